@@ -2,15 +2,20 @@
 // couple registers its marriage (403 and 404), and a couple parts ("marry_divorce"). A request
 // (401, 403) is pushed to the invited player and waits 30 seconds for its acceptance (402, 404),
 // which changes both players' records at once and answers both clients with their new player
-// record and what they were given. The couple's shared record is "MarryMetadata"/<id>:MarryInfo,
+// record and what they were given. An engagement makes the couple's group, whose id is the
+// couple's id (a divorce disbands it). The couple's shared record is "MarryMetadata"/<id>:MarryInfo,
 // its house "MarryMetadata"/<id>:MarryArea. The prices and items are the "marry" section of the
-// server configuration. Every refusal leaves the world as it was.
+// server configuration. Every refusal leaves the world as it was. A married couple's wedding
+// ("marry_get_or_create_wedding", one wedding-room ticket) is a ceremony match on the church zone
+// whose owners are the couple; the guests' clients relay the ceremony's lines among themselves, and
+// the couple's 405 and 406 send everyone on to its party match ("query_wedding_match" lists both).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,6 +27,7 @@
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
+#include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_notices.hpp"
 #include "server/player_records.hpp"
@@ -30,6 +36,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
 
@@ -132,15 +139,29 @@ void GiveOne(json::object& info, json::object& rewardItems, const std::string& i
   gained["amount"] = IntMember(gained, "amount") + 1;
 }
 
-// A new couple id: 32 hex digits.
-std::string NewMarryUid(std::mt19937_64& random) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int half = 0; half < 2; ++half) {
-    std::uint64_t bits = random();
-    for (int i = 0; i < 16; ++i, bits >>= 4) id.push_back(kHex[bits & 0xF]);
+// The couple's group: its id is the couple's id, under which its record, its house and its
+// house's match are found. The requester owns it and the accepter is its member; the name, unique
+// on the server, is made of the two user ids.
+std::string NewCoupleGroup(gs::LocalServer& server, const std::string& requesterId, const std::string& accepterId) {
+  gs::GroupCreate create;
+  create.Name = std::string(kCoupleMark) + requesterId + ":" + accepterId;
+  create.Open = false;
+  create.MaxCount = 2;
+  try {
+    return gs::AdminCreateGroup(server, requesterId, create, {accepterId}).Id;
+  } catch (const std::exception& error) {
+    throw MatchRequestError(std::string("The couple's group cannot be made: ") + error.what());
   }
-  return id;
+}
+
+// Disbands the couple's group, when the couple has one (a couple of old records may not).
+void RemoveCoupleGroup(gs::LocalServer& server, const std::string& userId, const std::string& groupId) {
+  for (const gs::UserGroup& entry : server.AdminListUserGroups(userId).UserGroups) {
+    if (entry.Group.Id == groupId && IsCoupleGroup(entry.Group)) {
+      gs::AdminDeleteGroup(server, groupId);
+      return;
+    }
+  }
 }
 
 std::string CoupleRecordKey(const std::string& marryUid) { return marryUid + StorageDocuments::kMarryInfoTag; }
@@ -206,9 +227,77 @@ class PendingRequests {
   std::map<std::tuple<std::int64_t, std::string, std::string>, std::int64_t> made_;
 };
 
+// The zones of a wedding's two matches, as the world names them, and the most players a wedding
+// takes.
+constexpr const char* kWeddingZone = "zone_church02";
+constexpr const char* kPartyZone = "zone_wedding02";
+constexpr std::int64_t kWeddingSize = 50;
+
+// One couple's wedding: its ceremony match and the party match the ceremony ends in (made with it,
+// opened to the guests when the partner accepts the party).
+struct Wedding {
+  std::string groupId;
+  std::string matchId;
+  std::string partyId;
+  std::string weddingLabel;
+  std::string partyLabel;
+  std::vector<std::string> owners;
+  std::string creator;
+  bool partyOpened = false;
+};
+
+// The weddings of the run, by couple id. Kept in memory like the matches themselves. Its lock is
+// never held while the server's realtime side is called: match requests come with the realtime
+// lock held and take this one.
+class Weddings {
+ public:
+  std::optional<Wedding> OfCouple(const std::string& groupId) const {
+    std::lock_guard lock(mutex_);
+    auto it = byCouple_.find(groupId);
+    if (it == byCouple_.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<Wedding> OfMatch(const std::string& matchId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [groupId, wedding] : byCouple_) {
+      if (wedding.matchId == matchId) return wedding;
+    }
+    return std::nullopt;
+  }
+  void Put(const Wedding& wedding) {
+    std::lock_guard lock(mutex_);
+    byCouple_[wedding.groupId] = wedding;
+  }
+  // Marks the party opened; false when the match holds no wedding or its party opened before.
+  bool OpenParty(const std::string& matchId) {
+    std::lock_guard lock(mutex_);
+    for (auto& [groupId, wedding] : byCouple_) {
+      if (wedding.matchId != matchId) continue;
+      if (wedding.partyOpened) return false;
+      wedding.partyOpened = true;
+      return true;
+    }
+    return false;
+  }
+  std::vector<Wedding> All() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Wedding> all;
+    for (const auto& [groupId, wedding] : byCouple_) all.push_back(wedding);
+    return all;
+  }
+  void Forget(const std::string& groupId) {
+    std::lock_guard lock(mutex_);
+    byCouple_.erase(groupId);
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Wedding> byCouple_;
+};
+
 struct MarriageFeature {
   PendingRequests pending;
-  std::mt19937_64 random{std::random_device{}()};
+  Weddings weddings;
 };
 
 MarryProposal ReadProposal(const MatchCall& call) {
@@ -348,7 +437,7 @@ json::value EngageAccept(MarriageFeature& feature, const MatchCall& call) {
   json::object accepterItems;
   GiveOne(requester, requesterItems, accept.invertItem ? rules.toItemId : rules.fromItemId);
   GiveOne(accepter, accepterItems, accept.invertItem ? rules.fromItemId : rules.toItemId);
-  const std::string marryUid = NewMarryUid(feature.random);
+  const std::string marryUid = NewCoupleGroup(server, accept.fromUid, call.sender.UserId);
   SetMarry(requester, kEngaged, marryUid, call.sender.UserId);
   SetMarry(accepter, kEngaged, marryUid, accept.fromUid);
   const json::object record{{"profile", json::object{{"visitPoint", 0}, {"complimentPoint", 0}}},
@@ -444,6 +533,7 @@ json::value Divorce(const Call& call) {
       records.Write(request.partnerUid, *partner);
     }
   }
+  RemoveCoupleGroup(server, call.userId, request.groupId);
   gs::StorageObjectId record;
   record.Collection = StorageDocuments::kMarryMetadata;
   record.Key = CoupleRecordKey(request.groupId);
@@ -455,6 +545,128 @@ json::value Divorce(const Call& call) {
                           kDivorceNotification, call.userId, false);
   return json::object{{"playerInfo", std::move(own)},
                       {"rewardSet", json::object{{"updatedWallet", std::move(wallet)}, {"walletChangeSet", std::move(change)}}}};
+}
+
+// The population of the match of that label, or none when the match is gone.
+std::optional<std::int32_t> PopulationOf(const Call& call, const std::string& matchId, const std::string& label) {
+  const gs::IApiMatchList list = call.world.Server().ListMatches(*call.session, std::nullopt, std::nullopt, 100, true, label);
+  for (const gs::IApiMatch& match : list.Matches) {
+    if (match.MatchId == matchId) return match.Size;
+  }
+  return std::nullopt;
+}
+
+json::array OwnersOf(const Wedding& wedding) {
+  json::array owners;
+  for (const std::string& owner : wedding.owners) owners.emplace_back(owner);
+  return owners;
+}
+
+// "marry_get_or_create_wedding" {groupId}: the caller's married couple's wedding: the live one
+// (its match still there and its party not opened), or a new one for one wedding-room ticket
+// ("register"."weddingItemId"). Answers {matchId, size, owners}.
+json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  gs::LocalServer& server = call.world.Server();
+  PlayerRecords records(server);
+  json::object own = records.Read(call.userId);
+  const MarryPart marry = MarryOf(own);
+  if (marry.state != kMarried || marry.marryUid != groupId) {
+    throw Refusal(ReplyCode::Forbidden, "Only a married couple holds its wedding");
+  }
+  if (const std::optional<Wedding> live = feature.weddings.OfCouple(groupId); live && !live->partyOpened) {
+    if (const std::optional<std::int32_t> population = PopulationOf(call, live->matchId, live->weddingLabel)) {
+      return json::object{{"matchId", live->matchId}, {"size", *population}, {"owners", OwnersOf(*live)}};
+    }
+  }
+  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const json::value* section = config.if_contains("marry");
+  const std::string ticket =
+      section && section->is_object() ? SectionText(section->as_object(), "register", "weddingItemId") : std::string();
+  if (ticket.empty()) throw Refusal(ReplyCode::NotFound, "No wedding-room ticket is configured");
+  const Holding held = HoldingOf(own, ticket);
+  if (held.locked) throw Refusal(ReplyCode::Forbidden, ticket + " is locked");
+  if (held.amount < 1) throw Refusal(ReplyCode::NotEnough, "No wedding-room ticket " + ticket + " is held");
+  ObjectMember(ObjectMember(own, "items"), ticket)["amount"] = held.amount - 1;
+
+  Wedding wedding;
+  wedding.groupId = groupId;
+  wedding.owners = {call.userId, marry.partnerUid};
+  wedding.creator = call.userId;
+  const std::string made = std::to_string(server.Now());
+  wedding.weddingLabel = json::serialize(
+      json::object{{"segment", "Wedding"}, {"zoneId", kWeddingZone}, {"groupId", groupId}, {"made", made}});
+  wedding.partyLabel = json::serialize(
+      json::object{{"segment", "WeddingParty"}, {"zoneId", kPartyZone}, {"groupId", groupId}, {"made", made}});
+  wedding.matchId = CreateSegmentMatch(server, wedding.weddingLabel);
+  wedding.partyId = CreateSegmentMatch(server, wedding.partyLabel);
+  records.Write(call.userId, own);
+  feature.weddings.Put(wedding);
+  return json::object{{"matchId", wedding.matchId}, {"size", 0}, {"owners", OwnersOf(wedding)}};
+}
+
+// "query_wedding_match": the live weddings and the opened parties, with their population, owners
+// and creator; a wedding whose party opened is listed as terminated. Weddings whose matches are
+// gone are forgotten.
+json::value QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
+  gs::LocalServer& server = call.world.Server();
+  json::array infos;
+  for (const Wedding& wedding : feature.weddings.All()) {
+    const std::optional<std::int32_t> guests = PopulationOf(call, wedding.matchId, wedding.weddingLabel);
+    const std::optional<std::int32_t> party = PopulationOf(call, wedding.partyId, wedding.partyLabel);
+    if (!guests && !party) {
+      feature.weddings.Forget(wedding.groupId);
+      continue;
+    }
+    std::string name;
+    for (const std::string& owner : wedding.owners) name += (name.empty() ? "" : " & ") + ShownNameOf(server, owner);
+    const auto info = [&](const std::string& id, const char* zone, std::int32_t population, bool terminated) {
+      return json::object{{"id", id},          {"matchName", name},         {"zoneId", zone},
+                          {"population", population}, {"size", kWeddingSize}, {"owners", OwnersOf(wedding)},
+                          {"creator", wedding.creator}, {"isTerminated", terminated}};
+    };
+    if (guests) infos.push_back(info(wedding.matchId, kWeddingZone, *guests, wedding.partyOpened));
+    if (party && wedding.partyOpened) infos.push_back(info(wedding.partyId, kPartyZone, *party, false));
+  }
+  return json::object{{"matchInfos", std::move(infos)}};
+}
+
+bool IsOwner(const Wedding& wedding, const std::string& userId) {
+  return std::find(wedding.owners.begin(), wedding.owners.end(), userId) != wedding.owners.end();
+}
+
+// Match request 405 {toUid} in a wedding match: an owner asks the other owner to take everyone to
+// the party; the other owner gets push 405 {senderName, senderUserId}.
+json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposal request = ReadProposal(call);
+  const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
+  if (!wedding) throw MatchRequestError("This match holds no wedding");
+  if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, request.toUid) || request.toUid == call.sender.UserId) {
+    throw MatchRequestError("Only the couple moves its wedding to the party");
+  }
+  const std::optional<gs::UserPresence> partner = PresenceOf(call, request.toUid);
+  if (!partner) throw MatchRequestError("The partner is not in this match");
+  const MarryProposalPush push{ShownNameOf(call.world.Server(), call.sender.UserId), call.sender.UserId};
+  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*partner}, call.sender);
+  return json::object{{"toUid", request.toUid}};
+}
+
+// Match request 406 {fromUid} in a wedding match: the other owner accepts; every presence gets push
+// 408, then push 407 {newMatchId} naming the party match. Once per wedding.
+json::value WeddingAccept(MarriageFeature& feature, const MatchCall& call) {
+  const MarryProposalAccept accept = ReadAccept(call);
+  const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
+  if (!wedding) throw MatchRequestError("This match holds no wedding");
+  if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, accept.fromUid) || accept.fromUid == call.sender.UserId) {
+    throw MatchRequestError("Only the couple moves its wedding to the party");
+  }
+  if (!feature.weddings.OpenParty(call.match.MatchId())) throw MatchRequestError("The party has opened already");
+  const std::vector<gs::UserPresence> everyone = call.match.Presences();
+  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeWeddingAcceptedOffset), "{}", everyone, call.sender);
+  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeWeddingHostUpdateOffset),
+                              json::serialize(json::object{{"newMatchId", wedding->partyId}}), everyone, call.sender);
+  return json::object{{"newMatchId", wedding->partyId}};
 }
 
 }  // namespace
@@ -470,6 +682,14 @@ void AddMarriageFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterAccept),
                         [feature](const MatchCall& call) { return RegisterAccept(*feature, call); });
   world.AddProcedure(ProcedureNames::RpcMarryDivorce, Divorce);
+  world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateWedding,
+                          [feature](const Call& call) { return GetOrCreateWedding(*feature, call); });
+  world.AddMatchProcedure(ProcedureNames::RpcQueryWeddingMatch,
+                          [feature](const Call& call) { return QueryWeddingMatch(*feature, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest),
+                        [feature](const MatchCall& call) { return WeddingRequest(*feature, call); });
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingAccept),
+                        [feature](const MatchCall& call) { return WeddingAccept(*feature, call); });
 }
 
 }  // namespace Lumaville::Server

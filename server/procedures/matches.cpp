@@ -1,8 +1,8 @@
 // The match look-ups of the world: every answer a real authoritative match of the segment base,
 // found by its label and made on the first ask. One match per channel of a public map's zone, per
 // owner and zone of a player's room, per club and zone, per couple and zone; board-game matches
-// labelled with their meta; the wedding list stays empty until weddings exist (the party games'
-// matches are party_games.cpp's).
+// labelled with their meta (the weddings' matches are marriage.cpp's, the party games'
+// party_games.cpp's).
 #include <map>
 #include <optional>
 #include <string>
@@ -174,7 +174,6 @@ void AddMatchesFeature(World& world) {
   world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateMarry,
                           [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); });
   world.AddMatchProcedure(ProcedureNames::RpcCreateBoardgameMatch, &CreateBoardgameMatch);
-  world.AddProcedure(ProcedureNames::RpcQueryWeddingMatch, [](const Call&) { return json::value(json::object{{"matchInfos", json::array()}}); });
 }
 
 }  // namespace Lumaville::Server

@@ -12,6 +12,7 @@
 #include "games/arcade/sample_arcade_game_launcher.hpp"
 #include "games/party/external_game_root.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
+#include "social/marriage/wedding_registration_panel.hpp"
 #include "games/party/party_game_board.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "app/client_environment.hpp"
@@ -317,6 +318,7 @@ void WireClient(const ClientEnvironment& env) {
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   PrivateGameBoardPanel::RegisterTemplate();                                 // the party-game board's template
   ArcadeGameLauncherPanel::RegisterTemplate();                               // the arcade launcher's template
+  WeddingRegistrationPanel::RegisterTemplate();                              // the wedding-room ticket's panel
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

@@ -8,6 +8,11 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_registration_panel.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
@@ -91,6 +96,60 @@ lv::engine::Task<void> AwaitState(ScriptPrint print, MarryState wanted, std::chr
   print(std::string("Marriage not ") + StateName(wanted) + " within " + std::to_string(limit.count()) + " seconds");
 }
 
+// The alert the marriage NPC's feature showed (the registration's or the divorce's question),
+// printed and confirmed.
+lv::engine::Task<void> ConfirmAlert(ScriptPrint print, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (NavigatorState::AlertPopup().IsConfirmVisible()) {
+      print("Alert confirmed: " + NavigatorState::AlertPopup().alertPopupData().message);
+      NavigatorState::ConfirmPopup();
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("No alert within " + std::to_string(limit.count()) + " seconds");
+}
+
+WeddingRegistrationPanel* ShownTicketPanel() {
+  return lv::engine::Object::FindObjectOfType<WeddingRegistrationPanel>();
+}
+
+std::string TicketText(WeddingRegistrationPanel& panel) {
+  lv::engine::ui::Text* label = panel.descLabel.Get();
+  return label != nullptr ? label->text() : std::string();
+}
+
+// The wedding-room ticket's panel (opened by the chapel's "wedding_hold" row): its offer printed,
+// its button pressed, and after a purchase pressed again to leave it.
+lv::engine::Task<void> BuyWeddingTicket(ScriptPrint print, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (ShownTicketPanel() == nullptr) {
+    if (Clock::now() - started >= limit) {
+      print("No wedding registration within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  lv::engine::Ref<WeddingRegistrationPanel> panel(ShownTicketPanel());
+  print("Wedding registration: " + TicketText(*panel.Get()));
+  if (lv::engine::ui::Button* ok = panel->okButton.Get()) ok->onClick.Invoke();
+  while (NavigatorState::IsClearOverlayShown() && Clock::now() - started < limit) co_await lv::engine::NextFrame();
+  if (NavigatorState::AlertPopup().IsShowing()) {
+    print("Wedding registration refused: " + NavigatorState::AlertPopup().alertPopupData().message);
+    co_return;
+  }
+  WeddingRegistrationPanel* shown = panel.Get();
+  if (shown == nullptr || !shown->onClosePanel) {
+    print("Wedding registration: nothing bought");
+    co_return;
+  }
+  print("Wedding registration: " + TicketText(*shown));
+  if (lv::engine::ui::Button* ok = shown->okButton.Get()) ok->onClick.Invoke();
+  print("Wedding ticket bought, held: " +
+        std::string(PlayerData::Inventory.IsItemAvailable(MarriageManager::WeddingCreateRoomTicketId()) ? "yes" : "no"));
+}
+
 lv::engine::Task<void> Divorce(ScriptPrint print) {
   const bool done = co_await MarriageManager::RequestDivorce();
   print(done ? "Divorced" : "Divorce failed");
@@ -130,6 +189,10 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     co_await AcceptRequest(print, words[2], limit);
   } else if (verb == "await" && words.size() == 3 && StateNamed(words[2])) {
     co_await AwaitState(print, *StateNamed(words[2]), limit);
+  } else if (verb == "ticket" && words.size() == 2) {
+    co_await BuyWeddingTicket(print, limit);
+  } else if (verb == "confirm" && words.size() == 2) {
+    co_await ConfirmAlert(print, limit);
   } else if (verb == "divorce" && words.size() == 2) {
     co_await Divorce(print);
   } else {

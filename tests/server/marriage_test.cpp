@@ -4,6 +4,7 @@
 // the refusals that change nothing, and the divorce told to the partner (1011).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +57,7 @@ class MarriageTest : public lv::test::RealtimeTest {
     world = std::make_unique<World>(server, WorldRules());
     AddMarriageFeature(*world);
     AddPlayerFeature(*world);
+    AddMatchesFeature(*world);
     world->Install();
     match = server.CreateAuthoritativeMatch(kSegmentMatchHandler, "{\"zoneId\":\"zone_a\"}", {{kMatchZoneParam, "zone_a"}});
   }
@@ -341,6 +343,187 @@ TEST_F(MarriageTest, ADivorceIsRefusedOutsideTheCallersCoupleOrWithoutItsPrice) 
   EXPECT_TRUE(Divorce(ann, uid, bob.Id()).ok);
   EXPECT_EQ(Moon(ann), 0);
   EXPECT_EQ(IntMember(Marry(bob), "State"), 0);
+}
+
+TEST_F(MarriageTest, ANewCoupleGetsItsGroupWhoseHouseOpensAndADivorceDisbandsIt) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  SetMoon(ann, 1000);
+  SetMoon(bob, 1000);
+  const auto coupleGroups = [&](const Player& p) {
+    std::vector<gs::UserGroup> found;
+    for (const gs::UserGroup& entry : server.AdminListUserGroups(p.Id()).UserGroups) {
+      if (entry.Group.Name.rfind("Couple:", 0) == 0) found.push_back(entry);
+    }
+    return found;
+  };
+  const auto openHouse = [&](const Player& p, const std::string& uid) {
+    try {
+      return ReadReply(server.CallRpc(p.session, "marry_get_or_create_marry",
+                                      json::serialize(json::object{{"groupId", uid}, {"areaId", "zone_coupleroom01"}}))
+                           .Payload);
+    } catch (const gs::ApiResponseException& error) {
+      return Reply{false, -1, error.what(), {}};
+    }
+  };
+
+  // The engagement makes the couple's group under the couple's id: she owns it, he is its member.
+  Hold(ann, kRing, 1);
+  const std::string uid = Engage(ann, bob);
+  std::vector<gs::UserGroup> hers = coupleGroups(ann);
+  ASSERT_EQ(hers.size(), 1u);
+  EXPECT_EQ(hers[0].Group.Id, uid);
+  EXPECT_EQ(hers[0].State, gs::GroupUserState::Superadmin);
+  ASSERT_EQ(coupleGroups(bob).size(), 1u);
+  EXPECT_EQ(coupleGroups(bob)[0].State, gs::GroupUserState::Member);
+
+  // Married, either of them opens the house, which names both.
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+  for (const Player* p : {&ann, &bob}) {
+    const Reply house = openHouse(*p, uid);
+    ASSERT_TRUE(house.ok) << house.message;
+    std::vector<std::string> owners;
+    for (const json::value& owner : house.data.at("owners").as_array()) owners.emplace_back(owner.as_string());
+    std::sort(owners.begin(), owners.end());
+    std::vector<std::string> expected{ann.Id(), bob.Id()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(owners, expected);
+  }
+
+  // The divorce disbands the group: the house no longer opens, and the same two may engage again
+  // under a new id.
+  ASSERT_TRUE(Divorce(bob, uid, ann.Id()).ok);
+  EXPECT_TRUE(coupleGroups(ann).empty());
+  EXPECT_TRUE(coupleGroups(bob).empty());
+  EXPECT_FALSE(openHouse(ann, uid).ok);
+  Hold(ann, kRing, 1);
+  const std::string again = Engage(ann, bob);
+  EXPECT_FALSE(again.empty());
+  EXPECT_NE(again, uid);
+  EXPECT_EQ(coupleGroups(bob).size(), 1u);
+}
+
+TEST_F(MarriageTest, AWeddingIsMadeForOneTicketAndItsCoupleSendsEveryoneToTheParty) {
+  constexpr const char* kWeddingTicket = "eis00085__";
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  SetMoon(ann, 1000);
+  Hold(ann, kRing, 1);
+  const std::string uid = Engage(ann, bob);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+  const auto wedding = [&](const Player& p, const std::string& groupId) {
+    try {
+      return ReadReply(server.CallRpc(p.session, "marry_get_or_create_wedding",
+                                      json::serialize(json::object{{"groupId", groupId}}))
+                           .Payload);
+    } catch (const gs::ApiResponseException& error) {
+      return Reply{false, -1, error.what(), {}};
+    }
+  };
+  const auto listed = [&] {
+    return ReadReply(server.CallRpc(cat.session, "query_wedding_match", "{}").Payload).data.at("matchInfos").as_array();
+  };
+
+  // Refused: a single player, another couple's id, no ticket, a locked ticket; nothing taken.
+  struct Case {
+    const char* what;
+    Player* caller;
+    std::string groupId;
+    std::int64_t tickets;
+    bool locked;
+  };
+  const Case refusals[] = {
+      {"a single player", &cat, uid, 1, false},
+      {"another couple's id", &ann, "someone-else", 1, false},
+      {"no ticket", &ann, uid, 0, false},
+      {"a locked ticket", &ann, uid, 1, true},
+  };
+  for (const Case& c : refusals) {
+    Hold(*c.caller, kWeddingTicket, c.tickets, c.locked);
+    const std::string before = Snapshot({&ann, &bob, &cat});
+    const Reply refused = wedding(*c.caller, c.groupId);
+    EXPECT_FALSE(refused.ok) << c.what;
+    if (c.locked) {
+      EXPECT_NE(refused.message.find("eis00085__ is locked"), std::string::npos) << refused.message;
+    }
+    EXPECT_EQ(Snapshot({&ann, &bob, &cat}), before) << c.what;
+  }
+  EXPECT_TRUE(listed().empty());
+
+  // One ticket makes the wedding; asking again, by either of the couple, finds the same one.
+  Hold(ann, kWeddingTicket, 2);
+  const Reply made = wedding(ann, uid);
+  ASSERT_TRUE(made.ok) << made.message;
+  const std::string weddingId(made.data.at("matchId").as_string());
+  EXPECT_EQ(made.data.at("owners"), (json::array{ann.Id(), bob.Id()}));
+  EXPECT_EQ(Amount(ann, kWeddingTicket), 1);
+  for (const Player* p : {&ann, &bob}) {
+    const Reply again = wedding(*p, uid);
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.data.at("matchId").as_string(), weddingId);
+  }
+  EXPECT_EQ(Amount(ann, kWeddingTicket), 1);
+
+  // The couple and a guest in the wedding, which the lobby lists with its population.
+  for (Player* p : {&ann, &bob, &cat}) Await(p->socket->JoinMatchAsync(weddingId));
+  Ticks(3);
+  json::array infos = listed();
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].at("id").as_string(), weddingId);
+  EXPECT_EQ(infos[0].at("zoneId").as_string(), "zone_church02");
+  EXPECT_EQ(infos[0].at("population").as_int64(), 3);
+  EXPECT_EQ(infos[0].at("size").as_int64(), 50);
+  EXPECT_EQ(infos[0].at("creator").as_string(), ann.Id());
+  EXPECT_FALSE(infos[0].at("isTerminated").as_bool());
+
+  const auto ask = [&](Player& from, std::int64_t code, const json::object& payload) {
+    for (Player* p : players_) p->states.clear();
+    Await(from.socket->SendMatchStateAsync(weddingId, 1000 + code, json::serialize(payload)));
+    Ticks(3);
+    for (const gs::IMatchState& state : from.states) {
+      if (state.OpCode == 2000 + code || state.OpCode == 3000 + code) return Answer{state.OpCode, state.State};
+    }
+    return Answer{};
+  };
+  // A guest moves nothing; the owner's 405 reaches the partner alone.
+  EXPECT_EQ(ask(cat, 405, json::object{{"toUid", ann.Id()}}).opCode, 3405);
+  EXPECT_EQ(ask(cat, 406, json::object{{"fromUid", ann.Id()}}).opCode, 3406);
+  ASSERT_TRUE(ask(ann, 405, json::object{{"toUid", bob.Id()}}).Ok());
+  const std::optional<json::object> nextStep = PushOf(bob, 405);
+  ASSERT_TRUE(nextStep);
+  EXPECT_EQ(nextStep->at("senderUserId").as_string(), ann.Id());
+  EXPECT_FALSE(PushOf(cat, 405));
+
+  // The partner's 406: everyone gets 408 and then 407 with the party's match, once.
+  ASSERT_TRUE(ask(bob, 406, json::object{{"fromUid", ann.Id()}}).Ok());
+  std::string partyId;
+  for (const Player* p : {&ann, &bob, &cat}) {
+    std::vector<std::int64_t> codes;
+    for (const gs::IMatchState& state : p->states) {
+      if (state.OpCode == 5407 || state.OpCode == 5408) codes.push_back(state.OpCode);
+      if (state.OpCode == 5407) partyId = std::string(json::parse(state.State).at("newMatchId").as_string());
+    }
+    EXPECT_EQ(codes, (std::vector<std::int64_t>{5408, 5407}));
+  }
+  ASSERT_FALSE(partyId.empty());
+  EXPECT_NE(partyId, weddingId);
+  EXPECT_EQ(ask(bob, 406, json::object{{"fromUid", ann.Id()}}).opCode, 3406);
+
+  // The lobby now lists the wedding as ended and the party on the party zone.
+  infos = listed();
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_TRUE(infos[0].at("isTerminated").as_bool());
+  EXPECT_EQ(infos[1].at("id").as_string(), partyId);
+  EXPECT_EQ(infos[1].at("zoneId").as_string(), "zone_wedding02");
+  EXPECT_FALSE(infos[1].at("isTerminated").as_bool());
+  // A wedding whose party opened is over: the next one takes another ticket.
+  const Reply next = wedding(ann, uid);
+  ASSERT_TRUE(next.ok) << next.message;
+  EXPECT_NE(next.data.at("matchId").as_string(), weddingId);
+  EXPECT_EQ(Amount(ann, kWeddingTicket), 0);
 }
 
 }  // namespace

@@ -326,15 +326,18 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
                                       "npc-npc001-gift,relation", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
                                       "top-rank_level", "warp-zone_onsen01-1", "christmastree", "npc-npc002",
                                       "interact-arcade-ard00001", "interact-arcade-ard00002", "interact-arcade-ard00003",
-                                      "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006"}));
+                                      "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006",
+                                      "npc-npc_0003-marry_regis,marry_divorce", "npc-npc_0047-wedding_hold,wedding_attend"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
+  EXPECT_EQ(functionsOf("zone_church02"), (std::vector<std::string>{"npc-npc_0049-wedding_ceremony"}));
+  EXPECT_TRUE(system.at("zone_church03").at("furnitures").as_array().empty());
   EXPECT_TRUE(system.at("zone_town02").at("furnitures").as_array().empty());
   // A game master's save of the seeded town is accepted as it stands: every piece is furniture.
   MakeGameMaster(alice);
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 16u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 18u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "local_server_fixture.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace {
 
@@ -231,6 +232,41 @@ TEST_F(SocialTest, LastMemberLeavingRemovesTheGroup) {
   ExpectApiError([&] { server.ListGroupUsers(bob, g.Id, std::nullopt, 0, ""); }, GrpcCode::NotFound,
                  "Group not found.");
   server.CreateGroup(bob, {.Name = "Solo"});
+}
+
+TEST_F(SocialTest, AServerMadeGroupHasItsOwnerAndMembersAndIsDisbandedWhole) {
+  GroupCreate spec;
+  spec.Name = "Couple:ann:bob";
+  spec.Open = false;
+  spec.MaxCount = 2;
+  const Group made = AdminCreateGroup(server, ann.UserId, spec, {bob.UserId});
+  EXPECT_EQ(made.EdgeCount, 2);
+  EXPECT_EQ(Members(ann, made.Id), (std::map<std::string, GroupUserState>{{ann.UserId, GroupUserState::Superadmin},
+                                                                         {bob.UserId, GroupUserState::Member}}));
+  // Refused as a whole: the name in use, an unknown member, more members than the size.
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::string> members;
+    std::int32_t size;
+  };
+  const Case refusals[] = {
+      {"a name in use", "Couple:ann:bob", {cid.UserId}, 2},
+      {"an unknown member", "Couple:ann:nobody", {"00000000-0000-4000-8000-000000000000"}, 2},
+      {"too many members", "Couple:ann:both", {bob.UserId, cid.UserId}, 2},
+  };
+  for (const Case& c : refusals) {
+    GroupCreate bad = spec;
+    bad.Name = c.name;
+    bad.MaxCount = c.size;
+    EXPECT_THROW(AdminCreateGroup(server, ann.UserId, bad, c.members), ApiResponseException) << c.what;
+    EXPECT_EQ(server.ListUserGroups(cid, cid.UserId, std::nullopt, 0, "").UserGroups.size(), 0u) << c.what;
+    EXPECT_EQ(server.ListUserGroups(ann, ann.UserId, std::nullopt, 0, "").UserGroups.size(), 1u) << c.what;
+  }
+  AdminDeleteGroup(server, made.Id);
+  EXPECT_TRUE(server.ListUserGroups(ann, ann.UserId, std::nullopt, 0, "").UserGroups.empty());
+  EXPECT_TRUE(server.ListUserGroups(bob, bob.UserId, std::nullopt, 0, "").UserGroups.empty());
+  EXPECT_THROW(AdminDeleteGroup(server, made.Id), ApiResponseException);
 }
 
 }  // namespace

@@ -315,7 +315,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "CameraMode", "Radio", "ReviewGame", "Leaderboard", "NpcDialog",
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
-                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft"]
+                    "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
+                    "WeddingRegistration"]
 
 
 def navigator_panel(name):
@@ -531,7 +532,9 @@ MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01"
          # and the towns.
          ("zone_myroom01", 92), ("zone_myroom02", 92), ("zone_myroom03", 92), ("zone_myroom04", 92),
          ("zone_myclub01", 98), ("zone_myclub02", 98), ("zone_coupleroom01", 88), ("zone_town02", 110),
-         ("zone_sugarcandytown01", 112)]
+         ("zone_sugarcandytown01", 112),
+         # The church: the wedding and its party.
+         ("zone_church02", 96), ("zone_church03", 102)]
 
 # Every clip the sound-effect table names (SfxData), once each, with its length in seconds.
 EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([

@@ -1,4 +1,5 @@
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 #include <boost/json.hpp>
 
@@ -1286,6 +1287,60 @@ void LocalServer::AdminSetGroupUserState(const std::string& groupId, const std::
     transaction.Commit();
     AfterChange();
   });
+}
+
+Group LocalServer::Core::CreateGroupAs(LocalServer& server, const std::string& ownerId, const GroupCreate& spec,
+                                       const std::vector<std::string>& memberIds) {
+  std::unique_lock lock(server.mutex_);
+  Scope transaction(server, lock);
+  Core& core = *server.core_;
+  core.AccountOf(ownerId);
+  for (const std::string& id : memberIds) {
+    detail::RequireSystemId(id);
+    core.AccountOf(id);
+  }
+  if (static_cast<std::int64_t>(memberIds.size()) + 1 > spec.MaxCount) {
+    detail::Fail(GrpcCode::FailedPrecondition, "Group is full.");
+  }
+  Call call;
+  call.userId = ownerId;
+  Group made = core.CreateGroup(call, spec);
+  detail::GroupRec& group = core.EditGroup(made.Id);
+  for (const std::string& id : memberIds) {
+    if (group.members.count(id)) continue;
+    group.members[id] = detail::MemberRec{GroupUserState::Member, core.Now(), core.NextSeq()};
+  }
+  core.Changed();
+  transaction.Commit();
+  server.AfterChange();
+  return core.ToGroup(core.EditGroup(made.Id));
+}
+
+void LocalServer::Core::DeleteGroupAsSuperadmin(LocalServer& server, const std::string& groupId) {
+  server.GroupChange([&] {
+    std::unique_lock lock(server.mutex_);
+    Scope transaction(server, lock);
+    Core& core = *server.core_;
+    Call call;
+    for (const auto& [userId, member] : core.EditGroup(groupId).members) {
+      if (member.state == GroupUserState::Superadmin) {
+        call.userId = userId;
+        break;
+      }
+    }
+    core.DeleteGroup(call, groupId);
+    transaction.Commit();
+    server.AfterChange();
+  });
+}
+
+Group AdminCreateGroup(LocalServer& server, const std::string& ownerId, const GroupCreate& group,
+                       const std::vector<std::string>& memberIds) {
+  return LocalServer::Core::CreateGroupAs(server, ownerId, group, memberIds);
+}
+
+void AdminDeleteGroup(LocalServer& server, const std::string& groupId) {
+  LocalServer::Core::DeleteGroupAsSuperadmin(server, groupId);
 }
 
 void LocalServer::AdminSetGroupMetadata(const std::string& groupId,

@@ -318,6 +318,11 @@ struct LocalServer::Core {
   void PromoteGroupUsers(const Call& call, const std::string& groupId,
                          const std::vector<std::string>& userIds);
   void SetGroupUserState(const std::string& groupId, const std::string& userId, GroupUserState state);
+  // The server side's group changes without a session (local_server_groups.hpp), made under the
+  // server's lock as the owner's own calls would make them.
+  static Group CreateGroupAs(LocalServer& server, const std::string& ownerId, const GroupCreate& spec,
+                             const std::vector<std::string>& memberIds);
+  static void DeleteGroupAsSuperadmin(LocalServer& server, const std::string& groupId);
 
   // ---- leaderboards (local_server_leaderboards.cpp)
   detail::BoardRec& BoardOf(const std::string& boardId);

@@ -27,6 +27,7 @@ void AddFeatures(World& world) {
   AddLoginRewardFeature(world);
   AddMatchesFeature(world);
   AddPartyGameFeature(world);
+  AddBoardGameFeature(world);
   AddRoomsFeature(world);
   AddShopFeature(world);
   AddAuctionFeature(world);

@@ -72,6 +72,9 @@ void AddMatchesFeature(World& world);
 // party_games.cpp: the party games' creation and list, and the match base both games run on (join
 // attempts, the lobby's ready map, the host's edits and start).
 void AddPartyGameFeature(World& world);
+// board_games.cpp: the board-game matches ("create_boardgame_match"), their host, playing mark and
+// capacity, and the referee of the Spyfall messages relayed in them
+void AddBoardGameFeature(World& world);
 // gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
 void AddGiftFeature(World& world);
 // gifts.cpp: the caller's mutual friends (state 0), all pages.

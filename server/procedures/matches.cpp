@@ -1,8 +1,7 @@
 // The match look-ups of the world: every answer a real authoritative match of the segment base,
 // found by its label and made on the first ask. One match per channel of a public map's zone, per
-// owner and zone of a player's room, per club and zone, per couple and zone; board-game matches
-// labelled with their meta (the weddings' matches are marriage.cpp's, the party games'
-// party_games.cpp's).
+// owner and zone of a player's room, per club and zone, per couple and zone (the weddings' matches
+// are marriage.cpp's, the party games' party_games.cpp's, the board games' board_games.cpp's).
 #include <map>
 #include <optional>
 #include <string>
@@ -149,19 +148,6 @@ json::value MarryGetOrCreateMatch(const Call& call, const AreaData& areas) {
   return json::object{{"matchId", match.id}, {"size", match.size}, {"owners", std::move(owners)}};
 }
 
-// "create_boardgame_match" {meta {GameType}}: a new match labelled with its meta.
-json::value CreateBoardgameMatch(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const json::value* meta = payload.if_contains("meta");
-  if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
-  const std::string type = PayloadText(meta->as_object(), "GameType");
-  if (type != "SpyfallTextMode" && type != "SpyfallVoiceMode") {
-    throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
-  }
-  const std::string id = call.world.Server().CreateAuthoritativeMatch(kSegmentMatchHandler, json::serialize(*meta));
-  return json::object{{"id", id}};
-}
-
 }  // namespace
 
 void AddMatchesFeature(World& world) {
@@ -173,7 +159,6 @@ void AddMatchesFeature(World& world) {
                           [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); });
   world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateMarry,
                           [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); });
-  world.AddMatchProcedure(ProcedureNames::RpcCreateBoardgameMatch, &CreateBoardgameMatch);
 }
 
 }  // namespace Lumaville::Server

@@ -11,6 +11,7 @@
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 #include "games/arcade/sample_arcade_game_launcher.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/board/board_game_match_controller.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "games/party/party_game_board.hpp"
@@ -260,6 +261,8 @@ lv::engine::Task<void> ResetClubRoomEditorInfo() {
 const ClientNavigatorFeatures kClientNavigatorFeatures{};
 // The match layer's way to the running external game's root (it keeps no state).
 ExternalGamePassOn externalGamePassOn;
+// The match layer's way to the board-game match controller (it keeps no state).
+BoardGamePassOn boardGamePassOn;
 // Whether the main scene's chat module holds lines the player has not read.
 bool ChatHasUnreadLines() { return MainGameChatManager::Current() != nullptr && ChatMessageManager::HasUnreadChat(); }
 
@@ -482,6 +485,7 @@ void WireClient(const ClientEnvironment& env) {
 
   // The external games: the match layer's messages to the running game's root, the party games' scenes.
   MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
+  MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);  // pass-on BoardGame
   if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) BunnyHitManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) HitTheDuckGameManager::RegisterScene(*scenes);  // arcade scenes

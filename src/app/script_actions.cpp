@@ -37,6 +37,7 @@
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
+#include "games/board/board_game_match_controller.hpp"
 #include "games/party/party_game_create_form.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_match_connector.hpp"
@@ -400,6 +401,65 @@ Task<void> JoinPartyGame(std::shared_ptr<ScriptActions::Shared> shared, std::str
   shared->Print(lobby ? "Joined party match " + name : "Did not join party match " + name);
 }
 
+// ---- board games
+
+// "boardgame join SpyfallTextMode|SpyfallVoiceMode": leaves the town match, finds or makes a match of
+// the type, joins it and asks its host; "boardgame host": asks the host again; "boardgame quit":
+// leaves the match and goes home.
+Task<void> RunBoardGameAction(std::shared_ptr<ScriptActions::Shared> shared, std::vector<std::string> words) {
+  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  if (matches == nullptr) {
+    shared->Print("No main game to leave for a board game");
+    co_return;
+  }
+  BoardGameMatchController& boards = matches->BoardGameMatchController();
+  const std::string& what = words[1];
+  if (what == "join") {
+    const std::optional<BoardGameType> type = lv::TryParseEnum<BoardGameType>(words.size() == 3 ? words[2] : std::string());
+    if (!type || *type == BoardGameType::None) {
+      shared->Print("A board game is joined by \"boardgame join SpyfallTextMode|SpyfallVoiceMode\"");
+      co_return;
+    }
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+    MatchPlayerManager::gameMode = GameMode::ExternalGame;
+    const bool prepared = co_await boards.CheckAndPrepareMatch(*type);
+    MatchJoinOutcome outcome;
+    if (prepared) {
+      std::map<std::string, std::string> metadata;
+      outcome = co_await matches->JoinMatchAsync(std::move(metadata));
+    }
+    if (!outcome.joined) {
+      shared->Print("Can't create or join match" + (outcome.refusal.empty() ? std::string() : ": " + outcome.refusal));
+      boards.Clear();
+      MatchPlayerManager::gameMode = GameMode::MainGame;
+      TravelController::GoToMyRoom(PlayerData::UserId, 1, false);
+      co_return;
+    }
+    matches->OnMatchJoinedWithoutCharacter();
+    shared->Print("Board-game match joined: " + boards.MatchId());
+  } else if (what == "quit") {
+    boards.Clear();
+    MatchPlayerManager::gameMode = GameMode::MainGame;
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+    const bool home = co_await TravelController::TravelToMyRoom(PlayerData::UserId, 1, false, nullptr, false);
+    shared->Print(home ? "Left the board game for the own room" : "Left the board game; the way home failed");
+    co_return;
+  } else if (what != "host") {
+    shared->Print("Not a board-game action: " + what);
+    co_return;
+  }
+  // The host query waits at most ten seconds; a second try follows an unanswered first.
+  bool answered = co_await boards.UpdateHost();
+  if (!answered) answered = co_await boards.UpdateHost();
+  if (!answered) {
+    shared->Print("No board-game host named");
+    co_return;
+  }
+  shared->Print("Board-game host: " + boards.HostId() + (boards.IsHost() ? " (this player)" : ""));
+}
+
 // What the player's character wears in the slot of the category ("" for nothing).
 std::string WornIn(const CategoryData& category) {
   const Character* character = MainCharacterControl::GetCharacter();
@@ -565,7 +625,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
-                                                "marry", "bag", "craft"};
+                                                "marry", "bag", "craft", "boardgame"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -721,6 +781,9 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "marry" && words.size() >= 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunMarryAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "boardgame" && words.size() >= 2) {
+      task_.emplace(RunBoardGameAction(shared_, words));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

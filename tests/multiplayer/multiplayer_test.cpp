@@ -818,6 +818,33 @@ TEST_F(MultiplayerTest, AnEngagedCoupleRegistersThroughTheMarriageOfficer) {
                          std::chrono::seconds(120)));
   const std::string question = *albina.FindLine("Alert confirmed: ");
   EXPECT_NE(question.find("Bruno"), std::string::npos) << question;
+
+// Four players reach one board-game match: the first finds none and makes it, the three after her
+// find it in the listing and join it, and all four learn from the world that she is its host.
+TEST_F(MultiplayerTest, FourPlayersJoinOneBoardGameMatchAndAllLearnTheFirstIsHost) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(url, "Albina", {"boardgame join SpyfallTextMode", "boardgame host"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Board-game host: "}}, std::chrono::seconds(240)));
+  const std::string joined = *albina.FindLine("Board-game match joined: ");
+  const std::string matchId = joined.substr(joined.find(": ") + 2);
+  const std::string hostLine = *albina.FindLine("Board-game host: ");
+  EXPECT_NE(hostLine.find("(this player)"), std::string::npos) << hostLine;
+  const std::string hostId = hostLine.substr(hostLine.find(": ") + 2, hostLine.find(" (") - hostLine.find(": ") - 2);
+  std::vector<ChildProcess*> others;
+  for (const char* name : {"Bruno", "Carla", "Dario"}) {
+    others.push_back(&StartPlayer(url, name, {"boardgame join SpyfallTextMode", "boardgame host"}));
+  }
+  std::vector<std::pair<ChildProcess*, std::string>> expected;
+  for (ChildProcess* other : others) expected.emplace_back(other, "Board-game host: ");
+  ASSERT_TRUE(AllPrinted(expected, std::chrono::seconds(240)));
+  for (ChildProcess* other : others) {
+    EXPECT_TRUE(other->FindLine("Board-game match joined: " + matchId)) << other->Transcript();
+    const std::string line = *other->FindLine("Board-game host: ");
+    EXPECT_NE(line.find(hostId), std::string::npos) << line;
+    EXPECT_EQ(line.find("(this player)"), std::string::npos) << line;
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
 }  // namespace

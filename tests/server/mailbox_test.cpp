@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/mail_writer.hpp"
+#include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server::test {

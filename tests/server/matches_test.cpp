@@ -131,7 +131,9 @@ TEST_F(MatchesTest, ABoardGameMatchIsLabelledWithItsMeta) {
   const Reply created = Call(me, "create_boardgame_match", R"({"meta":{"GameType":"SpyfallVoiceMode"}})");
   ASSERT_TRUE(created.ok) << created.message;
   const std::string id(created.data.at("id").as_string());
-  EXPECT_EQ(json::parse(Label(id)).at("GameType").as_string(), "SpyfallVoiceMode");
+  EXPECT_EQ(json::parse(Label(id)).at("metadata").at("GameType").as_string(), "SpyfallVoiceMode");
+  EXPECT_EQ(json::parse(Label(id)).at("gameId").as_string(), "boardgame");
+  EXPECT_FALSE(json::parse(Label(id)).at("isPlaying").as_bool());
   const Reply weddings = Call(me, "query_wedding_match", "{}");
   EXPECT_TRUE(weddings.data.at("matchInfos").as_array().empty());
   const Reply parties = Call(me, "party_game_query_match", R"({"gameId":"All"})");

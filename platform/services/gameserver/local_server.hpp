@@ -149,6 +149,13 @@ class MatchHandler {
   // A request (opcode type 1) of a presence; the handler answers with BroadcastMessage.
   virtual void Received(MatchDispatcher& dispatcher, const UserPresence& sender,
                         std::int64_t opCode, const std::string& state) = 0;
+  // A client-to-client message (opcode type 0) of a presence to the presences it named (empty:
+  // every presence). The default relays it as it is; a handler may send it to fewer presences or
+  // not at all.
+  virtual void Relay(MatchDispatcher& dispatcher, const UserPresence& sender, std::int64_t opCode,
+                     const std::string& state, const std::vector<UserPresence>& presences) {
+    dispatcher.BroadcastMessage(opCode, state, presences, sender);
+  }
   // A presence asks to join with the metadata its join carried, before it is one of the match's
   // presences: nullopt admits it (Joined follows), a text refuses it and the join fails as
   // PermissionDenied with that text as its message.

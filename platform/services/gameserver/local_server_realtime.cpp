@@ -49,6 +49,7 @@ struct MatchRec {
   // looking up each connection.
   std::vector<std::shared_ptr<RealtimeSink>> sinks;
   std::unique_ptr<MatchHandler> handler;
+  std::string handlerName;
   // The handler's tick interval (0: none) and the end of its next interval on the match clock
   // (nullopt until the first advance).
   std::int64_t tickIntervalMs = 0;
@@ -524,8 +525,12 @@ void LocalServer::SocketSendMatchState(const std::string& sessionId, const std::
     const std::int64_t type = OpCodeType(opCode);
     UserPresence sender = Realtime::PresenceOf(c);
     if (type == kOpCodeTypeClientToClient) {
-      Dispatcher d(rt, m, out);
-      d.BroadcastMessage(opCode, state, presences, sender);
+      if (m.handler) {
+        rt.WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Relay(d, sender, opCode, state, presences); });
+      } else {
+        Dispatcher d(rt, m, out);
+        d.BroadcastMessage(opCode, state, presences, sender);
+      }
     } else if (type == kOpCodeTypeClientRequest) {
       if (!m.handler) Fail(GrpcCode::FailedPrecondition, "Match has no handler for requests");
       rt.WithHandler(m, out, [&](MatchDispatcher& d) {
@@ -564,6 +569,7 @@ std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName
   m.authoritative = true;
   m.label = label;
   m.handler = std::move(handler);
+  m.handlerName = handlerName;
   m.tickIntervalMs = interval;
   std::string id = m.id;
   rt.matches.emplace(id, std::move(m));
@@ -1229,7 +1235,7 @@ IApiMatchList LocalServer::ListMatches(const Session& session, std::optional<std
     if (authoritative && m.authoritative != *authoritative) continue;
     if (label && m.label != *label) continue;
     if (static_cast<int>(list.Matches.size()) == n) break;
-    list.Matches.push_back(IApiMatch{id, m.authoritative, m.label, size});
+    list.Matches.push_back(IApiMatch{id, m.authoritative, m.label, size, m.handlerName});
   }
   return list;
 }

@@ -59,6 +59,8 @@ struct IApiMatch {
   bool Authoritative = false;
   std::string Label;
   std::int32_t Size = 0;
+  // The authoritative match's handler; empty for a relayed match.
+  std::string HandlerName;
 };
 
 struct IApiMatchList {

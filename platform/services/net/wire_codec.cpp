@@ -51,7 +51,7 @@ LV_JSON_STRUCT(LeaderboardRecordList, (), (Records, OwnerRecords, NextCursor, Pr
 LV_JSON_STRUCT(UserPresence, (), (UserId, SessionId, Username, Persistence, Status))
 LV_JSON_STRUCT(IMatch, (), (Id, Authoritative, Label, Size, Presences, Self))
 LV_JSON_STRUCT(IMatchPresenceEvent, (), (MatchId, Joins, Leaves))
-LV_JSON_STRUCT(IApiMatch, (), (MatchId, Authoritative, Label, Size))
+LV_JSON_STRUCT(IApiMatch, (), (MatchId, Authoritative, Label, Size, HandlerName))
 LV_JSON_STRUCT(IApiMatchList, (), (Matches))
 LV_JSON_STRUCT(IChannel, (), (Id, Presences, Self, RoomName, GroupId, UserIdOne, UserIdTwo))
 LV_JSON_STRUCT(IApiChannelMessage, (), (ChannelId, MessageId, Code, SenderId, Username, Content,

@@ -7,6 +7,7 @@
 
 #include "core/restart_event.hpp"
 #include "engine/debug.hpp"
+#include "games/board/board_game_match_controller.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
@@ -27,7 +28,23 @@ MainGameMatchManager*& CurrentManager() {
 
 }  // namespace
 
-MainGameMatchManager::MainGameMatchManager() { CurrentManager() = this; }
+namespace {
+Task<bool> SendBoardGameRequest(std::int64_t code) {
+  const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::nullopt, "");
+  co_return sent;
+}
+}  // namespace
+
+MainGameMatchManager::MainGameMatchManager() {
+  CurrentManager() = this;
+  ::Lumaville::BoardGameMatchController::Ports ports;
+  ports.listMatches = [this](std::int32_t min, std::int32_t max) { return partyGameMatchManager_.GetMatchList(min, max); };
+  ports.createMatch = [this](BoardGameType type) { return partyGameMatchManager_.CreateBoardGameMatch(type); };
+  ports.setTargetMatch = [this](const std::string& id) { SetTargetMatchId(id); };
+  ports.sendRequest = &SendBoardGameRequest;
+  ports.localUserId = [] { return PlayerData::UserId; };
+  boardGameMatchController_ = std::make_unique<::Lumaville::BoardGameMatchController>(std::move(ports));
+}
 
 MainGameMatchManager::~MainGameMatchManager() {
   if (CurrentManager() == this) CurrentManager() = nullptr;

@@ -21,6 +21,8 @@
 
 namespace Lumaville {
 
+class BoardGameMatchController;
+
 class MainGameCharacterManager;
 
 class MainGameMatchManager {
@@ -83,11 +85,14 @@ class MainGameMatchManager {
   ::Lumaville::MatchPlayerManager& MatchPlayerManager() { return matchPlayerManager_; }
   ::Lumaville::PartyGameMatchManager& PartyGameMatchManager() { return partyGameMatchManager_; }
   ::Lumaville::NakamaMatchConnect& NakamaMatchConnect() { return nakamaMatchConnect_; }
+  // The board-game match, its host and the search (src/games/board).
+  ::Lumaville::BoardGameMatchController& BoardGameMatchController() { return *boardGameMatchController_; }
 
  private:
   ::Lumaville::MatchPlayerManager matchPlayerManager_;
   ::Lumaville::PartyGameMatchManager partyGameMatchManager_;
   ::Lumaville::NakamaMatchConnect nakamaMatchConnect_;
+  std::unique_ptr<::Lumaville::BoardGameMatchController> boardGameMatchController_;
 };
 
 }  // namespace Lumaville

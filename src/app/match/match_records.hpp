@@ -2,7 +2,7 @@
 // The records of the match look-ups: the channels of a public map, the rooms of a player, a club
 // and a couple and the wedding lobbies (the party games' are data's,
 // data/records/party_game/party_game_records.hpp; the board-game creation's net's,
-// net/realtime/board_game_records.hpp).
+// data/records/board_game_records.hpp).
 #include <cstdint>
 #include <map>
 #include <optional>

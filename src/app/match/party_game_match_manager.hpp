@@ -13,7 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-#include "net/realtime/board_game_records.hpp"
+#include "data/records/board_game_records.hpp"
 #include "services/gameserver/realtime.hpp"
 
 namespace lv::engine::ui {

@@ -137,9 +137,10 @@ void MatchDispatchTables::AddSlots(SlotList& list) {
            "`MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);`",
            [] { return GetPassOn(PassOnKind::ExternalGame) != nullptr; },
            [] { SetPassOn(PassOnKind::ExternalGame, nullptr); });
-  list.AddUnbuilt("`MatchDispatchTables` pass-on `BoardGame`", "net", "the board-game match controller (src/games)",
-                  [] { return GetPassOn(PassOnKind::BoardGame) != nullptr; },
-                  [] { SetPassOn(PassOnKind::BoardGame, nullptr); });
+  list.Add("`MatchDispatchTables` pass-on `BoardGame` (the board-game match controller)", "net",
+           "`MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);`",
+           [] { return GetPassOn(PassOnKind::BoardGame) != nullptr; },
+           [] { SetPassOn(PassOnKind::BoardGame, nullptr); });
 }
 
 }  // namespace Lumaville

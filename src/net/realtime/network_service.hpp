@@ -21,7 +21,7 @@
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/response_data.hpp"
-#include "net/realtime/board_game_records.hpp"
+#include "data/records/board_game_records.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_type.hpp"

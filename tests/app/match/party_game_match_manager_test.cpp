@@ -78,7 +78,8 @@ TEST_F(PartyGameMatchManagerTest, ABoardGameMatchIsMadeInTheWorldAndListedByItsP
   ASSERT_TRUE(list.has_value());
   ASSERT_EQ(list->Matches.size(), 1u);
   EXPECT_EQ(list->Matches[0].MatchId, *id);
-  EXPECT_EQ(list->Matches[0].Label, R"({"GameType":"SpyfallTextMode"})");
+  EXPECT_EQ(list->Matches[0].Label, R"({"gameId":"boardgame","metadata":{"GameType":"SpyfallTextMode"},"isPlaying":false})");
+  EXPECT_EQ(list->Matches[0].HandlerName, "board_game");
   EXPECT_TRUE(Await(manager.GetMatchList(2, 4))->Matches.empty());
 }
 

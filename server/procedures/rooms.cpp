@@ -395,8 +395,8 @@ json::object FirstLayoutOf(const std::string& zoneId) {
   // The marriage NPCs: the marriage office and the chapel's desk in the town, the priest at the
   // wedding zone's altar.
   if (zoneId == "zone_town01") {
-    pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000001", "foe00026__", 17, 10));
-    pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000002", "foe00027__", 17, 12));
+    pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000001", "foe00026__", 15, 9));
+    pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000002", "foe00027__", 15, 11));
   } else if (zoneId == "zone_church02") {
     pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000003", "foe00028__", 12, 10));
   }

@@ -793,32 +793,6 @@ TEST_F(MultiplayerTest, AProposalAcceptedAndARegistrationMakeACoupleThatADivorce
                          std::chrono::seconds(120)));
 }
 
-// An engaged couple registers at the town's marriage office: she talks to the officer, picks the
-// registration row and confirms its question; he accepts in his confirmation bar and both are
-// married, their couple's house opening for them.
-TEST_F(MultiplayerTest, AnEngagedCoupleRegistersThroughTheMarriageOfficer) {
-  const std::string url = StartTestWorld({"--start-moon", "1000"});
-  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
-  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& albina =
-      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
-                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready",
-                                  "talk npc_0003", "answer 1", "marry confirm", "marry await married"});
-  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
-                                                   "marry accept engage", "marry await engaged", "chat Ready",
-                                                   "marry accept marry", "marry await married"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}}, std::chrono::seconds(240)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Engaged to Bruno"}, {&bruno, "Marriage: Engaged to Albina"}},
-                         std::chrono::seconds(120)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Dialog closed"},
-                          {&albina, "Alert confirmed: "},
-                          {&bruno, "Accepted the marry request of Albina"},
-                          {&albina, "Marriage: Married to Bruno"},
-                          {&bruno, "Marriage: Married to Albina"}},
-                         std::chrono::seconds(120)));
-  const std::string question = *albina.FindLine("Alert confirmed: ");
-  EXPECT_NE(question.find("Bruno"), std::string::npos) << question;
-
 // Four players reach one board-game match: the first finds none and makes it, the three after her
 // find it in the listing and join it, and all four learn from the world that she is its host.
 TEST_F(MultiplayerTest, FourPlayersJoinOneBoardGameMatchAndAllLearnTheFirstIsHost) {

@@ -21,6 +21,7 @@
 
 #include "engine/debug.hpp"
 #include "protocol/board_game_codes.hpp"
+#include "protocol/board_game_rules.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -362,22 +363,9 @@ class SpyfallReferee {
 
   // The one player with strictly the most votes, or "".
   std::string Leader() const {
-    std::map<std::string, int> counts;
+    std::map<std::string, std::int32_t> counts;
     for (const auto& [voter, target] : votes_) ++counts[target];
-    int highest = 0;
-    std::string holder;
-    bool strict = false;
-    for (const std::string& id : seats_) {
-      const int count = counts.count(id) ? counts.at(id) : 0;
-      if (count > highest) {
-        highest = count;
-        holder = id;
-        strict = true;
-      } else if (count == highest) {
-        strict = false;
-      }
-    }
-    return strict ? holder : std::string();
+    return BoardGameProtocol::HighestVotePlayer(seats_, counts);
   }
 
   void VoteResult(const Envelope& e) {

@@ -47,23 +47,6 @@ std::int32_t VotesOf(const std::map<std::string, std::int32_t>& votes, const std
 }
 }  // namespace
 
-std::string HighestVotePlayer(const std::vector<std::string>& order, const std::map<std::string, std::int32_t>& votes) {
-  std::int32_t highest = 0;
-  std::string holder;
-  bool strict = false;
-  for (const std::string& id : order) {
-    const std::int32_t count = VotesOf(votes, id);
-    if (count > highest) {
-      highest = count;
-      holder = id;
-      strict = true;
-    } else if (count == highest) {
-      strict = false;
-    }
-  }
-  return strict ? holder : std::string();
-}
-
 std::vector<std::string> MatchesVotePlayers(const std::vector<std::string>& order,
                                             const std::map<std::string, std::int32_t>& votes) {
   std::vector<std::string> tied;

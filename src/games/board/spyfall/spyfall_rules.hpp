@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/records/board_game_records.hpp"
+#include "protocol/board_game_rules.hpp"
 
 namespace Lumaville::Spyfall {
 
@@ -31,9 +32,8 @@ struct Words {
 // Draws from a record's word group; none when it holds fewer than two words.
 std::optional<Words> DrawWords(std::vector<std::string> wordGroup);
 
-// The one player with strictly more votes than every other, walking the players in order; "" on a
-// tie for the most votes or without any vote.
-std::string HighestVotePlayer(const std::vector<std::string>& order, const std::map<std::string, std::int32_t>& votes);
+// The one player with strictly the most votes, shared with the world's referee.
+using BoardGameProtocol::HighestVotePlayer;
 // Every player with the highest count, in order (everybody when nobody got a vote).
 std::vector<std::string> MatchesVotePlayers(const std::vector<std::string>& order,
                                             const std::map<std::string, std::int32_t>& votes);

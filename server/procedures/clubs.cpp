@@ -16,6 +16,7 @@
 #include "protocol/club_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/club_memberships.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
@@ -53,7 +54,6 @@ constexpr std::size_t kLogLimit = 100;
 constexpr std::int64_t kMaxAdmins = 2;
 // The longest notice and announcement, in characters.
 constexpr std::size_t kTextLimit = 60;
-constexpr std::int64_t kStickerSubtype = 45;
 constexpr std::int64_t kClubCalendarOffset = 7 * 3600;
 
 // The same action numbers as the client's ClubActivityAction.
@@ -604,12 +604,9 @@ const std::optional<std::string>& UpdateText(const std::optional<std::string>& t
 }
 
 bool IsSticker(gs::LocalServer& server, const std::string& itemId) {
-  const json::object items = SystemObject(server, "Static", "ItemPrototypes");
-  const json::value* entry = items.if_contains(itemId);
-  if (entry == nullptr || !entry->is_object()) return false;
-  const json::value* master = entry->as_object().if_contains("masterItem");
-  const json::object& record = master && master->is_object() ? master->as_object() : entry->as_object();
-  return IntMember(record, "subtype") == kStickerSubtype;
+  const ItemCatalogue catalogue(server);
+  const CategoryRecord* category = catalogue.CategoryOf(itemId);
+  return category != nullptr && category->subtype == "sticker";
 }
 
 // "club_update" {groupId, notice, announcement, avatar}: the head or an admin changes the club's

@@ -297,6 +297,14 @@ TEST_F(ClubsTest, CheckInDonationUpgradeAndSlotsFollowTheirLimits) {
   EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("notice").as_string(), "Hello");
   EXPECT_FALSE(Ask(head, "club_update", {{"groupId", id}, {"notice", std::string(61, 'a')}}).ok);
   EXPECT_FALSE(Ask(anna, "club_update", {{"groupId", id}, {"notice", "Mine"}}).ok) << "a member";
+
+  // The picture: a sticker of the catalogue or the default one; any other item is refused.
+  ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "ecs00001__"}}).ok);
+  EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("avatar").as_string(), "ecs00001__");
+  EXPECT_FALSE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "eis00001__"}}).ok) << "no sticker";
+  EXPECT_FALSE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "xxx99999__"}}).ok) << "unknown";
+  ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "ecs00058__"}}).ok);
+  EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("avatar").as_string(), "ecs00058__");
 }
 
 TEST_F(ClubsTest, TheLogKeepsTheNewestHundredAndTheDailyCountersResetAtTheDaysStart) {

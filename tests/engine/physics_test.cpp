@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +278,121 @@ TEST_F(PhysicsTriggers, CollidersOfOneObjectAndPairsWithoutATriggerNeverPair) {
   Step();
   // radar's trigger meets spot and wall; spot and wall (no trigger) and radar's own box never pair.
   EXPECT_EQ(scenes.physics().OverlapCount(), 2u);
+}
+
+class PhysicsTriggerChanges;
+
+// A change made after fixed steps in which nothing moved.
+struct TriggerChange {
+  const char* name;
+  std::function<void(PhysicsTriggerChanges&)> setUp;   // the state before the idle steps
+  std::function<void(PhysicsTriggerChanges&)> change;  // made after them
+  test::Lines expected;
+};
+
+class PhysicsTriggerChanges : public PhysicsTriggers, public ::testing::WithParamInterface<TriggerChange> {
+ public:
+  using PhysicsTriggers::log;
+  using PhysicsTriggers::radar;
+  using PhysicsTriggers::spot;
+  using PhysicsTriggers::spotCollider;
+  using PhysicsTriggers::Step;
+};
+
+const std::vector<TriggerChange> kTriggerChanges = {
+    {"a move into the trigger", [](PhysicsTriggerChanges&) {},
+     [](PhysicsTriggerChanges& f) { f.spot->transform()->SetPosition({2.4f, 0, 0}); },
+     {"radar+spot", "spot+radar"}},
+    {"a move of the trigger's parent", [](PhysicsTriggerChanges&) {},
+     [](PhysicsTriggerChanges& f) {
+       auto* holder = At("holder", {0, 0, 0});
+       f.radar->transform()->SetParent(holder->transform());
+       f.Step();
+       holder->transform()->SetPosition({9, 0, 0});
+     },
+     {"radar+spot", "spot+radar"}},
+    {"a collider enabled", [](PhysicsTriggerChanges& f) {
+       f.spotCollider->SetEnabled(false);
+       f.spot->transform()->SetPosition({1, 0, 0});
+     },
+     [](PhysicsTriggerChanges& f) { f.spotCollider->SetEnabled(true); }, {"radar+spot", "spot+radar"}},
+    {"a trigger enabled, the only one", [](PhysicsTriggerChanges& f) {
+       f.radar->GetComponent<SphereCollider>()->SetEnabled(false);
+       f.spot->transform()->SetPosition({1, 0, 0});
+     },
+     [](PhysicsTriggerChanges& f) { f.radar->GetComponent<SphereCollider>()->SetEnabled(true); },
+     {"radar+spot", "spot+radar"}},
+    {"an object activated", [](PhysicsTriggerChanges& f) {
+       f.spot->SetActive(false);
+       f.spot->transform()->SetPosition({1, 0, 0});
+     },
+     [](PhysicsTriggerChanges& f) { f.spot->SetActive(true); }, {"radar+spot", "spot+radar"}},
+    {"a trigger's radius grown", [](PhysicsTriggerChanges&) {},
+     [](PhysicsTriggerChanges& f) { f.radar->GetComponent<SphereCollider>()->radius = 9.6f; },
+     {"radar+spot", "spot+radar"}},
+    {"a box turned into a trigger", [](PhysicsTriggerChanges& f) {
+       f.radar->GetComponent<SphereCollider>()->isTrigger = false;
+       f.spot->transform()->SetPosition({1, 0, 0});
+     },
+     [](PhysicsTriggerChanges& f) { f.spotCollider->isTrigger = true; }, {"radar+spot", "spot+radar"}},
+    {"a collider added", [](PhysicsTriggerChanges&) {},
+     [](PhysicsTriggerChanges& f) {
+       auto* box = f.radar->AddComponent<BoxCollider>();
+       box->size = {20, 1, 1};
+       box->isTrigger = true;
+     },
+     {"radar+spot", "spot+radar"}},
+    {"the only trigger disabled while overlapping",
+     [](PhysicsTriggerChanges& f) { f.spot->transform()->SetPosition({1, 0, 0}); },
+     [](PhysicsTriggerChanges& f) { f.radar->GetComponent<SphereCollider>()->SetEnabled(false); },
+     {"radar-spot", "spot-radar"}},
+};
+
+TEST_P(PhysicsTriggerChanges, AChangeAfterIdleStepsIsSeenInTheNextStepOnly) {
+  const TriggerChange& c = GetParam();
+  c.setUp(*this);
+  for (int i = 0; i < 5; ++i) Step();
+  log.clear();
+  c.change(*this);
+  Step();
+  // Both sides are told; which of the pair goes first is not this test's concern.
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, c.expected);
+  log.clear();
+  Step();
+  EXPECT_TRUE(log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PhysicsTriggerChanges, ::testing::ValuesIn(kTriggerChanges),
+                         [](const ::testing::TestParamInfo<TriggerChange>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST_F(PhysicsTriggers, AConvexMeshTriggerOverlapsByItsWorldBounds) {
+  auto* area = At("area", {0, 0, 20});
+  auto* mesh = area->AddComponent<MeshCollider>();
+  mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 1, 0}};
+  mesh->triangles = {0, 1, 2, 0, 2, 3, 0, 1, 4};
+  mesh->convex = true;
+  mesh->isTrigger = true;
+  area->AddComponent<TriggerLog>(&log);
+  area->transform()->SetLocalScale({4, 1, 1});
+  Step();
+  log.clear();
+  // Scaled by 4 along x the mesh reaches x = 4; the box (half size 0.5) meets it from x = 4.4.
+  spot->transform()->SetPosition({4.4f, 0.5f, 20});
+  Step();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (test::Lines{"area+spot", "spot+area"}));
+  log.clear();
+  spot->transform()->SetPosition({4.6f, 0.5f, 20});
+  Step();
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (test::Lines{"area-spot", "spot-area"}));
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void BoundsOfPoints(Shape& s, const Vector3* points, std::size_t count, float gr
   }
 }
 
-bool MakeShape(const Collider& collider, Shape& s) {
+// `boundsOnly` leaves a mesh's world vertices out (its bounds are all an overlap test uses).
+bool MakeShape(const Collider& collider, Shape& s, bool boundsOnly = false) {
   const Transform* t = collider.transform();
   if (!t) return false;
   const Vector3 scale = t->lossyScale();
@@ -96,6 +97,18 @@ bool MakeShape(const Collider& collider, Shape& s) {
   if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
     s.kind = Shape::Kind::Mesh;
     s.mesh = mesh;
+    if (boundsOnly) {
+      if (mesh->vertices.empty()) return false;
+      s.min = Vector3{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                      std::numeric_limits<float>::max()};
+      s.max = -s.min;
+      for (const Vector3& v : mesh->vertices) {
+        const Vector3 p = t->TransformPoint(v);
+        s.min = Vector3{std::min(s.min.x, p.x), std::min(s.min.y, p.y), std::min(s.min.z, p.z)};
+        s.max = Vector3{std::max(s.max.x, p.x), std::max(s.max.y, p.y), std::max(s.max.z, p.z)};
+      }
+      return true;
+    }
     s.vertices.reserve(mesh->vertices.size());
     for (const Vector3& v : mesh->vertices) s.vertices.push_back(t->TransformPoint(v));
     if (s.vertices.empty()) return false;
@@ -558,14 +571,28 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
 
 void PhysicsScene::EvaluateTriggers() {
   (void)manager_;
-  std::vector<Collider*> colliders;
-  std::vector<Shape> shapes;
+  // Only pairs with a trigger side overlap in messages: with no trigger taking part, no shape is
+  // made and every kept pair ends.
+  std::vector<Collider*>& colliders = colliders_;
+  colliders.clear();
+  bool anyTrigger = false;
   for (Collider* c : Object::FindObjectsOfType<Collider>()) {
     if (!Takes(c)) continue;
-    Shape s;
-    if (!MakeShape(*c, s)) continue;
     colliders.push_back(c);
-    shapes.push_back(std::move(s));
+    anyTrigger = anyTrigger || c->isTrigger;
+  }
+  if (!anyTrigger) colliders.clear();
+  std::vector<Shape> shapes;
+  if (!colliders.empty()) {
+    std::size_t kept = 0;
+    shapes.reserve(colliders.size());
+    for (Collider* c : colliders) {
+      Shape s;
+      if (!MakeShape(*c, s, true)) continue;
+      colliders[kept++] = c;
+      shapes.push_back(std::move(s));
+    }
+    colliders.resize(kept);
   }
   std::vector<Pair> now;
   const std::size_t n = colliders.size();

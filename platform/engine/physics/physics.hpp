@@ -106,6 +106,7 @@ class PhysicsScene {
   };
   SceneManager& manager_;
   std::vector<Pair> pairs_;
+  std::vector<Collider*> colliders_;  // the step's colliders, kept for their memory
 };
 
 }  // namespace lv::engine

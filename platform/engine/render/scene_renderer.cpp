@@ -23,6 +23,7 @@
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
 #include "engine/transform.hpp"
+#include "engine/video_player.hpp"
 
 namespace lv::engine::render {
 namespace {
@@ -265,6 +266,8 @@ struct SceneItem {
   // Meshes: the mesh (null: a tile), the material.
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
+  // A video plays on the mesh: without frames of its own it shows the video still.
+  bool video = false;
   // Skeletons: the holder, and the slots of one part (empty: every visible slot).
   const sk::SkeletonHolder* holder = nullptr;
   const std::vector<int>* partSlots = nullptr;
@@ -298,6 +301,61 @@ struct SceneRenderer::Impl {
   std::vector<SceneItem> items;
   std::vector<std::vector<SceneWorldTriangle>> worldTriangles;
   std::vector<Bounds> worldBoxes;
+
+  // The still a playing video without frames shows: a town square under a blue sky with a sun,
+  // house fronts around it, a fountain on its paving and a play mark in a corner.
+  ScenePicture videoStill;
+  const ScenePicture& VideoStill() {
+    if (videoStill.pixels) return videoStill;
+    constexpr int w = 96;
+    constexpr int h = 54;
+    videoStill.width = w;
+    videoStill.height = h;
+    videoStill.owned.assign(static_cast<std::size_t>(w * h), Color32(0, 0, 0, 255));
+    const auto put = [&](int x, int top, Color32 c) {
+      if (x < 0 || x >= w || top < 0 || top >= h) return;
+      videoStill.owned[static_cast<std::size_t>((h - 1 - top) * w + x)] = c;
+    };
+    static constexpr int kHouseTop[6] = {14, 20, 11, 17, 13, 19};
+    static constexpr Color32 kHouse[6] = {Color32(232, 150, 110, 255), Color32(240, 214, 140, 255),
+                                          Color32(170, 200, 230, 255), Color32(225, 170, 200, 255),
+                                          Color32(180, 220, 170, 255), Color32(240, 190, 120, 255)};
+    for (int top = 0; top < h; ++top) {
+      for (int x = 0; x < w; ++x) {
+        const int sky = 150 + top * 2;
+        Color32 c(static_cast<std::uint8_t>(90 + top), static_cast<std::uint8_t>(std::min(255, sky)), 240, 255);
+        const int house = x / 16;
+        if (top >= kHouseTop[house] && top < 36) {
+          c = kHouse[house];
+          if ((x % 16) >= 3 && (x % 16) < 7 && (top - kHouseTop[house]) % 7 >= 2 && (top - kHouseTop[house]) % 7 < 5) {
+            c = Color32(80, 110, 160, 255);  // windows
+          }
+          if ((x % 16) >= 10 && (x % 16) < 13 && (top - kHouseTop[house]) % 7 >= 2 && (top - kHouseTop[house]) % 7 < 5) {
+            c = Color32(80, 110, 160, 255);
+          }
+        }
+        if (top >= 36) c = ((x / 6 + top / 3) % 2) ? Color32(196, 186, 168, 255) : Color32(178, 168, 150, 255);
+        const int fx = x - 48;
+        const int fy = top - 42;
+        if (fx * fx / 4 + fy * fy <= 16 && top >= 39) c = Color32(120, 170, 215, 255);  // the fountain's basin
+        if (std::abs(fx) <= 1 && top >= 30 && top < 42) c = Color32(210, 235, 255, 255);  // its spout
+        if ((x - 80) * (x - 80) + (top - 7) * (top - 7) <= 20) c = Color32(255, 214, 70, 255);  // the sun
+        put(x, top, c);
+      }
+    }
+    // A play mark: a white triangle on a dark disc, bottom left.
+    for (int top = 42; top < 52; ++top) {
+      for (int x = 2; x < 12; ++x) {
+        const int dx = x - 7;
+        const int dy = top - 47;
+        if (dx * dx + dy * dy > 25) continue;
+        const bool mark = x >= 5 && x - 5 <= 2 * (5 - std::abs(dy)) / 2 + 1 && std::abs(dy) <= 3;
+        put(x, top, mark ? Color32(255, 255, 255, 255) : Color32(40, 40, 50, 255));
+      }
+    }
+    videoStill.pixels = videoStill.owned.data();
+    return videoStill;
+  }
 
   void LogOnce(const std::string& what) {
     if (logged.insert(what).second) Debug::LogWarning(what);
@@ -368,6 +426,8 @@ struct SceneRenderer::Impl {
         } else {
           const auto* filter = go->GetComponent<MeshFilter>();
           item.mesh = filter ? filter->sharedMesh.get() : nullptr;
+          const auto* player = go->GetComponent<VideoPlayer>();
+          item.video = player && player->enabled() && player->isPrepared();
         }
       }
       if (item.kind == SceneItem::Kind::Mesh) {
@@ -701,8 +761,13 @@ struct SceneRenderer::Impl {
       }
       ++stats.renderersDrawn;
       const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
-      if (texture) {
-        shade.picture = PictureOf(texture);
+      if (texture) shade.picture = PictureOf(texture);
+      if (item.video && !shade.picture) {
+        // The player decodes no frames: the screen shows a still of the square instead of its
+        // material's plain colour.
+        shade.picture = &VideoStill();
+        shade.color = Color::white();
+      } else if (texture) {
         if (!shade.picture) {
           shade.tile = true;
           LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +

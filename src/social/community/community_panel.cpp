@@ -359,7 +359,8 @@ GameObject* CommunityPanel::BuildTemplate() {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Community)));
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* panel = root->AddComponent<CommunityPanel>();
-  RectTransform* frame = PopupParts::Rect("Popup", rootRect, {1600, 900});
+  // Within the screen's area for panels, clear of the HUD around it.
+  RectTransform* frame = PopupParts::Rect("Popup", rootRect, {1400, 820});
   panel->popup = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
   panel->menuButtonContainer = PopupParts::Rect("MenuButtons", frame, {1400, 100});

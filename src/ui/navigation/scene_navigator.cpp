@@ -409,7 +409,9 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
     }
     // Widgets the panel's template left at their parents' middles are laid out in rows.
     if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) {
+      setting_page::FillUnsizedRoot(rect);
       setting_page::ArrangeUnplaced(rect, {}, kPanelArea);
+      instance->AddComponent<setting_page::ArrangeLater>()->area = kPanelArea;
     }
     if (panel->popup && canvas && canvas->content) {
       UIExtensions::RescaleToFit(panel->popup, canvas->content, kPanelPadding, kPanelPadding);

@@ -227,6 +227,48 @@ void ArrangeUnplaced(RectTransform* root, Spacing spacing, Vector2 area) {
   Arrange(root, root->rect().width, spacing, area);
 }
 
+bool FillUnsizedRoot(RectTransform* root) {
+  if (root == nullptr || !PlainDefaultHolder(root)) return false;
+  Fill(root);
+  return true;
+}
+
+void ArrangeLater::OnEnable() {
+  framesLeft_ = kFrames;
+  known_.clear();
+  for (const RectTransform* rect : gameObject()->GetComponentsInChildren<RectTransform>(true)) known_.insert(rect);
+}
+
+void ArrangeLater::LateUpdate() {
+  if (framesLeft_ <= 0) return;
+  --framesLeft_;
+  for (RectTransform* holder : gameObject()->GetComponentsInChildren<RectTransform>()) {
+    if (!Holds(holder)) continue;
+    std::vector<RectTransform*> made;
+    for (RectTransform* child : RectChildren(holder)) {
+      if (known_.count(child) == 0 && child->gameObject()->activeSelf() && !Centred(child)) made.push_back(child);
+    }
+    std::vector<bool> stacked(made.size(), false);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      for (std::size_t j = 0; j < made.size() && !stacked[i]; ++j) {
+        stacked[i] = j != i && made[j]->anchorMin() == made[i]->anchorMin() && made[j]->anchorMax() == made[i]->anchorMax() &&
+                     made[j]->pivot() == made[i]->pivot() && made[j]->anchoredPosition() == made[i]->anchoredPosition();
+      }
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      if (!stacked[i]) continue;
+      // Back to the middle; the arrangement below flows it.
+      made[i]->SetAnchorMin({0.5f, 0.5f});
+      made[i]->SetAnchorMax({0.5f, 0.5f});
+      made[i]->SetPivot({0.5f, 0.5f});
+      made[i]->SetAnchoredPosition(Vector2::zero());
+    }
+  }
+  ArrangeUnplaced(dynamic_cast<RectTransform*>(transform()), spacing, area);
+  // Pictures made or cleared since show their objects' tiles as well.
+  NameBlankPictures(dynamic_cast<RectTransform*>(transform()));
+}
+
 lv::engine::ui::Image* GiveSheet(RectTransform* root, Vector2 area, float padding) {
   if (root == nullptr || area.x <= 0 || area.y <= 0) return nullptr;
   using lv::engine::Rect;

@@ -1,6 +1,9 @@
 #pragma once
 // The arrangement of a whole panel as the navigator opens it (see ArrangeUnplaced in the builder
 // kit), with the area of the screen the panel's own widgets keep to.
+#include <set>
+
+#include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -11,6 +14,35 @@ namespace Lumaville::setting_page {
 // whole screen leaves the HUD's bands around the sheet's place free); below the root the holders
 // use their whole widths.
 void ArrangeUnplaced(lv::engine::RectTransform* root, Spacing spacing, lv::engine::Vector2 area);
+
+// A panel's root nobody sized (at its parent's middle at a new rectangle's size, with nothing to
+// show of its own) is made to cover its parent, so that its widgets flow over the screen rather
+// than in a column of the default width. Returns whether it did.
+bool FillUnsizedRoot(lv::engine::RectTransform* root);
+
+// Arranges again, after each of the first frames a panel shows (again), what is still left at its
+// parents' middles below the panel (ArrangeUnplaced with `area`): the widgets a panel makes when it
+// opens or once its data have come (tabs, rows) are laid out like those its template held. Copies
+// of a template made since it showed that stand stacked in one place among a holder's children
+// are taken back to the middle first, so that they flow as well, and its pictures left blank are
+// named after their objects (NameBlankPictures).
+class ArrangeLater final : public lv::engine::Cloneable<ArrangeLater> {
+ public:
+  // The frames after a showing that are arranged again: about a second and a half, which covers
+  // a panel's show animation.
+  static constexpr int kFrames = 90;
+
+  lv::engine::Vector2 area;
+  Spacing spacing;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  int framesLeft_ = kFrames;
+  // The rectangles below the panel as it showed (compared, never followed).
+  std::set<const void*> known_;
+};
 
 // The colour of a panel's sheet: a dark blue, nearly opaque.
 inline constexpr lv::engine::Color kSheetColor{0.13f, 0.15f, 0.22f, 0.96f};

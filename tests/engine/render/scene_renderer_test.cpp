@@ -30,6 +30,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/video_player.hpp"
 #include "support/log_capture.hpp"
 #include "support/ui_fixture.hpp"
 
@@ -446,6 +447,23 @@ TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   EXPECT_EQ(log.Count("\"Lost\" as a tile"), 1);
   EXPECT_EQ(log.Count("\"wood\" has no pixels"), 1);
   EXPECT_EQ(log.Count("sprite of \"Sign\" as a tile"), 1);
+}
+
+// The player decodes no frames: a screen whose video plays shows the still instead of its plain
+// colour, and until the video is prepared the screen keeps its colour.
+TEST_F(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
+  MeshRenderer* screen = Piece("Screen", {0, 0, 0}, {2, 2, 0.2f}, kBlue);
+  auto* player = screen->gameObject()->AddComponent<VideoPlayer>();
+  player->SetUrl("https://lumaville.example/plaza.mp4");
+  const Vector3 face{0, 1, -0.1f};
+  EXPECT_TRUE(ShadeOf(AtWorld(Draw(), face), kBlue));
+  player->Play();
+  Tick();
+  Tick();
+  ASSERT_TRUE(player->isPrepared());
+  EXPECT_FALSE(ShadeOf(AtWorld(Draw(), face), kBlue));
+  player->Stop();
+  EXPECT_TRUE(ShadeOf(AtWorld(Draw(), face), kBlue));
 }
 
 TEST_F(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {

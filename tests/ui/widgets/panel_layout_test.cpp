@@ -332,5 +332,93 @@ TEST_F(PanelLayout, PicturesLeftWithoutASpriteInPlainWhiteAreNamedAfterTheirObje
   EXPECT_EQ(setting_page::NameBlankPictures(panel), 0);
 }
 
+// Tabs a panel makes once it shows are laid out in the frames after, beside nothing already placed;
+// after those frames, or while the panel is hidden, nothing more is moved.
+TEST_F(PanelLayout, WidgetsMadeAfterThePanelOpenedAreArrangedInTheNextFrames) {
+  std::vector<RectTransform*> first = Buttons(2, {200, 50});
+  setting_page::ArrangeUnplaced(panel);
+  std::vector<Rect> placed;
+  for (RectTransform* b : first) placed.push_back(OnCanvas(b));
+  auto* later = panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
+
+  RectTransform* tabs = RectOf(lv::engine::GameObject::Create("Tabs", sheet)->AddComponent<RectTransform>());
+  setting_page::Place(tabs, {0.5f, 0}, {0, 20}, {760, 100});
+  std::vector<RectTransform*> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(lv::engine::GameObject::Create("Tab" + std::to_string(i), tabs)->AddComponent<RectTransform>());
+    made.back()->SetSizeDelta({150, 40});
+    made.back()->gameObject()->AddComponent<lv::engine::ui::Image>();
+  }
+  Tick();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_TRUE(Inside(OnCanvas(made[i]), OnCanvas(tabs))) << i;
+    for (std::size_t j = i + 1; j < made.size(); ++j) EXPECT_FALSE(Overlap(OnCanvas(made[i]), OnCanvas(made[j]))) << i << " " << j;
+  }
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(OnCanvas(first[i]).position(), placed[i].position()) << i;
+
+  // Copies of a placed template all stand where it stood: they are spread out too, and a widget
+  // made in a place of its own stays there.
+  std::vector<RectTransform*> copies;
+  for (int i = 0; i < 3; ++i) {
+    copies.push_back(lv::engine::GameObject::Create("Copy" + std::to_string(i), tabs)->AddComponent<RectTransform>());
+    setting_page::Place(copies.back(), {0, 1}, {10, -10}, {100, 30});
+  }
+  RectTransform* own = lv::engine::GameObject::Create("Own", tabs)->AddComponent<RectTransform>();
+  setting_page::Place(own, {1, 0}, {-5, 5}, {40, 40});
+  Tick();
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    for (std::size_t j = i + 1; j < copies.size(); ++j) EXPECT_FALSE(Overlap(OnCanvas(copies[i]), OnCanvas(copies[j]))) << i << " " << j;
+  }
+  EXPECT_EQ(own->anchoredPosition(), Vector2(-5, 5));
+
+  // Past its frames a widget made is left where its maker put it.
+  for (int i = 0; i < setting_page::ArrangeLater::kFrames; ++i) Tick();
+  RectTransform* late = lv::engine::GameObject::Create("Late", tabs)->AddComponent<RectTransform>();
+  RectTransform* late2 = lv::engine::GameObject::Create("Late2", tabs)->AddComponent<RectTransform>();
+  late->SetAnchoredPosition(Vector2::zero());
+  late2->SetAnchoredPosition(Vector2::zero());
+  Tick();
+  EXPECT_EQ(late->anchoredPosition(), Vector2::zero());
+  EXPECT_EQ(late2->anchoredPosition(), Vector2::zero());
+  // Shown again, the panel arranges them.
+  panel->gameObject()->SetActive(false);
+  panel->gameObject()->SetActive(true);
+  Tick();
+  EXPECT_FALSE(Overlap(OnCanvas(late), OnCanvas(late2)));
+  EXPECT_TRUE(later->enabled());
+}
+
+// A panel root left as a new rectangle covers the screen, so its widgets flow over the screen's
+// width instead of the default hundred; a root given a size or a picture is left as it is.
+TEST_F(PanelLayout, APanelRootNobodySizedCoversItsParentAndFlowsAtItsWidth) {
+  struct Case {
+    const char* name;
+    Vector2 size;
+    bool picture;
+    bool filled;
+  };
+  const Case cases[] = {{"Unsized", {100, 100}, false, true},
+                        {"Sized", {600, 300}, false, false},
+                        {"Pictured", {100, 100}, true, false}};
+  for (const Case& c : cases) {
+    RectTransform* made = lv::engine::GameObject::Create(c.name, root)->AddComponent<RectTransform>();
+    made->SetSizeDelta(c.size);
+    if (c.picture) made->gameObject()->AddComponent<lv::engine::ui::Image>();
+    EXPECT_EQ(setting_page::FillUnsizedRoot(made), c.filled) << c.name;
+    EXPECT_EQ(OnCanvas(made).size(), c.filled ? Vector2(kScreenWidth, kScreenHeight) : c.size) << c.name;
+  }
+  RectTransform* board = lv::engine::GameObject::Create("Board", root)->AddComponent<RectTransform>();
+  std::vector<RectTransform*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    buttons.push_back(RectOf(setting_page::MakeButton("B" + std::to_string(i), board)));
+    buttons.back()->SetSizeDelta({200, 50});
+  }
+  setting_page::FillUnsizedRoot(board);
+  setting_page::ArrangeUnplaced(board);
+  // One row: the three side by side.
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[0]).y, OnCanvas(buttons[2]).y);
+  EXPECT_FLOAT_EQ(OnCanvas(buttons[1]).x - OnCanvas(buttons[0]).x, 200 + 16);
+}
+
 }  // namespace
 }  // namespace Lumaville

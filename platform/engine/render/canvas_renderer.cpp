@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -19,6 +20,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/render/icon_drawing.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/skeleton_geometry.hpp"
 #include "engine/render/text_drawing.hpp"
 #include "engine/skeleton/attachment.hpp"
 #include "engine/skeleton/skeleton.hpp"
@@ -348,15 +350,7 @@ struct CanvasRenderer::Impl {
   void DrawSkeletonGraphic(const skeleton::SkeletonGraphic& figure, double w, double h, Color tint) {
     const skeleton::Skeleton* skel = figure.skeleton();
     if (skel == nullptr) return;
-    const std::vector<skeleton::Bone>& bones = skel->bones();
-    std::vector<Vector2> bonePos(bones.size());
-    std::vector<float> boneRot(bones.size());
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-      const int parent = bones[i].data->parent;
-      const bool chained = parent >= 0 && static_cast<std::size_t>(parent) < i;
-      bonePos[i] = Vector2{bones[i].x, bones[i].y} + (chained ? bonePos[static_cast<std::size_t>(parent)] : Vector2{0, 0});
-      boneRot[i] = bones[i].rotation + (chained ? boneRot[static_cast<std::size_t>(parent)] : 0.0f);
-    }
+    const BonePlaces places = PlaceBones(*skel);
     struct Shape {
       std::vector<Vector2> points;
       Color color;
@@ -370,25 +364,13 @@ struct CanvasRenderer::Impl {
       const Color color = tint * slot.color * a->color * PartColor(*a);
       if (color.a <= 0.001f) continue;
       const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
-      const Vector2 origin = bone < bonePos.size() ? bonePos[bone] : Vector2{0, 0};
-      const float boneAngle = bone < boneRot.size() ? boneRot[bone] : 0.0f;
+      const Vector2 origin = places.PositionOf(bone);
+      const float boneAngle = places.RotationOf(bone);
       if (const auto* region = dynamic_cast<const skeleton::RegionAttachment*>(a)) {
         // Sizes in pictures' pixels, places in the skeleton's units, as the scene draws them.
-        constexpr float ppu = SceneRenderer::kAttachmentPixelsPerUnit;
-        const float rw = region->width * region->scaleX / ppu;
-        const float rh = region->height * region->scaleY / ppu;
-        const float angle = (boneAngle + region->rotation) * Mathf::Deg2Rad;
-        const float ba = boneAngle * Mathf::Deg2Rad;
-        const Vector2 centre = origin +
-                               Vector2{region->x * std::cos(ba) - region->y * std::sin(ba),
-                                       region->x * std::sin(ba) + region->y * std::cos(ba)} -
-                               region->pivotOffset * (1.0f / ppu);
-        Shape shape{{}, color};
-        for (const Vector2 c : {Vector2{-rw / 2, -rh / 2}, Vector2{rw / 2, -rh / 2}, Vector2{rw / 2, rh / 2}, Vector2{-rw / 2, rh / 2}}) {
-          shape.points.push_back(centre + Vector2{c.x * std::cos(angle) - c.y * std::sin(angle),
-                                                  c.x * std::sin(angle) + c.y * std::cos(angle)});
-        }
-        shapes.push_back(std::move(shape));
+        const std::array<Vector2, 4> corners =
+            RegionCorners(*region, origin, boneAngle, SceneRenderer::kAttachmentPixelsPerUnit);
+        shapes.push_back(Shape{std::vector<Vector2>(corners.begin(), corners.end()), color});
       } else if (const auto* mesh = dynamic_cast<const skeleton::MeshAttachment*>(a)) {
         const skeleton::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
         const std::size_t count = geometry.vertices.size() / 2;

@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
 #include "engine/mesh.hpp"
+#include "engine/render/skeleton_geometry.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/skeleton/attachment.hpp"
@@ -539,16 +541,7 @@ struct SceneRenderer::Impl {
     if (!skel) return;
     const Transform* t = item.renderer->transform();
     const Vector3 scale = t->lossyScale();
-    // Bone placement: the sum of the translations (and rotations) along the chain.
-    const std::vector<sk::Bone>& bones = skel->bones();
-    std::vector<Vector2> bonePos(bones.size());
-    std::vector<float> boneRot(bones.size());
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-      const int parent = bones[i].data->parent;
-      const bool chained = parent >= 0 && static_cast<std::size_t>(parent) < i;
-      bonePos[i] = Vector2{bones[i].x, bones[i].y} + (chained ? bonePos[static_cast<std::size_t>(parent)] : Vector2{0, 0});
-      boneRot[i] = bones[i].rotation + (chained ? boneRot[static_cast<std::size_t>(parent)] : 0.0f);
-    }
+    const BonePlaces places = PlaceBones(*skel);
     const float kx = skel->scaleX;
     const float ky = skel->scaleY;
     // In the plane facing the camera, from the object's place (see DrawItem).
@@ -563,28 +556,17 @@ struct SceneRenderer::Impl {
       const Color color = slot.color * a->color;
       if (color.a <= 0.001f) continue;
       const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
-      const Vector2 origin = bone < bonePos.size() ? bonePos[bone] : Vector2{0, 0};
-      const float boneAngle = bone < boneRot.size() ? boneRot[bone] : 0.0f;
+      const Vector2 origin = places.PositionOf(bone);
+      const float boneAngle = places.RotationOf(bone);
       Vector2 uv0, uv1;
       bool tile = false;
       const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
-        const float w = region->width * region->scaleX / kAttachmentPixelsPerUnit;
-        const float h = region->height * region->scaleY / kAttachmentPixelsPerUnit;
-        const float angle = (boneAngle + region->rotation) * Mathf::Deg2Rad;
-        const float ca = std::cos(angle);
-        const float sa = std::sin(angle);
-        const float ba = boneAngle * Mathf::Deg2Rad;
-        const Vector2 offset{region->x * std::cos(ba) - region->y * std::sin(ba),
-                             region->x * std::sin(ba) + region->y * std::cos(ba)};
-        const Vector2 centre = origin + offset - region->pivotOffset * (1.0f / kAttachmentPixelsPerUnit);
-        const auto corner = [&](float x, float y) {
-          return world(centre + Vector2{x * ca - y * sa, x * sa + y * ca});
-        };
-        const Vector3 p00 = corner(-w / 2, -h / 2);
-        const Vector3 p10 = corner(w / 2, -h / 2);
-        const Vector3 p11 = corner(w / 2, h / 2);
-        const Vector3 p01 = corner(-w / 2, h / 2);
+        const std::array<Vector2, 4> corners = RegionCorners(*region, origin, boneAngle, kAttachmentPixelsPerUnit);
+        const Vector3 p00 = world(corners[0]);
+        const Vector3 p10 = world(corners[1]);
+        const Vector3 p11 = world(corners[2]);
+        const Vector3 p01 = world(corners[3]);
         out.push_back({{p00, p10, p11}, {uv0, {uv1.x, uv0.y}, uv1}, color, picture, tile});
         out.push_back({{p00, p11, p01}, {uv0, uv1, {uv0.x, uv1.y}}, color, picture, tile});
       } else if (const auto* mesh = dynamic_cast<const sk::MeshAttachment*>(a)) {

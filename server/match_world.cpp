@@ -1,5 +1,6 @@
 // The world's match base: the handler every segment match runs on. Client-to-client messages
-// (type 0) are the local server's own relay; requests (type 1) are answered here by code.
+// (type 0) pass through it, the duel's under its rules (server/duel_relay.hpp) and every other as
+// it is; requests (type 1) are answered here by code.
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
+#include "server/duel_relay.hpp"
+#include "server/player_notices.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -44,13 +47,33 @@ class SegmentMatch final : public gs::MatchHandler {
     link_->world->AnswerMatchRequest(match, sender, opCode, state, zoneId_, label_);
   }
 
+  void Relay(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode, const std::string& state,
+             const std::vector<gs::UserPresence>& presences) override {
+    if (!DuelRelay::IsDuelCode(opCode)) {
+      match.BroadcastMessage(opCode, state, presences, sender);
+      return;
+    }
+    const DuelRelay::NameOf nameOf = [this](const std::string& userId) {
+      std::lock_guard lock(link_->mutex);
+      return link_->world ? ShownNameOf(link_->world->Server(), userId) : std::string();
+    };
+    for (const DuelRelay::Delivery& d : duel_.Relay(sender, opCode, state, presences, match.Presences(), nameOf)) {
+      match.BroadcastMessage(d.opCode, d.state, d.to, d.sender);
+    }
+  }
+
   void Left(gs::MatchDispatcher& match, const gs::UserPresence& presence) override {
+    duel_.Left(presence.UserId);
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
     link_->world->LeaveMatch(match.MatchId(), presence.UserId);
   }
 
+  std::int64_t TickIntervalMs() const override { return DuelRelay::kTickMs; }
+  void Tick(gs::MatchDispatcher&, std::int64_t) override { duel_.Tick(); }
+
  private:
+  DuelRelay duel_;
   std::shared_ptr<World::MatchLink> link_;
   std::string zoneId_;
   std::string label_;

@@ -20,6 +20,7 @@
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
 #include "app/script_marry_actions.hpp"
+#include "app/script_duel_actions.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
@@ -625,7 +626,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
-                                                "marry", "bag", "craft", "boardgame"};
+                                                "marry", "bag", "craft", "boardgame", "rps"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -781,6 +782,10 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "marry" && words.size() >= 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunMarryAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "rps" && words.size() >= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunDuelAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "boardgame" && words.size() >= 2) {
       task_.emplace(RunBoardGameAction(shared_, words));

@@ -23,24 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string UserIdNamed(const std::string& name) {
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
-  if (characters == nullptr) return {};
-  for (const auto& [userId, character] : characters->OnlineCharacters()) {
-    if (character != nullptr && character->CharacterName == name) return userId;
-  }
-  return {};
-}
-
-std::string NameOf(const std::string& userId) {
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
-  if (characters == nullptr) return userId;
-  for (const auto& [id, character] : characters->OnlineCharacters()) {
-    if (id == userId && character != nullptr) return character->CharacterName;
-  }
-  return userId;
-}
-
 std::optional<MarryState> StateNamed(const std::string& word) {
   if (word == "single") return MarryState::Single;
   if (word == "engaged") return MarryState::Engaged;
@@ -156,6 +138,24 @@ lv::engine::Task<void> Divorce(ScriptPrint print) {
 }
 
 }  // namespace
+
+std::string UserIdNamed(const std::string& name) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return {};
+  for (const auto& [userId, character] : characters->OnlineCharacters()) {
+    if (character != nullptr && character->CharacterName == name) return userId;
+  }
+  return {};
+}
+
+std::string NameOf(const std::string& userId) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return userId;
+  for (const auto& [id, character] : characters->OnlineCharacters()) {
+    if (id == userId && character != nullptr) return character->CharacterName;
+  }
+  return userId;
+}
 
 lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
   const std::string verb = words.size() >= 2 ? words[1] : std::string();

@@ -20,6 +20,11 @@
 
 namespace Lumaville {
 
+// The user id of the player of the match shown by that name (empty when none is), and the shown
+// name of a player of the match (the id itself when it is not there).
+std::string UserIdNamed(const std::string& name);
+std::string NameOf(const std::string& userId);
+
 lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 
 }  // namespace Lumaville

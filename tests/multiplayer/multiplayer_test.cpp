@@ -821,4 +821,29 @@ TEST_F(MultiplayerTest, FourPlayersJoinOneBoardGameMatchAndAllLearnTheFirstIsHos
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players in the town: Albina challenges Bruno, he accepts, she shows rock and he scissors,
+// and each client judges its own side; Carla, in the same match, never sees the challenge, which
+// the world passes to Bruno alone.
+TEST_F(MultiplayerTest, AChallengedPlayerAcceptsAndTheTwoDuelWhileAThirdSeesNothing) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(url, "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno",
+                                                     "wait Player arrived: Carla", "wait Chat (zone): Carla: Here",
+                                                     "rps challenge Bruno", "rps pick rock", "rps await"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "rps accept", "rps pick scissors", "rps await"});
+  ChildProcess& carla = StartPlayer(url, "Carla", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "wait Player arrived: Bruno", "chat Here", "rps accept"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Challenge sent to Bruno"}}, std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the duel of Albina"},
+                          {&albina, "Picked rock"},
+                          {&bruno, "Picked scissors"},
+                          {&albina, "Duel result: win, rock against scissors"},
+                          {&bruno, "Duel result: lose, scissors against rock"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&carla, "No challenge within"}}, std::chrono::seconds(120)));
+  EXPECT_FALSE(carla.FindLine("Accepted the duel")) << carla.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "games/arcade/feature_types.hpp"
+#include "protocol/duel_codes.hpp"
 
 namespace lv::engine {
 class Tween;

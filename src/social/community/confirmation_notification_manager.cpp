@@ -54,15 +54,8 @@ std::string ConfirmationHandler::KeywordName(ConfirmationType keyword) {
 }
 
 std::string ConfirmationHandler::FeatureName(FeatureType featureType) {
-  switch (featureType) {
-    case FeatureType::unknown: return "unknown";
-    case FeatureType::engage: return "engage";
-    case FeatureType::marry: return "marry";
-    case FeatureType::wedding: return "wedding";
-    case FeatureType::rps: return "rps";
-    case FeatureType::coupleBed: return "coupleBed";
-  }
-  return std::to_string(static_cast<std::int32_t>(featureType));
+  const std::string_view name = FeatureTypeName(featureType);
+  return name.empty() ? std::to_string(static_cast<std::int32_t>(featureType)) : std::string(name);
 }
 
 std::string ConfirmationHandler::GetId(ConfirmationType keyword, FeatureType featureType, const std::string& userId) {

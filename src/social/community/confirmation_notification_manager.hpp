@@ -17,7 +17,7 @@
 
 #include "base/event.hpp"
 #include "core/singleton.hpp"
-#include "games/arcade/feature_types.hpp"
+#include "protocol/duel_codes.hpp"
 
 namespace Lumaville {
 

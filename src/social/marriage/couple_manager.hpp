@@ -9,7 +9,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
-#include "games/arcade/feature_types.hpp"
+#include "protocol/duel_codes.hpp"
 
 namespace Lumaville {
 

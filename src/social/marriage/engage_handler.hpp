@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/tasks.hpp"
-#include "games/arcade/feature_types.hpp"
+#include "protocol/duel_codes.hpp"
 
 namespace Lumaville {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "player/club_records.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/relationship_actions.hpp"

@@ -11,7 +11,7 @@
 #include "data/item_utils.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"

@@ -13,7 +13,7 @@
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_room_editor_info.hpp"
@@ -390,7 +390,12 @@ void ActionGameReceiver::ConfirmationHandler(const MatchData& data) {
   const std::optional<std::string> second = Text(data, OperationHashKey::Value2);
   if (!state || !first || !second) return;
   if (*second != PlayerData::UserId && *first != PlayerData::UserId) return;
-  if (ParseFeatureType(*state) != FeatureType::rps || !actionGameCharacterController_) return;
+  if (ParseFeatureType(*state) != FeatureType::rps || !actionGameCharacterController_ || character_ == nullptr) return;
+  // The mirror shows only over the opponent of the duel the local player is in.
+  const RpsCharacterController* local = LocalRpsController();
+  if (local == nullptr || local->OpponentUserId() != character_->UserId || local->State() != RpsGameState::ShowChoice) {
+    return;
+  }
   actionGameCharacterController_->rpsBattleController.StartPlayRpsForOpponent(character_);
 }
 
@@ -404,13 +409,17 @@ void ActionGameReceiver::RpsStateHandler(const MatchData& data) {
   if (ParseRpsState(*state) != RpsStateEnum::showAnswer) return;
   const std::optional<RpsChoice> opponentChoice = ParseRpsChoice(*choice);
   if (!opponentChoice) return;
-  Character* main = MainCharacterControl::GetCharacter();
-  CharacterControl* mainControl = main ? main->Control() : nullptr;
-  ActionGameCharacterController* local = mainControl ? mainControl->ActionGameController() : nullptr;
-  if (!local || !actionGameCharacterController_) return;
-  local->rpsBattleController.StarShowRpsAnswer(*opponentChoice).Forget();
-  actionGameCharacterController_->rpsBattleController.StartShowRpsAnswerOpponent(*opponentChoice,
-                                                                                 local->rpsBattleController.selectChoice);
+  RpsCharacterController* local = LocalRpsController();
+  if (local == nullptr || !actionGameCharacterController_ || character_ == nullptr) return;
+  // An answer counts only from the opponent of the local duel, about itself, to the local player.
+  if (*third != character_->UserId || *second != PlayerData::UserId || local->OpponentUserId() != *third) {
+    lv::engine::Debug::LogWarning("A duel answer of " + character_->UserId + " that is not the local duel's; dropped");
+    return;
+  }
+  if (local->State() != RpsGameState::ShowChoice) return;
+  const RpsChoice mine = local->SelectChoice();
+  local->StarShowRpsAnswer(*opponentChoice).Forget();
+  actionGameCharacterController_->rpsBattleController.StartShowRpsAnswerOpponent(*opponentChoice, mine);
 }
 
 // ---- CharacterControlStateReceiver

@@ -11,7 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -63,6 +63,7 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   control.actionGameController = control.gameObject()->AddComponent<ActionGameCharacterController>();
 
   WireFigure(root, character, std::move(body), std::move(face));
+  control.actionGameController->rpsBattleController.rpsBattlePanel.Build(character.playerCanvasObject.Get());
   character.characterControl = &control;
   character.capsuleCollider = collider;
 }

@@ -2,7 +2,7 @@
 
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/world_control.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
@@ -17,6 +17,16 @@ namespace {
 void LogDropped(MatchOperationCode code, const std::string& userId) {
   lv::engine::Debug::Log("The match message " + std::to_string(static_cast<int>(code)) + " of " + userId +
                          " has no handler here and was dropped");
+}
+
+// A duel message counts only when the player who sent it is the one it acts for and names itself in
+// its sender entry: no player can speak for another in a duel.
+bool IsOwnDuelMessage(const Character& character, const MessageStateData& message, OperationHashKey senderKey) {
+  if (message.SenderUserId != character.UserId) return false;
+  if (MessageStateData::TryGetText(message.data, senderKey) == character.UserId) return true;
+  lv::engine::Debug::LogWarning("A duel message of " + message.SenderUserId.value_or(std::string()) + " for " +
+                                character.UserId + " names another sender; dropped");
+  return false;
 }
 
 }  // namespace
@@ -53,6 +63,7 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       StateReceiver().OnGetSetVisibleMessage(data);
       return;
     case MatchOperationCode::SendInvitation: {
+      if (!IsOwnDuelMessage(*character, matchData, OperationHashKey::Value2)) return;
       lv::engine::Ref<CharacterControl> self(this);
       MatchData invitation = data;
       InvitationControl::Instance().OnReceiveInviteRequest(data, [self, invitation] {
@@ -61,10 +72,12 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       return;
     }
     case MatchOperationCode::ConfirmInvitation:
+      if (!IsOwnDuelMessage(*character, matchData, OperationHashKey::Value2)) return;
       InvitationControl::Instance().OnAcceptInviteComplete(data, target);
       StateReceiver().ActionGameReceiver(operationCode, data);
       return;
     case MatchOperationCode::RpsActionGame:
+      if (!IsOwnDuelMessage(*character, matchData, OperationHashKey::Value3)) return;
       lv::engine::Debug::Log("Rps message of " + character->UserId + " to the local player " + PlayerData::UserId);
       StateReceiver().ActionGameReceiver(operationCode, data);
       return;

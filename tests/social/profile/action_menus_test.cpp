@@ -19,7 +19,7 @@
 #include "core/time_utils.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"

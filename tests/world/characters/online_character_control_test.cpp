@@ -1,10 +1,10 @@
 // Another player's character replaying what its player's messages say, the messages handed to its
 // control as the match layer hands them: movement records (walks, stops, teleports, sit poses, no
 // position, off the floor, the club editor), actions, emotions, poses, work, visibility,
-// minigames and duels, and the messages it must not apply.
+// minigames, and the messages it must not apply (the duels: rps_duel_test.cpp).
 #include <gtest/gtest.h>
 
-#include "games/arcade/action_game.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "social/club/club_room_editor_info.hpp"
 #include "support/log_capture.hpp"
@@ -257,37 +257,6 @@ TEST_F(OnlineReplayTest, WaitingAtASpotPlaysItsAnimationTurnedAndLeavingClearsIt
 
   Receive(MatchOperationCode::Mining, waiting);
   EXPECT_EQ(Playing(bob), "idle_front") << "mining states reach no handler";
-}
-
-TEST_F(OnlineReplayTest, AnRpsAnswerReachesTheDuelOnlyWhenItConcernsTheLocalPlayer) {
-  TestCharacter* me = Make<LocalCharacterControl>("me");
-  RpsCharacterController& mine = me->Control()->ActionGameController()->rpsBattleController;
-  RpsCharacterController& bobs = bob->Control()->ActionGameController()->rpsBattleController;
-  mine.selectChoice = RpsChoice::rock;
-  MatchData others{{OperationHashKey::State, MatchValue::Of("showAnswer")},
-                   {OperationHashKey::Value1, MatchValue::Of("paper")},
-                   {OperationHashKey::Value2, MatchValue::Of("bob")},
-                   {OperationHashKey::Value3, MatchValue::Of("cid")}};
-  Receive(MatchOperationCode::RpsActionGame, others);
-  EXPECT_FALSE(bobs.ShownAnswer().has_value());
-  EXPECT_FALSE(mine.OpponentChoice().has_value());
-
-  MatchData ours = others;
-  ours[OperationHashKey::Value3] = MatchValue::Of("me");
-  Receive(MatchOperationCode::RpsActionGame, ours);
-  EXPECT_EQ(mine.OpponentChoice(), RpsChoice::paper);
-  EXPECT_EQ(bobs.ShownAnswer(), std::make_pair(RpsChoice::paper, RpsChoice::rock));
-  EXPECT_EQ(bobs.Countdown(), 3);
-
-  MatchData invite{{OperationHashKey::State, MatchValue::Of(static_cast<int>(FeatureType::rps))},
-                   {OperationHashKey::Value1, MatchValue::Of("bob")},
-                   {OperationHashKey::Value2, MatchValue::Of("me")}};
-  Receive(MatchOperationCode::SendInvitation, invite);
-  ASSERT_TRUE(InvitationControl::Instance().ShownInvitation().has_value());
-  EXPECT_EQ(bobs.Opponent(), nullptr) << "nothing before the local player accepts";
-  InvitationControl::Instance().AcceptShownInvitation();
-  Ticks(2);
-  EXPECT_EQ(bobs.Opponent(), bob);
 }
 
 TEST_F(OnlineReplayTest, CodesOfFeaturesWithoutAHandlerAreLoggedAndDropped) {

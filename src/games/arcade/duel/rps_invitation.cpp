@@ -1,0 +1,142 @@
+#include "games/arcade/duel/rps_duel.hpp"
+
+#include <utility>
+
+#include "engine/debug.hpp"
+#include "engine/tasks.hpp"
+#include "engine/tasks/main_thread_dispatcher.hpp"
+#include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using MatchData = std::map<OperationHashKey, MatchValue>;
+
+ConfirmationNotificationManager& Confirmations() { return ConfirmationNotificationManager::Instance(); }
+
+std::optional<std::string> Text(const MatchData& data, OperationHashKey key) { return MessageStateData::TryGetText(data, key); }
+
+}  // namespace
+
+InvitationControl& InvitationControl::Instance() {
+  static InvitationControl instance;
+  return instance;
+}
+
+void InvitationControl::OnReceiveInviteRequest(const MatchData& data, std::function<void()> onConfirm) {
+  lv::engine::MainThreadDispatcher::Enqueue([this, data, onConfirm = std::move(onConfirm)]() mutable {
+    const std::optional<std::string> state = Text(data, OperationHashKey::State);
+    const std::optional<std::string> receiver = Text(data, OperationHashKey::Value1);
+    const std::optional<std::string> sender = Text(data, OperationHashKey::Value2);
+    const std::optional<std::string> name = Text(data, OperationHashKey::Value3);
+    if (!state || !receiver || !sender || !name) return;
+    const std::optional<FeatureType> type = ParseFeatureType(*state);
+    if (!type) return;
+    OnReceiveInviteRequest(*type, *name, *sender, *receiver, std::move(onConfirm));
+  });
+}
+
+void InvitationControl::OnAcceptInviteComplete(const MatchData& data, const std::string& receiver) {
+  static_cast<void>(receiver);
+  lv::engine::MainThreadDispatcher::Enqueue([this, data] {
+    const std::optional<std::string> state = Text(data, OperationHashKey::State);
+    const std::optional<std::string> inviter = Text(data, OperationHashKey::Value1);
+    const std::optional<std::string> accepter = Text(data, OperationHashKey::Value2);
+    if (!state || !inviter || !accepter) return;
+    if (*inviter != PlayerData::UserId && *accepter != PlayerData::UserId) return;
+    const std::optional<FeatureType> type = ParseFeatureType(*state);
+    if (!type) return;
+    OnAcceptInviteComplete(*type, *accepter);
+  });
+}
+
+void InvitationControl::OnReceiveInviteRequest(FeatureType type, const std::string& senderName,
+                                               const std::string& senderUserId, const std::string& receiverUserId,
+                                               std::function<void()> onConfirm) {
+  if (type != FeatureType::rps) return;
+  rpsInvitationController.OnReceiveRpsRequest(senderName, senderUserId, receiverUserId, std::move(onConfirm));
+}
+
+void InvitationControl::OnAcceptInviteComplete(FeatureType type, const std::string& senderId) {
+  if (type != FeatureType::rps) return;
+  rpsInvitationController.OnAcceptRpsComplete(senderId);
+}
+
+void InvitationControl::OnSendInviteRequestComplete(FeatureType type) {
+  if (type == FeatureType::rps) rpsInvitationController.OnSendRpsRequestComplete();
+}
+
+void InvitationControl::ResetForTests() { rpsInvitationController = RpsInvitationController(); }
+
+// ---- RpsInvitationController
+
+void RpsInvitationController::SendRpsRequest(std::string userId) {
+  lastInvitedUserId_ = userId;
+  SendRpsRequestAsync(userId).Forget();
+  UIConfirmProperty property;
+  property.keyword = ConfirmationType::SendInvitation;
+  property.featureType = FeatureType::rps;
+  property.targetId = userId;
+  property.message = LocalizationSystem::GetText("rps_request");
+  property.duration = RpsRequestDuration;
+  Confirmations().CreateUIWaittingResponse(property, {FeatureType::rps});
+  NavigatorState::HideAlphaOverlay();
+}
+
+lv::engine::Task<void> RpsInvitationController::SendRpsRequestAsync(std::string selectedUserId) {
+  MatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string(FeatureTypeName(FeatureType::rps)));
+  data[OperationHashKey::Value1] = MatchValue::Of(selectedUserId);
+  data[OperationHashKey::Value2] = MatchValue::Of(PlayerData::UserId);
+  data[OperationHashKey::Value3] = MatchValue::Of(PlayerData::Name);
+  co_await NetworkService::SendMatchMessageStateData(MatchOperationCode::SendInvitation, std::move(data), std::string(),
+                                                     std::string());
+}
+
+void RpsInvitationController::OnReceiveRpsRequest(const std::string& senderName, const std::string& senderUserId,
+                                                  const std::string& receiverUserId, std::function<void()> onConfirm) {
+  // Every other player of the match hears the challenge; only the challenged one answers it.
+  if (receiverUserId != PlayerData::UserId) return;
+  UIConfirmProperty property;
+  property.keyword = ConfirmationType::SendConfirmation;
+  property.featureType = FeatureType::rps;
+  property.senderId = senderUserId;
+  property.message = senderName + " " + LocalizationSystem::GetText("rps_request");
+  property.duration = RpsRequestDuration;
+  Confirmations().CreateUIWaittingConfirm(
+      property,
+      [senderUserId, onConfirm](UIConfirmationElement*) { SendAcceptRequest(senderUserId, onConfirm).Forget(); },
+      {FeatureType::rps});
+}
+
+lv::engine::Task<void> RpsInvitationController::SendAcceptRequest(std::string senderUserId, std::function<void()> onConfirm) {
+  NavigatorState::ShowAlphaOverlay();
+  MatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(std::string(FeatureTypeName(FeatureType::rps)));
+  data[OperationHashKey::Value1] = MatchValue::Of(senderUserId);
+  data[OperationHashKey::Value2] = MatchValue::Of(PlayerData::UserId);
+  co_await NetworkService::SendMatchMessageStateData(MatchOperationCode::ConfirmInvitation, std::move(data),
+                                                     std::string(), std::string());
+  NavigatorState::HideAlphaOverlay();
+  if (RpsCharacterController* local = LocalRpsController()) local->StartPlayRps(senderUserId);
+  if (onConfirm) onConfirm();
+}
+
+void RpsInvitationController::OnAcceptRpsComplete(const std::string& senderUserId) {
+  // Only the player this client challenged, while the challenge waits, starts a duel here.
+  if (!Confirmations().IsConfirmRequestPending(ConfirmationType::SendInvitation, FeatureType::rps, senderUserId)) {
+    lv::engine::Debug::LogWarning("A duel acceptance of " + senderUserId + " without a challenge to it; dropped");
+    return;
+  }
+  Confirmations().OnReceiveRequestAccepted(ConfirmationType::SendInvitation, FeatureType::rps, senderUserId);
+  if (RpsCharacterController* local = LocalRpsController()) local->StartPlayRps(senderUserId);
+}
+
+void RpsInvitationController::OnSendRpsRequestComplete() { Confirmations().OnSendConfirmRequestComplete(); }
+
+}  // namespace Lumaville

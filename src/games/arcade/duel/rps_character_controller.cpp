@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/default_animation.hpp"
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"

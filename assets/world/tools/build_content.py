@@ -55,6 +55,10 @@ def loose(address, w=128, h=128, size=900):
 
 
 # The icons of the detail sheets: the VIP, popularity and gacha headers and the popularity steps.
+# The duel's bubble over the avatars: the signs, the countdown's digits and their strokes, the results.
+DUEL_SPRITES = (["icon_" + c for c in ("none", "rock", "paper", "scissors")]
+                + ["char_number_0%d" % d for d in range(10)] + ["char_stroke_0%d" % d for d in range(10)]
+                + ["label_" + r for r in ("win", "lose", "draw")])
 DETAIL_ICONS = ["icon_vip", "icon_poppular_vote", "icon_gachapon"] + ["icon_pop_icon_%02d" % n for n in range(4)]
 
 
@@ -615,7 +619,7 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
-        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS),
+        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -739,6 +743,13 @@ ICON_GLYPHS = [
     (r"icon_main_menu$", "\u2630", "#D7E3F4"), (r"icon_close$", "\u2716", "#F4D7D7"),
     (r"icon_gender_male$", "\u2642", "#BFDFFF"), (r"icon_gender_female$", "\u2640", "#FFD0E6"),
     (r"icon_gender_", "\u26A5", "#E3D6FF"),
+    # The duel's signs, countdown digits (a stroke is the digit's ring) and results.
+    (r"icon_none$", "\u2754", "#F0F0F0"), (r"icon_rock$", "\u270A", "#F3E3D3"), (r"icon_paper$", "\u270B", "#F3E3D3"),
+    (r"icon_scissors$", "\u270C", "#F3E3D3"),
+] + [(r"char_number_0%d$" % d, str(d), "#FFFFFF") for d in range(10)] + [
+    (r"char_stroke_0\d$", "\u25CB", "#404040"),
+    (r"label_win$", "\U0001F3C6", "#FFE9B0"), (r"label_lose$", "\U0001F622", "#D8E0F0"),
+    (r"label_draw$", "\U0001F91D", "#E6F2D8"),
     # The detail sheets' headers and the popularity steps.
     (r"icon_vip", "\U0001F451", "#FFE9A8"), (r"icon_poppular_vote$", "\U0001F5F3", "#E0F0FF"),
     (r"icon_gachapon$", "\U0001F3B0", "#FFD9B3"), (r"icon_pop_", "\U0001F525", "#FFD6B8"),

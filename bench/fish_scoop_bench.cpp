@@ -3,7 +3,7 @@
 // circle gathered and counted by fish, with five of the fish under the scoop (the query sees 50
 // colliders at most). "caught" is the fish the test finds (5), and in a program of its own "allocations_per_lift" the heap allocations of one
 // lift after the first: the catch's own lists are reused, so what it shows is the physics layer's
-// query (its scene sync and result lists).
+// query (its scene sync and result lists, which the layer keeps from call to call).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

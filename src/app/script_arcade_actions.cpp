@@ -12,6 +12,7 @@
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
+#include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/transform.hpp"
@@ -72,6 +73,24 @@ bool ArcadeAimAtFish(ArcadeExternalGameManagerBase* game) {
     const lv::engine::Vector3 screen = camera->WorldToScreenPoint(chosen->transform()->position());
     lv::engine::Input::FeedPointerPosition(lv::engine::Vector2(screen.x, screen.y));
   }
+  return true;
+}
+
+// In the throwing duel the player presses on his turn and lets go once the charge gives the bone a
+// launch speed of 23.5 with the turn's wind, which carries it onto Meow; true for the duel.
+bool ArcadeThrowBone(ArcadeExternalGameManagerBase* game, ArcadeMainGamePanel* panel) {
+  auto* duel = dynamic_cast<MeowVsBoGameManager*>(game);
+  if (duel == nullptr) return false;
+  MeowBoCombatManager* combat = MeowBoCombatManager::Instance();
+  if (combat == nullptr || panel == nullptr || duel->turnState != MeowBoTurnState::BoTurn || combat->IsAttacked) return true;
+  const lv::engine::Vector2 at(540, 960);
+  if (!combat->isCharging) {
+    panel->OnMouseDown(at);
+    return true;
+  }
+  const float wind = MeowBoWindManager::Instance().GetPowerWind(MeowBoUnitType::Bo);
+  const float charge = (23.5f - MeowBoCombatManager::BASE_POWER - wind) / MeowBoCombatManager::INCREASE_POWER;
+  if (combat->bonusPower >= charge && combat->powerDrain > 0) panel->OnMouseUp(at);
   return true;
 }
 
@@ -160,7 +179,7 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     auto lastTap = Clock::now() - kTapEvery;
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
       const bool fishPool = dynamic_cast<FishScoopingGameManager*>(game) != nullptr;
-      if ((fishPool || Clock::now() - lastTap >= kTapEvery) && ui->mainGamePanel) {
+      if (!ArcadeThrowBone(game, ui->mainGamePanel.Get()) && (fishPool || Clock::now() - lastTap >= kTapEvery) && ui->mainGamePanel) {
         lastTap = Clock::now();
         if (!ArcadeAimAtFish(game)) ArcadeAimAtTarget(game);
         ui->mainGamePanel->OnMouseDown(lv::engine::Vector2(540, 960));

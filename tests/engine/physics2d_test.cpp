@@ -225,6 +225,16 @@ TEST_F(Physics2DTest, ShapesFollowTheirChangesAndABadShapeStaysOut) {
   EXPECT_EQ(Physics2D::OverlapPoint({20.1f, 0}), nullptr);
   polygon->points = {{0, 0}, {1, 0}, {0, 1}};
   EXPECT_EQ(Physics2D::OverlapPoint({20.2f, 0.2f}), polygon);
+  // One point moved: the shape is made again from its points.
+  polygon->points[2] = {3, 3};
+  EXPECT_EQ(Physics2D::OverlapPoint({21.4f, 1.3f}), polygon);
+  // Nine points are more than a shape takes; a point twice over is one corner.
+  polygon->points = {{0, 0}, {1, 0}, {2, 0.5f}, {2.5f, 1}, {2.5f, 2}, {2, 2.5f}, {1, 3}, {0, 3}, {-0.5f, 1.5f}};
+  EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), nullptr);
+  polygon->points = {{0, 0}, {0, 0}, {1, 0}, {0, 1}};
+  EXPECT_EQ(Physics2D::OverlapPoint({20.2f, 0.2f}), polygon);
+  polygon->points = {{0, 0}, {0, 0}, {1, 0}, {1, 0}};
+  EXPECT_EQ(Physics2D::OverlapPoint({20.5f, 0}), nullptr) << "two corners make no shape";
 
   auto* heavy = Placed("heavy", {0, 0, 0});
   auto* body = heavy->AddComponent<Rigidbody2D>();

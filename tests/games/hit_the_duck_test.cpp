@@ -165,28 +165,49 @@ TEST_F(HitTheDuckTest, AQuitDuringPlayTakesTheTargetsAndClaimsNothing) {
 // A panel opened during a frame's updates starts only in the next frame; a press in between (the
 // client's in-process world can answer the claim within that frame) still reaches the panel.
 TEST_F(HitTheDuckTest, APanelTakesAPressInTheFrameItOpens) {
+  enum class From { MainPanel, ResultWithoutClaim, ResultWithClaim };
   struct Case {
     const char* name;
-    bool fromResult;
+    From from;
   };
-  for (const Case c : {Case{"the main panel's close right after the ticket", false},
-                       Case{"the result's close right after it opens", true}}) {
+  for (const Case c : {Case{"the main panel's close right after the ticket", From::MainPanel},
+                       Case{"the result's close right after it opens", From::ResultWithoutClaim},
+                       Case{"the result's close right after the victory, its claim on its way", From::ResultWithClaim}}) {
     SCOPED_TRACE(c.name);
     HitTheDuckGameManager* game = StartGame<HitTheDuckGameManager>("ard00006");
     ASSERT_NE(game, nullptr);
     ASSERT_TRUE(EnterPlay(*game));
     lv::engine::ui::Button* close = Panel(*game).closeButton.Get();
-    if (c.fromResult) {
+    if (c.from != From::MainPanel) {
       const std::int64_t later = Frame() + 3;
       ASSERT_TRUE(TickUntilReal([this, later] { return Frame() >= later; }));
-      // The result opened as the frame opens it, without a claim in flight.
-      game->state.Change(ArcadeGameState::Lose);
+      if (c.from == From::ResultWithClaim) {
+        game->Victory();
+      } else {
+        // The result opened as the frame opens it, without a claim in flight.
+        game->state.Change(ArcadeGameState::Lose);
+      }
       close = Ui().resultPanel->closeButton.Get();
     }
+    // The world may answer the claim before the victory returns (its answer is awaited only when
+    // it has not come yet): the count-up then runs, and the first press ends it and keeps the
+    // result; the next press quits.
+    const bool countingUp = c.from == From::ResultWithClaim && Ui().resultPanel->IsDraining();
     ASSERT_TRUE(close->Click());
+    if (countingUp) {
+      EXPECT_FALSE(Ui().resultPanel->IsDraining());
+      EXPECT_TRUE(Ui().resultPanel->gameObject()->activeSelf()) << "the first press only ended the count-up";
+      ASSERT_TRUE(close->Click());
+    }
     ASSERT_TRUE(Unloaded()) << "the press quits the game";
     EXPECT_EQ(unloads, std::vector<bool>{false});
-    EXPECT_EQ(Tickets("mat00443__"), 3) << "nothing was claimed";
+    if (c.from == From::ResultWithClaim) {
+      // An answer that comes after the scene has gone is still the player's.
+      ASSERT_TRUE(TickUntilReal([] { return PlayerData::Inventory.GetItemAmount("mat00443__") == 2; }));
+      EXPECT_EQ(Tickets("mat00443__"), 2) << "the victory is claimed once";
+    } else {
+      EXPECT_EQ(Tickets("mat00443__"), 3) << "nothing was claimed";
+    }
     SetItem("mat00443__", {{"amount", 3}});
   }
 }

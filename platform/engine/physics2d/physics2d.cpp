@@ -3,9 +3,11 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -79,25 +81,36 @@ float ZDegrees(const Transform& t) {
 }
 
 // Whether the points keep, once points closer than the world's tolerance are merged, a hull of at
-// least three corners around an area: the world's polygon takes nothing less.
-bool MakesPolygon(const std::vector<b2Vec2>& points) {
-  std::vector<b2Vec2> kept;
+// least three corners around an area: the world's polygon takes nothing less. At most
+// b2_maxPolygonVertices points; worked on the stack.
+bool MakesPolygon(const b2Vec2* points, std::size_t count) {
+  std::array<b2Vec2, b2_maxPolygonVertices> kept;
+  std::size_t keptCount = 0;
   const float weld = 0.5f * b2_linearSlop;
-  for (const b2Vec2& p : points) {
-    const bool near = std::any_of(kept.begin(), kept.end(), [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < weld * weld; });
-    if (!near) kept.push_back(p);
+  for (std::size_t i = 0; i < count && i < kept.size(); ++i) {
+    const b2Vec2& p = points[i];
+    const bool near = std::any_of(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(keptCount),
+                                  [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < weld * weld; });
+    if (!near) kept[keptCount++] = p;
   }
-  if (kept.size() < 3) return false;
+  if (keptCount < 3) return false;
   // Twice the hull's area by the monotone chain.
-  std::sort(kept.begin(), kept.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  // By x, then y: an insertion sort, as there are 8 points at most.
+  const auto before = [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+  for (std::size_t i = 1; i < keptCount; ++i) {
+    const b2Vec2 p = kept[i];
+    std::size_t j = i;
+    for (; j > 0 && before(p, kept[j - 1]); --j) kept[j] = kept[j - 1];
+    kept[j] = p;
+  }
   auto cross = [](const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) { return b2Cross(a - o, b - o); };
-  std::vector<b2Vec2> hull(2 * kept.size());
+  std::array<b2Vec2, 2 * b2_maxPolygonVertices> hull;
   std::size_t k = 0;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
+  for (std::size_t i = 0; i < keptCount; ++i) {
     while (k >= 2 && cross(hull[k - 2], hull[k - 1], kept[i]) <= 0) --k;
     hull[k++] = kept[i];
   }
-  for (std::size_t i = kept.size() - 1, t = k + 1; i > 0; --i) {
+  for (std::size_t i = keptCount - 1, t = k + 1; i > 0; --i) {
     while (k >= t && cross(hull[k - 2], hull[k - 1], kept[i - 1]) <= 0) --k;
     hull[k++] = kept[i - 1];
   }
@@ -108,12 +121,24 @@ bool MakesPolygon(const std::vector<b2Vec2>& points) {
 }
 
 // What a fixture is made from: remade when any of it changes.
+// Held in place (no heap): the placement's seven values, then a box's size, a circle's radius or a
+// polygon's points (a polygon of more points than the world takes keeps only its count).
 struct ShapeKey {
+  static constexpr std::size_t kMaxValues = 7 + 2 * b2_maxPolygonVertices;
   int kind = 0;  // 1 box, 2 circle, 3 polygon
-  std::vector<float> values;
+  std::array<float, kMaxValues> values{};
+  std::size_t count = 0;
+  std::size_t points = 0;
   bool trigger = false;
   std::int64_t body = 0;
-  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+
+  void Add(float value) {
+    if (count < values.size()) values[count++] = value;
+  }
+  friend bool operator==(const ShapeKey& a, const ShapeKey& b) {
+    return a.kind == b.kind && a.count == b.count && a.points == b.points && a.trigger == b.trigger && a.body == b.body &&
+           std::equal(a.values.begin(), a.values.begin() + static_cast<std::ptrdiff_t>(a.count), b.values.begin());
+  }
 };
 
 }  // namespace
@@ -147,6 +172,13 @@ struct PhysicsScene2D::State : b2ContactListener {
   std::unordered_map<std::int64_t, BodyEntry> bodies;        // by the component's instance id
   std::unordered_map<std::int64_t, ColliderEntry> colliders;  // by the component's instance id
   std::vector<Begin> begins;
+  // Kept from call to call, so that a step or a query of an unchanged scene takes nothing from the
+  // heap: the scene's bodies and colliders, the contacts being delivered, and a query's finds.
+  std::vector<Rigidbody2D*> sceneBodies;
+  std::vector<Collider2D*> sceneColliders;
+  std::vector<Begin> delivering;
+  std::vector<ColliderEntry*> queryFound;
+  std::vector<ColliderEntry*> queryKept;
 
   State() { world.SetContactListener(this); }
   ~State() override { world.SetContactListener(nullptr); }
@@ -197,7 +229,10 @@ struct PhysicsScene2D::State : b2ContactListener {
 
   void SyncBodies() {
     for (auto& [id, e] : bodies) e.seen = false;
-    for (Rigidbody2D* rb : Object::FindObjectsOfType<Rigidbody2D>()) {
+    sceneBodies.clear();
+    Object::VisitSceneComponentsOfType(typeid(Rigidbody2D), Object::IsOfType<Rigidbody2D>, false,
+                                       Object::AllOfType<Rigidbody2D>, &sceneBodies);
+    for (Rigidbody2D* rb : sceneBodies) {
       if (!Takes(rb)) continue;
       const Transform* t = rb->transform();
       const Vector3 p = t->position();
@@ -275,10 +310,12 @@ struct PhysicsScene2D::State : b2ContactListener {
       const Vector2 s{v.x * scale.x, v.y * scale.y};
       return b2Vec2(at.x + ca * s.x - sa * s.y, at.y + sa * s.x + ca * s.y);
     };
-    key.values = {at.x, at.y, angle, scale.x, scale.y, c.offset.x, c.offset.y};
+    key.count = 0;
+    for (float v : {at.x, at.y, angle, scale.x, scale.y, c.offset.x, c.offset.y}) key.Add(v);
     if (const auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
       key.kind = 1;
-      key.values.insert(key.values.end(), {box->size.x, box->size.y});
+      key.Add(box->size.x);
+      key.Add(box->size.y);
       const float hx = std::fabs(box->size.x * scale.x) * 0.5f;
       const float hy = std::fabs(box->size.y * scale.y) * 0.5f;
       if (!(hx > b2_linearSlop * 0.5f) || !(hy > b2_linearSlop * 0.5f)) return false;
@@ -289,7 +326,7 @@ struct PhysicsScene2D::State : b2ContactListener {
     }
     if (const auto* round = dynamic_cast<const CircleCollider2D*>(&c)) {
       key.kind = 2;
-      key.values.push_back(round->radius);
+      key.Add(round->radius);
       const float r = round->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
       if (!(r > 0)) return false;
       circle.m_radius = r;
@@ -299,12 +336,17 @@ struct PhysicsScene2D::State : b2ContactListener {
     }
     if (const auto* poly = dynamic_cast<const PolygonCollider2D*>(&c)) {
       key.kind = 3;
-      for (Vector2 p : poly->points) key.values.insert(key.values.end(), {p.x, p.y});
+      key.points = poly->points.size();
       if (poly->points.size() < 3 || poly->points.size() > b2_maxPolygonVertices) return false;
-      std::vector<b2Vec2> points;
-      for (Vector2 p : poly->points) points.push_back(place(Vector2{p.x + c.offset.x, p.y + c.offset.y}));
-      if (!MakesPolygon(points)) return false;
-      polygon.Set(points.data(), static_cast<int32>(points.size()));
+      for (Vector2 p : poly->points) {
+        key.Add(p.x);
+        key.Add(p.y);
+      }
+      std::array<b2Vec2, b2_maxPolygonVertices> points;
+      std::size_t n = 0;
+      for (Vector2 p : poly->points) points[n++] = place(Vector2{p.x + c.offset.x, p.y + c.offset.y});
+      if (!MakesPolygon(points.data(), n)) return false;
+      polygon.Set(points.data(), static_cast<int32>(n));
       shape = &polygon;
       return true;
     }
@@ -313,7 +355,10 @@ struct PhysicsScene2D::State : b2ContactListener {
 
   void SyncColliders() {
     for (auto& [id, e] : colliders) e.seen = false;
-    for (Collider2D* c : Object::FindObjectsOfType<Collider2D>()) {
+    sceneColliders.clear();
+    Object::VisitSceneComponentsOfType(typeid(Collider2D), Object::IsOfType<Collider2D>, false,
+                                       Object::AllOfType<Collider2D>, &sceneColliders);
+    for (Collider2D* c : sceneColliders) {
       if (!Takes(c) || !c->enabled()) continue;
       auto [it, made] = colliders.try_emplace(c->GetInstanceID());
       ColliderEntry& e = it->second;
@@ -439,36 +484,40 @@ struct PhysicsScene2D::State : b2ContactListener {
   }
 
   void DeliverBegins() {
-    std::vector<Begin> now = std::move(begins);
-    begins.clear();
-    for (const Begin& b : now) {
+    delivering.clear();
+    delivering.swap(begins);
+    for (const Begin& b : delivering) {
       if (b.a && b.b) Deliver(*b.a.Get(), *b.b.Get(), b.trigger);
       if (b.a && b.b) Deliver(*b.b.Get(), *b.a.Get(), b.trigger);
     }
+    delivering.clear();
   }
 
-  // The entries of fixtures that hold the point, the earliest made first.
+  // The entries of fixtures in the box that pass the test, the earliest made first: the state's
+  // kept list, good until the next query.
   template <class Test>
-  std::vector<ColliderEntry*> Query(const b2AABB& box, std::uint32_t mask, Test&& test) {
+  const std::vector<ColliderEntry*>& Query(const b2AABB& box, std::uint32_t mask, Test&& test) {
     struct Callback : b2QueryCallback {
-      std::vector<ColliderEntry*> found;
+      std::vector<ColliderEntry*>* found = nullptr;
       bool ReportFixture(b2Fixture* fixture) override {
-        if (auto* e = reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer)) found.push_back(e);
+        if (auto* e = reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer)) found->push_back(e);
         return true;
       }
     } callback;
+    queryFound.clear();
+    callback.found = &queryFound;
     world.QueryAABB(&callback, box);
-    std::vector<ColliderEntry*> kept;
-    for (ColliderEntry* e : callback.found) {
+    queryKept.clear();
+    for (ColliderEntry* e : queryFound) {
       Collider2D* c = e->component.Get();
       if (!c || !InMask(*c, mask) || !test(*e)) continue;
-      kept.push_back(e);
+      queryKept.push_back(e);
     }
-    std::sort(kept.begin(), kept.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->id < y->id; });
-    return kept;
+    std::sort(queryKept.begin(), queryKept.end(), [](const ColliderEntry* x, const ColliderEntry* y) { return x->id < y->id; });
+    return queryKept;
   }
 
-  std::vector<ColliderEntry*> AtPoint(Vector2 point, std::uint32_t mask) {
+  const std::vector<ColliderEntry*>& AtPoint(Vector2 point, std::uint32_t mask) {
     b2AABB box;
     box.lowerBound = b2Vec2(point.x - b2_linearSlop, point.y - b2_linearSlop);
     box.upperBound = b2Vec2(point.x + b2_linearSlop, point.y + b2_linearSlop);
@@ -504,7 +553,7 @@ std::size_t PhysicsScene2D::ColliderCount() const {
 
 Collider2D* PhysicsScene2D::OverlapPoint(Vector2 point, std::uint32_t layerMask) {
   state_->Sync();
-  const auto found = state_->AtPoint(point, layerMask);
+  const auto& found = state_->AtPoint(point, layerMask);
   return found.empty() ? nullptr : found.front()->component.Get();
 }
 
@@ -512,7 +561,7 @@ RaycastHit2D PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float di
   State& s = *state_;
   s.Sync();
   RaycastHit2D hit;
-  const auto inside = s.AtPoint(origin, layerMask);
+  const auto& inside = s.AtPoint(origin, layerMask);
   if (!inside.empty()) {
     hit.collider = inside.front()->component.Get();
     hit.point = origin;
@@ -568,7 +617,7 @@ int PhysicsScene2D::OverlapCircle(Vector2 center, float radius, std::span<Collid
   b2AABB box;
   box.lowerBound = b2Vec2(center.x - radius, center.y - radius);
   box.upperBound = b2Vec2(center.x + radius, center.y + radius);
-  const auto found = s.Query(box, layerMask, [&](State::ColliderEntry& e) {
+  const auto& found = s.Query(box, layerMask, [&](State::ColliderEntry& e) {
     const b2Fixture* f = e.fixture;
     return b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform());
   });

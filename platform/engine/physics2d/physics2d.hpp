@@ -21,6 +21,9 @@
 //
 // Queries see the components as they are when asked (transforms moved since the last step count).
 // They meet enabled colliders of active objects whose layer is in the mask, triggers included.
+// A step or a query of a scene whose components are unchanged (transforms moved aside) takes nothing
+// from the heap: the world keeps its lists from call to call, and a query's results go into the
+// caller's buffer or the returned record.
 #include <cstdint>
 #include <limits>
 #include <memory>

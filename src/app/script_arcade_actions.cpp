@@ -12,6 +12,8 @@
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
+#include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
 #include "engine/transform.hpp"
@@ -71,6 +73,54 @@ bool ArcadeAimAtFish(ArcadeExternalGameManagerBase* game) {
   if (chosen != nullptr) {
     const lv::engine::Vector3 screen = camera->WorldToScreenPoint(chosen->transform()->position());
     lv::engine::Input::FeedPointerPosition(lv::engine::Vector2(screen.x, screen.y));
+  }
+  return true;
+}
+
+// Redi Zav Udidi's throw as a player makes it: the cannon pressed at 40 degrees and held until the
+// gauge is near its top, then released; while the goose falls a berry goes down beside it every
+// 0.7 s, three in all. What happened is told in `said`.
+struct ArcadeGooseDrive {
+  bool pressed = false;
+  bool fired = false;
+  Clock::time_point lastBerry{};
+};
+
+bool ArcadeTouchGooseArea(ImageTrigger* area, bool press, lv::engine::Vector2 world) {
+  if (area == nullptr || !area->gameObject()->activeInHierarchy()) return false;
+  lv::engine::ui::PointerEventData data;
+  data.pointerCurrentRaycast.worldPosition = lv::engine::Vector3(world.x, world.y, 0);
+  if (press) {
+    area->OnPointerDown(data);
+  } else {
+    area->OnPointerUp(data);
+  }
+  return true;
+}
+
+bool ArcadeDriveGoose(ArcadeExternalGameManagerBase* game, ArcadeGooseDrive& drive, std::string& said) {
+  auto* goose = dynamic_cast<TossTheGooseGameManager*>(game);
+  if (goose == nullptr) return false;
+  TossGooseMainGamePanel* panel = goose->MainGamePanel();
+  CannonController* cannon = goose->cannonController.Get();
+  if (panel == nullptr || cannon == nullptr || !cannon->pivot) return true;
+  const lv::engine::Vector3 pivot = cannon->pivot->position();
+  const lv::engine::Vector2 aim(pivot.x + 7.66f, pivot.y + 6.43f);
+  if (!drive.pressed) {
+    drive.pressed = ArcadeTouchGooseArea(panel->CannonTrigger(), true, aim);
+  } else if (!drive.fired && goose->currentCannonPower >= 1950.f) {
+    const float power = goose->currentCannonPower;
+    drive.fired = ArcadeTouchGooseArea(panel->CannonTrigger(), false, aim);
+    if (drive.fired) said = "fired with power " + std::to_string(static_cast<int>(power));
+  } else if (drive.fired && Clock::now() - drive.lastBerry >= std::chrono::milliseconds(700)) {
+    const GooseController* flying = cannon->CurrentGoose();
+    if (flying != nullptr && flying->CurrentState() == GooseStateType::Fall) {
+      const lv::engine::Vector3 at = flying->transform()->position();
+      if (ArcadeTouchGooseArea(panel->BerryTrigger(), true, lv::engine::Vector2(at.x + 1, at.y))) {
+        drive.lastBerry = Clock::now();
+        said = "berry at " + std::to_string(static_cast<int>(at.x * 10)) + " m";
+      }
+    }
   }
   return true;
 }
@@ -158,7 +208,14 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     game->Quit();
   } else {
     auto lastTap = Clock::now() - kTapEvery;
+    ArcadeGooseDrive gooseDrive;
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
+      std::string said;
+      if (ArcadeDriveGoose(game, gooseDrive, said)) {
+        if (!said.empty()) print("Arcade " + gameId + ": " + said);
+        co_await lv::engine::NextFrame();
+        continue;
+      }
       const bool fishPool = dynamic_cast<FishScoopingGameManager*>(game) != nullptr;
       if ((fishPool || Clock::now() - lastTap >= kTapEvery) && ui->mainGamePanel) {
         lastTap = Clock::now();

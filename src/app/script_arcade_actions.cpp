@@ -1,5 +1,6 @@
 #include "app/script_arcade_actions.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -13,9 +14,11 @@
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 #include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
+#include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/node.hpp"
@@ -125,6 +128,31 @@ bool ArcadeDriveGoose(ArcadeExternalGameManagerBase* game, ArcadeGooseDrive& dri
   return true;
 }
 
+// Dazida Duv Eva's run as a player taps it: the screen pressed while Zav Izi runs with the middle
+// of the next obstacle about 2.5 ahead of him, released otherwise. A jump clears every obstacle
+// when it starts 1.9 to 3 before it, and it starts a frame or two after the press: the longer the
+// frames, the earlier the press.
+bool ArcadeDriveCircus(ArcadeExternalGameManagerBase* game) {
+  auto* circus = dynamic_cast<CircusTaoKaiGameManager*>(game);
+  if (circus == nullptr) return false;
+  const TaoKaiController* runner = circus->taoKai.Get();
+  if (runner == nullptr) return true;
+  const float at = runner->transform()->position().x;
+  float next = 1e9f;
+  for (const lv::engine::Ref<lv::engine::GameObject>& placed : circus->activeObstacle) {
+    if (!placed) continue;
+    const float x = placed->transform()->position().x;
+    if (x > at - 0.2f) next = std::min(next, x);
+  }
+  const lv::engine::Vector2 screen(60, 1800);
+  if (runner->state.Current() == TaoKaiState::Runing && next - at <= 2.45f + runner->currentSpeed * std::max(lv::engine::Time::DeltaTime(), 1.f / 60.f) * 1.5f) {
+    lv::engine::InputDriver::Press(screen);
+  } else if (lv::engine::Input::GetMouseButton(0)) {
+    lv::engine::InputDriver::Release(screen);
+  }
+  return true;
+}
+
 // The launcher panel when it is the open screen, done with its opening.
 ArcadeGameLauncherPanel* ArcadeOpenLauncherPanel() {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
@@ -211,7 +239,7 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     ArcadeGooseDrive gooseDrive;
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
       std::string said;
-      if (ArcadeDriveGoose(game, gooseDrive, said)) {
+      if (ArcadeDriveGoose(game, gooseDrive, said) || ArcadeDriveCircus(game)) {
         if (!said.empty()) print("Arcade " + gameId + ": " + said);
         co_await lv::engine::NextFrame();
         continue;

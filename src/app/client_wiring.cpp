@@ -10,6 +10,8 @@
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 #include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
+#include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
+#include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
 #include "games/arcade/sample_arcade_game_launcher.hpp"
 #include "games/party/external_game_root.hpp"
 #include "games/board/board_game_match_controller.hpp"
@@ -492,6 +494,8 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) HitTheDuckGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) FishScoopingGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) MeowVsBoGameManager::RegisterScene(*scenes);  // arcade scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) TossTheGooseGameManager::RegisterScene(*scenes);  // arcade scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) CircusTaoKaiGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) SampleArcadeGameLauncher::RegisterScene(*scenes);  // arcade test scene
 
   // The client's scenes: the road from the splash to the main scene.

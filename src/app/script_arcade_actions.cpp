@@ -1,5 +1,6 @@
 #include "app/script_arcade_actions.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -13,8 +14,12 @@
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 #include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
+#include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
+#include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/camera.hpp"
 #include "engine/input.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/node.hpp"
@@ -91,6 +96,79 @@ bool ArcadeThrowBone(ArcadeExternalGameManagerBase* game, ArcadeMainGamePanel* p
   const float wind = MeowBoWindManager::Instance().GetPowerWind(MeowBoUnitType::Bo);
   const float charge = (23.5f - MeowBoCombatManager::BASE_POWER - wind) / MeowBoCombatManager::INCREASE_POWER;
   if (combat->bonusPower >= charge && combat->powerDrain > 0) panel->OnMouseUp(at);
+  return true;
+}
+
+// Redi Zav Udidi's throw as a player makes it: the cannon pressed at 40 degrees and held until the
+// gauge is near its top, then released; while the goose falls a berry goes down beside it every
+// 0.7 s, three in all. What happened is told in `said`.
+struct ArcadeGooseDrive {
+  bool pressed = false;
+  bool fired = false;
+  Clock::time_point lastBerry{};
+};
+
+bool ArcadeTouchGooseArea(ImageTrigger* area, bool press, lv::engine::Vector2 world) {
+  if (area == nullptr || !area->gameObject()->activeInHierarchy()) return false;
+  lv::engine::ui::PointerEventData data;
+  data.pointerCurrentRaycast.worldPosition = lv::engine::Vector3(world.x, world.y, 0);
+  if (press) {
+    area->OnPointerDown(data);
+  } else {
+    area->OnPointerUp(data);
+  }
+  return true;
+}
+
+bool ArcadeDriveGoose(ArcadeExternalGameManagerBase* game, ArcadeGooseDrive& drive, std::string& said) {
+  auto* goose = dynamic_cast<TossTheGooseGameManager*>(game);
+  if (goose == nullptr) return false;
+  TossGooseMainGamePanel* panel = goose->MainGamePanel();
+  CannonController* cannon = goose->cannonController.Get();
+  if (panel == nullptr || cannon == nullptr || !cannon->pivot) return true;
+  const lv::engine::Vector3 pivot = cannon->pivot->position();
+  const lv::engine::Vector2 aim(pivot.x + 7.66f, pivot.y + 6.43f);
+  if (!drive.pressed) {
+    drive.pressed = ArcadeTouchGooseArea(panel->CannonTrigger(), true, aim);
+  } else if (!drive.fired && goose->currentCannonPower >= 1950.f) {
+    const float power = goose->currentCannonPower;
+    drive.fired = ArcadeTouchGooseArea(panel->CannonTrigger(), false, aim);
+    if (drive.fired) said = "fired with power " + std::to_string(static_cast<int>(power));
+  } else if (drive.fired && Clock::now() - drive.lastBerry >= std::chrono::milliseconds(700)) {
+    const GooseController* flying = cannon->CurrentGoose();
+    if (flying != nullptr && flying->CurrentState() == GooseStateType::Fall) {
+      const lv::engine::Vector3 at = flying->transform()->position();
+      if (ArcadeTouchGooseArea(panel->BerryTrigger(), true, lv::engine::Vector2(at.x + 1, at.y))) {
+        drive.lastBerry = Clock::now();
+        said = "berry at " + std::to_string(static_cast<int>(at.x * 10)) + " m";
+      }
+    }
+  }
+  return true;
+}
+
+// Dazida Duv Eva's run as a player taps it: the screen pressed while Zav Izi runs with the middle
+// of the next obstacle about 2.5 ahead of him, released otherwise. A jump clears every obstacle
+// when it starts 1.9 to 3 before it, and it starts a frame or two after the press: the longer the
+// frames, the earlier the press.
+bool ArcadeDriveCircus(ArcadeExternalGameManagerBase* game) {
+  auto* circus = dynamic_cast<CircusTaoKaiGameManager*>(game);
+  if (circus == nullptr) return false;
+  const TaoKaiController* runner = circus->taoKai.Get();
+  if (runner == nullptr) return true;
+  const float at = runner->transform()->position().x;
+  float next = 1e9f;
+  for (const lv::engine::Ref<lv::engine::GameObject>& placed : circus->activeObstacle) {
+    if (!placed) continue;
+    const float x = placed->transform()->position().x;
+    if (x > at - 0.2f) next = std::min(next, x);
+  }
+  const lv::engine::Vector2 screen(60, 1800);
+  if (runner->state.Current() == TaoKaiState::Runing && next - at <= 2.45f + runner->currentSpeed * std::max(lv::engine::Time::DeltaTime(), 1.f / 60.f) * 1.5f) {
+    lv::engine::InputDriver::Press(screen);
+  } else if (lv::engine::Input::GetMouseButton(0)) {
+    lv::engine::InputDriver::Release(screen);
+  }
   return true;
 }
 
@@ -177,7 +255,14 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     game->Quit();
   } else {
     auto lastTap = Clock::now() - kTapEvery;
+    ArcadeGooseDrive gooseDrive;
     while (Running() == game && game->state.Current() == ArcadeGameState::Play && !expired()) {
+      std::string said;
+      if (ArcadeDriveGoose(game, gooseDrive, said) || ArcadeDriveCircus(game)) {
+        if (!said.empty()) print("Arcade " + gameId + ": " + said);
+        co_await lv::engine::NextFrame();
+        continue;
+      }
       const bool fishPool = dynamic_cast<FishScoopingGameManager*>(game) != nullptr;
       if (!ArcadeThrowBone(game, ui->mainGamePanel.Get()) && (fishPool || Clock::now() - lastTap >= kTapEvery) && ui->mainGamePanel) {
         lastTap = Clock::now();

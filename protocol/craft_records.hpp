@@ -49,7 +49,26 @@ struct CraftRequest {
 };
 LV_JSON_STRUCT(CraftRequest, (), (itemId, useStardust, useProtection, candyCost))
 
+// A recipe of a club room's craft machine ("Static"/"CraftAdvancedPrototypes", recipe id ->
+// recipe): the machine (its item id) and the item it makes, how many and the club points they
+// bring, the materials it takes, the craft's and the protection's time in seconds, and the item a
+// member must hold to set it ("" for none).
+struct AdvancedCraftRecord {
+  std::string machineId;
+  std::string itemId;
+  std::int64_t amount = 0;
+  std::int64_t clubPoint = 0;
+  std::vector<RewardRecord> resources;
+  std::int64_t harvestSec = 0;
+  std::int64_t protectSec = 0;
+  std::string conditionItemId;
+};
+LV_JSON_STRUCT(AdvancedCraftRecord, (),
+               (machineId, itemId, amount, clubPoint, resources, harvestSec, protectSec, conditionItemId))
+
+using AdvancedCraftsRecord = lv::OrderedMap<std::string, AdvancedCraftRecord>;
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lumaville::CraftServerConfigs,
-               Lumaville::CraftRequest)
+               Lumaville::CraftRequest, Lumaville::AdvancedCraftRecord)

@@ -18,13 +18,17 @@ struct ItemPriceRecord {
 };
 LV_JSON_STRUCT(ItemPriceRecord, (), (amount, currency))
 
-// The master record of an item: its category and what it costs.
+// The master record of an item: its category, what it costs, what using it does (its function
+// text: "bag-10", "box-<gacha id>", ...), its tier and whether a friend may be sent it.
 struct MasterItemRecord {
   std::string categoryId;
   std::optional<ItemPriceRecord> buy;
   std::optional<ItemPriceRecord> sell;
+  std::string functionId;
+  std::int64_t tier = 0;
+  bool giftable = false;
 };
-LV_JSON_STRUCT(MasterItemRecord, (), (categoryId, buy, sell))
+LV_JSON_STRUCT(MasterItemRecord, (), (categoryId, buy, sell, functionId, tier, giftable))
 
 // An item of "Static"/"ItemPrototypes"; an entry without a master record is no item the world
 // knows.

@@ -73,8 +73,46 @@ struct LevelsRecord {
 };
 LV_JSON_STRUCT(LevelsRecord, (), (baseLevels))
 
+// A career of "Static"/"CareerPrototypes" (career id -> career) as the world reads it: its tier,
+// its passive and active skills, and the condition that opens it ("" or "level>=N").
+struct CareerPrototypeRecord {
+  std::string careerId;
+  std::int64_t tier = 0;
+  std::string passiveSkillId;
+  std::string activeSkillId;
+  std::string condition;
+};
+LV_JSON_STRUCT(CareerPrototypeRecord, (), (careerId, tier, passiveSkillId, activeSkillId, condition))
+
+// A skill of "Static"/"Skills" (skill id -> skill) as the world reads it: its effect, the effect's
+// value and how it counts (valueType), the system that gives it, and how long it runs in seconds
+// (0: without end).
+struct SkillRecord {
+  std::string skillId;
+  std::string effectId;
+  double value = 0;
+  std::int64_t valueType = 0;
+  std::int64_t system = 0;
+  std::int64_t duration = 0;
+};
+LV_JSON_STRUCT(SkillRecord, (), (skillId, effectId, value, valueType, system, duration))
+
+using SkillsRecord = lv::OrderedMap<std::string, SkillRecord>;
+
+// A food of "Static"/"Consumes" (the item's master id -> entry): the skill eating it starts and
+// the stack of skills that extend one another instead of running side by side.
+struct ConsumeRecord {
+  std::string consumeId;
+  std::string skillId;
+  std::string stackId;
+};
+LV_JSON_STRUCT(ConsumeRecord, (), (consumeId, skillId, stackId))
+
+using ConsumesRecord = lv::OrderedMap<std::string, ConsumeRecord>;
+
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord)
+LV_JSON_EXTERN(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord, Lumaville::CareerPrototypeRecord,
+               Lumaville::SkillRecord, Lumaville::ConsumeRecord)
 LV_JSON_EXTERN(Lumaville::RawLeaderboardData, Lumaville::RewardRecord, Lumaville::FeatureCostRecord,
                Lumaville::TicketFeaturesRecord, Lumaville::VipTierRecord, Lumaville::VipsRecord)

@@ -29,7 +29,9 @@ LV_JSON_INSTANTIATE(Lumaville::VipRewardClaimRequest, Lumaville::Travel::Multive
                     Lumaville::TarnSecurity::PurchaseProtect)
 LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEntryRecord,
                     Lumaville::DailyRewardBoardRecord, Lumaville::DailyRewardsRecord)
-LV_JSON_INSTANTIATE(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload)
+LV_JSON_INSTANTIATE(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload,
+                    Lumaville::QuestItemRecord, Lumaville::QuestRequirementRecord, Lumaville::QuestConditionRecord,
+                    Lumaville::QuestReceivedItemRecord, Lumaville::QuestPrototypeRecord)
 LV_JSON_INSTANTIATE(Lumaville::OpenData, Lumaville::MapOpenData, Lumaville::ZoneOpenData, Lumaville::TravelStaticData)
 LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumaville::DisbandClubRequest,
                     Lumaville::UpgradeRequest, Lumaville::KickRequest, Lumaville::ApproveRequest,
@@ -51,8 +53,9 @@ LV_JSON_INSTANTIATE(Lumaville::WorkboardConfig, Lumaville::DailyMissionConfig, L
 LV_JSON_INSTANTIATE(Lumaville::ProfileUpdateRecord)
 LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureStateSaveRequest)
-LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord)
+LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord, Lumaville::CareerPrototypeRecord,
+                    Lumaville::SkillRecord, Lumaville::ConsumeRecord)
 LV_JSON_INSTANTIATE(Lumaville::ItemPriceRecord, Lumaville::MasterItemRecord, Lumaville::ItemPrototypeRecord,
                     Lumaville::CategoryBagRecord, Lumaville::CategoryRecord)
 LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lumaville::CraftServerConfigs,
-                    Lumaville::CraftRequest)
+                    Lumaville::CraftRequest, Lumaville::AdvancedCraftRecord)

@@ -20,6 +20,8 @@ class ItemCatalogue {
 
   // Whether the catalogue has an entry of that id.
   bool Knows(const std::string& itemId) const { return items_.Find(itemId) != nullptr; }
+  // The catalogue's entry of the item; null for an item it lacks.
+  const ItemPrototypeRecord* Item(const std::string& itemId) const { return items_.Find(itemId); }
   // The item's master record; null for an item the catalogue lacks or that has no master record.
   const MasterItemRecord* Master(const std::string& itemId) const;
   // The category of the item's master record; null when there is none.

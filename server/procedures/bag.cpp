@@ -13,11 +13,15 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/item_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -46,42 +50,39 @@ std::string TextOf(const json::object& object, std::string_view key) {
   return value && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
-double NumberOf(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_number() ? value->to_number<double>() : 0.0;
-}
-
 const json::object* ObjectAt(const json::object& object, std::string_view key) {
   const json::value* value = object.if_contains(key);
   return value && value->is_object() ? &value->as_object() : nullptr;
 }
 
-// The catalogue's record of an item ({itemId, masterItemId, masterItem, ...}); Refusal NotFound
-// for an item it lacks.
-json::object CatalogueItem(gs::LocalServer& server, const std::string& itemId) {
-  const json::object catalogue = SystemObject(server, "Static", "ItemPrototypes");
-  const json::object* item = ObjectAt(catalogue, itemId);
-  if (!item || !ObjectAt(*item, "masterItem")) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
-  return *item;
+// An item of the catalogue with its master record and its category (none when the master record
+// names no category the catalogue has).
+struct CatalogueEntry {
+  ItemPrototypeRecord item;
+  MasterItemRecord master;
+  std::optional<CategoryRecord> category;
+};
+
+// The catalogue's entry of an item; Refusal NotFound for an item it lacks or that has no master
+// record.
+CatalogueEntry CatalogueItem(const ItemCatalogue& catalogue, const std::string& itemId) {
+  const ItemPrototypeRecord* item = catalogue.Item(itemId);
+  if (!item || !item->masterItem) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
+  const CategoryRecord* category = catalogue.CategoryOf(itemId);
+  return CatalogueEntry{*item, *item->masterItem, category ? std::optional<CategoryRecord>(*category) : std::nullopt};
 }
 
-// The category record of a master item ({category, subtype, bag{consumable, tradable, ...}}).
-json::object CategoryOf(gs::LocalServer& server, const json::object& master) {
-  const json::object categories = SystemObject(server, "Static", "Categories");
-  const json::object* category = ObjectAt(categories, TextOf(master, "categoryId"));
-  return category ? *category : json::object();
+CatalogueEntry CatalogueItem(gs::LocalServer& server, const std::string& itemId) {
+  return CatalogueItem(ItemCatalogue(server), itemId);
 }
 
-bool BagFlag(const json::object& category, std::string_view flag) {
-  const json::object* bag = ObjectAt(category, "bag");
-  return bag && FlagMember(*bag, flag);
-}
+// Whether the entry's category lets its items be sold (tradable) or used (consumable).
+bool Tradable(const CatalogueEntry& entry) { return entry.category && entry.category->bag.tradable; }
+bool Consumable(const CatalogueEntry& entry) { return entry.category && entry.category->bag.consumable; }
 
-// "player" of the server configuration.
-json::object PlayerConfig(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::object* player = ObjectAt(config, "player");
-  return player ? *player : json::object();
+// "player" of the server configuration, read as the record the client reads.
+Lumaville::PlayerConfig BagConfig(gs::LocalServer& server) {
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).player;
 }
 
 std::int64_t RequiredCount(const json::object& payload, std::string_view key, std::int64_t most) {
@@ -117,14 +118,14 @@ json::object& SkillLog(json::object& info) { return ObjectMember(ObjectMember(in
 // The sum of the sell-bonus fractions of the caller's running skills, in single precision as the
 // client sums them.
 float SellBonus(gs::LocalServer& server, const json::object& info, std::int64_t now) {
-  const json::object skills = SystemObject(server, "Static", "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(server, "Skills");
   float bonus = 0.0f;
   for (const std::string& skillId : RunningSkillIds(info, now)) {
-    const json::object* skill = ObjectAt(skills, skillId);
+    const SkillRecord* skill = skills.Find(skillId);
     if (!skill) continue;
-    const std::string effect = TextOf(*skill, "effectId");
+    const std::string& effect = skill->effectId;
     if (std::find(std::begin(kSellBonusEffects), std::end(kSellBonusEffects), effect) == std::end(kSellBonusEffects)) continue;
-    bonus += static_cast<float>(NumberOf(*skill, "value"));
+    bonus += static_cast<float>(skill->value);
   }
   return bonus;
 }
@@ -148,22 +149,20 @@ json::value Sell(const Call& call) {
   const float bonus = SellBonus(call.world.Server(), info, call.now);
   json::object finalItems;
   Amounts gained;
+  const ItemCatalogue catalogue(call.world.Server());
   for (const json::value& entry : list->as_array()) {
     if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "An entry of \"items\" is not an object");
     const json::object& sold = entry.as_object();
     const std::string itemId = RequiredPayloadText(sold, "itemId");
     const std::int64_t amount = RequiredCount(sold, "amount", kMaxItemAmount);
-    const json::object item = CatalogueItem(call.world.Server(), itemId);
-    const json::object& master = *ObjectAt(item, "masterItem");
-    if (!BagFlag(CategoryOf(call.world.Server(), master), "tradable")) {
-      throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be sold");
-    }
+    const CatalogueEntry item = CatalogueItem(catalogue, itemId);
+    if (!Tradable(item)) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be sold");
     if (IsWorn(info, itemId)) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is worn");
     TakeItem(FreeHeldItem(info, itemId, amount), itemId, amount, finalItems);
-    const json::object* price = ObjectAt(master, "sell");
-    const std::int64_t unit = price ? UnitSellPrice(IntMember(*price, "amount"), bonus) : 0;
-    const std::string currency = price ? "currency" + std::string(IntMember(*price, "currency") < 10 ? "0" : "") +
-                                             std::to_string(IntMember(*price, "currency"))
+    const std::optional<ItemPriceRecord>& price = item.master.sell;
+    const std::int64_t unit = price ? UnitSellPrice(price->amount, bonus) : 0;
+    const std::string currency = price ? "currency" + std::string(price->currency < 10 ? "0" : "") +
+                                             std::to_string(price->currency)
                                        : std::string("currency01");
     gained[currency] = AddAmounts(gained[currency], MultiplyAmounts(unit, amount));
   }
@@ -177,21 +176,21 @@ json::value Sell(const Call& call) {
 }
 
 // The bonus a purchase or a bag item may raise the capacity to, from the configuration.
-std::int64_t BonusLimit(gs::LocalServer& server) { return IntMember(PlayerConfig(server), "bagCapacityBonusLimit"); }
+std::int64_t BonusLimit(gs::LocalServer& server) { return BagConfig(server).bagCapacityBonusLimit; }
 
 // "bag_capacity_increase" {count}: 1 to 200 slots bought with moon, the bonus staying within the
 // limit.
 json::value BagCapacityIncrease(const Call& call) {
   const std::int64_t count = RequiredCount(call.PayloadObject(), "count", kMaxBuyCapacity);
-  const json::object config = PlayerConfig(call.world.Server());
+  const Lumaville::PlayerConfig config = BagConfig(call.world.Server());
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   const std::int64_t bonus = IntMember(info, "itemCapacityBonus");
-  if (AddAmounts(bonus, count) > IntMember(config, "bagCapacityBonusLimit")) {
+  if (AddAmounts(bonus, count) > config.bagCapacityBonusLimit) {
     throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
   }
   json::object wallet = records.Wallet(call.userId);
-  const std::int64_t price = MultiplyAmounts(count, IntMember(config, "bagIncreaseCost"));
+  const std::int64_t price = MultiplyAmounts(count, config.bagIncreaseCost);
   TakeFromWallet(wallet, Amounts{{std::string(kMoon), price}});
   info["itemCapacityBonus"] = bonus + count;
   records.WriteWallet(call.userId, wallet);
@@ -201,9 +200,9 @@ json::value BagCapacityIncrease(const Call& call) {
 }
 
 // The parts of a function text ("bag-10" -> {"bag", "10"}).
-std::vector<std::string> FunctionParts(const json::object& master) {
+std::vector<std::string> FunctionParts(const MasterItemRecord& master) {
   std::vector<std::string> parts;
-  const std::string text = TextOf(master, "functionId");
+  const std::string& text = master.functionId;
   std::size_t from = 0;
   while (from <= text.size() && !text.empty()) {
     const std::size_t dash = text.find('-', from);
@@ -216,19 +215,18 @@ std::vector<std::string> FunctionParts(const json::object& master) {
 
 // An item of the catalogue and a held, free amount of it whose function's main part is `main`.
 struct UsedItem {
-  json::object master;
+  CatalogueEntry entry;
   std::vector<std::string> function;
 };
 
 UsedItem UsableItemOf(const Call& call, json::object& info, const std::string& itemId, std::int64_t count,
                       std::string_view main, json::object& finalItems) {
-  const json::object item = CatalogueItem(call.world.Server(), itemId);
-  UsedItem used{*ObjectAt(item, "masterItem"), {}};
-  used.function = FunctionParts(used.master);
+  UsedItem used{CatalogueItem(call.world.Server(), itemId), {}};
+  used.function = FunctionParts(used.entry.master);
   if (used.function.empty() || used.function.front() != main) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is not of the kind \"" + std::string(main) + "\"");
   }
-  if (!BagFlag(CategoryOf(call.world.Server(), used.master), "consumable")) {
+  if (!Consumable(used.entry)) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be used");
   }
   TakeItem(FreeHeldItem(info, itemId, count), itemId, count, finalItems);
@@ -258,19 +256,15 @@ json::value BagCapacityIncreaseItem(const Call& call) {
 void StartSkill(gs::LocalServer& server, json::object& info, const std::string& skillId, std::int64_t seconds,
                 std::int64_t now) {
   json::object& log = SkillLog(info);
-  const json::object consumes = SystemObject(server, "Static", "Consumes");
+  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(server, "Consumes");
   std::string stack;
-  for (const auto& entry : consumes) {
-    if (entry.value().is_object() && TextOf(entry.value().as_object(), "skillId") == skillId) {
-      stack = TextOf(entry.value().as_object(), "stackId");
-    }
+  for (const auto& [key, consume] : consumes) {
+    if (consume.skillId == skillId) stack = consume.stackId;
   }
   if (!stack.empty()) {
     for (const std::string& running : RunningSkillIds(info, now)) {
-      for (const auto& entry : consumes) {
-        if (!entry.value().is_object()) continue;
-        const json::object& consume = entry.value().as_object();
-        if (TextOf(consume, "skillId") != running || TextOf(consume, "stackId") != stack) continue;
+      for (const auto& [key, consume] : consumes) {
+        if (consume.skillId != running || consume.stackId != stack) continue;
         json::value* logged = log.if_contains(running);
         if (!logged || !logged->is_object()) continue;
         const std::optional<std::int64_t> end = ParseTime(logged->as_object(), "effectEndAt");
@@ -290,24 +284,22 @@ json::value Consume(const Call& call) {
   const json::object& payload = call.PayloadObject();
   const std::string itemId = RequiredPayloadText(payload, "itemId");
   const std::int64_t amount = RequiredCount(payload, "amount", kMaxItemAmount);
-  const json::object item = CatalogueItem(call.world.Server(), itemId);
-  const json::object& master = *ObjectAt(item, "masterItem");
-  const json::object category = CategoryOf(call.world.Server(), master);
-  if (TextOf(category, "subtype") != "food" || !BagFlag(category, "consumable")) {
+  const CatalogueEntry item = CatalogueItem(call.world.Server(), itemId);
+  if (!item.category || item.category->subtype != "food" || !Consumable(item)) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no food");
   }
-  const json::object consumes = SystemObject(call.world.Server(), "Static", "Consumes");
-  const json::object* consume = ObjectAt(consumes, TextOf(item, "masterItemId"));
-  const std::string skillId = consume ? TextOf(*consume, "skillId") : std::string();
-  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
-  const json::object* skill = skillId.empty() ? nullptr : ObjectAt(skills, skillId);
+  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(call.world.Server(), "Consumes");
+  const ConsumeRecord* consume = consumes.Find(item.item.masterItemId);
+  const std::string skillId = consume ? consume->skillId : std::string();
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillRecord* skill = skillId.empty() ? nullptr : skills.Find(skillId);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object finalItems;
   TakeItem(FreeHeldItem(info, itemId, amount), itemId, amount, finalItems);
   if (skill) {
-    StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(IntMember(*skill, "duration"), amount), call.now);
+    StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(skill->duration, amount), call.now);
   }
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
@@ -333,7 +325,7 @@ json::value OpenBox(const Call& call, std::string_view kind) {
   std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   std::uniform_real_distribution<double> draw(0.0, 1.0);
-  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
   json::array drawn;
   json::array given;
   std::int64_t bestTier = 0;
@@ -346,8 +338,8 @@ json::value OpenBox(const Call& call, std::string_view kind) {
     bestTier = std::max(bestTier, IntMember(*picked, "tier"));
     if (TextOf(*reward, "rewardClass") == "skill") {
       const std::string skillId = TextOf(*reward, "itemId");
-      const json::object* skill = ObjectAt(skills, skillId);
-      if (skill) StartSkill(call.world.Server(), info, skillId, IntMember(*skill, "duration"), call.now);
+      const SkillRecord* skill = skills.Find(skillId);
+      if (skill) StartSkill(call.world.Server(), info, skillId, skill->duration, call.now);
     } else {
       given.push_back(*reward);
     }
@@ -375,7 +367,7 @@ json::value CraftUnlock(const Call& call) {
   const json::object& payload = call.PayloadObject();
   const std::string itemId = RequiredPayloadText(payload, "itemId");
   const std::int64_t multiple = RequiredCount(payload, "multiple", kMaxItemAmount);
-  if (itemId != TextOf(PlayerConfig(call.world.Server()), "craftUnlockItem")) {
+  if (itemId != BagConfig(call.world.Server()).craftUnlockItem) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " unlocks no recipe");
   }
   PlayerRecords records(call.world.Server());

@@ -11,8 +11,10 @@
 #include <boost/json.hpp>
 
 #include "protocol/gift_records.hpp"
+#include "protocol/item_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/mail_writer.hpp"
 #include "server/player_notices.hpp"
 #include "server/player_records.hpp"
@@ -45,14 +47,12 @@ std::string TextOf(const json::object& object, std::string_view key) {
   return value && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
-// The master record ("masterItem") of an item of the catalogue ("Static"/"ItemPrototypes");
-// Refusal NotFound for an item the catalogue lacks.
-json::object MasterItem(gs::LocalServer& server, const std::string& itemId) {
-  const json::object catalogue = SystemObject(server, "Static", "ItemPrototypes");
-  const json::value* item = catalogue.if_contains(itemId);
-  const json::value* master = item && item->is_object() ? item->as_object().if_contains("masterItem") : nullptr;
-  if (!master || !master->is_object()) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
-  return master->as_object();
+// The master record of an item of the catalogue; Refusal NotFound for an item the catalogue lacks.
+MasterItemRecord GiftMasterItem(gs::LocalServer& server, const std::string& itemId) {
+  const ItemCatalogue catalogue(server);
+  const MasterItemRecord* master = catalogue.Master(itemId);
+  if (!master) throw Refusal(ReplyCode::NotFound, "No item " + itemId);
+  return *master;
 }
 
 
@@ -79,8 +79,8 @@ json::value GiftByReceivers(const Call& call) {
   const GiftSendRequest request = PayloadAs<GiftSendRequest>(call);
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::vector<std::string> receivers = ReceiversOf(request.recivers);
-  const json::object master = MasterItem(call.world.Server(), itemId);
-  if (!FlagMember(master, "giftable")) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
+  const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
+  if (!master.giftable) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no gift");
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -143,8 +143,8 @@ json::value RelationshipGift(const Call& call) {
     }
   }
   if (itemId == kNpcRefusedItem) throw Refusal(ReplyCode::Forbidden, "No NPC takes " + itemId);
-  const json::object master = MasterItem(call.world.Server(), itemId);
-  if (TextOf(master, "categoryId") != "mat") {
+  const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
+  if (master.categoryId != "mat") {
     throw Refusal(ReplyCode::Forbidden, "The NPC does not take " + itemId);
   }
   bool liked = false;
@@ -159,7 +159,7 @@ json::value RelationshipGift(const Call& call) {
   json::object& relations = ObjectMember(ObjectMember(info, "activities"), "npcRelationships");
   json::object& relation = ObjectMember(relations, relationId);
   const std::int64_t gained = MultiplyAmounts(
-      MultiplyAmounts(count, std::max<std::int64_t>(IntMember(master, "tier"), 1)), kRelationshipPointsPerTier * (liked ? 2 : 1));
+      MultiplyAmounts(count, std::max<std::int64_t>(master.tier, 1)), kRelationshipPointsPerTier * (liked ? 2 : 1));
   relation["count"] = std::min(AddAmounts(IntMember(relation, "count"), gained), maxPoint);
   if (!relation.contains("claimLevel")) relation["claimLevel"] = 0;
   records.Write(call.userId, info);

@@ -16,6 +16,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/craft_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
@@ -24,6 +25,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -175,30 +177,30 @@ json::value TendAll(const MatchCall& call, bool harvest) {
 
 // ---- advanced craft machines
 
-struct CraftRequest {
+struct MachineRequest {
   std::string groupId;
   std::string areaId;
   std::string furnitureUid;
   std::string key;  // of the club's document
 };
 
-CraftRequest ReadCraftRequest(const Call& call) {
+MachineRequest ReadCraftRequest(const Call& call) {
   const json::object payload = call.PayloadObject();
-  CraftRequest request{RequiredPayloadText(payload, "groupId"), RequiredPayloadText(payload, "areaId"),
+  MachineRequest request{RequiredPayloadText(payload, "groupId"), RequiredPayloadText(payload, "areaId"),
                        RequiredPayloadText(payload, "furnitureUid"), ""};
   request.key = request.groupId + ":" + request.areaId + "-" + std::to_string(kRoomChannel);
   return request;
 }
 
 // The machine's stored state in the club's document; NotFound when there is none.
-json::object& MachineOf(json::object& document, const CraftRequest& request) {
+json::object& MachineOf(json::object& document, const MachineRequest& request) {
   json::object& machines = ObjectMember(document, "areaAdvancedCrafts");
   json::value* machine = machines.if_contains(request.furnitureUid);
   if (machine == nullptr || !machine->is_object()) throw Refusal(ReplyCode::NotFound, "No such machine");
   return machine->as_object();
 }
 
-bool IsFloorProtected(gs::LocalServer& server, const CraftRequest& request) {
+bool IsFloorProtected(gs::LocalServer& server, const MachineRequest& request) {
   const json::object floors = SystemObject(server, StorageDocuments::kClubMetadata, request.groupId + StorageDocuments::kClubAreaTag);
   const json::value* floor = floors.if_contains(request.areaId);
   if (floor == nullptr || !floor->is_object()) return false;
@@ -214,7 +216,7 @@ json::value CraftAnswer(json::object info, json::object rewardSet, const json::o
 // gives it to the caller and becomes dirty (no item, its craft end kept). A member may claim at any
 // time; anybody else only once the machine's protection has ended on a floor that is not protected.
 json::value ClaimCraft(const Call& call) {
-  const CraftRequest request = ReadCraftRequest(call);
+  const MachineRequest request = ReadCraftRequest(call);
   json::object document = ReadDocument(call.world, request.key, "");
   json::object& machine = MachineOf(document, request);
   const std::string itemId = Text(machine, "itemId");
@@ -246,7 +248,7 @@ json::value ClaimCraft(const Call& call) {
 // finished craft whose item was claimed) idle again, or abandons the recipe of a machine that is
 // still being filled.
 json::value CleanCraft(const Call& call) {
-  const CraftRequest request = ReadCraftRequest(call);
+  const MachineRequest request = ReadCraftRequest(call);
   if (!IsMemberOf(call.world, call.userId, request.groupId)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
   }
@@ -274,7 +276,7 @@ json::value CleanCraft(const Call& call) {
 // ---- setting a recipe, filling its materials and starting the craft
 
 // The item of the club floor's piece the request names; NotFound when the floor has no such piece.
-std::string MachineItemOf(gs::LocalServer& server, const CraftRequest& request) {
+std::string MachineItemOf(gs::LocalServer& server, const MachineRequest& request) {
   const json::object floors = SystemObject(server, StorageDocuments::kClubMetadata, request.groupId + StorageDocuments::kClubAreaTag);
   const json::value* floor = floors.if_contains(request.areaId);
   const json::value* pieces = floor != nullptr && floor->is_object() ? floor->as_object().if_contains("furnitures") : nullptr;
@@ -287,12 +289,9 @@ std::string MachineItemOf(gs::LocalServer& server, const CraftRequest& request) 
 }
 
 // The machine's recipe that makes the item; NotFound when it has none.
-json::object RecipeOf(gs::LocalServer& server, const std::string& machineItemId, const std::string& itemId) {
-  const json::object recipes = SystemObject(server, "Static", "CraftAdvancedPrototypes");
-  for (const auto& [key, value] : recipes) {
-    if (!value.is_object()) continue;
-    const json::object& recipe = value.as_object();
-    if (Text(recipe, "machineId") == machineItemId && Text(recipe, "itemId") == itemId) return recipe;
+AdvancedCraftRecord RecipeOf(gs::LocalServer& server, const std::string& machineItemId, const std::string& itemId) {
+  for (const auto& [key, recipe] : MasterTable<AdvancedCraftsRecord>(server, "CraftAdvancedPrototypes")) {
+    if (recipe.machineId == machineItemId && recipe.itemId == itemId) return recipe;
   }
   throw Refusal(ReplyCode::NotFound, "The machine has no recipe for " + itemId);
 }
@@ -300,14 +299,14 @@ json::object RecipeOf(gs::LocalServer& server, const std::string& machineItemId,
 // What a member asks of a machine: the request, its club's document and the machine's recipe for
 // the item, once the caller is a member and the machine is in the club's floor.
 struct MachineCall {
-  CraftRequest request;
+  MachineRequest request;
   std::string itemId;
   json::object document;
-  json::object recipe;
+  AdvancedCraftRecord recipe;
 };
 
 MachineCall ReadMachineCall(const Call& call) {
-  MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), json::object()};
+  MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), {}};
   if (!IsMemberOf(call.world, call.userId, read.request.groupId)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members use its machines");
   }
@@ -326,11 +325,9 @@ json::object& FillingMachine(MachineCall& read) {
   return machine;
 }
 
-std::int64_t NeededAmount(const json::object& recipe, const std::string& materialId) {
-  const json::value* resources = recipe.if_contains("resources");
-  if (resources == nullptr || !resources->is_array()) return 0;
-  for (const json::value& entry : resources->as_array()) {
-    if (entry.is_object() && Text(entry.as_object(), "itemId") == materialId) return IntMember(entry.as_object(), "amount");
+std::int64_t NeededAmount(const AdvancedCraftRecord& recipe, const std::string& materialId) {
+  for (const RewardRecord& entry : recipe.resources) {
+    if (entry.itemId == materialId) return entry.amount;
   }
   return 0;
 }
@@ -359,10 +356,10 @@ json::value SetCraft(const Call& call) {
   }
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
-  const std::string condition = Text(read.recipe, "conditionItemId");
+  const std::string& condition = read.recipe.conditionItemId;
   if (!condition.empty() && !HoldsItem(info, condition)) throw Refusal(ReplyCode::Forbidden, "The recipe needs " + condition);
-  json::object machine{{"itemId", read.itemId},     {"amount", IntMember(read.recipe, "amount")},
-                       {"clubPoint", IntMember(read.recipe, "clubPoint")},
+  json::object machine{{"itemId", read.itemId},     {"amount", read.recipe.amount},
+                       {"clubPoint", read.recipe.clubPoint},
                        {"craftBeginAt", kZeroDate}, {"craftEndAt", kZeroDate},
                        {"protectedEndAt", kZeroDate}, {"collectedAt", kZeroDate},
                        {"storageItems", json::object()}};
@@ -416,25 +413,15 @@ json::value FillCraft(const Call& call) {
 json::value StartCraft(const Call& call) {
   MachineCall read = ReadMachineCall(call);
   json::object& machine = FillingMachine(read);
-  const json::value* resources = read.recipe.if_contains("resources");
-  if (resources != nullptr && resources->is_array()) {
-    for (const json::value& entry : resources->as_array()) {
-      if (!entry.is_object()) continue;
-      const std::string material = Text(entry.as_object(), "itemId");
-      if (StoredAmount(machine, material) < IntMember(entry.as_object(), "amount")) {
-        throw Refusal(ReplyCode::Forbidden, "The machine still needs " + material);
-      }
+  for (const RewardRecord& entry : read.recipe.resources) {
+    if (StoredAmount(machine, entry.itemId) < entry.amount) {
+      throw Refusal(ReplyCode::Forbidden, "The machine still needs " + entry.itemId);
     }
   }
-  auto seconds = [&read](std::string_view key) {
-    const json::value* value = read.recipe.if_contains(key);
-    if (value == nullptr || !value->is_number()) return std::int64_t{0};
-    return std::max<std::int64_t>(0, static_cast<std::int64_t>(value->to_number<double>()));
-  };
-  const std::int64_t end = call.now + seconds("harvestSec");
+  const std::int64_t end = AddAmounts(call.now, std::max<std::int64_t>(0, read.recipe.harvestSec));
   machine["craftBeginAt"] = IsoTime(call.now);
   machine["craftEndAt"] = IsoTime(end);
-  machine["protectedEndAt"] = IsoTime(end + seconds("protectSec"));
+  machine["protectedEndAt"] = IsoTime(AddAmounts(end, std::max<std::int64_t>(0, read.recipe.protectSec)));
   const json::object started = machine;
   WriteDocument(call.world, read.request.key, "", read.document);
   PlayerRecords records(call.world.Server());

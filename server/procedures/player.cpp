@@ -49,7 +49,7 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
   }
   info["itemCapacityBonus"] = 0;
   info["career"] = kStartCareerId;  // the one career a new player holds is the active one
-  SyncCareerSkills(info, SystemObject(world.Server(), "Static", "CareerPrototypes"), now);
+  SyncCareerSkills(info, CareerTableOf(world.Server()), now);
   ApplyDailyReset(info, now);
   ObjectMember(info, "rewardCount")["bindAccount"] = 1;
   json::object wallet = records.Wallet(userId);

@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "base/date_time.hpp"
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
 #include "server/amounts.hpp"
@@ -84,57 +87,52 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 // The quest's master record; Refusal NotFound for a quest the master data lacks or that has no
-// start requirements (such a quest is never offered).
-json::object QuestMaster(const Call& call, const std::string& questId) {
-  const json::object quests = SystemObject(call.world.Server(), "Static", "QuestPrototypes");
-  const json::object* master = ObjectIn(quests, questId);
-  if (!master || !(ObjectIn(*master, "condition") || ObjectIn(*master, "requirement"))) {
-    throw Refusal(ReplyCode::NotFound, "No quest " + questId);
-  }
+// start requirements (such a quest is never offered). A table that does not fit fails the request.
+QuestPrototypeRecord QuestMaster(const Call& call, const std::string& questId) {
+  const QuestPrototypesRecord quests = MasterTable<QuestPrototypesRecord>(call.world.Server(), "QuestPrototypes");
+  const QuestPrototypeRecord* master = quests.Find(questId);
+  if (!master || !(master->condition || master->requirement)) throw Refusal(ReplyCode::NotFound, "No quest " + questId);
   return *master;
 }
 
 // The start requirements of a master (JSON "condition", also read as "requirement").
-const json::object& RequirementOf(const json::object& master) {
-  if (const json::object* requirement = ObjectIn(master, "condition")) return *requirement;
-  return *ObjectIn(master, "requirement");
+const QuestRequirementRecord& RequirementOf(const QuestPrototypeRecord& master) {
+  return master.condition ? *master.condition : *master.requirement;
 }
 
 // The progress conditions of a master (JSON "progresses", also read as "conditions").
-const json::array* ConditionsOf(const json::object& master) {
-  if (const json::array* conditions = ArrayIn(master, "progresses")) return conditions;
-  return ArrayIn(master, "conditions");
+std::span<const QuestConditionRecord> ConditionsOf(const QuestPrototypeRecord& master) {
+  if (master.progresses) return *master.progresses;
+  if (master.conditions) return *master.conditions;
+  return {};
 }
 
 // The items a condition id asks for, gathered over every entry of that id: item id -> amount.
-Amounts ConditionItems(const json::object& master, const std::string& conditionId) {
+Amounts ConditionItems(const QuestPrototypeRecord& master, const std::string& conditionId) {
   Amounts wanted;
-  if (const json::array* conditions = ConditionsOf(master)) {
-    for (const json::value& entry : *conditions) {
-      if (!entry.is_object() || TextMember(entry.as_object(), "keyProgressId") != conditionId) continue;
-      if (const json::array* items = ArrayIn(entry.as_object(), "items")) {
-        for (const json::value& item : *items) {
-          if (!item.is_object()) continue;
-          const std::string itemId = TextMember(item.as_object(), "itemId");
-          const std::int64_t amount = IntMember(item.as_object(), "itemAmount");
-          if (!itemId.empty() && amount > 0) wanted[itemId] = AddAmounts(wanted[itemId], amount);
-        }
-      }
+  for (const QuestConditionRecord& entry : ConditionsOf(master)) {
+    if (entry.keyProgressId != conditionId) continue;
+    for (const QuestItemRecord& item : entry.items) {
+      if (!item.itemId.empty() && item.itemAmount > 0) wanted[item.itemId] = AddAmounts(wanted[item.itemId], item.itemAmount);
     }
   }
   return wanted;
 }
 
 // The first condition id of the master that the log has not met; "" when every one is met.
-std::string CurrentConditionId(const json::object& master, const std::vector<std::string>& progresses) {
-  if (const json::array* conditions = ConditionsOf(master)) {
-    for (const json::value& entry : *conditions) {
-      if (!entry.is_object()) continue;
-      const std::string id = TextMember(entry.as_object(), "keyProgressId");
-      if (!id.empty() && !Contains(progresses, id)) return id;
-    }
+std::string CurrentConditionId(const QuestPrototypeRecord& master, const std::vector<std::string>& progresses) {
+  for (const QuestConditionRecord& entry : ConditionsOf(master)) {
+    if (!entry.keyProgressId.empty() && !Contains(progresses, entry.keyProgressId)) return entry.keyProgressId;
   }
   return "";
+}
+
+// A window's end in Unix seconds; none when it is absent or does not parse.
+std::optional<std::int64_t> WindowTime(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const std::optional<lv::DateTimeOffset> time = lv::DateTimeOffset::TryParse(*text);
+  if (!time) return std::nullopt;
+  return time->ToUnixTimeSeconds();
 }
 
 std::int64_t Held(json::object& info, const std::string& itemId) {
@@ -224,9 +222,9 @@ std::int64_t FinishesNow(json::object& info, const std::string& questId, const s
 
 // --- Start requirements -------------------------------------------------------------------------
 
-bool InsideTimeOfDay(const json::object& requirement, std::int64_t now) {
-  const std::int64_t begin = IntMember(requirement, "timeBegin") / kNanosecondsPerSecond;
-  const std::int64_t end = IntMember(requirement, "timeEnd") / kNanosecondsPerSecond;
+bool InsideTimeOfDay(const QuestRequirementRecord& requirement, std::int64_t now) {
+  const std::int64_t begin = requirement.timeBegin / kNanosecondsPerSecond;
+  const std::int64_t end = requirement.timeEnd / kNanosecondsPerSecond;
   if (begin == 0 && end == 0) return true;
   const std::int64_t second = ((now + kCalendarOffsetSeconds) % kDaySeconds + kDaySeconds) % kDaySeconds;
   if (begin < end) return begin <= second && second <= end;
@@ -247,52 +245,48 @@ bool NamesCareer(const std::string& career) {
 }
 
 // Refuses (Forbidden) a start the quest's window, repeats or requirements do not allow.
-void CheckMayStart(const json::object& master, const std::string& questId, json::object& info, std::int64_t now) {
-  const json::object& requirement = RequirementOf(master);
-  const std::optional<std::int64_t> startAt = ParseTime(requirement, "startAt");
-  const std::optional<std::int64_t> endAt = ParseTime(requirement, "endAt");
+void CheckMayStart(const QuestPrototypeRecord& master, const std::string& questId, json::object& info, std::int64_t now) {
+  const QuestRequirementRecord& requirement = RequirementOf(master);
+  const std::optional<std::int64_t> startAt = WindowTime(requirement.startAt);
+  const std::optional<std::int64_t> endAt = WindowTime(requirement.endAt);
   if ((startAt && now < *startAt) || (endAt && now > *endAt)) {
     throw Refusal(ReplyCode::Forbidden, "The quest " + questId + " is not offered now");
   }
-  const std::int64_t repeat = IntMember(master, "repeat");
-  const std::string category = TextMember(master, "category");
+  const std::int64_t repeat = master.repeat;
+  const std::string& category = master.category;
   if (repeat == 0) throw Refusal(ReplyCode::Forbidden, "The quest " + questId + " is never offered");
   if (repeat > 0 && FinishesNow(info, questId, category, now) >= repeat) {
     throw Refusal(ReplyCode::LimitReached, "The quest " + questId + " has no repeat left");
   }
-  const std::string completed = TextMember(requirement, "completedQuestId");
+  const std::string& completed = requirement.completedQuestId;
   if (!completed.empty()) {
     const json::object* finish = ObjectIn(ObjectMember(QuestPart(info), "questFinishes"), completed);
     if (!finish || IntMember(*finish, "count") <= 0) {
       throw Refusal(ReplyCode::Forbidden, "The quest " + completed + " has not been finished");
     }
   }
-  const std::int64_t baseLevel = IntMember(requirement, "baseLevel");
+  const std::int64_t baseLevel = requirement.baseLevel;
   if (baseLevel >= 2 && IntMember(ObjectMember(info, "baseLevel"), "level") < baseLevel) {
     throw Refusal(ReplyCode::Forbidden, "The player's level is too low");
   }
-  const std::int64_t gender = IntMember(requirement, "gender");
+  const std::int64_t gender = requirement.gender;
   if (gender != 0 && IntMember(ObjectMember(info, "profile"), "gender") != gender) {
     throw Refusal(ReplyCode::Forbidden, "The quest is for another gender");
   }
-  const std::string career = TextMember(requirement, "career");
+  const std::string& career = requirement.career;
   if (NamesCareer(career) && TextMember(info, "career") != career) {
     throw Refusal(ReplyCode::Forbidden, "The quest is for another career");
   }
-  const std::int64_t jobLevel = IntMember(requirement, "jobLevel");
+  const std::int64_t jobLevel = requirement.jobLevel;
   if (jobLevel >= 2) {
     const json::value* level = ObjectMember(info, "jobLevels").if_contains(TextMember(info, "career"));
     const std::int64_t held = !level ? 0 : level->is_object() ? IntMember(level->as_object(), "level")
                                          : (level->is_int64() ? level->as_int64() : 0);
     if (held < jobLevel) throw Refusal(ReplyCode::Forbidden, "The career's level is too low");
   }
-  if (const json::array* items = ArrayIn(requirement, "items")) {
-    for (const json::value& item : *items) {
-      if (!item.is_object()) continue;
-      const std::string itemId = TextMember(item.as_object(), "itemId");
-      if (!itemId.empty() && Held(info, itemId) < IntMember(item.as_object(), "itemAmount")) {
-        throw Refusal(ReplyCode::NotEnough, "Too few " + itemId + " held");
-      }
+  for (const QuestItemRecord& item : requirement.items) {
+    if (!item.itemId.empty() && Held(info, item.itemId) < item.itemAmount) {
+      throw Refusal(ReplyCode::NotEnough, "Too few " + item.itemId + " held");
     }
   }
   if (!InsideTimeOfDay(requirement, now)) throw Refusal(ReplyCode::Forbidden, "The quest is not offered at this hour");
@@ -322,19 +316,14 @@ std::vector<std::string> ApplyKeys(json::object& log, const std::vector<std::str
 // The master's first receive item ("recievedItems") whose dialog keys hold every key that the
 // request saved anew, as a reward list; none when nothing was saved anew. Since a key is saved
 // once per run, an item is given once per run.
-json::array ClaimRewards(const json::object& master, const std::vector<std::string>& added) {
+std::vector<RewardRecord> ClaimRewards(const QuestPrototypeRecord& master, const std::vector<std::string>& added) {
   if (added.empty()) return {};
-  if (const json::array* items = ArrayIn(master, "recievedItems")) {
-    for (const json::value& entry : *items) {
-      if (!entry.is_object()) continue;
-      const std::vector<std::string> keys = TextsIn(entry.as_object(), "dialogSaveKeys");
-      const bool holdsAll = std::all_of(added.begin(), added.end(), [&](const std::string& key) { return Contains(keys, key); });
-      if (!holdsAll) continue;
-      const std::string itemId = TextMember(entry.as_object(), "itemId");
-      const std::int64_t amount = IntMember(entry.as_object(), "amount");
-      if (itemId.empty() || amount <= 0) return {};
-      return json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}};
-    }
+  for (const QuestReceivedItemRecord& entry : master.recievedItems) {
+    const std::vector<std::string>& keys = entry.dialogSaveKeys;
+    const bool holdsAll = std::all_of(added.begin(), added.end(), [&](const std::string& key) { return Contains(keys, key); });
+    if (!holdsAll) continue;
+    if (entry.itemId.empty() || entry.amount <= 0) return {};
+    return {RewardRecord{"item", entry.itemId, entry.amount}};
   }
   return {};
 }
@@ -361,8 +350,8 @@ json::value Answer(PlayerRecords& records, const Call& call, json::object& info,
 
 // Marks the quest finished: its finish entry {now, count + 1, per period for the periodic types}
 // and its log removed.
-void FinishQuest(json::object& info, const json::object& master, const std::string& questId, std::int64_t now) {
-  const std::int64_t count = FinishesNow(info, questId, TextMember(master, "category"), now);
+void FinishQuest(json::object& info, const QuestPrototypeRecord& master, const std::string& questId, std::int64_t now) {
+  const std::int64_t count = FinishesNow(info, questId, master.category, now);
   ObjectMember(QuestPart(info), "questFinishes")[questId] =
       json::object{{"updatedAt", IsoTime(now)}, {"count", AddAmounts(count, 1)}};
   RemoveLog(info, questId);
@@ -377,7 +366,7 @@ json::value QuestStart(const Call& call) {
   const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
-  const json::object master = QuestMaster(call, questId);
+  const QuestPrototypeRecord master = QuestMaster(call, questId);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -402,13 +391,13 @@ json::value QuestUpdate(const Call& call) {
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
   const std::vector<QuestClaimItemPayload> claims = Listed(payload.claimItems, "claimItems");
-  const json::object master = QuestMaster(call, questId);
+  const QuestPrototypeRecord master = QuestMaster(call, questId);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& log = RunningLog(info, questId);
   json::object wallet = records.Wallet(call.userId);
-  json::array rewards;
+  std::vector<RewardRecord> rewards;
   if (addKeys.empty() && removeKeys.empty()) {
     if (claims.empty()) throw Refusal(ReplyCode::BadRequest, "The update changes nothing");
     const std::string conditionId = CurrentConditionId(master, TextsIn(log, "progresses"));
@@ -421,7 +410,7 @@ json::value QuestUpdate(const Call& call) {
       const std::int64_t held = Held(info, claim.itemId);
       if (held >= target->second) throw Refusal(ReplyCode::AlreadyDone, "Enough " + claim.itemId + " held");
       const std::int64_t amount = std::clamp<std::int64_t>(claim.count, 1, target->second - held);
-      rewards.push_back(json::object{{"rewardClass", "item"}, {"itemId", claim.itemId}, {"amount", amount}});
+      rewards.push_back(RewardRecord{"item", claim.itemId, amount});
     }
   } else {
     rewards = ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys));
@@ -439,7 +428,7 @@ json::value QuestProgress(const Call& call) {
   const std::string conditionId = Required(payload.keyId.value_or(""), "keyId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
-  const json::object master = QuestMaster(call, questId);
+  const QuestPrototypeRecord master = QuestMaster(call, questId);
   const Amounts wanted = ConditionItems(master, conditionId);
   if (wanted.empty()) throw Refusal(ReplyCode::NotFound, "The quest " + questId + " has no condition " + conditionId);
 
@@ -477,9 +466,8 @@ json::value QuestReward(const Call& call) {
   const bool finish = payload.isFinishQuest.value_or(false);
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
-  const json::object master = QuestMaster(call, questId);
-  const json::object* table = ObjectIn(master, "rewards");
-  const json::array* rewards = table ? ArrayIn(*table, rewardKey) : nullptr;
+  const QuestPrototypeRecord master = QuestMaster(call, questId);
+  const std::vector<RewardRecord>* rewards = master.rewards.Find(rewardKey);
   if (!rewards) throw Refusal(ReplyCode::NotFound, "The quest " + questId + " has no reward " + rewardKey);
 
   PlayerRecords records(call.world.Server());
@@ -490,8 +478,8 @@ json::value QuestReward(const Call& call) {
   if (const std::optional<std::int64_t> given = ParseTime(rewarded, rewardKey); given && runStart && *given >= *runStart) {
     throw Refusal(ReplyCode::AlreadyDone, "The reward " + rewardKey + " was given in this run");
   }
-  json::array gifts = *rewards;
-  for (json::value& claim : ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys))) gifts.push_back(std::move(claim));
+  std::vector<RewardRecord> gifts = *rewards;
+  for (RewardRecord& claim : ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys))) gifts.push_back(std::move(claim));
   rewarded[rewardKey] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, gifts);
@@ -502,7 +490,7 @@ json::value QuestReward(const Call& call) {
 // "quest_finish" {questId}: the running quest finishes.
 json::value QuestFinish(const Call& call) {
   const std::string questId = Required(PayloadAs<QuestRequestPayload>(call).questId, "questId");
-  const json::object master = QuestMaster(call, questId);
+  const QuestPrototypeRecord master = QuestMaster(call, questId);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   RunningLog(info, questId);

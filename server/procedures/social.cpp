@@ -11,6 +11,7 @@
 
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/social_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -31,12 +32,9 @@ namespace json = boost::json;
 namespace {
 
 // The votes a player may give a day: "social"."popularDailyLimit" of the server configuration
-// ("Configs"/"ServerConfigs"); 0 when it names none.
+// ("Configs"/"ServerConfigs", read as the record the client reads); 0 when it names none.
 std::int64_t PopularDailyLimit(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* social = config.if_contains("social");
-  if (!social || !social->is_object()) return 0;
-  return IntMember(social->as_object(), "popularDailyLimit");
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).social.popularDailyLimit;
 }
 
 double NumberMember(const json::object& object, std::string_view key) {

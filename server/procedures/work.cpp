@@ -16,11 +16,14 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/work_rules.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -49,18 +52,16 @@ double WorkNumberMember(const json::object& object, std::string_view key) {
   return value && value->is_number() ? value->to_number<double>() : 0.0;
 }
 
-// "player"."workboard" of the server configuration: the rent's cost and skill.
-json::object WorkboardConfig(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::object* player = WorkObjectAt(config, "player");
-  const json::object* workboard = player ? WorkObjectAt(*player, "workboard") : nullptr;
-  return workboard ? *workboard : json::object();
+// "player"."workboard" of the server configuration, read as the record the client reads: the
+// rent's cost and skill.
+Lumaville::WorkboardConfig WorkRentConfig(gs::LocalServer& server) {
+  return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).player.workboard;
 }
 
 // The lowest base level of a career's condition ("level>=10"); 0 without one. A condition of
 // another form is met by nobody.
-std::int64_t RequiredLevel(const json::object& career) {
-  const std::string text = TextMember(career, "condition");
+std::int64_t RequiredLevel(const CareerPrototypeRecord& career) {
+  const std::string& text = career.condition;
   if (text.empty()) return 0;
   constexpr std::string_view prefix = "level>=";
   std::int64_t level = 0;
@@ -115,27 +116,23 @@ void PutSkill(json::object& log, const std::string& skillId, std::int64_t now, c
 // Every career the caller's base level opens (released tier, condition met) gets its job level
 // (level 1) and its passive skill; the active career's active skill is in the log and no other
 // career's is. Entries already in the log keep their start.
-void SyncCareers(json::object& info, const json::object& careers, std::int64_t now) {
+void SyncCareers(json::object& info, const CareerTable& careers, std::int64_t now) {
   const std::int64_t level = [&] {
     const json::object* base = WorkObjectAt(info, "baseLevel");
     return base ? IntMember(*base, "level") : 0;
   }();
   json::object& jobLevels = ObjectMember(info, "jobLevels");
-  for (const auto& [careerId, value] : careers) {
-    if (!value.is_object()) continue;
-    const json::object& career = value.as_object();
-    if (IntMember(career, "tier") > kReleasedTier || level < RequiredLevel(career)) continue;
+  for (const auto& [careerId, career] : careers) {
+    if (career.tier > kReleasedTier || level < RequiredLevel(career)) continue;
     if (!jobLevels.contains(careerId)) jobLevels[careerId] = json::object{{"level", 1}, {"exp", 0}};
   }
   if (jobLevels.empty()) jobLevels[kStartCareer] = json::object{{"level", 1}, {"exp", 0}};
   const std::string active = TextMember(info, "career");
   json::object& log = SkillLog(info);
-  for (const auto& [careerId, value] : careers) {
-    if (!value.is_object()) continue;
-    const json::object& career = value.as_object();
+  for (const auto& [careerId, career] : careers) {
     const bool unlocked = jobLevels.contains(careerId);
-    const std::string passive = TextMember(career, "passiveSkillId");
-    const std::string activeSkill = TextMember(career, "activeSkillId");
+    const std::string& passive = career.passiveSkillId;
+    const std::string& activeSkill = career.activeSkillId;
     if (!passive.empty()) {
       if (!unlocked) log.erase(passive);
       else if (!log.contains(passive)) PutSkill(log, passive, now, kNoEnd);
@@ -211,9 +208,9 @@ json::value WorkboardStart(const Call& call) {
   WorkCaller caller(call);
   json::object& info = caller.info;
   if (RunningWork(info) != nullptr) throw Refusal(ReplyCode::AlreadyDone, "Work is running");
-  const json::object config = WorkboardConfig(call.world.Server());
+  const Lumaville::WorkboardConfig config = WorkRentConfig(call.world.Server());
   const WorkBonuses bonuses = caller.Bonuses();
-  const bool rented = RentEnd(info, TextMember(config, "rentSkill"), call.now).has_value();
+  const bool rented = RentEnd(info, config.rentSkill, call.now).has_value();
   const std::int64_t slots = UsableWorkSlots(bonuses, rented);
   const json::array& jobIds = ids->as_array();
   if (jobIds.empty()) throw Refusal(ReplyCode::BadRequest, "No job");
@@ -302,7 +299,7 @@ json::value WorkboardFinish(const Call& call) {
   const json::array actions = *running;
   const WorkBonuses bonuses = caller.Bonuses();
   const json::object jobs = SystemObject(call.world.Server(), "Static", "WorkBoards");
-  const json::object careers = SystemObject(call.world.Server(), "Static", "CareerPrototypes");
+  const CareerTable careers = CareerTableOf(call.world.Server());
   const json::object levels = SystemObject(call.world.Server(), "Static", "Levels");
   std::int64_t baseExp = 0;
   Amounts currencies;
@@ -338,8 +335,8 @@ json::value WorkboardFinish(const Call& call) {
   for (const auto& [careerId, amount] : jobExp) {
     if (amount <= 0) continue;
     totalJobExp += amount;
-    const json::object* career = WorkObjectAt(careers, careerId);
-    const std::int64_t tier = career ? IntMember(*career, "tier") : 1;
+    const CareerPrototypeRecord* career = careers.Find(careerId);
+    const std::int64_t tier = career ? career->tier : 1;
     json::array rows;
     if (jobTables && jobTables->is_array() && tier >= 1 && static_cast<std::size_t>(tier) <= jobTables->as_array().size()) {
       const json::value& table = jobTables->as_array()[static_cast<std::size_t>(tier - 1)];
@@ -378,9 +375,9 @@ json::value WorkboardFinish(const Call& call) {
 // "workboard_rent" {}: the rent slot for the configuration's rentCost in moon, for the rent
 // skill's duration. Refused while a rent runs and for too little moon.
 json::value WorkboardRent(const Call& call) {
-  const json::object config = WorkboardConfig(call.world.Server());
-  const std::string rentSkill = TextMember(config, "rentSkill");
-  const std::int64_t cost = IntMember(config, "rentCost");
+  const Lumaville::WorkboardConfig config = WorkRentConfig(call.world.Server());
+  const std::string rentSkill = config.rentSkill;
+  const std::int64_t cost = config.rentCost;
   if (rentSkill.empty() || cost <= 0) throw Refusal(ReplyCode::Internal, "The work slot has no rent");
   WorkCaller caller(call);
   json::object& info = caller.info;
@@ -405,10 +402,10 @@ json::value WorkboardRent(const Call& call) {
 // tier becomes the active career; the active career skill follows. Answers the changed record.
 json::value ActivateCareer(const Call& call) {
   const std::string careerId = RequiredPayloadText(call.PayloadObject(), "careerId");
-  const json::object careers = SystemObject(call.world.Server(), "Static", "CareerPrototypes");
-  const json::object* career = WorkObjectAt(careers, careerId);
+  const CareerTable careers = CareerTableOf(call.world.Server());
+  const CareerPrototypeRecord* career = careers.Find(careerId);
   if (career == nullptr) throw Refusal(ReplyCode::NotFound, "No such career");
-  if (IntMember(*career, "tier") > kReleasedTier) throw Refusal(ReplyCode::Forbidden, "The career's tier is not released");
+  if (career->tier > kReleasedTier) throw Refusal(ReplyCode::Forbidden, "The career's tier is not released");
   WorkCaller caller(call);
   json::object& info = caller.info;
   SyncCareers(info, careers, call.now);
@@ -424,7 +421,9 @@ json::value ActivateCareer(const Call& call) {
 
 }  // namespace
 
-void SyncCareerSkills(json::object& info, const json::object& careers, std::int64_t now) { SyncCareers(info, careers, now); }
+void SyncCareerSkills(json::object& info, const CareerTable& careers, std::int64_t now) { SyncCareers(info, careers, now); }
+
+CareerTable CareerTableOf(gs::LocalServer& server) { return MasterTable<CareerTable>(server, "CareerPrototypes"); }
 
 std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses) {
   const float baseValue = static_cast<float>(base);

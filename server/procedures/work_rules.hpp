@@ -9,7 +9,12 @@
 
 #include <boost/json/object.hpp>
 
+#include "protocol/master_records.hpp"
 #include "server/world_rules.hpp"
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
 
 namespace Lumaville::Server {
 
@@ -60,6 +65,9 @@ std::int64_t ApplyWorkBonus(std::int64_t amount, const WorkBonus& bonus);
 inline constexpr const char* kStartCareerId = "car_0001";
 // The careers' job levels the record's base level opens (released tiers only) and their skills in
 // the skill log: every unlocked career's passive skill and the active career's active skill.
-void SyncCareerSkills(boost::json::object& info, const boost::json::object& careers, std::int64_t now);
+using CareerTable = lv::OrderedMap<std::string, CareerPrototypeRecord>;
+void SyncCareerSkills(boost::json::object& info, const CareerTable& careers, std::int64_t now);
+// "Static"/"CareerPrototypes" (MasterTable's rules: a table that does not fit fails the request).
+CareerTable CareerTableOf(lv::services::gameserver::LocalServer& server);
 
 }  // namespace Lumaville::Server

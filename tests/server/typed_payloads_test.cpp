@@ -149,6 +149,11 @@ TEST_F(TypedPayloads, AGameConfigurationThatDoesNotFitFailsTheRequestAndChangesN
       {"social", "ringVisitMinLevel", R"("two")", "social_ring_visit_player", R"({"targetId":")" + bob.UserId + R"("})"},
       {"social", "ringComplimentMinLevel", "{}", "social_ring_compliment_player",
        R"({"targetId":")" + bob.UserId + R"("})"},
+      {"social", "popularDailyLimit", R"("ten")", "add_popular", R"({"uid":")" + bob.UserId + R"("})"},
+      {"player", "bagIncreaseCost", R"("many")", "bag_capacity_increase", R"({"count":1})"},
+      {"player", "bagCapacityBonusLimit", "[]", "bag_capacity_increase", R"({"count":1})"},
+      {"player", "craftUnlockItem", "7", "craft_unlock", R"({"itemId":"eis00001__","multiple":1})"},
+      {"player", "workboard", R"({"rentCost":"cheap","rentSkill":"skl_rent"})", "workboard_rent", "{}"},
   };
   for (const Case& c : cases) {
     boost::json::object config = shipped;
@@ -166,6 +171,61 @@ TEST_F(TypedPayloads, AGameConfigurationThatDoesNotFitFailsTheRequestAndChangesN
   ASSERT_TRUE(radio.ok) << radio.message;
   const std::int64_t cost = IntMember(shipped.at("player").as_object(), "radioCost");
   EXPECT_EQ(IntMember(Wallet(alice.UserId), "currency01"), 100000 - cost);
+}
+
+// The item catalogue, the careers, the quests: a master table with a member of the wrong kind fails
+// every request that reads it (500), and changes nothing.
+TEST_F(TypedPayloads, TheBagGiftCareerAndQuestTablesThatDoNotFitFailTheRequest) {
+  server.AddFriends(alice, {bob.UserId}, {});
+  server.AddFriends(bob, {alice.UserId}, {});
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  ObjectMember(ObjectMember(info, "items"), "eis00001__")["amount"] = 3;
+  records.Write(alice.UserId, info);
+
+  struct Case {
+    const char* table;
+    const char* entry;   // the entry of the table made to not fit
+    const char* path;    // its member, "a.b"
+    const char* value;   // JSON of the wrong kind
+    const char* procedure;
+    std::string payload;
+  };
+  const std::vector<Case> cases = {
+      {"ItemPrototypes", "eis00001__", "masterItem.giftable", R"("yes")", "gift_by_recivers",
+       R"({"itemId":"eis00001__","recivers":[")" + bob.UserId + R"("]})"},
+      {"ItemPrototypes", "eis00001__", "masterItem.tier", R"("high")", "sell", R"({"items":[{"itemId":"eis00001__","amount":1}]})"},
+      {"ItemPrototypes", "eis00001__", "masterItem.functionId", "[]", "consume", R"({"itemId":"eis00001__","amount":1})"},
+      {"Consumes", "ccf00001", "stackId", "1", "consume", R"({"itemId":"ccf00001__","amount":1})"},
+      {"Skills", "skl_career1p", "duration", R"("long")", "consume", R"({"itemId":"ccf00001__","amount":1})"},
+      {"CareerPrototypes", "car_0001", "tier", R"("one")", "activate_career", R"({"careerId":"car_0001"})"},
+      {"QuestPrototypes", "qss0001", "repeat", R"("once")", "quest_start", R"({"questId":"qss0001"})"},
+      {"QuestPrototypes", "qss0001", "condition.baseLevel", "{}", "quest_start", R"({"questId":"qss0001"})"},
+  };
+  for (const Case& c : cases) {
+    const boost::json::object shipped = SystemObject(server, "Static", c.table);
+    boost::json::object broken = shipped;
+    ASSERT_TRUE(broken.contains(c.entry)) << c.table << " " << c.entry;
+    boost::json::object* at = &broken[c.entry].as_object();
+    std::string path = c.path;
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.')) {
+      at = &ObjectMember(*at, path.substr(0, dot));
+      path = path.substr(dot + 1);
+    }
+    (*at)[path] = boost::json::parse(c.value);
+    WriteSystemObject(server, "Static", c.table, broken);
+    const std::string before = Snapshot({alice.UserId, bob.UserId});
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.procedure << " " << c.path;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::Internal)) << c.procedure << " " << c.path << ": " << reply.message;
+    EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before) << c.procedure << " " << c.path;
+    WriteSystemObject(server, "Static", c.table, shipped);
+  }
+  // The shipped tables fit: the gift goes, the quest starts.
+  const Reply gift = Call(alice, "gift_by_recivers", R"({"itemId":"eis00001__","recivers":[")" + bob.UserId + R"("]})");
+  EXPECT_NE(gift.code, static_cast<int>(ReplyCode::Internal)) << gift.message;
+  const Reply quest = Call(alice, "quest_start", R"({"questId":"qss0001"})");
+  EXPECT_TRUE(quest.ok) << quest.message;
 }
 
 // The fame tables of "Static"/"RingABells" read in either letter case, the steps' rewards too.

@@ -2,6 +2,7 @@
 // The inside of LocalServer: its records, indexes and the work of each operation, split over
 // local_server_*.cpp by subject. Every Core member runs with the server's lock held.
 #include <boost/json/fwd.hpp>
+#include <atomic>
 
 #include <compare>
 #include <cstdint>
@@ -188,6 +189,9 @@ struct LocalServer::Core {
   std::optional<std::filesystem::path> autoSavePath;
 
   std::map<std::string, std::shared_ptr<const RpcHandler>> rpcs;
+  // The unregistrations waiting for a handler's calls to end: a call that ends tells rpcEnded_
+  // only while one waits, so a call takes the server's lock once.
+  std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;

@@ -73,8 +73,10 @@ void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, Wo
       const json::value* v = effect.if_contains(key);
       return v && v->is_string() ? std::string(v->as_string()) : std::string();
     };
-    if (text_of("feature") != "Workboard") continue;
-    effects[text_of("id")] = WorkEffect{text_of("method"), text_of("target")};
+    const std::string feature = text_of("feature");
+    const bool activityBonus = feature == "PlayerData" && text_of("method") == "DropBonus";
+    if (feature != "Workboard" && !activityBonus) continue;
+    effects[text_of("id")] = WorkEffect{text_of("method"), text_of("target"), feature};
   }
 }
 
@@ -92,6 +94,23 @@ void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::st
     const json::object& effect = entry.as_object();
     if (text_of(effect, "feature") != "Shop" || text_of(effect, "method") != "Discount") continue;
     effects[text_of(effect, "id")] = ShopDiscountEffect{text_of(effect, "featureId"), text_of(effect, "target")};
+  }
+}
+
+// [{skillId, soakDuration}]: rows without a skill or with a duration below 0 are faults of the data.
+void LoadOnsenSoakSteps(const std::filesystem::path& file, std::vector<OnsenSoakStep>& steps) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) Bad(file, "a soak step is not an object");
+    OnsenSoakStep step{0, Text(entry.as_object(), "skillId", file)};
+    const json::value* duration = entry.as_object().if_contains("soakDuration");
+    if (duration == nullptr || !duration->is_int64() || duration->as_int64() < 0) Bad(file, "a soak step has no \"soakDuration\" from 0");
+    step.soakDuration = duration->as_int64();
+    if (step.skillId.empty()) Bad(file, "a soak step has no \"skillId\"");
+    steps.push_back(std::move(step));
   }
 }
 
@@ -274,6 +293,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",
                        loaded.appearanceColors);
   LoadTarotCards(file.parent_path().parent_path() / "resources" / "Data" / "TarotLoadedData.json", loaded.tarotCards);
+  LoadOnsenSoakSteps(file.parent_path().parent_path() / "resources" / "Data" / "OnsenSoakLoadedData.json",
+                     loaded.onsenSoakSteps);
   return loaded;
 }
 

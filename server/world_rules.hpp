@@ -48,10 +48,12 @@ struct ShopDiscountEffect {
 
 // An effect of the work board (feature "Workboard" of the effect table the client also reads): its
 // method and target ("Capacity": work slots; "Discount" of "Stamina"; "DropBonus" of "BaseExp",
-// "JobExp" or "Currency01"; "DropRate" of "AllItem").
+// "JobExp" or "Currency01"; "DropRate" of "AllItem"). The drop bonuses of any activity (feature
+// "PlayerData", method "DropBonus") are kept beside them with their feature.
 struct WorkEffect {
   std::string method;
   std::string target;
+  std::string feature = "Workboard";
 };
 
 // A store package's special display condition (the store's local table the client also reads):
@@ -74,6 +76,12 @@ struct PackageCondition {
 struct TarotCard {
   std::string id;
   std::string itemId;
+  std::string skillId;
+};
+
+// A step of the onsen's soak: the skill a day's soak of at least that many seconds earns.
+struct OnsenSoakStep {
+  std::int64_t soakDuration = 0;
   std::string skillId;
 };
 
@@ -105,6 +113,9 @@ struct WorldRules {
   // The daily tarot's cards in table order, from resources/Data/TarotLoadedData.json beside the
   // rules' folder (none when that file is absent).
   std::vector<TarotCard> tarotCards;
+  // The onsen's soak steps in table order, from resources/Data/OnsenSoakLoadedData.json beside the
+  // rules' folder (none when that file is absent).
+  std::vector<OnsenSoakStep> onsenSoakSteps;
 
   // The rules of the shipped world (assets/world/server/rules.json of the tree).
   static std::filesystem::path SourceTreeFile();

@@ -1,12 +1,15 @@
 // The onsen: the soak pings of the players in an onsen zone's match (requests 301, and 305 for the
 // holders of the VIP onsen skill). The first ping starts a stay, which ends a fixed time after its
 // start; pings within the ping window of the last one continue it; a ping after a longer pause
-// starts a new stay, and the soak time of the day's earlier stays is answered with it.
+// starts a new stay, and the soak time of the day's earlier stays is answered with it. Leaving the
+// onsen's match writes the skills of the soak steps the day's soak reached into the skill log.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -36,6 +39,7 @@ struct Stay {
   std::int64_t lastPingAt = 0;
   std::int64_t day = 0;            // the daily reset after which the stay's day ends
   std::int64_t earlierSeconds = 0; // soak time of the day's earlier stays
+  std::string matchId;             // the onsen match the stay's pings came from
 };
 
 // Every player's last stay; the world's own memory (a restarted world starts the day afresh).
@@ -53,7 +57,7 @@ class OnsenStays {
     if (stay.startedAt == 0 || now - stay.lastPingAt > kPingWindowSeconds) {
       // A new stay; the one before it counts for its day.
       std::int64_t earlier = stay.day == day ? stay.earlierSeconds + Soaked(stay) : 0;
-      stay = Stay{now, now + kStaySeconds, now, day, earlier};
+      stay = Stay{now, now + kStaySeconds, now, day, earlier, call.match.MatchId()};
     } else if (now >= stay.expiredAt) {
       // Still in the water after the stay ended: refused, and the pause that would start a new
       // stay counts from this ping.
@@ -62,12 +66,68 @@ class OnsenStays {
     } else {
       stay.lastPingAt = now;
     }
+    stay.matchId = call.match.MatchId();
     return json::object{{"startedAt", IsoTime(stay.startedAt)},
                         {"expiredAt", IsoTime(stay.expiredAt)},
                         {"lastDuration", stay.earlierSeconds * kNanosecondsPerSecond}};
   }
 
+  // The player left the onsen's match: per effect, the skill of the longest soak step the day's
+  // soak reached goes into the skill log (from now, for the skill's duration; none: no end), unless
+  // an entry of it started since the day's reset; the earlier steps' skills of that effect leave
+  // the log. A stay of an earlier day earns nothing.
+  void Leave(World& world, const std::string& matchId, const std::string& userId) {
+    const auto found = stays_.find(userId);
+    if (found == stays_.end() || found->second.matchId != matchId) return;
+    const Stay& stay = found->second;
+    const std::int64_t now = world.Server().Now();
+    const std::int64_t day = NextDailyReset(now);
+    if (stay.day != day) return;
+    const std::int64_t soaked = stay.earlierSeconds + Soaked(stay);
+    const json::object masters = SystemObject(world.Server(), "Static", "Skills");
+    std::map<std::string, std::string> byEffect;  // effect id -> the skill of the longest step reached
+    std::map<std::string, std::string> effectOf;  // every step skill -> its effect id
+    for (const OnsenSoakStep& step : world.Rules().onsenSoakSteps) {
+      const json::value* master = masters.if_contains(step.skillId);
+      if (master == nullptr || !master->is_object()) continue;
+      const std::string effectId = TextMember(master->as_object(), "effectId");
+      effectOf[step.skillId] = effectId;
+      if (step.soakDuration <= soaked) byEffect[effectId] = step.skillId;
+    }
+    if (byEffect.empty()) return;
+    PlayerRecords records(world.Server());
+    json::object info = records.Read(userId);
+    json::object& log = ObjectMember(ObjectMember(info, "activities"), "activeSkills");
+    const std::int64_t dayStart = day - 86400;
+    bool changed = false;
+    for (const auto& [effectId, skillId] : byEffect) {
+      bool earnedToday = false;
+      for (const auto& [key, entry] : log) {
+        if (std::string_view(key).find(skillId) == std::string_view::npos || !entry.is_object()) continue;
+        const std::optional<std::int64_t> startAt = ParseTime(entry.as_object(), "effectStartAt");
+        if (startAt && *startAt >= dayStart) earnedToday = true;
+      }
+      if (earnedToday) continue;
+      std::vector<std::string> replaced;
+      for (const auto& [key, entry] : log) {
+        const std::string named = entry.is_object() ? TextMember(entry.as_object(), "skillId") : std::string();
+        const auto step = effectOf.find(named.empty() ? std::string(key) : named);
+        if (step != effectOf.end() && step->second == effectId) replaced.emplace_back(key);
+      }
+      for (const std::string& key : replaced) log.erase(key);
+      const json::object& master = masters.at(skillId).as_object();
+      const std::int64_t duration = IntMember(master, "duration");
+      log[skillId] = json::object{{"skillId", skillId},
+                                  {"effectStartAt", IsoTime(now)},
+                                  {"effectEndAt", duration > 0 ? IsoTime(now + duration) : std::string(kNoEnd)}};
+      changed = true;
+    }
+    if (changed) records.Write(userId, info);
+  }
+
  private:
+  static constexpr const char* kNoEnd = "0001-01-01T00:00:00+00:00";  // the log's "no end"
+
   static std::int64_t Soaked(const Stay& stay) {
     if (stay.startedAt == 0) return 0;
     const std::int64_t end = stay.lastPingAt < stay.expiredAt ? stay.lastPingAt : stay.expiredAt;
@@ -104,6 +164,9 @@ void AddOnsenFeature(World& world) {
   auto stays = std::make_shared<OnsenStays>();
   world.AddMatchRequest(Code(OpCodeConst::OpCodeOnsen), [stays](const MatchCall& call) { return stays->Ping(call); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodeOnsenVip), [stays](const MatchCall& call) { return stays->Ping(call); });
+  world.AddMatchLeaveListener([stays, &world](const std::string& matchId, const std::string& userId) {
+    stays->Leave(world, matchId, userId);
+  });
 }
 
 }  // namespace Lumaville::Server

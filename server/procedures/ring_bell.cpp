@@ -22,6 +22,7 @@
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/work_rules.hpp"
 #include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -259,6 +260,7 @@ json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
   ObjectMember(info, "rewardCount")[kind.rankCounter] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, step.Rewards);
+  PayActivityExperience(call, info, step.Rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

@@ -9,6 +9,7 @@
 #include "protocol/request_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/work_rules.hpp"
 #include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
@@ -53,6 +54,7 @@ json::value ClaimVipRankReward(const Call& call) {
 
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, tier.rewards);
+  PayActivityExperience(call, info, tier.rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

@@ -167,6 +167,23 @@ bool AddExperience(json::object& level, std::int64_t amount, const json::array& 
   return up;
 }
 
+// Adds job experience to the career's job level, by the level table of the career's tier.
+bool AddJobExperience(json::object& info, const CareerTable& careers, const json::object& levels,
+                      const std::string& careerId, std::int64_t amount) {
+  const json::value* jobTables = levels.if_contains("jobLevels");
+  const CareerPrototypeRecord* career = careers.Find(careerId);
+  const std::int64_t tier = career ? career->tier : 1;
+  json::array rows;
+  if (jobTables && jobTables->is_array() && tier >= 1 && static_cast<std::size_t>(tier) <= jobTables->as_array().size()) {
+    const json::value& table = jobTables->as_array()[static_cast<std::size_t>(tier - 1)];
+    if (table.is_array()) rows = table.as_array();
+  }
+  json::object& jobLevels = ObjectMember(info, "jobLevels");
+  json::object& level = ObjectMember(jobLevels, careerId);
+  if (!level.contains("level")) level["level"] = 1;
+  return AddExperience(level, amount, rows);
+}
+
 struct WorkCaller {
   WorkCaller(const Call& call) : call(call), records(call.world.Server()), info(records.Read(call.userId)) {}
   const Call& call;
@@ -331,21 +348,10 @@ json::value WorkboardFinish(const Call& call) {
     const json::value* rows = levels.if_contains("baseLevels");
     baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, rows && rows->is_array() ? rows->as_array() : json::array());
   }
-  const json::value* jobTables = levels.if_contains("jobLevels");
   for (const auto& [careerId, amount] : jobExp) {
     if (amount <= 0) continue;
     totalJobExp += amount;
-    const CareerPrototypeRecord* career = careers.Find(careerId);
-    const std::int64_t tier = career ? career->tier : 1;
-    json::array rows;
-    if (jobTables && jobTables->is_array() && tier >= 1 && static_cast<std::size_t>(tier) <= jobTables->as_array().size()) {
-      const json::value& table = jobTables->as_array()[static_cast<std::size_t>(tier - 1)];
-      if (table.is_array()) rows = table.as_array();
-    }
-    json::object& jobLevels = ObjectMember(info, "jobLevels");
-    json::object& level = ObjectMember(jobLevels, careerId);
-    if (!level.contains("level")) level["level"] = 1;
-    jobUp = AddExperience(level, amount, rows) || jobUp;
+    jobUp = AddJobExperience(info, careers, levels, careerId, amount) || jobUp;
   }
   SyncCareers(info, careers, call.now);
 
@@ -452,6 +458,7 @@ WorkBonuses SumWorkBonuses(const std::vector<WorkSkill>& skills, const std::map<
     const auto found = effects.find(skill.effectId);
     if (found == effects.end()) continue;
     const WorkEffect& effect = found->second;
+    if (effect.feature != "Workboard") continue;
     const bool percent = skill.valueType == kWorkValuePercentage;
     if (effect.method == "Capacity") {
       if (skill.system == kWorkSystemLevelUp) sum.levelSlot += skill.value;
@@ -470,6 +477,75 @@ WorkBonuses SumWorkBonuses(const std::vector<WorkSkill>& skills, const std::map<
     }
   }
   return sum;
+}
+
+std::int64_t ActivityDropBonus(const std::vector<ActivityBonusSkill>& skills, const std::string& target, std::int64_t amount) {
+  float sum = 0.0f;
+  for (const ActivityBonusSkill& skill : skills) {
+    if (skill.successRate < 1.0f || skill.target != target) continue;
+    if (skill.valueType == kWorkValuePercentage) {
+      sum += skill.value * static_cast<float>(amount);
+    } else if (skill.valueType == kWorkValuePoint) {
+      sum += skill.value;
+    }
+  }
+  return static_cast<std::int64_t>(sum);
+}
+
+std::int64_t ActivityExperienceKind(std::string_view itemId) {
+  // The client's order of key parts: a currency, a quest key or a percent of a level comes first.
+  for (std::string_view before : {"currency", "key_qsm", "key_q", "base-lv-micro", "job-lv-micro"}) {
+    if (itemId.find(before) != std::string_view::npos) return 0;
+  }
+  if (itemId.find("base") != std::string_view::npos) return 1;
+  if (itemId.find("job") != std::string_view::npos) return 2;
+  return 0;
+}
+
+void PayActivityExperience(const Call& call, json::object& info, const std::vector<RewardRecord>& rewards,
+                           json::object& rewardSet) {
+  std::int64_t baseExp = 0;
+  std::int64_t jobExp = 0;
+  std::vector<ActivityBonusSkill> skills;
+  bool skillsRead = false;
+  for (const RewardRecord& reward : rewards) {
+    const std::int64_t kind = ActivityExperienceKind(reward.itemId);
+    if (kind == 0 || reward.amount <= 0) continue;
+    if (!skillsRead) {
+      const json::object masters = SystemObject(call.world.Server(), "Static", "Skills");
+      const auto& effects = call.world.Rules().workEffects;
+      for (const WorkActiveSkill& active : WorkActiveSkills(info, masters, call.now)) {
+        if (active.skill == nullptr) continue;
+        const auto effect = effects.find(TextMember(*active.skill, "effectId"));
+        if (effect == effects.end() || effect->second.feature != "PlayerData" || effect->second.method != "DropBonus") continue;
+        skills.push_back(ActivityBonusSkill{effect->second.target, static_cast<float>(WorkNumberMember(*active.skill, "successRate")),
+                                            static_cast<float>(WorkNumberMember(*active.skill, "value")),
+                                            IntMember(*active.skill, "valueType")});
+      }
+      skillsRead = true;
+    }
+    if (kind == 1) baseExp += reward.amount + ActivityDropBonus(skills, "BaseExp", reward.amount);
+    if (kind == 2) jobExp += reward.amount + ActivityDropBonus(skills, "JobExp", reward.amount);
+  }
+  if (baseExp <= 0 && jobExp <= 0) return;
+  const CareerTable careers = CareerTableOf(call.world.Server());
+  const json::object levels = SystemObject(call.world.Server(), "Static", "Levels");
+  bool baseUp = false;
+  bool jobUp = false;
+  if (baseExp > 0) {
+    const json::value* rows = levels.if_contains("baseLevels");
+    baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, rows && rows->is_array() ? rows->as_array() : json::array());
+  }
+  if (jobExp > 0) {
+    std::string careerId = TextMember(info, "career");
+    if (careerId.empty()) careerId = kStartCareer;
+    jobUp = AddJobExperience(info, careers, levels, careerId, jobExp);
+  }
+  SyncCareers(info, careers, call.now);
+  rewardSet["baseExp"] = baseExp;
+  rewardSet["jobExp"] = jobExp;
+  rewardSet["isBaseLevelUp"] = baseUp;
+  rewardSet["isJobLevelUp"] = jobUp;
 }
 
 void AddWorkFeature(World& world) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json/object.hpp>
@@ -18,8 +19,11 @@ class LocalServer;
 
 namespace Lumaville::Server {
 
+struct Call;
+
 // The skill log's "no end" (the default date) in Unix seconds, and the skill master data's numbers.
 inline constexpr std::int64_t kWorkNoEndTime = -62135596800;
+inline constexpr std::int64_t kWorkValuePoint = 1;       // eValueFormat Point
 inline constexpr std::int64_t kWorkValuePercentage = 2;  // eValueFormat Percentage
 inline constexpr std::int64_t kWorkSystemVip = 2;        // eTargetSystem Vip
 inline constexpr std::int64_t kWorkSystemLevelUp = 7;    // eTargetSystem LevelUp
@@ -60,6 +64,28 @@ std::int64_t UsableWorkSlots(const WorkBonuses& bonuses, bool rented);
 std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses);
 // The amount with the bonus's points and its fraction of the amount; an amount of 0 or less stays.
 std::int64_t ApplyWorkBonus(std::int64_t amount, const WorkBonus& bonus);
+// A running skill of a drop bonus of any activity: the effect's target ("BaseExp", "JobExp" or
+// "Currency01") and the skill's chance, value and value format.
+struct ActivityBonusSkill {
+  std::string target;
+  float successRate = 0.0f;
+  float value = 0.0f;
+  std::int64_t valueType = 0;
+};
+// What the skills add to an amount of the target, as the client's reward boxes show it: each skill
+// of that target whose chance is at least 1 adds its value times the amount (Percentage) or its
+// value (Point); the sum cut toward zero.
+std::int64_t ActivityDropBonus(const std::vector<ActivityBonusSkill>& skills, const std::string& target, std::int64_t amount);
+// 1 for a base-experience reward key, 2 for a job-experience one (by the key parts the client
+// reads, in its order), else 0.
+std::int64_t ActivityExperienceKind(std::string_view itemId);
+// Pays the experience rewards of a claim of any activity, each with the caller's drop bonus of any
+// activity: base experience to the record's base level, job experience to its active career (the
+// careers then follow the level). The claim's other rewards are GiveRewards'. With any experience
+// paid, rewardSet gains baseExp, jobExp, isBaseLevelUp and isJobLevelUp.
+void PayActivityExperience(const Call& call, boost::json::object& info, const std::vector<RewardRecord>& rewards,
+                           boost::json::object& rewardSet);
+
 // The career a player holds before any other: a new account's active career, and the one unlocked
 // career of a record without job levels.
 inline constexpr const char* kStartCareerId = "car_0001";

@@ -28,6 +28,9 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/widgets/menu_button.hpp"
@@ -194,9 +197,12 @@ void BagPanel::ShowItemBySubtype(const CategoryData& categoryData, bool regenera
 }
 
 void BagPanel::LoadGrid(bool regenerateCells) {
-  if (!startInfiniteLoop.loopScrollRect()) return;  // a screen without a grid keeps only the records
+  lv::engine::ui::LoopScrollRect* grid = startInfiniteLoop.loopScrollRect();
+  if (!grid) return;  // a screen without a grid keeps only the records
   std::vector<UsableItemButtonDataPtr> buttons = itemPicker->usableItemDatas;
-  if (regenerateCells) {
+  if (regenerateCells && grid->prefabSource()) {
+    startInfiniteLoop.Init(std::move(buttons));  // the screen's own tile
+  } else if (regenerateCells) {
     startInfiniteLoop.InitItemButton(std::move(buttons), -1);
   } else {
     startInfiniteLoop.RefreshData(std::move(buttons), true);
@@ -361,6 +367,166 @@ void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
   panel.BuildSubtypeColumn(at);
 }
 
+namespace {
+
+lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
+}
+
+// The tile of one item of the grid: its picture (or its avatar-style icon for a costume) on its
+// tier colours, its name, the owned amount, its marks and a frame while it is chosen.
+lv::engine::GameObject* BuildItemCell(lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  const float size = BagPanel::kCellSize;
+  GameObject* cell = GameObject::Create("BagItemButton", parent);
+  cell->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({size, size});
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  tile->tierBgImage = cell->AddComponent<ui::Image>();
+  tile->tierBgImage->SetColor({0.22f, 0.27f, 0.38f, 1});
+  tile->itemButton = cell->AddComponent<ui::Button>();
+  lv::engine::Transform* at = cell->transform();
+  auto picture = [at](const std::string& name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 area) {
+    GameObject* object = setting_page::MakePage(name, at);
+    setting_page::Place(object->GetComponent<lv::engine::RectTransform>(), anchor, offset, area);
+    auto* image = object->AddComponent<ui::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+  };
+  tile->tierBorderImage = picture("Border", {0.5f, 0.5f}, {0, 0}, {size - 8, size - 8});
+  GameObject* highlight = setting_page::MakePage("Selected", at);
+  setting_page::Fill(highlight->GetComponent<lv::engine::RectTransform>());
+  auto* frame = highlight->AddComponent<ui::Image>();
+  frame->SetColor({1.0f, 0.8f, 0.25f, 0.45f});
+  frame->SetRaycastTarget(false);
+  highlight->SetActive(false);
+  tile->selectionHighlightObject = highlight;
+  GameObject* icon = setting_page::MakePage("Icon", at);
+  setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 14}, {size - 30, size - 60});
+  tile->iconContainer = icon->transform();
+  tile->itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
+  tile->loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
+  ui::Text* name = setting_page::MakeText("Name", at);
+  setting_page::Place(RectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
+  name->SetFontSize(20);
+  tile->textScroll.textUI = name;
+  tile->amountText = setting_page::MakeText("Amount", at);
+  setting_page::Place(RectOf(tile->amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
+  tile->amountText->SetFontSize(20);
+  tile->rentTimeText = setting_page::MakeText("RentTime", at);
+  setting_page::Place(RectOf(tile->rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
+  tile->rentTimeText->SetFontSize(18);
+  tile->rentTimeText->gameObject()->SetActive(false);
+  GameObject* favourite = picture("Favorite", {0, 0}, {6, 40}, {28, 28})->gameObject();
+  favourite->SetActive(false);
+  tile->favoriteImage = favourite;
+  GameObject* lock = picture("Lock", {1, 0}, {-6, 40}, {28, 28})->gameObject();
+  lock->SetActive(false);
+  tile->lockImage = lock;
+  GameObject* equipped = setting_page::MakeText("Equipped", at)->gameObject();
+  setting_page::Place(equipped->GetComponent<lv::engine::RectTransform>(), {0, 1}, {6, -4}, {100, 30});
+  equipped->SetActive(false);
+  tile->statustext = equipped;
+  GameObject* noti = setting_page::MakePage("Noti", at);
+  setting_page::Place(noti->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
+  tile->notiPoint = noti->AddComponent<NotiPoint>();
+  cell->SetActive(false);
+  return cell;
+}
+
+// The bag's screen: the category tabs along the top, the subtype column at the left, the item grid
+// beside it, the selected item's block at the right and the sort, capacity and index controls
+// below the grid.
+void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  lv::engine::Transform* at = root->transform();
+  const float gridWidth = BagPanel::kCellsPerRow * BagPanel::kCellSize + (BagPanel::kCellsPerRow - 1) * BagPanel::kCellSpacing;
+  constexpr float kTop = -120;
+  constexpr float kLeft = 80;
+  constexpr float kSubtypeWidth = 230;
+  constexpr float kTabHeight = 80;
+  constexpr float kBodyTop = kTop - kTabHeight - 24;
+
+  // The category tabs: a row of tabs of the category names.
+  auto* tabs = RectOf(panel.menuButtonContainer.Get());
+  setting_page::Place(tabs, {0, 1}, {kLeft, kTop}, {kSubtypeWidth + 24 + gridWidth, kTabHeight});
+  auto* tabRow = tabs->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+  tabRow->SetSpacing(12);
+  tabRow->SetChildForceExpandWidth(false);
+  tabRow->SetChildForceExpandHeight(false);
+  if (MenuButton* tab = panel.menuButtonPrefab.Get()) {
+    RectOf(tab)->SetSizeDelta({190, kTabHeight});
+    setting_page::Fill(RectOf(tab->menuText.Get()));
+    tab->menuText->SetFontSize(26);
+  }
+
+  // The subtype column.
+  if (ui::ScrollRect* column = panel.subtypeButtonScrollRect.Get()) {
+    setting_page::Place(RectOf(column), {0, 1}, {kLeft, kBodyTop}, {kSubtypeWidth, BagPanel::kGridHeight});
+    ui::ScrollRect* scroll = column;
+    auto* content = scroll->content();
+    setting_page::Place(content, {0, 1}, {0, 0}, {kSubtypeWidth, BagPanel::kGridHeight});
+    auto* list = content->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    list->SetSpacing(10);
+    list->SetChildForceExpandWidth(false);
+    list->SetChildForceExpandHeight(false);
+  }
+  if (SubtypeMenuButton* subtype = panel.subtypeButtonPrefab.Get()) RectOf(subtype)->SetSizeDelta({kSubtypeWidth - 10, 70});
+
+  // The item grid, recycling its tiles.
+  GameObject* view = GameObject::Create("ItemGrid", at);
+  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(viewRect, {0, 1}, {kLeft + kSubtypeWidth + 24, kBodyTop}, {gridWidth, BagPanel::kGridHeight});
+  auto* grid = view->AddComponent<ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, BagPanel::kGridHeight});
+  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
+  cells->SetCellSize({BagPanel::kCellSize, BagPanel::kCellSize});
+  cells->SetSpacing({BagPanel::kCellSpacing, BagPanel::kCellSpacing});
+  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(BagPanel::kCellsPerRow);
+  grid->SetViewport(viewRect);
+  grid->SetContent(contentRect);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  grid->SetPrefabSource(BuildItemCell(at));
+  panel.startInfiniteLoop.SetLoopScrollRect(grid);
+  if (ui::Image* empty = panel.noItemImage.Get()) {
+    setting_page::Place(RectOf(empty), {0, 1}, {kLeft + kSubtypeWidth + 24 + gridWidth / 2 - 120, kBodyTop - 160}, {240, 240});
+  }
+
+  // Under the grid: the sort button with its label, the capacity and the index.
+  const float underGrid = kBodyTop - BagPanel::kGridHeight - 24;
+  const float gridLeft = kLeft + kSubtypeWidth + 24;
+  setting_page::Place(RectOf(panel.switchSortButton.Get()), {0, 1}, {gridLeft, underGrid}, {90, 70});
+  if (ui::Image* sortIcon = panel.sortImage.Get()) setting_page::Fill(RectOf(sortIcon), 10);
+  setting_page::Place(RectOf(panel.sortText.Get()), {0, 1}, {gridLeft + 100, underGrid - 10}, {220, 50});
+  if (ui::Text* count = panel.bagCapacity.amountItemText.Get()) {
+    auto* holder = count->transform()->parent()->GetComponent<lv::engine::RectTransform>();
+    setting_page::Place(holder, {0, 1}, {gridLeft + gridWidth - 360, underGrid}, {360, 70});
+    setting_page::Place(RectOf(count), {0, 0.5f}, {0, 0}, {240, 60});
+    if (ui::Button* add = panel.bagCapacity.addCapButton.Get()) setting_page::Place(RectOf(add), {1, 0.5f}, {0, 0}, {100, 64});
+  }
+  if (ui::Button* index = panel.indexButton.Get()) setting_page::Place(RectOf(index), {0, 1}, {kLeft, underGrid}, {kSubtypeWidth, 70});
+  if (ui::Button* close = panel.closeButton) setting_page::Place(RectOf(close), {1, 1}, {-40, -30}, {140, 70});
+  if (ui::Button* confirm = panel.confirmButton.Get()) confirm->gameObject()->SetActive(false);
+
+  // At the right: the selected item's block, its use button and marks.
+  constexpr float kInfoWidth = 460;
+  if (auto* info = panel.bagItemInfo.itemName.Get()) {
+    auto* block = info->transform()->parent()->GetComponent<lv::engine::RectTransform>();
+    setting_page::Place(block, {1, 1}, {-60, kBodyTop}, {kInfoWidth, BagPanel::kGridHeight + 94});
+    auto* column = block->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    column->SetSpacing(12);
+    column->SetChildForceExpandWidth(false);
+    column->SetChildForceExpandHeight(false);
+  }
+}
+
+}  // namespace
+
 lv::engine::GameObject* BagPanel::BuildTemplate() {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Bag)));
@@ -395,6 +561,7 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   noItem->AddComponent<lv::engine::RectTransform>();
   panel->noItemImage = noItem->AddComponent<lv::engine::ui::Image>();
   panel->noItemImage->SetEnabled(false);
+  LayOutBag(*panel, root);
   return root;
 }
 

@@ -75,6 +75,11 @@ class BagPanel : public ShowItemNode {
   // button's icon prefix.
   static constexpr std::string_view SortTextKeyPrefix = "sort_";
   static constexpr std::string_view SortIconPrefix = "icon_sort_";
+  // The bag's grid: tiles of kCellSize, kCellsPerRow to a row, kGridHeight high.
+  static constexpr float kCellSize = 160;
+  static constexpr float kCellSpacing = 12;
+  static constexpr int kCellsPerRow = 5;
+  static constexpr float kGridHeight = 600;
 
   // The item-info box of the selected item.
   struct ItemInfoBox {

@@ -4,7 +4,10 @@
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/craft_data_container.hpp"
+#include "data/item/craft_data.hpp"
 #include "data/item_data_container.hpp"
+#include "player/activity_records.hpp"
 #include "data/item_utils.hpp"
 #include "data/npc_data_container.hpp"
 #include "engine/debug.hpp"
@@ -97,6 +100,13 @@ void ItemDetail::Show(Shown shown) {
                                                               : std::string());
   }
   if (isItem) {
+    // A known recipe lists its resources (the owned amounts are the craft screens').
+    const std::shared_ptr<const CraftData> recipe = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(shown_.id);
+    const std::shared_ptr<PlayerActivityInfo>& activities = PlayerData::Activities();
+    if (recipe && activities && activities->IsCraftUnlocked(shown_.id)) {
+      itemDetailInfo.InitResources(recipe->resources);
+      itemDetailInfo.GenerateConditionNode();
+    }
     itemDetailInfo.ShowItemInfo(item.get(), true);
     // From the bag the marks can be changed here; a refill keeps the buttons as they are.
     if (!refill && BagPanel::Current() != nullptr) {
@@ -130,6 +140,9 @@ lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
   GameObject* info = GameObject::Create("Info", box->transform());
   info->AddComponent<lv::engine::RectTransform>();
   detail->itemDetailInfo.Build(info->transform());
+  GameObject* recipe = GameObject::Create("Recipe", info->transform());
+  recipe->AddComponent<lv::engine::RectTransform>();
+  detail->itemDetailInfo.craftRecipeInfoNode.craftConditionContainer = recipe->transform();
   detail->ownCountText = setting_page::MakeText("OwnCount", box->transform());
   GameObject* marks = GameObject::Create("Marks", box->transform());
   marks->AddComponent<lv::engine::RectTransform>();
@@ -143,6 +156,11 @@ lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
   });
   box->SetActive(false);
   return root;
+}
+
+void ItemDetailInfo::ClearItemInfo() {
+  BaseItemInfo::ClearItemInfo();
+  craftRecipeInfoNode.ClearConditionNode();
 }
 
 void ItemDetail::Register() {

@@ -5,20 +5,31 @@
 // owned count and, while the bag is open, the item's favourite and lock buttons (a change shows
 // the bag again); a skill's id its title and description; any other id the text of its key
 // ("character_data_info_exp" for the base experience ids, "data_char_jobexp" for the job ones), or
-// the id as it is with a log line. A second request refills the popup. The popup is placed for the
+// the id as it is with a log line. A recipe the player knows shows its resource lines. A second request refills the popup. The popup is placed for the
 // object that asked (none: the middle of the screen) and hides on the close button. Main thread.
 #include <string>
+#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "inventory/base_item_info.hpp"
+#include "inventory/craft/craft_recipe_info.hpp"
 #include "inventory/mark_item.hpp"
 
 namespace Lumaville {
 
-// The detail popup's information block (the craft recipe's lines join it with the craft screens).
-class ItemDetailInfo : public BaseItemInfo {};
+// The detail popup's information block with the lines of the item's craft recipe (each resource
+// and its amount, without the owned amounts) when the player knows the recipe.
+class ItemDetailInfo : public BaseItemInfo {
+ public:
+  CraftRecipeInfoNode craftRecipeInfoNode;
+
+  void InitResources(std::vector<BaseReward> resources) { craftRecipeInfoNode.InitResources(std::move(resources)); }
+  void GenerateConditionNode() { craftRecipeInfoNode.GenerateConditionNode(false); }
+  // The base block's clear, then the recipe's lines.
+  void ClearItemInfo() override;
+};
 
 class ItemDetail final : public lv::engine::Behaviour {
  public:

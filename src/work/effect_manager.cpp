@@ -15,6 +15,15 @@
 #include "player/quest_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "content/in_game_color_const.hpp"
+#include "core/color_utils.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/characters/main_character_control.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville {
 
@@ -74,6 +83,15 @@ void EffectManager::Refresh() {
     activeList_.insert(activeList_.end(), std::begin(GMSkills), std::end(GMSkills));
   } else if (PlayerData::IsCustomerService()) {
     activeList_.insert(activeList_.end(), std::begin(CSSkills), std::end(CSSkills));
+  }
+  // The looks of the skills on the local player's character (the external game's one inside a
+  // party game), none when there is no character yet.
+  if (Character* character = MainCharacterControl::GetCharacter(); character != nullptr && character->IsSelf()) {
+    ClearSkillVfx(*character, true);
+    const std::vector<std::string> processed = activeList_;
+    ProcessSkillEffect(character, localChatEffectData_, processed);
+  } else {
+    localChatEffectData_ = ChatEffectData();
   }
   localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, GameDatabase::Instance().SkillEffectDataContainer(),
                                                     PlayerData::PlayerInfo);
@@ -281,6 +299,88 @@ std::optional<ChatEffectData> EffectManager::ActiveChatEffectData() const {
   return chat;
 }
 
+void EffectManager::ProcessSkillEffect(Character* character, ChatEffectData& chatEffectData,
+                                       const std::vector<std::string>& skillIds) {
+  const bool isSelf = character != nullptr && character->IsSelf();
+  chatEffectData = ChatEffectData();
+  if (isSelf) activeList_ = skillIds;
+  if (skillIds.empty() || character == nullptr) return;
+  std::vector<std::string> forChat;
+  for (const std::string& skillId : skillIds) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!TryGetSkillAndEffectData(skillId, skill, effect)) continue;
+    if (effect->clientProcess != eClientProcessType::Process) continue;
+    if (!isSelf && effect->impression != eEffectImpression::Public) continue;
+    if (!ProcessSkill(*character, *skill, *effect)) forChat.push_back(skillId);
+  }
+  chatEffectData = GetChatPanelEffectData(forChat);
+}
+
+bool EffectManager::ProcessSkill(Character& character, const SkillMasterData& skill, const EffectMasterData& effect) {
+  const auto point = static_cast<std::int32_t>(effect.featureId);
+  if (effect.feature == eEffectFeature::Avatar && point >= static_cast<std::int32_t>(eEffectSubFeature::AuraFloor) &&
+      point <= static_cast<std::int32_t>(eEffectSubFeature::AuraBanner)) {
+    CharacterAnimator* animator = character.Animator();
+    if (auto* avatar = animator ? animator->GetAvatarManager() : nullptr) avatar->SetActiveVfx(effect.featureId, skill.result, "");
+    return true;
+  }
+  if (effect.feature == eEffectFeature::PlayerData && effect.method == eEffectMethod::CharName) {
+    character.SetNameTextColor(skill.result);
+    return true;
+  }
+  if (effect.feature == eEffectFeature::PlayerData && effect.method == eEffectMethod::MoveSpeed) {
+    if (CharacterControl* control = character.Control()) control->SetCharacterSpeed(skill.value);
+    return true;
+  }
+  return false;
+}
+
+void EffectManager::ClearSkillVfx(Character& character, bool isSelf) {
+  if (CharacterControl* control = character.Control()) control->SetCharacterSpeed(0.0f);
+  character.SetNameTextColor(isSelf ? InGameColor::InGameColorConst::SelfName() : InGameColor::InGameColorConst::OtherName());
+  CharacterAnimator* animator = character.Animator();
+  if (auto* avatar = animator ? animator->GetAvatarManager() : nullptr) avatar->ClearSkillVfx();
+}
+
+void EffectManager::ClearSkillVfx(const std::string& targetUserId) {
+  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return;
+  const bool isSelf = targetUserId == PlayerData::UserId;
+  Character* character = isSelf ? characters->GetMainCharacter() : characters->GetPlayerCharacter(targetUserId);
+  if (character != nullptr) ClearSkillVfx(*character, isSelf);
+}
+
+std::pair<const SkillMasterData*, const EffectMasterData*> EffectManager::GetLastActiveSkillByFeature(
+    const std::vector<std::string>& skillIds, eEffectFeature feature, eEffectSubFeature subFeature, eEffectMethod method) {
+  for (auto it = skillIds.rbegin(); it != skillIds.rend(); ++it) {
+    if (it->empty()) break;
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    // An id the master data lacks is passed over, as everywhere else in the engine.
+    if (!TryGetSkillAndEffectData(*it, skill, effect)) continue;
+    if (feature != eEffectFeature::Non && effect->feature != feature) continue;
+    if (subFeature != eEffectSubFeature::Non && effect->featureId != subFeature) continue;
+    if (method != eEffectMethod::Non && effect->method != method) continue;
+    return {skill, effect};
+  }
+  return {nullptr, nullptr};
+}
+
+lv::engine::Color EffectManager::GetPlayerNameColor(const std::vector<std::string>& skillIds) {
+  const auto [skill, effect] =
+      GetLastActiveSkillByFeature(skillIds, eEffectFeature::PlayerData, eEffectSubFeature::Non, eEffectMethod::CharName);
+  lv::engine::Color color(1, 1, 1, 1);
+  if (skill != nullptr && !ColorUtils::TryGetRGBColor(skill->result, color)) color = lv::engine::Color(1, 1, 1, 1);
+  return color;
+}
+
+float EffectManager::GetPlayerMovementSpeedMultiplier(const std::vector<std::string>& skillIds) {
+  const auto [skill, effect] =
+      GetLastActiveSkillByFeature(skillIds, eEffectFeature::PlayerData, eEffectSubFeature::Status, eEffectMethod::MoveSpeed);
+  return skill != nullptr ? skill->value : 0.0f;
+}
+
 void EffectManager::ResetOnsenVariables() {
   nextOnsenSoakDuration_ = minOnsenSoakDuration_;
   shouldCheckNewOnsenSkill_ = true;
@@ -345,6 +445,7 @@ void EffectManager::ResetForTests() {
   active_.clear();
   activeList_.clear();
   localBuffValues_ = SkillAndEffect::RawEffectValue();
+  localChatEffectData_ = ChatEffectData();
   OnRefreshed.Clear();
   minOnsenSoakDuration_ = maxOnsenSoakDuration_ = nextOnsenSoakDuration_ = 0;
   maxOnsenSoakSkillId_.clear();

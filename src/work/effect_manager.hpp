@@ -9,14 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
 #include "base/time_span.hpp"
+#include "data/records/chat_effect_data.hpp"
 #include "data/reward_type.hpp"
+#include "engine/math.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "protocol/effect_enums.hpp"
 #include "work/skills/raw_effect_value.hpp"
 
 namespace Lumaville {
@@ -24,6 +28,7 @@ namespace Lumaville {
 struct ChatEffectData;
 struct SkillMasterData;
 struct EffectMasterData;
+class Character;
 
 class EffectManager {
  public:
@@ -101,6 +106,29 @@ class EffectManager {
   // The chat look of the active skills the client processes (clientProcess Process) that act on no
   // character; none when no such skill sets a part.
   std::optional<ChatEffectData> ActiveChatEffectData() const;
+  // The chat look of the skills the last refresh did not apply to the local player's character.
+  const ChatEffectData& LocalChatEffectData() const { return localChatEffectData_; }
+
+  // Applies the skills to the character and gives the chat look of those it did not apply. For the
+  // local player's character the ids become the active list. Only skills the client processes
+  // (clientProcess Process) count, and on another player's character only those of a Public
+  // impression: an aura at its point of the avatar, a CharName colour on the name label, a MoveSpeed
+  // value as the walking-speed multiplier; the rest go to the chat look.
+  void ProcessSkillEffect(Character* character, ChatEffectData& chatEffectData, const std::vector<std::string>& skillIds);
+  // Whether the skill set a look on the character (see ProcessSkillEffect).
+  static bool ProcessSkill(Character& character, const SkillMasterData& skill, const EffectMasterData& effect);
+  // The skill looks off the character: no speed multiplier, the plain self or other-player name
+  // colour, no skill auras. The user-id form clears that user's character of the main game, if any.
+  static void ClearSkillVfx(Character& character, bool isSelf);
+  static void ClearSkillVfx(const std::string& targetUserId);
+  // The last id (read from the end, up to an empty id) whose skill and effect exist and whose effect
+  // has the feature, sub-feature and method (Non matches any); both null when none.
+  static std::pair<const SkillMasterData*, const EffectMasterData*> GetLastActiveSkillByFeature(
+      const std::vector<std::string>& skillIds, eEffectFeature feature, eEffectSubFeature subFeature, eEffectMethod method);
+  // The name colour of the last CharName skill of PlayerData (opaque white when none or unreadable)
+  // and the walking-speed multiplier of the last MoveSpeed skill of PlayerData's Status (0 when none).
+  static lv::engine::Color GetPlayerNameColor(const std::vector<std::string>& skillIds);
+  static float GetPlayerMovementSpeedMultiplier(const std::vector<std::string>& skillIds);
 
   // The onsen steps ("Data/OnsenSoakLoadedData", shortest first), read at Init: the next step to
   // reach is the shortest again and the checks run.
@@ -148,6 +176,7 @@ class EffectManager {
   std::unique_ptr<lv::engine::CancellationTokenSource> pendingExpire_;
   std::int64_t pendingWaitMs_ = 0;
   SkillAndEffect::RawEffectValue localBuffValues_;
+  ChatEffectData localChatEffectData_;
 };
 
 }  // namespace Lumaville

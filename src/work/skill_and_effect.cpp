@@ -1,6 +1,7 @@
 #include "work/skill_and_effect.hpp"
 
 #include "core/time_utils.hpp"
+#include "data/records/chat_effect_data.hpp"
 #include "data/game_database.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
@@ -22,6 +23,7 @@ struct SkillState {
   bool localInitialized = false;
   int localInitCount = 0;
   std::map<std::string, std::vector<std::string>> remoteSkills;
+  std::map<std::string, ChatEffectData> remoteChat;
 };
 
 LogEntries EntriesOf(const SharedTextMap<SkillRecieveLog>& log) {
@@ -109,9 +111,20 @@ void LocalSkillAndEffect::ResetForTests() {
 
 void RemoteSkillAndEffect::InitOtherPlayer(Character& character, const SharedTextMap<SkillRecieveLog>& activeSkillLog,
                                            bool isGM, bool isCS) {
-  std::vector<std::string> skills;
-  if (!isGM && !isCS) skills = ActiveSkillIds(activeSkillLog, TimeUtils::Now());
-  SkillAndEffectState().remoteSkills[character.UserId] = std::move(skills);
+  std::vector<std::string> skills = ActiveSkillIds(activeSkillLog, TimeUtils::Now());
+  // A game master's or customer-service account's own skills follow the log's on the character.
+  std::vector<std::string> processed = skills;
+  if (isGM) {
+    processed.insert(processed.end(), std::begin(EffectManager::GMSkills), std::end(EffectManager::GMSkills));
+  } else if (isCS) {
+    processed.insert(processed.end(), std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills));
+  }
+  EffectManager::ClearSkillVfx(character, false);
+  ChatEffectData chat;
+  EffectManager::Instance().ProcessSkillEffect(&character, chat, processed);
+  SkillState& state = SkillAndEffectState();
+  state.remoteSkills[character.UserId] = std::move(skills);
+  state.remoteChat[character.UserId] = std::move(chat);
 }
 
 std::vector<std::string> RemoteSkillAndEffect::SkillsOf(const std::string& userId) {
@@ -119,6 +132,14 @@ std::vector<std::string> RemoteSkillAndEffect::SkillsOf(const std::string& userI
   return it == SkillAndEffectState().remoteSkills.end() ? std::vector<std::string>{} : it->second;
 }
 
-void RemoteSkillAndEffect::ResetForTests() { SkillAndEffectState().remoteSkills.clear(); }
+ChatEffectData RemoteSkillAndEffect::ChatEffectOf(const std::string& userId) {
+  const auto it = SkillAndEffectState().remoteChat.find(userId);
+  return it == SkillAndEffectState().remoteChat.end() ? ChatEffectData() : it->second;
+}
+
+void RemoteSkillAndEffect::ResetForTests() {
+  SkillAndEffectState().remoteSkills.clear();
+  SkillAndEffectState().remoteChat.clear();
+}
 
 }  // namespace Lumaville

@@ -14,6 +14,7 @@
 namespace Lumaville {
 
 class Character;
+struct ChatEffectData;
 
 class LocalSkillAndEffect {
  public:
@@ -41,12 +42,15 @@ class RemoteSkillAndEffect {
  public:
   RemoteSkillAndEffect() = delete;
 
-  // Sets up the effects of the skills of the log still active now on the character (a game master's
-  // or customer-service character shows none).
+  // Sets the looks of the skills of the log still active now on the character, then a game
+  // master's or else a customer-service account's own skills; only looks of a Public impression
+  // show on another player's character.
   static void InitOtherPlayer(Character& character, const SharedTextMap<SkillRecieveLog>& activeSkillLog, bool isGM,
                               bool isCS);
-  // The skill ids shown on that user's character.
+  // The log's skill ids in force on that user's character at its last set-up.
   static std::vector<std::string> SkillsOf(const std::string& userId);
+  // The chat look of that user's skills that set no look on the character.
+  static ChatEffectData ChatEffectOf(const std::string& userId);
   static void ResetForTests();
 };
 

@@ -8,6 +8,7 @@
 #include "app/hud/working_button.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/panel_template.hpp"
+#include "work/board/work_board_view.hpp"
 #include "app/setting_manager.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
@@ -116,7 +117,14 @@ bool WorkingData::IsAllWorkComplete(const lv::DateTimeOffset& now) {
   return true;
 }
 
-void WorkBoard::RegisterTemplate() { RegisterClosablePanelTemplate<WorkBoard>(Node::WorkBoard); }
+void WorkBoard::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::WorkBoard), [] {
+    lv::engine::GameObject* root = BuildClosablePanelTemplate<WorkBoard>(Node::WorkBoard);
+    WorkBoard* board = root->GetComponent<WorkBoard>();
+    WorkBoardView::Build(*board, board->popup);
+    return root;
+  });
+}
 
 bool WorkBoard::HasWorkAutoBot() {
   return LocalSkillAndEffect::HasEffectValue(SkillAndEffect::RawEffectValueType::WorkAutobot);

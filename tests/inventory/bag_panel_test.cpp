@@ -14,10 +14,16 @@
 #include "core/config.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/bag_panel.hpp"
 #include "inventory/item_detail.hpp"
+#include "localization/localization_system.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
 #include "player/player_data_updater.hpp"
@@ -475,4 +481,67 @@ TEST_F(BagPanelTest, TheDetailPopupExplainsAnIdByItsKindAndOffersMarksFromTheBag
 }
 
 }  // namespace
+TEST_F(BagPanelTest, TheGridShowsATileForEachItemOfTheSubtypeAndATapSelectsIt) {
+  BagPanel* bag = Open({std::any(ItemCategory::consume)});
+  ASSERT_NE(bag, nullptr);
+  ASSERT_TRUE(Settled());
+  lv::engine::ui::LoopScrollRect* grid = bag->startInfiniteLoop.loopScrollRect();
+  ASSERT_NE(grid, nullptr) << "the bag has its item grid";
+  const std::vector<std::string> shown = Ids(*bag);
+  ASSERT_FALSE(shown.empty());
+  Ticks(3);
+  // The tiles bound, in the grid's order; the grid holds the subtype's few items at once.
+  std::vector<BaseUsableItemButton*> tiles;
+  lv::engine::Transform* content = grid->content()->transform();
+  for (int i = 0; i < content->childCount(); ++i) {
+    lv::engine::GameObject* cell = content->GetChild(i)->gameObject();
+    auto* tile = cell->GetComponent<BaseUsableItemButton>();
+    if (cell->activeSelf() && tile && tile->ItemButtonData()) tiles.push_back(tile);
+  }
+  std::vector<std::string> bound;
+  for (BaseUsableItemButton* tile : tiles) bound.push_back(tile->ItemButtonData()->ItemId);
+  EXPECT_EQ(bound, shown);
+  ASSERT_FALSE(tiles.empty());
+
+  // The last tile's record, as its tap reports it, selects its item for the information block.
+  // (The tiles' pictures need the content system, which this test runs without.)
+  const UsableItemButtonDataPtr last = tiles.back()->ItemButtonData();
+  last->OnSelect(last);
+  EXPECT_EQ(bag->ShownItemInfoId(), shown.back());
+
+  // The category tabs stand in one row, each its own place, in category order.
+  float lastX = -1e9f;
+  for (const auto& [category, tab] : bag->MenuButtons()) {
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->gameObject()->activeSelf());
+    const float x = tab->GetComponent<lv::engine::RectTransform>()->anchoredPosition().x;
+    EXPECT_GT(x, lastX) << lv::EnumName(category);
+    lastX = x;
+  }
+}
+
+TEST_F(BagPanelTest, TheDetailPopupListsTheResourcesOfAKnownRecipeOnly) {
+  Change([](json::object& info) {
+    Server::ObjectMember(info, "activities")["craftUnlocked"] = json::array{"fit00001__"};
+  });
+  lv::engine::GameObject* place = ItemDetail::Build(nullptr);
+  ItemDetail& detail = *place->GetComponent<ItemDetail>();
+  ItemDetail::ShowCommonItemDetailPopup("fit00001__", nullptr);
+  const CraftRecipeInfoNode& recipe = detail.itemDetailInfo.craftRecipeInfoNode;
+  ASSERT_EQ(recipe.Lines().size(), 2u) << "the recipe's two resources";
+  EXPECT_EQ(recipe.Resources()[0].itemId, "mat00001__");
+  EXPECT_EQ(recipe.Resources()[1].itemId, "mat00002__");
+  ASSERT_TRUE(recipe.Lines()[0].nameText);
+  EXPECT_FALSE(recipe.Lines()[0].nameText->text().empty());
+  EXPECT_TRUE(recipe.Lines()[0].root->activeSelf());
+
+  // A recipe the player has not learned, and then an item of no recipe, show no lines: the refill
+  // clears the earlier ones.
+  ItemDetail::ShowCommonItemDetailPopup("fis00001__", nullptr);
+  EXPECT_TRUE(recipe.Lines().empty());
+  ItemDetail::ShowCommonItemDetailPopup("ccf00001__", nullptr);
+  EXPECT_TRUE(recipe.Lines().empty());
+  lv::engine::Object::DestroyImmediate(place);
+}
+
 }  // namespace Lumaville::test

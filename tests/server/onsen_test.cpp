@@ -169,5 +169,97 @@ TEST_F(OnsenTest, PingsOutsideTheOnsenAndVipPingsWithoutTheSkillAreRefused) {
   }
 }
 
+// Leaving the onsen's match writes the skills of the steps the day's soak reached: per effect the
+// longest step's, once a day, replacing an earlier step's skill of that effect.
+class OnsenSkillTest : public lv::test::RealtimeTest {
+ protected:
+  static constexpr std::int64_t kNoon = 1'798'347'600;
+
+  OnsenSkillTest() {
+    server.SetClock([this] { return clock; });
+    WorldRules rules;
+    rules.onsenSoakSteps = {{60, "skl_soak_a1"}, {120, "skl_soak_b1"}, {300, "skl_soak_a2"}, {600, "skl_soak_a3"}};
+    world = std::make_unique<World>(server, rules);
+    AddOnsenFeature(*world);
+    AddPlayerFeature(*world);
+    world->Install();
+    WriteSystemObject(server, "Static", "Skills", json::parse(R"({
+      "skl_soak_a1": {"skillId":"skl_soak_a1","effectId":"eff_a","duration":600},
+      "skl_soak_a2": {"skillId":"skl_soak_a2","effectId":"eff_a","duration":1200},
+      "skl_soak_a3": {"skillId":"skl_soak_a3","effectId":"eff_a","duration":1800},
+      "skl_soak_b1": {"skillId":"skl_soak_b1","effectId":"eff_b","duration":0}})").as_object());
+  }
+  std::string NewMatch() {
+    return server.CreateAuthoritativeMatch(kSegmentMatchHandler, R"({"zoneId":"zone_onsen01"})", {{kMatchZoneParam, "zone_onsen01"}});
+  }
+  Player& Join(const std::string& name, const std::string& match) {
+    Player& p = AddPlayer(name);
+    world->SetUpAccount(p.Id());
+    Await(p.socket->JoinMatchAsync(match));
+    Tick();
+    return p;
+  }
+  // Pings every 10 s from now for that many seconds.
+  void Soak(Player& p, const std::string& match, std::int64_t seconds) {
+    const std::int64_t end = clock + seconds;
+    for (; clock <= end; clock += 10) {
+      Await(p.socket->SendMatchStateAsync(match, 1301, "{}"));
+      Ticks(2);
+    }
+    clock = end;
+  }
+  void Leave(Player& p, const std::string& match) {
+    Await(p.socket->LeaveMatchAsync(match));
+    Ticks(3);
+  }
+  json::object Log(Player& p) {
+    const json::object info = PlayerRecords(server).Read(p.Id());
+    const json::value* activities = info.if_contains("activities");
+    const json::value* log = activities ? activities->as_object().if_contains("activeSkills") : nullptr;
+    return log && log->is_object() ? log->as_object() : json::object();
+  }
+
+  std::int64_t clock = kNoon;
+  std::unique_ptr<World> world;
+};
+
+TEST_F(OnsenSkillTest, LeavingWritesTheLongestStepReachedPerEffectOnceADay) {
+  const std::string onsen = NewMatch();
+  Player& ann = Join("ann", onsen);
+  Soak(ann, onsen, 130);
+  Leave(ann, onsen);
+  json::object log = Log(ann);
+  ASSERT_TRUE(log.contains("skl_soak_a1")) << json::serialize(log);
+  ASSERT_TRUE(log.contains("skl_soak_b1"));
+  EXPECT_EQ(ParseTime(log.at("skl_soak_a1").as_object(), "effectStartAt"), kNoon + 130);
+  EXPECT_EQ(ParseTime(log.at("skl_soak_a1").as_object(), "effectEndAt"), kNoon + 130 + 600);
+  EXPECT_EQ(log.at("skl_soak_b1").at("effectEndAt"), "0001-01-01T00:00:00+00:00") << "no duration: no end";
+
+  // Back in the water later the same day: the day's soak reaches 300 s, whose skill replaces the
+  // first step's; the second effect's skill, earned today, stays as it was.
+  clock += 100;
+  Join("ann-again", onsen);  // another presence keeps the match alive
+  Await(ann.socket->JoinMatchAsync(onsen));
+  Tick();
+  Soak(ann, onsen, 180);
+  const std::int64_t leftAt = clock;
+  Leave(ann, onsen);
+  log = Log(ann);
+  EXPECT_FALSE(log.contains("skl_soak_a1"));
+  ASSERT_TRUE(log.contains("skl_soak_a2")) << json::serialize(log);
+  EXPECT_EQ(ParseTime(log.at("skl_soak_a2").as_object(), "effectStartAt"), leftAt);
+  EXPECT_EQ(ParseTime(log.at("skl_soak_b1").as_object(), "effectStartAt"), kNoon + 130);
+  EXPECT_FALSE(log.contains("skl_soak_a3"));
+}
+
+TEST_F(OnsenSkillTest, ASoakShorterThanTheFirstStepEarnsNothing) {
+  const std::string onsen = NewMatch();
+  Player& ann = Join("ann", onsen);
+  Soak(ann, onsen, 40);
+  Leave(ann, onsen);
+  const json::object log = Log(ann);
+  for (const char* skill : {"skl_soak_a1", "skl_soak_a2", "skl_soak_a3", "skl_soak_b1"}) EXPECT_FALSE(log.contains(skill)) << skill;
+}
+
 }  // namespace
 }  // namespace Lumaville::Server

@@ -1,10 +1,12 @@
 // The VIP tiers' rewards against the world: the caller's next tier is paid once its points are
 // reached, in tier order; every refusal leaves the player's records as they were.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "server/player_records.hpp"
+#include "server/procedures/work_rules.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
 
@@ -85,6 +87,51 @@ TEST_F(VipClaims, RefusedClaimsChangeNothing) {
     EXPECT_EQ(reply.code, static_cast<int>(c.code)) << c.name;
     EXPECT_EQ(Snapshot({alice.UserId}), before) << c.name;
   }
+}
+
+TEST_F(VipClaims, ExperienceIsPaidWithTheDropBonusOfAnyActivityTheRewardBoxShows) {
+  // vip001 pays 200 base experience. The running skills: 10% and 5% base experience of any activity,
+  // a work-board bonus and an ended food bonus, which add nothing here.
+  SetProgress(100, 0);
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  info["baseLevel"] = boost::json::object{{"level", 1}, {"exp", 0}};
+  boost::json::object skills;
+  const auto entry = [](const char* skillId, const std::string& endAt) {
+    return boost::json::object{{"skillId", skillId}, {"effectStartAt", IsoTime(kNoon - 3600)}, {"effectEndAt", endAt}};
+  };
+  skills["a"] = entry("skl_vip01", "0001-01-01T00:00:00+00:00");
+  skills["b"] = entry("skl_work_exp", IsoTime(kNoon + 3600));
+  skills["c"] = entry("skl_work_mint10", "0001-01-01T00:00:00+00:00");
+  skills["d"] = entry("skl_food02", IsoTime(kNoon - 60));
+  ObjectMember(info, "activities")["activeSkills"] = skills;
+  records.Write(alice.UserId, info);
+
+  const Reply reply = Call(alice, "claim_vip_rank_reward", Payload("vip001"));
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_EQ(reply.data.at("rewardSet").at("baseExp").as_int64(), 230);
+  EXPECT_TRUE(reply.data.at("rewardSet").at("isBaseLevelUp").as_bool());
+  const boost::json::object after = PlayerInfo(alice.UserId);
+  const boost::json::object& level = after.at("baseLevel").as_object();
+  EXPECT_EQ(IntMember(level, "level"), 2) << "level 1 asks 100";
+  EXPECT_EQ(IntMember(level, "exp"), 130);
+  EXPECT_EQ(reply.data.at("playerInfo").at("baseLevel").at("exp").as_int64(), 130);
+}
+
+TEST_F(VipClaims, TheBonusAndTheExperienceKindsFollowTheClient) {
+  const std::vector<ActivityBonusSkill> skills = {{"BaseExp", 1.0f, 0.1f, kWorkValuePercentage},
+                                                  {"BaseExp", 1.0f, 3.0f, kWorkValuePoint},
+                                                  {"BaseExp", 0.5f, 50.0f, kWorkValuePoint},
+                                                  {"BaseExp", 1.0f, 50.0f, 0},
+                                                  {"JobExp", 1.0f, 0.5f, kWorkValuePercentage}};
+  EXPECT_EQ(ActivityDropBonus(skills, "BaseExp", 55), 8) << "5.5 and 3, cut once";
+  EXPECT_EQ(ActivityDropBonus(skills, "JobExp", 3), 1);
+  EXPECT_EQ(ActivityDropBonus(skills, "Currency01", 100), 0);
+  EXPECT_EQ(ActivityExperienceKind("base"), 1);
+  EXPECT_EQ(ActivityExperienceKind("job"), 2);
+  EXPECT_EQ(ActivityExperienceKind("base-lv-micro"), 0);
+  EXPECT_EQ(ActivityExperienceKind("currency01"), 0);
+  EXPECT_EQ(ActivityExperienceKind("con00001__"), 0);
 }
 
 }  // namespace

@@ -35,6 +35,11 @@
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
 #include "work/work_board.hpp"
+#include "work/board/work_board_view.hpp"
+#include "core/config.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/text.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -511,6 +516,74 @@ TEST_F(CareerScreenTest, ARefusedChangeMovesTheSelectionBackToTheActiveCareer) {
   EXPECT_EQ(panel->SelectedCard(), panel->CardOf("car_0001")) << "back on the active career";
   EXPECT_TRUE(panel->CardOf("car_0001")->IsOn());
   EXPECT_FALSE(third.IsOn());
+}
+
+TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeSlotItIsDroppedOn) {
+  WorkBoard* board = Open();
+  ASSERT_NE(board, nullptr);
+  WorkBoardView* view = board->GetComponentInChildren<WorkBoardView>(true);
+  ASSERT_NE(view, nullptr);
+  Ticks(2);
+  EXPECT_EQ(view->CareerTabs().size(), 2u);
+  ASSERT_EQ(view->Cards().size(), WorkBoard::JobsOf(board->ShownCareerId()).size());
+  ASSERT_FALSE(view->Cards().empty());
+  EXPECT_EQ(view->FreeSlots().size(), 2u);
+  EXPECT_TRUE(view->JobSlots().empty());
+  // The locked slots come from their pool, after the free ones, last locked first.
+  std::vector<WorkSlotType> locked;
+  for (WorkDropItemSlot* slot : view->LockedSlots()) locked.push_back(slot->data.type);
+  EXPECT_EQ(locked, (std::vector<WorkSlotType>{WorkSlotType::Rent, WorkSlotType::Level, WorkSlotType::Vip, WorkSlotType::Vip,
+                                               WorkSlotType::Subscribe, WorkSlotType::Quest}));
+  EXPECT_EQ(view->LockedSlots().front()->Label()->text(), std::to_string(Config::WorkboardRentCost()));
+  EXPECT_FALSE(view->ConfirmButton()->interactable()) << "no job chosen";
+
+  // A tap on a card fills the first free slot a frame later.
+  const std::string first = view->Cards().front()->workId;
+  ASSERT_TRUE(view->Cards().front()->GetComponent<lv::engine::ui::Button>()->Click());
+  Ticks(1);
+  ASSERT_EQ(view->JobSlots().size(), 1u);
+  EXPECT_EQ(view->JobSlots().front()->workId, first);
+  EXPECT_EQ(view->FreeSlots().size(), 1u);
+  EXPECT_TRUE(view->ConfirmButton()->interactable());
+
+  // A drag: the floating slot shows the card's job, a drop on the free slot places it there.
+  WorkCard* second = view->Cards().back().Get();
+  const std::string secondId = second->workId;
+  lv::engine::ui::PointerEventData pointer;
+  pointer.position = {960, 540};
+  second->OnBeginDrag(pointer);
+  ASSERT_NE(view->FloatingSlot(), nullptr);
+  EXPECT_TRUE(view->FloatingSlot()->gameObject()->activeSelf());
+  EXPECT_EQ(view->FloatingSlot()->workId, secondId);
+  view->FreeSlots().front()->OnDrop(pointer);
+  second->OnEndDrag(pointer);
+  EXPECT_FALSE(view->FloatingSlot()->gameObject()->activeSelf());
+  Ticks(1);
+  EXPECT_EQ(board->SlotPanel().SelectedWorkIds(), (std::vector<std::string>{first, secondId}));
+  EXPECT_TRUE(view->FreeSlots().empty());
+
+  // The remove button of the first slot empties it again; a drop without a dragged card changes nothing.
+  ASSERT_TRUE(view->JobSlots().front()->RemoveButton()->Click());
+  Ticks(1);
+  EXPECT_EQ(board->SlotPanel().SelectedWorkIds(), (std::vector<std::string>{secondId}));
+  ASSERT_EQ(view->FreeSlots().size(), 1u);
+  view->FreeSlots().front()->OnDrop(pointer);
+  Ticks(1);
+  EXPECT_EQ(board->SlotPanel().SelectedWorkIds().size(), 1u);
+
+  // Confirming shows the chosen job read-only; working shows its status.
+  ASSERT_TRUE(view->ConfirmButton()->Click());
+  Ticks(1);
+  ASSERT_EQ(board->CurrentWorkState(), WorkState::ConfirmWork);
+  ASSERT_EQ(view->JobSlots().size(), 1u);
+  EXPECT_FALSE(view->JobSlots().front()->RemoveButton()->gameObject()->activeSelf());
+  EXPECT_TRUE(view->Cards().empty());
+  ASSERT_TRUE(view->ConfirmButton()->Click());
+  ASSERT_TRUE(Until(&WorkingShown));
+  Ticks(1);
+  ASSERT_EQ(view->JobSlots().size(), 1u);
+  EXPECT_EQ(view->JobSlots().front()->statusSlot, WorkSlotStatus::Processing);
+  EXPECT_FALSE(view->JobSlots().front()->IsDimmed());
 }
 
 }  // namespace

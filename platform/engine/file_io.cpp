@@ -79,14 +79,19 @@ bool File::Exists(const std::filesystem::path& path) noexcept {
   return std::filesystem::is_regular_file(path, error);
 }
 
-Bytes File::ReadAllBytes(const std::filesystem::path& path) {
+namespace {
+
+// The whole file, read straight into the result (bytes or text), sized from the file and grown if
+// the file grows meanwhile.
+template <class Buffer>
+Buffer ReadWhole(const std::filesystem::path& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) Fail("cannot read file", path, errno);
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) Fail("cannot read file", path, errno);
   if (S_ISDIR(info.st_mode)) Fail("cannot read file", path, EISDIR);
-  // Read straight into the result, sized from the file and grown if the file grows meanwhile.
-  Bytes out(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
+  Buffer out;
+  out.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
   std::size_t got = 0;
   for (;;) {
     if (got == out.size()) out.resize(out.size() * 2);
@@ -102,11 +107,19 @@ Bytes File::ReadAllBytes(const std::filesystem::path& path) {
   return out;
 }
 
+}  // namespace
+
+Bytes File::ReadAllBytes(const std::filesystem::path& path) { return ReadWhole<Bytes>(path); }
+
+// Read into the text itself: a copy of the bytes into a string doubled the memory touched for
+// each large file (the master-data cache, the content bundles).
 std::string File::ReadAllText(const std::filesystem::path& path) {
-  const Bytes bytes = ReadAllBytes(path);
-  std::size_t skip = 0;
-  if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) skip = 3;
-  return ToString(ByteSpan(bytes).subspan(skip));
+  std::string text = ReadWhole<std::string>(path);
+  if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+      static_cast<unsigned char>(text[2]) == 0xBF) {
+    text.erase(0, 3);
+  }
+  return text;
 }
 
 void File::WriteAllBytes(const std::filesystem::path& path, ByteSpan bytes, FileAccess access) {

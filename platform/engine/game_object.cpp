@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/hierarchy_changes.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -26,6 +27,7 @@ int Component::tag() const { return gameObject_ ? gameObject_->tag_ : 0; }
 bool Component::CompareTag(int tag) const { return gameObject_ && gameObject_->tag_ == tag; }
 
 void Behaviour::SetEnabled(bool enabled) {
+  if (enabled != enabled_) NoteHierarchyChange();
   if (gameObject()) {
     gameObject()->manager()->SetEnabled(this, enabled);
   } else {
@@ -85,7 +87,10 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
-void GameObject::SetActive(bool value) { manager_->SetActive(this, value); }
+void GameObject::SetActive(bool value) {
+  if (value != activeSelf()) NoteHierarchyChange();
+  manager_->SetActive(this, value);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   return manager_->Attach(this, std::move(component));

@@ -1,6 +1,7 @@
 #include "engine/scene_manager.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -9,11 +10,24 @@
 
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/rect_transform.hpp"
 
 namespace lv::engine {
+
+namespace {
+
+// Process-wide: the embedded world and the workers may run scenes of their own beside the client's.
+std::atomic<std::uint64_t> hierarchyChanges{0};
+
+}  // namespace
+
+std::uint64_t HierarchyChanges() { return hierarchyChanges.load(std::memory_order_relaxed); }
+
+void NoteHierarchyChange() { hierarchyChanges.fetch_add(1, std::memory_order_relaxed); }
+
 namespace {
 
 SceneManager* g_current = nullptr;
@@ -53,6 +67,7 @@ SceneManager::SceneManager(PlayerLoop& loop)
   first->loaded_ = true;
   loaded_.push_back(first);
   StructureChanged();
+  NoteHierarchyChange();
   activeScene_ = first;
 
   connections_.emplace_back(loop_.AddPhaseHandler(LoopPhase::FixedUpdate, [this] { FixedUpdatePhase(); }));
@@ -142,6 +157,7 @@ Component* SceneManager::Attach(GameObject* go, std::unique_ptr<Component> compo
   c->gameObject_ = go;
   go->components_.push_back(std::move(component));
   StructureChanged();
+  NoteHierarchyChange();
   if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
   return c->IsAlive() ? c : nullptr;
 }
@@ -155,6 +171,7 @@ RectTransform* SceneManager::MakeRectTransform(GameObject* go) {
   if (old->isRect_) return static_cast<RectTransform*>(old);
   Scope scope(*this);
   StructureChanged();
+  NoteHierarchyChange();
   old->InvalidateWorld();  // the children come to stand under a rectangle
   const Vector3 localPosition = old->localPosition();
   std::unique_ptr<RectTransform> rt(new RectTransform());
@@ -324,6 +341,7 @@ void SceneManager::CollectSubtree(GameObject* root, std::vector<GameObject*>& ou
 
 void SceneManager::Refresh(GameObject* root) {
   StructureChanged();
+  NoteHierarchyChange();
   std::vector<GameObject*> list;
   CollectSubtree(root, list);
   std::vector<Behaviour*> behaviours;
@@ -407,6 +425,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
   for (GameObject* r : roots) CollectSubtree(r, all);
   if (all.empty()) return;
   StructureChanged();
+  NoteHierarchyChange();
   for (GameObject* go : all) go->destroying_ = true;
   auto behavioursOf = [](GameObject* go) {
     std::vector<Behaviour*> out;
@@ -452,6 +471,7 @@ void SceneManager::DestroyComponent(Component* c) {
   if (!c->IsAlive() || c->destroying_) return;
   c->destroying_ = true;
   StructureChanged();
+  NoteHierarchyChange();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;
@@ -507,6 +527,7 @@ void SceneManager::ReleaseDestroyed() {
 
 void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
   StructureChanged();
+  NoteHierarchyChange();
   go->transform_->InvalidateWorld();
   go->transform_->parent_ = parent;
   if (parent) {
@@ -519,6 +540,7 @@ void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
 
 void SceneManager::Detach(GameObject* go) {
   StructureChanged();
+  NoteHierarchyChange();
   Transform* t = go->transform_;
   if (t->parent_) {
     auto& siblings = t->parent_->children_;
@@ -769,6 +791,7 @@ void SceneManager::RunLoad(SceneOp& op) {
     scene->suspended_ = true;
     loaded_.assign(1, scene);
     StructureChanged();
+    NoteHierarchyChange();
     SetActiveSceneInternal(scene);
     for (Scene* s : old) Guarded([&] { sceneUnloaded.Invoke(*s); });
   } else {
@@ -777,6 +800,7 @@ void SceneManager::RunLoad(SceneOp& op) {
     scene->suspended_ = true;
     loaded_.push_back(scene);
     StructureChanged();
+    NoteHierarchyChange();
     if (!activeScene_) SetActiveSceneInternal(scene);
   }
   Scene* saved = creationScene_;
@@ -827,6 +851,7 @@ void SceneManager::UnloadNow(Scene* scene) {
   DestroySceneContents(scene);
   loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), scene), loaded_.end());
   StructureChanged();
+  NoteHierarchyChange();
   scene->loaded_ = false;
   if (activeScene_ == scene) SetActiveSceneInternal(loaded_.empty() ? nullptr : loaded_.front());
   Guarded([&] { sceneUnloaded.Invoke(*scene); });

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/hierarchy_changes.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -195,7 +196,10 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  if (GameObject* owner = gameObject(); owner && owner->manager()) owner->manager()->StructureChanged();
+  if (GameObject* owner = gameObject(); owner && owner->manager()) {
+    owner->manager()->StructureChanged();
+    NoteHierarchyChange();
+  }
   if (parent_) {
     MoveTo(parent_->children_, this, index);
     return;

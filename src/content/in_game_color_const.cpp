@@ -55,8 +55,14 @@ lv::engine::Task<void> InGameColorConst::LoadData() {
   if (InGameColorConstState().isInitailize) co_return;
 
   auto pin = Addressable::PinAsset<DataAsset>::LoadAssetAsync(std::string(InGameColorAddress));
+  // The profile tables are in the colour asset's bundle: the pin keeps it loaded until they are
+  // read too (or the load fails), so that the bundle is read and parsed once rather than once a
+  // table.
+  struct Release {
+    Addressable::PinAsset<DataAsset>& pin;
+    ~Release() { pin.Dispose(); }
+  } release{pin};
   std::shared_ptr<const DataAsset> asset = co_await pin.GetResultOrDefaultAsync();
-  pin.Dispose();
   if (!asset) Fail("the colour asset " + std::string(InGameColorAddress) + " does not load");
   auto member = asset->value().find("InGameColorData");
   if (member == asset->value().end()) Fail("the colour asset has no InGameColorData");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/math.hpp"
 #include "engine/rect_transform.hpp"
 #include "support/log_capture.hpp"
@@ -409,6 +412,40 @@ INSTANTIATE_TEST_SUITE_P(Transforms, TransformWorldKept,
                                            PlacementRun{"WithRectangles", 4, 10, 500, true, false},
                                            PlacementRun{"WithRectanglesInAChain", 5, 8, 500, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// What counts as a change of the hierarchy: the canvases' placement and the panels' arrangement
+// skip their walks while the count stands, so every change of what they walk must raise it.
+TEST_F(Transforms, HierarchyChangesAreCounted) {
+  GameObject* holder = GameObject::Create("Holder");
+  auto* rect = GameObject::Create("Rect", holder->transform())->AddComponent<RectTransform>();
+  auto* other = GameObject::Create("Other", holder->transform())->AddComponent<RectTransform>();
+  auto* behaviour = GameObject::Create("Probe")->AddComponent<test::Probe>(&log, "probe");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"a new size", [&] { rect->SetSizeDelta({41, 40}); }, false},
+      {"a move", [&] { holder->transform()->SetLocalPosition({9, 0, 0}); }, false},
+      {"a reparenting", [&] { other->SetParent(rect, false); }, true},
+      {"a reparenting to a root", [&] { other->SetParent(nullptr); }, true},
+      {"a new order of children", [&] { rect->SetAsLastSibling(); }, true},
+      {"an object switched off", [&] { other->gameObject()->SetActive(false); }, true},
+      {"an object switched on", [&] { other->gameObject()->SetActive(true); }, true},
+      {"a behaviour disabled", [&] { behaviour->SetEnabled(false); }, true},
+      {"an object made", [&] { GameObject::Create("Made", holder->transform()); }, true},
+      {"a component added", [&] { holder->AddComponent<test::Probe>(&log, "added"); }, true},
+      {"an object destroyed", [&] { Object::DestroyImmediate(other->gameObject()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = HierarchyChanges();
+    c.change();
+    EXPECT_EQ(HierarchyChanges() != before, c.counted);
+  }
+}
 
 }  // namespace
 }  // namespace lv::engine

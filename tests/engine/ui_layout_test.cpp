@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "support/ui_fixture.hpp"
@@ -386,6 +387,107 @@ TEST_F(Layouts, AVisibleCharacterLimitCutsTheShownTextWithoutANewLayout) {
   label->SetMaxVisibleCharacters(-7);
   EXPECT_EQ(label->maxVisibleCharacters(), -1);
   EXPECT_EQ(label->GetVisibleText(), "hello");
+}
+
+
+// The UI pass skips its placement of the canvases and its look at the layouts while nothing that
+// could move a widget changed since the pass before: each change below, made after the pass has
+// settled, is still placed at the next frame.
+TEST_F(Layouts, EveryKindOfChangeIsPlacedAfterASettledPass) {
+  Vector2 screen{kScreenWidth, kScreenHeight};
+  Canvas::SetScreenSizeSource([&screen] { return screen; });
+  struct Parts {
+    RectTransform* holder;  // everything of a case, destroyed after it
+    RectTransform* list;    // a vertical list, 200 wide, of two children 50 high
+    std::vector<RectTransform*> items;
+    RectTransform* spare;  // outside the list
+    Text* label;           // sized to its text
+    RectTransform* outer;  // 300 x 300, holding a stretched band whose one child takes its width
+    RectTransform* bandChild;
+    RectTransform* stretchedChild;  // the same, in a band over the whole canvas
+    Canvas* inner;                  // a canvas below a box, 50 x 50 while the canvas above is on
+  };
+  auto build = [this]() {
+    Parts p{};
+    p.holder = Box("Case", root, 0, 0, kScreenWidth, kScreenHeight);
+    p.holder->SetAnchorMax({1, 1});
+    p.holder->SetSizeDelta({0, 0});
+    p.list = Box("List", p.holder, 0, 0, 200, 300);
+    auto* group = p.list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandHeight(false);
+    for (int i = 0; i < 2; ++i) p.items.push_back(Box("Item" + std::to_string(i), p.list, 0, 0, 30, 50));
+    p.spare = Box("Spare", p.holder, 0, 0, 10, 40);
+    p.label = Box("Label", p.holder, 0, 0, 10, 10)->gameObject()->AddComponent<Text>();
+    p.label->SetFontSize(20);
+    p.label->SetText("hello");
+    auto* fitter = p.label->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    auto band = [this](RectTransform* parent) {
+      RectTransform* b = Box("Band", parent, 0, 0, 0, 0);
+      b->SetAnchorMax({1, 1});
+      auto* g = b->gameObject()->AddComponent<VerticalLayoutGroup>();
+      g->SetChildControlWidth(true);
+      g->SetChildForceExpandWidth(true);
+      g->SetChildControlHeight(false);
+      return Box("BandChild", b, 0, 0, 10, 10);
+    };
+    p.outer = Box("Outer", p.holder, 0, 0, 300, 300);
+    p.bandChild = band(p.outer);
+    p.stretchedChild = band(p.holder);
+    RectTransform* box = Box("InnerBox", p.holder, 0, 0, 50, 50);
+    p.inner = MakeCanvas("Inner");
+    p.inner->rectTransform()->SetParent(box, false);
+    p.inner->rectTransform()->SetSizeDelta({50, 50});
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Parts&)> change;
+    std::function<void(const Parts&)> check;
+  };
+  const Case cases[] = {
+      {"nothing: a child moved by hand stays", [](Parts& p) { p.items[1]->SetAnchoredPosition({33, -250}); },
+       [](const Parts& p) { EXPECT_TRUE(p.items[1]->anchoredPosition() == Vector2(33, -250)); }},
+      {"the screen size", [&screen](Parts&) { screen = {800, 400}; },
+       [this](const Parts& p) {
+         EXPECT_FLOAT_EQ(root->rect().width, 800);
+         EXPECT_FLOAT_EQ(root->rect().height, 400);
+         EXPECT_FLOAT_EQ(p.stretchedChild->rect().width, 800);
+       }},
+      {"the canvas's own rectangle", [this](Parts&) { root->SetSizeDelta({10, 10}); },
+       [this](const Parts&) { EXPECT_FLOAT_EQ(root->rect().width, kScreenWidth); }},
+      {"a text", [](Parts& p) { p.label->SetText("hello there"); },
+       [](const Parts& p) { EXPECT_FLOAT_EQ(p.label->rectTransform()->rect().width, 110); }},
+      {"an active flag", [](Parts& p) { p.items[0]->gameObject()->SetActive(false); },
+       [](const Parts& p) { ExpectPlaced(p.items[1], {0, 0, 200, 50}); }},
+      {"a parent", [](Parts& p) { p.spare->SetParent(p.list, false); },
+       [](const Parts& p) { ExpectPlaced(p.spare, {0, 100, 200, 40}); }},
+      {"a rectangle above a list", [](Parts& p) { p.outer->SetSizeDelta({500, 300}); },
+       [](const Parts& p) { EXPECT_FLOAT_EQ(p.bandChild->rect().width, 500); }},
+      {"a canvas above switched off", [this](Parts&) { canvas->SetEnabled(false); },
+       [](const Parts& p) {
+         EXPECT_FLOAT_EQ(p.inner->rectTransform()->rect().width, kScreenWidth) << "the inner canvas is a root now";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Parts parts = build();
+    Tick();
+    Tick();
+    ExpectPlaced(parts.items[1], {0, 50, 200, 50});
+    EXPECT_FLOAT_EQ(parts.label->rectTransform()->rect().width, 50);
+    EXPECT_FLOAT_EQ(parts.bandChild->rect().width, 300);
+    EXPECT_FLOAT_EQ(parts.inner->rectTransform()->rect().width, 50);
+    c.change(parts);
+    Tick();
+    c.check(parts);
+    // Back to the start for the next case.
+    screen = {kScreenWidth, kScreenHeight};
+    canvas->SetEnabled(true);
+    Object::DestroyImmediate(parts.holder->gameObject());
+    Tick();
+  }
 }
 
 }  // namespace

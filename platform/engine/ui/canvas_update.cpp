@@ -7,6 +7,7 @@
 #include "base/event.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/ui/canvas.hpp"
@@ -17,8 +18,60 @@ namespace lv::engine::ui {
 
 namespace {
 
+// What a canvas's last placement read and wrote: while the screen, the hierarchy and the values
+// it left on the canvas's rectangle are the same, placing it again would change nothing.
+struct Placement {
+  const Canvas* canvas = nullptr;
+  std::uint64_t hierarchy = 0;
+  Vector2 screen, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  Vector3 scale;
+  Quaternion rotation;
+  float scaleFactor = 0;
+  // The world placement of the object above (a canvas is placed in world space).
+  Vector3 parentPosition, parentScale;
+  Quaternion parentRotation;
+};
+
+bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+Placement PlacementOf(const Canvas* canvas, const RectTransform* rect, std::uint64_t hierarchy, Vector2 screen) {
+  Placement p{canvas,
+              hierarchy,
+              screen,
+              rect->anchorMin(),
+              rect->anchorMax(),
+              rect->pivot(),
+              rect->anchoredPosition(),
+              rect->sizeDelta(),
+              rect->localScale(),
+              rect->localRotation(),
+              canvas->scaleFactor(),
+              Vector3::zero(),
+              Vector3::one(),
+              Quaternion::identity()};
+  if (const Transform* parent = rect->parent()) {
+    p.parentPosition = parent->position();
+    p.parentScale = parent->lossyScale();
+    p.parentRotation = parent->rotation();
+  }
+  return p;
+}
+
+bool Same(const Placement& a, const Placement& b) {
+  return a.canvas == b.canvas && a.hierarchy == b.hierarchy && Same(a.screen, b.screen) &&
+         Same(a.anchorMin, b.anchorMin) && Same(a.anchorMax, b.anchorMax) && Same(a.pivot, b.pivot) &&
+         Same(a.anchoredPosition, b.anchoredPosition) && Same(a.sizeDelta, b.sizeDelta) && Same(a.scale, b.scale) &&
+         Same(a.rotation, b.rotation) && a.scaleFactor == b.scaleFactor && Same(a.parentPosition, b.parentPosition) &&
+         Same(a.parentScale, b.parentScale) && Same(a.parentRotation, b.parentRotation);
+}
+
 struct Registry {
   std::vector<Ref<Canvas>> canvases;
+  // The last placement of each canvas the pass placed (dropped with the canvas's registration).
+  std::vector<Placement> placements;
+  std::uint64_t graphicChanges = 0;
   std::vector<Ref<LayoutController>> controllers;
   std::vector<Ref<RectTransform>> dirtyLayouts;
   std::vector<Ref<Graphic>> dirtyGraphics;
@@ -120,10 +173,13 @@ void CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
+  ++registry().graphicChanges;
   if (!graphic || !graphic->IsAlive()) return;
   AddUnique(registry().dirtyGraphics, graphic);
   EnsureHooked();
 }
+
+std::uint64_t CanvasUpdateRegistry::GraphicChanges() { return registry().graphicChanges; }
 
 bool CanvasUpdateRegistry::IsUpdating() { return registry().updating; }
 
@@ -140,13 +196,32 @@ void CanvasUpdateRegistry::PerformUpdate() {
   std::erase_if(r.canvases, [](const Ref<Canvas>& c) { return c == nullptr; });
   std::vector<Ref<Canvas>>& canvases = r.passCanvases;
   canvases.assign(r.canvases.begin(), r.canvases.end());
+  // A canvas whose screen, hierarchy, rectangle and parent's world placement are as its last
+  // placement left them is not placed again (a nested canvas, which is not placed, is not asked
+  // again either).
+  const Vector2 screen = Canvas::ScreenSize();
+  const std::uint64_t hierarchy = HierarchyChanges();
+  std::erase_if(r.placements, [&r](const Placement& p) {
+    return std::none_of(r.canvases.begin(), r.canvases.end(), [&p](const Ref<Canvas>& c) { return c.Get() == p.canvas; });
+  });
   for (const Ref<Canvas>& ref : canvases) {
     Canvas* c = ref.Get();
     if (!c || !c->IsActive()) continue;
+    RectTransform* rect = c->rectTransform();
+    const bool kept = rect != nullptr;
+    auto last = std::find_if(r.placements.begin(), r.placements.end(), [c](const Placement& p) { return p.canvas == c; });
+    if (kept && last != r.placements.end() && Same(*last, PlacementOf(c, rect, hierarchy, screen))) continue;
     try {
       c->UpdateScreenPlacement();
     } catch (const std::exception& e) {
       Debug::LogException(e);
+      continue;
+    }
+    if (!kept) continue;
+    if (last == r.placements.end()) {
+      r.placements.push_back(PlacementOf(c, rect, hierarchy, screen));
+    } else {
+      *last = PlacementOf(c, rect, hierarchy, screen);
     }
   }
   canvases.clear();

@@ -1,8 +1,12 @@
 #pragma once
 // The UI pass of each frame, run in the frame loop's LateUpdate phase after the behaviours'
-// LateUpdate: root screen-space canvases are sized to the screen, layouts that are marked dirty
-// (or whose rectangle or active children changed since they were laid out) are rebuilt parents
-// first, and graphics marked dirty rebuild their meshes. Canvas::ForceUpdateCanvases runs it now.
+// LateUpdate: root screen-space canvases are sized to the screen (again only when the screen, the
+// hierarchy, the canvas's rectangle or the world placement above it changed), layouts that are
+// marked dirty (or whose rectangle or active children changed since they were laid out) are
+// rebuilt parents first, and graphics marked dirty rebuild their meshes.
+// Canvas::ForceUpdateCanvases runs it now.
+#include <cstdint>
+
 #include "engine/rect_transform.hpp"
 
 namespace lv::engine::ui {
@@ -22,6 +26,9 @@ class CanvasUpdateRegistry {
   // list laid out again.
   static void MarkLayoutForRebuild(RectTransform* rect);
   static void MarkGraphicForRebuild(Graphic* graphic);
+  // How many times a graphic was marked for a rebuild (a new sprite, colour or text, anywhere):
+  // a walk over pictures that found nothing to do need not look again while it stands.
+  static std::uint64_t GraphicChanges();
 
   // Runs the pass now.
   static void PerformUpdate();

@@ -177,9 +177,15 @@ bool LayoutController::LayoutChangedSinceLastRebuild() const {
   const auto* rect = dynamic_cast<const RectTransform*>(transform());
   if (!rect) return false;
   if (!(rect->rect().size() == lastSize_)) return true;
-  std::vector<std::int64_t> now;
-  ActiveChildIds(rect, now);
-  return now != lastChildren_;
+  // The active children against the kept ids, in order, without a list of their own (the pass
+  // asks this of every controller every frame).
+  std::size_t i = 0;
+  for (const Transform* c : rect->children()) {
+    if (!c->gameObject()->activeSelf()) continue;
+    if (i >= lastChildren_.size() || lastChildren_[i] != c->GetInstanceID()) return true;
+    ++i;
+  }
+  return i != lastChildren_.size();
 }
 
 void LayoutController::RememberLayoutState() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -16,6 +17,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_update.hpp"
 #include "ui/widgets/panel_layout.hpp"
 
 namespace Lumaville::setting_page {
@@ -235,6 +237,7 @@ bool FillUnsizedRoot(RectTransform* root) {
 
 void ArrangeLater::OnEnable() {
   framesLeft_ = kFrames;
+  arranged_ = false;
   known_.clear();
   for (const RectTransform* rect : gameObject()->GetComponentsInChildren<RectTransform>(true)) known_.insert(rect);
 }
@@ -242,6 +245,13 @@ void ArrangeLater::OnEnable() {
 void ArrangeLater::LateUpdate() {
   if (framesLeft_ <= 0) return;
   --framesLeft_;
+  // What the arrangement and the naming read changes only with the hierarchy (a widget made or
+  // moved into a holder, shown or hidden) and with the pictures: without either they would find
+  // nothing to do.
+  if (arranged_ && hierarchySeen_ == lv::engine::HierarchyChanges() &&
+      graphicsSeen_ == lv::engine::ui::CanvasUpdateRegistry::GraphicChanges()) {
+    return;
+  }
   for (RectTransform* holder : gameObject()->GetComponentsInChildren<RectTransform>()) {
     if (!Holds(holder)) continue;
     std::vector<RectTransform*> made;
@@ -267,6 +277,9 @@ void ArrangeLater::LateUpdate() {
   ArrangeUnplaced(dynamic_cast<RectTransform*>(transform()), spacing, area);
   // Pictures made or cleared since show their objects' tiles as well.
   NameBlankPictures(dynamic_cast<RectTransform*>(transform()));
+  arranged_ = true;
+  hierarchySeen_ = lv::engine::HierarchyChanges();
+  graphicsSeen_ = lv::engine::ui::CanvasUpdateRegistry::GraphicChanges();
 }
 
 lv::engine::ui::Image* GiveSheet(RectTransform* root, Vector2 area, float padding) {

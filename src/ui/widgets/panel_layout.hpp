@@ -1,6 +1,7 @@
 #pragma once
 // The arrangement of a whole panel as the navigator opens it (see ArrangeUnplaced in the builder
 // kit), with the area of the screen the panel's own widgets keep to.
+#include <cstdint>
 #include <set>
 
 #include "engine/component.hpp"
@@ -20,9 +21,11 @@ void ArrangeUnplaced(lv::engine::RectTransform* root, Spacing spacing, lv::engin
 // than in a column of the default width. Returns whether it did.
 bool FillUnsizedRoot(lv::engine::RectTransform* root);
 
-// Arranges again, after each of the first frames a panel shows (again), what is still left at its
-// parents' middles below the panel (ArrangeUnplaced with `area`): the widgets a panel makes when it
-// opens or once its data have come (tabs, rows) are laid out like those its template held. Copies
+// Arranges again, in the first frames a panel shows (again), what is still left at its parents'
+// middles below the panel (ArrangeUnplaced with `area`): the widgets a panel makes when it opens
+// or once its data have come (tabs, rows) are laid out like those its template held. It arranges
+// in the first of those frames and then only in one that follows a change of the hierarchy
+// (widgets made, destroyed, moved, shown or hidden) or of a graphic. Copies
 // of a template made since it showed that stand stacked in one place among a holder's children
 // are taken back to the middle first, so that they flow as well, and its pictures left blank are
 // named after their objects (NameBlankPictures).
@@ -40,6 +43,10 @@ class ArrangeLater final : public lv::engine::Cloneable<ArrangeLater> {
 
  private:
   int framesLeft_ = kFrames;
+  // The counts of hierarchy and graphic changes after the last arrangement.
+  bool arranged_ = false;
+  std::uint64_t hierarchySeen_ = 0;
+  std::uint64_t graphicsSeen_ = 0;
   // The rectangles below the panel as it showed (compared, never followed).
   std::set<const void*> known_;
 };

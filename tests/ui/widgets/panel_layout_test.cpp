@@ -420,5 +420,38 @@ TEST_F(PanelLayout, APanelRootNobodySizedCoversItsParentAndFlowsAtItsWidth) {
   EXPECT_FLOAT_EQ(OnCanvas(buttons[1]).x - OnCanvas(buttons[0]).x, 200 + 16);
 }
 
+
+// The panel is walked again only after a change of the hierarchy or of a picture, so a change
+// that comes after quiet frames is still met within its frames: tabs made late are spread out,
+// and a picture cleared late shows its object's tile.
+TEST_F(PanelLayout, ChangesAfterQuietFramesAreStillArranged) {
+  panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
+  RectTransform* tabs = RectOf(lv::engine::GameObject::Create("Tabs", sheet)->AddComponent<RectTransform>());
+  setting_page::Place(tabs, {0.5f, 0}, {0, 20}, {760, 100});
+  auto* icon = lv::engine::GameObject::Create("Icon", sheet)
+                   ->AddComponent<RectTransform>()
+                   ->gameObject()
+                   ->AddComponent<lv::engine::ui::Image>();
+  icon->SetSprite("Star");
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(icon->sprite(), "Star");
+
+  std::vector<RectTransform*> made;
+  for (int i = 0; i < 3; ++i) {
+    made.push_back(lv::engine::GameObject::Create("Tab" + std::to_string(i), tabs)->AddComponent<RectTransform>());
+    made.back()->SetSizeDelta({150, 40});
+  }
+  Tick();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_TRUE(Inside(OnCanvas(made[i]), OnCanvas(tabs))) << i;
+    for (std::size_t j = i + 1; j < made.size(); ++j) EXPECT_FALSE(Overlap(OnCanvas(made[i]), OnCanvas(made[j]))) << i << " " << j;
+  }
+
+  for (int i = 0; i < 20; ++i) Tick();
+  icon->SetSprite("");
+  Tick();
+  EXPECT_EQ(icon->sprite(), "Icon");
+}
+
 }  // namespace
 }  // namespace Lumaville

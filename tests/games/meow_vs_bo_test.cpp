@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "engine/game_object.hpp"
 #include "engine/shown.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -81,6 +83,20 @@ TEST_F(MeowVsBoTest, TheComputersTargetChargeByWindAndDraw) {
     combat.RandomPower(hit, c.chance);
     EXPECT_FLOAT_EQ(combat.powerTarget, c.power) << static_cast<int>(c.type) << "/" << static_cast<int>(c.direction) << " draw " << c.chance;
   }
+  // The computer's stop-wind: its target is the no-wind one, and the display shows no wind.
+  Wind().SetWindPower(2.5f, Dir::Left, WindT::Strong);
+  Panel().SetWindDisplay();
+  MeowBoWindPanel& windPanel = *Panel().windPanel;
+  EXPECT_TRUE(windPanel.imageWindDirectionLeft->activeSelf());
+  EXPECT_FLOAT_EQ(windPanel.imagePowerWind->transform()->localScale().x, 0.3f);
+  combat.ActiveItemEffect(MeowBoItemType::StopWind);
+  combat.RandomPower(true, 60);
+  EXPECT_FLOAT_EQ(combat.powerTarget, MeowBoPowerDefine::HIT_POWER_NORMAL);
+  EXPECT_FALSE(windPanel.imageWindDirectionLeft->activeSelf());
+  EXPECT_FALSE(windPanel.imageWindDirectionRight->activeSelf());
+  EXPECT_FLOAT_EQ(windPanel.imagePowerWind->transform()->localScale().x, 0.f);
+  EXPECT_TRUE(Panel().itemPanel->iconStopWind->activeSelf());
+
   // A wind type without a direction aims at 0.
   Wind().SetWindPower(0, Dir::Left, WindT::Normal);
   EXPECT_EQ(Wind().GetHitPower(), 0.f);
@@ -202,6 +218,50 @@ TEST_F(MeowVsBoTest, ADoubleShotThrowsTwoBonesAndTheTurnWaitsForBoth) {
   // Items do nothing in the computer's turn.
   ASSERT_TRUE(items.stopWindButton->Click());
   EXPECT_EQ(MeowBoItemManager::Instance().boItem.stopWind, 1);
+}
+
+TEST_F(MeowVsBoTest, AWeaponPassesOverItsThrowerAndWhatItMeetsAfterItsLanding) {
+  MeowVsBoGameManager* game = Playing();
+  ASSERT_NE(game, nullptr);
+  BoTurn(*game);
+  Throw(*game, MeowBoPowerDefine::HIT_POWER_NORMAL);
+  ASSERT_EQ(Combat().activedWeapons.size(), 1u);
+  MeowBoWeapon& bone = *Combat().activedWeapons.front();
+  EXPECT_EQ(bone.owner, MeowBoUnitType::Bo);
+  EXPECT_EQ(bone.target, MeowBoUnitType::Meow);
+  auto* bo = lv::engine::GameObject::Find("Bo")->GetComponent<lv::engine::Collider2D>();
+  auto* meow = lv::engine::GameObject::Find("Meow")->GetComponent<lv::engine::Collider2D>();
+  auto* ground = lv::engine::GameObject::Find("Ground")->GetComponent<lv::engine::Collider2D>();
+  Status().combo = 1;
+  bone.OnCollisionEnter2D(*bo);
+  EXPECT_FALSE(bone.isHit) << "its own thrower: it flies on";
+  EXPECT_EQ(game->triggerTarget, 0);
+  EXPECT_EQ(Status().combo, 1);
+  bone.OnCollisionEnter2D(*ground);
+  EXPECT_TRUE(bone.isHit);
+  EXPECT_EQ(Status().combo, 0);
+  EXPECT_EQ(game->triggerTarget, 1);
+  bone.OnCollisionEnter2D(*meow);
+  EXPECT_EQ(Status().meowHealth, 50.f) << "a landed bone scores nothing more";
+  EXPECT_EQ(game->triggerTarget, 1);
+}
+
+TEST_F(MeowVsBoTest, TheSecondBoneOfADoubleShotStillScoresAfterMeowIsDown) {
+  MeowVsBoGameManager* game = Playing();
+  ASSERT_NE(game, nullptr);
+  BoTurn(*game);
+  Status().meowHealth = 10;
+  ASSERT_TRUE(Panel().itemPanel->doubleShootButton->Click());
+  Throw(*game, MeowBoPowerDefine::HIT_POWER_NORMAL);
+  ASSERT_TRUE(TickUntilReal([game] { return game->triggerTarget == 2 || Combat().activedWeapons.empty(); }));
+  EXPECT_EQ(Status().meowHealth, -10.f);
+  EXPECT_EQ(Status().score, 220);
+  EXPECT_EQ(game->state.Current(), ArcadeGameState::Play) << "the game ends with the turn";
+  ASSERT_TRUE(TickUntilReal([game] { return game->state.Current() == ArcadeGameState::Victory; }));
+  ASSERT_TRUE(TickUntilReal([] { return MeowVsBoGameManager::ResultPanel()->IsDraining(); }));
+  EXPECT_EQ(MeowVsBoGameManager::ResultPanel()->TotalScore(), 220);
+  EXPECT_EQ(Tickets("mat00277__"), 2);
+  ASSERT_TRUE(TickUntilReal([] { return PlayerData::Inventory.GetItemAmount("mat00277__") == 2; }));
 }
 
 TEST_F(MeowVsBoTest, WithoutAPressTheAlertCountsDownAndTheTurnPassesToMeow) {

@@ -455,6 +455,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   tabRow->SetSpacing(12);
   tabRow->SetChildForceExpandWidth(false);
   tabRow->SetChildForceExpandHeight(false);
+  tabRow->SetChildControlWidth(false);
+  tabRow->SetChildControlHeight(false);
   if (MenuButton* tab = panel.menuButtonPrefab.Get()) {
     RectOf(tab)->SetSizeDelta({190, kTabHeight});
     setting_page::Fill(RectOf(tab->menuText.Get()));
@@ -468,11 +470,13 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     auto* content = scroll->content();
     setting_page::Place(content, {0, 1}, {0, 0}, {kSubtypeWidth, BagPanel::kGridHeight});
     auto* list = content->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    list->SetSpacing(10);
+    list->SetSpacing(6);
     list->SetChildForceExpandWidth(false);
     list->SetChildForceExpandHeight(false);
+    list->SetChildControlWidth(false);
+    list->SetChildControlHeight(false);
   }
-  if (SubtypeMenuButton* subtype = panel.subtypeButtonPrefab.Get()) RectOf(subtype)->SetSizeDelta({kSubtypeWidth - 10, 70});
+  if (SubtypeMenuButton* subtype = panel.subtypeButtonPrefab.Get()) RectOf(subtype)->SetSizeDelta({kSubtypeWidth - 10, 56});
 
   // The item grid, recycling its tiles.
   GameObject* view = GameObject::Create("ItemGrid", at);
@@ -511,18 +515,42 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   }
   if (ui::Button* index = panel.indexButton.Get()) setting_page::Place(RectOf(index), {0, 1}, {kLeft, underGrid}, {kSubtypeWidth, 70});
   if (ui::Button* close = panel.closeButton) setting_page::Place(RectOf(close), {1, 1}, {-40, -30}, {140, 70});
-  if (ui::Button* confirm = panel.confirmButton.Get()) confirm->gameObject()->SetActive(false);
 
-  // At the right: the selected item's block, its use button and marks.
+  // At the right: the selected item's block (its picture on its tier colours, name, rarity,
+  // description and sell price), its use button and marks.
   constexpr float kInfoWidth = 460;
-  if (auto* info = panel.bagItemInfo.itemName.Get()) {
-    auto* block = info->transform()->parent()->GetComponent<lv::engine::RectTransform>();
+  BagItemInfo& info = panel.bagItemInfo;
+  if (ui::Text* name = info.itemName.Get()) {
+    auto* block = name->transform()->parent()->GetComponent<lv::engine::RectTransform>();
     setting_page::Place(block, {1, 1}, {-60, kBodyTop}, {kInfoWidth, BagPanel::kGridHeight + 94});
-    auto* column = block->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    column->SetSpacing(12);
-    column->SetChildForceExpandWidth(false);
-    column->SetChildForceExpandHeight(false);
+    auto at = [](lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+      if (part != nullptr) setting_page::Place(RectOf(part), anchor, offset, size);
+    };
+    at(info.tierBgImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
+    at(info.tierBorderImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
+    at(info.itemImage.Get(), {0.5f, 1}, {0, -20}, {140, 140});
+    at(name, {0.5f, 1}, {0, -196}, {kInfoWidth, 44});
+    at(info.rarity.Get(), {0.5f, 1}, {0, -242}, {kInfoWidth, 32});
+    at(info.itemDescription.Get(), {0.5f, 1}, {0, -280}, {kInfoWidth, 150});
+    at(info.priceText.Get(), {0, 1}, {60, -440}, {200, 40});
+    at(info.currencyIcon.Get(), {0, 1}, {10, -440}, {40, 40});
+    if (GameObject* license = info.licenseTextParent.Get()) {
+      setting_page::Place(license->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -486}, {kInfoWidth, 36});
+    }
+    for (std::size_t i = 0; i < info.sourceGraphics.size(); ++i) {
+      if (GameObject* source = info.sourceGraphics[i].root.Get()) {
+        setting_page::Place(source->GetComponent<lv::engine::RectTransform>(), {0, 0}, {i * 154.0f, 150}, {146, 40});
+      }
+    }
+    at(info.useItemButton.Get(), {0, 0}, {0, 70}, {220, 70});
+    if (GameObject* marks = info.markItemObject.Get()) {
+      setting_page::Place(marks->GetComponent<lv::engine::RectTransform>(), {1, 0}, {0, 70}, {220, 70});
+      at(info.favoriteButton.Get(), {0, 0.5f}, {0, 0}, {100, 64});
+      at(info.lockButton.Get(), {1, 0.5f}, {0, 0}, {100, 64});
+    }
   }
+  // The confirm button sells the selected item.
+  if (ui::Button* sell = panel.confirmButton.Get()) setting_page::Place(RectOf(sell), {1, 1}, {-60, kBodyTop - BagPanel::kGridHeight - 24}, {220, 70});
 }
 
 }  // namespace

@@ -62,6 +62,16 @@ ui::Text* FindText(const lv::engine::Component* owner, std::string_view name) {
   return found ? found->GetComponent<ui::Text>() : nullptr;
 }
 
+// A button with a label over its whole face.
+ui::Button* LabelledButton(const std::string& name, Transform* at, lv::engine::Vector2 size) {
+  ui::Button* button = setting_page::MakeButton(name, at);
+  RectOf(button)->SetSizeDelta(size);
+  ui::Text* text = setting_page::MakeText("Label", button->transform());
+  setting_page::Fill(RectOf(text));
+  text->SetFontSize(24);
+  return button;
+}
+
 GameObject* Holder(const std::string& name, Transform* at, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                    lv::engine::Vector2 size) {
   GameObject* holder = GameObject::Create(name, at);
@@ -167,8 +177,9 @@ GameObject* WorkSlot::BuildTemplate(Transform* parent) {
   overlay->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.45f});
   overlay->GetComponent<ui::Image>()->SetRaycastTarget(false);
   overlay->SetActive(false);
-  ui::Button* remove = setting_page::MakeButton("Remove", at);
+  ui::Button* remove = LabelledButton("Remove", at, {60, 60});
   setting_page::Place(RectOf(remove), {1, 0.5f}, {-8, 0}, {60, 60});
+  if (ui::Text* x = remove->GetComponentInChildren<ui::Text>(true)) x->SetText("X");
   root->SetActive(false);
   return root;
 }
@@ -263,6 +274,8 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   tabs->SetSpacing(10);
   tabs->SetChildForceExpandWidth(false);
   tabs->SetChildForceExpandHeight(false);
+  tabs->SetChildControlWidth(false);
+  tabs->SetChildControlHeight(false);
   view->cardGrid_ = Holder("Cards", at, {0, 1}, {32, -186}, {size.x - 560, size.y - 330})->transform();
   auto* grid = view->cardGrid_->gameObject()->AddComponent<ui::GridLayoutGroup>();
   grid->SetCellSize(kCardSize);
@@ -274,9 +287,11 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   column->SetSpacing(8);
   column->SetChildForceExpandWidth(false);
   column->SetChildForceExpandHeight(false);
-  view->confirmButton_ = setting_page::MakeButton("Confirm", at);
+  column->SetChildControlWidth(false);
+  column->SetChildControlHeight(false);
+  view->confirmButton_ = LabelledButton("Confirm", at, {220, 80});
   setting_page::Place(RectOf(view->confirmButton_.Get()), {1, 0}, {-40, 24}, {220, 80});
-  view->secondButton_ = setting_page::MakeButton("Second", at);
+  view->secondButton_ = LabelledButton("Second", at, {200, 80});
   setting_page::Place(RectOf(view->secondButton_.Get()), {1, 0}, {-280, 24}, {200, 80});
   // The templates: the card, the job slot, the free and the locked slot, kept hidden.
   GameObject* templates = Holder("Templates", at, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -376,7 +391,7 @@ void WorkBoardView::Rebuild() {
   }
   if (state != WorkState::ClaimReward) secondButton_->gameObject()->SetActive(true);
   auto label = [](ui::Button* button, const std::string& key) {
-    if (ui::Text* text = button ? button->GetComponentInChildren<ui::Text>() : nullptr) text->SetText(LocalizationSystem::GetText(key));
+    if (ui::Text* text = button ? button->GetComponentInChildren<ui::Text>(true) : nullptr) text->SetText(LocalizationSystem::GetText(key));
   };
   static constexpr const char* kConfirmKeys[] = {"work_confirm", "work_start", "work_end", "work_claim"};
   static constexpr const char* kSecondKeys[] = {"work_refill", "work_back", "work_minimise", "work_back"};
@@ -391,9 +406,8 @@ void WorkBoardView::BuildSelect() {
   const lv::engine::Ref<WorkBoard> owner(board);
   // The career tabs.
   for (WorkBoardSubmenuButton* tab : board->CareerButtons().Tabs()) {
-    ui::Button* button = setting_page::MakeButton("Career_" + tab->CareerId(), tabRow_.Get());
-    RectOf(button)->SetSizeDelta({180, 64});
-    if (ui::Text* text = button->GetComponentInChildren<ui::Text>()) text->SetText(tab->Label());
+    ui::Button* button = LabelledButton("Career_" + tab->CareerId(), tabRow_.Get(), {180, 64});
+    if (ui::Text* text = button->GetComponentInChildren<ui::Text>(true)) text->SetText(tab->Label());
     if (auto* image = button->GetComponent<ui::Image>()) {
       image->SetColor(tab->CareerId() == board->ShownCareerId() ? lv::engine::Color(0.9f, 0.65f, 0.2f, 1)
                                                                  : lv::engine::Color(0.3f, 0.35f, 0.45f, 1));

@@ -158,9 +158,11 @@ TEST_F(CommonDetailPanelTest, TheVipClaimIsAcceptedOnceAndTheNextTierFollows) {
   EXPECT_EQ(boxes[1]->ClaimState(), eRewardClaimState::canClaim) << "600 points reach Silver's 500";
   auto* notice = dynamic_cast<RewardNotify*>(SceneNavigator::Instance()->Record(Node::RewardNotify).nodeObject);
   ASSERT_NE(notice, nullptr) << "the reward notice opens over the sheet";
-  ASSERT_EQ(notice->Entries().size(), 1u);
-  EXPECT_EQ(notice->Entries()[0]->itemId, "con00001__");
-  EXPECT_EQ(notice->Entries()[0]->amount, 5);
+  ASSERT_EQ(notice->Entries().size(), 2u) << "the tier's base experience and its item";
+  EXPECT_EQ(notice->Entries()[0]->itemId, "base");
+  EXPECT_EQ(notice->Entries()[0]->amount, 220) << "Bronze's 200 with the 10% the player's two passive career skills add";
+  EXPECT_EQ(notice->Entries()[1]->itemId, "con00001__");
+  EXPECT_EQ(notice->Entries()[1]->amount, 5);
   ASSERT_TRUE(notice->confirmButton->Click());
   Ticks(2);
   EXPECT_NE(SceneNavigator::Instance()->Record(Node::CommonDetail).nodeObject, nullptr) << "back on the sheet";

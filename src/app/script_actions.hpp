@@ -43,6 +43,7 @@
 //   "voice join|members|leave ..."  the voice-chat channel (app/script_voice_actions.hpp).
 //   "marry ..."                  proposals, registrations, their acceptance and divorces
 //                                (app/script_marry_actions.hpp).
+//   "spyfall ..."                Spyfall in its board-game scene (games/board/spyfall/spyfall_script_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -14,7 +14,9 @@
 #include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
 #include "games/arcade/sample_arcade_game_launcher.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/board/board_game_collection_panel.hpp"
 #include "games/board/board_game_match_controller.hpp"
+#include "games/board/spyfall/spyfall_text_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "games/party/party_game_board.hpp"
@@ -324,6 +326,7 @@ void WireClient(const ClientEnvironment& env) {
   RewardNotify::RegisterTemplate();                                          // the reward notice's template
   PrivateGameBoardPanel::RegisterTemplate();                                 // the party-game board's template
   ArcadeGameLauncherPanel::RegisterTemplate();                               // the arcade launcher's template
+  BoardGameCollectionPanel::RegisterTemplate();                              // node 50's template
   WeddingRegistrationPanel::RegisterTemplate();                              // the wedding-room ticket's panel
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
@@ -497,6 +500,7 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) TossTheGooseGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) CircusTaoKaiGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) SampleArcadeGameLauncher::RegisterScene(*scenes);  // arcade test scene
+  if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerTextMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallTextMode
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes

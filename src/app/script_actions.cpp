@@ -39,6 +39,7 @@
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
 #include "games/board/board_game_match_controller.hpp"
+#include "games/board/spyfall/spyfall_script_actions.hpp"
 #include "games/party/party_game_create_form.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_match_connector.hpp"
@@ -626,7 +627,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "party", "wear", "buy", "package", "talk", "answer",
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
-                                                "marry", "bag", "craft", "boardgame", "rps"};
+                                                "marry", "bag", "craft", "boardgame", "rps",
+                                                "spyfall"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -789,6 +791,12 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "boardgame" && words.size() >= 2) {
       task_.emplace(RunBoardGameAction(shared_, words));
+      kind_ = Kind::Task;
+    } else if (verb == "spyfall" && words.size() >= 2) {
+      // Spyfall in its board-game scene (games/board/spyfall/spyfall_script_actions.hpp); a round's phases are long.
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunSpyfallAction([shared](const std::string& text) { shared->Print(text); }, words,
+                                     RestAfter(line, 2), std::chrono::seconds(300)));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

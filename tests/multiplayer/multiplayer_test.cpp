@@ -846,4 +846,40 @@ TEST_F(MultiplayerTest, AChallengedPlayerAcceptsAndTheTwoDuelWhileAThirdSeesNoth
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Four players play a whole Spyfall text-mode game: each loads the game's scene from the town, the
+// first makes the match and hosts it, all four ready up, hint, vote Dario out and then Carla, the
+// voted-out spy (if one is) answers with the first word offered, and every client sees
+// the same winner and is back in the lobby; the world's referee drops none of their moves.
+TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLobby) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const auto script = [](const std::string& hint) {
+    return std::vector<std::string>{"spyfall play",        "spyfall ready",      "spyfall hint " + hint,
+                                    "spyfall vote Dario",  "spyfall hint more " + hint, "spyfall vote Carla",
+                                    "spyfall guess 1",     "spyfall await Spyfall winner",
+                                    "spyfall await Spyfall lobby opened"};
+  };
+  ChildProcess& albina = StartPlayer(url, "Albina", script("sweet"));
+  ASSERT_TRUE(AllPrinted({{&albina, "Spyfall lobby joined: "}}, std::chrono::seconds(240)));
+  EXPECT_TRUE(albina.FindLine("(this player)")) << albina.Transcript();
+  std::vector<ChildProcess*> players{&albina};
+  const char* hints[] = {"round", "yellow", "tropical"};
+  const char* names[] = {"Bruno", "Carla", "Dario"};
+  for (int i = 0; i < 3; ++i) players.push_back(&StartPlayer(url, names[i], script(hints[i])));
+  std::vector<std::pair<ChildProcess*, std::string>> winners;
+  for (ChildProcess* player : players) winners.emplace_back(player, "Spyfall saw: Spyfall lobby opened");
+  ASSERT_TRUE(AllPrinted(winners, std::chrono::seconds(420)));
+  const std::string winner = *albina.FindLine("Spyfall winner: ");
+  const std::string side = winner.substr(winner.find("Spyfall winner: "), winner.find(" (") - winner.find("Spyfall winner: "));
+  for (ChildProcess* player : players) {
+    const std::optional<std::string> line = player->FindLine("Spyfall winner: ");
+    ASSERT_TRUE(line) << player->Transcript();
+    EXPECT_NE(line->find(side), std::string::npos) << *line << " against " << winner;
+    EXPECT_TRUE(player->FindLine("Spyfall keyword: ")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall voted out: ")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace

@@ -320,7 +320,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
                     "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
-                    "WeddingRegistration"]
+                    "WeddingRegistration",
+                    "BoardGameCollection"]
 
 
 def navigator_panel(name):

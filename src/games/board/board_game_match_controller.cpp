@@ -4,9 +4,19 @@
 
 #include <boost/json.hpp>
 
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "content/additive_scene_handler.hpp"
+#include "data/records/arcade_records.hpp"
 #include "engine/debug.hpp"
 #include "net/shared_request_records.hpp"
+#include "player/player_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/travel_controller.hpp"
 
 namespace Lumaville {
 
@@ -143,6 +153,107 @@ void BoardGameMatchController::Clear() {
   matchId_.clear();
   hostId_.clear();
   isHost_ = false;
+}
+
+namespace {
+
+std::string ScenePath(BoardGameType type) {
+  return BoardGameMatchController::SceneKey(type) + std::string(ArcadeGameSceneKey::kSceneExtension);
+}
+
+void ShowTown(bool shown) {
+  if (LevelController* level = LevelController::Current()) {
+    level->ActiveSegmentArea(shown);
+    level->ActivePlayArea(shown);
+  }
+  if (UiMainGame* hud = UiMainGame::Current()) {
+    if (shown) {
+      hud->EnabledMainGameUi();
+    } else {
+      hud->DisabledMainGameUi();
+    }
+  }
+}
+
+void HideLoading() {
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->HideLoading();
+}
+
+}  // namespace
+
+Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
+  const std::string path = ScenePath(gameType);
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+  }
+  const bool prepared = co_await CheckAndPrepareMatch(gameType);
+  if (!prepared) {
+    TravelController::GoToMyRoom(PlayerData::UserId, 1, false, nullptr, false);
+    HideLoading();
+    lv::engine::Debug::LogError("Can't create or join match");
+    co_return false;
+  }
+  MatchPlayerManager::gameMode = GameMode::ExternalGame;
+  std::exception_ptr failure;
+  try {
+    co_await AdditiveSceneHandler::LoadAddressableScene(path);
+  } catch (const lv::engine::OperationCanceled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The game never came: back to the town's own room, as a failed join.
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogError("The board game's scene " + path + " did not load: " + error.what());
+    } catch (...) {
+      lv::engine::Debug::LogError("The board game's scene " + path + " did not load");
+    }
+    MatchPlayerManager::gameMode = GameMode::MainGame;
+    Clear();
+    TravelController::GoToMyRoom(PlayerData::UserId, 1, false, nullptr, false);
+    HideLoading();
+    co_return false;
+  }
+  // The collection panel the game was picked in closes; the town's own node stays.
+  if (SceneNavigator* navigator = SceneNavigator::Instance();
+      navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::BoardGameCollection) {
+    SceneNavigator::CloseCurrentNode();
+  }
+  HideLoading();
+  ShowTown(false);
+  co_return true;
+}
+
+Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<void()> onFinish) {
+  const std::string path = ScenePath(gameType);
+  Clear();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("confirm");
+  MatchPlayerManager::gameMode = GameMode::MainGame;
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+  }
+  std::exception_ptr failure;
+  try {
+    co_await AdditiveSceneHandler::UnLoadAddressableScene(path, MainGameController::Instance());
+  } catch (const lv::engine::OperationCanceled&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) lv::engine::Debug::LogError("The board game's scene " + path + " did not unload");
+  ShowTown(true);
+  TravelController::GoToMyRoom(PlayerData::UserId, 1, false, [onFinish = std::move(onFinish)] {
+    HideLoading();
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::BoardGameCollection);
+    if (onFinish) onFinish();
+  }, false);
 }
 
 void BoardGameMatchController::SetHost(std::string hostId) {

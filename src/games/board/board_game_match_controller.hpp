@@ -65,6 +65,15 @@ class BoardGameMatchController final : public IServerMessagePassOn {
   // The match and host forgotten (the quit's first step).
   void Clear();
 
+  // Enters a board game: the town match left, a match of the type found or made, the game's scene
+  // loaded (its manager joins the match), the HUD hidden. False on the way home of a failure
+  // ("Can't create or join match" logged, or the scene's load failed).
+  lv::engine::Task<bool> Play(BoardGameType gameType);
+  // Leaves the board game: the match left, the scene unloaded, the HUD back, the own room travelled
+  // to; the collection opens and onFinish runs once the travel ends. Completes once the travel
+  // has started.
+  lv::engine::Task<void> Quit(BoardGameType gameType, std::function<void()> onFinish);
+
   void OnServerResponse(std::int64_t code, const std::string& response) override;
   void OnServerPush(std::int64_t code, const std::string& response, const std::string& targetUserId) override;
 

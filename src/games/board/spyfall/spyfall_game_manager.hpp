@@ -1,0 +1,289 @@
+#pragma once
+// Spyfall over the board-game frame: the word container, the player messager that decodes the
+// peer messages into the calls of ISpyfallManager, and SpyfallGameManagerBase, the game loop both
+// modes share: the lobby (the host's player records, readiness, the start rule and countdown), the
+// round's phases driven by the host with the same countdown armed on every client (the continue
+// action queued on the others, so a new host carries on), the peer messages, the chat, departures
+// (a leaving host is replaced by the one the world names) and the end of a game back to the lobby.
+// What a player sees of it is kept in a journal of lines. Main thread only.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/count_down.hpp"
+#include "games/board/board_game_external_manager.hpp"
+
+namespace Lumaville {
+
+enum class GameStartCountdownCommand : std::int32_t { None = 0, Start = 1, Restart = 2, Stop = 3 };
+
+struct SpyfallConfigure {
+  static constexpr std::int32_t MinPlayerRequest = 4;
+  static constexpr std::int32_t SmallPartySize = BoardGameProtocol::kSmallPartySize;
+  static constexpr std::int32_t MinSpy = BoardGameProtocol::kMinSpy;
+  static constexpr std::int32_t MaxSpy = BoardGameProtocol::kMaxSpy;
+  static constexpr std::int32_t SpyAnswerCount = 8;
+  static constexpr float InitKeywordDuration = 5.f;
+  static constexpr float HintKeywordDuration = 25.f;
+  static constexpr float HintKeywordResultDuration = 15.f;
+  static constexpr float VoteDuration = 15.f;
+  static constexpr float VoteResultNoOutcastDuration = 7.f;
+  static constexpr float VoteResultHasOutcastDuration = 7.f;
+  static constexpr float OutcastResultDuration = 8.f;
+  static constexpr float SpyAnswerDuration = 30.f;
+  static constexpr float SpyAnswerResultDuration = 8.f;
+  static constexpr float EndGameDuration = 5.f;
+  static constexpr float ShowSelectAnswerDuration = 5.f;
+  static constexpr float ShowDisconnectedOutcastBeforEndDuration = 3.f;
+  static constexpr float StartGameCountdownDuration = 5.f;
+  static constexpr float WaitForVoiceHintStep = 10.f;
+  static constexpr float WaitForPanelTransition = 3.f;
+  static constexpr std::int32_t DelayShowVoteCountDuration = 500;
+  static constexpr std::int32_t ShowVoteCountDuration = 500;
+};
+
+// The word data: the records of "Word" whose words can be dealt.
+class SpyfallWordContainer {
+ public:
+  // Reads the word file once; a later call does nothing.
+  void Initialize();
+  // Takes these records in place of the file's (and counts as initialised).
+  void SetRecords(std::vector<SpyfallWordMissionData> records);
+  // Whether a record of two or more distinct words is there to deal.
+  bool HasDealableRecord();
+  // The words of one dealable record drawn at random; empty when there is none.
+  std::vector<std::string> GetTemplateWordList();
+  std::string ResultCatagory = std::string(BoardGameProtocol::kWordCategory);
+
+ private:
+  bool isInitialized_ = false;
+  std::vector<SpyfallWordMissionData> wordsMission_;
+};
+
+using SpyfallMessageData = std::map<OperationHashKey, MatchValue>;
+
+// What a Spyfall messager calls on the local manager; user ids are the sender's.
+class ISpyfallManager {
+ public:
+  virtual ~ISpyfallManager() = default;
+  // Whether the player is the match's host now (the host's kinds act only from him).
+  virtual bool IsCurrentHost(const std::string& userId) const = 0;
+  virtual void OnReceiveRequestUpdateLobbyDataOnPlayerJoined() = 0;
+  virtual void OnReceiveStartGameCountdownCommnad(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveUpdateLobbyData(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveReadyStatus(const std::string& receiveUserId, const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveRequestGameStatus(const std::string& receiveUserId) = 0;
+  virtual void OnReceiveSetGameStatus(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveStartGame() = 0;
+  virtual void OnReceiveEnterInitRole(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterInitKeyword(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterHintKeyword() = 0;
+  virtual void OnReceiveEnterHintKeywordResult() = 0;
+  virtual void OnReceiveEnterVote() = 0;
+  virtual void OnReceiveEnterVoteResult(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterOutcastResult(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterSpyAnswer(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterSpyAnswerResult(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEnterEndGameAndWinnerRole(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveHint(const std::string& senderUserId, const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveVote(const std::string& senderUserId, const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveSpySelectAnswer(const std::string& userId, const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveActiveVoiceHintStep(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveStopVoiceHintStep(const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveFinishVoiceHint() = 0;
+  virtual void OnReceiveChatMessage(const std::string& userId, const SpyfallMessageData& data) = 0;
+  virtual void OnReceiveEndGameOnPlayerDisconnected() = 0;
+};
+
+// The kind a message's "BoardGameSmg" names (its member name or number); none when it names none.
+std::optional<SpyfallClientMessage> ReadSpyfallMessageKind(const SpyfallMessageData& data);
+
+class SpyfallPlayerMessager : public PlayerMessager {
+ public:
+  virtual ISpyfallManager* Manager() = 0;
+  void OnRecieveMessage(const MessageStateData& messageData) override;
+  // Calls the manager's handler of that kind.
+  virtual void ExecuteMessage(SpyfallClientMessage type, const SpyfallMessageData& messageData);
+};
+
+class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyfallManager {
+ public:
+  StateManager<SpyfallGameState> gameLogicState{true};
+  SpyfallWordContainer wordCotnainer;
+  std::map<std::string, SpyfallPlayerInfo> playerInfosDict;
+  std::map<std::string, std::string> playerHintedKeyword;
+  std::vector<std::string> sortingPlayerList;
+  std::vector<std::string> spyAnswerGroup;
+  std::vector<std::string> disconnectedPresentTemp;
+  std::vector<std::string> outcastRevealTemp;
+  std::map<std::string, std::string> spyAnswerSelected;
+  StatementExecutor phaseExecutor;
+  std::string catagory, villagerWord, spyWord, localPlayerRoleKeyword, outcastVotedPlayerId;
+  bool isPlaying = false;
+  bool isEndLoop = false;
+  std::int32_t totalSpyCount = BoardGameProtocol::kMinSpy;
+  std::int32_t totalGlobalVoteCount = 0;
+  SpyfallPlayerRole winnerRole = SpyfallPlayerRole::villager;
+  CountDown phaseTimer;
+  CountDown gameResultCountdown;
+  CountDown gameStartCountdown;
+
+  SpyfallPlayerInfo* LocalPlayerInfo();
+  SpyfallPlayerInfo* PlayerInfo(const std::string& userId);
+
+  // ---- the frame's steps
+  void OnJoinMatchSuccess() override;
+  void InitializeEnter() override;
+  void LobbyEnter() override;
+  void GamePlayEnter() override;
+  void GameEndEnter() override;
+  void StartGame() override;
+  void EndGame() override;
+  void OnOtherPlayerJoined(const Presences& presences) override;
+  void OnOtherPlayerLeave(const std::vector<std::string>& userIds) override;
+  void FrameUpdate() override;
+
+  // ---- the lobby
+  bool IsCanStart();
+  void SetHostReadyStatus(bool isReady);
+  // The local player's ready button.
+  lv::engine::Task<void> OnReadyChange(bool isReady);
+
+  // ---- the player's actions
+  lv::engine::Task<void> OnSendHintKeyWord(std::string hint);
+  lv::engine::Task<void> OnVotedPlayer(std::string targetPlayerId);
+  lv::engine::Task<void> OnSpySelectChoice(std::string word);
+  lv::engine::Task<void> OnSubmitChatMessage(std::string message);
+
+  // ---- the rules
+  std::int32_t GetAlivePlayerCount() const;
+  std::string GetHighestVotePlayer() const;
+  std::vector<std::string> GetMatchesVotePlayers() const;
+  bool CheckEndLoopAndUpdateWinnerRole();
+  bool IsLastedVoteOutcastIsSpy() const;
+  bool IsSpyAnswerIsCorrect() const;
+  std::string GetLocalRoleKeyword();
+  bool IsLocalOutcast();
+  SpyfallGameState Phase() const { return gameLogicState.Current(); }
+
+  // ---- what the player has seen: the lines and how many games have ended here
+  const std::vector<std::string>& Journal() const { return journal_; }
+  std::int32_t EndedGames() const { return endedGames_; }
+  // The games ended when the local player last readied: a later end is the end of his game.
+  std::int32_t EndedGamesAtReady() const { return endedGamesAtReady_; }
+  bool GameOverForReadyPlayer() const {
+    return endedGames_ > endedGamesAtReady_ && State.Current() != BoardGameState::GamePlay;
+  }
+  // How far the journal has been shown and waited on.
+  std::size_t journalShown = 0;
+  std::size_t journalAwaited = 0;
+  // The local player has sent a hint this round, has voted this vote, has chosen an answer.
+  bool HintedThisRound() const { return hinted_; }
+  bool VotedThisVote() const { return voted_; }
+
+  // ---- the receive handlers
+  bool IsCurrentHost(const std::string& userId) const override { return !userId.empty() && userId == HostId(); }
+  void OnReceiveRequestUpdateLobbyDataOnPlayerJoined() override;
+  void OnReceiveStartGameCountdownCommnad(const SpyfallMessageData& data) override;
+  void OnReceiveUpdateLobbyData(const SpyfallMessageData& data) override;
+  void OnReceiveReadyStatus(const std::string& receiveUserId, const SpyfallMessageData& data) override;
+  void OnReceiveRequestGameStatus(const std::string& receiveUserId) override;
+  void OnReceiveSetGameStatus(const SpyfallMessageData& data) override;
+  void OnReceiveStartGame() override;
+  void OnReceiveEnterInitRole(const SpyfallMessageData& data) override;
+  void OnReceiveEnterInitKeyword(const SpyfallMessageData& data) override;
+  void OnReceiveEnterHintKeyword() override;
+  void OnReceiveEnterHintKeywordResult() override;
+  void OnReceiveEnterVote() override;
+  void OnReceiveEnterVoteResult(const SpyfallMessageData& data) override;
+  void OnReceiveEnterOutcastResult(const SpyfallMessageData& data) override;
+  void OnReceiveEnterSpyAnswer(const SpyfallMessageData& data) override;
+  void OnReceiveEnterSpyAnswerResult(const SpyfallMessageData& data) override;
+  void OnReceiveEnterEndGameAndWinnerRole(const SpyfallMessageData& data) override;
+  void OnReceiveHint(const std::string& senderUserId, const SpyfallMessageData& data) override;
+  void OnReceiveVote(const std::string& senderUserId, const SpyfallMessageData& data) override;
+  void OnReceiveSpySelectAnswer(const std::string& userId, const SpyfallMessageData& data) override;
+  void OnReceiveActiveVoiceHintStep(const SpyfallMessageData&) override {}
+  void OnReceiveStopVoiceHintStep(const SpyfallMessageData&) override {}
+  void OnReceiveFinishVoiceHint() override {}
+  void OnReceiveChatMessage(const std::string& userId, const SpyfallMessageData& data) override;
+  void OnReceiveEndGameOnPlayerDisconnected() override;
+
+ protected:
+  // ---- the round's phases
+  virtual lv::engine::Task<void> InitKeywordEnter();
+  virtual void InitKeywordExit();
+  virtual lv::engine::Task<void> HintKeywordEnter();
+  virtual void HintKeywordExit();
+  virtual lv::engine::Task<void> HintKeywordResultEnter();
+  virtual void ExecuteHostContinusePhase();
+  virtual void OnEndGameWithPlayerDisconnected();
+  virtual void OnPlayerUnexpectedOutcasted(const std::string& userId);
+
+  void ChangeStateWidthCountdown(SpyfallGameState state, float duration);
+  void OnHostChangeStateCountdownComplete(SpyfallGameState state);
+  void ClearStateCountdown();
+  void SetPlayerOutcasted(const std::string& userId);
+  lv::engine::Task<void> SetRoomStatus(bool status);
+  lv::engine::Task<void> RefreshLobbyState(bool resetPlayerInfo);
+  void RefreshPlayerSlotUi();
+  void Note(const std::string& line);
+  // The player's name as the others see it.
+  std::string NameOf(const std::string& userId);
+
+ private:
+  lv::engine::Task<void> CheckMatchAvaiableOnRealtime();
+  lv::engine::Task<bool> CheckAndPrepearedMatchToPlay();
+  lv::engine::Task<void> HandleOnPlayerJoined(Presences presences);
+  lv::engine::Task<void> ExecuteOnPlayerJoined();
+  lv::engine::Task<void> CheckStartable();
+  lv::engine::Task<void> StartChangeToGamePlayCountdown();
+  lv::engine::Task<void> RestartChangeToGamePlayCountdown();
+  lv::engine::Task<void> StopChangeToGamePlayCountdown();
+  void StartPlayCountdown();
+  void StopPlayCountdown();
+  lv::engine::Task<void> HostCommnadStartGame();
+  lv::engine::Task<void> HostInitPlayerInfo(bool autoRefresh);
+  void HostAddOrRefreshPlayer(const std::string& userId, const std::string& userName, bool refresh);
+  void HostRemovePlayer(const std::string& userId, bool autoRefreshUi);
+  lv::engine::Task<void> HandleLeave(std::vector<std::string> userIds);
+  lv::engine::Task<void> CheckHostDisconnected(std::string userId);
+  lv::engine::Task<void> HandlePlayerLeaveLobbyMode(std::vector<std::string> userIds);
+  void HandlePlayerLeaveGameMdoe(const std::vector<std::string>& userIds);
+  void CheckPlayerOutcastOnDisconnect(const std::string& userId);
+  lv::engine::Task<void> CheckEndGameOnPlayerDisconnected();
+  lv::engine::Task<void> OnCommnadEndGame();
+
+  lv::engine::Task<void> InitRoleEnter();
+  lv::engine::Task<void> VoteEnter();
+  void VoteExit();
+  lv::engine::Task<void> VoteResultEnter();
+  void VoteResultExit();
+  lv::engine::Task<void> OutcastResultEnter();
+  lv::engine::Task<void> SpyAnswerEnter();
+  lv::engine::Task<void> SpyAnswerResultEnter();
+  void GeneratePlayersRole();
+  void DrawKeywords();
+  void CountVote(const std::string& voterId, const std::string& targetId);
+  void CheckAllPlayeVoted();
+  void AddAndCheckAllSpySelectedWord(const std::string& userId, const std::string& word);
+  void AddChatMessageElement(const std::string& userId, const std::string& message);
+  void SetStateDisplay(const std::string& text);
+
+  // ---- the sends
+  lv::engine::Task<void> Send(SpyfallClientMessage kind, SpyfallMessageData data, std::string target = {});
+  lv::engine::Task<void> SendUpdateLobbyData();
+
+  std::vector<std::string> journal_;
+  std::int32_t endedGames_ = 0;
+  std::int32_t endedGamesAtReady_ = 0;
+  std::map<std::string, std::string> votedBy_;
+  bool hinted_ = false;
+  bool voted_ = false;
+  bool spyAnswered_ = false;
+  bool noDealableLogged_ = false;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,314 @@
+// Spyfall over the board-game frame: the deferred-action queue, the envelope's body, the messager's
+// decoding and its refusals (another operation, a forged sender, a host's kind from a non-host),
+// the word container's dealable records, and a non-host manager's handlers keeping the rules on
+// what arrives: votes and hints once and only in their phase, from and for players still in, an
+// unknown outcast read as nobody, a deal or lobby data that does not read changing nothing.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "games/board/board_game_collection_panel.hpp"
+#include "games/board/spyfall/spyfall_game_manager.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "support/scene_fixture.hpp"
+#include "support/task_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+using Key = OperationHashKey;
+using Phase = SpyfallGameState;
+
+SpyfallMessageData Data(std::vector<std::pair<Key, MatchValue>> entries) {
+  SpyfallMessageData data;
+  for (auto& [key, value] : entries) data[key] = std::move(value);
+  return data;
+}
+
+TEST(StatementExecutor, RunsTheOldestActionAndTellsAnEmptyQueueFromANullAction) {
+  StatementExecutor executor;
+  EXPECT_FALSE(executor.TryExecute());
+  std::vector<int> ran;
+  executor.Add([&] { ran.push_back(1); });
+  executor.Add(nullptr);
+  executor.Add([&] { ran.push_back(3); });
+  EXPECT_TRUE(executor.TryExecute());
+  EXPECT_TRUE(executor.TryExecute()) << "a null action counts as run";
+  EXPECT_EQ(ran, std::vector<int>{1});
+  executor.ClearAllAction();
+  EXPECT_FALSE(executor.TryExecute());
+  EXPECT_EQ(ran, std::vector<int>{1});
+}
+
+TEST(BoardGameEnvelope, WritesTheKindAsANumberAfterTheValuesAndRefusesDataHoldingIt) {
+  const SpyfallMessageData data = BoardGameExternalManagerBase::EnvelopeData(
+      static_cast<std::int32_t>(SpyfallClientMessage::Voted), Data({{Key::Value1, MatchValue::Of("u2")}}));
+  ASSERT_TRUE(data.count(Key::BoardGameSmg));
+  EXPECT_EQ(data.at(Key::BoardGameSmg).Json(), "18");
+  const std::string body = NetworkService::MatchMessageBody(std::string("u1"), std::string(), data);
+  ASSERT_NE(body.find("\"BoardGameSmg\""), std::string::npos) << body;
+  EXPECT_LT(body.find("\"Value1\""), body.find("\"BoardGameSmg\"")) << body;
+  EXPECT_THROW(BoardGameExternalManagerBase::EnvelopeData(1, Data({{Key::BoardGameSmg, MatchValue::Of(3)}})),
+               std::invalid_argument);
+}
+
+TEST(SpyfallMessageKind, IsReadByNumberOrNameAndNothingElse) {
+  struct Case {
+    const char* what;
+    SpyfallMessageData data;
+    std::optional<SpyfallClientMessage> kind;
+  };
+  const Case cases[] = {
+      {"a number", Data({{Key::BoardGameSmg, MatchValue::Of(17)}}), SpyfallClientMessage::Hint},
+      {"a name", Data({{Key::BoardGameSmg, MatchValue::Of("Hint")}}), SpyfallClientMessage::Hint},
+      {"the last kind", Data({{Key::BoardGameSmg, MatchValue::Of(25)}}), SpyfallClientMessage::ChatMessage},
+      {"past the last", Data({{Key::BoardGameSmg, MatchValue::Of(26)}}), std::nullopt},
+      {"a negative number", Data({{Key::BoardGameSmg, MatchValue::Of(-1)}}), std::nullopt},
+      {"an unknown name", Data({{Key::BoardGameSmg, MatchValue::Of("Hello")}}), std::nullopt},
+      {"no kind", Data({{Key::Value1, MatchValue::Of(17)}}), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadSpyfallMessageKind(c.data), c.kind) << c.what;
+}
+
+// Records the handlers reached, with the sender where they take one.
+class RecordingManager final : public ISpyfallManager {
+ public:
+  std::string host = "host";
+  std::vector<std::string> calls;
+  bool IsCurrentHost(const std::string& userId) const override { return userId == host; }
+  void OnReceiveRequestUpdateLobbyDataOnPlayerJoined() override { calls.push_back("lobby request"); }
+  void OnReceiveStartGameCountdownCommnad(const SpyfallMessageData&) override { calls.push_back("countdown"); }
+  void OnReceiveUpdateLobbyData(const SpyfallMessageData&) override { calls.push_back("lobby data"); }
+  void OnReceiveReadyStatus(const std::string& id, const SpyfallMessageData&) override { calls.push_back("ready " + id); }
+  void OnReceiveRequestGameStatus(const std::string& id) override { calls.push_back("status? " + id); }
+  void OnReceiveSetGameStatus(const SpyfallMessageData&) override { calls.push_back("status"); }
+  void OnReceiveStartGame() override { calls.push_back("start"); }
+  void OnReceiveEnterInitRole(const SpyfallMessageData&) override { calls.push_back("deal"); }
+  void OnReceiveEnterInitKeyword(const SpyfallMessageData&) override { calls.push_back("words"); }
+  void OnReceiveEnterHintKeyword() override { calls.push_back("hint phase"); }
+  void OnReceiveEnterHintKeywordResult() override { calls.push_back("hint result"); }
+  void OnReceiveEnterVote() override { calls.push_back("vote phase"); }
+  void OnReceiveEnterVoteResult(const SpyfallMessageData&) override { calls.push_back("vote result"); }
+  void OnReceiveEnterOutcastResult(const SpyfallMessageData&) override { calls.push_back("outcast"); }
+  void OnReceiveEnterSpyAnswer(const SpyfallMessageData&) override { calls.push_back("spy answer"); }
+  void OnReceiveEnterSpyAnswerResult(const SpyfallMessageData&) override { calls.push_back("answer result"); }
+  void OnReceiveEnterEndGameAndWinnerRole(const SpyfallMessageData&) override { calls.push_back("end"); }
+  void OnReceiveHint(const std::string& id, const SpyfallMessageData&) override { calls.push_back("hint " + id); }
+  void OnReceiveVote(const std::string& id, const SpyfallMessageData&) override { calls.push_back("vote " + id); }
+  void OnReceiveSpySelectAnswer(const std::string& id, const SpyfallMessageData&) override { calls.push_back("guess " + id); }
+  void OnReceiveActiveVoiceHintStep(const SpyfallMessageData&) override { calls.push_back("voice turn"); }
+  void OnReceiveStopVoiceHintStep(const SpyfallMessageData&) override { calls.push_back("voice stop"); }
+  void OnReceiveFinishVoiceHint() override { calls.push_back("voice finish"); }
+  void OnReceiveChatMessage(const std::string& id, const SpyfallMessageData&) override { calls.push_back("chat " + id); }
+  void OnReceiveEndGameOnPlayerDisconnected() override { calls.push_back("left end"); }
+};
+
+class TestMessager final : public SpyfallPlayerMessager {
+ public:
+  explicit TestMessager(RecordingManager& manager) : manager_(manager) {}
+  ISpyfallManager* Manager() override { return &manager_; }
+
+ private:
+  RecordingManager& manager_;
+};
+
+MessageStateData Envelope(const std::string& acting, const std::string& sender, SpyfallClientMessage kind) {
+  MessageStateData message;
+  message.TargetToExecuteUserId = acting;
+  message.SenderUserId = sender;
+  message.data = BoardGameExternalManagerBase::EnvelopeData(static_cast<std::int32_t>(kind), {});
+  return message;
+}
+
+TEST(SpyfallPlayerMessager, HandsOnlyThePlayersOwnBoardGameMessagesToTheManagerAndTheHostsKindsOnlyFromTheHost) {
+  RecordingManager manager;
+  TestMessager alice(manager);
+  alice.SetUserId("alice");
+  TestMessager host(manager);
+  host.SetUserId("host");
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "alice", SpyfallClientMessage::ChatMessage));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "alice", SpyfallClientMessage::Voted));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "alice", SpyfallClientMessage::UpdateGameState));
+  EXPECT_EQ(manager.calls, (std::vector<std::string>{"chat alice", "vote alice"}));
+  manager.calls.clear();
+  alice.ReceiveMatchStateMessage(MatchOperationCode::PartyGameMsg, Envelope("alice", "alice", SpyfallClientMessage::Hint));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("bob", "bob", SpyfallClientMessage::Hint));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "bob", SpyfallClientMessage::Hint));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "alice", SpyfallClientMessage::EnterVoteResult));
+  alice.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("alice", "alice", SpyfallClientMessage::StartGame));
+  EXPECT_TRUE(manager.calls.empty()) << "another operation, another player, a forged sender, the host's kinds";
+  host.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("host", "host", SpyfallClientMessage::EnterVoteResult));
+  host.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("host", "host", SpyfallClientMessage::Hint));
+  host.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("host", "host", SpyfallClientMessage::FinishVoiceHint));
+  EXPECT_EQ(manager.calls, (std::vector<std::string>{"vote result", "hint host"})) << "voice kinds reach nothing here";
+}
+
+TEST(SpyfallWordContainer, DealsOnlyWordRecordsOfTwoDistinctWords) {
+  SpyfallWordContainer words;
+  SpyfallWordMissionData place;
+  place.catagory = "Location";
+  place.word_1 = "Beach";
+  place.word_2 = "Cave";
+  SpyfallWordMissionData same;
+  same.catagory = "Word";
+  same.word_1 = "Apple";
+  same.word_2 = "Apple";
+  words.SetRecords({place, same});
+  EXPECT_FALSE(words.HasDealableRecord());
+  EXPECT_TRUE(words.GetTemplateWordList().empty());
+  SpyfallWordMissionData fruit;
+  fruit.catagory = "Word";
+  fruit.word_1 = "Apple";
+  fruit.word_3 = "Pear";
+  fruit.word_4 = "Apple";
+  words.SetRecords({place, same, fruit});
+  EXPECT_TRUE(words.HasDealableRecord());
+  EXPECT_EQ(words.GetTemplateWordList(), (std::vector<std::string>{"Apple", "Pear"}));
+}
+
+class TestSpyfall final : public SpyfallGameManagerBase {
+ public:
+  BoardGameType GameType() const override { return BoardGameType::SpyfallTextMode; }
+  std::shared_ptr<PlayerMessager> GetPlayerMessager(const std::string&) override { return nullptr; }
+};
+
+class SpyfallNonHostTest : public lv::test::TaskFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::UserId = "me";
+    for (const char* id : {"me", "ann", "bob", "cat"}) {
+      SpyfallPlayerInfo info;
+      info.id = id;
+      info.name = std::string("N") + id;
+      game.playerInfosDict[id] = info;
+      game.sortingPlayerList.push_back(id);
+    }
+  }
+  void TearDown() override {
+    PlayerData::UserId.clear();
+    TaskFixture::TearDown();
+  }
+  void Vote(const std::string& from, const std::string& to) {
+    game.OnReceiveVote(from, Data({{Key::Value1, MatchValue::Of(to)}}));
+  }
+  std::int32_t VotesOf(const std::string& id) { return game.playerInfosDict.at(id).voteCount; }
+
+  TestSpyfall game;
+};
+
+TEST_F(SpyfallNonHostTest, AVoteCountsOnlyInTheVoteOnceAVoterFromAndForAPlayerStillIn) {
+  Vote("ann", "bob");
+  EXPECT_EQ(VotesOf("bob"), 0) << "outside the vote";
+  game.gameLogicState.Change(Phase::Vote);
+  game.playerInfosDict.at("cat").isOutcast = true;
+  Vote("ann", "bob");
+  Vote("ann", "me");
+  Vote("cat", "bob");
+  Vote("me", "cat");
+  Vote("bob", "nobody");
+  EXPECT_EQ(VotesOf("bob"), 1);
+  EXPECT_EQ(VotesOf("me"), 0) << "a second vote";
+  EXPECT_EQ(VotesOf("cat"), 0) << "a vote for an outcast";
+  EXPECT_EQ(game.totalGlobalVoteCount, 1);
+  Vote("bob", "ann");
+  EXPECT_EQ(game.GetHighestVotePlayer(), "") << "one each is a tie";
+  Vote("me", "bob");
+  EXPECT_EQ(game.GetHighestVotePlayer(), "bob");
+}
+
+TEST_F(SpyfallNonHostTest, AHintCountsOncePerRoundInTheHintPhasesAndNeverFromAnOutcast) {
+  const auto hint = [&](const std::string& from, const std::string& text) {
+    game.OnReceiveHint(from, Data({{Key::Value1, MatchValue::Of(text)}}));
+  };
+  hint("ann", "early");
+  EXPECT_TRUE(game.playerHintedKeyword.empty()) << "outside the hint phases";
+  game.gameLogicState.Change(Phase::HintKeyword);
+  game.playerInfosDict.at("cat").isOutcast = true;
+  hint("ann", "red");
+  hint("ann", "green");
+  hint("cat", "from outside");
+  EXPECT_EQ(game.playerHintedKeyword, (std::map<std::string, std::string>{{"ann", "red"}}));
+  game.gameLogicState.Change(Phase::HintKeywordResult);
+  hint("bob", "late");
+  EXPECT_EQ(game.playerHintedKeyword.at("bob"), "late") << "a late hint still shows in the result";
+}
+
+TEST_F(SpyfallNonHostTest, PhaseMessagesThatDoNotReadChangeNothingAndAnUnknownOutcastIsNobody) {
+  game.OnReceiveEnterInitRole(Data({{Key::Value1, MatchValue::Of(R"({"ann":1,"bob":"x"})")}, {Key::Value2, MatchValue::Of(1)}}));
+  EXPECT_EQ(game.Phase(), Phase::None);
+  EXPECT_EQ(game.playerInfosDict.at("ann").role, SpyfallPlayerRole::villager);
+  game.OnReceiveEnterInitRole(Data({{Key::Value1, MatchValue::Of(R"({"ann":1,"bob":0,"cat":0,"me":0})")},
+                                    {Key::Value2, MatchValue::Of(1)}}));
+  EXPECT_EQ(game.Phase(), Phase::InitRole);
+  EXPECT_EQ(game.playerInfosDict.at("ann").role, SpyfallPlayerRole::Spy);
+
+  game.OnReceiveEnterVoteResult(Data({{Key::Value1, MatchValue::Of("stranger")}, {Key::Value2, MatchValue::Of(1)}}));
+  EXPECT_EQ(game.Phase(), Phase::VoteResult);
+  EXPECT_EQ(game.outcastVotedPlayerId, "");
+  game.OnReceiveEnterVoteResult(Data({{Key::Value1, MatchValue::Of("bob")}, {Key::Value2, MatchValue::Of(1)}}));
+  EXPECT_EQ(game.outcastVotedPlayerId, "bob");
+  EXPECT_EQ(game.playerInfosDict.at("bob").role, SpyfallPlayerRole::Spy) << "the role the host revealed";
+
+  const auto before = game.sortingPlayerList;
+  game.OnReceiveUpdateLobbyData(Data({{Key::Value1, MatchValue::FromJson(R"(["ann"])")}, {Key::Value2, MatchValue::Of("{oops")}}));
+  EXPECT_EQ(game.sortingPlayerList, before);
+  game.OnReceiveUpdateLobbyData(Data({{Key::Value1, MatchValue::FromJson(R"(["ann","me"])")},
+                                      {Key::Value2, MatchValue::FromJson(R"({"ann":{"name":"Ann","id":"ann","role":0,"isReady":true,"isOutcast":false,"voteCount":0},
+                                                                            "me":{"name":"Me","id":"me","role":0,"isReady":false,"isOutcast":false,"voteCount":0}})")}}));
+  EXPECT_EQ(game.sortingPlayerList, (std::vector<std::string>{"ann", "me"}));
+  ASSERT_NE(game.PlayerInfo("ann"), nullptr);
+  EXPECT_TRUE(game.PlayerInfo("ann")->isReady);
+  EXPECT_EQ(game.PlayerInfo("bob"), nullptr) << "the host's table replaces the old one";
+}
+
+TEST_F(SpyfallNonHostTest, TheEndRuleCountsOutcastsOfEitherSideAndSetsTheWinner) {
+  game.totalSpyCount = 1;
+  game.playerInfosDict.at("ann").role = SpyfallPlayerRole::Spy;
+  game.playerInfosDict.at("bob").isOutcast = true;
+  EXPECT_FALSE(game.CheckEndLoopAndUpdateWinnerRole()) << "one spy against two villagers";
+  game.playerInfosDict.at("cat").isOutcast = true;
+  EXPECT_TRUE(game.CheckEndLoopAndUpdateWinnerRole());
+  EXPECT_EQ(game.winnerRole, SpyfallPlayerRole::Spy);
+  game.playerInfosDict.at("cat").isOutcast = false;
+  game.playerInfosDict.at("ann").isOutcast = true;
+  game.outcastVotedPlayerId = "ann";
+  EXPECT_TRUE(game.CheckEndLoopAndUpdateWinnerRole());
+  EXPECT_EQ(game.winnerRole, SpyfallPlayerRole::villager);
+  EXPECT_TRUE(game.IsLastedVoteOutcastIsSpy());
+}
+
+// The collection's Spyfall box opens its variants instead of starting; a variant's box closes the
+// sub-panel and hands its own type to where the collection's box sends games.
+class BoardGameCollectionTest : public lv::test::SceneFixture {};
+
+TEST_F(BoardGameCollectionTest, SpyfallsBoxOpensItsVariantsAndAVariantAsksForItsOwnType) {
+  lv::engine::GameObject* root = BoardGameCollectionPanel::BuildTemplate();
+  auto* panel = root->GetComponent<BoardGameCollectionPanel>();
+  ASSERT_NE(panel, nullptr);
+  panel->Initialize();
+  ASSERT_EQ(panel->elementBoxes.size(), 1u);
+  BoardGameElementBox* spyfall = panel->elementBoxes.front().Get();
+  std::vector<BoardGameType> asked;
+  spyfall->onRequestPlay = [&asked](BoardGameType type) { asked.push_back(type); };
+  BoardGamePlayOption* option = spyfall->playOption.Get();
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(option->gameObject()->activeSelf());
+  spyfall->playButton->onClick.Invoke();
+  EXPECT_TRUE(asked.empty()) << "the box with variants starts nothing itself";
+  EXPECT_TRUE(option->gameObject()->activeSelf());
+  ASSERT_EQ(option->elementBoxes.size(), 2u);
+  option->elementBoxes[1]->playButton->onClick.Invoke();
+  EXPECT_EQ(asked, std::vector<BoardGameType>{BoardGameType::SpyfallVoiceMode});
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_FALSE(option->gameObject()->activeSelf()) << "the sub-panel closes on a choice";
+  lv::engine::GameObject::DestroyImmediate(root);
+}
+
+}  // namespace
+}  // namespace Lumaville

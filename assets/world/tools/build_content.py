@@ -316,7 +316,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "NPCRelationship", "Mails",
                     "Shop", "Quest", "Career",
                     "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
-                    "WeddingRegistration"]
+                    "WeddingRegistration",
+                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony"]
 
 
 def navigator_panel(name):

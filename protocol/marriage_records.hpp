@@ -1,9 +1,10 @@
 #pragma once
 // The records of the marriage exchanges, as the client writes them and the world reads them: the
 // match requests of an engagement and a registration (401 and 403 name the invited player, 402 and
-// 404 the requester whose request is accepted) and the divorce's remote procedure (JSON keys: the
-// member names).
+// 404 the requester whose request is accepted) the divorce's and the wedding invitation's remote procedures (JSON
+// keys: the member names).
 #include <string>
+#include <vector>
 
 #include "base/json/json.hpp"
 
@@ -36,5 +37,12 @@ struct DivorceRequest {
   std::string partnerUid;
 };
 LV_JSON_STRUCT(DivorceRequest, (), (groupId, partnerUid))
+
+// "marry_invite": the invitation's text and the friends it goes to.
+struct InviteRequest {
+  std::string text;
+  std::vector<std::string> receivers;
+};
+LV_JSON_STRUCT(InviteRequest, (), (text, receivers))
 
 }  // namespace Lumaville

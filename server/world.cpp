@@ -154,6 +154,18 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   }
 }
 
+void World::ChangeUnderWorldLock(const std::function<void()>& change) {
+  std::lock_guard lock(mutex_);
+  gs::LocalServer::Transaction transaction(server_);
+  try {
+    change();
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+  transaction.Commit();
+}
+
 void World::SetUpAccount(const std::string& userId) {
   std::lock_guard lock(mutex_);
   // The player record marks an account as set up: an account that has one is left as it is.

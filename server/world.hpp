@@ -80,6 +80,10 @@ class World {
   // world's: making or listing a match takes the realtime lock, which a match request holds while
   // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
   void AddMatchProcedure(std::string_view name, Procedure procedure);
+  // Runs `change` under the world's lock as one transaction: committed when it returns, taken back
+  // whole when it throws (the exception goes on). For the part of a match procedure that changes
+  // records; it must not make or list matches.
+  void ChangeUnderWorldLock(const std::function<void()>& change);
   void AddAccountSetUp(AccountSetUp setUp);
   void AddAnswerStep(AnswerStep step);
   // The answer of a request of that code inside a segment match; std::logic_error for a code

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
+#include "server/mail_writer.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_notices.hpp"
 #include "server/player_records.hpp"
@@ -63,6 +65,8 @@ struct MarryRules {
   std::string registerTicket;
   std::int64_t registerCost = 0;
   std::int64_t divorceCost = 0;
+  std::string inviteCard;          // what an invitation takes
+  std::int64_t inviteTextLimit = 0;
 };
 
 std::string SectionText(const json::object& rules, std::string_view section, std::string_view key) {
@@ -86,6 +90,8 @@ MarryRules RulesOf(gs::LocalServer& server) {
   read.registerTicket = SectionText(rules, "register", "registerTicket");
   read.registerCost = SectionInt(rules, "register", "registerCost");
   read.divorceCost = SectionInt(rules, "marry", "divorceCost");
+  read.inviteCard = SectionText(rules, "register", "inviteCardItemId");
+  read.inviteTextLimit = SectionInt(rules, "register", "inviteCardTextLimit");
   return read;
 }
 
@@ -547,6 +553,64 @@ json::value Divorce(const Call& call) {
                       {"rewardSet", json::object{{"updatedWallet", std::move(wallet)}, {"walletChangeSet", std::move(change)}}}};
 }
 
+// The most friends one invitation goes to.
+constexpr std::size_t kMaxInviteReceivers = 500;
+constexpr std::int64_t kInviteMailLifetimeDays = 7;
+
+// The number of characters of a UTF-8 text (its bytes that start one).
+std::int64_t CharacterCount(const std::string& text) {
+  return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+// "marry_invite" {text, receivers}: a married caller's wedding invitation. The text stays within
+// "register"."inviteCardTextLimit" characters; one invitation card ("register"."inviteCardItemId",
+// unlocked) is taken; each receiver who is a friend of the caller gets a friend mail with the text
+// (and its 1003); other receivers are passed over. Answers {playerInfo, rewardSet}.
+json::value WeddingInvite(const Call& call) {
+  const InviteRequest request = PayloadAs<InviteRequest>(call);
+  gs::LocalServer& server = call.world.Server();
+  const MarryRules rules = RulesOf(server);
+  if (CharacterCount(request.text) > rules.inviteTextLimit) {
+    throw Refusal(ReplyCode::BadRequest,
+                  "The invitation is longer than " + std::to_string(rules.inviteTextLimit) + " characters");
+  }
+  if (request.receivers.empty()) throw Refusal(ReplyCode::BadRequest, "The invitation names no receiver");
+  if (request.receivers.size() > kMaxInviteReceivers) {
+    throw Refusal(ReplyCode::BadRequest, "An invitation goes to at most " + std::to_string(kMaxInviteReceivers) + " friends");
+  }
+  if (rules.inviteCard.empty()) throw Refusal(ReplyCode::NotFound, "No invitation card is configured");
+  PlayerRecords records(server);
+  json::object own = records.Read(call.userId);
+  if (MarryOf(own).state != kMarried) throw Refusal(ReplyCode::Forbidden, "Only a married player sends wedding invitations");
+  const Holding card = HoldingOf(own, rules.inviteCard);
+  if (card.locked) throw Refusal(ReplyCode::Forbidden, rules.inviteCard + " is locked");
+  if (card.amount < 1) throw Refusal(ReplyCode::NotEnough, "No invitation card " + rules.inviteCard + " is held");
+  const std::set<std::string> friends = FriendsOf(call);
+  std::vector<std::string> reached;
+  for (const std::string& receiver : request.receivers) {
+    if (receiver.empty() || !friends.contains(receiver)) continue;
+    if (std::find(reached.begin(), reached.end(), receiver) != reached.end()) continue;
+    reached.push_back(receiver);
+  }
+  if (reached.empty()) throw Refusal(ReplyCode::Forbidden, "No receiver is a friend");
+  json::object& held = ObjectMember(ObjectMember(own, "items"), rules.inviteCard);
+  held["amount"] = card.amount - 1;
+  const std::string senderName = ShownNameOf(server, call.userId);
+  const std::string key = "wedding-invite-" + call.userId + "-" + std::to_string(call.now);
+  for (const std::string& receiver : reached) {
+    json::object mail = NewMail(kFriendMail, call.now, kInviteMailLifetimeDays);
+    mail["subject"] = "marriage_wedding_invitation_title";
+    mail["subjectLocalizeKey"] = "marriage_wedding_invitation_title";
+    mail["message"] = request.text;
+    mail["sender"] = senderName;
+    mail["senderUserId"] = call.userId;
+    mail["attachments"] = json::array();
+    WriteMail(server, receiver, key, mail);
+  }
+  records.Write(call.userId, own);
+  return json::object{{"playerInfo", std::move(own)}, {"rewardSet", json::object()}};
+}
+
 // The population of the match of that label, or none when the match is gone.
 std::optional<std::int32_t> PopulationOf(const Call& call, const std::string& matchId, const std::string& label) {
   const gs::IApiMatchList list = call.world.Server().ListMatches(*call.session, std::nullopt, std::nullopt, 100, true, label);
@@ -569,9 +633,13 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string groupId = RequiredPayloadText(payload, "groupId");
   gs::LocalServer& server = call.world.Server();
-  PlayerRecords records(server);
-  json::object own = records.Read(call.userId);
-  const MarryPart marry = MarryOf(own);
+  // The player record is read and changed under the world's lock, as every other procedure
+  // changes it; the matches are made after it is let go (making one takes the realtime lock,
+  // which a match request holds while it waits for the world's).
+  MarryPart marry;
+  call.world.ChangeUnderWorldLock([&] {
+    marry = MarryOf(PlayerRecords(server).Read(call.userId));
+  });
   if (marry.state != kMarried || marry.marryUid != groupId) {
     throw Refusal(ReplyCode::Forbidden, "Only a married couple holds its wedding");
   }
@@ -580,15 +648,25 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
       return json::object{{"matchId", live->matchId}, {"size", *population}, {"owners", OwnersOf(*live)}};
     }
   }
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-  const json::value* section = config.if_contains("marry");
-  const std::string ticket =
-      section && section->is_object() ? SectionText(section->as_object(), "register", "weddingItemId") : std::string();
-  if (ticket.empty()) throw Refusal(ReplyCode::NotFound, "No wedding-room ticket is configured");
-  const Holding held = HoldingOf(own, ticket);
-  if (held.locked) throw Refusal(ReplyCode::Forbidden, ticket + " is locked");
-  if (held.amount < 1) throw Refusal(ReplyCode::NotEnough, "No wedding-room ticket " + ticket + " is held");
-  ObjectMember(ObjectMember(own, "items"), ticket)["amount"] = held.amount - 1;
+  std::string ticket;
+  call.world.ChangeUnderWorldLock([&] {
+    const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+    const json::value* section = config.if_contains("marry");
+    ticket = section && section->is_object() ? SectionText(section->as_object(), "register", "weddingItemId")
+                                             : std::string();
+    if (ticket.empty()) throw Refusal(ReplyCode::NotFound, "No wedding-room ticket is configured");
+    PlayerRecords records(server);
+    json::object own = records.Read(call.userId);
+    const MarryPart now = MarryOf(own);
+    if (now.state != kMarried || now.marryUid != groupId) {
+      throw Refusal(ReplyCode::Forbidden, "Only a married couple holds its wedding");
+    }
+    const Holding held = HoldingOf(own, ticket);
+    if (held.locked) throw Refusal(ReplyCode::Forbidden, ticket + " is locked");
+    if (held.amount < 1) throw Refusal(ReplyCode::NotEnough, "No wedding-room ticket " + ticket + " is held");
+    ObjectMember(ObjectMember(own, "items"), ticket)["amount"] = held.amount - 1;
+    records.Write(call.userId, own);
+  });
 
   Wedding wedding;
   wedding.groupId = groupId;
@@ -599,9 +677,21 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
       json::object{{"segment", "Wedding"}, {"zoneId", kWeddingZone}, {"groupId", groupId}, {"made", made}});
   wedding.partyLabel = json::serialize(
       json::object{{"segment", "WeddingParty"}, {"zoneId", kPartyZone}, {"groupId", groupId}, {"made", made}});
-  wedding.matchId = CreateSegmentMatch(server, wedding.weddingLabel);
-  wedding.partyId = CreateSegmentMatch(server, wedding.partyLabel);
-  records.Write(call.userId, own);
+  try {
+    wedding.matchId = CreateSegmentMatch(server, wedding.weddingLabel);
+    wedding.partyId = CreateSegmentMatch(server, wedding.partyLabel);
+  } catch (...) {
+    // No wedding was made: the ticket goes back.
+    call.world.ChangeUnderWorldLock([&] {
+      PlayerRecords records(server);
+      json::object own = records.Read(call.userId);
+      json::object& items = ObjectMember(own, "items");
+      json::object& held = ObjectMember(items, ticket);
+      held["amount"] = IntMember(held, "amount") + 1;
+      records.Write(call.userId, own);
+    });
+    throw;
+  }
   feature.weddings.Put(wedding);
   return json::object{{"matchId", wedding.matchId}, {"size", 0}, {"owners", OwnersOf(wedding)}};
 }
@@ -682,6 +772,7 @@ void AddMarriageFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterAccept),
                         [feature](const MatchCall& call) { return RegisterAccept(*feature, call); });
   world.AddProcedure(ProcedureNames::RpcMarryDivorce, Divorce);
+  world.AddProcedure(ProcedureNames::RpcMarryWeddingInvite, WeddingInvite);
   world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateWedding,
                           [feature](const Call& call) { return GetOrCreateWedding(*feature, call); });
   world.AddMatchProcedure(ProcedureNames::RpcQueryWeddingMatch,

@@ -19,6 +19,9 @@
 #include "games/board/spyfall/spyfall_text_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
+#include "social/marriage/wedding_controller.hpp"
+#include "social/marriage/wedding_invitations_panel.hpp"
+#include "social/marriage/wedding_lobby_browse_panel.hpp"
 #include "games/party/party_game_board.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "app/client_environment.hpp"
@@ -328,6 +331,9 @@ void WireClient(const ClientEnvironment& env) {
   ArcadeGameLauncherPanel::RegisterTemplate();                               // the arcade launcher's template
   BoardGameCollectionPanel::RegisterTemplate();                              // node 50's template
   WeddingRegistrationPanel::RegisterTemplate();                              // the wedding-room ticket's panel
+  WeddingCeremonyPanel::RegisterTemplate();                                  // the wedding ceremony's node
+  WeddingInvitationsPanel::RegisterTemplate();                               // the wedding invitations' panel
+  WeddingLobbyBrowsePanel::RegisterTemplate();                               // the wedding lobby
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
@@ -481,6 +487,11 @@ void WireClient(const ClientEnvironment& env) {
                                          &MarriageManager::OnMarryRegisRequestAccepted);  // push 404
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingRequest,
                                          &MarriageManager::OnReceiveRequestNextstepWedding);  // push 405
+  // The wedding's way to its party: the party on its way, and its match named.
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingHostUpdateOffset,
+                                         &MarriageManager::OnReceiveWeddingAccepted);  // push 407
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingAcceptedOffset,
+                                         &MarriageManager::OnReceiveWeddingAcceptedOffset);  // push 408
   // The one editor of a club room or marital house.
   MatchDispatchTables::SetEditingRoomReceiver(&EditingRoom::Receive);  // EditingRoom step
   // The two rejections of player-to-player requests addressed to the local player.

@@ -1,5 +1,7 @@
 #include "app/script_marry_actions.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -8,8 +10,13 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_controller.hpp"
+#include "social/marriage/wedding_invitations_panel.hpp"
+#include "social/marriage/wedding_lobby.hpp"
+#include "social/marriage/wedding_lobby_browse_panel.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -39,7 +46,7 @@ const char* StateName(MarryState state) {
 }
 
 // The invited player's row of a request of that feature, or null: an engagement's of the player
-// who proposed last, a registration's of the partner.
+// who proposed last, a registration's or a ceremony's of the partner.
 UIConfirmationElement* RequestRow(FeatureType feature) {
   UIConfirmationController* bar = ConfirmationHandler::UiController();
   if (bar == nullptr) return nullptr;
@@ -50,7 +57,8 @@ UIConfirmationElement* RequestRow(FeatureType feature) {
 }
 
 lv::engine::Task<void> AcceptRequest(ScriptPrint print, std::string kind, std::chrono::seconds limit) {
-  const FeatureType feature = kind == "engage" ? FeatureType::engage : FeatureType::marry;
+  const FeatureType feature =
+      kind == "engage" ? FeatureType::engage : kind == "wedding" ? FeatureType::wedding : FeatureType::marry;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     if (UIConfirmationElement* row = RequestRow(feature)) {
@@ -132,6 +140,145 @@ lv::engine::Task<void> BuyWeddingTicket(ScriptPrint print, std::chrono::seconds 
         std::string(PlayerData::Inventory.IsItemAvailable(MarriageManager::WeddingCreateRoomTicketId()) ? "yes" : "no"));
 }
 
+// Until a player of that name is in the match.
+lv::engine::Task<void> AwaitPresent(ScriptPrint print, std::string name, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (!UserIdNamed(name).empty()) {
+      print("Present: " + name);
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("No player " + name + " within " + std::to_string(limit.count()) + " seconds");
+}
+
+// The couple's wedding room opened (or entered again) as the lobby's create button does.
+lv::engine::Task<void> OpenWedding(ScriptPrint print) {
+  const bool entered = co_await WeddingLobby::RequestRoom();
+  const auto& info = MarriageManager::Wedding().MatchInfo();
+  if (!entered || !info) {
+    print("Wedding not opened");
+    co_return;
+  }
+  print("Wedding entered: " + info->id);
+}
+
+// The first live wedding of the lobby's list joined, as a guest.
+lv::engine::Task<void> AttendWedding(ScriptPrint print, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    std::vector<WeddingMatchInfo> infos = co_await WeddingLobby::QueryWeddingMatch();
+    std::string chosen;
+    std::string name;
+    for (const WeddingMatchInfo& info : infos) {
+      if (!info.isTerminated && info.zoneId == WeddingConfig::WeddingZoneId) {
+        chosen = info.id;
+        name = info.matchName;
+        break;
+      }
+    }
+    if (!chosen.empty()) {
+      const WeddingLobby::JoinResult result = co_await WeddingLobby::JoinWedding(chosen);
+      if (result == WeddingLobby::JoinResult::Joined) {
+        print("Wedding joined: " + name);
+      } else {
+        print("Wedding not joined: " + NavigatorState::AlertPopup().alertPopupData().message);
+      }
+      co_return;
+    }
+    co_await lv::engine::Delay(std::chrono::seconds(1));
+  }
+  print("No wedding within " + std::to_string(limit.count()) + " seconds");
+}
+
+// What the ceremony shows on this client, printed line by line until the party is reached.
+lv::engine::Task<void> WatchWedding(ScriptPrint print, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  std::size_t printed = 0;
+  while (Clock::now() - started < limit) {
+    const std::vector<std::string>& shown = MarriageManager::Wedding().ShownLines();
+    for (; printed < shown.size(); ++printed) {
+      print("Wedding: " + shown[printed]);
+      if (shown[printed] == "Arrived at the party") co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Wedding watch ended after " + std::to_string(limit.count()) + " seconds");
+}
+
+// The invitations panel (opened by using an invitation card): the text typed and sent; its alert
+// printed.
+lv::engine::Task<void> SendInvitations(ScriptPrint print, std::string text, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (lv::engine::Object::FindObjectOfType<WeddingInvitationsPanel>() == nullptr) {
+    if (Clock::now() - started >= limit) {
+      print("No wedding invitations within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  lv::engine::Ref<WeddingInvitationsPanel> panel(lv::engine::Object::FindObjectOfType<WeddingInvitationsPanel>());
+  if (lv::engine::ui::InputField* input = panel->inputDesciption.Get()) input->SetText(text);
+  if (lv::engine::ui::Button* send = panel->SendButton.Get()) send->onClick.Invoke();
+  while (!NavigatorState::AlertPopup().IsShowing() && Clock::now() - started < limit) co_await lv::engine::NextFrame();
+  const bool open = panel.Get() != nullptr && panel->gameObject()->activeInHierarchy();
+  print(std::string(open ? "Invitations not sent: " : "Invitations: ") +
+        (NavigatorState::AlertPopup().IsShowing() ? NavigatorState::AlertPopup().alertPopupData().message : std::string("no answer")));
+}
+
+// The wedding lobby (opened by the chapel desk's "wedding_attend" row): its rows printed once its
+// query ended, then its create button, or the N-th row selected and joined.
+lv::engine::Task<void> UseLobby(ScriptPrint print, std::string what, std::size_t row, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  const auto shownPanel = [] { return lv::engine::Object::FindObjectOfType<WeddingLobbyBrowsePanel>(); };
+  while (shownPanel() == nullptr || shownPanel()->IsPending()) {
+    if (Clock::now() - started >= limit) {
+      print("No wedding lobby within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  lv::engine::Ref<WeddingLobbyBrowsePanel> panel(shownPanel());
+  // A row to join is waited for: the lobby is asked again each second until one shows.
+  while (what == "join" && panel.Get() != nullptr && panel->Rows().size() < std::max<std::size_t>(row, 1) &&
+         Clock::now() - started < limit) {
+    co_await lv::engine::Delay(std::chrono::seconds(1));
+    if (panel.Get() == nullptr) break;
+    if (lv::engine::ui::Button* refresh = panel->refreshButton.Get()) refresh->onClick.Invoke();
+    while (panel.Get() != nullptr && panel->IsPending()) co_await lv::engine::NextFrame();
+  }
+  if (panel.Get() == nullptr) {
+    print("The wedding lobby closed");
+    co_return;
+  }
+  const int arrivals = MarriageManager::Wedding().Arrivals();
+  print("Wedding lobby: " + std::to_string(panel->Rows().size()) + " rooms");
+  for (const WeddingMatchInfo& info : panel->Rows()) print("  " + WeddingLobbyBrowsePanel::RowText(info));
+  if (what == "create") {
+    if (lv::engine::ui::Button* create = panel->createButton.Get()) create->onClick.Invoke();
+  } else if (what == "join") {
+    panel->OnSelectMatch(row >= 1 ? row - 1 : panel->Rows().size());
+    if (lv::engine::ui::Button* join = panel->joinButton.Get()) join->onClick.Invoke();
+  } else {
+    co_return;
+  }
+  // The travel into the match ends with the controller given its record (or an alert refuses).
+  while (Clock::now() - started < limit) {
+    const auto& info = MarriageManager::Wedding().MatchInfo();
+    if (info && MarriageManager::Wedding().Arrivals() > arrivals) {
+      print("Wedding entered: " + info->id + (info->creator == PlayerData::UserId ? " (its creator)" : ""));
+      co_return;
+    }
+    if (NavigatorState::AlertPopup().IsShowing()) {
+      print("Wedding lobby refused: " + NavigatorState::AlertPopup().alertPopupData().message);
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("No wedding entered within " + std::to_string(limit.count()) + " seconds");
+}
+
 lv::engine::Task<void> Divorce(ScriptPrint print) {
   const bool done = co_await MarriageManager::RequestDivorce();
   print(done ? "Divorced" : "Divorce failed");
@@ -185,14 +332,35 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     }
     MarriageManager::Engage().SendRequestMarryRegister(ConfirmationType::SendInvitation, FeatureType::marry, partner);
     print("Registration asked of " + NameOf(partner));
-  } else if (verb == "accept" && words.size() == 3 && (words[2] == "engage" || words[2] == "marry")) {
-    co_await AcceptRequest(print, words[2], limit);
+  } else if (verb == "accept" && words.size() == 3 &&
+             (words[2] == "engage" || words[2] == "marry" || words[2] == "wedding")) {
+    // A ceremony's request comes once the whole party has gathered: it is waited for longer (within
+    // the script's two minutes an action may take).
+    co_await AcceptRequest(print, words[2], words[2] == "wedding" ? std::chrono::seconds(110) : limit);
   } else if (verb == "await" && words.size() == 3 && StateNamed(words[2])) {
     co_await AwaitState(print, *StateNamed(words[2]), limit);
   } else if (verb == "ticket" && words.size() == 2) {
     co_await BuyWeddingTicket(print, limit);
   } else if (verb == "confirm" && words.size() == 2) {
     co_await ConfirmAlert(print, limit);
+  } else if (verb == "invite" && words.size() >= 2) {
+    std::string text;
+    for (std::size_t i = 2; i < words.size(); ++i) text += (text.empty() ? "" : " ") + words[i];
+    co_await SendInvitations(print, std::move(text), limit);
+  } else if (verb == "lobby" && words.size() >= 2 && words.size() <= 4) {
+    const std::string what = words.size() >= 3 ? words[2] : std::string();
+    std::size_t row = 0;
+    if (words.size() == 4) row = static_cast<std::size_t>(std::max(0, std::atoi(words[3].c_str())));
+    // A guest may come to the lobby before the couple has opened its wedding: a join waits longer.
+    co_await UseLobby(print, what, row, what == "join" ? std::chrono::seconds(110) : limit);
+  } else if (verb == "present" && words.size() == 3) {
+    co_await AwaitPresent(print, words[2], limit * 2);
+  } else if (verb == "wedding" && words.size() == 2) {
+    co_await OpenWedding(print);
+  } else if (verb == "attend" && words.size() == 2) {
+    co_await AttendWedding(print, limit);
+  } else if (verb == "watch" && words.size() == 2) {
+    co_await WatchWedding(print, std::chrono::seconds(110));
   } else if (verb == "divorce" && words.size() == 2) {
     co_await Divorce(print);
   } else {

@@ -17,6 +17,7 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == MarriageDivorceFeature::kFeatureId) return std::make_unique<MarriageDivorceFeature>();
   if (featureId == WeddingHoldFeature::kFeatureId) return std::make_unique<WeddingHoldFeature>();
   if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
+  if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   return nullptr;
 }
 

@@ -882,4 +882,104 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLob
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two engaged players in the town: each closes the engagement's reward notice (no NPC talks over
+// an open panel), she registers the marriage at the marriage office's row (its question, paid in
+// moon, answered "OK"), he accepts in his confirmation bar, and both are married.
+TEST_F(MultiplayerTest, AnEngagedCoupleRegistersAtTheMarriageOfficesRow) {
+  const std::string url = StartTestWorld({"--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina =
+      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
+                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready",
+                                  "close", "talk npc_0003", "answer next", "answer 1", "marry await married"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "marry accept engage", "marry await engaged", "chat Ready", "close",
+                                                   "marry accept marry", "marry await married"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Engaged to Bruno"}, {&bruno, "Marriage: Engaged to Albina"}},
+                         std::chrono::seconds(300)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Popup: Marriage registration | "},
+                          {&bruno, "Accepted the marry request of Albina"},
+                          {&albina, "Marriage: Married to Bruno"},
+                          {&bruno, "Marriage: Married to Albina"}},
+                         std::chrono::seconds(150)));
+  // The office's question named the partner and the price in moon (no ticket is held).
+  const std::string asked = *albina.FindLine("Popup: Marriage registration | ");
+  EXPECT_NE(asked.find("Bruno"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("300"), std::string::npos) << asked;
+}
+
+// A married couple holds its wedding with a guest: she buys the wedding-room ticket at the chapel
+// desk (its rows: the registry's shop, "hold a wedding" for a married player, "attend a wedding")
+// and opens the wedding from the lobby; he and a guest join it from the lobby's list; she
+// asks the priest to begin, he accepts, and every client shows the ceremony's lines as they come,
+// the priest's, the spouses' and the system's, until the ceremony ends and all three are moved on
+// to the party.
+TEST_F(MultiplayerTest, ACoupleHoldsItsWeddingCeremonyWithAGuestAndAllGoOnToTheParty) {
+  const std::string url = StartTestWorld({"--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(
+      url, "Albina",
+      {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno", "marry propose Bruno",
+       "marry await engaged", "wait Chat (zone): Bruno: Ready", "close", "marry register", "marry await married",
+       "chat Wedding soon", "close", "talk npc_0047", "answer next", "answer 2", "marry ticket", "talk npc_0047",
+       "answer next", "answer 3", "marry lobby create",
+       "marry present Bruno", "marry present Carla", "talk npc_0049", "answer next", "answer 1", "marry watch"});
+  ChildProcess& bruno = StartPlayer(
+      url, "Bruno",
+      {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage", "marry await engaged", "chat Ready",
+       "close", "marry accept marry", "marry await married", "chat Married", "close", "talk npc_0047", "answer next",
+       "answer 3", "marry lobby join 1",
+       "marry accept wedding", "marry watch"});
+  // The guest waits in the town until the bride says the wedding is near.
+  ChildProcess& carla = StartPlayer(url, "Carla", {"travel loc_downtown 1", "wait Chat (zone): Albina: Wedding soon",
+                                                   "talk npc_0047", "answer next", "answer 2", "marry lobby join 1",
+                                                   "marry watch"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Married to Bruno"}, {&bruno, "Marriage: Married to Albina"}},
+                         std::chrono::seconds(300)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Wedding ticket bought, held: yes"},
+                          {&albina, "Wedding entered: "},
+                          {&bruno, "Wedding entered: "},
+                          {&carla, "Wedding entered: "}},
+                         std::chrono::seconds(300)));
+  const std::string entered = *albina.FindLine("Wedding entered: ");
+  EXPECT_NE(entered.find("(its creator)"), std::string::npos) << entered;
+  const std::string weddingId = entered.substr(entered.find(": ") + 2, entered.find(" (") - entered.find(": ") - 2);
+  EXPECT_TRUE(bruno.FindLine("Wedding entered: " + weddingId)) << bruno.Transcript();
+  EXPECT_TRUE(carla.FindLine("Wedding entered: " + weddingId)) << carla.Transcript();
+  EXPECT_FALSE(bruno.FindLine("(its creator)")) << bruno.Transcript();
+
+  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the wedding request of Albina"},
+                          {&albina, "Wedding: The ceremony has ended"},
+                          {&bruno, "Wedding: The ceremony has ended"},
+                          {&carla, "Wedding: The ceremony has ended"}},
+                         std::chrono::seconds(240)));
+  // Every client showed the same lines in the same order: the priest's with the spouses' names,
+  // each spouse's own, and the system's.
+  const std::vector<std::string> lines{"Wedding: npc_0049: We are gathered here today to celebrate a marriage.",
+                                       "Wedding: npc_0049: Albina, do you take your partner to be your spouse?",
+                                       "Wedding: Albina: I do.",
+                                       "Wedding: npc_0049: Bruno, do you take your partner to be your spouse?",
+                                       "Wedding: Bruno: I do.",
+                                       "Wedding: npc_0049: I now pronounce Albina and Bruno a married couple!",
+                                       "Wedding: system: The guests cheer for Albina and Bruno.",
+                                       "Wedding: The ceremony has ended"};
+  for (ChildProcess* client : {&albina, &bruno, &carla}) {
+    SCOPED_TRACE(client->Name());
+    std::size_t previous = 0;
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(client->FindLine(line)) << line << "\n" << client->Transcript();
+      EXPECT_GE(client->LineIndex(line), previous) << line << "\n" << client->Transcript();
+      previous = client->LineIndex(line);
+    }
+  }
+  ASSERT_TRUE(AllPrinted({{&albina, "Wedding: Arrived at the party"},
+                          {&bruno, "Wedding: Arrived at the party"},
+                          {&carla, "Wedding: Arrived at the party"}},
+                         std::chrono::seconds(180)));
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
+

@@ -526,5 +526,73 @@ TEST_F(MarriageTest, AWeddingIsMadeForOneTicketAndItsCoupleSendsEveryoneToThePar
   EXPECT_EQ(Amount(ann, kWeddingTicket), 0);
 }
 
+// A married player's invitation takes one card and reaches the friends among its receivers as a
+// friend mail with the text; a text over the limit, no card, a single sender or no friend among
+// the receivers is refused with nothing taken or sent.
+TEST_F(MarriageTest, AnInvitationTakesOneCardAndMailsTheFriendsAmongItsReceivers) {
+  constexpr const char* kCard = "eis00086__";
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  Player& dan = AddTracked("dan");
+  SetMoon(ann, 1000);
+  Hold(ann, kRing, 1);
+  Engage(ann, bob);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+  server.AddFriends(ann.session, {cat.Id()}, {});
+  server.AddFriends(cat.session, {ann.Id()}, {});
+  const auto invite = [&](const Player& p, const std::string& text, const json::array& receivers) {
+    return ReadReply(server.CallRpc(p.session, "marry_invite",
+                                    json::serialize(json::object{{"text", text}, {"receivers", receivers}}))
+                         .Payload);
+  };
+  const auto mails = [&](const Player& p) { return server.AdminListStorage("Mails", p.Id(), 100, "").Objects; };
+  const std::size_t catMails = mails(cat).size();
+  const std::size_t danMails = mails(dan).size();
+
+  struct Case {
+    const char* what;
+    const Player* caller;
+    std::string text;
+    std::int64_t cards;
+    json::array receivers;
+  };
+  const Case refusals[] = {
+      {"a text over the limit", &ann, std::string(101, 'a'), 1, json::array{cat.Id()}},
+      {"no card", &ann, "Come!", 0, json::array{cat.Id()}},
+      {"a single sender", &dan, "Come!", 1, json::array{cat.Id()}},
+      {"no friend among the receivers", &ann, "Come!", 1, json::array{dan.Id()}},
+      {"no receiver", &ann, "Come!", 1, json::array{}},
+  };
+  for (const Case& c : refusals) {
+    SCOPED_TRACE(c.what);
+    Hold(*c.caller, kCard, c.cards);
+    EXPECT_FALSE(invite(*c.caller, c.text, c.receivers).ok);
+    EXPECT_EQ(Amount(*c.caller, kCard), c.cards);
+    EXPECT_EQ(mails(cat).size(), catMails);
+  }
+
+  // A hundred Thai characters are within the limit of a hundred characters.
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "\u0e01";
+  Hold(ann, kCard, 2);
+  const Reply sent = invite(ann, text, json::array{cat.Id(), dan.Id(), cat.Id()});
+  ASSERT_TRUE(sent.ok) << sent.message;
+  EXPECT_EQ(Amount(ann, kCard), 1);
+  const auto catNow = mails(cat);
+  ASSERT_EQ(catNow.size(), catMails + 1);
+  EXPECT_EQ(mails(dan).size(), danMails);
+  bool found = false;
+  for (const auto& mail : catNow) {
+    const json::object value = json::parse(mail.Value).as_object();
+    if (TextMember(value, "senderUserId") != ann.Id()) continue;
+    found = true;
+    EXPECT_EQ(TextMember(value, "message"), text);
+    EXPECT_EQ(TextMember(value, "subject"), "marriage_wedding_invitation_title");
+  }
+  EXPECT_TRUE(found);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server

@@ -321,7 +321,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "Shop", "Quest", "Career",
                     "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
                     "WeddingRegistration",
-                    "BoardGameCollection"]
+                    "BoardGameCollection",
+                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony"]
 
 
 def navigator_panel(name):

@@ -8,6 +8,8 @@
 #include "world/characters/character_control.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/community/psn_matching_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_controller.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -55,6 +57,8 @@ Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
   // The pending requests with players of this match end without a message.
   ConfirmationNotificationManager::Instance().OnMainPlayerLeaveMatch();
+  // Leaving a wedding or its party ends the ceremony's game mode and its watch on the owners.
+  MarriageManager::Wedding().OnMainPlayerLeaveWeddingMatch();
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
   Psn::PSNMatchingManager::Instance().ClearMatchingData(GetMainCharacter());
   // The room's radio plays only in its room.

@@ -109,6 +109,10 @@ void MatchDispatchTables::AddSlots(SlotList& list) {
        "push 404 (the own registration request accepted)", "`MarriageManager::OnMarryRegisRequestAccepted`"},
       {OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingRequest, "push 405 (the wedding's next step asked)",
        "`MarriageManager::OnReceiveRequestNextstepWedding`"},
+      {OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingHostUpdateOffset, "push 407 (the wedding's party match)",
+       "`MarriageManager::OnReceiveWeddingAccepted`"},
+      {OpCodeType::ServerPush, OpCodeConst::OpCodeWeddingAcceptedOffset, "push 408 (the wedding on its way to its party)",
+       "`MarriageManager::OnReceiveWeddingAcceptedOffset`"},
   };
   for (const Receiver& receiver : kReceivers) {
     const OpCodeType type = receiver.type;

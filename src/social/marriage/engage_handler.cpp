@@ -18,6 +18,7 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_controller.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -310,5 +311,32 @@ void WeddingHoldFeature::Process(NpcDialog*) { GoTo(Node::WeddingRegistration); 
 lv::engine::Color WeddingAttendFeature::LabelColor() const { return InGameColor::InGameColorConst::DialogLabelSpecial(); }
 
 void WeddingAttendFeature::Process(NpcDialog*) { GoTo(Node::WeddingLobbyBrowse); }
+
+// ---- the ceremony
+
+lv::engine::Color WeddingCeremonyFeature::LabelColor() const { return OtherFeatureColor(); }
+
+bool WeddingCeremonyFeature::IsRelease() const {
+  return MarriageManager::Wedding().CheckPermissionForWedding(PlayerData::UserId);
+}
+
+DialogFeatureAvailability WeddingCeremonyFeature::CheckAvailable() {
+  if (!MarriageManager::Wedding().CheckPermissionForWedding(PlayerData::UserId)) return {false, std::string()};
+  if (PartnerCharacter() != nullptr) return {true, std::string()};
+  return {false, LocalizationSystem::GetText("wedding_ceremony_spouse_absent")};
+}
+
+void WeddingCeremonyFeature::Process(NpcDialog*) {
+  if (MarriageManager::Wedding().CheckPermissionForWedding(PlayerData::UserId)) RequestWeddingCeremony();
+}
+
+void WeddingCeremonyFeature::RequestWeddingCeremony() {
+  UIAlertPopupData data;
+  data.message = LocalizationSystem::GetText("alert_begin_wedding_ceremony");
+  data.confirm = LocalizationSystem::GetText("ok");
+  data.cancel = LocalizationSystem::GetText("cancel");
+  data.OnConfirm = [] { MarriageManager::Wedding().RequestBeginCeremony(); };
+  NavigatorState::ShowAlertPopup(std::move(data));
+}
 
 }  // namespace Lumaville

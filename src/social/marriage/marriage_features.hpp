@@ -1,7 +1,7 @@
 #pragma once
 // The marriage NPCs' dialog features: the registration of an engaged couple ("marry_regis"), the
 // divorce or the end of an engagement ("marry_divorce"), holding a wedding ("wedding_hold") and
-// attending one ("wedding_attend"). Each closes the conversation before it runs. The registration
+// attending one ("wedding_attend") and beginning its ceremony ("wedding_ceremony"). Each closes the conversation before it runs. The registration
 // and the divorce compare the moon price with the wallet before any request; the server charges.
 // Their sources stand beside the handshakes they start (engage_handler.cpp).
 #include <string>
@@ -76,6 +76,21 @@ class WeddingAttendFeature : public IDialogFeature {
   DialogFeatureAvailability CheckAvailable() override { return {true, std::string()}; }
   // Opens the wedding lobby (node 60).
   void Process(NpcDialog* npcDialog) override;
+};
+
+class WeddingCeremonyFeature : public IDialogFeature {
+ public:
+  static constexpr std::string_view kFeatureId = "wedding_ceremony";
+  std::string FeatureId() const override { return std::string(kFeatureId); }
+  bool CloseDialog() const override { return true; }
+  lv::engine::Color LabelColor() const override;
+  // Offered to an owner of the wedding the player is in.
+  bool IsRelease() const override;
+  // Available with the partner's character in the match, else "wedding_ceremony_spouse_absent".
+  DialogFeatureAvailability CheckAvailable() override;
+  void Process(NpcDialog* npcDialog) override;
+  // The question "alert_begin_wedding_ceremony"; its "ok" asks the partner to begin.
+  static void RequestWeddingCeremony();
 };
 
 }  // namespace Lumaville

@@ -22,6 +22,7 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
+#include "social/marriage/wedding_controller.hpp"
 #include "core/config.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "player/player_hub.hpp"
@@ -60,6 +61,7 @@ struct MarriageState {
   EngageRequest lastRequest;
   ::Lumaville::Metadata partner;
   EngageHandler engage;
+  WeddingController wedding;
 };
 
 MarriageState& State() {
@@ -225,6 +227,25 @@ void MarriageManager::OnReceiveRequestNextstepWedding(const ServerMessage& push)
       .Forget();
 }
 
+WeddingController& MarriageManager::Wedding() { return State().wedding; }
+
+void MarriageManager::OnReceiveWeddingAccepted(const ServerMessage& push) {
+  WeddingAccepted accepted;
+  try {
+    accepted = lv::json::Parse<WeddingAccepted>(push.data);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("A party move that does not read was dropped: ") + e.what());
+    return;
+  }
+  if (accepted.newMatchId.empty()) {
+    lv::engine::Debug::LogWarning("A party move without its match was dropped");
+    return;
+  }
+  Wedding().OnReceiveTravelToParty(std::move(accepted.newMatchId));
+}
+
+void MarriageManager::OnReceiveWeddingAcceptedOffset(const ServerMessage&) { Wedding().OnReceiveAcceptedOffset(); }
+
 namespace {
 
 void ClearPartnerRequest(const std::string& oldPartner) {
@@ -281,6 +302,7 @@ const EngageRequest& MarriageManager::LastEngageRequest() { return LastRequest()
 void MarriageManager::ResetForTests() {
   LastRequest() = EngageRequest();
   State().partner = ::Lumaville::Metadata();
+  State().wedding.ResetForTests();
 }
 
 MaritalHouseManager& MaritalHouseManager::Instance() {

@@ -25,6 +25,7 @@ namespace Lumaville {
 
 struct ServerMessage;
 class EngageHandler;
+class WeddingController;
 
 // An engagement request another player of the match sent to the local player (push 401).
 struct EngageRequest {
@@ -132,6 +133,13 @@ class MarriageManager {
   static void OnMarryAcceptError(const ServerMessage& error);
   // Push 405: the wedding's next step is answered with 406 {fromUid: the sender, invertItem false}.
   static void OnReceiveRequestNextstepWedding(const ServerMessage& push);
+  // The wedding ceremony of the match the player is in (one controller for the run).
+  static WeddingController& Wedding();
+  // Push 407 {newMatchId}: everyone goes on to the party match. A body that does not read is logged
+  // and dropped.
+  static void OnReceiveWeddingAccepted(const ServerMessage& push);
+  // Push 408: the ceremony is over and the party is on its way.
+  static void OnReceiveWeddingAcceptedOffset(const ServerMessage& push);
   // The divorce (or the end of an engagement): "marry_divorce" {groupId, partnerUid} under the
   // dimming overlay; the answer applied, the former partner's waiting requests rejected, the
   // couple line gone here and, by the Divorce message, on the match's other clients, and the alert

@@ -6,6 +6,8 @@
 #include "player/player_data.hpp"
 #include "room/interaction/world_control.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_controller.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_state_receiver.hpp"
@@ -115,6 +117,8 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       WorldControl::FurnitureParticleSendReceive(data, target);
       return;
     case MatchOperationCode::WeddingCeremony:
+      MarriageManager::Wedding().ExecuteWeddingCeremony(matchData);
+      return;
     case MatchOperationCode::CoupleActivity:
     case MatchOperationCode::RejectRequest:
       LogDropped(operationCode, target);

@@ -1,0 +1,124 @@
+#include "social/marriage/wedding_lobby_browse_panel.hpp"
+
+#include <utility>
+
+#include "core/ui_alert_popup_data.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_lobby.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+
+void WeddingLobbyBrowsePanel::WhenOpen() {
+  lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
+  const auto wire = [&](lv::engine::Ref<lv::engine::ui::Button>& button, auto action) {
+    if (lv::engine::ui::Button* shown = button.Get()) {
+      shown->onClick.RemoveAllListeners();
+      shown->onClick.AddListener([self, action] {
+        if (WeddingLobbyBrowsePanel* panel = self.Get()) action(*panel);
+      });
+    }
+  };
+  wire(refreshButton, [](WeddingLobbyBrowsePanel& panel) { panel.QueryWeddingMatch().Forget(); });
+  wire(joinButton, [](WeddingLobbyBrowsePanel& panel) { panel.OnTriggerJoin().Forget(); });
+  wire(createButton, [](WeddingLobbyBrowsePanel& panel) { panel.OnTriggerCreate().Forget(); });
+  QueryWeddingMatch().Forget();
+  SetDisplay();
+  NavigationNode::WhenOpen();
+}
+
+void WeddingLobbyBrowsePanel::SetDisplay() {
+  if (lv::engine::ui::Text* tickets = ticketText.Get()) {
+    tickets->SetText(std::to_string(PlayerData::Inventory.GetItemAmount(MarriageManager::WeddingCreateRoomTicketId())));
+  }
+}
+
+lv::engine::Task<void> WeddingLobbyBrowsePanel::QueryWeddingMatch() {
+  if (isPending_) co_return;
+  isPending_ = true;
+  if (lv::engine::ui::Button* refresh = refreshButton.Get()) refresh->SetInteractable(false);
+  lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
+  std::vector<WeddingMatchInfo> infos = co_await WeddingLobby::QueryWeddingMatch();
+  WeddingLobbyBrowsePanel* panel = self.Get();
+  if (panel == nullptr) co_return;
+  panel->rows_.clear();
+  for (WeddingMatchInfo& info : infos) {
+    if (!info.isTerminated) panel->rows_.push_back(std::move(info));
+  }
+  panel->selectedMatch_.reset();
+  panel->ShowOnlineMatch();
+  panel->isPending_ = false;
+  if (lv::engine::ui::Button* refresh = panel->refreshButton.Get()) refresh->SetInteractable(true);
+}
+
+std::string WeddingLobbyBrowsePanel::RowText(const WeddingMatchInfo& info) {
+  return info.id + " " + info.matchName + " " + std::to_string(info.population) + "/" +
+         std::to_string(WeddingLobby::MaxPlayer);
+}
+
+void WeddingLobbyBrowsePanel::ShowOnlineMatch() {
+  std::string shown;
+  for (const WeddingMatchInfo& info : rows_) shown += (shown.empty() ? "" : "\n") + RowText(info);
+  if (lv::engine::ui::Text* rooms = roomsText.Get()) rooms->SetText(shown);
+  if (lv::engine::ui::Text* empty = emptyLabel.Get()) empty->gameObject()->SetActive(rows_.empty());
+}
+
+void WeddingLobbyBrowsePanel::OnSelectMatch(std::size_t index) {
+  if (index < rows_.size()) {
+    selectedMatch_ = rows_[index];
+  } else {
+    selectedMatch_.reset();
+  }
+}
+
+lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerJoin() {
+  if (!selectedMatch_) {
+    UIAlertPopupData data;
+    data.message = LocalizationSystem::GetPartyGameLocalized("Please_Select_Match");
+    data.confirm = LocalizationSystem::GetPartyGameLocalized("OK");
+    NavigatorState::ShowAlertPopup(std::move(data));
+    co_return;
+  }
+  std::string matchId = selectedMatch_->id;
+  lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
+  const WeddingLobby::JoinResult result = co_await WeddingLobby::JoinWedding(std::move(matchId));
+  if (result != WeddingLobby::JoinResult::Joined) {
+    if (WeddingLobbyBrowsePanel* panel = self.Get()) panel->OnSelectMatch(panel->rows_.size());
+  }
+}
+
+lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerCreate() {
+  co_await WeddingLobby::RequestRoom();
+}
+
+lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
+  lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(NodeName(Node::WeddingLobbyBrowse)));
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* panel = root->AddComponent<WeddingLobbyBrowsePanel>();
+  lv::engine::Transform* at = root->transform();
+  panel->popup = root->GetComponent<lv::engine::RectTransform>();
+  panel->closeButton = setting_page::MakeButton("Close", at);
+  panel->ticketText = setting_page::MakeText("Tickets", at);
+  panel->emptyLabel = setting_page::MakeText("Empty", at);
+  panel->roomsText = setting_page::MakeText("Rooms", at);
+  panel->createButton = setting_page::MakeButton("Create", at);
+  panel->joinButton = setting_page::MakeButton("Join", at);
+  panel->refreshButton = setting_page::MakeButton("Refresh", at);
+  return root;
+}
+
+void WeddingLobbyBrowsePanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::WeddingLobbyBrowse), &WeddingLobbyBrowsePanel::BuildTemplate);
+}
+
+}  // namespace Lumaville

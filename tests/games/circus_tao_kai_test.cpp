@@ -243,5 +243,20 @@ TEST_F(CircusTaoKaiTest, ARunJumpedCleanlyToThePodiumScores525AndTheWorldPaysItO
   EXPECT_EQ(Tickets("mat00277__"), 2) << "paid once";
 }
 
+TEST_F(CircusTaoKaiTest, AQuitDuringTheWinsPauseClaimsNothing) {
+  CircusTaoKaiGameManager* game = Playing();
+  ASSERT_NE(game, nullptr);
+  TaoKaiController& runner = *game->taoKai;
+  UntilRunning(*game);
+  runner.OnCollisionEnter2D(*game->podium->gameObject()->GetComponent<lv::engine::Collider2D>());
+  EXPECT_EQ(runner.LastAnimation(), "Win");
+  EXPECT_EQ(runner.state.Current(), TaoKaiState::Idle);
+  Wait(1);
+  ASSERT_TRUE(Panel(*game).closeButton->Click());
+  ASSERT_TRUE(Unloaded());
+  Wait(3);
+  EXPECT_EQ(Tickets("mat00277__"), 3) << "nothing claims after the quit";
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -32,6 +32,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 
@@ -276,6 +277,15 @@ struct CanvasRenderer::Impl {
     cairo_surface_flush(surface);
   }
 
+  // Whether the rectangle is a scroll view's visible area (its viewport, or the view itself
+  // without one): what its content shows beyond it is clipped.
+  static bool ScrollViewArea(const GameObject* go, const RectTransform* rect) {
+    if (rect == nullptr) return false;
+    const ui::ScrollRect* scroll = go->GetComponent<ui::ScrollRect>();
+    if (scroll == nullptr && rect->parent() != nullptr) scroll = rect->parent()->gameObject()->GetComponent<ui::ScrollRect>();
+    return scroll != nullptr && scroll->enabled() && scroll->viewRect() == rect;
+  }
+
   void DrawObject(const Transform* t, const Transform* root, const Ref<Camera>& camera) {
     const GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
@@ -285,7 +295,7 @@ struct CanvasRenderer::Impl {
     const ui::Mask* mask = go->GetComponent<ui::Mask>();
     const bool masking = mask && mask->MaskEnabled();
     const ui::RectMask2D* rectMask = go->GetComponent<ui::RectMask2D>();
-    const bool clipping = masking || (rectMask && rectMask->IsActive());
+    const bool clipping = masking || (rectMask && rectMask->IsActive()) || ScrollViewArea(go, rect);
     if (rect) {
       for (const ui::Graphic* g : go->GetComponents<ui::Graphic>()) {
         if (!g->IsActive()) continue;

@@ -14,9 +14,11 @@
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
 #include "data/sfx_data.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -56,9 +58,28 @@ ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
 
 }  // namespace
 
+void ChangeCostumePanel::FindFigure() {
+  if (!avatarUiManager) avatarUiManager = gameObject()->GetComponentInChildren<AvatarUiManager>(true);
+  AvatarUiManager* avatar = avatarUiManager.Get();
+  if (avatar == nullptr) {
+    lv::engine::Debug::LogWarning("[ChangeCostumePanel] The wardrobe has no character to show");
+    return;
+  }
+  if (lv::engine::skeleton::SkeletonGraphic* figure = avatar->skeletonGraphic.Get()) {
+    // Standing on the character's place (which the panel moves and scales to look at a part).
+    lv::engine::RectTransform* rect = figure->rectTransform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta(kFigureSize);
+  }
+}
+
 void ChangeCostumePanel::WhenOpen() {
   if (!opened_) {
     opened_ = true;
+    FindFigure();
     maxSubtypeButtonInsideMask = MaxSubtype;
     if (SwapButton* swap = swapButton.Get()) {
       swap->InitSwapButton(ItemType::costume, ItemType::shop, [this](ItemType type) { OnSwapType(type); });

@@ -74,7 +74,15 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
 
+  // The figure's size on the panel: standing at the character's place below the sheet's middle, it
+  // reaches up to the buttons' row.
+  static constexpr lv::engine::Vector2 kFigureSize{420, 640};
+
  private:
+  // The character the panel shows, once its template has built it (it builds when the panel's copy
+  // first wakes, after the panel's template took its references), made as large as kFigureSize.
+  void FindFigure();
+
   bool opened_ = false;
 };
 

@@ -364,9 +364,13 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->popup = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
   panel->menuButtonContainer = PopupParts::Rect("MenuButtons", frame, {1400, 100});
-  RectTransform* subtypeView = PopupParts::Rect("SubtypeButtons", frame, {140, 800});
+  // The subtypes down the frame's left below the menu, their buttons from the column's top.
+  RectTransform* subtypeView = PopupParts::Rect("SubtypeButtons", frame, {140, 600});
+  setting_page::Place(subtypeView, {0, 0}, {20, 20}, {140, 600});
   auto* subtypeScroll = subtypeView->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
-  subtypeScroll->SetContent(PopupParts::Rect("Content", subtypeView, {140, 800}));
+  subtypeScroll->SetContent(PopupParts::Rect("Content", subtypeView, {100, 100}));
+  subtypeScroll->SetVertical(true);
+  subtypeScroll->SetHorizontal(false);
   panel->subtypeButtonScrollRect = subtypeScroll;
   GameObject* tooltip = Holder("ToolTip", frame, {60, 60});
   tooltip->AddComponent<lv::engine::ui::Button>();
@@ -386,19 +390,22 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->communitySendGift.sendGiftButton = PopupParts::PushButton("Send", giftMode->transform(), nullptr, {180, 80});
   giftMode->SetActive(false);
 
-  panel->friendPanel = Holder("FriendPanel", frame, {1400, 760});
+  // The pages right of the subtypes, below the menu.
+  panel->friendPanel = Holder("FriendPanel", frame, {1200, 600});
+  setting_page::Place(panel->friendPanel->GetComponent<RectTransform>(), {1, 0}, {-20, 20}, {1200, 600});
   lv::engine::Transform* friends = panel->friendPanel->transform();
   panel->headerText = PopupParts::Label("Header", friends, {800, 60});
   lv::engine::ui::LoopScrollRect* friendList =
-      MakeScrollList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1400, 400});
+      MakeScrollList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1180, 400});
   panel->friendScrollParent = friendList->gameObject();
   panel->friendScrollController.loopHorizontalScrollRect = friendList;
   lv::engine::ui::LoopScrollRect* requestList =
-      MakeScrollList("ApproveScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1100, 640});
+      MakeScrollList("ApproveScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1100, 500});
   panel->friendRequest.approveScrollParent = requestList->gameObject();
   panel->friendRequest.requestScrollController.loopVerticalScrollRect = requestList;
   requestList->gameObject()->SetActive(false);
-  panel->addFriendPanel = Holder("AddFriendPanel", frame, {1400, 760});
+  panel->addFriendPanel = Holder("AddFriendPanel", frame, {1200, 600});
+  setting_page::Place(panel->addFriendPanel->GetComponent<RectTransform>(), {1, 0}, {-20, 20}, {1200, 600});
   lv::engine::Transform* search = panel->addFriendPanel->transform();
   panel->searchFriendPanel.nameSearchBox = Holder("NameSearch", search, {1000, 100});
   panel->searchFriendPanel.nameInput =
@@ -406,7 +413,7 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->searchFriendPanel.nameSearchButton =
       PopupParts::PushButton("Search", panel->searchFriendPanel.nameSearchBox->transform(), nullptr, {200, 90});
   lv::engine::ui::LoopScrollRect* searchList =
-      MakeScrollList("SearchScroll", search, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1300, 620});
+      MakeScrollList("SearchScroll", search, lv::engine::ui::LoopScrollRect::Direction::Vertical, {1180, 460});
   panel->searchFriendPanel.searchScrollController.loopVerticalScrollRect = searchList;
   panel->addFriendPanel->SetActive(false);
 

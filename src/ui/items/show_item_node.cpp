@@ -12,6 +12,7 @@
 #include "ui/items/base_show_item.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -126,7 +127,8 @@ void ShowItemNode::RefreshNoti() {
 void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   using lv::engine::GameObject;
   GameObject* column = GameObject::Create("Subtypes", at);
-  column->AddComponent<lv::engine::RectTransform>();
+  // A column down the left of the panel's sheet, its buttons from its top.
+  setting_page::Place(column->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {-610, -30}, {124, 660});
   auto* scroll = column->AddComponent<lv::engine::ui::ScrollRect>();
   GameObject* content = GameObject::Create("Content", column->transform());
   scroll->SetContent(content->AddComponent<lv::engine::RectTransform>());

@@ -46,9 +46,36 @@ bool Holds(const RectTransform* rect) {
 }
 
 // A holder with nothing to show of its own that kept the default size: it takes its content's size.
+// Once found it keeps being one (FlowHolder), after its place and size are set by an arrangement.
 bool PlainDefaultHolder(const RectTransform* rect) {
-  return Centred(rect) && rect->sizeDelta() == kDefaultSize &&
-         rect->gameObject()->GetComponent<lv::engine::ui::Graphic>() == nullptr;
+  const lv::engine::GameObject* object = rect->gameObject();
+  if (object->GetComponent<FlowHolder>() != nullptr) return true;
+  return Centred(rect) && rect->sizeDelta() == kDefaultSize && object->GetComponent<lv::engine::ui::Graphic>() == nullptr;
+}
+
+// The scroll view whose content the rectangle is (its child, or its viewport's child); null if none.
+const lv::engine::ui::ScrollRect* ScrollOfContent(const RectTransform* rect) {
+  const lv::engine::Transform* up = rect->parent();
+  for (int level = 0; level < 2 && up != nullptr; ++level, up = up->parent()) {
+    const auto* scroll = up->gameObject()->GetComponent<lv::engine::ui::ScrollRect>();
+    if (scroll != nullptr && scroll->content() == rect) return scroll;
+  }
+  return nullptr;
+}
+
+// A scroll view's content that takes its content's size grows from the view's top (scrolling
+// down) or its start (scrolling across), not from its middle; the scroll position it has been
+// moved to since is kept.
+void PinScrollContent(RectTransform* content) {
+  const lv::engine::ui::ScrollRect* scroll = ScrollOfContent(content);
+  if (scroll == nullptr || !PlainDefaultHolder(content)) return;
+  const bool down = scroll->vertical() || !scroll->horizontal();
+  const Vector2 anchor = down ? Vector2{0.5f, 1} : Vector2{0, 0.5f};
+  if (content->anchorMin() == anchor && content->anchorMax() == anchor && content->pivot() == anchor) return;
+  content->SetAnchorMin(anchor);
+  content->SetAnchorMax(anchor);
+  content->SetPivot(anchor);
+  content->SetAnchoredPosition(Vector2::zero());
 }
 
 std::vector<RectTransform*> RectChildren(const RectTransform* rect) {
@@ -64,6 +91,20 @@ void PlaceAtTop(RectTransform* rect, Vector2 centre) {
   rect->SetAnchorMax({0.5f, 1});
   rect->SetPivot({0.5f, 0.5f});
   rect->SetAnchoredPosition(centre);
+}
+
+// A widget a flow placed, and not moved since: it flows again with the widgets made after it.
+bool PlacedByFlow(const RectTransform* rect) {
+  const auto* placed = rect->gameObject()->GetComponent<FlowPlaced>();
+  return placed != nullptr && rect->anchorMin() == Vector2{0.5f, 1} && rect->anchorMax() == Vector2{0.5f, 1} &&
+         rect->pivot() == Vector2{0.5f, 0.5f} && rect->anchoredPosition() == placed->at;
+}
+
+void PlaceByFlow(RectTransform* rect, Vector2 centre) {
+  PlaceAtTop(rect, centre);
+  auto* placed = rect->gameObject()->GetComponent<FlowPlaced>();
+  if (placed == nullptr) placed = rect->gameObject()->AddComponent<FlowPlaced>();
+  placed->at = centre;
 }
 
 // Flows the rectangles in rows within `width` from `start` below the parent's top; returns the
@@ -91,7 +132,7 @@ Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spac
     float x = -row.width / 2;
     for (RectTransform* rect : row.rects) {
       const float w = rect->sizeDelta().x;
-      PlaceAtTop(rect, {x + w / 2, -(top + row.height / 2)});
+      PlaceByFlow(rect, {x + w / 2, -(top + row.height / 2)});
       x += w + spacing.spacing;
     }
     top += row.height + spacing.spacing;
@@ -101,16 +142,39 @@ Vector2 Flow(const std::vector<RectTransform*>& rects, float width, Spacing spac
   return {widest + 2 * spacing.padding, height};
 }
 
+// The longest a scroll view nobody sized grows along its scrolling direction.
+constexpr float kLongestScrollView = 600;
+
+// A scroll view nobody sized takes its content's size, up to kLongestScrollView along its
+// scrolling direction (beyond it the content scrolls, clipped by the view).
+void ShowScrollContent(RectTransform* rect) {
+  const auto* scroll = rect->gameObject()->GetComponent<lv::engine::ui::ScrollRect>();
+  RectTransform* content = scroll != nullptr ? scroll->content() : nullptr;
+  if (content == nullptr || (scroll->viewport() != nullptr && scroll->viewport() != rect)) return;
+  if (rect->anchorMin() != rect->anchorMax()) return;
+  Vector2 size = content->rect().size();
+  if (size.x <= 0 || size.y <= 0) return;
+  const bool down = scroll->vertical() || !scroll->horizontal();
+  if (down) size.y = std::min(size.y, kLongestScrollView);
+  if (!down || scroll->horizontal()) size.x = std::min(size.x, kLongestScrollView * 2);
+  rect->SetSizeDelta(size);
+}
+
 // `area` limits the flow of this rectangle's own children to a centred area of that size (none
 // when zero); below it the rectangles use their whole widths.
 void Arrange(RectTransform* rect, float available, Spacing spacing, Vector2 area = Vector2::zero()) {
   const bool holder = PlainDefaultHolder(rect);
+  if (holder && rect->gameObject()->GetComponent<FlowHolder>() == nullptr) rect->gameObject()->AddComponent<FlowHolder>();
   const float width = holder ? available : rect->rect().width;
   const float flowWidth = area.x > 0 ? std::min(width, area.x) : width;
   const float start = area.y > 0 ? std::max(0.0f, (rect->rect().height - area.y) / 2) : 0;
   const std::vector<RectTransform*> children = RectChildren(rect);
   if (!Holds(rect)) {
-    for (RectTransform* child : children) Arrange(child, width, spacing);
+    for (RectTransform* child : children) {
+      Arrange(child, width, spacing);
+      PinScrollContent(child);
+    }
+    if (holder) ShowScrollContent(rect);
     return;
   }
   // Which children flow is told by their sizes as built: a holder that grows to its content
@@ -120,13 +184,16 @@ void Arrange(RectTransform* rect, float available, Spacing spacing, Vector2 area
   // own below them, where they appear when shown.
   std::vector<RectTransform*> shown, hidden;
   for (RectTransform* child : children) {
-    if (!Centred(child) || lv::engine::ui::LayoutUtility::IgnoresLayout(child)) continue;
+    if (!(Centred(child) || PlacedByFlow(child)) || lv::engine::ui::LayoutUtility::IgnoresLayout(child)) continue;
     const Vector2 size = child->sizeDelta();
     if (!holder && own > 0 && size.x * size.y >= kBackdropShare * own) continue;
     (child->gameObject()->activeSelf() ? shown : hidden).push_back(child);
   }
   // Holders inside take their sizes first; they fit within this one's width.
-  for (RectTransform* child : children) Arrange(child, std::max(0.0f, flowWidth - 2 * spacing.padding), spacing);
+  for (RectTransform* child : children) {
+    Arrange(child, std::max(0.0f, flowWidth - 2 * spacing.padding), spacing);
+    PinScrollContent(child);
+  }
   if (shown.size() + hidden.size() < 2) return;
   // A holder's own padding would add up along a nesting; only its spacing parts its widgets.
   const Spacing used = holder ? Spacing{spacing.spacing, 0} : spacing;

@@ -16,6 +16,18 @@ namespace Lumaville::setting_page {
 // use their whole widths.
 void ArrangeUnplaced(lv::engine::RectTransform* root, Spacing spacing, lv::engine::Vector2 area);
 
+// Marks a rectangle the arrangement found to be a plain holder (at its parent's middle at a new
+// rectangle's size, with nothing to show of its own): it still takes its content's size and flows
+// the widgets made in it later, after the arrangement has placed and sized it.
+class FlowHolder final : public lv::engine::Cloneable<FlowHolder> {};
+
+// Marks a widget an arrangement placed in a row, with the place it gave it: left there, it is
+// arranged again with the widgets made after it (a holder beside it may have grown).
+class FlowPlaced final : public lv::engine::Cloneable<FlowPlaced> {
+ public:
+  lv::engine::Vector2 at;
+};
+
 // A panel's root nobody sized (at its parent's middle at a new rectangle's size, with nothing to
 // show of its own) is made to cover its parent, so that its widgets flow over the screen rather
 // than in a column of the default width. Returns whether it did.

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/render/test_fonts.hpp"
@@ -427,6 +428,29 @@ TEST_F(CanvasRendererTest, RichTextBecomesMarkupAndOtherTagsShowAsTheyStand) {
 TEST_F(CanvasRendererTest, FrameSizesOutsideTheLimitsAreRefused) {
   EXPECT_THROW(renderer.Draw(0, 10), std::invalid_argument);
   EXPECT_THROW(renderer.Draw(10, 16385), std::invalid_argument);
+}
+
+TEST_F(CanvasRendererTest, AScrollViewShowsItsContentWithinItsVisibleAreaOnly) {
+  // A scroll view without a viewport: its own rectangle is the visible area.
+  auto* view = Box("View", root, 100, 100, 100, 100);
+  auto* content = ImageBox("Content", view, 0, -100, 100, 300);
+  content->SetColor(Color::red());
+  view->gameObject()->AddComponent<lv::engine::ui::ScrollRect>()->SetContent(static_cast<RectTransform*>(content->transform()));
+  // One with a viewport inside it: the viewport's rectangle is.
+  auto* other = Box("Other", root, 400, 100, 200, 200);
+  auto* viewport = Box("Viewport", other, 50, 50, 100, 100);
+  auto* scroll = other->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  scroll->SetViewport(viewport);
+  auto* inner = ImageBox("Inner", viewport, -50, -50, 200, 200);
+  inner->SetColor(Color::green());
+  scroll->SetContent(static_cast<RectTransform*>(inner->transform()));
+  const Frame f = DrawScreen();
+  EXPECT_TRUE(Near(At(f, 150, 150), Color32(255, 0, 0, 255)));
+  EXPECT_FALSE(Ink(f, 100, 40, 100, 55));
+  EXPECT_FALSE(Ink(f, 100, 205, 100, 90));
+  EXPECT_TRUE(Near(At(f, 500, 200), Color32(0, 255, 0, 255)));
+  EXPECT_FALSE(Ink(f, 405, 105, 40, 190));
+  EXPECT_FALSE(Ink(f, 500, 255, 40, 40));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/toggle.hpp"
 #include "support/ui_fixture.hpp"
 #include "ui/widgets/panel_layout.hpp"
@@ -454,4 +455,64 @@ TEST_F(PanelLayout, ChangesAfterQuietFramesAreStillArranged) {
 }
 
 }  // namespace
+
+// A holder the arrangement placed and sized (a settings panel's menu, empty as it opens) still
+// flows the buttons made in it afterwards, growing to hold them, rather than leaving them stacked.
+TEST_F(PanelLayout, AHolderPlacedByTheArrangementFlowsTheWidgetsMadeInItLater) {
+  RectTransform* menu = lv::engine::GameObject::Create("Menu", sheet)->AddComponent<RectTransform>();
+  Buttons(1, {200, 50});
+  setting_page::ArrangeUnplaced(panel);
+  panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
+  std::vector<RectTransform*> made;
+  for (int i = 0; i < 4; ++i) {
+    made.push_back(RectOf(setting_page::MakeButton("Menu" + std::to_string(i), menu)));
+    made.back()->SetSizeDelta({150, 40});
+  }
+  Tick();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_TRUE(Inside(OnCanvas(made[i]), OnCanvas(menu))) << i;
+    EXPECT_TRUE(Inside(OnCanvas(made[i]), OnCanvas(sheet))) << i;
+    for (std::size_t j = i + 1; j < made.size(); ++j) EXPECT_FALSE(Overlap(OnCanvas(made[i]), OnCanvas(made[j]))) << i << " " << j;
+  }
+  EXPECT_EQ(menu->sizeDelta(), Vector2(4 * 150 + 3 * 16, 40));
+}
+
+// A scroll view's content grows from the view's top, however long it gets: the first row stands at
+// the top of the view; a view nobody sized takes its content's size up to a limit.
+TEST_F(PanelLayout, AScrollViewsContentGrowsFromItsTop) {
+  RectTransform* column = lv::engine::GameObject::Create("Column", sheet)->AddComponent<RectTransform>();
+  setting_page::Place(column, {0, 0.5f}, {20, 0}, {120, 200});
+  auto* scroll = column->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  scroll->SetHorizontal(false);
+  RectTransform* content = lv::engine::GameObject::Create("Content", column)->AddComponent<RectTransform>();
+  content->SetAnchoredPosition(Vector2::zero());
+  scroll->SetContent(content);
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 6; ++i) {
+    rows.push_back(RectOf(setting_page::MakeButton("Row" + std::to_string(i), content)));
+    rows.back()->SetSizeDelta({100, 60});
+  }
+  // A view of the default size, in the middle of the sheet, with three rows.
+  RectTransform* loose = lv::engine::GameObject::Create("Loose", sheet)->AddComponent<RectTransform>();
+  auto* looseScroll = loose->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  looseScroll->SetHorizontal(false);
+  RectTransform* looseContent = lv::engine::GameObject::Create("Content", loose)->AddComponent<RectTransform>();
+  looseScroll->SetContent(looseContent);
+  for (int i = 0; i < 3; ++i) RectOf(setting_page::MakeButton("Item" + std::to_string(i), looseContent))->SetSizeDelta({100, 60});
+  setting_page::ArrangeUnplaced(panel);
+
+  const Rect view = OnCanvas(column);
+  EXPECT_FLOAT_EQ(OnCanvas(content).y + OnCanvas(content).height, view.y + view.height);
+  EXPECT_FLOAT_EQ(content->sizeDelta().y, 6 * 60 + 5 * 16);
+  EXPECT_FLOAT_EQ(OnCanvas(rows[0]).y + 60, view.y + view.height);
+  EXPECT_LT(OnCanvas(rows[5]).y, view.y);
+  EXPECT_EQ(loose->sizeDelta(), looseContent->sizeDelta());
+  EXPECT_EQ(looseContent->sizeDelta(), Vector2(3 * 100 + 2 * 16, 60));
+  EXPECT_TRUE(Inside(OnCanvas(looseContent), OnCanvas(loose)));
+  // Scrolled, the content keeps its place when arranged again.
+  content->SetAnchoredPosition({0, 50});
+  setting_page::ArrangeUnplaced(panel);
+  EXPECT_EQ(content->anchoredPosition(), Vector2(0, 50));
+}
+
 }  // namespace Lumaville

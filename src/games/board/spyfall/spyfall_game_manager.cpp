@@ -500,25 +500,25 @@ Task<void> SpyfallGameManagerBase::CheckStartable() {
   }
 }
 
-Task<void> SpyfallGameManagerBase::StartChangeToGamePlayCountdown() {
+Task<bool> SpyfallGameManagerBase::SendGameStartCountdownCommand(GameStartCountdownCommand command) {
   const lv::core::LifetimeToken alive = AliveToken();
   if (IsHost()) {
     SpyfallMessageData data;
-    data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(GameStartCountdownCommand::Start));
+    data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(command));
     co_await Send(Kind::StartGameCountdownCommand, std::move(data));
-    if (!alive) co_return;
   }
+  co_return static_cast<bool>(alive);
+}
+
+Task<void> SpyfallGameManagerBase::StartChangeToGamePlayCountdown() {
+  const bool alive = co_await SendGameStartCountdownCommand(GameStartCountdownCommand::Start);
+  if (!alive) co_return;
   StartPlayCountdown();
 }
 
 Task<void> SpyfallGameManagerBase::RestartChangeToGamePlayCountdown() {
-  const lv::core::LifetimeToken alive = AliveToken();
-  if (IsHost()) {
-    SpyfallMessageData data;
-    data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(GameStartCountdownCommand::Restart));
-    co_await Send(Kind::StartGameCountdownCommand, std::move(data));
-    if (!alive) co_return;
-  }
+  const bool alive = co_await SendGameStartCountdownCommand(GameStartCountdownCommand::Restart);
+  if (!alive) co_return;
   if (gameStartCountdown.isProcessing) {
     gameStartCountdown.Set(SpyfallConfigure::StartGameCountdownDuration);
   } else {
@@ -527,13 +527,8 @@ Task<void> SpyfallGameManagerBase::RestartChangeToGamePlayCountdown() {
 }
 
 Task<void> SpyfallGameManagerBase::StopChangeToGamePlayCountdown() {
-  const lv::core::LifetimeToken alive = AliveToken();
-  if (IsHost()) {
-    SpyfallMessageData data;
-    data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(GameStartCountdownCommand::Stop));
-    co_await Send(Kind::StartGameCountdownCommand, std::move(data));
-    if (!alive) co_return;
-  }
+  const bool alive = co_await SendGameStartCountdownCommand(GameStartCountdownCommand::Stop);
+  if (!alive) co_return;
   StopPlayCountdown();
 }
 

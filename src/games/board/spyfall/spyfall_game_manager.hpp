@@ -239,6 +239,9 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   lv::engine::Task<void> HandleOnPlayerJoined(Presences presences);
   lv::engine::Task<void> ExecuteOnPlayerJoined();
   lv::engine::Task<void> CheckStartable();
+  // The host's countdown command to the others (nothing sent by anyone else); false when the manager
+  // ended meanwhile.
+  lv::engine::Task<bool> SendGameStartCountdownCommand(GameStartCountdownCommand command);
   lv::engine::Task<void> StartChangeToGamePlayCountdown();
   lv::engine::Task<void> RestartChangeToGamePlayCountdown();
   lv::engine::Task<void> StopChangeToGamePlayCountdown();

@@ -232,6 +232,18 @@ class ArcadeExternalUIManager : public MonoSingletonNonCreation<ArcadeExternalUI
   lv::engine::Ref<ArcadeMainGamePanel> mainGamePanel;
   lv::engine::Ref<ArcadeGameResultPanel> resultPanel;
   lv::engine::Ref<ArcadeAlertPopup> alertPopup;
+
+  // The shown game's main-game and result panels as that game's own kinds, or null.
+  template <class P>
+  static P* MainGamePanelAs() {
+    ArcadeExternalUIManager* panels = Instance();
+    return panels ? dynamic_cast<P*>(panels->mainGamePanel.Get()) : nullptr;
+  }
+  template <class P>
+  static P* ResultPanelAs() {
+    ArcadeExternalUIManager* panels = Instance();
+    return panels ? dynamic_cast<P*>(panels->resultPanel.Get()) : nullptr;
+  }
 };
 
 }  // namespace Lumaville

@@ -256,8 +256,7 @@ void BunnyHitInfomation::Start() {
 std::string BunnyHitManager::SceneKey() { return std::string(ArcadeGameSceneKey::BunnyHit); }
 
 BunnyHitMainGamePanel* BunnyHitManager::MainGamePanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<BunnyHitMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<BunnyHitMainGamePanel>();
 }
 
 lv::engine::CancellationToken BunnyHitManager::PlayToken() {

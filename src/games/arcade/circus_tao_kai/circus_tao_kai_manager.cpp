@@ -313,13 +313,11 @@ void CircusToaKaiInfoElement::Start() {
 std::string CircusTaoKaiGameManager::SceneKey() { return std::string(ArcadeGameSceneKey::CircusTaoKai); }
 
 CircusToaKaiMainGamePanel* CircusTaoKaiGameManager::MainGamePanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<CircusToaKaiMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<CircusToaKaiMainGamePanel>();
 }
 
 CircusToaKaiResultPanel* CircusTaoKaiGameManager::ResultPanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<CircusToaKaiResultPanel*>(panels->resultPanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::ResultPanelAs<CircusToaKaiResultPanel>();
 }
 
 lv::engine::CancellationToken CircusTaoKaiGameManager::PlayToken() {

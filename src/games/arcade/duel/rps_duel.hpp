@@ -101,9 +101,10 @@ class RpsBattlePanel {
   std::string CountdownSprite() const;
   std::string ResultSprite() const;
 
- private:
+ // The choice box's button of that sign; null for none.
   lv::engine::ui::Button* ButtonOf(RpsChoice choice) const;
 
+ private:
   std::map<RpsChoice, std::string> rpsChoiceSprite;
   std::map<int, std::string> rpsNumberSprite;
   std::map<int, std::string> rpsStrokeSprite;

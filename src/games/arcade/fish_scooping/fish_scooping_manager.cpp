@@ -262,8 +262,7 @@ const std::map<FishType, FishInfo>& FishScoopingGameManager::fishInfo() {
 std::string FishScoopingGameManager::SceneKey() { return std::string(ArcadeGameSceneKey::GoldfishScooping); }
 
 GoldfishScoopingMainGamePanel* FishScoopingGameManager::MainGamePanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<GoldfishScoopingMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<GoldfishScoopingMainGamePanel>();
 }
 
 ArcadeInfomationElement* FishScoopingGameManager::Infomation() const {

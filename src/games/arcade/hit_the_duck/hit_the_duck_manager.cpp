@@ -163,8 +163,7 @@ void HitTheDuckInfoElement::Start() {
 std::string HitTheDuckGameManager::SceneKey() { return std::string(ArcadeGameSceneKey::HitTheDuckie); }
 
 HitTheDuckMainGamePanel* HitTheDuckGameManager::MainGamePanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<HitTheDuckMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<HitTheDuckMainGamePanel>();
 }
 
 ArcadeInfomationElement* HitTheDuckGameManager::Infomation() const {

@@ -577,13 +577,11 @@ void MeowBoCombatManager::Update() {
 std::string MeowVsBoGameManager::SceneKey() { return std::string(ArcadeGameSceneKey::MeowVsBo); }
 
 MeowVsBoMainGamePanel* MeowVsBoGameManager::MaingamePanel() {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<MeowVsBoMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<MeowVsBoMainGamePanel>();
 }
 
 MeowVsBoResultPanel* MeowVsBoGameManager::ResultPanel() {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<MeowVsBoResultPanel*>(panels->resultPanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::ResultPanelAs<MeowVsBoResultPanel>();
 }
 
 void MeowVsBoGameManager::Setup() {

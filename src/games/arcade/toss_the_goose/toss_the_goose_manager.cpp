@@ -355,8 +355,7 @@ void TossGooseInfo::Start() {
 std::string TossTheGooseGameManager::SceneKey() { return std::string(ArcadeGameSceneKey::TossTheGoose); }
 
 TossGooseMainGamePanel* TossTheGooseGameManager::MainGamePanel() const {
-  ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
-  return panels ? dynamic_cast<TossGooseMainGamePanel*>(panels->mainGamePanel.Get()) : nullptr;
+  return ArcadeExternalUIManager::MainGamePanelAs<TossGooseMainGamePanel>();
 }
 
 lv::engine::CancellationToken TossTheGooseGameManager::PlayToken() {

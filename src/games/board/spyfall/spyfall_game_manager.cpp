@@ -427,8 +427,7 @@ void SpyfallGameManagerBase::OnOtherPlayerJoined(const Presences& presences) {
   });
 }
 
-Task<void> SpyfallGameManagerBase::HandleOnPlayerJoined(Presences presences) {
-  if (State.Current() != BoardGameState::Lobby) co_return;
+Task<bool> SpyfallGameManagerBase::RefreshRunningStartCountdown() {
   const lv::core::LifetimeToken alive = AliveToken();
   if (gameStartCountdown.isProcessing) {
     if (IsCanStart()) {
@@ -436,8 +435,14 @@ Task<void> SpyfallGameManagerBase::HandleOnPlayerJoined(Presences presences) {
     } else {
       co_await StopChangeToGamePlayCountdown();
     }
-    if (!alive) co_return;
   }
+  co_return static_cast<bool>(alive);
+}
+
+Task<void> SpyfallGameManagerBase::HandleOnPlayerJoined(Presences presences) {
+  if (State.Current() != BoardGameState::Lobby) co_return;
+  const bool alive = co_await RefreshRunningStartCountdown();
+  if (!alive) co_return;
   AddMessagers(presences);
   for (const auto& [id, name] : presences) {
     if (id != LocalPlayerId) Note("Spyfall joined: " + ProfanityChecker::Censoring(name));
@@ -446,15 +451,8 @@ Task<void> SpyfallGameManagerBase::HandleOnPlayerJoined(Presences presences) {
 }
 
 Task<void> SpyfallGameManagerBase::ExecuteOnPlayerJoined() {
-  const lv::core::LifetimeToken alive = AliveToken();
-  if (gameStartCountdown.isProcessing) {
-    if (IsCanStart()) {
-      co_await RestartChangeToGamePlayCountdown();
-    } else {
-      co_await StopChangeToGamePlayCountdown();
-    }
-    if (!alive) co_return;
-  }
+  const bool alive = co_await RefreshRunningStartCountdown();
+  if (!alive) co_return;
   co_await SendUpdateLobbyData();
 }
 

@@ -242,6 +242,9 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   // The host's countdown command to the others (nothing sent by anyone else); false when the manager
   // ended meanwhile.
   lv::engine::Task<bool> SendGameStartCountdownCommand(GameStartCountdownCommand command);
+  // A running start countdown begins again when the lobby can still start, else stops; false when
+  // the manager ended meanwhile.
+  lv::engine::Task<bool> RefreshRunningStartCountdown();
   lv::engine::Task<void> StartChangeToGamePlayCountdown();
   lv::engine::Task<void> RestartChangeToGamePlayCountdown();
   lv::engine::Task<void> StopChangeToGamePlayCountdown();

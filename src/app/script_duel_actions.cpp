@@ -54,11 +54,7 @@ lv::engine::Task<void> Pick(ScriptPrint print, RpsChoice choice, std::chrono::se
   while (Clock::now() - started < limit) {
     RpsCharacterController* duel = LocalRpsController();
     if (duel != nullptr && duel->State() == RpsGameState::ShowChoice && duel->rpsBattlePanel.IsChoiceShown()) {
-      RpsBattlePanel& panel = duel->rpsBattlePanel;
-      lv::engine::ui::Button* button = choice == RpsChoice::rock    ? panel.rockButton.Get()
-                                       : choice == RpsChoice::paper ? panel.paperButton.Get()
-                                                                    : panel.scissorsButton.Get();
-      if (button != nullptr) button->onClick.Invoke();
+      if (lv::engine::ui::Button* button = duel->rpsBattlePanel.ButtonOf(choice)) button->onClick.Invoke();
       print("Picked " + std::string(RpsChoiceName(duel->SelectChoice())));
       co_return;
     }

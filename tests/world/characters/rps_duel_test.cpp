@@ -46,9 +46,7 @@ class RpsDuelTest : public CharacterFixture {
     Ticks(1);
   }
   void Tap(RpsChoice choice) {
-    lv::engine::ui::Button* button = choice == RpsChoice::rock    ? Mine().rpsBattlePanel.rockButton.Get()
-                                     : choice == RpsChoice::paper ? Mine().rpsBattlePanel.paperButton.Get()
-                                                                  : Mine().rpsBattlePanel.scissorsButton.Get();
+    lv::engine::ui::Button* button = Mine().rpsBattlePanel.ButtonOf(choice);
     ASSERT_NE(button, nullptr);
     button->onClick.Invoke();
   }

@@ -12,6 +12,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -33,6 +34,14 @@
 namespace Lumaville {
 
 namespace {
+
+// The popup hides only after its choice has run. A choice that sends a request runs in the next
+// tick instead: an answer that is already there when it is awaited then finds the popup gone, and
+// the panel's own close (refused while a popup shows) goes through.
+lv::engine::Task<void> AfterThePopupHides(std::function<void()> choice) {
+  co_await lv::engine::Yield();
+  choice();
+}
 
 RoomCraftState* CurrentCraftStates() {
   LevelController* level = LevelController::Current();
@@ -170,7 +179,7 @@ void AdvanceCraftMachine::Confirm(const char* messageKey, std::function<void()> 
   popup.message = LocalizationSystem::GetText(messageKey);
   popup.confirm = LocalizationSystem::GetText("ok");
   popup.cancel = LocalizationSystem::GetText("cancel");
-  popup.OnConfirm = std::move(onConfirm);
+  popup.OnConfirm = [choice = std::move(onConfirm)] { AfterThePopupHides(choice).Forget(); };
   NavigatorState::ShowAlertPopup(std::move(popup));
 }
 

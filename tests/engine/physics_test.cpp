@@ -197,6 +197,28 @@ TEST_F(PhysicsRays, ShapesOverlapByTheirTrueVolumesNotTheirBounds) {
   EXPECT_FALSE(Physics::Overlaps(*sphere, *capsule));
 }
 
+TEST_F(PhysicsRays, ASphereQueryFindsTheTouchedCollidersOfItsLayersOnly) {
+  At("near", {1.4f, 0, 0})->AddComponent<BoxCollider>();                    // face at x = 0.9
+  At("far", {3, 0, 0})->AddComponent<SphereCollider>()->radius = 0.5f;     // surface at x = 2.5
+  GameObject* ignored = At("ignored", {0, 0, 0});
+  ignored->SetLayer(Physics::IgnoreRaycastLayer);
+  ignored->AddComponent<BoxCollider>();
+  At("trigger", {0, 0, 1.5f})->AddComponent<SphereCollider>()->isTrigger = true;
+  At("off", {0, 0, 0})->AddComponent<BoxCollider>()->SetEnabled(false);
+
+  auto names = [](const std::vector<Collider*>& met) {
+    std::vector<std::string> out;
+    for (const Collider* c : met) out.push_back(c->gameObject()->name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"near", "ignored", "trigger"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"near"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 2.6f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"near", "far"}));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 1).empty());
+}
+
 // Records the trigger messages of its object.
 class TriggerLog : public Behaviour, public ITriggerHandler {
  public:

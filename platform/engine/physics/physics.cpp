@@ -569,6 +569,23 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
   return ShapesOverlap(x, y);
 }
 
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, std::uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+  std::vector<Collider*> met;
+  if (!(radius >= 0)) return met;
+  Shape sphere;
+  sphere.kind = Shape::Kind::Segment;
+  sphere.a = center;
+  sphere.b = center;
+  sphere.radius = radius;
+  BoundsOfPoints(sphere, &center, 1, radius);
+  for (Collider* c : QueryColliders(layerMask, triggers)) {
+    Shape s;
+    if (MakeShape(*c, s) && ShapesOverlap(sphere, s)) met.push_back(c);
+  }
+  return met;
+}
+
 void PhysicsScene::EvaluateTriggers() {
   (void)manager_;
   // Only pairs with a trigger side overlap in messages: with no trigger taking part, no shape is

@@ -73,6 +73,10 @@ class Physics {
                       float maxDistance = std::numeric_limits<float>::infinity());
   // Whether two colliders' volumes overlap (flags and activity not considered).
   static bool Overlaps(const Collider& a, const Collider& b);
+  // The colliders RaycastAll would consider whose volume touches the sphere, in scene order.
+  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                              std::uint32_t layerMask = AllLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 // Many rays against the same colliders: the colliders Physics::Raycast would consider, gathered

@@ -1,7 +1,7 @@
 #pragma once
 // The records of the marriage exchanges, as the client writes them and the world reads them: the
 // match requests of an engagement and a registration (401 and 403 name the invited player, 402 and
-// 404 the requester whose request is accepted) the divorce's and the wedding invitation's remote procedures (JSON
+// 404 the requester whose request is accepted) the divorce's, the couple activity's and the wedding invitation's remote procedures (JSON
 // keys: the member names).
 #include <string>
 #include <vector>
@@ -37,6 +37,14 @@ struct DivorceRequest {
   std::string partnerUid;
 };
 LV_JSON_STRUCT(DivorceRequest, (), (groupId, partnerUid))
+
+// "marry_love_activity": the couple's id, the partner who accepted and the couple bed in use.
+struct MarryLoveActivity {
+  std::string groupId;
+  std::string partnerUid;
+  std::string furnitureId;
+};
+LV_JSON_STRUCT(MarryLoveActivity, (), (groupId, partnerUid, furnitureId))
 
 // "marry_invite": the invitation's text and the friends it goes to.
 struct InviteRequest {

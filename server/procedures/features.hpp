@@ -23,7 +23,7 @@ void AddPlayerFeature(World& world);  // player.cpp: a new account's records, th
 // follows and unfollows and the personality search
 void AddSocialFeature(World& world);
 // marriage.cpp: engagements and marriage registrations (match requests 401 to 404) and divorces
-// ("marry_divorce").
+// ("marry_divorce") and the couple bed's activity ("marry_love_activity").
 void AddMarriageFeature(World& world);
 // social.cpp: the players suggested to befriend at a game start: dressed players the player has no
 // friend relation with (in either direction), closest personality first, at most five.

@@ -553,6 +553,26 @@ json::value Divorce(const Call& call) {
                       {"rewardSet", json::object{{"updatedWallet", std::move(wallet)}, {"walletChangeSet", std::move(change)}}}};
 }
 
+// "marry_love_activity" {groupId, partnerUid, furnitureId}: a married couple shared the couple bed;
+// the couple's record counts it. Only one of that marriage, naming its own partner, is heard.
+json::value LoveActivity(const Call& call) {
+  const MarryLoveActivity request = PayloadAs<MarryLoveActivity>(call);
+  Required(request.groupId, "groupId");
+  Required(request.partnerUid, "partnerUid");
+  Required(request.furnitureId, "furnitureId");
+  gs::LocalServer& server = call.world.Server();
+  const MarryPart marry = MarryOf(PlayerRecords(server).Read(call.userId));
+  if (marry.state != kMarried || marry.marryUid != request.groupId || marry.partnerUid != request.partnerUid) {
+    throw Refusal(ReplyCode::Forbidden, "The caller is not married in that couple");
+  }
+  json::object record = ReadCoupleRecord(server, request.groupId);
+  if (record.empty()) throw Refusal(ReplyCode::NotFound, "The couple has no record");
+  json::object& counts = ObjectMember(record, "rewardCount");
+  counts["loveActivity"] = IntMember(counts, "loveActivity") + 1;
+  WriteCoupleRecord(server, request.groupId, record);
+  return json::object();
+}
+
 // The most friends one invitation goes to.
 constexpr std::size_t kMaxInviteReceivers = 500;
 constexpr std::int64_t kInviteMailLifetimeDays = 7;
@@ -772,6 +792,7 @@ void AddMarriageFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterAccept),
                         [feature](const MatchCall& call) { return RegisterAccept(*feature, call); });
   world.AddProcedure(ProcedureNames::RpcMarryDivorce, Divorce);
+  world.AddProcedure(ProcedureNames::RpcMarryLoveActivity, LoveActivity);
   world.AddProcedure(ProcedureNames::RpcMarryWeddingInvite, WeddingInvite);
   world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateWedding,
                           [feature](const Call& call) { return GetOrCreateWedding(*feature, call); });

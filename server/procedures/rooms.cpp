@@ -388,6 +388,9 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000c", "fii00011__", 11, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00012__", 12, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
+  } else if (zoneId == "zone_coupleroom01") {
+    // The couple's house comes with its double bed.
+    pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 10));
   } else if (zoneId == "zone_onsen01") {
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00005__", 11, 11));
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000002", "foi00002__", 8, 9));

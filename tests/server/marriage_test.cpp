@@ -345,6 +345,47 @@ TEST_F(MarriageTest, ADivorceIsRefusedOutsideTheCallersCoupleOrWithoutItsPrice) 
   EXPECT_EQ(IntMember(Marry(bob), "State"), 0);
 }
 
+TEST_F(MarriageTest, ACoupleBedActivityIsCountedForTheMarriedCoupleOnly) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cat = AddTracked("cat");
+  Hold(ann, kRing, 1);
+  SetMoon(ann, 1000);
+  const std::string uid = Engage(ann, bob);
+  auto activity = [this](const Player& p, const std::string& groupId, const std::string& partner, const std::string& bed) {
+    return ReadReply(server.CallRpc(p.session, "marry_love_activity",
+                                    json::serialize(json::object{{"groupId", groupId}, {"partnerUid", partner}, {"furnitureId", bed}}))
+                         .Payload);
+  };
+  auto count = [&] { return CoupleDocument(uid + ":MarryInfo").at("rewardCount").at("loveActivity").as_int64(); };
+  EXPECT_FALSE(activity(ann, uid, bob.Id(), "bed1").ok) << "an engaged couple";
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+
+  struct Case {
+    const char* what;
+    Player* caller;
+    std::string groupId;
+    std::string partner;
+    std::string bed;
+  };
+  const Case refused[] = {
+      {"another couple's id", &ann, "someone-else", bob.Id(), "bed1"},
+      {"another partner", &ann, uid, cat.Id(), "bed1"},
+      {"a single caller", &cat, uid, ann.Id(), "bed1"},
+      {"no bed", &ann, uid, bob.Id(), ""},
+  };
+  for (const Case& c : refused) {
+    const std::string before = Snapshot({&ann, &bob, &cat}) + json::serialize(CoupleDocument(uid + ":MarryInfo"));
+    EXPECT_FALSE(activity(*c.caller, c.groupId, c.partner, c.bed).ok) << c.what;
+    EXPECT_EQ(Snapshot({&ann, &bob, &cat}) + json::serialize(CoupleDocument(uid + ":MarryInfo")), before) << c.what;
+  }
+  EXPECT_EQ(count(), 0);
+  EXPECT_TRUE(activity(ann, uid, bob.Id(), "bed1").ok);
+  EXPECT_TRUE(activity(bob, uid, ann.Id(), "bed1").ok);
+  EXPECT_EQ(count(), 2);
+}
+
 TEST_F(MarriageTest, ANewCoupleGetsItsGroupWhoseHouseOpensAndADivorceDisbandsIt) {
   Player& ann = AddTracked("ann");
   Player& bob = AddTracked("bob");

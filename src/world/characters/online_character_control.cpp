@@ -5,6 +5,7 @@
 #include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/world_control.hpp"
+#include "social/marriage/couple_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
@@ -120,6 +121,8 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       MarriageManager::Wedding().ExecuteWeddingCeremony(matchData);
       return;
     case MatchOperationCode::CoupleActivity:
+      CoupleManager::Instance().ExecuteCoupleActivity(matchData);
+      return;
     case MatchOperationCode::RejectRequest:
       LogDropped(operationCode, target);
       return;

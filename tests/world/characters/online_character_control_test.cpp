@@ -261,9 +261,9 @@ TEST_F(OnlineReplayTest, WaitingAtASpotPlaysItsAnimationTurnedAndLeavingClearsIt
 
 TEST_F(OnlineReplayTest, CodesOfFeaturesWithoutAHandlerAreLoggedAndDropped) {
   lv::test::LogCapture log;
-  Receive(MatchOperationCode::CoupleActivity, {});
+  Receive(MatchOperationCode::RejectRequest, {});
   Receive(MatchOperationCode::MarryRegis, {{OperationHashKey::Value1, MatchValue::Of("cid")}});
-  EXPECT_TRUE(log.Contains("match message 26 of bob has no handler"));
+  EXPECT_TRUE(log.Contains("match message 28 of bob has no handler"));
   Receive(MatchOperationCode::FurnitureInteract, {{OperationHashKey::Value1, MatchValue::Of("no-such-piece")}});
   EXPECT_FALSE(log.Contains("match message 10")) << "the room's receiver takes it: a piece not in the room drops it";
   EXPECT_TRUE(log.Contains("match message 31 of bob has no handler"));

@@ -6,8 +6,16 @@
 #include <utility>
 
 #include "app/hud/ui_confirmation_controller.hpp"
+#include "core/main_game_message.hpp"
+#include "engine/object.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/stamina.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/interaction/furniture_interaction.hpp"
+#include "room/interaction/resting_furniture.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
+#include "social/marriage/couple_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
@@ -23,6 +31,7 @@
 #include "world/characters/character.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/travel_controller.hpp"
 
 namespace Lumaville {
 
@@ -57,8 +66,10 @@ UIConfirmationElement* RequestRow(FeatureType feature) {
 }
 
 lv::engine::Task<void> AcceptRequest(ScriptPrint print, std::string kind, std::chrono::seconds limit) {
-  const FeatureType feature =
-      kind == "engage" ? FeatureType::engage : kind == "wedding" ? FeatureType::wedding : FeatureType::marry;
+  const FeatureType feature = kind == "engage"    ? FeatureType::engage
+                              : kind == "wedding" ? FeatureType::wedding
+                              : kind == "rest"    ? FeatureType::coupleBed
+                                                  : FeatureType::marry;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     if (UIConfirmationElement* row = RequestRow(feature)) {
@@ -99,6 +110,69 @@ lv::engine::Task<void> ConfirmAlert(ScriptPrint print, std::chrono::seconds limi
     co_await lv::engine::NextFrame();
   }
   print("No alert within " + std::to_string(limit.count()) + " seconds");
+}
+
+// The couple's house, once the travel there has ended.
+lv::engine::Task<void> GoToHouse(ScriptPrint print, std::chrono::seconds limit) {
+  const PlayerMarryInfo marry = MarriageManager::playerMarry();
+  if (marry.MarryUid.empty()) {
+    print("No marital house: not married");
+    co_return;
+  }
+  TravelController::GoToMarriageRoom(marry.MarryUid);
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (TravelController::CurrentZoneId().find("coupleroom") != std::string::npos &&
+        MainGameMessageState::CurrentMessage() == MainGameMessage::Playing && !NavigatorState::IsLoadingShown()) {
+      print("Arrived at the marital house: " + TravelController::CurrentZoneId());
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Did not arrive at the marital house within " + std::to_string(limit.count()) + " seconds");
+}
+
+// The couple bed of the room, tapped as a player taps it: walked to and lain on, on a free side.
+lv::engine::Task<void> LieOnCoupleBed(ScriptPrint print, std::chrono::seconds limit) {
+  FurnitureInteraction* bed = nullptr;
+  for (BaseFurnitureObject* piece : lv::engine::Object::FindObjectsOfType<BaseFurnitureObject>()) {
+    FurnitureInteraction* interaction = piece != nullptr ? RestingFurniture::InteractionOf(*piece) : nullptr;
+    if (dynamic_cast<Couplebed*>(interaction) != nullptr) bed = interaction;
+  }
+  if (bed == nullptr) {
+    print("No couple bed in this room");
+    co_return;
+  }
+  lv::engine::Ref<FurnitureInteraction> held(bed);
+  held->ExecuteInteraction();
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit && held && !held->isStayOnFurniture) co_await lv::engine::NextFrame();
+  if (!held || !held->isStayOnFurniture) {
+    print("Could not lie on the couple bed within " + std::to_string(limit.count()) + " seconds");
+    co_return;
+  }
+  const Stamina& stamina = PlayerHub::Stamina();
+  print("Lying on the couple bed, stamina " + std::to_string(stamina.CurrentStaminaAmount) + "/" +
+        std::to_string(stamina.StaminaCapacity));
+}
+
+// The couple's activity seen through: the couple hidden, then shown again.
+lv::engine::Task<void> AwaitRest(ScriptPrint print, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  bool began = false;
+  while (Clock::now() - started < limit) {
+    const bool playing = CoupleManager::Instance().IsPlaying();
+    if (playing && !began) {
+      began = true;
+      print("Couple activity started");
+    } else if (!playing && began) {
+      print("Couple activity ended");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print(std::string("Couple activity ") + (began ? "did not end" : "did not start") + " within " +
+        std::to_string(limit.count()) + " seconds");
 }
 
 WeddingRegistrationPanel* ShownTicketPanel() {
@@ -333,7 +407,7 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     MarriageManager::Engage().SendRequestMarryRegister(ConfirmationType::SendInvitation, FeatureType::marry, partner);
     print("Registration asked of " + NameOf(partner));
   } else if (verb == "accept" && words.size() == 3 &&
-             (words[2] == "engage" || words[2] == "marry" || words[2] == "wedding")) {
+             (words[2] == "engage" || words[2] == "marry" || words[2] == "wedding" || words[2] == "rest")) {
     // A ceremony's request comes once the whole party has gathered: it is waited for longer (within
     // the script's two minutes an action may take).
     co_await AcceptRequest(print, words[2], words[2] == "wedding" ? std::chrono::seconds(110) : limit);
@@ -363,6 +437,12 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     co_await WatchWedding(print, std::chrono::seconds(110));
   } else if (verb == "divorce" && words.size() == 2) {
     co_await Divorce(print);
+  } else if (verb == "house" && words.size() == 2) {
+    co_await GoToHouse(print, limit);
+  } else if (verb == "bed" && words.size() == 2) {
+    co_await LieOnCoupleBed(print, limit);
+  } else if (verb == "rest" && words.size() == 2) {
+    co_await AwaitRest(print, limit);
   } else {
     print("Not a marriage action");
   }

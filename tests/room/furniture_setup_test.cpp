@@ -23,6 +23,9 @@
 #include "room/furniture/furniture_manager.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "room/furniture/texture_and_material_setup.hpp"
+#include "room/interaction/furniture_interaction.hpp"
+#include "room/interaction/furniture_using_state.hpp"
+#include "room/interaction/resting_furniture.hpp"
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/room_manager.hpp"
@@ -155,6 +158,16 @@ TEST_F(FurnitureSetupTest, ASeatGetsItsFirstChildsColliderAndAFlatOrUnderPieceNo
   BaseFurnitureObject* spawn = setup->CreateAndSetupFurniture("foe00001__", "spawn");
   ASSERT_NE(spawn, nullptr);
   EXPECT_EQ(spawn->GetComponent<lv::engine::NavMeshModifier>(), nullptr) << "a flat piece";
+}
+
+TEST_F(FurnitureSetupTest, TheDoubleBedIsATwoSidedCoupleBedWithItsModel) {
+  BaseFurnitureObject* bed = setup->CreateAndSetupFurniture("fis00002__", "double-bed");
+  ASSERT_NE(bed, nullptr);
+  EXPECT_NE(ModelRenderer(bed), nullptr);
+  FurnitureInteraction* interaction = RestingFurniture::InteractionOf(*bed);
+  ASSERT_NE(dynamic_cast<Couplebed*>(interaction), nullptr);
+  ASSERT_NE(interaction->FurnitureUsingState, nullptr);
+  EXPECT_EQ(interaction->FurnitureUsingState->SlotCount(), 2) << "one side for each partner";
 }
 
 TEST_F(FurnitureSetupTest, UnknownItemsMissingModelsAndMissingTemplatesBuildNoPiece) {

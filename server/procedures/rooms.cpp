@@ -390,7 +390,7 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
   } else if (zoneId == "zone_coupleroom01") {
     // The couple's house comes with its double bed.
-    pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 10));
+    pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 13));
   } else if (zoneId == "zone_onsen01") {
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00005__", 11, 11));
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000002", "foi00002__", 8, 9));
@@ -450,6 +450,7 @@ void SeedRoomLayouts(World& world, const std::string& clubId, const std::string&
     json::array& pieces = house.at("furnitures").as_array();
     pieces.push_back(piece("c0091e00-0000-4000-8000-000000000001", "fid00001__", 8, 14, 0));
     pieces.push_back(piece("c0091e00-0000-4000-8000-000000000002", "fis00001__", 9, 12, 2));
+    pieces.push_back(piece("c0091e00-0000-4000-8000-000000000003", "fis00002__", 11, 12, 0));
     WritePublicDocument(server, AreaDocument{kMarryCollection, coupleId + kMarryTag, ""},
                json::object{{"zone_coupleroom01", house}});
   }

@@ -19,7 +19,8 @@ struct ItemPriceRecord {
 LV_JSON_STRUCT(ItemPriceRecord, (), (amount, currency))
 
 // The master record of an item: its category, what it costs, what using it does (its function
-// text: "bag-10", "box-<gacha id>", ...), its tier and whether a friend may be sent it.
+// text: "bag-10", "box-<gacha id>", ...), its tier, whether a friend may be sent it, and the gender
+// it is made for ("male", "female"; anything else is for all).
 struct MasterItemRecord {
   std::string categoryId;
   std::optional<ItemPriceRecord> buy;
@@ -27,8 +28,9 @@ struct MasterItemRecord {
   std::string functionId;
   std::int64_t tier = 0;
   bool giftable = false;
+  std::string gender;
 };
-LV_JSON_STRUCT(MasterItemRecord, (), (categoryId, buy, sell, functionId, tier, giftable))
+LV_JSON_STRUCT(MasterItemRecord, (), (categoryId, buy, sell, functionId, tier, giftable, gender))
 
 // An item of "Static"/"ItemPrototypes"; an entry without a master record is no item the world
 // knows.

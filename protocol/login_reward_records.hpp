@@ -18,11 +18,13 @@ struct ClaimDailyRewardRequest {
 LV_JSON_STRUCT(ClaimDailyRewardRequest, (), (rewardId, boardId))
 
 // One reward of a board, claimed in the board's order.
+// time: the entry's place on the board (the refill board: the activity points it needs).
 struct DailyRewardEntryRecord {
   std::string rewardId;
+  std::int64_t time = 0;
   std::vector<RewardRecord> rewards;
 };
-LV_JSON_STRUCT(DailyRewardEntryRecord, (), (rewardId, rewards))
+LV_JSON_STRUCT(DailyRewardEntryRecord, (), (rewardId, time, rewards))
 
 struct DailyRewardBoardRecord {
   std::string id;

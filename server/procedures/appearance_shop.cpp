@@ -125,14 +125,11 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   }
   const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
   gs::LocalServer& server = match.world.Server();
-  const json::object boxes = SystemObject(server, "Static", "Gachas");
-  const json::value* box = boxes.if_contains(boxId);
-  if (box == nullptr || !box->is_object()) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
-  const json::object& gacha = box->as_object();
-  const json::value* rewards = gacha.if_contains("rewards");
-  if (rewards == nullptr || !rewards->is_array() || rewards->as_array().empty()) {
-    throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
-  }
+  const GachasRecord boxes = GachaTable(server);
+  const GachaRecord* box = boxes.Find(boxId);
+  if (box == nullptr) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
+  const GachaRecord& gacha = *box;
+  if (gacha.rewards.empty()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
 
   const std::string& userId = match.sender.UserId;
   PlayerRecords records(server);
@@ -140,34 +137,34 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   json::object wallet = records.Wallet(userId);
   Amounts price;
   if (useTicket) {
-    const std::string ticket = TextMember(gacha, "ticketItemId");
-    const std::int64_t needed = std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount"));
+    const std::string& ticket = gacha.ticketItemId;
+    const std::int64_t needed = std::max<std::int64_t>(1, gacha.ticketAmount);
     json::value* owned = ticket.empty() ? nullptr : ObjectMember(info, "items").if_contains(ticket);
     if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
       throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + boxId);
     }
     owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
   } else {
-    price[TextMember(gacha, "costCurrency")] = std::max<std::int64_t>(IntMember(gacha, "costAmount"), 0);
+    price[gacha.costCurrency] = std::max<std::int64_t>(gacha.costAmount, 0);
     TakeFromWallet(wallet, price);
   }
 
   std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(server.Now()) ^
                          (match.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
-  const json::object* picked = PickGachaReward(rewards->as_array(), std::uniform_real_distribution<double>(0.0, 1.0)(random));
-  const json::value* reward = picked ? picked->if_contains("reward") : nullptr;
-  if (reward == nullptr || !reward->is_object()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
-  const json::object& won = reward->as_object();
-  std::string rewardItemId = TextMember(won, "itemId");
+  const GachaRewardRecord* picked =
+      PickGachaReward(gacha.rewards, std::uniform_real_distribution<double>(0.0, 1.0)(random));
+  if (picked == nullptr || picked->reward.empty()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
+  const RewardRecord won = GachaRewardOf(*picked);
+  std::string rewardItemId = won.itemId;
   json::object rewardSet;
-  if (TextMember(won, "rewardClass") == "item" && !AppearanceSubtypeOf(match.world, rewardItemId).empty()) {
+  if (won.rewardClass == "item" && !AppearanceSubtypeOf(match.world, rewardItemId).empty()) {
     const Look look = LookOf(match.world, rewardItemId, TextMember(payload, "colorId"));
     json::object changed;
     GiveLook(info, look, changed);
     rewardItemId = look.itemId;
     rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
   } else {
-    rewardSet = GiveRewards(info, wallet, json::array{won});
+    rewardSet = GiveRewards(info, wallet, std::vector<RewardRecord>{won});
     json::object& change = ObjectMember(rewardSet, "walletChangeSet");
     for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
     rewardSet["updatedWallet"] = wallet;

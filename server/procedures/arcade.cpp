@@ -8,9 +8,12 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -27,11 +30,10 @@ constexpr std::int64_t kClockSlackSeconds = 60;
 // Scores below the lowest tier pay nothing.
 constexpr const char* kClaimsCollection = "RequestAnswers";
 
-const json::object& GameEntry(const json::object& table, const std::string& arcadeId) {
-  const json::value* games = table.if_contains("games");
-  const json::value* entry = games != nullptr && games->is_object() ? games->as_object().if_contains(arcadeId) : nullptr;
-  if (entry == nullptr || !entry->is_object()) throw Refusal(ReplyCode::NotFound, "No arcade game " + arcadeId);
-  return entry->as_object();
+const ArcadeGameRecord& GameEntry(const ArcadeGamesRecord& table, const std::string& arcadeId) {
+  const ArcadeGameRecord* entry = table.games.Find(arcadeId);
+  if (entry == nullptr) throw Refusal(ReplyCode::NotFound, "No arcade game " + arcadeId);
+  return *entry;
 }
 
 std::int64_t Point(const json::object& payload) {
@@ -43,18 +45,13 @@ std::int64_t Point(const json::object& payload) {
 }
 
 // The rewards of the highest tier the score reaches; none below the lowest.
-json::array TierRewards(const json::object& game, std::int64_t point) {
-  json::array rewards;
+std::vector<RewardRecord> TierRewards(const ArcadeGameRecord& game, std::int64_t point) {
+  std::vector<RewardRecord> rewards;
   std::int64_t reached = -1;
-  const json::value* tiers = game.if_contains("tiers");
-  if (tiers == nullptr || !tiers->is_array()) return rewards;
-  for (const json::value& tier : tiers->as_array()) {
-    if (!tier.is_object()) continue;
-    const std::int64_t minPoint = IntMember(tier.as_object(), "minPoint");
-    const json::value* list = tier.as_object().if_contains("rewards");
-    if (point >= minPoint && minPoint > reached && list != nullptr && list->is_array()) {
-      reached = minPoint;
-      rewards = list->as_array();
+  for (const ArcadeTierRecord& tier : game.tiers) {
+    if (point >= tier.minPoint && tier.minPoint > reached) {
+      reached = tier.minPoint;
+      rewards = tier.rewards;
     }
   }
   return rewards;
@@ -96,16 +93,16 @@ json::value ClaimArcadeReward(const Call& call) {
     if (const json::value* answer = kept.if_contains("answer")) return *answer;
   }
 
-  const json::object table = SystemObject(server, "Static", "ArcadeGames");
-  const json::object& game = GameEntry(table, arcadeId);
-  const std::int64_t maxPoint = IntMember(game, "maxPoint");
+  const ArcadeGamesRecord table = MasterTable<ArcadeGamesRecord>(server, "ArcadeGames");
+  const ArcadeGameRecord& game = GameEntry(table, arcadeId);
+  const std::int64_t maxPoint = game.maxPoint;
   if (point < 0 || point > maxPoint) {
     throw Refusal(ReplyCode::BadRequest, "point is out of 0.." + std::to_string(maxPoint));
   }
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  const std::string ticketId = TextMember(game, "ticketId");
+  const std::string ticketId = game.ticketId;
   TakeTicket(info, ticketId, call.now);
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, TierRewards(game, point));

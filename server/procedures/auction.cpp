@@ -14,7 +14,11 @@
 
 #include <boost/json.hpp>
 
+#include "base/date_time.hpp"
+#include "protocol/master_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
@@ -22,6 +26,7 @@
 #include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -75,51 +80,51 @@ namespace {
 constexpr const char* kAuctionRecords = "AuctionRecords";
 
 std::string ConfiguredResetHour(lv::services::gameserver::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* system = config.if_contains("system");
-  return system && system->is_object() ? TextMember(system->as_object(), "auctionReset") : std::string();
+  return ConfigTable<SystemServerConfigs>(server, StorageDocuments::kServerConfigs).system.auctionReset;
+}
+
+std::optional<std::int64_t> UnixSecondsOf(const std::optional<lv::DateTimeOffset>& time) {
+  return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
 }
 
 json::value BuyAuction(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string auctionId = RequiredPayloadText(payload, "auctionId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const json::object auctions = SystemObject(server, "Static", "AuctionPrototypes");
-  const json::value* found = auctions.if_contains(auctionId);
-  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No auction " + auctionId);
-  const json::object& auction = found->as_object();
+  const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, "AuctionPrototypes");
+  const AuctionPrototypeRecord* found = auctions.Find(auctionId);
+  if (found == nullptr) throw Refusal(ReplyCode::NotFound, "No auction " + auctionId);
+  const AuctionPrototypeRecord& auction = *found;
 
-  const std::optional<std::int64_t> startAt = ParseTime(auction, "startAt");
-  const std::optional<std::int64_t> endAt = ParseTime(auction, "endAt");
+  const std::optional<std::int64_t> startAt = UnixSecondsOf(auction.startAt);
+  const std::optional<std::int64_t> endAt = UnixSecondsOf(auction.endAt);
   if (!startAt || !endAt || call.now < *startAt || call.now > *endAt) {
     throw Refusal(ReplyCode::Forbidden, "The auction " + auctionId + " is not open");
   }
-  const std::string itemId = TextMember(auction, "itemId");
-  const json::value* cost = auction.if_contains("cost");
-  const json::object startCost = cost && cost->is_object() ? cost->as_object() : json::object();
-  const std::string currency = TextMember(startCost, "itemId");
-  if (itemId.empty() || TextMember(startCost, "rewardClass") != "currency" || !currency.starts_with("currency")) {
+  const std::string& itemId = auction.itemId;
+  const RewardRecord& startCost = auction.cost;
+  const std::string& currency = startCost.itemId;
+  if (itemId.empty() || startCost.rewardClass != "currency" || !currency.starts_with("currency")) {
     throw Refusal(ReplyCode::NotFound, "The auction " + auctionId + " names no item or no currency");
   }
 
   const AreaDocument recordsDocument{StorageDocuments::kSystemActivities, kAuctionRecords, ""};
   json::object document = ReadDocument(server, recordsDocument);
   json::array& sold = ArrayMember(ObjectMember(document, "records"), auctionId);
-  const std::int64_t stock = IntMember(auction, "amount");
+  const std::int64_t stock = auction.amount;
   if (static_cast<std::int64_t>(sold.size()) >= stock) throw Refusal(ReplyCode::NotEnough, "The auction " + auctionId + " is sold out");
   std::int64_t bought = 0;
   for (const json::value& buyer : sold) {
     if (buyer.is_string() && buyer.as_string() == call.userId) ++bought;
   }
-  if (bought >= IntMember(auction, "limitCount")) {
+  if (bought >= auction.limitCount) {
     throw Refusal(ReplyCode::AlreadyDone, "The caller bought the auction's limit of " + auctionId);
   }
 
-  const json::value* discount = auction.if_contains("discountPerDay");
-  const float perDay = discount && discount->is_number() ? static_cast<float>(discount->to_number<double>()) : 0.0f;
+  const float perDay = static_cast<float>(auction.discountPerDay);
   const std::int64_t resets =
-      AuctionResetsPassed(ParseTime(auction, "resetAt").value_or(*endAt + 1), call.now, AuctionResetHour(ConfiguredResetHour(server)));
-  const std::int64_t price = std::max<std::int64_t>(AuctionPrice(IntMember(startCost, "amount"), perDay, resets), 0);
+      AuctionResetsPassed(UnixSecondsOf(auction.resetAt).value_or(*endAt + 1), call.now, AuctionResetHour(ConfiguredResetHour(server)));
+  const std::int64_t price = std::max<std::int64_t>(AuctionPrice(startCost.amount, perDay, resets), 0);
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);

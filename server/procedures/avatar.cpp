@@ -15,6 +15,8 @@
 
 #include "base/date_time.hpp"
 #include "base/text.hpp"
+#include "protocol/master_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/profile_records.hpp"
@@ -156,15 +158,9 @@ std::set<std::string> TrophiesOf(const Call& call, const json::object& record) {
     }
   }
   std::set<std::string> trophies;
-  const json::object master = SystemObject(call.world.Server(), "Static", "Achievements");
-  const json::value* list = master.if_contains("achievements");
-  if (list == nullptr || !list->is_array()) return trophies;
-  for (const json::value& entry : list->as_array()) {
-    if (!entry.is_object()) continue;
-    const json::value* id = entry.as_object().if_contains("id");
-    const json::value* trophy = entry.as_object().if_contains("trophyId");
-    if (id == nullptr || !id->is_string() || trophy == nullptr || !trophy->is_string() || trophy->as_string().empty()) continue;
-    if (finished.count(std::string(id->as_string()))) trophies.emplace(trophy->as_string());
+  for (const AchievementRecord& entry : MasterTable<AchievementsRecord>(call.world.Server(), "Achievements").achievements) {
+    if (entry.id.empty() || entry.trophyId.empty()) continue;
+    if (finished.count(entry.id)) trophies.emplace(entry.trophyId);
   }
   return trophies;
 }

@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/craft_records.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
@@ -317,31 +318,29 @@ json::value OpenBox(const Call& call, std::string_view kind) {
   json::object finalItems;
   const UsedItem used = UsableItemOf(call, info, itemId, times, kind, finalItems);
   const std::string gachaId = used.function.size() > 1 ? used.function[1] : std::string();
-  const json::object gachas = SystemObject(call.world.Server(), "Static", "Gachas");
-  const json::object* gacha = ObjectAt(gachas, gachaId);
-  const json::value* rewards = gacha ? gacha->if_contains("rewards") : nullptr;
-  if (!rewards || !rewards->is_array()) throw Refusal(ReplyCode::NotFound, "No gacha " + gachaId + " for " + itemId);
+  const GachasRecord gachas = GachaTable(call.world.Server());
+  const GachaRecord* gacha = gachas.Find(gachaId);
+  if (!gacha) throw Refusal(ReplyCode::NotFound, "No gacha " + gachaId + " for " + itemId);
 
   std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
   json::array drawn;
-  json::array given;
+  std::vector<RewardRecord> given;
   std::int64_t bestTier = 0;
   for (std::int64_t i = 0; i < times; ++i) {
-    const json::object* picked = PickGachaReward(rewards->as_array(), draw(random));
+    const GachaRewardRecord* picked = PickGachaReward(gacha->rewards, draw(random));
     if (!picked) throw Refusal(ReplyCode::NotFound, "The gacha " + gachaId + " holds nothing");
-    const json::object* reward = ObjectAt(*picked, "reward");
-    if (!reward) continue;
-    drawn.push_back(*reward);
-    bestTier = std::max(bestTier, IntMember(*picked, "tier"));
-    if (TextOf(*reward, "rewardClass") == "skill") {
-      const std::string skillId = TextOf(*reward, "itemId");
-      const SkillRecord* skill = skills.Find(skillId);
-      if (skill) StartSkill(call.world.Server(), info, skillId, skill->duration, call.now);
+    if (picked->reward.empty()) continue;
+    const RewardRecord reward = GachaRewardOf(*picked);
+    drawn.push_back(picked->reward);
+    bestTier = std::max(bestTier, picked->tier);
+    if (reward.rewardClass == "skill") {
+      const SkillRecord* skill = skills.Find(reward.itemId);
+      if (skill) StartSkill(call.world.Server(), info, reward.itemId, skill->duration, call.now);
     } else {
-      given.push_back(*reward);
+      given.push_back(reward);
     }
   }
   json::object rewardSet = GiveRewards(info, wallet, given);
@@ -374,9 +373,9 @@ json::value CraftUnlock(const Call& call) {
   json::object info = records.Read(call.userId);
   json::array& learned = ArrayMember(ObjectMember(info, "activities"), "craftUnlocked");
   std::vector<std::string> unknown;
-  for (const auto& recipe : SystemObject(call.world.Server(), "Static", "Crafts")) {
-    const json::value id(recipe.key());
-    if (std::find(learned.begin(), learned.end(), id) == learned.end()) unknown.emplace_back(recipe.key());
+  for (const auto& [recipeId, recipe] : MasterTable<CraftRecipesRecord>(call.world.Server(), "Crafts")) {
+    const json::value id(recipeId);
+    if (std::find(learned.begin(), learned.end(), id) == learned.end()) unknown.emplace_back(recipeId);
   }
   if (unknown.empty()) throw Refusal(ReplyCode::Forbidden, "no unlockable craft");
   if (static_cast<std::int64_t>(unknown.size()) < multiple) throw Refusal(ReplyCode::Forbidden, "not enough unlockable craft");

@@ -23,9 +23,12 @@
 #include "protocol/board_game_codes.hpp"
 #include "protocol/board_game_rules.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_config_records.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
@@ -616,14 +619,8 @@ class BoardGameMatch final : public gs::MatchHandler {
 };
 
 std::int64_t Capacity(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-  if (const json::value* limits = config.if_contains("matchLimit"); limits && limits->is_object()) {
-    if (limits->as_object().if_contains("boardGame")) {
-      const std::int64_t limit = IntMember(limits->as_object(), "boardGame");
-      if (limit > 0) return limit;
-    }
-  }
-  return bp::kDefaultCapacity;
+  const std::int64_t limit = ConfigTable<MatchLimitServerConfigs>(server, StorageDocuments::kServerConfigs).matchLimit.boardGame;
+  return limit > 0 ? limit : bp::kDefaultCapacity;
 }
 
 // "create_boardgame_match" {meta {GameType}}: a new board-game match of that type: {id}.

@@ -19,6 +19,7 @@
 #include "protocol/craft_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
+#include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
@@ -62,10 +63,8 @@ bool IsDeveloper(const json::object& info) {
 
 // The master item's gender ("male", "female"; anything else is for all).
 std::string ItemGender(lv::services::gameserver::LocalServer& server, const std::string& itemId) {
-  const json::object catalogue = SystemObject(server, "Static", "ItemPrototypes");
-  const json::value* item = catalogue.if_contains(itemId);
-  const json::value* master = item && item->is_object() ? item->as_object().if_contains("masterItem") : nullptr;
-  return master && master->is_object() ? TextMember(master->as_object(), "gender") : std::string();
+  const MasterItemRecord* master = ItemCatalogue(server).Master(itemId);
+  return master != nullptr ? master->gender : std::string();
 }
 
 json::value Craft(const Call& call) {

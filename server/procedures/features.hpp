@@ -7,6 +7,8 @@
 
 #include <boost/json/fwd.hpp>
 
+#include "protocol/world_master_records.hpp"
+
 namespace lv::services::gameserver {
 struct Session;
 class LocalServer;
@@ -92,9 +94,14 @@ void WriteCoupleFameRecord(lv::services::gameserver::LocalServer& server, const 
 // machines' draw (10), the club's advanced craft machines ("club_advanced_craft_set", "_fill",
 // "_craft", "_claim", "_clean").
 void AddMachinesFeature(World& world);
-// machines.cpp: a pick among a gacha box's rewards ({reward, tier, weight}) by their weights, from a
-// draw in [0, 1); null when no reward has a weight above 0.
-const boost::json::object* PickGachaReward(const boost::json::array& rewards, double draw);
+// machines.cpp: a pick among a gacha box's rewards by their weights, from a draw in [0, 1); null
+// when no reward has a weight above 0.
+const GachaRewardRecord* PickGachaReward(const std::vector<GachaRewardRecord>& rewards, double draw);
+// machines.cpp: a drawn reward as the world acts on it (std::runtime_error when it does not fit,
+// which fails the request).
+RewardRecord GachaRewardOf(const GachaRewardRecord& drawn);
+// machines.cpp: "Static"/"Gachas" (MasterTable's rules).
+GachasRecord GachaTable(lv::services::gameserver::LocalServer& server);
 // The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
 inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
                                                     "5a1c0de0-0000-4000-8000-000000000004"};

@@ -12,6 +12,8 @@
 
 #include "protocol/gift_records.hpp"
 #include "protocol/item_records.hpp"
+#include "protocol/master_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/item_catalogue.hpp"
@@ -41,11 +43,6 @@ constexpr std::string_view kNpcRefusedItem = "mat00071__";
 // Relationship points of one given material per tier of the item (a tier-0 item counts as tier 1);
 // twice that for an item the NPC likes.
 constexpr std::int64_t kRelationshipPointsPerTier = 10;
-
-std::string TextOf(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_string() ? std::string(value->as_string()) : std::string();
-}
 
 // The master record of an item of the catalogue; Refusal NotFound for an item the catalogue lacks.
 MasterItemRecord GiftMasterItem(gs::LocalServer& server, const std::string& itemId) {
@@ -130,27 +127,19 @@ json::value RelationshipGift(const Call& call) {
   const std::string& npcId = Required(request.npcId, "npcId");
   const std::int64_t count = CountWithin(request.count, "count", 10000);
 
-  const json::object npcs = SystemObject(call.world.Server(), "Static", "Npcs");
-  const json::value* npcValue = npcs.if_contains(npcId);
-  if (!npcValue || !npcValue->is_object()) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
-  const json::object& npc = npcValue->as_object();
-  const std::string relationId = TextOf(npc, "relationId");
+  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
+  const NpcRecord* npc = npcs.Find(npcId);
+  if (npc == nullptr) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
+  const std::string& relationId = npc->relationId;
   if (relationId.empty()) throw Refusal(ReplyCode::Forbidden, "The NPC " + npcId + " has no relationship");
   std::int64_t maxPoint = 0;
-  if (const json::value* steps = npc.if_contains("npcRelations"); steps && steps->is_array()) {
-    for (const json::value& step : steps->as_array()) {
-      if (step.is_object()) maxPoint = std::max(maxPoint, IntMember(step.as_object(), "relationPoint"));
-    }
-  }
+  for (const NpcRelationStepRecord& step : npc->npcRelations) maxPoint = std::max<std::int64_t>(maxPoint, step.relationPoint);
   if (itemId == kNpcRefusedItem) throw Refusal(ReplyCode::Forbidden, "No NPC takes " + itemId);
   const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
   if (master.categoryId != "mat") {
     throw Refusal(ReplyCode::Forbidden, "The NPC does not take " + itemId);
   }
-  bool liked = false;
-  if (const json::value* likes = npc.if_contains("likeItems"); likes && likes->is_array()) {
-    liked = std::find(likes->as_array().begin(), likes->as_array().end(), json::value(itemId)) != likes->as_array().end();
-  }
+  const bool liked = std::find(npc->likeItems.begin(), npc->likeItems.end(), itemId) != npc->likeItems.end();
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -174,34 +163,28 @@ json::value EventExchange(const Call& call) {
   const EventExchangeRequest request = PayloadAs<EventExchangeRequest>(call);
   const std::string& exchangeId = Required(request.ExchangeId, "ExchangeId");
   const std::int64_t amount = CountWithin(request.Amount, "Amount", kMaxExchangeAmount);
-  const json::object exchanges = SystemObject(call.world.Server(), "Static", "EventExchanges");
-  const json::value* exchangeValue = exchanges.if_contains(exchangeId);
-  if (!exchangeValue || !exchangeValue->is_object()) throw Refusal(ReplyCode::NotFound, "No exchange " + exchangeId);
-  const json::object& exchange = exchangeValue->as_object();
-  if (TextOf(exchange, "CategoryId").empty()) throw Refusal(ReplyCode::Forbidden, "The exchange is not offered");
+  const EventExchangesRecord exchanges = MasterTable<EventExchangesRecord>(call.world.Server(), "EventExchanges");
+  const EventExchangeRecord* exchange = exchanges.Find(exchangeId);
+  if (exchange == nullptr) throw Refusal(ReplyCode::NotFound, "No exchange " + exchangeId);
+  if (exchange->CategoryId.empty()) throw Refusal(ReplyCode::Forbidden, "The exchange is not offered");
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   Amounts price;
   json::object finalItems;
-  const auto entries = [&](std::string_view member) {
-    const json::value* list = exchange.if_contains(member);
-    return list && list->is_array() ? list->as_array() : json::array();
-  };
-  for (const json::value& entry : entries("Costs")) {
-    if (!entry.is_object()) continue;
-    const std::string itemId = TextOf(entry.as_object(), "itemId");
-    const std::int64_t cost = MultiplyAmounts(IntMember(entry.as_object(), "amount"), amount);
+  for (const RewardRecord& entry : exchange->Costs) {
+    const std::string& itemId = entry.itemId;
+    const std::int64_t cost = MultiplyAmounts(entry.amount, amount);
     if (itemId.empty() || cost <= 0) continue;
-    if (TextOf(entry.as_object(), "rewardClass") == "currency") {
+    if (entry.rewardClass == "currency") {
       price[itemId] = AddAmounts(price[itemId], cost);
     } else {
       TakeItem(FreeHeldItem(info, itemId, cost), itemId, cost, finalItems);
     }
   }
   TakeFromWallet(wallet, price);
-  json::object rewardSet = GiveRewards(info, wallet, entries("Rewards"), amount);
+  json::object rewardSet = GiveRewards(info, wallet, exchange->Rewards, amount);
   json::object& change = ObjectMember(rewardSet, "walletChangeSet");
   for (const auto& [currency, cost] : price) change[currency] = IntMember(change, currency) - cost;
   rewardSet["finalItems"] = std::move(finalItems);
@@ -216,16 +199,9 @@ constexpr std::int64_t kSplashSection = 39;
 
 // Whether the event section is shown and running at `now` ("Static"/"EventDatas").
 bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {
-  const json::object events = SystemObject(server, "Static", "EventDatas");
-  const json::value* datas = events.if_contains("datas");
-  if (!datas || !datas->is_array()) return false;
-  for (const json::value& entry : datas->as_array()) {
-    if (!entry.is_object()) continue;
-    const json::object& event = entry.as_object();
-    if (IntMember(event, "sectionId") != section || !FlagMember(event, "showUI")) continue;
-    const std::optional<std::int64_t> start = ParseTime(event, "startAt");
-    const std::optional<std::int64_t> end = ParseTime(event, "endAt");
-    if (start && end && *start <= now && now < *end) return true;
+  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, "EventDatas").datas) {
+    if (event.sectionId != section || !event.showUI || !event.startAt || !event.endAt) continue;
+    if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
   }
   return false;
 }

@@ -114,9 +114,9 @@ json::value DrawTarot(const Call& call) {
   std::uniform_int_distribution<std::size_t> pick(0, cards.size() - 1);
   const TarotCard& card = cards[pick(random)];
   const std::string& skillId = card.skillId;
-  const json::object skills = SystemObject(call.world.Server(), "Static", "Skills");
-  const json::value* skill = skills.if_contains(skillId);
-  const std::int64_t duration = skill && skill->is_object() ? IntMember(skill->as_object(), "duration") : 0;
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillRecord* skill = skills.Find(skillId);
+  const std::int64_t duration = skill ? skill->duration : 0;
   const std::int64_t endAt = duration > 0 ? call.now + duration : NextDailyReset(call.now);
   json::object& log = ObjectMember(ObjectMember(info, "activities"), "activeSkills");
   log[skillId] = json::object{{"skillId", skillId}, {"effectStartAt", IsoTime(call.now)}, {"effectEndAt", IsoTime(endAt)}};

@@ -447,22 +447,19 @@ json::value DrawGachaMachine(const MatchCall& call) {
   const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
   const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
   if (pulls < 1 || pulls > kMostPulls) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is out of 1..10");
-  const json::object boxes = SystemObject(call.world.Server(), "Static", "Gachas");
-  const json::value* box = boxes.if_contains(boxId);
-  if (box == nullptr || !box->is_object()) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
-  const json::object& gacha = box->as_object();
-  const json::value* rewards = gacha.if_contains("rewards");
-  if (rewards == nullptr || !rewards->is_array() || rewards->as_array().empty()) {
-    throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
-  }
+  const GachasRecord boxes = GachaTable(call.world.Server());
+  const GachaRecord* box = boxes.Find(boxId);
+  if (box == nullptr) throw Refusal(ReplyCode::NotFound, "No gacha box " + boxId);
+  const GachaRecord& gacha = *box;
+  if (gacha.rewards.empty()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
 
   PlayerRecords records(call.world.Server());
   const std::string& userId = call.sender.UserId;
   json::object info = records.Read(userId);
   json::object wallet = records.Wallet(userId);
   if (useTicket) {
-    const std::string ticket = Text(gacha, "ticketItemId");
-    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, IntMember(gacha, "ticketAmount")), pulls);
+    const std::string& ticket = gacha.ticketItemId;
+    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, gacha.ticketAmount), pulls);
     json::object& items = ObjectMember(info, "items");
     json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
     if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
@@ -470,7 +467,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
     }
     owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
   } else {
-    TakeFromWallet(wallet, Amounts{{Text(gacha, "costCurrency"), MultiplyAmounts(IntMember(gacha, "costAmount"), pulls)}});
+    TakeFromWallet(wallet, Amounts{{gacha.costCurrency, MultiplyAmounts(gacha.costAmount, pulls)}});
   }
 
   // The draws follow the player, the time and the pulls the world made so far.
@@ -478,15 +475,18 @@ json::value DrawGachaMachine(const MatchCall& call) {
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   json::array drawn;
+  std::vector<RewardRecord> given;
   std::int64_t bestTier = 0;
   for (std::int64_t i = 0; i < pulls; ++i) {
-    const json::object* picked = PickGachaReward(rewards->as_array(), draw(random));
+    const GachaRewardRecord* picked = PickGachaReward(gacha.rewards, draw(random));
     if (picked == nullptr) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
-    const json::value* reward = picked->if_contains("reward");
-    if (reward != nullptr && reward->is_object()) drawn.push_back(*reward);
-    bestTier = std::max(bestTier, IntMember(*picked, "tier"));
+    if (!picked->reward.empty()) {
+      given.push_back(GachaRewardOf(*picked));
+      drawn.push_back(picked->reward);
+    }
+    bestTier = std::max(bestTier, picked->tier);
   }
-  json::object rewardSet = GiveRewards(info, wallet, drawn);
+  json::object rewardSet = GiveRewards(info, wallet, given);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
@@ -506,25 +506,30 @@ json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd,
 
 }  // namespace
 
-const json::object* PickGachaReward(const json::array& rewards, double draw) {
+const GachaRewardRecord* PickGachaReward(const std::vector<GachaRewardRecord>& rewards, double draw) {
   double total = 0;
-  for (const json::value& entry : rewards) {
-    const json::value* weight = entry.is_object() ? entry.as_object().if_contains("weight") : nullptr;
-    if (weight != nullptr && weight->is_number()) total += std::max(0.0, weight->to_number<double>());
-  }
+  for (const GachaRewardRecord& entry : rewards) total += std::max(0.0, entry.weight);
   double left = draw * total;
-  const json::object* picked = nullptr;
-  for (const json::value& entry : rewards) {
-    if (!entry.is_object()) continue;
-    const json::value* weight = entry.as_object().if_contains("weight");
-    const double w = weight != nullptr && weight->is_number() ? std::max(0.0, weight->to_number<double>()) : 0.0;
+  const GachaRewardRecord* picked = nullptr;
+  for (const GachaRewardRecord& entry : rewards) {
+    const double w = std::max(0.0, entry.weight);
     if (w <= 0) continue;
-    picked = &entry.as_object();
+    picked = &entry;
     if (left < w) break;
     left -= w;
   }
   return picked;
 }
+
+RewardRecord GachaRewardOf(const GachaRewardRecord& drawn) {
+  try {
+    return lv::json::Read<RewardRecord>(boost::json::value(drawn.reward), lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw std::runtime_error(std::string("A reward of the master table Gachas does not fit: ") + error.what());
+  }
+}
+
+GachasRecord GachaTable(gs::LocalServer& server) { return MasterTable<GachasRecord>(server, "Gachas"); }
 
 void AddMachinesFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWaterAll), [](const MatchCall& call) { return TendAll(call, false); });

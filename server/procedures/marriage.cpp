@@ -27,6 +27,7 @@
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/mail_writer.hpp"
@@ -69,29 +70,23 @@ struct MarryRules {
   std::int64_t inviteTextLimit = 0;
 };
 
-std::string SectionText(const json::object& rules, std::string_view section, std::string_view key) {
-  const json::value* inner = rules.if_contains(section);
-  return inner && inner->is_object() ? TextMember(inner->as_object(), key) : std::string();
-}
-
-std::int64_t SectionInt(const json::object& rules, std::string_view section, std::string_view key) {
-  const json::value* inner = rules.if_contains(section);
-  return inner && inner->is_object() ? IntMember(inner->as_object(), key) : 0;
+// The marriage section of the game configuration, read as the record the client reads (a section
+// that does not fit fails the request).
+MarrySection MarryConfigOf(gs::LocalServer& server) {
+  return ConfigTable<MarryServerConfigs>(server, StorageDocuments::kServerConfigs).marry;
 }
 
 MarryRules RulesOf(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-  const json::value* member = config.if_contains("marry");
-  const json::object rules = member && member->is_object() ? member->as_object() : json::object();
+  const MarrySection rules = MarryConfigOf(server);
   MarryRules read;
-  read.requestItem = SectionText(rules, "engage", "requestItem");
-  read.fromItemId = SectionText(rules, "engage", "fromItemId");
-  read.toItemId = SectionText(rules, "engage", "toItemId");
-  read.registerTicket = SectionText(rules, "register", "registerTicket");
-  read.registerCost = SectionInt(rules, "register", "registerCost");
-  read.divorceCost = SectionInt(rules, "marry", "divorceCost");
-  read.inviteCard = SectionText(rules, "register", "inviteCardItemId");
-  read.inviteTextLimit = SectionInt(rules, "register", "inviteCardTextLimit");
+  read.requestItem = rules.engage.requestItem;
+  read.fromItemId = rules.engage.fromItemId;
+  read.toItemId = rules.engage.toItemId;
+  read.registerTicket = rules.register_.registerTicket;
+  read.registerCost = rules.register_.registerCost;
+  read.divorceCost = rules.marry.divorceCost;
+  read.inviteCard = rules.register_.inviteCardItemId;
+  read.inviteTextLimit = rules.register_.inviteCardTextLimit;
   return read;
 }
 
@@ -670,10 +665,7 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
   }
   std::string ticket;
   call.world.ChangeUnderWorldLock([&] {
-    const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-    const json::value* section = config.if_contains("marry");
-    ticket = section && section->is_object() ? SectionText(section->as_object(), "register", "weddingItemId")
-                                             : std::string();
+    ticket = MarryConfigOf(server).register_.weddingItemId;
     if (ticket.empty()) throw Refusal(ReplyCode::NotFound, "No wedding-room ticket is configured");
     PlayerRecords records(server);
     json::object own = records.Read(call.userId);

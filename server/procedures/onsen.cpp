@@ -17,6 +17,7 @@
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -84,13 +85,13 @@ class OnsenStays {
     const std::int64_t day = NextDailyReset(now);
     if (stay.day != day) return;
     const std::int64_t soaked = stay.earlierSeconds + Soaked(stay);
-    const json::object masters = SystemObject(world.Server(), "Static", "Skills");
+    const SkillsRecord masters = MasterTable<SkillsRecord>(world.Server(), "Skills");
     std::map<std::string, std::string> byEffect;  // effect id -> the skill of the longest step reached
     std::map<std::string, std::string> effectOf;  // every step skill -> its effect id
     for (const OnsenSoakStep& step : world.Rules().onsenSoakSteps) {
-      const json::value* master = masters.if_contains(step.skillId);
-      if (master == nullptr || !master->is_object()) continue;
-      const std::string effectId = TextMember(master->as_object(), "effectId");
+      const SkillRecord* master = masters.Find(step.skillId);
+      if (master == nullptr) continue;
+      const std::string effectId = master->effectId;
       effectOf[step.skillId] = effectId;
       if (step.soakDuration <= soaked) byEffect[effectId] = step.skillId;
     }
@@ -115,8 +116,7 @@ class OnsenStays {
         if (step != effectOf.end() && step->second == effectId) replaced.emplace_back(key);
       }
       for (const std::string& key : replaced) log.erase(key);
-      const json::object& master = masters.at(skillId).as_object();
-      const std::int64_t duration = IntMember(master, "duration");
+      const std::int64_t duration = masters.Find(skillId)->duration;
       log[skillId] = json::object{{"skillId", skillId},
                                   {"effectStartAt", IsoTime(now)},
                                   {"effectEndAt", duration > 0 ? IsoTime(now + duration) : std::string(kNoEnd)}};

@@ -18,9 +18,12 @@
 #include "engine/debug.hpp"
 #include "protocol/party_game_codes.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_config_records.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -48,18 +51,12 @@ struct PartyGameRules {
 };
 
 PartyGameRules ReadRules(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
+  const PartyGameServerConfigs config = ConfigTable<PartyGameServerConfigs>(server, StorageDocuments::kServerConfigs);
   PartyGameRules rules;
-  if (const json::value* party = config.if_contains("partyGame"); party && party->is_object()) {
-    rules.ticketPerDay = IntMember(party->as_object(), "ticketPerDay");
-    rules.ticketItem = TextMember(party->as_object(), "ticketItem");
-    if (const json::value* seek = party->as_object().if_contains("hideandseek"); seek && seek->is_object()) {
-      rules.hideandseekMinPlayer = IntMember(seek->as_object(), "minPlayer");
-    }
-  }
-  if (const json::value* limits = config.if_contains("matchLimit"); limits && limits->is_object()) {
-    rules.hideandseekMatchLimit = IntMember(limits->as_object(), "hideandseek");
-  }
+  rules.ticketPerDay = config.partyGame.ticketPerDay;
+  rules.ticketItem = config.partyGame.ticketItem;
+  rules.hideandseekMinPlayer = config.partyGame.hideandseek.minPlayer;
+  rules.hideandseekMatchLimit = config.matchLimit.hideandseek;
   return rules;
 }
 

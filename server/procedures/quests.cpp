@@ -20,6 +20,7 @@
 #include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -522,14 +523,10 @@ struct LadderStep {
   std::int64_t rewardAmount = 0;
 };
 
-std::vector<LadderStep> LadderOf(const json::object& npc) {
+std::vector<LadderStep> LadderOf(const NpcRecord& npc) {
   std::vector<LadderStep> steps{{0, "", 0}};
-  if (const json::array* relations = ArrayIn(npc, "npcRelations")) {
-    for (const json::value& entry : *relations) {
-      if (!entry.is_object()) continue;
-      steps.push_back({IntMember(entry.as_object(), "relationPoint"), TextMember(entry.as_object(), "rewardId"),
-                       IntMember(entry.as_object(), "rewardAmount")});
-    }
+  for (const NpcRelationStepRecord& entry : npc.npcRelations) {
+    steps.push_back({entry.relationPoint, entry.rewardId, entry.rewardAmount});
   }
   std::stable_sort(steps.begin(), steps.end(), [](const LadderStep& a, const LadderStep& b) { return a.point < b.point; });
   return steps;
@@ -548,10 +545,10 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 // the step of the last claim, that step's reward is given and claimLevel becomes the points.
 json::value ClaimRelationshipReward(const Call& call) {
   const std::string npcId = RequiredPayloadText(call.PayloadObject(), "npcId");
-  const json::object npcs = SystemObject(call.world.Server(), "Static", "Npcs");
-  const json::object* npc = ObjectIn(npcs, npcId);
+  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
+  const NpcRecord* npc = npcs.Find(npcId);
   if (!npc) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
-  const std::string relationId = TextMember(*npc, "relationId");
+  const std::string relationId = npc->relationId;
   if (relationId.empty()) throw Refusal(ReplyCode::Forbidden, "The NPC " + npcId + " has no relationship");
   const std::vector<LadderStep> steps = LadderOf(*npc);
 

@@ -9,6 +9,7 @@
 
 #include "base/text.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_config_records.hpp"
 #include "protocol/settings_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -120,9 +121,7 @@ json::value PlayerComment(const Call& call) {
 // The days between a deactivation and the account's deletion: "player"."accountDeletionGraceDays"
 // of the server configuration ("Configs"/"ServerConfigs"), 30 when it names none.
 std::int64_t DeletionGraceDays(gs::LocalServer& server) {
-  const json::object config = SystemObject(server, StorageDocuments::kConfigs, StorageDocuments::kServerConfigs);
-  const json::value* player = config.if_contains("player");
-  const std::int64_t days = player && player->is_object() ? IntMember(player->as_object(), "accountDeletionGraceDays") : 0;
+  const std::int64_t days = ConfigTable<AccountServerConfigs>(server, StorageDocuments::kServerConfigs).player.accountDeletionGraceDays;
   return days > 0 ? days : 30;
 }
 

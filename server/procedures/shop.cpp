@@ -8,10 +8,13 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/club_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -33,9 +36,8 @@ json::value Purchase(const Call& call) {
     throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " does not sell by \"purchase\"");
   }
   // The club shop sells into the club's warehouse ("club_purchase").
-  const json::object config = SystemObject(server, "Configs", "ServerConfigs");
-  const json::value* club = config.if_contains("club");
-  if (club && club->is_object() && !shopId.empty() && TextMember(club->as_object(), "clubShop") == shopId) {
+  const std::string clubShop = ConfigTable<ClubServerConfigs>(server, StorageDocuments::kServerConfigs).club.clubShop;
+  if (!shopId.empty() && clubShop == shopId) {
     throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is the club shop");
   }
   PlayerRecords records(server);

@@ -1,3 +1,4 @@
+#include "protocol/world_master_records.hpp"
 #include "server/procedures/shop_orders.hpp"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/item_catalogue.hpp"
+#include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -25,10 +27,15 @@ const json::object* ObjectAt(const json::object& object, std::string_view key) {
   return member && member->is_object() ? &member->as_object() : nullptr;
 }
 
+std::int64_t ShopTimeOf(const std::optional<lv::DateTimeOffset>& time) {
+  return time ? time->ToUnixTimeSeconds() : kUnsetTime;
+}
+
 // Open when both times are unset, or now within them (ends included).
-bool OnSaleByDate(const json::object& record, std::int64_t now) {
-  const std::int64_t start = ParseTime(record, "startAt").value_or(kUnsetTime);
-  const std::int64_t end = ParseTime(record, "endAt").value_or(kUnsetTime);
+template <class Dated>
+bool OnSaleByDate(const Dated& record, std::int64_t now) {
+  const std::int64_t start = ShopTimeOf(record.startAt);
+  const std::int64_t end = ShopTimeOf(record.endAt);
   if (start == kUnsetTime && end == kUnsetTime) return true;
   return start <= now && now <= end;
 }
@@ -41,12 +48,11 @@ int ThaiWeekday(std::int64_t now) {
   return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
 }
 
-bool OnSaleToday(const json::object& line, std::int64_t now) {
-  static constexpr const char* kDays[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
-  const json::object* day = ObjectAt(line, "day");
-  if (day == nullptr) return false;
-  const json::value* flag = day->if_contains(kDays[ThaiWeekday(now)]);
-  return flag && flag->is_bool() && flag->as_bool();
+bool OnSaleToday(const ShopItemRecord& line, std::int64_t now) {
+  static constexpr bool ShopDaysRecord::*kDays[] = {&ShopDaysRecord::sunday,   &ShopDaysRecord::monday, &ShopDaysRecord::tuesday,
+                                                    &ShopDaysRecord::wednesday, &ShopDaysRecord::thursday,
+                                                    &ShopDaysRecord::friday,   &ShopDaysRecord::saturday};
+  return line.day && (*line.day).*kDays[ThaiWeekday(now)];
 }
 
 // The key among the record's quest progress ("quest"."questLogs"[]."keys") or quest keys
@@ -83,8 +89,8 @@ bool IsDeveloper(const json::object& info) {
 
 // An item of one gender is sold to a caller of that gender, to a developer, and to a caller whose
 // record names no gender yet.
-bool GenderAllows(const json::object& master, const json::object& info) {
-  const std::string gender = TextMember(master, "gender");
+bool GenderAllows(const MasterItemRecord& master, const json::object& info) {
+  const std::string& gender = master.gender;
   if (gender != "male" && gender != "female") return true;
   if (IsDeveloper(info)) return true;
   const std::string own = PlayerGender(info);
@@ -154,19 +160,18 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
   if (effects.empty()) return 0.0f;
   const std::vector<std::string> running = RunningSkillIds(info, call.now);
   if (running.empty()) return 0.0f;
-  const json::object masters = SystemObject(call.world.Server(), "Static", "Skills");
+  const SkillsRecord masters = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
   float sum = 0.0f;
   for (const std::string& skillId : running) {
-    const json::object* skill = ObjectAt(masters, skillId);
+    const SkillRecord* skill = masters.Find(skillId);
     if (skill == nullptr) continue;
-    const auto effect = effects.find(TextMember(*skill, "effectId"));
+    const auto effect = effects.find(skill->effectId);
     if (effect == effects.end()) continue;
     const std::string& target = effect->second.target;
     if (target == "Currency01" && currency != "currency01") continue;
     if (target == "Currency02" && currency != "currency02") continue;
     if (!SameShopKind(*discountKind, effect->second.featureId)) continue;
-    const json::value* value = skill->if_contains("value");
-    if (value && value->is_number()) sum += static_cast<float>(value->to_number<double>());
+    sum += static_cast<float>(skill->value);
   }
   return sum > 0.0f ? sum : 0.0f;
 }
@@ -174,16 +179,12 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
 PricedOrder PriceShopOrder(const Call& call, const json::object& info, const json::object& payload,
                            const std::string& shopId, ShopType kind, ReplyCode refusal) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const json::object shops = SystemObject(server, "Static", "Shops");
-  const json::object* shop = shopId.empty() ? nullptr : ObjectAt(shops, shopId);
+  const ShopsRecord shops = MasterTable<ShopsRecord>(server, "Shops");
+  const ShopRecord* shop = shopId.empty() ? nullptr : shops.Find(shopId);
   if (shop == nullptr) throw Refusal(refusal, "No such shop: " + shopId);
   if (!OnSaleByDate(*shop, call.now)) throw Refusal(refusal, "The shop " + shopId + " is closed");
-  std::map<std::string, const json::object*> sold;
-  if (const json::value* items = shop->if_contains("items"); items && items->is_array()) {
-    for (const json::value& item : items->as_array()) {
-      if (item.is_object()) sold.emplace(TextMember(item.as_object(), "itemId"), &item.as_object());
-    }
-  }
+  std::map<std::string, const ShopItemRecord*> sold;
+  for (const ShopItemRecord& item : shop->items) sold.emplace(item.itemId, &item);
   const json::value* lines = payload.if_contains("items");
   if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
   PricedOrder order;
@@ -201,23 +202,21 @@ PricedOrder PriceShopOrder(const Call& call, const json::object& info, const jso
   }
   if (order.items.empty()) throw Refusal(ReplyCode::BadRequest, "The order is empty");
 
-  const json::object prototypes = SystemObject(server, "Static", "ItemPrototypes");
+  const ItemCatalogue catalogue(server);
   for (const auto& [itemId, amount] : order.items) {
-    const json::object& line = *sold.at(itemId);
-    const std::string questKey = TextMember(line, "conditionQuestKey");
-    const std::string conditionItem = TextMember(line, "conditionItemId");
+    const ShopItemRecord& line = *sold.at(itemId);
+    const std::string& questKey = line.conditionQuestKey;
+    const std::string& conditionItem = line.conditionItemId;
     const bool onSale = OnSaleByDate(line, call.now) && OnSaleToday(line, call.now) &&
                         (questKey.empty() || HoldsQuestKey(info, questKey)) &&
                         (conditionItem.empty() || Owns(info, conditionItem));
     if (!onSale) throw Refusal(refusal, itemId + " is not on sale to the caller now");
-    const json::object* prototype = ObjectAt(prototypes, itemId);
-    const json::object* master = prototype ? ObjectAt(*prototype, "masterItem") : nullptr;
+    const MasterItemRecord* master = catalogue.Master(itemId);
     if (master == nullptr) throw Refusal(refusal, "No such item: " + itemId);
     if (!GenderAllows(*master, info)) throw Refusal(refusal, itemId + " is not sold to the caller's gender");
-    const json::object* buy = ObjectAt(*master, "buy");
-    const std::int64_t cost = buy ? std::max<std::int64_t>(IntMember(*buy, "amount"), 0) : 0;
+    const std::int64_t cost = master->buy ? std::max<std::int64_t>(master->buy->amount, 0) : 0;
     if (cost == 0) continue;
-    const std::string currency = CurrencyName(IntMember(*buy, "currency"));
+    const std::string currency = CurrencyName(master->buy->currency);
     const float discount = ShopDiscountOf(call, info, kind, currency);
     const std::int64_t off = static_cast<std::int64_t>(discount * static_cast<float>(cost));
     const std::int64_t unit = std::clamp<std::int64_t>(cost - off, 0, cost);

@@ -11,6 +11,7 @@
 
 #include "protocol/procedure_names.hpp"
 #include "protocol/sticker_book_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -26,26 +27,12 @@ namespace {
 
 constexpr const char* kItemRequest = "item";
 
-json::object Books(World& world) { return SystemObject(world.Server(), "Static", "StickerBooks"); }
+StickerBooksRecord Books(World& world) { return MasterTable<StickerBooksRecord>(world.Server(), "StickerBooks"); }
 
-const json::object* Entry(const json::object& books, std::string_view table, const std::string& id) {
-  const json::value* map = books.if_contains(table);
-  if (map == nullptr || !map->is_object()) return nullptr;
-  const json::value* entry = map->as_object().if_contains(id);
-  return entry != nullptr && entry->is_object() ? &entry->as_object() : nullptr;
-}
-
-json::array Rewards(const json::object& entry, std::string_view key) {
-  const json::value* rewards = entry.if_contains(key);
-  return rewards != nullptr && rewards->is_array() ? rewards->as_array() : json::array();
-}
-
-std::vector<const json::object*> PiecesOf(const json::object& books, const std::string& imageId) {
-  std::vector<const json::object*> pieces;
-  const json::value* map = books.if_contains("pieces");
-  if (map == nullptr || !map->is_object()) return pieces;
-  for (const auto& [id, piece] : map->as_object()) {
-    if (piece.is_object() && TextMember(piece.as_object(), "imageId") == imageId) pieces.push_back(&piece.as_object());
+std::vector<const StickerPieceRecord*> PiecesOf(const StickerBooksRecord& books, const std::string& imageId) {
+  std::vector<const StickerPieceRecord*> pieces;
+  for (const auto& [id, piece] : books.pieces) {
+    if (piece.imageId == imageId) pieces.push_back(&piece);
   }
   return pieces;
 }
@@ -55,14 +42,18 @@ bool Has(const json::object& book, std::string_view map, const std::string& id) 
   return entries != nullptr && entries->is_object() && entries->as_object().contains(id);
 }
 
+std::optional<std::int64_t> StickerTime(const std::optional<lv::DateTimeOffset>& time) {
+  return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
+}
+
 // The album of the picture, released (startAt passed) and within its use window.
-const json::object& UsableAlbum(const json::object& books, const json::object& image, std::int64_t now) {
-  const json::object* album = Entry(books, "books", TextMember(image, "bookId"));
+const StickerAlbumRecord& UsableAlbum(const StickerBooksRecord& books, const StickerImageRecord& image, std::int64_t now) {
+  const StickerAlbumRecord* album = books.books.Find(image.bookId);
   if (album == nullptr) throw Refusal(ReplyCode::NotFound, "No album for the picture");
-  const auto startAt = ParseTime(*album, "startAt");
+  const auto startAt = StickerTime(album->startAt);
   if (!startAt || *startAt >= now) throw Refusal(ReplyCode::Forbidden, "The album is not released");
-  const auto useFrom = ParseTime(*album, "startUseAt");
-  const auto useTo = ParseTime(*album, "endUseAt");
+  const auto useFrom = StickerTime(album->startUseAt);
+  const auto useTo = StickerTime(album->endUseAt);
   if ((useFrom && now < *useFrom) || (useTo && now > *useTo)) {
     throw Refusal(ReplyCode::Forbidden, "The album is not in use");
   }
@@ -74,7 +65,7 @@ json::object& StickerRecord(json::object& info) {
 }
 
 // The track's rewards paid, the claim stored; the answer {playerInfo, rewardSet}.
-json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const json::array& rewards,
+json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const std::vector<RewardRecord>& rewards,
                 std::string_view claims, const std::string& id) {
   json::object& book = StickerRecord(info);
   ObjectMember(book, claims)[id] = IsoTime(call.now);
@@ -91,26 +82,26 @@ json::value ClaimPiece(const Call& call) {
   const ClaimPieceRequestPayload request = PayloadAs<ClaimPieceRequestPayload>(call);
   const std::string& pieceId = Required(request.pieceId, "pieceId");
   const bool premium = request.isPremium;
-  const json::object books = Books(call.world);
-  const json::object* piece = Entry(books, "pieces", pieceId);
+  const StickerBooksRecord books = Books(call.world);
+  const StickerPieceRecord* piece = books.pieces.Find(pieceId);
   if (piece == nullptr) throw Refusal(ReplyCode::NotFound, "No piece " + pieceId);
-  const json::object* image = Entry(books, "images", TextMember(*piece, "imageId"));
+  const StickerImageRecord* image = books.images.Find(piece->imageId);
   if (image == nullptr) throw Refusal(ReplyCode::NotFound, "No picture for the piece");
-  const json::object& album = UsableAlbum(books, *image, call.now);
+  const StickerAlbumRecord& album = UsableAlbum(books, *image, call.now);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& book = StickerRecord(info);
-  if (premium && !Has(book, "purchased", TextMember(album, "bookId"))) {
+  if (premium && !Has(book, "purchased", album.bookId)) {
     throw Refusal(ReplyCode::Forbidden, "The album is not premium for the caller");
   }
   const std::string_view claims = premium ? "premiumPieces" : "claimPieces";
   if (Has(book, claims, pieceId)) throw Refusal(ReplyCode::AlreadyDone, "The track is claimed");
-  const std::int64_t need = IntMember(*piece, "requestAmount");
+  const std::int64_t need = piece->requestAmount;
   const json::value* stats = book.if_contains("stats");
   const std::int64_t have = stats != nullptr && stats->is_object() ? IntMember(stats->as_object(), pieceId) : 0;
   if (need > 0 && have < need) throw Refusal(ReplyCode::Forbidden, "The piece is not finished");
-  return Pay(records, call, info, Rewards(*piece, premium ? "premiumRewards" : "normalRewards"), claims, pieceId);
+  return Pay(records, call, info, premium ? piece->premiumRewards : piece->normalRewards, claims, pieceId);
 }
 
 // "sticker_book_claim_image" {imageId, isPremium}: every piece claimed (both tracks of a piece with
@@ -119,27 +110,27 @@ json::value ClaimImage(const Call& call) {
   const ClaimImageRequestPayload request = PayloadAs<ClaimImageRequestPayload>(call);
   const std::string& imageId = Required(request.imageId, "imageId");
   const bool premium = request.isPremium;
-  const json::object books = Books(call.world);
-  const json::object* image = Entry(books, "images", imageId);
+  const StickerBooksRecord books = Books(call.world);
+  const StickerImageRecord* image = books.images.Find(imageId);
   if (image == nullptr) throw Refusal(ReplyCode::NotFound, "No picture " + imageId);
-  const json::object& album = UsableAlbum(books, *image, call.now);
+  const StickerAlbumRecord& album = UsableAlbum(books, *image, call.now);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& book = StickerRecord(info);
-  if (premium && !Has(book, "purchased", TextMember(album, "bookId"))) {
+  if (premium && !Has(book, "purchased", album.bookId)) {
     throw Refusal(ReplyCode::Forbidden, "The album is not premium for the caller");
   }
   const std::string_view claims = premium ? "premiumImages" : "claimImages";
   if (Has(book, claims, imageId)) throw Refusal(ReplyCode::AlreadyDone, "The track is claimed");
-  for (const json::object* piece : PiecesOf(books, imageId)) {
-    const std::string pieceId = TextMember(*piece, "pieceId");
-    const bool hasPremium = !Rewards(*piece, "premiumRewards").empty();
+  for (const StickerPieceRecord* piece : PiecesOf(books, imageId)) {
+    const std::string& pieceId = piece->pieceId;
+    const bool hasPremium = !piece->premiumRewards.empty();
     if (!Has(book, "claimPieces", pieceId) || (hasPremium && !Has(book, "premiumPieces", pieceId))) {
       throw Refusal(ReplyCode::Forbidden, "A piece of the picture is unclaimed");
     }
   }
-  return Pay(records, call, info, Rewards(*image, premium ? "premiumRewards" : "normalRewards"), claims, imageId);
+  return Pay(records, call, info, premium ? image->premiumRewards : image->normalRewards, claims, imageId);
 }
 
 // The items an answer gave the caller raise the stats of the pieces asking for them.
@@ -151,18 +142,17 @@ void RaisePieceStats(const Call& call, json::value& data) {
   if (rewardSet == nullptr || !rewardSet->is_object() || playerInfo == nullptr || !playerInfo->is_object()) return;
   const json::value* items = rewardSet->as_object().if_contains("items");
   if (items == nullptr || !items->is_object() || items->as_object().empty()) return;
-  const json::object books = Books(call.world);
-  const json::value* pieces = books.if_contains("pieces");
-  if (pieces == nullptr || !pieces->is_object()) return;
+  const StickerBooksRecord books = Books(call.world);
+  if (books.pieces.empty()) return;
 
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
   if (!info) return;
   json::object& stats = ObjectMember(StickerRecord(*info), "stats");
   json::object raised;
-  for (const auto& [pieceId, piece] : pieces->as_object()) {
-    if (!piece.is_object() || TextMember(piece.as_object(), "requestType") != kItemRequest) continue;
-    const json::value* gained = items->as_object().if_contains(TextMember(piece.as_object(), "requestId"));
+  for (const auto& [pieceId, piece] : books.pieces) {
+    if (piece.requestType != kItemRequest) continue;
+    const json::value* gained = items->as_object().if_contains(piece.requestId);
     if (gained == nullptr || !gained->is_object()) continue;
     const std::int64_t amount = IntMember(gained->as_object(), "amount");
     if (amount <= 0) continue;

@@ -19,12 +19,15 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -47,22 +50,24 @@ const json::object* MemberObject(const json::object& object, std::string_view ke
   return member && member->is_object() ? &member->as_object() : nullptr;
 }
 
+using PackageProducts = lv::OrderedMap<std::string, IapProductRecord>;
+
 // The in-game products by pack id.
-json::object Products(gs::LocalServer& server) {
-  const json::object shops = SystemObject(server, "Static", "IapShops");
-  const json::object* products = MemberObject(shops, "iapShops");
-  return products ? *products : json::object();
+PackageProducts ProductsOf(gs::LocalServer& server) { return MasterTable<IapShopsRecord>(server, "IapShops").iapShops; }
+
+const IapPackageRecord* PackageOf(const PackageProducts& products, const std::string& packId) {
+  const IapProductRecord* product = products.Find(packId);
+  return product && product->package ? &*product->package : nullptr;
 }
 
-const json::object* PackageOf(const json::object& products, const std::string& packId) {
-  const json::object* product = MemberObject(products, packId);
-  return product ? MemberObject(*product, "package") : nullptr;
+std::optional<std::int64_t> PackageTime(const std::optional<lv::DateTimeOffset>& time) {
+  return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
 }
 
 enum class LimitBy { None, User, Day, Week, Month };
 
-LimitBy LimitOf(const json::object& package) {
-  const std::string by = TextMember(package, "limitBy");
+LimitBy LimitOf(const IapPackageRecord& package) {
+  const std::string& by = package.limitBy;
   if (by == "user") return LimitBy::User;
   if (by == "day") return LimitBy::Day;
   if (by == "week") return LimitBy::Week;
@@ -70,32 +75,27 @@ LimitBy LimitOf(const json::object& package) {
   return LimitBy::None;
 }
 
-std::int64_t LimitCountOf(const json::object& package) {
-  return package.contains("limitCount") ? IntMember(package, "limitCount") : -1;
-}
+std::int64_t LimitCountOf(const IapPackageRecord& package) { return package.limitCount.value_or(-1); }
 
-bool Enabled(const json::object& package) {
-  const json::value* enabled = package.if_contains("enabled");
-  return enabled && enabled->is_bool() && enabled->as_bool();
-}
+bool Enabled(const IapPackageRecord& package) { return package.enabled; }
 
 // The purchases counted under the package's limit key.
-std::int64_t PurchaseCount(const json::object& info, const json::object& package) {
+std::int64_t PurchaseCount(const json::object& info, const IapPackageRecord& package) {
   const json::object* counts = MemberObject(info, "rewardCount");
   const json::object* limits = counts ? MemberObject(*counts, "packageLimits") : nullptr;
-  const std::string key = TextMember(package, "limitKey");
+  const std::string& key = package.limitKey;
   return limits && !key.empty() ? IntMember(*limits, key) : 0;
 }
 
 // Ended: its end is set and not after now (a package of no product counts as not ended).
-bool Expired(const json::object* package, std::int64_t now) {
+bool Expired(const IapPackageRecord* package, std::int64_t now) {
   if (package == nullptr) return false;
-  const std::optional<std::int64_t> endAt = ParseTime(*package, "endAt");
+  const std::optional<std::int64_t> endAt = PackageTime(package->endAt);
   return endAt && *endAt <= now;
 }
 
 // The limit of an enabled package of a product; none otherwise.
-std::optional<std::int64_t> LimitOfProduct(const json::object* package) {
+std::optional<std::int64_t> LimitOfProduct(const IapPackageRecord* package) {
   if (package == nullptr || !Enabled(*package)) return std::nullopt;
   return LimitCountOf(*package);
 }
@@ -104,7 +104,7 @@ bool HasActiveSkillOrEffect(gs::LocalServer& server, const json::object& info, c
   const json::object* activities = MemberObject(info, "activities");
   const json::object* skills = activities ? MemberObject(*activities, "activeSkills") : nullptr;
   if (skills == nullptr || key.empty()) return false;
-  const json::object masters = SystemObject(server, "Static", "Skills");
+  const SkillsRecord masters = MasterTable<SkillsRecord>(server, "Skills");
   for (const auto& [entryKey, entry] : *skills) {
     if (!entry.is_object()) continue;
     const json::object& log = entry.as_object();
@@ -115,8 +115,8 @@ bool HasActiveSkillOrEffect(gs::LocalServer& server, const json::object& info, c
     if (startAt && *startAt > now) continue;
     if (endAt && *endAt <= now) continue;
     if (skillId == key) return true;
-    const json::object* skill = MemberObject(masters, skillId);
-    if (skill && TextMember(*skill, "effectId") == key) return true;
+    const SkillRecord* skill = masters.Find(skillId);
+    if (skill && skill->effectId == key) return true;
   }
   return false;
 }
@@ -128,12 +128,12 @@ std::optional<std::int64_t> AccountCreatedAt(gs::LocalServer& server, const std:
 }
 
 // The special condition of the product hides it from the caller now.
-bool HiddenBySpecialCondition(const Call& call, const json::object& info, const json::object& products,
+bool HiddenBySpecialCondition(const Call& call, const json::object& info, const PackageProducts& products,
                               const std::string& packId) {
   const auto found = call.world.Rules().packageConditions.find(packId);
   if (found == call.world.Rules().packageConditions.end()) return false;
   const PackageCondition& condition = found->second;
-  const json::object* other = PackageOf(products, condition.value);
+  const IapPackageRecord* other = PackageOf(products, condition.value);
   const auto otherCount = [&] { return other ? PurchaseCount(info, *other) : 0; };
   switch (condition.type) {
     case PackageConditionType::NewPlayerOnly: {
@@ -216,32 +216,28 @@ json::value ClaimRefillReward(const Call& call) {
   const std::string boardId = RequiredPayloadText(payload, "boardId");
   const std::string rewardId = RequiredPayloadText(payload, "rewardId");
   if (boardId != kRefillBoard) throw Refusal(ReplyCode::NotFound, "The board " + boardId + " is not the refill board");
-  const json::object boards = SystemObject(call.world.Server(), "Static", "DailyRewards");
-  const json::object* all = MemberObject(boards, "rewards");
-  const json::object* board = all ? MemberObject(*all, boardId) : nullptr;
-  const json::value* entries = board ? board->if_contains("entries") : nullptr;
-  if (entries == nullptr || !entries->is_array()) throw Refusal(ReplyCode::NotFound, "No board " + boardId);
+  const DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(call.world.Server(), "DailyRewards");
+  const DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
+  if (board == nullptr) throw Refusal(ReplyCode::NotFound, "No board " + boardId);
+  const std::vector<DailyRewardEntryRecord>& entries = board->entries;
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& activity = ObjectMember(info, "activities");
   json::object& progress = ObjectMember(ObjectMember(activity, "dailyRewards"), boardId);
   const std::int64_t number = IntMember(progress, "number");
-  if (number < 0 || number >= static_cast<std::int64_t>(entries->as_array().size())) {
+  if (number < 0 || number >= static_cast<std::int64_t>(entries.size())) {
     throw Refusal(ReplyCode::AlreadyDone, "Every reward of the board is claimed");
   }
-  const json::value& next = entries->as_array()[static_cast<std::size_t>(number)];
-  if (!next.is_object() || TextMember(next.as_object(), "rewardId") != rewardId) {
-    throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
-  }
-  if (IntMember(activity, "vipActivityPoint") < IntMember(next.as_object(), "time")) {
+  const DailyRewardEntryRecord& next = entries[static_cast<std::size_t>(number)];
+  if (next.rewardId != rewardId) throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
+  if (IntMember(activity, "vipActivityPoint") < next.time) {
     throw Refusal(ReplyCode::Forbidden, "Too few activity points for " + rewardId);
   }
   progress["number"] = number + 1;
   progress["claimed"] = IntMember(progress, "claimed") + 1;
   json::object wallet = records.Wallet(call.userId);
-  const json::value* rewards = next.as_object().if_contains("rewards");
-  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array());
+  json::object rewardSet = GiveRewards(info, wallet, next.rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
@@ -260,26 +256,25 @@ json::value PurchasePackage(const Call& call) {
   if (amount < 1) throw Refusal(ReplyCode::BadRequest, "\"amount\" is below 1");
 
   gs::LocalServer& server = call.world.Server();
-  const json::object products = Products(server);
-  const json::object* product = MemberObject(products, packId);
-  const json::object* package = product ? MemberObject(*product, "package") : nullptr;
-  if (package == nullptr || TextMember(*product, "shopId") != shopId) {
+  const PackageProducts products = ProductsOf(server);
+  const IapProductRecord* product = products.Find(packId);
+  const IapPackageRecord* package = PackageOf(products, packId);
+  if (package == nullptr || product->shopId != shopId) {
     throw Refusal(ReplyCode::NotFound, "The shop " + shopId + " has no package " + packId);
   }
-  const json::object* cost = MemberObject(*product, "cost");
-  if (cost == nullptr || !Enabled(*package)) throw Refusal(ReplyCode::NotFound, "The package " + packId + " is not sold for game currency");
+  const std::optional<IapPriceRecord>& cost = product->cost;
+  if (!cost || !Enabled(*package)) throw Refusal(ReplyCode::NotFound, "The package " + packId + " is not sold for game currency");
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
   ResetPackageLimits(server, info, call.now);
-  const json::value* gender = package->if_contains("gender");
-  const std::string packGender = gender ? AvatarGenderName(*gender) : std::string();
+  const std::string packGender = AvatarGenderName(package->gender);
   const std::string own = PlayerGender(info);
   if (!packGender.empty() && !own.empty() && packGender != own) {
     throw Refusal(ReplyCode::Forbidden, "The package " + packId + " is not sold to the caller's gender");
   }
-  const std::optional<std::int64_t> startAt = ParseTime(*package, "startAt");
-  const std::optional<std::int64_t> endAt = ParseTime(*package, "endAt");
+  const std::optional<std::int64_t> startAt = PackageTime(package->startAt);
+  const std::optional<std::int64_t> endAt = PackageTime(package->endAt);
   if ((startAt && call.now < *startAt) || (endAt && call.now > *endAt)) {
     throw Refusal(ReplyCode::Forbidden, "The package " + packId + " is not on sale now");
   }
@@ -294,35 +289,29 @@ json::value PurchasePackage(const Call& call) {
     available = limit - count;
     if (available <= 0) throw Refusal(ReplyCode::AlreadyDone, "The package " + packId + " is bought to its limit");
   }
-  const json::value* multiple = package->if_contains("allowMultiple");
-  const bool allowMultiple = multiple && multiple->is_bool() && multiple->as_bool();
+  const bool allowMultiple = package->allowMultiple;
   if (amount > (allowMultiple ? available : 1)) {
     throw Refusal(ReplyCode::BadRequest, "The package " + packId + " is not sold " + std::to_string(amount) + " at a time");
   }
 
-  const json::value* rewards = package->if_contains("rewards");
+  const std::vector<RewardRecord>& rewards = package->rewards;
   // The bag must hold the package's items before anything is taken.
   Amounts rewardItems;
-  if (rewards != nullptr && rewards->is_array()) {
-    for (const json::value& entry : rewards->as_array()) {
-      if (!entry.is_object() || TextMember(entry.as_object(), "rewardClass") != "item") continue;
-      const std::string itemId = TextMember(entry.as_object(), "itemId");
-      const std::int64_t each = IntMember(entry.as_object(), "amount");
-      if (itemId.empty() || each <= 0) continue;
-      rewardItems[itemId] = AddAmounts(rewardItems[itemId], MultiplyAmounts(each, amount));
-    }
+  for (const RewardRecord& entry : rewards) {
+    if (entry.rewardClass != "item" || entry.itemId.empty() || entry.amount <= 0) continue;
+    rewardItems[entry.itemId] = AddAmounts(rewardItems[entry.itemId], MultiplyAmounts(entry.amount, amount));
   }
   RequireBagRoom(call, info, rewardItems);
 
   json::object wallet = records.Wallet(call.userId);
-  const Amounts price{{PackageCurrency(IntMember(*cost, "currency")), MultiplyAmounts(std::max<std::int64_t>(IntMember(*cost, "amount"), 0), amount)}};
+  const Amounts price{{PackageCurrency(cost->currency), MultiplyAmounts(std::max<std::int64_t>(cost->amount, 0), amount)}};
   TakeFromWallet(wallet, price);
-  const std::string key = TextMember(*package, "limitKey");
+  const std::string& key = package->limitKey;
   if (!key.empty()) {
     json::object& limits = ObjectMember(ObjectMember(info, "rewardCount"), "packageLimits");
     limits[key] = AddAmounts(IntMember(limits, key), amount);
   }
-  json::object rewardSet = GiveRewards(info, wallet, rewards && rewards->is_array() ? rewards->as_array() : json::array(), amount);
+  json::object rewardSet = GiveRewards(info, wallet, rewards, amount);
   json::object& change = ObjectMember(rewardSet, "walletChangeSet");
   for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
   rewardSet["updatedWallet"] = wallet;
@@ -338,11 +327,11 @@ void ResetPackageLimits(gs::LocalServer& server, json::object& info, std::int64_
   const std::optional<std::int64_t> due = ParseTime(counts, "packageLimitsResetAt");
   if (due && *due > now) return;
   if (json::value* limits = counts.if_contains("packageLimits"); limits && limits->is_object() && due) {
-    const json::object products = Products(server);
+    const PackageProducts products = ProductsOf(server);
     for (auto& [key, count] : limits->as_object()) {
       for (const auto& [packId, product] : products) {
-        const json::object* package = product.is_object() ? MemberObject(product.as_object(), "package") : nullptr;
-        if (package == nullptr || !Enabled(*package) || TextMember(*package, "limitKey") != key) continue;
+        const IapPackageRecord* package = product.package ? &*product.package : nullptr;
+        if (package == nullptr || !Enabled(*package) || package->limitKey != key) continue;
         const LimitBy by = LimitOf(*package);
         if (by == LimitBy::Day || by == LimitBy::Week || by == LimitBy::Month) {
           if (PeriodStartsBetween(by, *due, now)) count = 0;

@@ -17,6 +17,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -47,11 +48,6 @@ const json::object* WorkObjectAt(const json::object& object, std::string_view ke
   return value && value->is_object() ? &value->as_object() : nullptr;
 }
 
-double WorkNumberMember(const json::object& object, std::string_view key) {
-  const json::value* value = object.if_contains(key);
-  return value && value->is_number() ? value->to_number<double>() : 0.0;
-}
-
 // "player"."workboard" of the server configuration, read as the record the client reads: the
 // rent's cost and skill.
 Lumaville::WorkboardConfig WorkRentConfig(gs::LocalServer& server) {
@@ -76,13 +72,13 @@ std::int64_t RequiredLevel(const CareerPrototypeRecord& career) {
 // The active skill entries of the record, started and not ended (an entry without end lasts).
 struct WorkActiveSkill {
   std::string skillId;
-  const json::object* skill;  // the master record; null when the master data lacks it
+  const DropSkillRecord* skill;  // the master record; null when the master data lacks it
 };
 
-std::vector<WorkActiveSkill> WorkActiveSkills(const json::object& info, const json::object& masters, std::int64_t now) {
+std::vector<WorkActiveSkill> WorkActiveSkills(const json::object& info, const DropSkillsRecord& masters, std::int64_t now) {
   std::vector<WorkActiveSkill> active;
   for (std::string& skillId : RunningSkillIds(info, now)) {
-    const json::object* master = WorkObjectAt(masters, skillId);
+    const DropSkillRecord* master = masters.Find(skillId);
     active.push_back(WorkActiveSkill{std::move(skillId), master});
   }
   return active;
@@ -147,16 +143,16 @@ void SyncCareers(json::object& info, const CareerTable& careers, std::int64_t no
 // Adds experience to a level record {level, exp}: the row of the level held says the experience
 // needed in that level; while it asks for more than 0 and the experience reaches it, the level
 // rises and the requirement is spent (the highest level's row asks 0). True on a level-up.
-bool AddExperience(json::object& level, std::int64_t amount, const json::array& rows) {
+bool AddExperience(json::object& level, std::int64_t amount, const std::vector<LevelRowRecord>& rows) {
   std::int64_t exp = IntMember(level, "exp") + amount;
   std::int64_t current = std::max<std::int64_t>(IntMember(level, "level"), 1);
   bool up = false;
   while (true) {
-    const json::object* held = nullptr;
-    for (const json::value& row : rows) {
-      if (row.is_object() && IntMember(row.as_object(), "currentLevel") == current) held = &row.as_object();
+    const LevelRowRecord* held = nullptr;
+    for (const LevelRowRecord& row : rows) {
+      if (row.currentLevel == current) held = &row;
     }
-    const std::int64_t requirement = held ? IntMember(*held, "expRequirment") : 0;
+    const std::int64_t requirement = held ? held->expRequirment : 0;
     if (requirement <= 0 || exp < requirement) break;
     exp -= requirement;
     ++current;
@@ -168,15 +164,13 @@ bool AddExperience(json::object& level, std::int64_t amount, const json::array& 
 }
 
 // Adds job experience to the career's job level, by the level table of the career's tier.
-bool AddJobExperience(json::object& info, const CareerTable& careers, const json::object& levels,
+bool AddJobExperience(json::object& info, const CareerTable& careers, const LevelTablesRecord& levels,
                       const std::string& careerId, std::int64_t amount) {
-  const json::value* jobTables = levels.if_contains("jobLevels");
   const CareerPrototypeRecord* career = careers.Find(careerId);
   const std::int64_t tier = career ? career->tier : 1;
-  json::array rows;
-  if (jobTables && jobTables->is_array() && tier >= 1 && static_cast<std::size_t>(tier) <= jobTables->as_array().size()) {
-    const json::value& table = jobTables->as_array()[static_cast<std::size_t>(tier - 1)];
-    if (table.is_array()) rows = table.as_array();
+  std::vector<LevelRowRecord> rows;
+  if (tier >= 1 && static_cast<std::size_t>(tier) <= levels.jobLevels.size()) {
+    rows = levels.jobLevels[static_cast<std::size_t>(tier - 1)];
   }
   json::object& jobLevels = ObjectMember(info, "jobLevels");
   json::object& level = ObjectMember(jobLevels, careerId);
@@ -189,15 +183,14 @@ struct WorkCaller {
   const Call& call;
   PlayerRecords records;
   json::object info;
-  json::object Masters() const { return SystemObject(call.world.Server(), "Static", "Skills"); }
+  DropSkillsRecord Masters() const { return MasterTable<DropSkillsRecord>(call.world.Server(), "Skills"); }
   WorkBonuses Bonuses() const {
-    const json::object masters = Masters();
+    const DropSkillsRecord masters = Masters();
     std::vector<WorkSkill> skills;
     for (const WorkActiveSkill& active : WorkActiveSkills(info, masters, call.now)) {
       if (active.skill == nullptr) continue;
-      skills.push_back(WorkSkill{active.skillId, TextMember(*active.skill, "effectId"),
-                                 static_cast<float>(WorkNumberMember(*active.skill, "value")),
-                                 IntMember(*active.skill, "valueType"), IntMember(*active.skill, "system")});
+      skills.push_back(WorkSkill{active.skillId, active.skill->effectId, static_cast<float>(active.skill->value),
+                                 active.skill->valueType, active.skill->system});
     }
     return SumWorkBonuses(skills, call.world.Rules().workEffects);
   }
@@ -234,18 +227,18 @@ json::value WorkboardStart(const Call& call) {
   if (static_cast<std::int64_t>(jobIds.size()) > slots) {
     throw Refusal(ReplyCode::LimitReached, "More jobs than the " + std::to_string(slots) + " work slots");
   }
-  const json::object jobs = SystemObject(call.world.Server(), "Static", "WorkBoards");
+  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), "WorkBoards");
   const std::vector<std::string> unlocked = UnlockedCareers(info);
-  std::vector<const json::object*> chosen;
+  std::vector<const WorkBoardJobRecord*> chosen;
   std::int64_t cost = 0;
   for (const json::value& id : jobIds) {
     if (!id.is_string()) throw Refusal(ReplyCode::BadRequest, "A job id is not a text");
-    const json::object* job = WorkObjectAt(jobs, id.as_string());
+    const WorkBoardJobRecord* job = jobs.Find(std::string(id.as_string()));
     if (job == nullptr) throw Refusal(ReplyCode::NotFound, "No job " + std::string(id.as_string()));
-    if (std::find(unlocked.begin(), unlocked.end(), TextMember(*job, "career")) == unlocked.end()) {
+    if (std::find(unlocked.begin(), unlocked.end(), job->career) == unlocked.end()) {
       throw Refusal(ReplyCode::Forbidden, "The career of " + std::string(id.as_string()) + " is locked");
     }
-    cost += FinalWorkStamina(IntMember(*job, "stamina"), bonuses);
+    cost += FinalWorkStamina(job->stamina, bonuses);
     chosen.push_back(job);
   }
   json::object& stamina = ObjectMember(info, "stamina");
@@ -257,29 +250,24 @@ json::value WorkboardStart(const Call& call) {
   std::uniform_real_distribution<double> draw(0.0, 1.0);
   json::array actions;
   std::int64_t start = call.now;
-  for (const json::object* job : chosen) {
-    const std::int64_t finish = start + std::max<std::int64_t>(IntMember(*job, "timeSec"), 0);
+  for (const WorkBoardJobRecord* job : chosen) {
+    const std::int64_t finish = start + std::max<std::int64_t>(job->timeSec, 0);
     json::array dropped;
-    if (const json::value* rewards = job->if_contains("itemRewards"); rewards && rewards->is_array()) {
-      for (const json::value& reward : rewards->as_array()) {
-        if (!reward.is_object()) continue;
-        const json::object& entry = reward.as_object();
-        const double base = WorkNumberMember(entry, "rate");
-        const double rate = std::clamp(base + bonuses.itemDropRate * base, 0.0, 1.0);
-        const std::int64_t amount = IntMember(entry, "amount");
-        if (TextMember(entry, "itemId").empty() || amount < 1 || draw(random) >= rate) continue;
-        dropped.push_back(json::object{{"itemId", TextMember(entry, "itemId")}, {"amount", amount}, {"rate", rate}});
-      }
+    for (const WorkItemRewardRecord& entry : job->itemRewards) {
+      const double base = entry.rate;
+      const double rate = std::clamp(base + bonuses.itemDropRate * base, 0.0, 1.0);
+      if (entry.itemId.empty() || entry.amount < 1 || draw(random) >= rate) continue;
+      dropped.push_back(json::object{{"itemId", entry.itemId}, {"amount", entry.amount}, {"rate", rate}});
     }
-    actions.push_back(json::object{{"workboardId", TextMember(*job, "id")},
+    actions.push_back(json::object{{"workboardId", job->id},
                                    {"startTime", IsoTime(start)},
                                    {"finishTime", IsoTime(finish)},
-                                   {"baseExp", IntMember(*job, "baseExp")},
-                                   {"jobExp", IntMember(*job, "jobExp")},
-                                   {"currency01", IntMember(*job, "coin")},
-                                   {"currency01Rate", WorkNumberMember(*job, "coinRate")},
-                                   {"currency02", IntMember(*job, "diamond")},
-                                   {"currency02Rate", WorkNumberMember(*job, "diamondRate")},
+                                   {"baseExp", job->baseExp},
+                                   {"jobExp", job->jobExp},
+                                   {"currency01", job->coin},
+                                   {"currency01Rate", job->coinRate},
+                                   {"currency02", job->diamond},
+                                   {"currency02Rate", job->diamondRate},
                                    {"itemRewards", std::move(dropped)}});
     start = finish;
   }
@@ -315,9 +303,9 @@ json::value WorkboardFinish(const Call& call) {
   }
   const json::array actions = *running;
   const WorkBonuses bonuses = caller.Bonuses();
-  const json::object jobs = SystemObject(call.world.Server(), "Static", "WorkBoards");
+  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), "WorkBoards");
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const json::object levels = SystemObject(call.world.Server(), "Static", "Levels");
+  const LevelTablesRecord levels = MasterTable<LevelTablesRecord>(call.world.Server(), "Levels");
   std::int64_t baseExp = 0;
   Amounts currencies;
   Amounts items;
@@ -325,8 +313,8 @@ json::value WorkboardFinish(const Call& call) {
   for (std::int64_t i = 0; i < count; ++i) {
     const json::object& action = actions[static_cast<std::size_t>(i)].as_object();
     baseExp += ApplyWorkBonus(IntMember(action, "baseExp"), bonuses.baseExp);
-    const json::object* job = WorkObjectAt(jobs, TextMember(action, "workboardId"));
-    const std::string career = job ? TextMember(*job, "career") : std::string();
+    const WorkBoardJobRecord* job = jobs.Find(TextMember(action, "workboardId"));
+    const std::string career = job ? job->career : std::string();
     if (!career.empty()) jobExp.emplace_back(career, ApplyWorkBonus(IntMember(action, "jobExp"), bonuses.jobExp));
     currencies[kWorkMint] += ApplyWorkBonus(IntMember(action, "currency01"), bonuses.mint);
     currencies[kWorkMoon] += IntMember(action, "currency02");
@@ -344,10 +332,7 @@ json::value WorkboardFinish(const Call& call) {
   bool baseUp = false;
   bool jobUp = false;
   std::int64_t totalJobExp = 0;
-  if (baseExp > 0) {
-    const json::value* rows = levels.if_contains("baseLevels");
-    baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, rows && rows->is_array() ? rows->as_array() : json::array());
-  }
+  if (baseExp > 0) baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, levels.baseLevels);
   for (const auto& [careerId, amount] : jobExp) {
     if (amount <= 0) continue;
     totalJobExp += amount;
@@ -388,9 +373,9 @@ json::value WorkboardRent(const Call& call) {
   WorkCaller caller(call);
   json::object& info = caller.info;
   if (RentEnd(info, rentSkill, call.now)) throw Refusal(ReplyCode::AlreadyDone, "The work slot is rented");
-  const json::object masters = caller.Masters();
-  const json::object* skill = WorkObjectAt(masters, rentSkill);
-  const std::int64_t duration = skill ? IntMember(*skill, "duration") : 0;
+  const DropSkillsRecord masters = caller.Masters();
+  const DropSkillRecord* skill = masters.Find(rentSkill);
+  const std::int64_t duration = skill ? skill->duration : 0;
   if (duration <= 0) throw Refusal(ReplyCode::Internal, "The rent skill " + rentSkill + " has no duration");
   json::object wallet = caller.records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kWorkMoon, cost}});
@@ -512,15 +497,14 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
     const std::int64_t kind = ActivityExperienceKind(reward.itemId);
     if (kind == 0 || reward.amount <= 0) continue;
     if (!skillsRead) {
-      const json::object masters = SystemObject(call.world.Server(), "Static", "Skills");
+      const DropSkillsRecord masters = MasterTable<DropSkillsRecord>(call.world.Server(), "Skills");
       const auto& effects = call.world.Rules().workEffects;
       for (const WorkActiveSkill& active : WorkActiveSkills(info, masters, call.now)) {
         if (active.skill == nullptr) continue;
-        const auto effect = effects.find(TextMember(*active.skill, "effectId"));
+        const auto effect = effects.find(active.skill->effectId);
         if (effect == effects.end() || effect->second.feature != "PlayerData" || effect->second.method != "DropBonus") continue;
-        skills.push_back(ActivityBonusSkill{effect->second.target, static_cast<float>(WorkNumberMember(*active.skill, "successRate")),
-                                            static_cast<float>(WorkNumberMember(*active.skill, "value")),
-                                            IntMember(*active.skill, "valueType")});
+        skills.push_back(ActivityBonusSkill{effect->second.target, static_cast<float>(active.skill->successRate),
+                                            static_cast<float>(active.skill->value), active.skill->valueType});
       }
       skillsRead = true;
     }
@@ -529,13 +513,10 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
   }
   if (baseExp <= 0 && jobExp <= 0) return;
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const json::object levels = SystemObject(call.world.Server(), "Static", "Levels");
+  const LevelTablesRecord levels = MasterTable<LevelTablesRecord>(call.world.Server(), "Levels");
   bool baseUp = false;
   bool jobUp = false;
-  if (baseExp > 0) {
-    const json::value* rows = levels.if_contains("baseLevels");
-    baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, rows && rows->is_array() ? rows->as_array() : json::array());
-  }
+  if (baseExp > 0) baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, levels.baseLevels);
   if (jobExp > 0) {
     std::string careerId = TextMember(info, "career");
     if (careerId.empty()) careerId = kStartCareer;

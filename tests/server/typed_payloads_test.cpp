@@ -154,6 +154,14 @@ TEST_F(TypedPayloads, AGameConfigurationThatDoesNotFitFailsTheRequestAndChangesN
       {"player", "bagCapacityBonusLimit", "[]", "bag_capacity_increase", R"({"count":1})"},
       {"player", "craftUnlockItem", "7", "craft_unlock", R"({"itemId":"eis00001__","multiple":1})"},
       {"player", "workboard", R"({"rentCost":"cheap","rentSkill":"skl_rent"})", "workboard_rent", "{}"},
+      {"player", "accountDeletionGraceDays", R"("thirty")", "account_deactivate", "{}"},
+      {"club", "clubShop", "5", "purchase", R"({"shopId":"shop_fur_00001","items":[{"itemId":"fit00001__","amount":1}]})"},
+      {"marry", "register", R"({"inviteCardTextLimit":"long"})", "marry_invite",
+       R"({"text":"hi","receivers":[")" + bob.UserId + R"("]})"},
+      {"matchLimit", "boardGame", R"("big")", "create_boardgame_match", R"({"meta":{"GameType":"SpyfallTextMode"}})"},
+      {"partyGame", "ticketPerDay", R"("three")", "party_game_create_kkr", R"({"matchName":"m","maxPlayer":4})"},
+      {"matchLimit", "hideandseek", "[20]", "party_game_create_hideandseek", R"({"matchName":"m","maxPlayer":4})"},
+      {"system", "auctionReset", "7", "auction_buy", R"({"auctionId":"auc00001"})"},
   };
   for (const Case& c : cases) {
     boost::json::object config = shipped;
@@ -226,6 +234,101 @@ TEST_F(TypedPayloads, TheBagGiftCareerAndQuestTablesThatDoNotFitFailTheRequest) 
   EXPECT_NE(gift.code, static_cast<int>(ReplyCode::Internal)) << gift.message;
   const Reply quest = Call(alice, "quest_start", R"({"questId":"qss0001"})");
   EXPECT_TRUE(quest.ok) << quest.message;
+}
+
+// Every other master table the world acts on, read as the protocol's record: an entry with a member
+// of the wrong kind (a path of object keys and list positions) fails the request that reads it
+// (500) and changes nothing; the shipped tables fit.
+TEST_F(TypedPayloads, TheShopWorkEventAndGachaTablesThatDoNotFitFailTheRequest) {
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  boost::json::object& items = ObjectMember(info, "items");
+  for (const char* itemId : {"mat00001__", "con00002__"}) ObjectMember(items, itemId)["amount"] = 20;
+  ObjectMember(info, "activities")["vipActivityPoint"] = 10;
+  ObjectMember(info, "activities")["workboardActions"] = boost::json::array();
+  ObjectMember(info, "quest")["achievementFinishes"] = boost::json::object{{"ach_growth_002", "2026-12-01T00:00:00+07:00"}};
+  records.Write(alice.UserId, info);
+  boost::json::object wallet = records.Wallet(alice.UserId);
+  wallet["currency01"] = 100000;
+  wallet["currency02"] = 100000;
+  records.WriteWallet(alice.UserId, wallet);
+
+  struct Case {
+    const char* table;
+    const char* path;   // "key/0/key": the member made to not fit
+    const char* value;  // JSON of the wrong kind
+    const char* procedure;
+    std::string payload;
+  };
+  const std::string splash = R"({"IsWin":true,"OtherPlayerId":")" + bob.UserId + R"("})";
+  const std::vector<Case> cases = {
+      {"Shops", "shop_fur_00001/items/0/day/monday", R"("yes")", "purchase",
+       R"({"shopId":"shop_fur_00001","items":[{"itemId":"fit00001__","amount":1}]})"},
+      {"ItemPrototypes", "fit00001__/masterItem/gender", "1", "purchase",
+       R"({"shopId":"shop_fur_00001","items":[{"itemId":"fit00001__","amount":1}]})"},
+      {"IapShops", "iapShops/pack00001/package/limitCount", R"("one")", "purchase_package",
+       R"({"shopId":"store_package","packId":"pack00001","amount":1})"},
+      {"Skills", "skl00001/duration", R"("long")", "workboard_rent", "{}"},
+      {"Npcs", "npc001/likeItems", R"("eis00002__")", "relationship_gift", R"({"itemId":"mat00001__","npcId":"npc001","count":1})"},
+      {"Npcs", "npc001/npcRelations/0/relationPoint", R"("many")", "claim_relationship_reward", R"({"npcId":"npc001"})"},
+      {"EventExchanges", "exc_0001/Costs/0/amount", R"("ten")", "event_exchange", R"({"ExchangeId":"exc_0001","Amount":1})"},
+      {"EventDatas", "datas/3/showUI", R"("yes")", "event_songkran_2504_splashwater", splash},
+      {"EventDatas", "datas/3/endAt", R"("the end of May")", "event_songkran_2504_splashwater", splash},
+      {"WorkBoards", "wrk_0001/itemRewards/0/rate", R"("often")", "workboard_finish", R"({"finishCount":0})"},
+      {"Levels", "jobLevels/0/1/expRequirment", "{}", "workboard_finish", R"({"finishCount":0})"},
+      {"Achievements", "achievements/1/trophyId", "7", "update_profile", R"({"achievements":["trp00401"]})"},
+      {"ArcadeGames", "games/ard00001/tiers/0/minPoint", R"("low")", "claim_arcade_reward",
+       R"({"arcadeId":"ard00001","point":10,"at":"2026-12-27T11:59:00+07:00"})"},
+      {"AuctionPrototypes", "auc00001/limitCount", R"("one")", "auction_buy", R"({"auctionId":"auc00001"})"},
+      {"DailyRewards", "rewards/rwd00005/entries/0/time", R"("soon")", "claim_vip_reward",
+       R"({"boardId":"rwd00005","rewardId":"rwd00005_01"})"},
+      {"StickerBooks", "pieces/stp0001/requestAmount", R"("ten")", "sticker_book_claim_piece", R"({"pieceId":"stp0001","isPremium":false})"},
+      {"Gachas", "rwd00001/rewards/0/weight", R"("heavy")", "gacha_gift_box", R"({"itemId":"con00002__","multiple":1})"},
+      {"Gachas", "rwd00001/rewards/0/reward/amount", R"("one")", "gacha_gift_box", R"({"itemId":"con00002__","multiple":1})"},
+  };
+  for (const Case& c : cases) {
+    const boost::json::object shipped = SystemObject(server, "Static", c.table);
+    boost::json::value broken = shipped;
+    boost::json::value* at = &broken;
+    std::string path = c.path;
+    std::string last;
+    for (std::size_t slash = 0; slash != std::string::npos;) {
+      slash = path.find('/');
+      last = path.substr(0, slash);
+      path = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+      if (slash == std::string::npos) break;
+      at = at->is_array() ? &at->as_array().at(std::stoul(last)) : &at->as_object().at(last);
+    }
+    if (at->is_array()) {
+      at->as_array().at(std::stoul(last)) = boost::json::parse(c.value);
+    } else {
+      ASSERT_TRUE(at->as_object().contains(last)) << c.table << " " << c.path;
+      at->as_object()[last] = boost::json::parse(c.value);
+    }
+    WriteSystemObject(server, "Static", c.table, broken.as_object());
+    const std::string before = Snapshot({alice.UserId, bob.UserId});
+    const Reply reply = Call(alice, c.procedure, c.payload);
+    EXPECT_FALSE(reply.ok) << c.table << " " << c.path;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::Internal)) << c.table << " " << c.path << ": " << reply.message;
+    EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before) << c.table << " " << c.path;
+    WriteSystemObject(server, "Static", c.table, shipped);
+  }
+  // The shipped tables fit: the exchange, the refill board and the gift box answer.
+  const Reply exchange = Call(alice, "event_exchange", R"({"ExchangeId":"exc_0001","Amount":1})");
+  EXPECT_TRUE(exchange.ok) << exchange.message;
+  const Reply refill = Call(alice, "claim_vip_reward", R"({"boardId":"rwd00005","rewardId":"rwd00005_01"})");
+  EXPECT_TRUE(refill.ok) << refill.message;
+  const Reply box = Call(alice, "gacha_gift_box", R"({"itemId":"con00002__","multiple":1})");
+  ASSERT_TRUE(box.ok) << box.message;
+  // A drawn reward is answered as the table holds it.
+  const boost::json::array& drawn = box.data.as_object().at("rewards").as_array();
+  ASSERT_EQ(drawn.size(), 1u);
+  bool held = false;
+  const boost::json::object gachas = SystemObject(server, "Static", "Gachas");
+  for (const boost::json::value& entry : gachas.at("rwd00001").at("rewards").as_array()) {
+    held = held || entry.at("reward") == drawn[0];
+  }
+  EXPECT_TRUE(held) << boost::json::serialize(drawn[0]);
 }
 
 // The fame tables of "Static"/"RingABells" read in either letter case, the steps' rewards too.

@@ -2,7 +2,8 @@
 // decoding and its refusals (another operation, a forged sender, a host's kind from a non-host),
 // the word container's dealable records, and a non-host manager's handlers keeping the rules on
 // what arrives: votes and hints once and only in their phase, from and for players still in, an
-// unknown outcast read as nobody, a deal or lobby data that does not read changing nothing.
+// unknown outcast read as nobody, a deal or lobby data that does not read changing nothing; the
+// host's recount of a vote that came after the vote's end.
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +14,11 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "games/board/board_game_collection_panel.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "games/board/spyfall/spyfall_game_manager.hpp"
+#include "games/board/spyfall/spyfall_panels.hpp"
+#include "engine/ui/text.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "support/scene_fixture.hpp"
@@ -283,6 +288,97 @@ TEST_F(SpyfallNonHostTest, TheEndRuleCountsOutcastsOfEitherSideAndSetsTheWinner)
   EXPECT_TRUE(game.IsLastedVoteOutcastIsSpy());
 }
 
+// The host of a game of four whose sends are kept: what it announces when a vote came after the
+// vote's end (the world relayed it before the host's result reached it, so the world counted it).
+class HostSpyfall final : public SpyfallGameManagerBase {
+ public:
+  BoardGameType GameType() const override { return BoardGameType::SpyfallTextMode; }
+  std::shared_ptr<PlayerMessager> GetPlayerMessager(const std::string&) override { return nullptr; }
+  bool IsHost() const override { return true; }
+  std::string HostId() const override { return "me"; }
+  lv::engine::Task<void> SendMatchMessage(std::int32_t type, MessageData data, std::string) override {
+    sent.emplace_back(static_cast<SpyfallClientMessage>(type), std::move(data));
+    co_return;
+  }
+  using SpyfallGameManagerBase::RegisterPhases;
+  // The outcasts the vote results sent name, in order ("" for nobody).
+  std::vector<std::string> VoteResults() const {
+    std::vector<std::string> out;
+    for (const auto& [kind, data] : sent) {
+      if (kind == SpyfallClientMessage::EnterVoteResult) {
+        out.push_back(MessageStateData::TryGetText(data, Key::Value1).value_or("?"));
+      }
+    }
+    return out;
+  }
+  std::vector<std::pair<SpyfallClientMessage, MessageData>> sent;
+};
+
+class SpyfallHostTest : public lv::test::TaskFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::UserId = "me";
+    for (const char* id : {"me", "ann", "bob", "cat"}) {
+      SpyfallPlayerInfo info;
+      info.id = id;
+      info.name = id;
+      game.playerInfosDict[id] = info;
+      game.sortingPlayerList.push_back(id);
+    }
+    game.RegisterPhases();
+    game.gameLogicState.Change(Phase::Vote);
+  }
+  void TearDown() override {
+    PlayerData::UserId.clear();
+    TaskFixture::TearDown();
+  }
+  void Vote(const std::string& from, const std::string& to) {
+    game.OnReceiveVote(from, Data({{Key::Value1, MatchValue::Of(to)}}));
+  }
+  void EndVote() {
+    game.gameLogicState.Change(Phase::VoteResult);
+    Ticks(3 * 60, 1.0 / 60);  // past the reveal of up to four votes
+  }
+  HostSpyfall game;
+};
+
+TEST_F(SpyfallHostTest, ALateVoteThatChangesTheLeaderIsCountedAndTheResultAnnouncedAgain) {
+  Vote("ann", "bob");
+  Vote("cat", "bob");
+  game.OnVotedPlayer("ann").Forget();
+  EndVote();
+  ASSERT_EQ(game.VoteResults(), (std::vector<std::string>{"bob"}));
+  EXPECT_TRUE(game.playerInfosDict.at("bob").isOutcast) << "revealed";
+  EXPECT_TRUE(game.phaseTimer.isProcessing) << "the countdown to the outcast's result";
+
+  Vote("bob", "ann");  // two each: nobody out
+  EXPECT_EQ(game.VoteResults(), (std::vector<std::string>{"bob", ""}));
+  EXPECT_FALSE(game.playerInfosDict.at("bob").isOutcast) << "the revealed outcast is back in";
+  EXPECT_FALSE(game.phaseTimer.isProcessing) << "the old countdown is cleared";
+  Vote("bob", "cat");
+  Vote("ann", "cat");
+  EXPECT_EQ(game.VoteResults().size(), 2u) << "a voter counts once";
+  Ticks(3 * 60, 1.0 / 60);
+  EXPECT_EQ(game.Phase(), Phase::VoteResult);
+  EXPECT_TRUE(game.phaseTimer.isProcessing) << "the countdown of the new result";
+  EXPECT_EQ(game.outcastVotedPlayerId, "");
+}
+
+TEST_F(SpyfallHostTest, ALateVoteThatKeepsTheLeaderChangesNothingAndOutsideTheResultNoneCounts) {
+  Vote("ann", "bob");
+  Vote("cat", "bob");
+  EndVote();
+  Vote("me", "bob");
+  Vote("bob", "stranger");
+  EXPECT_EQ(game.VoteResults(), (std::vector<std::string>{"bob"}));
+  EXPECT_TRUE(game.playerInfosDict.at("bob").isOutcast);
+  EXPECT_EQ(game.playerInfosDict.at("bob").voteCount, 3);
+  game.gameLogicState.Change(Phase::OutcastResult);
+  Vote("bob", "ann");
+  EXPECT_EQ(game.totalGlobalVoteCount, 3) << "after the result, a vote is dropped";
+  EXPECT_EQ(game.VoteResults().size(), 1u);
+}
+
 // The collection's Spyfall box opens its variants instead of starting; a variant's box closes the
 // sub-panel and hands its own type to where the collection's box sends games.
 class BoardGameCollectionTest : public lv::test::SceneFixture {};
@@ -308,6 +404,45 @@ TEST_F(BoardGameCollectionTest, SpyfallsBoxOpensItsVariantsAndAVariantAsksForIts
   for (int i = 0; i < 30; ++i) Tick();
   EXPECT_FALSE(option->gameObject()->activeSelf()) << "the sub-panel closes on a choice";
   lv::engine::GameObject::DestroyImmediate(root);
+}
+
+// Spyfall's lobby panel: one of ready and unready shows, a click flips the readiness and tells the
+// manager, the start button never shows, the quit is logged before the frame's quit runs.
+TEST_F(BoardGameCollectionTest, SpyfallsLobbyPanelShowsOneReadyButtonFlipsOnAClickAndLogsTheQuit) {
+  lv::services::analytics::LocalAnalytics analytics;
+  FirebaseAnalyticsManager::SetService(&analytics);
+  lv::engine::GameObject* holder = lv::engine::GameObject::Create("Holder");
+  SpyfallLobbyPanel* panel = SpyfallLobbyPanel::Build(holder->transform());
+  std::vector<bool> told;
+  int quits = 0;
+  panel->OnReadyChanged = [&told](bool ready) { told.push_back(ready); };
+  panel->onQuit = [&quits] { ++quits; };
+  panel->Open();
+  Tick();
+  const auto shown = [](const lv::engine::Ref<lv::engine::ui::Button>& b) { return b->gameObject()->activeInHierarchy(); };
+  EXPECT_TRUE(shown(panel->readyButton));
+  EXPECT_FALSE(shown(panel->unreadyButton));
+  EXPECT_FALSE(shown(panel->startButton));
+  EXPECT_FALSE(panel->readyLabel->text().empty());
+  EXPECT_TRUE(panel->readyButton->Click());
+  EXPECT_FALSE(panel->readyButton->Click()) << "hidden once ready";
+  EXPECT_TRUE(shown(panel->unreadyButton));
+  EXPECT_TRUE(panel->unreadyButton->Click());
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(shown(panel->readyButton));
+  panel->SetReadyDispaly(true);
+  EXPECT_EQ(told.size(), 2u) << "a shown readiness tells nobody";
+  EXPECT_TRUE(shown(panel->unreadyButton));
+  EXPECT_FALSE(shown(panel->startButton));
+  EXPECT_TRUE(panel->quitButton->Click());
+  EXPECT_EQ(quits, 1);
+  const auto events = analytics.EventsNamed(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ExternalGame));
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0].Parameters.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(events[0].Parameters[0].Value),
+            FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventCountType::LeaveSpyfall));
+  FirebaseAnalyticsManager::SetService(nullptr);
+  lv::engine::GameObject::DestroyImmediate(holder);
 }
 
 }  // namespace

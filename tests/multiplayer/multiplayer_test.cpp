@@ -981,5 +981,50 @@ TEST_F(MultiplayerTest, ACoupleHoldsItsWeddingCeremonyWithAGuestAndAllGoOnToTheP
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Six players in one Spyfall lobby start a game (the five others ready once the sixth has joined);
+// the host quits in the hint phase: the five others see him leave, the world names a new host and
+// the round goes on into the hint results. A player who comes while that game runs finds no open
+// match and hosts a lobby of his own.
+TEST_F(MultiplayerTest, SixPlayersGoOnWithANewHostWhenTheHostQuitsMidGameAndALateJoinerHostsHisOwn) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> waitForFabio = {"spyfall play", "spyfall await Spyfall joined: Fabio", "spyfall ready"};
+  auto host = waitForFabio;
+  host.insert(host.end(), {"spyfall await Spyfall: Explain your keyword", "spyfall quit"});
+  ChildProcess& albina = StartPlayer(url, "Albina", host);
+  ASSERT_TRUE(AllPrinted({{&albina, "Spyfall lobby joined: "}}, std::chrono::seconds(240))) << albina.Transcript();
+  auto stays = waitForFabio;
+  stays.insert(stays.end(), {"spyfall await Spyfall left: Albina", "spyfall await Spyfall: Consider other players'"});
+  std::vector<ChildProcess*> others;
+  for (const char* name : {"Bruno", "Carla", "Dario", "Elena"}) others.push_back(&StartPlayer(url, name, stays));
+  std::vector<std::pair<ChildProcess*, std::string>> joined;
+  for (ChildProcess* player : others) joined.emplace_back(player, "Spyfall lobby joined: ");
+  ASSERT_TRUE(AllPrinted(joined, std::chrono::seconds(240)));
+  others.push_back(&StartPlayer(url, "Fabio", {"spyfall play", "spyfall ready", "spyfall await Spyfall left: Albina",
+                                               "spyfall await Spyfall: Consider other players'"}));
+  std::vector<std::pair<ChildProcess*, std::string>> goOn{{&albina, "Left Spyfall for the own room"}};
+  for (ChildProcess* player : others) goOn.emplace_back(player, "Spyfall saw: Spyfall: Consider other players'");
+  ASSERT_TRUE(AllPrinted(goOn, std::chrono::seconds(240)));
+  EXPECT_TRUE(albina.FindLine("Spyfall game started with 6 players")) << albina.Transcript();
+  // Every one of the five names the same new host, one of them.
+  std::optional<std::string> named;
+  for (ChildProcess* player : others) {
+    const std::optional<std::string> left = player->FindLine("Spyfall left: Albina");
+    ASSERT_TRUE(left) << player->Transcript();
+    const std::optional<std::string> line = player->FindLine("Spyfall host: ", player->LineIndex("Spyfall left: Albina"));
+    ASSERT_TRUE(line) << player->Transcript();
+    const std::string host = line->substr(line->find("Spyfall host: ") + 14, 5);
+    EXPECT_NE(host, "Albin") << *line;
+    if (!named) named = host;
+    EXPECT_EQ(host, *named) << player->Transcript();
+  }
+  ChildProcess& greta = StartPlayer(url, "Greta", {"spyfall play"});
+  ASSERT_TRUE(AllPrinted({{&greta, "Spyfall lobby joined: "}}, std::chrono::seconds(240))) << greta.Transcript();
+  EXPECT_TRUE(greta.FindLine("(this player)")) << greta.Transcript();
+  EXPECT_NE(*greta.FindLine("Spyfall lobby joined: "), *albina.FindLine("Spyfall lobby joined: ")) << "a match of his own";
+  EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
 

@@ -94,8 +94,8 @@ class BoardGameExternalManagerBase : public lv::core::WithLifetime {
   std::map<std::string, std::shared_ptr<PlayerMessager>> PlayerMessagersDict;
 
   // The host as the match controller knows it.
-  bool IsHost() const;
-  std::string HostId() const;
+  virtual bool IsHost() const;
+  virtual std::string HostId() const;
   // The match's players: user id to user name, the local player included.
   static const Presences& CurrentPlayerPresences();
   PlayerMessager* LocalPlayerMessager() const;
@@ -130,7 +130,7 @@ class BoardGameExternalManagerBase : public lv::core::WithLifetime {
 
   // Sends the peer message of that kind: the data with "BoardGameSmg" added, to targetUser ("" for
   // every player). Data that holds the kind's key already is refused (std::invalid_argument).
-  lv::engine::Task<void> SendMatchMessage(std::int32_t type, MessageData data, std::string targetUser);
+  virtual lv::engine::Task<void> SendMatchMessage(std::int32_t type, MessageData data, std::string targetUser);
   // The body a peer message of that kind is sent with (the data with the kind last).
   static MessageData EnvelopeData(std::int32_t type, MessageData data);
 

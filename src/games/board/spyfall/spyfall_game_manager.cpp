@@ -10,10 +10,13 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "core/extensions.hpp"
 #include "data/data_resource.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/random.hpp"
 #include "games/board/board_game_match_controller.hpp"
+#include "games/board/spyfall/spyfall_audio.hpp"
+#include "games/board/spyfall/spyfall_panels.hpp"
 #include "games/board/spyfall/spyfall_rules.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -251,6 +254,7 @@ void SpyfallGameManagerBase::Note(const std::string& line) {
 }
 
 void SpyfallGameManagerBase::SetStateDisplay(const std::string& text) {
+  if (SpyfallMainPanel* main = MainPanel()) main->SetStateDisplay(text);
   if (!text.empty()) Note("Spyfall: " + text);
 }
 
@@ -330,6 +334,46 @@ Task<void> SpyfallGameManagerBase::CheckMatchAvaiableOnRealtime() {
 
 void SpyfallGameManagerBase::InitializeEnter() {
   // The phases first: the frame's entry opens the lobby at its end.
+  RegisterPhases();
+  wordCotnainer.Initialize();
+  if (SpyfallAudioPlayer* audio = SpyfallAudioPlayer::Instance()) audio->PlayBgm();
+  if (SpyfallLobbyPanel* lobby = LobbyPanel()) {
+    const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
+    lobby->OnReadyChanged = [self](bool isReady) {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->OnReadyChange(isReady).Forget();
+    };
+  }
+  BoardGameExternalManagerBase::InitializeEnter();
+}
+
+SpyfallLobbyPanel* SpyfallGameManagerBase::LobbyPanel() {
+  BoardGameExternalUIManager* ui = UiManager();
+  return ui != nullptr && ui->lobbyPanel ? dynamic_cast<SpyfallLobbyPanel*>(ui->lobbyPanel.Get()) : nullptr;
+}
+
+SpyfallMainPanel* SpyfallGameManagerBase::MainPanel() {
+  BoardGameExternalUIManager* ui = UiManager();
+  return ui != nullptr && ui->mainPanel ? dynamic_cast<SpyfallMainPanel*>(ui->mainPanel.Get()) : nullptr;
+}
+
+SpyfallResultPanel* SpyfallGameManagerBase::ResultPanel() {
+  BoardGameExternalUIManager* ui = UiManager();
+  return ui != nullptr && ui->resultPanel ? dynamic_cast<SpyfallResultPanel*>(ui->resultPanel.Get()) : nullptr;
+}
+
+SpyfallPlayerPanel* SpyfallGameManagerBase::Cards() {
+  SpyfallMainPanel* main = MainPanel();
+  return main != nullptr ? main->PlayerPanel.Get() : nullptr;
+}
+
+void SpyfallGameManagerBase::ShowCountdown(float remaining) {
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr || !main->countdownPanel) return;
+  if (remaining > 0 && !main->countdownPanel->gameObject()->activeSelf()) main->countdownPanel->Open();
+  main->countdownPanel->UpdateDuration(remaining);
+}
+
+void SpyfallGameManagerBase::RegisterPhases() {
   gameLogicState.AddEnterMessage(Phase::InitRole, [this] { InitRoleEnter().Forget(); });
   gameLogicState.AddEnterMessage(Phase::InitKeyword, [this] { InitKeywordEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::InitKeyword, [this] { InitKeywordExit(); });
@@ -339,6 +383,7 @@ void SpyfallGameManagerBase::InitializeEnter() {
   gameLogicState.AddLeaveMessage(Phase::HintKeywordResult, [this] {
     ClearStateCountdown();
     playerHintedKeyword.clear();
+    if (SpyfallPlayerPanel* cards = Cards()) cards->HideAllHint();
   });
   gameLogicState.AddEnterMessage(Phase::Vote, [this] { VoteEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::Vote, [this] { VoteExit(); });
@@ -347,16 +392,29 @@ void SpyfallGameManagerBase::InitializeEnter() {
   gameLogicState.AddEnterMessage(Phase::OutcastResult, [this] { OutcastResultEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::OutcastResult, [this] { ClearStateCountdown(); });
   gameLogicState.AddEnterMessage(Phase::SpyAnswer, [this] { SpyAnswerEnter().Forget(); });
-  gameLogicState.AddLeaveMessage(Phase::SpyAnswer, [this] { ClearStateCountdown(); });
+  gameLogicState.AddLeaveMessage(Phase::SpyAnswer, [this] {
+    ClearStateCountdown();
+    if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerPanel) {
+      main->spyAnswerPanel->onSelect = nullptr;
+      main->spyAnswerPanel->ClearCurrentChoices();
+      if (main->spyAnswerPanel->gameObject()->activeSelf()) main->spyAnswerPanel->Close();
+    }
+  });
   gameLogicState.AddEnterMessage(Phase::SpyAnswerResult, [this] { SpyAnswerResultEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] { ClearStateCountdown(); });
   gameLogicState.AddEnterMessage(Phase::End, [this] { OnCommnadEndGame().Forget(); });
-  wordCotnainer.Initialize();
-  BoardGameExternalManagerBase::InitializeEnter();
 }
 
 void SpyfallGameManagerBase::LobbyEnter() {
+  // Every record is reset at the lobby: the panel shows the local player not ready.
+  if (SpyfallLobbyPanel* lobby = LobbyPanel()) lobby->isReady = false;
   BoardGameExternalManagerBase::LobbyEnter();
+  // The main panel carries the cards from the lobby on.
+  if (SpyfallMainPanel* main = MainPanel()) {
+    main->HideAllStatementPanel();
+    main->SetStateDisplay("");
+    main->Open();
+  }
   isEndLoop = false;
   gameLogicState.Change(Phase::Default);
   SetRoomStatus(false).Forget();
@@ -415,9 +473,26 @@ void SpyfallGameManagerBase::HostRemovePlayer(const std::string& userId, bool au
 }
 
 void SpyfallGameManagerBase::RefreshPlayerSlotUi() {
-  std::int32_t ready = 0;
-  for (const auto& [id, info] : playerInfosDict) ready += info.isReady ? 1 : 0;
-  (void)ready;
+  SpyfallPlayerPanel* cards = Cards();
+  if (cards == nullptr) return;
+  cards->EnableLobbyMode();
+  const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
+  const bool inGame = State.Current() == BoardGameState::GamePlay;
+  for (const std::string& id : sortingPlayerList) {
+    const SpyfallPlayerInfo* info = PlayerInfo(id);
+    if (info == nullptr) continue;
+    cards->AddPlayerSlot(*info, [self](const std::string& target) {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->OnVotedPlayer(target).Forget();
+    });
+    if (SpyfallPlayerSlot* slot = cards->GetPlayerSlot(id)) {
+      if (inGame) {
+        slot->EnabledGameMode();
+        if (info->isOutcast) slot->EnabledOutcast();
+      } else {
+        slot->SetReadyDisplay(info->isReady);
+      }
+    }
+  }
 }
 
 void SpyfallGameManagerBase::OnOtherPlayerJoined(const Presences& presences) {
@@ -448,6 +523,7 @@ Task<void> SpyfallGameManagerBase::HandleOnPlayerJoined(Presences presences) {
     if (id != LocalPlayerId) Note("Spyfall joined: " + ProfanityChecker::Censoring(name));
     if (IsHost()) HostAddOrRefreshPlayer(id, name, true);
   }
+  RefreshPlayerSlotUi();
 }
 
 Task<void> SpyfallGameManagerBase::ExecuteOnPlayerJoined() {
@@ -485,6 +561,7 @@ void SpyfallGameManagerBase::SetHostReadyStatus(bool isReady) {
   if (local == nullptr) return;
   local->isReady = isReady;
   if (isReady) endedGamesAtReady_ = endedGames_;
+  RefreshPlayerSlotUi();
   Note(std::string(isReady ? "Spyfall ready: " : "Spyfall not ready: ") + NameOf(local->id));
   if (IsHost()) CheckStartable().Forget();
 }
@@ -531,8 +608,13 @@ Task<void> SpyfallGameManagerBase::StopChangeToGamePlayCountdown() {
 }
 
 void SpyfallGameManagerBase::StartPlayCountdown() {
-  gameStartCountdown.onStart = nullptr;
-  gameStartCountdown.onUpdate = nullptr;
+  gameStartCountdown.onStart = [](float) {
+    if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnStartCountdown(Phase::Default);
+  };
+  gameStartCountdown.onUpdate = [this](float remaining) {
+    ShowCountdown(remaining);
+    if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnCountdownUpdate(Phase::Default, remaining);
+  };
   gameStartCountdown.onComplete = [this] { StartGame(); };
   if (!gameStartCountdown.isProcessing) Note("Spyfall start countdown");
   gameStartCountdown.Start(SpyfallConfigure::StartGameCountdownDuration);
@@ -541,6 +623,8 @@ void SpyfallGameManagerBase::StartPlayCountdown() {
 void SpyfallGameManagerBase::StopPlayCountdown() {
   const bool running = gameStartCountdown.isProcessing;
   gameStartCountdown.Clear();
+  ShowCountdown(0);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnClearOrStopCountdown();
   if (running) Note("Spyfall start countdown stopped");
 }
 
@@ -557,10 +641,14 @@ Task<void> SpyfallGameManagerBase::HostCommnadStartGame() {
 }
 
 void SpyfallGameManagerBase::GamePlayEnter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::StartSpyfall);
   BoardGameExternalManagerBase::GamePlayEnter();
   gameStartCountdown.Clear();
   for (auto& [id, info] : playerInfosDict) info.SetDefault();
   SetRoomStatus(true).Forget();
+  RefreshPlayerSlotUi();
+  if (SpyfallPlayerPanel* cards = Cards()) cards->EnableGameplayMode();
   Note("Spyfall game started with " + std::to_string(playerInfosDict.size()) + " players");
   if (IsHost()) gameLogicState.Change(Phase::InitRole);
 }
@@ -577,8 +665,14 @@ Task<void> SpyfallGameManagerBase::SetRoomStatus(bool status) {
 // ---- the phase countdown
 
 void SpyfallGameManagerBase::ChangeStateWidthCountdown(SpyfallGameState state, float duration) {
-  phaseTimer.onStart = nullptr;
-  phaseTimer.onUpdate = nullptr;
+  // The countdown's events carry the phase that runs while it counts.
+  phaseTimer.onStart = [this](float) {
+    if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnStartCountdown(Phase());
+  };
+  phaseTimer.onUpdate = [this](float remaining) {
+    ShowCountdown(remaining);
+    if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnCountdownUpdate(Phase(), remaining);
+  };
   phaseTimer.onComplete = [this, state] {
     OnHostChangeStateCountdownComplete(state);
     phaseExecutor.ClearAllAction();
@@ -591,7 +685,12 @@ void SpyfallGameManagerBase::OnHostChangeStateCountdownComplete(SpyfallGameState
   if (IsHost()) gameLogicState.Change(state);
 }
 
-void SpyfallGameManagerBase::ClearStateCountdown() { phaseTimer.Clear(); }
+void SpyfallGameManagerBase::ClearStateCountdown() {
+  const bool running = phaseTimer.isProcessing;
+  phaseTimer.Clear();
+  if (running) ShowCountdown(0);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnClearOrStopCountdown();
+}
 
 void SpyfallGameManagerBase::FrameUpdate() {
   const float delta = lv::engine::Time::DeltaTime();
@@ -630,6 +729,7 @@ Task<void> SpyfallGameManagerBase::InitRoleEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("");
+  RefreshPlayerSlotUi();
   if (IsHost()) gameLogicState.Change(Phase::InitKeyword);
 }
 
@@ -665,10 +765,17 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
   }
   SetStateDisplay("Check your keyword");
   Note("Spyfall keyword: " + GetLocalRoleKeyword());
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->KeywordPanel) {
+    main->KeywordPanel->SetKeywordDisplay(localPlayerRoleKeyword);
+    main->KeywordPanel->Open();
+  }
   ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::InitKeywordDuration);
 }
 
-void SpyfallGameManagerBase::InitKeywordExit() { ClearStateCountdown(); }
+void SpyfallGameManagerBase::InitKeywordExit() {
+  ClearStateCountdown();
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->KeywordPanel) main->KeywordPanel->Close();
+}
 
 Task<void> SpyfallGameManagerBase::HintKeywordEnter() {
   const lv::core::LifetimeToken alive = AliveToken();
@@ -682,10 +789,31 @@ Task<void> SpyfallGameManagerBase::HintKeywordEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Explain your keyword");
+  OpenHintPanel();
   ChangeStateWidthCountdown(Phase::HintKeywordResult, SpyfallConfigure::HintKeywordDuration);
 }
 
-void SpyfallGameManagerBase::HintKeywordExit() { ClearStateCountdown(); }
+void SpyfallGameManagerBase::OpenHintPanel() {
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr || !main->HintPanel || IsLocalOutcast()) return;
+  const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
+  main->HintPanel->onSendHint = [self](const std::string& hint) {
+    if (SpyfallGameManagerBase* manager = self.Get()) manager->OnSendHintKeyWord(hint).Forget();
+  };
+  main->HintPanel->SetRoleKeywordDisplay(GetLocalRoleKeyword());
+  main->HintPanel->Open();
+}
+
+void SpyfallGameManagerBase::CloseHintPanel() {
+  SpyfallMainPanel* main = MainPanel();
+  if (main != nullptr && main->HintPanel && main->HintPanel->gameObject()->activeSelf()) main->HintPanel->Close();
+}
+
+void SpyfallGameManagerBase::HintKeywordExit() {
+  ClearStateCountdown();
+  CloseHintPanel();
+  if (SpyfallPlayerPanel* cards = Cards()) cards->HideAllSentHintMark();
+}
 
 Task<void> SpyfallGameManagerBase::HintKeywordResultEnter() {
   const lv::core::LifetimeToken alive = AliveToken();
@@ -702,6 +830,7 @@ Task<void> SpyfallGameManagerBase::HintKeywordResultEnter() {
     const auto hint = playerHintedKeyword.find(id);
     if (info == nullptr || info->isOutcast || hint == playerHintedKeyword.end()) continue;
     Note("Spyfall hint of " + NameOf(id) + ": " + hint->second);
+    if (SpyfallPlayerPanel* cards = Cards()) cards->ShowHint(id, hint->second);
   }
   ChangeStateWidthCountdown(Phase::Vote, SpyfallConfigure::HintKeywordResultDuration);
 }
@@ -711,6 +840,10 @@ Task<void> SpyfallGameManagerBase::OnSendHintKeyWord(std::string hint) {
   if (Phase() != Phase::HintKeyword && Phase() != Phase::HintKeywordResult) co_return;
   hinted_ = true;
   playerHintedKeyword[PlayerData::UserId] = hint;
+  if (Phase() == Phase::HintKeyword) CloseHintPanel();
+  if (SpyfallPlayerPanel* cards = Cards()) {
+    if (SpyfallPlayerSlot* own = cards->GetPlayerSlot(PlayerData::UserId)) own->ShowSentHint();
+  }
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::Of(hint);
   co_await Send(Kind::Hint, std::move(data));
@@ -729,10 +862,15 @@ Task<void> SpyfallGameManagerBase::VoteEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Vote for suspected players");
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnVoteEnter();
+  if (SpyfallPlayerPanel* cards = Cards(); cards != nullptr && !IsLocalOutcast()) cards->EnabledVoteState();
   ChangeStateWidthCountdown(Phase::VoteResult, SpyfallConfigure::VoteDuration);
 }
 
-void SpyfallGameManagerBase::VoteExit() { ClearStateCountdown(); }
+void SpyfallGameManagerBase::VoteExit() {
+  ClearStateCountdown();
+  if (SpyfallPlayerPanel* cards = Cards()) cards->DisabledVoteState();
+}
 
 void SpyfallGameManagerBase::CountVote(const std::string& voterId, const std::string& targetId) {
   ++totalGlobalVoteCount;
@@ -748,11 +886,15 @@ Task<void> SpyfallGameManagerBase::OnVotedPlayer(std::string targetPlayerId) {
   if (target == nullptr || target->isOutcast) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
   voted_ = true;
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnSelectVoted();
+  if (SpyfallPlayerPanel* cards = Cards()) {
+    if (SpyfallPlayerSlot* slot = cards->GetPlayerSlot(targetPlayerId)) slot->ShowTakeVoted();
+  }
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::Of(targetPlayerId);
   co_await Send(Kind::Voted, std::move(data));
   if (!alive) co_return;
-  if (Phase() == Phase::Vote) CountVote(PlayerData::UserId, targetPlayerId);
+  TakeVote(PlayerData::UserId, targetPlayerId);
 }
 
 std::int32_t SpyfallGameManagerBase::GetAlivePlayerCount() const {
@@ -781,42 +923,112 @@ std::vector<std::string> SpyfallGameManagerBase::GetMatchesVotePlayers() const {
 Task<void> SpyfallGameManagerBase::VoteResultEnter() {
   const lv::core::LifetimeToken alive = AliveToken();
   phaseExecutor.ClearAllAction();
+  revealedOutcast_.clear();
+  const std::int32_t showing = ++voteResultShown_;
   if (IsHost()) {
     outcastVotedPlayerId = GetHighestVotePlayer();
-    SpyfallMessageData data;
-    data[OperationHashKey::Value1] = MatchValue::Of(outcastVotedPlayerId);
-    if (const SpyfallPlayerInfo* out = PlayerInfo(outcastVotedPlayerId)) {
-      data[OperationHashKey::Value2] = MatchValue::Of(static_cast<std::int64_t>(out->role));
-    }
-    co_await Send(Kind::EnterVoteResult, std::move(data));
+    co_await SendVoteResult();
     if (!alive) co_return;
   }
+  co_await ShowVoteResult(showing);
+}
+
+Task<void> SpyfallGameManagerBase::SendVoteResult() {
+  SpyfallMessageData data;
+  data[OperationHashKey::Value1] = MatchValue::Of(outcastVotedPlayerId);
+  if (const SpyfallPlayerInfo* out = PlayerInfo(outcastVotedPlayerId)) {
+    data[OperationHashKey::Value2] = MatchValue::Of(static_cast<std::int64_t>(out->role));
+  }
+  co_await Send(Kind::EnterVoteResult, std::move(data));
+}
+
+Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
+  const lv::core::LifetimeToken alive = AliveToken();
+  if (Phase() != Phase::VoteResult || showing != voteResultShown_) co_return;
   SetStateDisplay("Show results vote");
+  if (SpyfallPlayerPanel* cards = Cards()) {
+    cards->ClearAllPlayersVoteCount();
+    cards->EnabledVoteResultState();
+    for (const auto& [voter, target] : votedBy_) cards->IncreaseVoteCount(target, cards->GetPlayerColor(voter));
+  }
   std::int32_t most = 0;
   for (const auto& [id, info] : playerInfosDict) most = std::max(most, info.voteCount);
-  const std::string outcast = outcastVotedPlayerId;
   co_await lv::engine::Delay(static_cast<std::int64_t>(most) * SpyfallConfigure::ShowVoteCountDuration +
                              SpyfallConfigure::DelayShowVoteCountDuration);
-  if (!alive || Phase() != Phase::VoteResult) co_return;
+  if (!alive || Phase() != Phase::VoteResult || showing != voteResultShown_) co_return;
+  const std::string outcast = outcastVotedPlayerId;
   if (outcast.empty()) {
     std::vector<std::string> names;
     for (const std::string& id : GetMatchesVotePlayers()) names.push_back(NameOf(id));
     Note("Spyfall nobody voted out (tied: " + Joined(names) + ")");
     ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::VoteResultNoOutcastDuration);
-  } else if (const SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
+  } else if (SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
     Note("Spyfall voted out: " + NameOf(outcast) + " (" + RoleName(out->role) + ")");
+    if (!out->isOutcast) revealedOutcast_ = outcast;
     SetPlayerOutcasted(outcast);
     ChangeStateWidthCountdown(Phase::OutcastResult, SpyfallConfigure::VoteResultHasOutcastDuration);
   }
 }
 
+bool SpyfallGameManagerBase::InForVote(const std::string& userId) {
+  const SpyfallPlayerInfo* info = PlayerInfo(userId);
+  return info != nullptr && (!info->isOutcast || (!revealedOutcast_.empty() && userId == revealedOutcast_));
+}
+
+void SpyfallGameManagerBase::TakeVote(const std::string& voterId, const std::string& targetId) {
+  if (votedBy_.count(voterId)) return;
+  if (Phase() == Phase::Vote) {
+    CountVote(voterId, targetId);
+  } else if (Phase() == Phase::VoteResult && IsHost()) {
+    RecountLateVote(voterId, targetId);
+  }
+}
+
+void SpyfallGameManagerBase::RecountLateVote(const std::string& voterId, const std::string& targetId) {
+  CountVote(voterId, targetId);
+  const std::string leader = GetHighestVotePlayer();
+  if (leader == outcastVotedPlayerId) return;
+  Debug::Log("A vote came after the vote's end and changes its leader: the vote result is announced again");
+  if (!revealedOutcast_.empty()) {
+    if (SpyfallPlayerInfo* info = PlayerInfo(revealedOutcast_)) info->isOutcast = false;
+    if (SpyfallPlayerPanel* cards = Cards(); cards != nullptr && cards->initedPlayerSlot.count(revealedOutcast_)) {
+      if (SpyfallPlayerSlot* slot = cards->GetPlayerSlot(revealedOutcast_); slot != nullptr && slot->imageOutcast) {
+        slot->imageOutcast->gameObject()->SetActive(false);
+      }
+    }
+    revealedOutcast_.clear();
+  }
+  ClearStateCountdown();
+  phaseExecutor.ClearAllAction();
+  outcastVotedPlayerId = leader;
+  ReannounceVoteResult().Forget();
+}
+
+Task<void> SpyfallGameManagerBase::ReannounceVoteResult() {
+  const lv::core::LifetimeToken alive = AliveToken();
+  const std::int32_t showing = ++voteResultShown_;
+  co_await SendVoteResult();
+  if (!alive) co_return;
+  co_await ShowVoteResult(showing);
+}
+
 void SpyfallGameManagerBase::VoteResultExit() {
   ClearStateCountdown();
+  if (SpyfallPlayerPanel* cards = Cards()) {
+    cards->DisabledVoteResultState();
+    cards->ClearAllPlayersVoteCount();
+  }
   for (auto& [id, info] : playerInfosDict) info.voteCount = 0;
 }
 
 void SpyfallGameManagerBase::SetPlayerOutcasted(const std::string& userId) {
-  if (SpyfallPlayerInfo* info = PlayerInfo(userId)) info->isOutcast = true;
+  SpyfallPlayerInfo* info = PlayerInfo(userId);
+  if (info == nullptr) return;
+  info->isOutcast = true;
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnPlayerWasOutcasted();
+  if (SpyfallPlayerPanel* cards = Cards(); cards != nullptr && cards->initedPlayerSlot.count(userId)) {
+    cards->EnabledPlayerWasOutcast(userId);
+  }
 }
 
 bool SpyfallGameManagerBase::CheckEndLoopAndUpdateWinnerRole() {
@@ -878,6 +1090,21 @@ Task<void> SpyfallGameManagerBase::SpyAnswerEnter() {
   }
   SetStateDisplay("The spy guessed the answer");
   Note("Spyfall choices of " + NameOf(outcastVotedPlayerId) + ": " + Joined(spyAnswerGroup));
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerPanel) {
+    SpyfallSpyAnswerPanel* panel = main->spyAnswerPanel.Get();
+    panel->Open();
+    const bool answers = PlayerData::UserId == outcastVotedPlayerId;
+    panel->SetInteracable(answers);
+    panel->onSelect = nullptr;
+    if (answers) {
+      const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
+      panel->onSelect = [self, panel](const std::string& word) {
+        panel->SetInteracable(false);
+        if (SpyfallGameManagerBase* manager = self.Get()) manager->OnSpySelectChoice(word).Forget();
+      };
+    }
+    panel->SetInfo(spyAnswerGroup).Forget();
+  }
   ChangeStateWidthCountdown(Phase::SpyAnswerResult, SpyfallConfigure::SpyAnswerDuration);
 }
 
@@ -946,12 +1173,29 @@ Task<void> SpyfallGameManagerBase::OnCommnadEndGame() {
     }
   }
   ++endedGames_;
+  if (SpyfallMainPanel* main = MainPanel()) {
+    main->SetStateDisplay("");
+    main->HideAllStatementPanel();
+  }
+  ShowCountdown(0);
+  if (SpyfallResultPanel* result = ResultPanel()) {
+    SpyfallPlayerPanel* cards = Cards();
+    result->ClearWinnerPlayerSlot();
+    result->ShowWinnerRole(winnerRole);
+    result->SetKeywordRoleDisplay(villagerWord, spyWord);
+    for (const auto& [id, info] : playerInfosDict) {
+      result->AddPlayerSlot(info, cards != nullptr ? cards->GetPlayerColor(id) : lv::engine::Color{1, 1, 1, 1});
+    }
+  }
   Note(std::string("Spyfall winner: ") + RoleName(winnerRole) + " (villagers' word " + villagerWord + ", spies' word " +
        spyWord + "; " + roles + ")");
   BoardGameExternalManagerBase::EndGame();
 }
 
 void SpyfallGameManagerBase::GameEndEnter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::EndSpyfall);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->GameEvent().OnEndGameEnter(winnerRole);
   BoardGameExternalManagerBase::GameEndEnter();
   ClearStateCountdown();
   gameResultCountdown.onStart = nullptr;
@@ -1068,6 +1312,7 @@ Task<void> SpyfallGameManagerBase::OnSubmitChatMessage(std::string message) {
   data[OperationHashKey::Value1] = MatchValue::Of(censored);
   co_await Send(Kind::ChatMessage, std::move(data));
   if (!alive) co_return;
+  SpyfallSound::Play(SfxEnum::confirm);
   AddChatMessageElement(PlayerData::UserId, censored);
 }
 
@@ -1120,6 +1365,7 @@ void SpyfallGameManagerBase::OnReceiveReadyStatus(const std::string& receiveUser
   SpyfallPlayerInfo* info = PlayerInfo(receiveUserId);
   if (!ready || info == nullptr) return;
   info->isReady = *ready;
+  RefreshPlayerSlotUi();
   Note(std::string(*ready ? "Spyfall ready: " : "Spyfall not ready: ") + NameOf(receiveUserId));
   CheckStartable().Forget();
 }
@@ -1266,34 +1512,43 @@ void SpyfallGameManagerBase::OnReceiveHint(const std::string& senderUserId, cons
   // One hint a player and round.
   if (playerHintedKeyword.count(senderUserId)) return;
   const std::string hint = ProfanityChecker::Censoring(*text);
+  SpyfallPlayerPanel* cards = Cards();
   if (Phase() == Phase::HintKeywordResult) {
     playerHintedKeyword[senderUserId] = hint;
     Note("Spyfall hint of " + NameOf(senderUserId) + ": " + hint);
+    if (cards != nullptr) cards->ShowHint(senderUserId, hint);
   } else if (Phase() == Phase::HintKeyword) {
     playerHintedKeyword[senderUserId] = hint;
+    if (cards != nullptr) {
+      if (SpyfallPlayerSlot* slot = cards->GetPlayerSlot(senderUserId)) slot->ShowSentHint();
+    }
   }
 }
 
 void SpyfallGameManagerBase::OnReceiveVote(const std::string& senderUserId, const SpyfallMessageData& data) {
-  // A vote counts only in the vote, once a voter, from and for a player still in.
-  if (Phase() != Phase::Vote || votedBy_.count(senderUserId)) return;
+  // A vote counts only in the vote (on the host also when it came late, see RecountLateVote), once
+  // a voter, from and for a player still in.
+  if (Phase() != Phase::Vote && Phase() != Phase::VoteResult) return;
+  if (votedBy_.count(senderUserId)) return;
   const std::string target = TextValue(data, OperationHashKey::Value1).value_or(std::string());
-  const SpyfallPlayerInfo* voter = PlayerInfo(senderUserId);
-  const SpyfallPlayerInfo* voted = PlayerInfo(target);
-  if (voter == nullptr || voter->isOutcast || voted == nullptr || voted->isOutcast) return;
-  CountVote(senderUserId, target);
+  if (!InForVote(senderUserId) || !InForVote(target)) return;
+  TakeVote(senderUserId, target);
 }
 
 void SpyfallGameManagerBase::OnReceiveSpySelectAnswer(const std::string& userId, const SpyfallMessageData& data) {
   if (Phase() != Phase::SpyAnswer || userId != outcastVotedPlayerId || spyAnswerSelected.count(userId)) return;
   const std::string word = TextValue(data, OperationHashKey::Value1).value_or(std::string());
   if (std::find(spyAnswerGroup.begin(), spyAnswerGroup.end(), word) == spyAnswerGroup.end()) return;
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerPanel) {
+    main->spyAnswerPanel->ActiveSelectMaskWithMatchesWord(word, true);
+  }
   AddAndCheckAllSpySelectedWord(userId, word);
 }
 
 void SpyfallGameManagerBase::OnReceiveChatMessage(const std::string& userId, const SpyfallMessageData& data) {
   const std::optional<std::string> text = TextValue(data, OperationHashKey::Value1);
   if (!text || text->empty()) return;
+  SpyfallSound::Play(SfxEnum::notification);
   AddChatMessageElement(userId, ProfanityChecker::Censoring(*text));
 }
 

@@ -108,8 +108,19 @@ class SpyfallPlayerMessager : public PlayerMessager {
   virtual void ExecuteMessage(SpyfallClientMessage type, const SpyfallMessageData& messageData);
 };
 
+class SpyfallLobbyPanel;
+class SpyfallMainPanel;
+class SpyfallPlayerPanel;
+class SpyfallResultPanel;
+
 class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyfallManager {
  public:
+  // The scene's Spyfall lobby panel, or none.
+  static SpyfallLobbyPanel* LobbyPanel();
+  static SpyfallMainPanel* MainPanel();
+  static SpyfallResultPanel* ResultPanel();
+  // The main panel's player cards, or none.
+  static SpyfallPlayerPanel* Cards();
   StateManager<SpyfallGameState> gameLogicState{true};
   SpyfallWordContainer wordCotnainer;
   std::map<std::string, SpyfallPlayerInfo> playerInfosDict;
@@ -212,6 +223,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   void OnReceiveEndGameOnPlayerDisconnected() override;
 
  protected:
+  // The entry and exit steps of every phase of the round.
+  void RegisterPhases();
   // ---- the round's phases
   virtual lv::engine::Task<void> InitKeywordEnter();
   virtual void InitKeywordExit();
@@ -229,6 +242,11 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   lv::engine::Task<void> SetRoomStatus(bool status);
   lv::engine::Task<void> RefreshLobbyState(bool resetPlayerInfo);
   void RefreshPlayerSlotUi();
+  // The countdown panel shows the remaining seconds (none at 0).
+  void ShowCountdown(float remaining);
+  // The hint panel of the typed hint, for a player still in.
+  void OpenHintPanel();
+  void CloseHintPanel();
   void Note(const std::string& line);
   // The player's name as the others see it.
   std::string NameOf(const std::string& userId);
@@ -273,6 +291,18 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   void GeneratePlayersRole();
   void DrawKeywords();
   void CountVote(const std::string& voterId, const std::string& targetId);
+  // A vote from and for players still in: counted in the vote, and on the host also while the vote
+  // result shows (see RecountLateVote).
+  void TakeVote(const std::string& voterId, const std::string& targetId);
+  // Still in for a vote: a player of the game not out, or the one this result is about to put out.
+  bool InForVote(const std::string& userId);
+  // A vote the world relayed before the host's result reached it is in the world's count: the host
+  // counts it too and, when the leader changes, announces the result again (the world dropped the
+  // one that differed from its count).
+  void RecountLateVote(const std::string& voterId, const std::string& targetId);
+  lv::engine::Task<void> SendVoteResult();
+  lv::engine::Task<void> ShowVoteResult(std::int32_t showing);
+  lv::engine::Task<void> ReannounceVoteResult();
   void CheckAllPlayeVoted();
   void AddAndCheckAllSpySelectedWord(const std::string& userId, const std::string& word);
   void AddChatMessageElement(const std::string& userId, const std::string& message);
@@ -290,6 +320,9 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   bool voted_ = false;
   bool spyAnswered_ = false;
   bool noDealableLogged_ = false;
+  // Which showing of the vote result runs (a recount starts another), and whom it put out.
+  std::int32_t voteResultShown_ = 0;
+  std::string revealedOutcast_;
 };
 
 }  // namespace Lumaville

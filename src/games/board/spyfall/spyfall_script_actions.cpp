@@ -8,9 +8,11 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "core/extensions.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
 #include "games/board/board_game_collection_panel.hpp"
 #include "games/board/board_game_match_controller.hpp"
 #include "ui/navigation/node.hpp"
+#include "games/board/spyfall/spyfall_panels.hpp"
 #include "games/board/spyfall/spyfall_text_mode.hpp"
 
 namespace Lumaville {
@@ -125,7 +127,22 @@ Task<void> Ready(ScriptPrint print, bool ready, Clock::time_point deadline) {
     print("No Spyfall lobby to ready in");
     co_return;
   }
-  co_await game->OnReadyChange(ready);
+  // Through the lobby panel's button when the scene has it: the click tells the manager.
+  SpyfallLobbyPanel* lobbyPanel = SpyfallGameManagerBase::LobbyPanel();
+  lv::engine::ui::Button* button = nullptr;
+  if (lobbyPanel != nullptr) button = ready ? lobbyPanel->readyButton.Get() : lobbyPanel->unreadyButton.Get();
+  if (button == nullptr || !button->gameObject()->activeInHierarchy()) {
+    co_await game->OnReadyChange(ready);
+    ShowJournal(print);
+    co_return;
+  }
+  button->Click();
+  const auto shown = [ready] {
+    SpyfallGameManagerBase* now = SpyfallGameManagerTextMode::Current();
+    return now == nullptr || now->LocalPlayerInfo() == nullptr || now->LocalPlayerInfo()->isReady == ready;
+  };
+  const bool changed = co_await Until(print, shown, deadline);
+  if (!changed) print("Spyfall: the readiness did not change within the limit");
   ShowJournal(print);
 }
 
@@ -171,7 +188,15 @@ Task<SpyfallGameManagerBase*> UntilMove(ScriptPrint print, std::string what, Pha
 Task<void> Hint(ScriptPrint print, std::string hint, Clock::time_point deadline) {
   SpyfallGameManagerBase* game = co_await UntilMove(print, "hint", Phase::HintKeyword, deadline);
   if (game == nullptr) co_return;
-  co_await game->OnSendHintKeyWord(hint);
+  // Typed into the hint panel and sent with its button when the panel is up.
+  SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
+  SpyfallHintPanel* panel = main != nullptr ? main->HintPanel.Get() : nullptr;
+  if (panel != nullptr && panel->gameObject()->activeInHierarchy() && panel->inputField && panel->ButtonSentHint) {
+    panel->inputField->SetText(hint);
+    panel->ButtonSentHint->Click();
+  } else {
+    co_await game->OnSendHintKeyWord(hint);
+  }
   print("Spyfall hint sent: " + hint);
 }
 
@@ -185,7 +210,11 @@ Task<void> Vote(ScriptPrint print, std::string named, Clock::time_point deadline
     co_return;
   }
   const std::string name = info->name;
-  co_await game->OnVotedPlayer(target);
+  // The vote button of the player's card when the cards show it.
+  SpyfallPlayerPanel* cards = SpyfallGameManagerBase::Cards();
+  SpyfallPlayerSlot* card = nullptr;
+  if (cards != nullptr && cards->initedPlayerSlot.count(target)) card = cards->GetPlayerSlot(target);
+  if (card == nullptr || !card->buttonVote || !card->buttonVote->Click()) co_await game->OnVotedPlayer(target);
   print("Spyfall voted for " + name);
 }
 
@@ -201,7 +230,24 @@ Task<void> Guess(ScriptPrint print, std::string answer, Clock::time_point deadli
       n && *n >= 1 && static_cast<std::size_t>(*n) <= game->spyAnswerGroup.size()) {
     word = game->spyAnswerGroup[static_cast<std::size_t>(*n - 1)];
   }
-  co_await game->OnSpySelectChoice(word);
+  // The word's choice on the answer panel, once the panel has built it.
+  const auto built = [word] {
+    SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
+    SpyfallGameManagerBase* now = SpyfallGameManagerTextMode::Current();
+    if (main == nullptr || !main->spyAnswerPanel || now == nullptr || now->Phase() != Phase::SpyAnswer) return true;
+    if (std::find(now->spyAnswerGroup.begin(), now->spyAnswerGroup.end(), word) == now->spyAnswerGroup.end()) return true;
+    return main->spyAnswerPanel->choicesDict.count(word) > 0;
+  };
+  const bool ready = co_await Until(print, built, deadline);
+  SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
+  SpyfallChoiceElement* choice = nullptr;
+  if (ready && main != nullptr && main->spyAnswerPanel) {
+    const auto it = main->spyAnswerPanel->choicesDict.find(word);
+    if (it != main->spyAnswerPanel->choicesDict.end()) choice = it->second.Get();
+  }
+  game = SpyfallGameManagerTextMode::Current();
+  if (game == nullptr) co_return;
+  if (choice == nullptr || !choice->selectButton || !choice->selectButton->Click()) co_await game->OnSpySelectChoice(word);
   print("Spyfall guessed: " + word);
 }
 

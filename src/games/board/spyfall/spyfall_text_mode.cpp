@@ -4,8 +4,15 @@
 
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
 #include "games/board/board_game_match_controller.hpp"
+#include "games/board/spyfall/spyfall_audio.hpp"
+#include "games/board/spyfall/spyfall_game_accessor.hpp"
+#include "games/board/spyfall/spyfall_panels.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -14,25 +21,26 @@ using lv::engine::Task;
 
 namespace {
 
-template <class T>
-T* Panel(GameObject* parent, const std::string& name) {
-  GameObject* object = GameObject::Create(name, parent->transform());
-  object->SetActive(false);
-  return object->AddComponent<T>();
-}
+// Above the town's HUD, which the game hides.
+constexpr int kCanvasOrder = 20;
 
-// The text-mode scene: the manager, and the frame's lobby (with its quit button), main and result
-// panels.
+// The text-mode scene: its root, the event hub and the audio, the manager, and Spyfall's lobby,
+// main and result panels.
 void BuildScene() {
   GameObject* root = GameObject::Create("SpyfallTextMode");
+  root->AddComponent<SpyfallGameAccessor>()->gameType = BoardGameType::SpyfallTextMode;
+  root->AddComponent<SpyfallGlobalEvent>();
+  root->AddComponent<SpyfallAudioPlayer>();
   root->AddComponent<SpyfallGameManagerTextMode>();
   GameObject* ui = GameObject::Create("BoardGameUI", root->transform());
+  auto* rect = ui->AddComponent<lv::engine::RectTransform>();
+  ui->AddComponent<lv::engine::ui::Canvas>()->SetSortingOrder(kCanvasOrder);
+  ui->AddComponent<lv::engine::ui::GraphicRaycaster>();
   auto* panels = ui->AddComponent<BoardGameExternalUIManager>();
-  auto* lobby = Panel<BoardGameLobbyPanel>(ui, "Lobby");
-  lobby->quitButton = GameObject::Create("Quit", lobby->gameObject()->transform())->AddComponent<lv::engine::ui::Button>();
-  panels->lobbyPanel = lobby;
-  panels->mainPanel = Panel<BoardGameMainPanel>(ui, "Main");
-  panels->resultPanel = Panel<BoardGameResultPanel>(ui, "Result");
+  panels->lobbyPanel = SpyfallLobbyPanel::Build(ui->transform());
+  panels->mainPanel = SpyfallMainPanel::Build(ui->transform());
+  panels->resultPanel = SpyfallResultPanel::Build(ui->transform());
+  setting_page::ArrangeUnplaced(rect);
 }
 
 // The local non-host's lobby request: after 200 ms, and again while no lobby data has come.

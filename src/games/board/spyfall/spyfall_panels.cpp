@@ -1,0 +1,630 @@
+#include "games/board/spyfall/spyfall_panels.hpp"
+
+#include "games/board/spyfall/spyfall_audio.hpp"
+
+#include <string>
+
+#include <algorithm>
+
+#include "base/culture.hpp"
+#include "base/text.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
+#include "social/chat/profanity_checker.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+void PlaySfx(SfxEnum sfx) { SpyfallSound::Play(sfx); }
+
+namespace ui = lv::engine::ui;
+using lv::engine::GameObject;
+using lv::engine::Ref;
+
+void Show(const Ref<ui::Button>& button, bool shown) {
+  if (button) button->gameObject()->SetActive(shown);
+}
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+template <class T>
+void ShowOf(const Ref<T>& component, bool shown) {
+  if (component) component->gameObject()->SetActive(shown);
+}
+void Write(const Ref<ui::Text>& text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+GameObject* Holder(const std::string& name, lv::engine::Transform* parent, bool active = true) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  object->SetActive(active);
+  return object;
+}
+
+template <class T>
+T* PanelObject(const std::string& name, lv::engine::Transform* parent) {
+  GameObject* object = Holder(name, parent, false);
+  return object->AddComponent<T>();
+}
+
+ui::Image* MakeImage(const std::string& name, lv::engine::Transform* parent) {
+  return Holder(name, parent)->AddComponent<ui::Image>();
+}
+
+// The cards' colours: eight that tell the players apart.
+constexpr lv::engine::Color kCardColors[SpyfallPlayerPanel::kCards] = {
+    {0.90f, 0.22f, 0.21f, 1}, {0.13f, 0.59f, 0.95f, 1}, {0.30f, 0.69f, 0.31f, 1}, {1.00f, 0.76f, 0.03f, 1},
+    {0.61f, 0.15f, 0.69f, 1}, {1.00f, 0.34f, 0.13f, 1}, {0.00f, 0.74f, 0.83f, 1}, {0.91f, 0.12f, 0.39f, 1}};
+
+}  // namespace
+
+void SpyfallLobbyPanel::Start() {
+  BoardGameLobbyPanel::Start();
+  AddListener();
+}
+
+void SpyfallLobbyPanel::AddListener() {
+  for (lv::engine::ui::Button* button : {inviteButton.Get(), readyButton.Get(), unreadyButton.Get()}) {
+    if (button != nullptr) button->onClick.RemoveAllListeners();
+  }
+  if (inviteButton) inviteButton->onClick.AddListener([] {});
+  if (readyButton) readyButton->onClick.AddListener([this] { OnReady(); });
+  if (unreadyButton) unreadyButton->onClick.AddListener([this] { OnReady(); });
+}
+
+void SpyfallLobbyPanel::Open() {
+  RefleshDisplay();
+  BoardGameLobbyPanel::Open();
+}
+
+void SpyfallLobbyPanel::RefleshDisplay() {
+  Show(startButton, false);
+  Show(readyButton, !isReady);
+  Show(unreadyButton, isReady);
+  if (readyLabel) readyLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Ready"));
+  if (unreadyLabel) unreadyLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Unready"));
+  if (quitLabel) quitLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Quit"));
+}
+
+void SpyfallLobbyPanel::SetReadyDispaly(bool ready) {
+  isReady = ready;
+  RefleshDisplay();
+}
+
+void SpyfallLobbyPanel::OnReady() {
+  PlaySfx(isReady ? SfxEnum::cancel : SfxEnum::confirm);
+  isReady = !isReady;
+  RefleshDisplay();
+  if (OnReadyChanged) OnReadyChanged(isReady);
+}
+
+void SpyfallLobbyPanel::RequestQuit() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::LeaveSpyfall);
+  PlaySfx(SfxEnum::cancel);
+  BoardGameLobbyPanel::RequestQuit();
+}
+
+SpyfallLobbyPanel* SpyfallLobbyPanel::Build(lv::engine::Transform* parent) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("Lobby", parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  object->SetActive(false);
+  auto* panel = object->AddComponent<SpyfallLobbyPanel>();
+  const auto button = [&](const std::string& name, lv::engine::Ref<lv::engine::ui::Text>* label) {
+    lv::engine::ui::Button* made = setting_page::MakeButton(name, object->transform());
+    if (label != nullptr) *label = setting_page::MakeText(name + "Label", made->gameObject()->transform());
+    return made;
+  };
+  panel->readyButton = button("Ready", &panel->readyLabel);
+  panel->unreadyButton = button("Unready", &panel->unreadyLabel);
+  panel->quitButton = button("Quit", &panel->quitLabel);
+  panel->inviteButton = button("Invite", nullptr);
+  panel->startButton = button("Start", nullptr);
+  return panel;
+}
+
+// ---- countdown
+
+std::string SpyfallCountdownPanel::DurationText(float duration, const std::string& symbol) {
+  if (duration <= 0) return "";
+  return lv::FormatNumber(duration, "F0", lv::CultureInfo::InvariantCulture()) + symbol;
+}
+
+void SpyfallCountdownPanel::UpdateDuration(float duration) {
+  Write(textDuration, DurationText(duration, symbol));
+  ActiveDuration(duration > 0);
+}
+
+void SpyfallCountdownPanel::ActiveDuration(bool active) {
+  if (icon && icon->activeSelf() != active) icon->SetActive(active);
+}
+
+// ---- player cards
+
+lv::engine::Color SpyfallPlayerSlot::PlayerColor() const {
+  return imageColorPlayer ? imageColorPlayer->color() : lv::engine::Color{1, 1, 1, 1};
+}
+
+bool SpyfallPlayerSlot::IsOwnSlot() const { return playerInfo && isInited && playerInfo->id == PlayerData::UserId; }
+
+void SpyfallPlayerSlot::SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std::function<void(const std::string&)> voted) {
+  playerInfo = receivePlayerInfo;
+  isInited = true;
+  onVoted = std::move(voted);
+  if (buttonVote) {
+    buttonVote->onClick.RemoveAllListeners();
+    buttonVote->onClick.AddListener([this] {
+      if (onVoted && playerInfo) onVoted(playerInfo->id);
+    });
+  }
+  Write(textName, ProfanityChecker::Censoring(ProfanityChecker::Censoring(playerInfo->name)));
+  Write(voteLabel, LocalizationSystem::GetSpyfallLocalized("Vote"));
+  ClearVoteCount();
+  EnabledLobbyMode();
+  SetReadyDisplay(playerInfo->isReady);
+}
+
+void SpyfallPlayerSlot::SetDefault() {
+  playerInfo.reset();
+  SetDefaultElement();
+  Write(textName, "");
+  isInited = false;
+}
+
+void SpyfallPlayerSlot::SetDefaultElement() {
+  ShowOf(imageOwner, false);
+  Show(lobbyElement, false);
+  Show(voteElement, false);
+  Show(voteCountElement, false);
+  Show(playerProfile, false);
+  Show(hintElement, false);
+  ShowOf(imageOutcast, false);
+  ShowOf(imageOwner, IsOwnSlot());
+}
+
+void SpyfallPlayerSlot::EnabledLobbyMode() {
+  SetDefaultElement();
+  Show(playerProfile, true);
+  Show(lobbyElement, true);
+  SetReadyDisplay(false);
+}
+
+void SpyfallPlayerSlot::EnabledGameMode() { Show(lobbyElement, false); }
+
+void SpyfallPlayerSlot::EnabledVoteMode() {
+  SetDefaultElement();
+  Show(playerProfile, true);
+  Show(voteElement, true);
+  if (IsOwnSlot()) ShowOf(imageOwner, true);
+}
+
+void SpyfallPlayerSlot::DisabledVoteMode() {
+  Show(voteElement, false);
+  Show(onGetVotedElement, false);
+}
+
+void SpyfallPlayerSlot::EnabledVoteCount() { Show(voteCountElement, true); }
+void SpyfallPlayerSlot::DisabledVoteCount() { Show(voteCountElement, false); }
+
+void SpyfallPlayerSlot::SetReadyDisplay(bool isReady) {
+  if (!playerInfo) return;
+  if (textReady) {
+    textReady->SetText(LocalizationSystem::GetSpyfallLocalized(isReady ? "Ready" : "Unready"));
+    textReady->SetColor(isReady ? colorReadyStatus : colorUnreadyStatus);
+  }
+}
+
+void SpyfallPlayerSlot::ShowHintDisplay(const std::string& hintText) {
+  Write(textHint, hintText);
+  Show(hintElement, true);
+}
+
+void SpyfallPlayerSlot::HideHintDispaly() { Show(hintElement, false); }
+void SpyfallPlayerSlot::ShowSentHint() {
+  Show(onSendedElement, true);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->UiEvent().OnShowHintMark();
+}
+void SpyfallPlayerSlot::HideSentHint() { Show(onSendedElement, false); }
+void SpyfallPlayerSlot::ShowTakeVoted() { Show(onGetVotedElement, true); }
+void SpyfallPlayerSlot::EnabledOutcast() { ShowOf(imageOutcast, true); }
+
+void SpyfallPlayerSlot::IncreaseVoteCount(lv::engine::Color voterColor) {
+  if (!voteContainer) return;
+  ui::Image* mark = MakeImage("Vote" + std::to_string(voteDisplays.size()), voteContainer->transform());
+  mark->SetColor(voterColor);
+  voteDisplays.emplace_back(mark);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->UiEvent().OnVoteCountPoppingUp();
+}
+
+void SpyfallPlayerSlot::ClearVoteCount() {
+  for (const Ref<ui::Image>& mark : voteDisplays) {
+    if (mark) GameObject::Destroy(mark->gameObject());
+  }
+  voteDisplays.clear();
+}
+
+void SpyfallPlayerPanel::EnableLobbyMode() {
+  for (const Ref<SpyfallPlayerSlot>& slot : playerSlot) {
+    if (slot) slot->SetDefault();
+  }
+  initedPlayerSlot.clear();
+}
+
+void SpyfallPlayerPanel::AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, std::function<void(const std::string&)> onVoted) {
+  if (initedPlayerSlot.count(playerInfo.id)) return;
+  for (const Ref<SpyfallPlayerSlot>& slot : playerSlot) {
+    if (!slot || slot->isInited) continue;
+    slot->SetInfo(playerInfo, std::move(onVoted));
+    initedPlayerSlot[playerInfo.id] = slot;
+    return;
+  }
+}
+
+SpyfallPlayerSlot* SpyfallPlayerPanel::GetPlayerSlot(const std::string& playerId) {
+  const auto it = initedPlayerSlot.find(playerId);
+  if (it == initedPlayerSlot.end() || !it->second) {
+    lv::engine::Debug::LogError("Player id <" + playerId + "> not find in inited player slot");
+    return nullptr;
+  }
+  return it->second.Get();
+}
+
+lv::engine::Color SpyfallPlayerPanel::GetPlayerColor(const std::string& playerId) {
+  const auto it = initedPlayerSlot.find(playerId);
+  return it != initedPlayerSlot.end() && it->second ? it->second->PlayerColor() : lv::engine::Color{1, 1, 1, 1};
+}
+
+void SpyfallPlayerPanel::SetReadyStatus(const std::string& playerId, bool isReady) {
+  if (SpyfallPlayerSlot* slot = GetPlayerSlot(playerId)) slot->SetReadyDisplay(isReady);
+}
+
+void SpyfallPlayerPanel::ShowHint(const std::string& playerId, const std::string& hint) {
+  if (SpyfallPlayerSlot* slot = GetPlayerSlot(playerId)) slot->ShowHintDisplay(hint);
+}
+
+void SpyfallPlayerPanel::HideAllHint() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot) slot->HideHintDispaly();
+  }
+}
+
+void SpyfallPlayerPanel::ClearAllPlayersVoteCount() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot) slot->ClearVoteCount();
+  }
+}
+
+void SpyfallPlayerPanel::IncreaseVoteCount(const std::string& playerId, lv::engine::Color playerColor) {
+  if (SpyfallPlayerSlot* slot = GetPlayerSlot(playerId)) slot->IncreaseVoteCount(playerColor);
+}
+
+void SpyfallPlayerPanel::EnabledPlayerWasOutcast(const std::string& playerId) {
+  if (SpyfallPlayerSlot* slot = GetPlayerSlot(playerId)) slot->EnabledOutcast();
+}
+
+void SpyfallPlayerPanel::EnableGameplayMode() {
+  for (const Ref<SpyfallPlayerSlot>& slot : playerSlot) {
+    if (slot) slot->EnabledGameMode();
+  }
+}
+
+void SpyfallPlayerPanel::EnabledVoteState() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot && slot->playerInfo && !slot->playerInfo->isOutcast) slot->EnabledVoteMode();
+  }
+}
+
+void SpyfallPlayerPanel::DisabledVoteState() {
+  for (const Ref<SpyfallPlayerSlot>& slot : playerSlot) {
+    if (slot) slot->DisabledVoteMode();
+  }
+}
+
+void SpyfallPlayerPanel::EnabledVoteResultState() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot && slot->playerInfo && !slot->playerInfo->isOutcast) slot->EnabledVoteCount();
+  }
+}
+
+void SpyfallPlayerPanel::DisabledVoteResultState() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot) slot->DisabledVoteCount();
+  }
+}
+
+std::int32_t SpyfallPlayerPanel::GetHigherVoteCount() const {
+  std::int32_t most = 0;
+  for (const auto& [id, slot] : initedPlayerSlot) {
+    if (slot) most = std::max(most, slot->GetVoteCount());
+  }
+  return most;
+}
+
+void SpyfallPlayerPanel::HideAllSentHintMark() {
+  for (auto& [id, slot] : initedPlayerSlot) {
+    if (slot) slot->HideSentHint();
+  }
+}
+
+// ---- keyword and hint
+
+void SpyfallKeywordPanel::SetKeywordDisplay(const std::string& keyword) { Write(keywordText, keyword); }
+
+void SpyfallKeywordPanel::Open() {
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Keyword"));
+  PlaySfx(SfxEnum::openMenu);
+  ExternalPanel::Open();
+}
+
+std::string SpyfallHintPanel::CounterText(const std::string& typed) {
+  const std::int64_t left = CharMax - static_cast<std::int64_t>(lv::Utf16Length(typed));
+  return std::to_string(left) + "/" + std::to_string(CharMax);
+}
+
+void SpyfallHintPanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  Write(titleTextLabel, LocalizationSystem::GetSpyfallLocalized("Describe_Keyword"));
+  isHintSent = false;
+  AddListener();
+  ClearText();
+  ExternalPanel::Open();
+}
+
+void SpyfallHintPanel::AddListener() {
+  if (ButtonSentHint) {
+    ButtonSentHint->onClick.RemoveAllListeners();
+    ButtonSentHint->onClick.AddListener([this] { SendHint(); });
+  }
+  if (inputField) {
+    inputField->onValueChanged.RemoveAllListeners();
+    inputField->onValueChanged.AddListener([this](const std::string& word) { OnValueChange(word); });
+  }
+}
+
+void SpyfallHintPanel::ClearText() {
+  if (inputField) inputField->SetText("");
+  Write(countText, CounterText(""));
+}
+
+void SpyfallHintPanel::SetRoleKeywordDisplay(const std::string& keyword) {
+  Write(keywordText, keyword);
+  Write(countText, CounterText(""));
+}
+
+void SpyfallHintPanel::OnValueChange(const std::string&) {
+  Write(countText, CounterText(inputField ? inputField->text() : std::string()));
+}
+
+void SpyfallHintPanel::SendHint() {
+  std::string text = inputField ? inputField->text() : std::string();
+  if (!text.empty()) text = ProfanityChecker::Censoring(text);
+  PlaySfx(SfxEnum::confirm);
+  if (onSendHint) onSendHint(text);
+  isHintSent = true;
+}
+
+// ---- the spy's answer
+
+void SpyfallChoiceElement::Init(const std::string& titleWord) {
+  Write(textTitle, titleWord);
+  ActiveSelectMask(false);
+  if (selectButton) {
+    selectButton->onClick.RemoveAllListeners();
+    selectButton->onClick.AddListener([this] { OnSelectTrigger(); });
+  }
+}
+
+void SpyfallChoiceElement::ActiveSelectMask(bool isActive) { Show(selectMask, isActive); }
+
+void SpyfallChoiceElement::OnSelectTrigger() {
+  ActiveSelectMask(true);
+  if (onSelect && textTitle) onSelect(textTitle->text());
+}
+
+void SpyfallSpyAnswerPanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Spy_Select_Answer"));
+  ExternalPanel::Open();
+}
+
+lv::engine::Task<void> SpyfallSpyAnswerPanel::SetInfo(std::vector<std::string> wordGroup) {
+  ClearCurrentChoices();
+  const lv::engine::Ref<SpyfallSpyAnswerPanel> self(this);
+  for (const std::string& word : wordGroup) {
+    if (choicesDict.count(word)) continue;
+    co_await lv::engine::NextFrame();
+    if (!self) co_return;
+    CreateChoice(word);
+  }
+}
+
+void SpyfallSpyAnswerPanel::CreateChoice(const std::string& word) {
+  if (choicesDict.count(word) || !choiceContainer) return;
+  GameObject* object = Holder("Choice" + std::to_string(createdChoices.size()), choiceContainer->transform());
+  auto* choice = object->AddComponent<SpyfallChoiceElement>();
+  choice->selectButton = setting_page::MakeButton("Select", object->transform());
+  choice->textTitle = setting_page::MakeText("Word", choice->selectButton->gameObject()->transform());
+  choice->selectMask = Holder("Selected", object->transform(), false);
+  choice->onSelect = [this](const std::string& chosen) { Selected(chosen); };
+  choice->Init(word);
+  choice->selectButton->SetInteractable(interactable);
+  createdChoices.emplace_back(choice);
+  choicesDict[word] = choice;
+}
+
+void SpyfallSpyAnswerPanel::ClearCurrentChoices() {
+  for (const Ref<SpyfallChoiceElement>& choice : createdChoices) {
+    if (choice) GameObject::Destroy(choice->gameObject());
+  }
+  createdChoices.clear();
+  choicesDict.clear();
+}
+
+void SpyfallSpyAnswerPanel::Selected(const std::string& word) {
+  PlaySfx(SfxEnum::confirm);
+  if (onSelect) onSelect(word);
+}
+
+void SpyfallSpyAnswerPanel::ActiveSelectMaskWithMatchesWord(const std::string& word, bool active) {
+  const auto it = choicesDict.find(word);
+  if (it != choicesDict.end() && it->second) it->second->ActiveSelectMask(active);
+}
+
+void SpyfallSpyAnswerPanel::SetInteracable(bool intertacable) {
+  interactable = intertacable;
+  for (const Ref<SpyfallChoiceElement>& choice : createdChoices) {
+    if (choice && choice->selectButton) choice->selectButton->SetInteractable(intertacable);
+  }
+}
+
+// ---- main panel
+
+void SpyfallMainPanel::SetStateDisplay(const std::string& state) { Write(stateText, state); }
+
+void SpyfallMainPanel::HideAllStatementPanel() {
+  ShowOf(HintPanel, false);
+  ShowOf(KeywordPanel, false);
+  ShowOf(spyAnswerPanel, false);
+}
+
+SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
+  auto* panel = PanelObject<SpyfallMainPanel>("Main", parent);
+  lv::engine::Transform* at = panel->gameObject()->transform();
+  panel->stateText = setting_page::MakeText("State", at);
+
+  auto* countdown = PanelObject<SpyfallCountdownPanel>("Countdown", at);
+  countdown->icon = Holder("Icon", countdown->gameObject()->transform(), false);
+  countdown->textDuration = setting_page::MakeText("Duration", countdown->gameObject()->transform());
+  panel->countdownPanel = countdown;
+
+  GameObject* row = Holder("Players", at);
+  auto* players = row->AddComponent<SpyfallPlayerPanel>();
+  for (std::int32_t i = 0; i < SpyfallPlayerPanel::kCards; ++i) {
+    GameObject* card = Holder("Card" + std::to_string(i), row->transform());
+    auto* slot = card->AddComponent<SpyfallPlayerSlot>();
+    slot->imageColorPlayer = MakeImage("Color", card->transform());
+    slot->imageColorPlayer->SetColor(kCardColors[i]);
+    GameObject* profile = Holder("Profile", card->transform());
+    slot->playerProfile = profile;
+    slot->textName = setting_page::MakeText("Name", profile->transform());
+    slot->imageOwner = MakeImage("Owner", card->transform());
+    slot->imageOutcast = MakeImage("Outcast", card->transform());
+    GameObject* lobby = Holder("Lobby", card->transform());
+    slot->lobbyElement = lobby;
+    slot->textReady = setting_page::MakeText("Ready", lobby->transform());
+    GameObject* vote = Holder("Vote", card->transform());
+    slot->voteElement = vote;
+    slot->buttonVote = setting_page::MakeButton("VoteButton", vote->transform());
+    slot->voteLabel = setting_page::MakeText("VoteLabel", slot->buttonVote->gameObject()->transform());
+    slot->onGetVotedElement = Holder("Voted", card->transform());
+    GameObject* counts = Holder("VoteCount", card->transform());
+    slot->voteCountElement = counts;
+    slot->voteContainer = Holder("Marks", counts->transform());
+    GameObject* hint = Holder("Hint", card->transform());
+    slot->hintElement = hint;
+    slot->textHint = setting_page::MakeText("HintText", hint->transform());
+    slot->onSendedElement = Holder("HintSent", card->transform());
+    slot->SetDefault();
+    slot->HideSentHint();
+    players->playerSlot.emplace_back(slot);
+  }
+  panel->PlayerPanel = players;
+
+  auto* keyword = PanelObject<SpyfallKeywordPanel>("Keyword", at);
+  keyword->headerLabel = setting_page::MakeText("Header", keyword->gameObject()->transform());
+  keyword->keywordText = setting_page::MakeText("Word", keyword->gameObject()->transform());
+  panel->KeywordPanel = keyword;
+
+  auto* hint = PanelObject<SpyfallHintPanel>("HintInput", at);
+  lv::engine::Transform* hintAt = hint->gameObject()->transform();
+  hint->titleTextLabel = setting_page::MakeText("Title", hintAt);
+  hint->keywordText = setting_page::MakeText("Word", hintAt);
+  hint->countText = setting_page::MakeText("Count", hintAt);
+  hint->inputField = setting_page::MakeInput("Field", hintAt);
+  hint->ButtonSentHint = setting_page::MakeButton("Send", hintAt);
+  panel->HintPanel = hint;
+
+  auto* answer = PanelObject<SpyfallSpyAnswerPanel>("SpyAnswer", at);
+  answer->headerLabel = setting_page::MakeText("Header", answer->gameObject()->transform());
+  answer->choiceContainer = Holder("Choices", answer->gameObject()->transform());
+  panel->spyAnswerPanel = answer;
+  return panel;
+}
+
+// ---- result
+
+void SpyfallPlayerGameResultSlot::SetInfo(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor) {
+  playerId = playerInfo.id;
+  Write(textName, ProfanityChecker::Censoring(playerInfo.name));
+  if (imageColor) imageColor->SetColor(playerColor);
+}
+
+void SpyfallResultPanel::Open() {
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Game_Result"));
+  Write(villagerWinnerLabel, LocalizationSystem::GetSpyfallLocalized("Villager_Win"));
+  Write(SpyWinnerLabel, LocalizationSystem::GetSpyfallLocalized("Spy_Win"));
+  Write(villagerTeamLabel, LocalizationSystem::GetSpyfallLocalized("Villager"));
+  Write(spyTeamLabel, LocalizationSystem::GetSpyfallLocalized("Spy"));
+  BoardGameResultPanel::Open();
+}
+
+void SpyfallResultPanel::ShowWinnerRole(SpyfallPlayerRole winnerRole) {
+  Show(villangerWindow, false);
+  Show(spyWindow, false);
+  Show(winnerRole == SpyfallPlayerRole::Spy ? spyWindow : villangerWindow, true);
+}
+
+void SpyfallResultPanel::SetKeywordRoleDisplay(const std::string& villageKeyword, const std::string& spyKeyword) {
+  Write(villageKey, villageKeyword);
+  Write(spyKey, spyKeyword);
+}
+
+void SpyfallResultPanel::AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor) {
+  const Ref<GameObject>& container = playerInfo.role == SpyfallPlayerRole::Spy ? spyContainer : villangerContainer;
+  if (!container) return;
+  GameObject* object = Holder("Player" + std::to_string(createdSlots.size()), container->transform());
+  auto* slot = object->AddComponent<SpyfallPlayerGameResultSlot>();
+  slot->imageColor = MakeImage("Color", object->transform());
+  slot->textName = setting_page::MakeText("Name", object->transform());
+  slot->SetInfo(playerInfo, playerColor);
+  createdSlots.emplace_back(slot);
+}
+
+void SpyfallResultPanel::ClearWinnerPlayerSlot() {
+  for (const Ref<SpyfallPlayerGameResultSlot>& slot : createdSlots) {
+    if (slot) GameObject::Destroy(slot->gameObject());
+  }
+  createdSlots.clear();
+}
+
+SpyfallResultPanel* SpyfallResultPanel::Build(lv::engine::Transform* parent) {
+  auto* panel = PanelObject<SpyfallResultPanel>("Result", parent);
+  lv::engine::Transform* at = panel->gameObject()->transform();
+  panel->headerLabel = setting_page::MakeText("Header", at);
+  panel->villangerWindow = Holder("VillagerWin", at, false);
+  panel->villagerWinnerLabel = setting_page::MakeText("Label", panel->villangerWindow->transform());
+  panel->spyWindow = Holder("SpyWin", at, false);
+  panel->SpyWinnerLabel = setting_page::MakeText("Label", panel->spyWindow->transform());
+  GameObject* villagers = Holder("Villagers", at);
+  panel->villagerTeamLabel = setting_page::MakeText("Team", villagers->transform());
+  panel->villageKey = setting_page::MakeText("Word", villagers->transform());
+  panel->villangerContainer = Holder("Players", villagers->transform());
+  GameObject* spies = Holder("Spies", at);
+  panel->spyTeamLabel = setting_page::MakeText("Team", spies->transform());
+  panel->spyKey = setting_page::MakeText("Word", spies->transform());
+  panel->spyContainer = Holder("Players", spies->transform());
+  return panel;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,253 @@
+#pragma once
+// Spyfall's panels over the frame's three. The lobby panel: the ready and unready buttons (one
+// shown, as the local player's readiness is), the quit button and the start button that the
+// refresh always hides; clicking ready or unready flips the readiness and tells the manager; the
+// quit is logged as a player leaving Spyfall before the frame's quit runs. The main panel, open
+// from the lobby to the end of a game: the phase's title, the countdown, the eight player cards
+// (each with its own colour, which is its player's colour for the whole game), the keyword panel,
+// the hint panel (a field with a counter of the UTF-16 units left of 40, and its send button) and
+// the spy's answer panel (one choice per word, built one a frame). The result panel: the winners'
+// banner, both words and one card per player under his team. Every panel is built on the
+// widgets kit; the manager fills them and the buttons act through the actions it sets.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/records/board_game_records.hpp"
+#include "engine/math.hpp"
+#include "engine/tasks.hpp"
+
+#include "engine/object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/widgets_fwd.hpp"
+#include "games/board/board_game_external_manager.hpp"
+
+namespace Lumaville {
+
+class SpyfallLobbyPanel final : public lv::engine::Cloneable<SpyfallLobbyPanel, BoardGameLobbyPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> inviteButton;
+  lv::engine::Ref<lv::engine::ui::Button> readyButton;
+  lv::engine::Ref<lv::engine::ui::Button> unreadyButton;
+  lv::engine::Ref<lv::engine::ui::Button> startButton;
+  lv::engine::Ref<lv::engine::ui::Text> readyLabel;
+  lv::engine::Ref<lv::engine::ui::Text> unreadyLabel;
+  lv::engine::Ref<lv::engine::ui::Text> quitLabel;
+  // The readiness the panel shows, and who hears a click's change.
+  bool isReady = false;
+  std::function<void(bool)> OnReadyChanged;
+
+  // Binds the buttons (the earlier listeners removed).
+  void AddListener();
+  void Open() override;
+  // One of ready and unready shows, as isReady is; the start button never does.
+  void RefleshDisplay();
+  void SetReadyDispaly(bool ready);
+  // Ready or unready clicked.
+  void OnReady();
+  void RequestQuit() override;
+
+  // The panel with its buttons and labels under the parent, closed.
+  static SpyfallLobbyPanel* Build(lv::engine::Transform* parent);
+
+ protected:
+  void Start() override;
+};
+
+// The remaining time of a countdown: the number with no decimals and the symbol, none at 0.
+class SpyfallCountdownPanel final : public lv::engine::Cloneable<SpyfallCountdownPanel, ExternalPanel> {
+ public:
+  std::string symbol = "s.";
+  lv::engine::Ref<lv::engine::GameObject> icon;
+  lv::engine::Ref<lv::engine::ui::Text> textDuration;
+  void UpdateDuration(float duration);
+  void ActiveDuration(bool active);
+  // The text a duration shows ("" at 0 or less).
+  static std::string DurationText(float duration, const std::string& symbol);
+};
+
+// One player's card.
+class SpyfallPlayerSlot final : public lv::engine::Cloneable<SpyfallPlayerSlot> {
+ public:
+  lv::engine::Color colorReadyStatus{0.2f, 0.8f, 0.3f, 1};
+  lv::engine::Color colorUnreadyStatus{0.6f, 0.6f, 0.6f, 1};
+  lv::engine::Ref<lv::engine::GameObject> lobbyElement;
+  lv::engine::Ref<lv::engine::GameObject> voteElement;
+  lv::engine::Ref<lv::engine::GameObject> voteCountElement;
+  lv::engine::Ref<lv::engine::GameObject> hintElement;
+  lv::engine::Ref<lv::engine::GameObject> onGetVotedElement;
+  lv::engine::Ref<lv::engine::GameObject> onSendedElement;
+  lv::engine::Ref<lv::engine::GameObject> playerProfile;
+  lv::engine::Ref<lv::engine::ui::Image> imageOwner;
+  lv::engine::Ref<lv::engine::ui::Image> imageOutcast;
+  lv::engine::Ref<lv::engine::ui::Image> imageColorPlayer;
+  lv::engine::Ref<lv::engine::ui::Button> buttonVote;
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Text> textReady;
+  lv::engine::Ref<lv::engine::ui::Text> textHint;
+  lv::engine::Ref<lv::engine::ui::Text> voteLabel;
+  lv::engine::Ref<lv::engine::GameObject> voteContainer;
+  std::vector<lv::engine::Ref<lv::engine::ui::Image>> voteDisplays;
+  std::optional<SpyfallPlayerInfo> playerInfo;
+  std::function<void(const std::string&)> onVoted;
+  bool isInited = false;
+
+  lv::engine::Color PlayerColor() const;
+  bool IsOwnSlot() const;
+  void SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std::function<void(const std::string&)> voted);
+  void SetDefault();
+  void SetDefaultElement();
+  void EnabledLobbyMode();
+  void EnabledGameMode();
+  void EnabledVoteMode();
+  void DisabledVoteMode();
+  void EnabledVoteCount();
+  void DisabledVoteCount();
+  void SetReadyDisplay(bool isReady);
+  void ShowHintDisplay(const std::string& hintText);
+  void HideHintDispaly();
+  void ShowSentHint();
+  void HideSentHint();
+  void ShowTakeVoted();
+  void EnabledOutcast();
+  // A vote mark in the voter's colour.
+  void IncreaseVoteCount(lv::engine::Color voterColor);
+  void ClearVoteCount();
+  std::int32_t GetVoteCount() const { return static_cast<std::int32_t>(voteDisplays.size()); }
+};
+
+// The row of eight cards and which player each shows.
+class SpyfallPlayerPanel final : public lv::engine::Cloneable<SpyfallPlayerPanel> {
+ public:
+  static constexpr std::int32_t kCards = 8;
+  std::vector<lv::engine::Ref<SpyfallPlayerSlot>> playerSlot;
+  std::map<std::string, lv::engine::Ref<SpyfallPlayerSlot>> initedPlayerSlot;
+
+  void EnableLobbyMode();
+  void AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, std::function<void(const std::string&)> onVoted);
+  SpyfallPlayerSlot* GetPlayerSlot(const std::string& playerId);
+  // The colour of the player's card (white for a player without one).
+  lv::engine::Color GetPlayerColor(const std::string& playerId);
+  void SetReadyStatus(const std::string& playerId, bool isReady);
+  void ShowHint(const std::string& playerId, const std::string& hint);
+  void HideAllHint();
+  void ClearAllPlayersVoteCount();
+  void IncreaseVoteCount(const std::string& playerId, lv::engine::Color playerColor);
+  void EnabledPlayerWasOutcast(const std::string& playerId);
+  void EnableGameplayMode();
+  void EnabledVoteState();
+  void DisabledVoteState();
+  void EnabledVoteResultState();
+  void DisabledVoteResultState();
+  std::int32_t GetHigherVoteCount() const;
+  void HideAllSentHintMark();
+};
+
+class SpyfallKeywordPanel final : public lv::engine::Cloneable<SpyfallKeywordPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel;
+  lv::engine::Ref<lv::engine::ui::Text> keywordText;
+  void SetKeywordDisplay(const std::string& keyword);
+  void Open() override;
+};
+
+// The typed hint: the counter shows the UTF-16 units left of CharMax.
+class SpyfallHintPanel final : public lv::engine::Cloneable<SpyfallHintPanel, ExternalPanel> {
+ public:
+  // CHAR_MAX of the game (that name is the standard library's macro).
+  static constexpr std::int32_t CharMax = 40;
+  lv::engine::Ref<lv::engine::ui::Text> titleTextLabel;
+  lv::engine::Ref<lv::engine::ui::Text> keywordText;
+  lv::engine::Ref<lv::engine::ui::Text> countText;
+  lv::engine::Ref<lv::engine::ui::InputField> inputField;
+  lv::engine::Ref<lv::engine::ui::Button> ButtonSentHint;
+  bool isHintSent = false;
+  // Set by the manager: the hint to send, censored unless empty.
+  std::function<void(const std::string&)> onSendHint;
+
+  void Open() override;
+  void AddListener();
+  void ClearText();
+  void SetRoleKeywordDisplay(const std::string& keyword);
+  void OnValueChange(const std::string& word);
+  void SendHint();
+  // "{0}/{1}" with the units left and CharMax.
+  static std::string CounterText(const std::string& typed);
+};
+
+// One word the spy may choose.
+class SpyfallChoiceElement final : public lv::engine::Cloneable<SpyfallChoiceElement> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textTitle;
+  lv::engine::Ref<lv::engine::ui::Button> selectButton;
+  lv::engine::Ref<lv::engine::GameObject> selectMask;
+  std::function<void(const std::string&)> onSelect;
+  void Init(const std::string& titleWord);
+  void ActiveSelectMask(bool isActive);
+  void OnSelectTrigger();
+};
+
+class SpyfallSpyAnswerPanel final : public lv::engine::Cloneable<SpyfallSpyAnswerPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel;
+  lv::engine::Ref<lv::engine::GameObject> choiceContainer;
+  std::vector<lv::engine::Ref<SpyfallChoiceElement>> createdChoices;
+  std::map<std::string, lv::engine::Ref<SpyfallChoiceElement>> choicesDict;
+  std::function<void(const std::string&)> onSelect;
+  bool interactable = false;
+
+  void Open() override;
+  // The choices of the words, one a frame, each word once.
+  lv::engine::Task<void> SetInfo(std::vector<std::string> wordGroup);
+  void ClearCurrentChoices();
+  void Selected(const std::string& word);
+  void ActiveSelectMaskWithMatchesWord(const std::string& word, bool active);
+  void SetInteracable(bool intertacable);
+
+ private:
+  void CreateChoice(const std::string& word);
+};
+
+class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, BoardGameMainPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> stateText;
+  lv::engine::Ref<SpyfallCountdownPanel> countdownPanel;
+  lv::engine::Ref<SpyfallPlayerPanel> PlayerPanel;
+  lv::engine::Ref<SpyfallKeywordPanel> KeywordPanel;
+  lv::engine::Ref<SpyfallHintPanel> HintPanel;
+  lv::engine::Ref<SpyfallSpyAnswerPanel> spyAnswerPanel;
+  void SetStateDisplay(const std::string& state);
+  // The statement panels hidden at once.
+  void HideAllStatementPanel();
+  // The panel with its cards (eight distinct colours) and statement panels under the parent, closed.
+  static SpyfallMainPanel* Build(lv::engine::Transform* parent);
+};
+
+// One player on the result screen.
+class SpyfallPlayerGameResultSlot final : public lv::engine::Cloneable<SpyfallPlayerGameResultSlot> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Image> imageColor;
+  std::string playerId;
+  void SetInfo(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor);
+};
+
+class SpyfallResultPanel final : public lv::engine::Cloneable<SpyfallResultPanel, BoardGameResultPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel, villagerWinnerLabel, SpyWinnerLabel, villagerTeamLabel, spyTeamLabel,
+      villageKey, spyKey;
+  lv::engine::Ref<lv::engine::GameObject> villangerWindow, spyWindow, villangerContainer, spyContainer;
+  std::vector<lv::engine::Ref<SpyfallPlayerGameResultSlot>> createdSlots;
+
+  void Open() override;
+  void ShowWinnerRole(SpyfallPlayerRole winnerRole);
+  void SetKeywordRoleDisplay(const std::string& villageKeyword, const std::string& spyKeyword);
+  void AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor);
+  void ClearWinnerPlayerSlot();
+  static SpyfallResultPanel* Build(lv::engine::Transform* parent);
+};
+
+}  // namespace Lumaville

@@ -19,6 +19,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/transform.hpp"
+#include "games/arcade/arcade_panels.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -303,6 +305,7 @@ struct ClientView::Impl {
   // What is on screen.
   std::string scene;
   std::string topNode;
+  std::string arcadeScreen;
   // The zone shown once the start-up has ended; a travel to another zone is a new place.
   std::string zone;
   std::uint64_t popupShows = 0;
@@ -391,6 +394,12 @@ struct ClientView::Impl {
     } else if (topChanged && !nowTop.empty()) {
       Schedule(nowTop);
     }
+    // An arcade game's own scene, which no navigator node names: its introduction, its play and
+    // its result.
+    if (const std::string arcade = ArcadeScreen(); arcade != arcadeScreen) {
+      arcadeScreen = arcade;
+      if (!arcade.empty()) Schedule(arcade);
+    }
     const AlertPopupState& popup = NavigatorState::AlertPopup();
     if (facePopup) Schedule("popup-on-" + under, std::chrono::milliseconds(0));
     if (popup.IsShowing() && (!popupShowing || popup.ShowCount() != popupShows)) {
@@ -419,6 +428,15 @@ struct ClientView::Impl {
         TakePending();
       }
     }
+  }
+
+  // "Arcade-SCENE-Intro", "-Play" or "-Result" while an arcade game's panels are loaded, else empty.
+  static std::string ArcadeScreen() {
+    const ArcadeExternalUIManager* ui = ArcadeExternalUIManager::Instance();
+    if (ui == nullptr) return {};
+    const auto shown = [](const auto& panel) { return panel && panel->gameObject()->activeInHierarchy(); };
+    const char* phase = shown(ui->resultPanel) ? "Result" : shown(ui->mainGamePanel) ? "Play" : "Intro";
+    return "Arcade-" + ui->transform()->root()->gameObject()->name() + "-" + phase;
   }
 
   static bool Covered() {

@@ -34,17 +34,21 @@ const boost::json::string* StringMember(const boost::json::object& o, std::strin
   return v ? v->if_string() : nullptr;
 }
 
+// "#RRGGBB", or "#RRGGBBAA" ("#00000000": the glyph alone, without a tile).
 lv::engine::Color32 TintOf(std::string_view hex) {
   unsigned value = 0xDDDDDD;
-  if (hex.size() == 7 && hex[0] == '#') {
+  unsigned alpha = 255;
+  if ((hex.size() == 7 || hex.size() == 9) && hex[0] == '#') {
     try {
-      value = static_cast<unsigned>(std::stoul(std::string(hex.substr(1)), nullptr, 16));
+      value = static_cast<unsigned>(std::stoul(std::string(hex.substr(1, 6)), nullptr, 16));
+      if (hex.size() == 9) alpha = static_cast<unsigned>(std::stoul(std::string(hex.substr(7, 2)), nullptr, 16));
     } catch (const std::exception&) {
       value = 0xDDDDDD;
+      alpha = 255;
     }
   }
   return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value),
-          255};
+          static_cast<std::uint8_t>(alpha)};
 }
 
 }  // namespace

@@ -820,13 +820,26 @@ BUTTON_GLYPHS = {
     "NewMessage": ("\u2709", "#D8F0FF"), "CopyId": ("\U0001F4CB", "#E8E8E8"), "Logout": ("\U0001F6AA", "#F4D7D7"),
     "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
 }
+# The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without
+# a tile ("#00000000").
+ARCADE_GLYPHS = {
+    "arcade_meow": "\U0001F431", "arcade_bo": "\U0001F436", "arcade_bone": "\U0001F9B4", "arcade_fish": "\U0001F41F",
+    "arcade_runner": "\U0001F938", "arcade_podium": "\U0001F3C6", "arcade_flower": "\U0001F338",
+    "arcade_fire": "\U0001F525", "arcade_hoop": "\u2B55", "arcade_coin": "\U0001FA99", "arcade_goose": "\U0001FABF",
+    "arcade_spring": "\U0001F300", "arcade_haystack": "\U0001F33E", "arcade_berry": "\U0001F353",
+    "arcade_goldfish": "\U0001F420", "arcade_guppy": "\U0001F41F", "arcade_scoop": "\u26AA",
+    "arcade_target": "\U0001F3AF", "arcade_duck": "\U0001F424", "arcade_white_duck": "\U0001F9A2",
+    "arcade_shot": "\U0001F4A5", "arcade_splash": "\U0001F4A6", "arcade_bunny": "\U0001F430",
+    "arcade_carrot": "\U0001F955", "arcade_wheel": "\U0001F3AF",
+}
 # The level bands of the HUD's experience bar: plain tiles in the level colours.
 LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]
 
 
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
-    knows, its glyph and tint; the level bands as tiles without a glyph; the buttons' labels."""
+    knows, its glyph and tint; the level bands as tiles without a glyph; the buttons' labels; the
+    arcade scenes' figures."""
     names = []
     for bundle_assets in assets.values():
         for a in bundle_assets:
@@ -846,6 +859,8 @@ def sprite_icons(assets):
                 break
     for name, (glyph, tint) in BUTTON_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
+    for name, glyph in ARCADE_GLYPHS.items():
+        table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 
 

@@ -262,6 +262,8 @@ struct CanvasRenderer::Impl {
       Ref<Camera> camera = world ? e.canvas->worldCameraRef() : Ref<Camera>();
       // A world-space canvas without a camera of its own is seen by the main camera.
       if (world && !camera) camera = Ref<Camera>(Camera::main());
+      // The camera that sees it is hidden beneath one over the whole screen: so is the canvas.
+      if (world && camera && scene.Hides(camera.Get())) continue;
       facing = world && camera;
       if (facing) {
         const Transform* t = e.canvas->transform();
@@ -646,6 +648,8 @@ CanvasRenderer::~CanvasRenderer() = default;
 void CanvasRenderer::SetPictureSource(PictureSource source) {
   impl_->source = std::move(source);
   impl_->ClearPictures();
+  // The scene's sprites without pixels show the same pictures of their names.
+  impl_->scene.SetPictureSource(impl_->source);
 }
 
 SceneRenderer& CanvasRenderer::scene() { return impl_->scene; }

@@ -54,6 +54,7 @@ class CanvasRenderer {
   CanvasRenderer(const CanvasRenderer&) = delete;
   CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
+  // The source of the pictures of names, for the widgets and for the scene's sprites.
   void SetPictureSource(PictureSource source);
   // The scene beneath the canvases.
   SceneRenderer& scene();

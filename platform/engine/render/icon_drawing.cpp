@@ -110,17 +110,21 @@ Picture IconPainter::Icon(std::string_view glyph, Color32 tint, int side) {
   }
   cairo_t* cr = cairo_create(surface);
   const double s = side;
-  RoundedRect(cr, s * 0.03, s * 0.03, s * 0.94, s * 0.94, s * 0.18);
-  cairo_set_source_rgba(cr, tint.r / 255.0, tint.g / 255.0, tint.b / 255.0, tint.a / 255.0);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
-  cairo_set_line_width(cr, std::max(1.0, s * 0.03));
-  cairo_stroke(cr);
+  // A clear tint is no tile: the glyph alone on clear pixels, as a figure of a scene shows.
+  const bool tile = tint.a > 0;
+  if (tile) {
+    RoundedRect(cr, s * 0.03, s * 0.03, s * 0.94, s * 0.94, s * 0.18);
+    cairo_set_source_rgba(cr, tint.r / 255.0, tint.g / 255.0, tint.b / 255.0, tint.a / 255.0);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
+    cairo_set_line_width(cr, std::max(1.0, s * 0.03));
+    cairo_stroke(cr);
+  }
   if (!glyph.empty()) {
     pango_cairo_update_context(cr, impl_->context);
     PangoLayout* layout = pango_layout_new(impl_->context);
     PangoFontDescription* font = pango_font_description_from_string(kIconFonts);
-    pango_font_description_set_absolute_size(font, s * 0.58 * PANGO_SCALE);
+    pango_font_description_set_absolute_size(font, s * (tile ? 0.58 : 0.8) * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_text(layout, glyph.data(), static_cast<int>(glyph.size()));
@@ -128,7 +132,8 @@ Picture IconPainter::Icon(std::string_view glyph, Color32 tint, int side) {
     PangoRectangle logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     // Centred by its ink, scaled down when a wide glyph would leave the tile.
-    const double fit = ink.width > 0 ? std::min(1.0, s * 0.8 / ink.width) : 1.0;
+    double fit = ink.width > 0 ? std::min(1.0, s * 0.8 / ink.width) : 1.0;
+    if (!tile && ink.width > 0 && ink.height > 0) fit = std::min({1.0, s * 0.98 / ink.width, s * 0.98 / ink.height});
     cairo_translate(cr, s / 2, s / 2);
     cairo_scale(cr, fit, fit);
     cairo_move_to(cr, -(ink.x + ink.width / 2.0), -(ink.y + ink.height / 2.0));

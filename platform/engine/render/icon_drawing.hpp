@@ -32,7 +32,8 @@ class IconPainter {
   IconPainter& operator=(const IconPainter&) = delete;
 
   // A side x side icon: a rounded tile in the tint, the glyph in the middle (an empty glyph: the
-  // tile alone). side is clamped to 1..1024.
+  // tile alone); a clear tint (alpha 0) draws the glyph alone, larger, on clear pixels. side is
+  // clamped to 1..1024.
   Picture Icon(std::string_view glyph, Color32 tint, int side);
 
  private:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
 #include "engine/mesh.hpp"
+#include "engine/render/canvas_renderer.hpp"
 #include "engine/render/skeleton_geometry.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
@@ -299,10 +301,15 @@ struct SceneRenderer::Impl {
   // This frame's pictures by texture (null: no pixels to read).
   std::map<const Texture*, std::unique_ptr<ScenePicture>> pictures;
   std::set<std::string, std::less<>> logged;
+  // The pictures of sprite names, and this frame's of them (null: the source has none).
+  std::function<const Picture*(const std::string&)> source;
+  std::map<std::string, std::unique_ptr<ScenePicture>, std::less<>> named;
   // This frame's items and the world triangles of sprites and skeletons.
   std::vector<SceneItem> items;
   std::vector<std::vector<SceneWorldTriangle>> worldTriangles;
   std::vector<Bounds> worldBoxes;
+  // The screen's cameras the last DrawScreen left out beneath a covering one.
+  std::vector<const Camera*> hidden;
 
   // The still a playing video without frames shows: a town square under a blue sky with a sun,
   // house fronts around it, a fountain on its paving and a play mark in a corner.
@@ -391,10 +398,30 @@ struct SceneRenderer::Impl {
     return found;
   }
 
+  // The picture the source gives for the name, whole.
+  const ScenePicture* PictureNamed(const std::string& name) {
+    if (!source || name.empty()) return nullptr;
+    const auto it = named.find(name);
+    if (it != named.end()) return it->second.get();
+    std::unique_ptr<ScenePicture> picture;
+    const Picture* found = source(name);
+    if (found && found->width > 0 && found->height > 0 &&
+        found->rgba.size() == static_cast<std::size_t>(found->width) * static_cast<std::size_t>(found->height)) {
+      picture = std::make_unique<ScenePicture>();
+      picture->width = found->width;
+      picture->height = found->height;
+      picture->pixels = found->rgba.data();
+    }
+    const ScenePicture* shown = picture.get();
+    named.emplace(name, std::move(picture));
+    return shown;
+  }
+
   // The renderers of the loaded scenes, read once a frame.
   void Collect() {
     items.clear();
     pictures.clear();
+    named.clear();
     for (const Renderer* r : Object::FindObjectsOfType<Renderer>()) {
       if (!r->enabled) continue;
       SceneItem item;
@@ -501,6 +528,11 @@ struct SceneRenderer::Impl {
         uv0 = {r.x / static_cast<float>(picture->width), r.y / static_cast<float>(picture->height)};
         uv1 = {(r.x + r.width) / static_cast<float>(picture->width), (r.y + r.height) / static_cast<float>(picture->height)};
       }
+    }
+    if (!picture && sprite) {
+      // A sprite of the content without pixels of its own: the picture of its name, whole.
+      picture = PictureNamed(sprite->name);
+      if (!picture && sprite->texture()) picture = PictureNamed(sprite->texture()->name);
     }
     if (!picture) {
       LogOnce("The scene draws the sprite of \"" + sr->gameObject()->name() + "\" as a tile: " +
@@ -920,9 +952,15 @@ void SceneRenderer::InstallForCameras(SceneRenderer* renderer) {
 
 const SceneStats& SceneRenderer::stats() const { return impl_->stats; }
 
+void SceneRenderer::SetPictureSource(std::function<const Picture*(const std::string& name)> source) {
+  impl_->source = std::move(source);
+  impl_->named.clear();
+}
+
 void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int height) {
   Impl& d = *impl_;
   d.BeginFrame();
+  d.hidden.clear();
   if (!pixels || width < 1 || height < 1) return;
   std::vector<Camera*> bases;
   for (Camera* c : Camera::allCameras()) {
@@ -930,6 +968,22 @@ void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int 
   }
   if (bases.empty()) return;
   std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  // What lies under the last camera that clears the whole screen to an opaque colour never shows
+  // (a game's own scene over the room it was started in).
+  for (std::size_t i = bases.size(); i-- > 1;) {
+    const Camera& c = *bases[i];
+    const Rect r = c.rect();
+    const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+    const bool clears = c.clearFlags() == CameraClearFlags::Skybox || c.clearFlags() == CameraClearFlags::SolidColor;
+    if (whole && clears && c.backgroundColor().a >= 0.998f) {
+      for (std::size_t k = 0; k < i; ++k) {
+        d.hidden.push_back(bases[k]);
+        for (const Camera* overlay : bases[k]->cameraStack().cameras()) d.hidden.push_back(overlay);
+      }
+      bases.erase(bases.begin(), bases.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
   d.depth.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1e30f);
   d.depthClear = true;
   SceneSurface s{reinterpret_cast<std::uint32_t*>(pixels), stride / 4, width, height, d.depth.data()};
@@ -940,6 +994,10 @@ void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int 
       d.DrawCamera(*overlay, s, false);
     }
   }
+}
+
+bool SceneRenderer::Hides(const Camera* camera) const {
+  return camera != nullptr && std::find(impl_->hidden.begin(), impl_->hidden.end(), camera) != impl_->hidden.end();
 }
 
 bool SceneRenderer::DrawToTarget(const Camera& camera) { return impl_->DrawIntoTarget(camera, false, true); }

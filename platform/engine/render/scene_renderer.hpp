@@ -23,10 +23,13 @@
 //   whose colour is not opaque) by sorting layer, sorting order and distance, far to near, blended
 //   over what is there and hidden by what stands in front of it.
 //
-// A mesh without triangles, a texture or sprite without pixels draws as a tile in its tint (a
-// checker of two shades) and is logged once. A camera whose view is empty, or a renderer no camera
+// A sprite whose texture has no pixels shows the picture the picture source gives for its name
+// (the content's icon of that name, as the canvases show it), when it gives one. A mesh without
+// triangles, a texture or sprite without pixels otherwise draws as a tile in its tint (a checker of
+// two shades) and is logged once. A camera whose view is empty, or a renderer no camera
 // sees, costs nothing beyond its box test. Drawing reads the scene and never changes it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +38,8 @@ class Camera;
 }
 
 namespace lv::engine::render {
+
+struct Picture;
 
 // What the last frame drew (for tests and the benchmark).
 struct SceneStats {
@@ -54,12 +59,20 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  // The pictures of sprite names (the canvas renderer's picture source): a pointer it gives stays
+  // valid while one frame is drawn. Null: none.
+  void SetPictureSource(std::function<const Picture*(const std::string& name)> source);
+
   // Draws the cameras that draw to the screen (enabled base cameras without a target texture, on
   // active objects, lowest depth first, each followed by its overlay stack) into a picture of
   // width x height 32-bit pixels 0xAARRGGBB (premultiplied and opaque: the layout of the canvas
   // renderer's surface), `stride` bytes a row, the top row first. The screen's size maps onto the
-  // picture. What no camera clears is left as it is.
+  // picture. What no camera clears is left as it is. A camera whose picture a later one covers
+  // wholly (its whole viewport cleared to an opaque colour) is not drawn: nothing of it would show.
   void DrawScreen(std::uint8_t* pixels, int stride, int width, int height);
+  // Whether the last DrawScreen left the camera out, beneath a camera that covers the whole screen
+  // (its overlay stack too): what it would show, world-space canvases included, does not show.
+  bool Hides(const Camera* camera) const;
   // Draws the camera's picture into its target texture over what the target holds (the camera's
   // clear has run). False and no change when it has no target, or the target is a temporary that
   // was handed back to the pool.

@@ -14,6 +14,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
 // The drop-down needs its item's widgets complete.
@@ -99,8 +100,27 @@ void FindRoomPanel::FindParty() { Debug::Log("Find Party"); }
 
 // ---- the board
 
+void PrivateGameBoardPanel::FindFigure() {
+  namespace avatar = ::Orvenic::Hollowmere::Avatar;
+  if (!avatarUi) avatarUi = gameObject()->GetComponentInChildren<avatar::AvatarUiManager>(true);
+  avatar::AvatarUiManager* look = avatarUi.Get();
+  if (look == nullptr) {
+    Debug::LogWarning("[PrivateGameBoard] The board has no figure of the player to show");
+    return;
+  }
+  if (lv::engine::skeleton::SkeletonGraphic* figure = look->skeletonGraphic.Get()) {
+    lv::engine::RectTransform* rect = figure->rectTransform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta(kFigureSize);
+  }
+}
+
 void PrivateGameBoardPanel::WhenOpen() {
   NavigationNode::WhenOpen();
+  FindFigure();
   lv::engine::Ref<PrivateGameBoardPanel> self(this);
   auto bind = [&self](const lv::engine::Ref<ButtonWidthLabel>& button, void (PrivateGameBoardPanel::*handler)()) {
     if (ButtonWidthLabel* b = button.Get()) {

@@ -130,7 +130,13 @@ class PrivateGameBoardPanel : public NavigationNode {
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
 
+  // The player's figure on the board: standing at the middle of the avatar's place, as large as this.
+  static constexpr lv::engine::Vector2 kFigureSize{240, 370};
+
  private:
+  // The figure the board shows, once the interface avatar has built it (it builds when the board's
+  // copy first wakes, after the board's template took its references), made kFigureSize large.
+  void FindFigure();
   static lv::engine::Task<void> RunRefresh(lv::engine::Ref<PrivateGameBoardPanel> board, std::uint64_t serial);
   static lv::engine::Task<void> RunJoin(lv::engine::Ref<PrivateGameBoardPanel> board);
   static lv::engine::Task<void> ConnectorJoin(PartyGameMatchData match, std::string password);

@@ -322,6 +322,66 @@ TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(13, 13, 153, 255)));
 }
 
+TEST_F(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
+  // The picture of "arcade_star": green over red (rows from the bottom), clear at the top right.
+  Picture star{2, 2, {Color32(255, 0, 0, 255), Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 0, 0)}};
+  renderer.SetPictureSource([&star](const std::string& name) -> const Picture* { return name == "arcade_star" ? &star : nullptr; });
+  const auto named = [](const std::string& name, Vector3 place) {
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    texture->name = name;
+    texture->Apply(false, true);
+    auto* go = GameObject::Create(name);
+    go->transform()->SetPosition(place);
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::Create(texture, Rect(0, 0, 1, 1), {0.5f, 0.5f}, 1);
+    sprite->sprite->name = name;
+    sprite->drawMode = SpriteDrawMode::Sliced;
+    sprite->SetSize({2, 2});
+    return go->transform();
+  };
+  const Transform* star1 = named("arcade_star", {-2, 2, 0});
+  const Transform* unknown = named("arcade_unknown", {2, 2, 0});
+  test::LogCapture log;
+  const Frame f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, star1->TransformPoint({-0.5f, -0.5f, 0})), Color32(255, 0, 0, 255)));
+  EXPECT_TRUE(Near(AtWorld(f, star1->TransformPoint({-0.5f, 0.5f, 0})), Color32(0, 255, 0, 255)));
+  // The clear part shows the background through it.
+  EXPECT_TRUE(Near(AtWorld(f, star1->TransformPoint({0.5f, 0.5f, 0})), Color32(26, 26, 51, 255)));
+  // A name the source does not know is the tile of the sprite without pixels, in white.
+  const Color32 tile = AtWorld(f, unknown->position());
+  EXPECT_GT(tile.r, 150);
+  EXPECT_EQ(log.Count("\"arcade_star\" has no pixels"), 0);
+  EXPECT_EQ(log.Count("\"arcade_unknown\" has no pixels"), 1);
+}
+
+TEST_F(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamerasBeneathIt) {
+  Room(false);
+  auto* go = GameObject::Create("GameCamera");
+  go->transform()->SetPosition({0, 0, -10});
+  auto* game = go->AddComponent<Camera>();
+  game->SetOrthographic(true);
+  game->SetOrthographicSize(5);
+  game->SetDepth(50);
+  game->SetClearFlags(CameraClearFlags::SolidColor);
+  game->SetBackgroundColor(Color(Color32(200, 220, 250, 255)));
+  game->SetCullingMask(1 << 14);
+  Frame f = Draw();
+  // Only the game's camera drew, and nothing of the room shows.
+  EXPECT_EQ(renderer.scene().stats().cameras, 1);
+  EXPECT_EQ(renderer.scene().stats().renderersDrawn, 0);
+  EXPECT_TRUE(Near(f.At(500, 250), Color32(200, 220, 250, 255)));
+  // Over half the screen, or in a see-through colour, it lets the room show beneath it.
+  game->SetRect(Rect(0.5f, 0, 0.5f, 1));
+  f = Draw();
+  EXPECT_EQ(renderer.scene().stats().cameras, 2);
+  EXPECT_TRUE(Near(f.At(900, 250), Color32(200, 220, 250, 255)));
+  EXPECT_FALSE(Near(f.At(100, 250), Color32(200, 220, 250, 255)));
+  game->SetRect(Rect(0, 0, 1, 1));
+  game->SetBackgroundColor(Color(0.8f, 0.9f, 1, 0.5f));
+  Draw();
+  EXPECT_EQ(renderer.scene().stats().cameras, 2);
+}
+
 TEST_F(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
   Piece("Seen", {0, 0, 0}, {1, 1, 1}, kGreen);
   MeshRenderer* masked = Piece("Masked", {0, 0, -1}, {2, 2, 0.2f}, kRed);

@@ -15,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
 
 namespace Lumaville {
@@ -154,6 +155,20 @@ void BuildPanels(GameObject* root, GameObject*& ui) {
   panels->alertPopup = alert;
 }
 
+// The wheel in the upper middle, the bunnies thrown up from below it.
+void ShowScene(GameObject* root, GameObject* ui) {
+  const ArcadePicture pictures[] = {
+      {"Wheel", "arcade_wheel", lv::engine::Vector2(3.2f, 3.2f), lv::engine::Color::white(), 1},
+      {"BunnyArrow", "arcade_bunny", lv::engine::Vector2(0.7f, 0.7f), lv::engine::Color::white(), 3},
+      {"BunnyObstacle", "arcade_bunny", lv::engine::Vector2(0.7f, 0.7f), lv::engine::Color::white(), 2},
+      {"Carrot", "arcade_carrot", lv::engine::Vector2(0.7f, 0.7f), lv::engine::Color::white(), 2},
+      {"Spawn", "", lv::engine::Vector2(1.2f, 0.15f), lv::engine::Color(0.55f, 0.4f, 0.3f), 1, Vector3(0, -0.4f, 0)},
+  };
+  ArcadeSceneView::SetCamera(root, nullptr, Vector3(0, 0, -10), 5, lv::engine::Color(0.78f, 0.9f, 0.7f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(ui);
+}
+
 }  // namespace
 
 void BunnyHitManager::BuildScene() {
@@ -164,6 +179,7 @@ void BunnyHitManager::BuildScene() {
   GameObject* managerObject = Child(root, "BunnyHitManager", false);
   auto* manager = managerObject->AddComponent<BunnyHitManager>();
   BuildWorld(root, *manager);
+  ShowScene(root, ui);
   managerObject->SetActive(true);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
 
 namespace Lumaville {
@@ -199,6 +200,25 @@ void CircusBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The ring seen from the side as the camera follows Zav Izi: the sand, the hoops over their fire
+// pots, the flowers, the coins and the podium.
+void CircusShowScene(GameObject* root) {
+  const ArcadePicture pictures[] = {
+      {"ZavIzi", "arcade_runner", Vector2(1.7f, 1.7f), lv::engine::Color::white(), 4},
+      {CircusGameConfig::Ground, "", Vector2(280, 1), lv::engine::Color(0.86f, 0.72f, 0.5f), 1},
+      {"Podium", "arcade_podium", Vector2(2.6f, 2.6f), lv::engine::Color::white(), 2},
+      {"Flower", "arcade_flower", Vector2(0.8f, 0.8f), lv::engine::Color::white(), 3},
+      {"Pot*", "arcade_fire", Vector2(0.7f, 0.7f), lv::engine::Color::white(), 3},
+      {"SingleHoop", "arcade_hoop", Vector2(1.4f, 1.4f), lv::engine::Color::white(), 2},
+      {"DoubleHoop", "arcade_hoop", Vector2(1.4f, 1.4f), lv::engine::Color::white(), 2},
+      {"Coin*", "arcade_coin", Vector2(0.6f, 0.6f), lv::engine::Color::white(), 3},
+  };
+  auto* camera = root->GetComponentInChildren<lv::engine::Camera>(true);
+  ArcadeSceneView::SetCamera(root, camera, Vector3(0, 1, -10), 5, lv::engine::Color(0.36f, 0.16f, 0.3f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+}
+
 }  // namespace
 
 void CircusTaoKaiGameManager::BuildScene() {
@@ -208,6 +228,7 @@ void CircusTaoKaiGameManager::BuildScene() {
   GameObject* managerObject = CircusChild(root, "CircusTaoKaiGameManager", false);
   auto* manager = managerObject->AddComponent<CircusTaoKaiGameManager>();
   CircusBuildWorld(root, *manager);
+  CircusShowScene(root);
   managerObject->SetActive(true);
 }
 

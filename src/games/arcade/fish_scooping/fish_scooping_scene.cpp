@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 
 namespace Lumaville {
@@ -137,6 +138,20 @@ void FishBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The pool from above: its water, the fish swimming in it and the paper scoop.
+void FishShowScene(GameObject* root) {
+  const ArcadePicture pictures[] = {
+      {"PoolCentre", "", lv::engine::Vector2(7, 9), lv::engine::Color(0.3f, 0.6f, 0.85f), 0},
+      {"Goldfish", "arcade_goldfish", lv::engine::Vector2(1, 1), lv::engine::Color::white(), 2},
+      {"Guppyfish", "arcade_guppy", lv::engine::Vector2(0.9f, 0.9f), lv::engine::Color::white(), 2},
+      {"Scoop", "arcade_scoop", lv::engine::Vector2(1.6f, 1.6f), lv::engine::Color(1, 1, 1, 0.8f), 4},
+  };
+  auto* camera = root->GetComponentInChildren<lv::engine::Camera>(true);
+  ArcadeSceneView::SetCamera(root, camera, Vector3(0, 0, -10), 5, lv::engine::Color(0.2f, 0.32f, 0.5f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+}
+
 }  // namespace
 
 void FishScoopingGameManager::BuildScene() {
@@ -146,6 +161,7 @@ void FishScoopingGameManager::BuildScene() {
   GameObject* managerObject = FishChild(root, "FishScoopingGameManager", false);
   auto* manager = managerObject->AddComponent<FishScoopingGameManager>();
   FishBuildWorld(root, *manager);
+  FishShowScene(root);
   managerObject->SetActive(true);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 
 namespace Lumaville {
@@ -156,6 +157,23 @@ void DuckBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The gallery's stage: three rails the targets ride on, the targets and the shots' effects.
+void DuckShowScene(GameObject* root) {
+  const ArcadePicture pictures[] = {
+      {"From", "", lv::engine::Vector2(6.8f, 0.14f), lv::engine::Color(0.45f, 0.3f, 0.2f), 1, Vector3(3, -0.5f, 0)},
+      {"DuckTarget", "arcade_target", lv::engine::Vector2(0.9f, 0.9f), lv::engine::Color::white(), 3},
+      {"YellowDuck", "arcade_duck", lv::engine::Vector2(0.9f, 0.9f), lv::engine::Color::white(), 3},
+      {"WhiteDuck", "arcade_white_duck", lv::engine::Vector2(0.9f, 0.9f), lv::engine::Color::white(), 3},
+      {"Goose", "arcade_goose", lv::engine::Vector2(0.9f, 0.9f), lv::engine::Color::white(), 3},
+      {"ShotEffect", "arcade_shot", lv::engine::Vector2(0.6f, 0.6f), lv::engine::Color::white(), 5},
+      {"HitEffect", "arcade_splash", lv::engine::Vector2(0.7f, 0.7f), lv::engine::Color::white(), 5},
+  };
+  auto* camera = root->GetComponentInChildren<lv::engine::Camera>(true);
+  ArcadeSceneView::SetCamera(root, camera, Vector3(0, 0, -10), 5, lv::engine::Color(0.55f, 0.12f, 0.16f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+}
+
 }  // namespace
 
 void HitTheDuckGameManager::BuildScene() {
@@ -165,6 +183,7 @@ void HitTheDuckGameManager::BuildScene() {
   GameObject* managerObject = DuckChild(root, "HitTheDuckGameManager", false);
   auto* manager = managerObject->AddComponent<HitTheDuckGameManager>();
   DuckBuildWorld(root, *manager);
+  DuckShowScene(root);
   managerObject->SetActive(true);
 }
 

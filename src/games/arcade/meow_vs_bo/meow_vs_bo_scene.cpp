@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
 
 namespace Lumaville {
@@ -208,6 +209,22 @@ void MvbBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The side view from x -16 to 16 over the ground, high enough for a throw's arc.
+void MvbShowScene(GameObject* root) {
+  const ArcadePicture pictures[] = {
+      {"Meow", "arcade_meow", Vector2(3.6f, 3.6f), lv::engine::Color::white(), 2, Vector3(0, 0.3f, 0)},
+      {"Bo", "arcade_bo", Vector2(3.6f, 3.6f), lv::engine::Color::white(), 2, Vector3(0, 0.3f, 0)},
+      {"Bone", "arcade_bone", Vector2(1.2f, 1.2f), lv::engine::Color::white(), 3},
+      {"Fish", "arcade_fish", Vector2(1.2f, 1.2f), lv::engine::Color::white(), 3},
+      {"Ground", "", Vector2(34, 1), lv::engine::Color(0.45f, 0.68f, 0.32f), 1},
+      {"WallLeft", "", Vector2(1, 60), lv::engine::Color(0.55f, 0.45f, 0.36f), 1},
+      {"WallRight", "", Vector2(1, 60), lv::engine::Color(0.55f, 0.45f, 0.36f), 1},
+  };
+  ArcadeSceneView::SetCamera(root, nullptr, Vector3(0, 6, -10), 9, lv::engine::Color(0.62f, 0.82f, 0.96f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+}
+
 }  // namespace
 
 void MeowVsBoGameManager::BuildScene() {
@@ -220,6 +237,7 @@ void MeowVsBoGameManager::BuildScene() {
   auto* animations = MvbChild(managers, "Animations")->AddComponent<MeowBoAnimationManager>();
   auto* manager = MvbChild(managers, "MeowVsBoGameManager")->AddComponent<MeowVsBoGameManager>();
   MvbBuildWorld(root, *manager, *combat, *animations);
+  MvbShowScene(root);
   managers->SetActive(true);
 }
 

@@ -26,6 +26,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
 
 namespace Lumaville {
@@ -237,6 +238,26 @@ void GooseBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The field from the side: the cannon's base and barrel, the floor, the goose (its sprite turns as
+// it tumbles), the springs, fences, haystacks and berries.
+void GooseShowScene(GameObject* root) {
+  const ArcadePicture pictures[] = {
+      {"Cannon", "", Vector2(1.4f, 1), lv::engine::Color(0.3f, 0.3f, 0.34f), 2, Vector3(0, 0.5f, 0)},
+      {"Pivot", "", Vector2(2, 0.6f), lv::engine::Color(0.2f, 0.2f, 0.24f), 1, Vector3(0.8f, 0, 0)},
+      {"Floor", "", Vector2(kFieldEnd + 20.f, 2), lv::engine::Color(0.5f, 0.72f, 0.3f), 0},
+      {"FieldEnd", "", Vector2(1, 100), lv::engine::Color(0.55f, 0.45f, 0.36f), 0},
+      {"Sprite", "arcade_goose", Vector2(1.2f, 1.2f), lv::engine::Color::white(), 4},
+      {"Spring", "arcade_spring", Vector2(1.2f, 1.2f), lv::engine::Color::white(), 3},
+      {"Fence", "", Vector2(0.6f, 2.5f), lv::engine::Color(0.6f, 0.42f, 0.25f), 3, Vector3(0, 0.75f, 0)},
+      {"Haystack", "arcade_haystack", Vector2(2, 2), lv::engine::Color::white(), 3, Vector3(0, 0.25f, 0)},
+      {"Berry", "arcade_berry", Vector2(0.6f, 0.6f), lv::engine::Color::white(), 5},
+  };
+  auto* camera = root->GetComponentInChildren<lv::engine::Camera>(true);
+  ArcadeSceneView::SetCamera(root, camera, Vector3(10, 5, -10), 8, lv::engine::Color(0.62f, 0.82f, 0.96f));
+  ArcadeSceneView::Dress(root, pictures);
+  ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+}
+
 }  // namespace
 
 void TossTheGooseGameManager::BuildScene() {
@@ -246,6 +267,7 @@ void TossTheGooseGameManager::BuildScene() {
   GameObject* managerObject = GooseChild(root, "TossTheGooseGameManager", false);
   auto* manager = managerObject->AddComponent<TossTheGooseGameManager>();
   GooseBuildWorld(root, *manager);
+  GooseShowScene(root);
   managerObject->SetActive(true);
 }
 

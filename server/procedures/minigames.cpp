@@ -3,7 +3,8 @@
 // A round needs the spot's equipment when the record asks for it (one of its list, held and not
 // locked; a rented one while its rent runs), then takes one held bait of its list when the record
 // asks for bait, or else its stamina; it gives one reward drawn from the record's table (a fever
-// round draws with the fever weights). Refusals take nothing.
+// round draws with the fever weights). "event_songkran" {groupId, spotId}: a splash turn inside the
+// zone's window. Refusals take nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -125,8 +126,47 @@ json::value DoMinigame(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+// "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's
+// window ("activeStart" to "activeEnd", both included); it takes the record's stamina and gives one
+// reward of its table.
+json::value EventSongkran(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string spotId = RequiredPayloadText(payload, "spotId");
+  gs::LocalServer& server = call.world.Server();
+  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::value* found = table.if_contains(spotId);
+  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No splash zone " + spotId);
+  const json::object& record = found->as_object();
+  const std::optional<std::int64_t> start = ParseTime(record, "activeStart");
+  const std::optional<std::int64_t> end = ParseTime(record, "activeEnd");
+  if (!start || !end) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no window");
+  if (call.now < *start || call.now > *end) throw Refusal(ReplyCode::Forbidden, "The splash of " + spotId + " is not on now");
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  if (const std::int64_t cost = IntMember(record, "staminaRequest"); cost > 0) {
+    json::object& stamina = ObjectMember(info, "stamina");
+    const std::int64_t held = IntMember(stamina, "stamina");
+    if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for " + spotId);
+    stamina["stamina"] = held - cost;
+  }
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  const std::string rewardId = DrawReward(record, false, random);
+  if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no reward");
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet =
+      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
 }  // namespace
 
-void AddMinigameFeature(World& world) { world.AddProcedure(ProcedureNames::RpcDoMinigame, DoMinigame); }
+void AddMinigameFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcDoMinigame, DoMinigame);
+  world.AddProcedure(ProcedureNames::RpcEventSongKranSplash, EventSongkran);
+}
 
 }  // namespace Lumaville::Server

@@ -1,13 +1,16 @@
 #include "minigame/gathering_spot.hpp"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <exception>
 #include <map>
 #include <utility>
 
 #include "avatar/view/avatar_manager.hpp"
+#include "core/time_utils.hpp"
 #include "data/default_animation.hpp"
+#include "event/fight_pirate_event.hpp"
 #include "data/game_database.hpp"
 #include "data/interaction_records.hpp"
 #include "data/item_data_container.hpp"
@@ -750,13 +753,13 @@ void BaseGatheringMinigameController::PlayStartAnimation() {
 
 Task<void> BaseGatheringMinigameController::StartGatherAsync() {
   Ref<BaseGatheringMinigameController> self = Self();
-  if (!gatheringSpot) co_return;
+  if (!gatheringSpot || isClosed) co_return;
   PlayStartAnimation();
   SetFacingDirection();
   ChangeGatheringState(GatheringState::Waiting);
   if (gameplay) gameplay->SetupTapOverUIException();
   co_await lv::engine::Delay(WaitTime);
-  if (!self || !gatheringSpot) co_return;
+  if (!self || !gatheringSpot || isClosed) co_return;
   StartMinigame();
 }
 
@@ -891,6 +894,8 @@ void BaseGatheringMinigameController::ChangeGatheringState(GatheringState state)
 }
 
 void BaseGatheringMinigameController::OnClose() {
+  if (isClosed) return;
+  isClosed = true;
   if (closeButton != nullptr) closeButton->SetInteractable(false);
   ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
   Character* character = spot != nullptr ? spot->CurrentExecuteChatacter.Get() : nullptr;
@@ -960,6 +965,112 @@ MinigameRequest LoykratongController::BuildRequest(bool fever) const {
   return request;
 }
 
+// ---- the Songkran splash
+
+void SongkranGameplay::Setup() {
+  isFever = false;
+  progress_ = 0;
+}
+
+void SongkranGameplay::Update() {
+  if (!isPlaying) return;
+  progress_ += lv::engine::Time::DeltaTime() * SpeedMultiplier / GameplayDuration;
+  if (progress_ < MaxSimplifiedValue) return;
+  isPlaying = false;
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay) -> Task<void> {
+    co_await lv::engine::Delay(500);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(false);
+  }(self).Forget();
+}
+
+bool SongkranController::IsInWindow() const { return hasWindow && TimeUtils::IsNowInRange(start, end); }
+
+void SongkranController::WhenOpen() {
+  if (initParameters.size() >= 2) {
+    const auto* from = std::any_cast<lv::DateTimeOffset>(&initParameters[0]);
+    const auto* to = std::any_cast<lv::DateTimeOffset>(&initParameters[1]);
+    if (from != nullptr && to != nullptr) {
+      start = *from;
+      end = to->AddSeconds(-5);
+      hasWindow = true;
+    }
+  }
+  if (IsInWindow()) {
+    BaseGatheringMinigameController::WhenOpen();
+    return;
+  }
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(NotActiveKey), true, true);
+  OnClose();
+}
+
+Task<void> SongkranController::SendEndMinigameAsync(bool fever) {
+  static_cast<void>(fever);
+  Ref<BaseGatheringMinigameController> self = Self();
+  MinigameRequest request = BaseGatheringMinigameController::BuildRequest(false);
+  request.equipmentId.clear();
+  request.baitId.clear();
+  CommonResponse answer =
+      co_await NetworkService::SendAndReceiveRpcAsync<CommonResponse>(eNetworkApi::RpcEventSongkranSplash, request);
+  if (!self) co_return;
+  co_await ReceiveServerResponse(std::move(answer));
+}
+
+Task<void> SongkranController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  static_cast<void>(rewardSet);
+  Ref<BaseGatheringMinigameController> self = Self();
+  ChangeGatheringState(GatheringState::Reward);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot != nullptr) co_await spot->PlayEndAnimation(AnimatorOf(spot->CurrentExecuteChatacter));
+  if (!self) co_return;
+  co_await lv::engine::Delay(DelayEndRound);
+  if (!self) co_return;
+  if (!IsInWindow()) {
+    NavigatorState::ShowNotification(LocalizationSystem::GetText(NotActiveKey), true, true);
+    OnClose();
+    co_return;
+  }
+  spot = gatheringSpot.Get();
+  ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
+  if (validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors()) {
+    StartGather();
+  } else {
+    OnClose();
+  }
+}
+
+// ---- the pirate fight
+
+bool FightPirateSpot::IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateEvent::IsInSchedule(now); }
+
+void FightPirateSpot::OnEventEnd() {
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(FleeKey), true, true);
+}
+
+Task<void> FightPirateController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  static_cast<void>(rewardSet);
+  Ref<BaseGatheringMinigameController> self = Self();
+  ChangeGatheringState(GatheringState::Reward);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
+  SendRewardState(std::string(), true, " ");
+  co_await lv::engine::Delay(DelayMs);
+  if (!self) co_return;
+  spot = gatheringSpot.Get();
+  ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
+  const bool resources = validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors();
+  if (!FightPirateSpot::IsInSchedule(TimeUtils::Now())) {
+    if (auto* pirate = dynamic_cast<FightPirateSpot*>(spot)) pirate->OnEventEnd();
+    OnClose();
+  } else if (resources) {
+    StartGather();
+  } else {
+    OnClose();
+  }
+}
+
 // ---- the panels
 
 namespace {
@@ -1023,9 +1134,11 @@ void GatheringMinigamePanels::RegisterTemplates() {
   Register<BaseGatheringMinigameController, MiningGameplay>(Node::Mining);
   Register<BaseGatheringMinigameController, BirdGameplay>(Node::BirdWatching);
   Register<BaseGatheringMinigameController, InsectCatchingGameplay>(Node::InsectCatching);
+  Register<SongkranController, SongkranGameplay>(Node::Songkran);
+  Register<FightPirateController, FillBarGameplay>(Node::FightPirate);
   for (Node node : kGatheringNodes) {
     if (node == Node::Fishing || node == Node::Loykratong || node == Node::Mining || node == Node::BirdWatching ||
-        node == Node::InsectCatching) {
+        node == Node::InsectCatching || node == Node::Songkran || node == Node::FightPirate) {
       continue;
     }
     Register<BaseGatheringMinigameController, FillBarGameplay>(node);

@@ -132,7 +132,14 @@ class GatheringSpot : public InteractableObjectByCondition {
 // The spot kinds furniture sets up; they differ from the plain spot by what their minigames do.
 class FishingSpot : public GatheringSpot {};
 class LoykratongSpot : public FishingSpot {};
-class FightPirateSpot : public GatheringSpot {};
+// The pirate fight's spot: its rounds run while the event's weekly schedule is on.
+class FightPirateSpot : public GatheringSpot {
+ public:
+  static constexpr const char* FleeKey = "pirate_flee";
+  static bool IsInSchedule(const lv::DateTimeOffset& now);
+  // The event ended at the spot: the pirates flee (the notification of "pirate_flee").
+  void OnEventEnd();
+};
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.
 class SelfieSpot : public GatheringSpot {

@@ -25,6 +25,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
+#include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "support/engine_fixture.hpp"
@@ -304,6 +305,8 @@ TEST_F(Gameplays, EachGivesFeverOnlyForTheRightTapsAndTakesItsMinimumTime) {
       {"insect caught at once", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, true, true, 0.4, 3.7},
       {"insect, timed out", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, false, false, 4.4, 5.2},
       {"fill bar", [](Gameplays& g) { return g.Start<FillBarGameplay>(); }, true, false, 3.9, 4.2},
+      {"Songkran splash: the bar drains in 3.33 s, then 0.5 s", [](Gameplays& g) { return g.Start<SongkranGameplay>(); },
+       true, false, 3.8, 3.95},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,6 +337,36 @@ TEST_F(Gameplays, TheInsectIsCaughtWithinHalfItsWidthAndSeventyFiveOfTheTrap) {
     EXPECT_EQ(insect->InReach(), gap <= insect->insectWidth * 0.5f + InsectCatchingGameplay::feverWidthSize) << gap;
     Tick();
   }
+}
+
+TEST_F(Gameplays, APirateRoundAfterTheScheduleEndsTheEventAtTheSpotAndClosesThePanel) {
+  struct Case {
+    const char* now;
+    bool flees;
+  };
+  // Monday 18:00 to 22:00 (+07:00).
+  for (const Case& c : {Case{"2026-12-28T19:00:00+07:00", false}, Case{"2026-12-28T22:00:01+07:00", true}}) {
+    SCOPED_TRACE(c.now);
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse(c.now));
+    auto* spot = lv::engine::GameObject::Create("Pirates")->AddComponent<FightPirateSpot>();
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("FightPirate");
+    auto* panel = root->AddComponent<FightPirateController>();
+    panel->gameplay = root->AddComponent<FillBarGameplay>();
+    panel->gatheringSpot = spot;
+    const std::size_t before = NavigatorState::Notices().size();
+    lv::engine::Task<void> round = panel->OnGetRewardId(nullptr);
+    EXPECT_EQ(panel->gatheringState, GatheringState::Reward);
+    Ticks(60 * 3);
+    EXPECT_FALSE(panel->isClosed) << "the cheer lasts 3500 ms";
+    ASSERT_TRUE(RunUntilCompleted(round));
+    EXPECT_TRUE(panel->isClosed) << "no resources are left for another round";
+    bool fled = false;
+    for (std::size_t i = before; i < NavigatorState::Notices().size(); ++i) {
+      fled = fled || NavigatorState::Notices()[i].text == LocalizationSystem::GetText(FightPirateSpot::FleeKey);
+    }
+    EXPECT_EQ(fled, c.flees);
+  }
+  TimeUtils::ResetForTests();
 }
 
 TEST(SelfiePointsLeft, ACapacityBelowTheClaimedSpotsLeavesNoPoint) {

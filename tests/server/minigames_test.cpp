@@ -123,5 +123,31 @@ TEST_F(MinigameRounds, RefusalsTakeNothing) {
   EXPECT_EQ(noRod.code, static_cast<int>(ReplyCode::NotEnough)) << "a rod of amount 0 is not held";
 }
 
+TEST_F(MinigameRounds, ASplashTurnPaysOnlyInsideTheZonesWindowBothEndsIncluded) {
+  const std::string payload = R"({"groupId":"","spotId":"songkran_01"})";
+  // The zone's window: 2025-04-10 07:00 to 2025-04-20 07:00 (+07:00).
+  const std::int64_t opens = 1744243200;
+  const std::int64_t closes = 1745107200;
+  struct Case {
+    std::int64_t at;
+    bool ok;
+  };
+  for (const Case c : {Case{opens - 1, false}, Case{opens, true}, Case{closes, true}, Case{closes + 1, false}}) {
+    clock = c.at;
+    const std::int64_t stamina = Stamina();
+    const Reply turn = Call(alice, "event_songkran", payload);
+    EXPECT_EQ(turn.ok, c.ok) << c.at << ": " << turn.message;
+    if (c.ok) {
+      EXPECT_FALSE(RewardOf(turn).empty());
+      EXPECT_EQ(Stamina(), stamina - 1);
+    } else {
+      EXPECT_EQ(turn.code, static_cast<int>(ReplyCode::Forbidden));
+      EXPECT_EQ(Stamina(), stamina);
+    }
+  }
+  EXPECT_EQ(Call(alice, "event_songkran", R"({"spotId":"fishing_01"})").code, static_cast<int>(ReplyCode::NotFound))
+      << "a spot without a window is no splash zone";
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "engine/object.hpp"
 #include "engine/math.hpp"
@@ -210,6 +211,8 @@ class BaseGatheringMinigameController : public NavigationNode {
   bool isSetCanvasForChat = false;
   std::string happyAnimationId;
   std::string sadAnimationId;
+  // The panel was closed (no further round starts).
+  bool isClosed = false;
   // The reward item of the last answered round (empty before one).
   std::string lastRewardId;
 
@@ -256,6 +259,49 @@ class LoykratongController : public FishingController {
  public:
   void SetFacingDirection() override;
   MinigameRequest BuildRequest(bool fever) const override;
+};
+
+// The Songkran splash: a bar drains in 5 / 1.5 s while the character splashes; 0.5 s later the
+// round is handed back, never fever. Taps do nothing.
+class SongkranGameplay : public BaseGatheringMinigameGameplay {
+ public:
+  static constexpr float SpeedMultiplier = 1.5f;
+  static constexpr float GameplayDuration = 5.0f;
+  static constexpr float MaxSimplifiedValue = 1.0f;
+
+  void Setup() override;
+  void Update() override;
+  float Progress() const { return progress_; }
+
+ private:
+  float progress_ = 0;
+};
+
+// The splash panel: open only inside the event's window (its opening parameters: start, end; the
+// last 5 s admit no opening), each turn one "event_songkran" request; no reward popup, the end
+// animation and 800 ms, then the next turn while the window lasts and the resources suffice.
+class SongkranController : public BaseGatheringMinigameController {
+ public:
+  static constexpr int DelayEndRound = 800;
+  static constexpr const char* NotActiveKey = "not_in_active_event_time";
+
+  lv::DateTimeOffset start;
+  lv::DateTimeOffset end;
+  bool hasWindow = false;
+
+  void WhenOpen() override;
+  lv::engine::Task<void> SendEndMinigameAsync(bool fever) override;
+  lv::engine::Task<void> OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) override;
+  bool IsInWindow() const;
+};
+
+// The pirate fight: a round only cheers, tells the others (reward " ") and waits 3500 ms; then the
+// next round while resources suffice, unless the event's schedule ended, which ends the event at
+// the spot and closes the panel. No reward popup or texts.
+class FightPirateController : public BaseGatheringMinigameController {
+ public:
+  static constexpr int DelayMs = 3500;
+  lv::engine::Task<void> OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) override;
 };
 
 // The panels of the gathering nodes. The chat panel's resize of the open panel.

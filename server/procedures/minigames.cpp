@@ -5,7 +5,9 @@
 // asks for bait, or else its stamina; it gives one reward drawn from the record's table (a fever
 // round draws with the fever weights). "event_songkran" {groupId, spotId}: a splash turn inside the
 // zone's window. Refusals take nothing.
+#include <cctype>
 #include <cstdint>
+#include <string_view>
 #include <functional>
 #include <optional>
 #include <random>
@@ -27,15 +29,50 @@ namespace gs = lv::services::gameserver;
 
 namespace {
 
+// The record's member of that name, its letter case aside (the master data spells its members
+// either way); null when absent.
+const json::value* RecordMember(const json::object& record, std::string_view key) {
+  if (const json::value* exact = record.if_contains(key)) return exact;
+  for (const auto& [name, value] : record) {
+    if (name.size() != key.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < key.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(key[i]));
+    }
+    if (same) return &value;
+  }
+  return nullptr;
+}
+
+bool RecordFlag(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  return value != nullptr && value->is_bool() && value->as_bool();
+}
+
+std::int64_t RecordWhole(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  return value != nullptr && value->is_int64() ? value->as_int64() : 0;
+}
+
+std::optional<std::int64_t> RecordTime(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  if (value == nullptr || !value->is_string()) return std::nullopt;
+  return ParseTime(json::object{{"at", *value}}, "at");
+}
+
+// The item id of an entry ("ItemId" as the client reads it, in any case).
+std::string RecordItemIdOf(const json::value& entry) {
+  if (!entry.is_object()) return {};
+  const json::value* id = RecordMember(entry.as_object(), "itemId");
+  return id != nullptr && id->is_string() ? std::string(id->as_string()) : std::string();
+}
+
 // The item ids of a record's list ("ItemId" as the client reads it; "itemId" for the rewards).
 bool ListHolds(const json::object& record, std::string_view listKey, const std::string& itemId) {
-  const json::value* list = record.if_contains(listKey);
+  const json::value* list = RecordMember(record, listKey);
   if (list == nullptr || !list->is_array()) return false;
   for (const json::value& entry : list->as_array()) {
-    if (!entry.is_object()) continue;
-    for (const char* key : {"ItemId", "itemId"}) {
-      if (TextMember(entry.as_object(), key) == itemId) return true;
-    }
+    if (RecordItemIdOf(entry) == itemId) return true;
   }
   return false;
 }
@@ -58,7 +95,7 @@ void CheckEquipment(const json::object& info, const json::object& record, const 
 
 // One reward of the table by its weights ("feverWeight" after a fever round, "weight" otherwise).
 std::string DrawReward(const json::object& record, bool isFever, std::mt19937_64& random) {
-  const json::value* rewards = record.if_contains("rewards");
+  const json::value* rewards = RecordMember(record, "rewards");
   if (rewards == nullptr || !rewards->is_array()) return {};
   const char* weightKey = isFever ? "feverWeight" : "weight";
   std::int64_t total = 0;
@@ -70,7 +107,7 @@ std::string DrawReward(const json::object& record, bool isFever, std::mt19937_64
   for (const json::value& entry : rewards->as_array()) {
     if (!entry.is_object()) continue;
     const std::int64_t weight = std::max<std::int64_t>(0, IntMember(entry.as_object(), weightKey));
-    if (pick < weight) return TextMember(entry.as_object(), "itemId");
+    if (pick < weight) return RecordItemIdOf(entry);
     pick -= weight;
   }
   return {};
@@ -91,16 +128,16 @@ json::value DoMinigame(const Call& call) {
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  if (FlagMember(record, "requireEquipment")) CheckEquipment(info, record, equipmentId, call.now);
+  if (RecordFlag(record, "requireEquipment")) CheckEquipment(info, record, equipmentId, call.now);
 
   json::object finalItems;
-  if (FlagMember(record, "requireBait")) {
+  if (RecordFlag(record, "requireBait")) {
     if (baitId.empty() || !ListHolds(record, "baits", baitId)) {
       throw Refusal(ReplyCode::BadRequest, "The spot does not take the bait " + baitId);
     }
     json::object& bait = FreeHeldItem(info, baitId, 1);  // Refusal NotEnough / Forbidden
     TakeItem(bait, baitId, 1, finalItems);
-  } else if (const std::int64_t cost = IntMember(record, "staminaRequest"); cost > 0) {
+  } else if (const std::int64_t cost = RecordWhole(record, "staminaRequest"); cost > 0) {
     json::object& stamina = ObjectMember(info, "stamina");
     const std::int64_t held = IntMember(stamina, "stamina");
     if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for " + spotId);
@@ -137,14 +174,14 @@ json::value EventSongkran(const Call& call) {
   const json::value* found = table.if_contains(spotId);
   if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No splash zone " + spotId);
   const json::object& record = found->as_object();
-  const std::optional<std::int64_t> start = ParseTime(record, "activeStart");
-  const std::optional<std::int64_t> end = ParseTime(record, "activeEnd");
+  const std::optional<std::int64_t> start = RecordTime(record, "activeStart");
+  const std::optional<std::int64_t> end = RecordTime(record, "activeEnd");
   if (!start || !end) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no window");
   if (call.now < *start || call.now > *end) throw Refusal(ReplyCode::Forbidden, "The splash of " + spotId + " is not on now");
 
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  if (const std::int64_t cost = IntMember(record, "staminaRequest"); cost > 0) {
+  if (const std::int64_t cost = RecordWhole(record, "staminaRequest"); cost > 0) {
     json::object& stamina = ObjectMember(info, "stamina");
     const std::int64_t held = IntMember(stamina, "stamina");
     if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for " + spotId);

@@ -20,6 +20,7 @@ void AddFeatures(World& world) {
   AddVipFeature(world);
   AddStickerBookFeature(world);
   AddArcadeFeature(world);
+  AddMinigameFeature(world);
   AddLeaderboardsFeature(world);
   AddFurnitureStateFeature(world);
   AddHudFeature(world);

@@ -65,6 +65,9 @@ void AddStickerBookFeature(World& world);
 void GrantStickerBookPremium(World& world, const std::string& userId, const std::string& bookId, std::int64_t now);
 // arcade.cpp: the arcade games' score claims, each taking a ticket and paying by score tiers.
 void AddArcadeFeature(World& world);
+// minigames.cpp: the gathering minigames' rounds ("do_minigame"): equipment, bait or stamina, a drawn reward;
+// the Songkran splash's turns inside its window ("event_songkran").
+void AddMinigameFeature(World& world);
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
 // login_rewards.cpp: the daily login board's claim, the selfie spots active now
 void AddLoginRewardFeature(World& world);

@@ -6,6 +6,7 @@
 #include "app/match/ui_channel_select_popup.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "inventory/item_detail.hpp"
+#include "minigame/gathering/gathering_minigame.hpp"
 #include "social/chat/chat_panel.hpp"
 
 namespace Lumaville {
@@ -30,6 +31,10 @@ void ClientNavigatorFeatures::ShowItemDetailPopup(const std::string& itemId) con
 
 void ClientNavigatorFeatures::CloseChannelSelectPopup() const {
   if (UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas()) popup->OnClose();
+}
+
+void ClientNavigatorFeatures::SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) const {
+  GatheringMinigamePanels::SetMinigameNodeForChat(panel, isOpen);
 }
 
 bool ClientNavigatorFeatures::MainGameControllerExists() const { return MainGameController::Instance() != nullptr; }

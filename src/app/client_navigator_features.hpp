@@ -2,8 +2,8 @@
 // ClientNavigatorFeatures: the client's filler of the navigator's calls and questions into the
 // features above it. The composition root installs it (WireClient) and removes it (UnwireClient);
 // each entry reaches its feature directly. The entries whose feature is not built yet keep the
-// navigator's defaults (a skipped call with its log line, a query answering false): the gathering
-// minigames' chat size, the guide layer and the tutorial layer. Main thread only.
+// navigator's defaults (a skipped call with its log line, a query answering false): the guide
+// layer and the tutorial layer. Main thread only.
 #include <string>
 
 #include "ui/navigation/navigator_features.hpp"
@@ -22,9 +22,11 @@ class ClientNavigatorFeatures final : public NavigatorFeatures {
   void ShowItemDetailPopup(const std::string& itemId) const override;
   // The canvas's channel-select popup closes as its close button does (UiChannelSelectPopup::OnClose).
   void CloseChannelSelectPopup() const override;
-  // Not filled yet: SetMinigameNodeForChat (the gathering minigames' chat size), ShowGuidePanel,
-  // HideGuidePanel, ResetGuideUi and GuidePanelShown (the guide layer), HideTutorial (the
-  // tutorial layer).
+  // The open gathering minigame's panel narrows for the chat panel, or widens again
+  // (GatheringMinigamePanels::SetMinigameNodeForChat).
+  void SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) const override;
+  // Not filled yet: ShowGuidePanel, HideGuidePanel, ResetGuideUi and GuidePanelShown (the guide
+  // layer), HideTutorial (the tutorial layer).
 
   // The main scene's controller exists / has finished its start-up (MainGameController).
   bool MainGameControllerExists() const override;

@@ -120,6 +120,7 @@
 #include "engine/file_io.hpp"
 #include "engine/scene_manager.hpp"
 #include "minigame/farming/plant_execute.hpp"
+#include "minigame/gathering/gathering_minigame.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_mail_server.hpp"
@@ -443,6 +444,7 @@ void WireClient(const ClientEnvironment& env) {
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CareerPanel::RegisterTemplate();        // PrefabRegistry panel Career
   CameraMode::RegisterTemplate();         // PrefabRegistry panel CameraMode, the photo mode
+  GatheringMinigamePanels::RegisterTemplates();  // PrefabRegistry panels of the ten gathering minigame nodes
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"

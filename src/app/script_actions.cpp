@@ -43,6 +43,7 @@
 #include "games/party/party_game_create_form.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_match_connector.hpp"
+#include "minigame/gathering/gathering_script_actions.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "player/community.hpp"
@@ -628,7 +629,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall"};
+                                                "spyfall", "minigame"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -797,6 +798,11 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunSpyfallAction([shared](const std::string& text) { shared->Print(text); }, words,
                                      RestAfter(line, 2), std::chrono::seconds(300)));
+      kind_ = Kind::Task;
+    } else if (verb == "minigame" && words.size() >= 2) {
+      // The gathering minigames at the room's spots (minigame/gathering/gathering_script_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunMinigameAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -46,6 +46,9 @@
 //   "rps ..."                    duel challenges, their answers, picks and results
 //                                (app/script_duel_actions.hpp).
 //   "spyfall ..."                Spyfall in its board-game scene (games/board/spyfall/spyfall_script_actions.hpp).
+//   "minigame ..."               the gathering minigames at the room's spots: equipment and bait,
+//                                the spot's panel, a round's fever or miss, another player's rounds
+//                                (minigame/gathering/gathering_script_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -1,17 +1,240 @@
 #include "minigame/gathering_spot.hpp"
 
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <utility>
+
 #include "avatar/view/avatar_manager.hpp"
+#include "core/time_utils.hpp"
+#include "data/default_animation.hpp"
+#include "event/fight_pirate_event.hpp"
+#include "data/game_database.hpp"
+#include "data/interaction_records.hpp"
+#include "data/item_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/random.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "localization/localization_system.hpp"
+#include "minigame/gathering/gathering_minigame.hpp"
+#include "minigame/gathering/gathering_resources.hpp"
+#include "minigame/gathering/gathering_script_actions.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
+#include "minigame/gathering/minigame_items.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/match_message.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/inventory.hpp"
+#include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "player/stamina.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/interaction/furniture_using_state.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
+#include "world/characters/character_control.hpp"
+#include "world/characters/main_character_control.hpp"
+
+
 
 namespace Lumaville {
 
+namespace {
+
+constexpr int kNoDirection = -1;
+
+std::string AnimationIdOf(const AnimationTypeData& data) {
+  if (data.type == AvatarAnimationType::Unknown) return {};
+  return DefaultAnimation::GetAnimationId(data);
+}
+
+}  // namespace
+
 void SpotAnimationAndReward::RemoveMinigameObjectByUserId(const std::string& userId) {
+  if (userId.empty()) return;
   const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, userId] {
     if (alive) users_.erase(userId);
   });
+}
+
+// ---- the spot
+
+GatheringSpot::GatheringSpot() = default;
+GatheringSpot::~GatheringSpot() = default;
+
+void GatheringSpot::Init() {
+  InteractableObjectByCondition::Init();
+  if (const auto& data = InteractableObjectData; data && data->InteractAnimationData) {
+    const ::Lumaville::InteractAnimationData& animations = *data->InteractAnimationData;
+    startAnimationId = AnimationIdOf(animations.StartAnimation);
+    startAnimationDurationMs = animations.StartAnimationDuration;
+    idleAnimationId = AnimationIdOf(animations.IdleAnimation);
+    endAnimationId = AnimationIdOf(animations.EndAnimation);
+    endAnimationDurationMs = animations.EndAnimationDuration;
+  }
+  InitGatheringSpot();
+  lv::engine::Ref<GatheringSpot> self(this);
+  equipment_ = std::make_unique<SpotEquipmentAndComsume>(InteractableObjectData, [self] {
+    return self ? self->node : ::Lumaville::Node::Unknown;
+  });
+  validator_ = std::make_unique<ResourceValidator>(InteractableObjectData, equipment_.get(), node);
+}
+
+void GatheringSpot::InitGatheringSpot() {
+  InteractableObjectByCondition::Register(WorldObjectId(), this);
+  const BaseFurnitureObject* furniture = RefFurniture.Get();
+  if (furniture == nullptr) return;
+  lv::engine::Ref<GatheringSpot> self(this);
+  interactionState_ = std::make_shared<InteractionGatheringState>(
+      [self](bool isValidToSaveState) {
+        if (self) self->ExecuteSpot(isValidToSaveState);
+      },
+      furniture->UniqueId, 0);
+}
+
+std::string GatheringSpot::WorldObjectId() const {
+  const BaseFurnitureObject* furniture = RefFurniture.Get();
+  return furniture != nullptr ? furniture->UniqueId : FunctionId;
+}
+
+MatchOperationCode GatheringSpot::OpCode() const {
+  return static_cast<MatchOperationCode>(InteractableObjectData ? InteractableObjectData->OpCode : 0);
+}
+
+std::string GatheringSpot::GetSubinteractionLeftImageId() const {
+  return equipment_ ? equipment_->GetEquipmentItemId() : std::string();
+}
+
+std::string GatheringSpot::GetSubinteractionRightImageId() const {
+  return equipment_ ? equipment_->GetConsumeItemId() : std::string();
+}
+
+bool GatheringSpot::ExecuteInteraction() {
+  if (!CurrentExecuteChatacter) CurrentExecuteChatacter = MainCharacterControl::GetCharacter();
+  lv::engine::Ref<GatheringSpot> self(this);
+  const bool saves = InteractableObjectData && InteractableObjectData->IsSaveInteract;
+  std::function<void()> ready = [self, saves] {
+    if (!self) return;
+    if (saves && self->interactionState_) {
+      self->interactionState_->TryLoadAndSaveExecuteInteractionAsync();
+    } else {
+      self->ExecuteSpot(true);
+    }
+  };
+  switch (GetExecuteType()) {
+    case ExecuteType::OnCollide:
+      ready();
+      break;
+    case ExecuteType::OnAutoInteract:
+      return OnAutoExecute(std::move(ready), InteractSetting::Default(), SpotType::Around, FacingDirection::ForwardRight,
+                           nullptr, nullptr);
+    default:
+      break;
+  }
+  return true;
+}
+
+void GatheringSpot::ExecuteSpot(bool isValidToSaveState) {
+  if (!validator_ || !validator_->VerifyResourceConsumptionAndHandleErrors()) return;
+  const bool saves = InteractableObjectData && InteractableObjectData->IsSaveInteract;
+  if (isValidToSaveState && saves && interactionState_) {
+    lv::engine::Ref<GatheringSpot> self(this);
+    interactionState_->SaveActionFurnitureAndTryOpenUI([self](bool isSuccess) {
+      if (self) self->OpenMinigameUI(isSuccess);
+    });
+    return;
+  }
+  OpenMinigameUI(true);
+}
+
+void GatheringSpot::OpenMinigameUI(bool isSuccess) {
+  if (!isSuccess) return;
+  if (InteractableObjectData && InteractableObjectData->IsSaveInteract) {
+    FurnitureInteractEnterSendMessage(RefFurniture.Get(), "");
+  }
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr) return;
+  lv::engine::Ref<GatheringSpot> self(this);
+  OpenNodeParameters parameters;
+  for (const lv::DateTimeOffset& time : nodeParameters) parameters.emplace_back(time);
+  navigator->GoToNode(
+      node,
+      [self](NavigationNode* panel) {
+        if (self) self->OnMinigameUiOpen(panel);
+      },
+      false, true, std::move(parameters));
+}
+
+void GatheringSpot::OnMinigameUiOpen(NavigationNode* panel) {
+  MainCharacter = MainCharacterControl::GetCharacter();
+  auto* controller = dynamic_cast<BaseGatheringMinigameController*>(panel);
+  if (controller == nullptr) {
+    lv::engine::Debug::LogError("[GatheringSpot] The panel of " + std::string(NodeName(node)) + " is no gathering panel");
+    return;
+  }
+  CurrentController = controller;
+  if (!CurrentExecuteChatacter) CurrentExecuteChatacter = MainCharacter;
+  SetAnimationPos(MainCharacter.Get());
+  controller->gatheringSpot = this;
+  controller->StartGather();
+}
+
+void GatheringSpot::SetAnimationPos(Character* character) {
+  CharacterAnimator* animator = character != nullptr ? character->Animator() : nullptr;
+  if (animator != nullptr) animator->Flip(LookDirection);
+}
+
+void GatheringSpot::OnGatheringStateChange(GatheringState state) {
+  const GatheringState told = node == ::Lumaville::Node::Fishing ? state : GatheringState::Waiting;
+  SendMinigameState(told, OpCode(), static_cast<int>(LookDirection));
+}
+
+void GatheringSpot::SendMinigameState(GatheringState state, MatchOperationCode code, int direction) {
+  Character* character = CurrentExecuteChatacter.Get();
+  CharacterControl* control = character != nullptr ? character->Control() : nullptr;
+  if (control == nullptr) return;
+  MatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(static_cast<int>(state));
+  data[OperationHashKey::WorldObjectId] = MatchValue::Of(WorldObjectId());
+  if (direction != kNoDirection) data[OperationHashKey::Value1] = MatchValue::Of(direction);
+  control->MinigameSendRecieve(code, std::move(data), character->UserId);
+}
+
+lv::engine::Task<void> GatheringSpot::OnPlayerLeaveMinigame() {
+  lv::engine::Ref<GatheringSpot> self(this);
+  std::shared_ptr<InteractionGatheringState> state = interactionState_;
+  if (state) co_await state->SaveLeaveInteraction();
+  if (!self) co_return;
+  SendMinigameState(GatheringState::Leave, OpCode(), kNoDirection);
+  if (InteractableObjectData && InteractableObjectData->IsSaveInteract) {
+    FurnitureInteractLeaveSendMessage(RefFurniture.Get(), "");
+  }
+  CurrentController = nullptr;
+  CurrentExecuteChatacter = nullptr;
+}
+
+lv::engine::Task<void> GatheringSpot::ShowRewardPopupAsync(std::string rewardId) {
+  lv::engine::Ref<GatheringSpot> self(this);
+  localRewards_.push_back(rewardId);
+  co_await lv::engine::Delay(1500);
+  static_cast<void>(self);
 }
 
 void GatheringSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) {
@@ -22,13 +245,1118 @@ void GatheringSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, G
 
 lv::engine::Task<void> GatheringSpot::PlayEndAnimation(CharacterAnimator* characterAnimator) {
   if (endAnimationId.empty() || !characterAnimator) co_return;
-  characterAnimator->PlayOneTimeAnimation(endAnimationId, nullptr, true);
+  characterAnimator->PlayOneTimeAnimation(endAnimationId, nullptr, false);
   co_await lv::engine::Delay(endAnimationDurationMs);
 }
 
 lv::engine::Task<void> GatheringSpot::ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId) {
   co_await lv::engine::SwitchToMainThread();
   shownRewards_.emplace_back(std::move(userId), std::move(rewardId));
+}
+
+void GatheringSpot::OnDestroy() {
+  if (BaseGatheringMinigameController* controller = CurrentController.Get()) controller->gatheringSpot = nullptr;
+  InteractableObjectByCondition::OnDestroy();
+}
+
+}  // namespace Lumaville
+
+
+
+
+namespace Lumaville {
+
+namespace {
+
+template <class T>
+std::vector<T> Read(const boost::json::array& entries) {
+  std::vector<T> items;
+  for (const boost::json::value& entry : entries) {
+    if (!entry.is_object()) continue;
+    try {
+      T item = lv::json::Read<T>(entry);
+      if (!item.ItemId.empty()) items.push_back(std::move(item));
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogWarning(std::string("[Minigame] An entry of a minigame record is skipped: ") + e.what());
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> IdsOf(const std::vector<MinigameItemData>& items) {
+  std::vector<std::string> ids;
+  ids.reserve(items.size());
+  for (const MinigameItemData& item : items) ids.push_back(item.ItemId);
+  return ids;
+}
+
+}  // namespace
+
+std::vector<MinigameItemData> MinigameItems::Equipments(const MinigameData& minigame) {
+  return Read<MinigameItemData>(minigame.Equipments);
+}
+
+std::vector<MinigameItemData> MinigameItems::Baits(const MinigameData& minigame) {
+  return Read<MinigameItemData>(minigame.Baits);
+}
+
+std::vector<MinigameReward> MinigameItems::Rewards(const MinigameData& minigame) {
+  std::vector<MinigameReward> rewards;
+  for (const boost::json::value& entry : minigame.Rewards) {
+    if (!entry.is_object()) continue;
+    try {
+      MinigameReward reward = lv::json::Read<MinigameReward>(entry);
+      if (!reward.itemId.empty()) rewards.push_back(std::move(reward));
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogWarning(std::string("[Minigame] A reward of a minigame record is skipped: ") + e.what());
+    }
+  }
+  return rewards;
+}
+
+bool MinigameItems::HasSubinteractionLeft(const MinigameData& minigame) { return minigame.RequireEquipment; }
+bool MinigameItems::HasSubinteractionRight(const MinigameData& minigame) { return minigame.RequireBait; }
+bool MinigameItems::IsConsumeRightItem(const MinigameData& minigame) { return minigame.RequireBait; }
+bool MinigameItems::IsConsumeStamina(const MinigameData& minigame) { return minigame.StaminaRequest > 0; }
+bool MinigameItems::IsConsumeResource(const MinigameData& minigame) {
+  return minigame.RequireBait || minigame.StaminaRequest > 0;
+}
+
+std::vector<std::string> MinigameItems::PossibleLeftButtonItemIds(const MinigameData& minigame) {
+  return IdsOf(Equipments(minigame));
+}
+
+std::vector<std::string> MinigameItems::PossibleRightButtonItemIds(const MinigameData& minigame) {
+  return IdsOf(Baits(minigame));
+}
+
+std::string MinigameItems::DefaultLeftImageId(const MinigameData& minigame) {
+  const std::vector<MinigameItemData> items = Equipments(minigame);
+  return items.empty() ? std::string() : items.front().ItemId;
+}
+
+std::string MinigameItems::DefaultRightImageId(const MinigameData& minigame) {
+  const std::vector<MinigameItemData> items = Baits(minigame);
+  return items.empty() ? std::string() : items.front().ItemId;
+}
+
+}  // namespace Lumaville
+
+
+
+
+namespace Lumaville {
+
+namespace {
+
+const char* SideName(ButtonSide side) { return side == ButtonSide::Right ? "Right" : "Left"; }
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+// ---- SpotEquipmentAndComsume
+
+SpotEquipmentAndComsume::SpotEquipmentAndComsume(std::shared_ptr<const InteractableObjectData> data,
+                                                 std::function<::Lumaville::Node()> node)
+    : data_(std::move(data)), node_(std::move(node)) {}
+
+const MinigameData* SpotEquipmentAndComsume::Minigame() const { return data_ ? data_->MinigameData.get() : nullptr; }
+
+std::string SpotEquipmentAndComsume::SideToolItemStringKey(ButtonSide side) const {
+  const ::Lumaville::Node node = node_ ? node_() : ::Lumaville::Node::Unknown;
+  return std::string(NodeName(node)) + "_" + SideName(side);
+}
+
+std::string SpotEquipmentAndComsume::RememberedOf(ButtonSide side) const {
+  const MinigameData* minigame = Minigame();
+  if (minigame == nullptr) return {};
+  const std::vector<std::string> possible = side == ButtonSide::Left ? MinigameItems::PossibleLeftButtonItemIds(*minigame)
+                                                                       : MinigameItems::PossibleRightButtonItemIds(*minigame);
+  LocalSaveManager& store = LocalSaveManager::Instance();
+  const std::optional<std::string> saved = store.IsInitialized() ? store.LoadString(SideToolItemStringKey(side)) : std::nullopt;
+  if (!saved || saved->empty() || !Contains(possible, *saved)) return {};
+  return *saved;
+}
+
+std::string SpotEquipmentAndComsume::GetLeftButtonItemId() const { return RememberedOf(ButtonSide::Left); }
+
+std::string SpotEquipmentAndComsume::GetRightButtonItemId() const { return RememberedOf(ButtonSide::Right); }
+
+std::string SpotEquipmentAndComsume::GetLastEquipItemId(ButtonSide side) const {
+  switch (side) {
+    case ButtonSide::Left: return GetLeftButtonItemId();
+    case ButtonSide::Right: return GetRightButtonItemId();
+  }
+  return {};
+}
+
+void SpotEquipmentAndComsume::SetPreviousActiveItem(const std::string& itemId, ButtonSide side) {
+  LocalSaveManager& store = LocalSaveManager::Instance();
+  if (!store.IsInitialized()) return;
+  store.Save(SideToolItemStringKey(side), itemId);
+}
+
+std::vector<std::string> SpotEquipmentAndComsume::OwnedItemIds(ButtonSide side) const {
+  std::vector<std::string> owned;
+  const MinigameData* minigame = Minigame();
+  if (minigame == nullptr) return owned;
+  const bool hasSide = side == ButtonSide::Left ? MinigameItems::HasSubinteractionLeft(*minigame)
+                                                : MinigameItems::HasSubinteractionRight(*minigame);
+  if (!hasSide) return owned;
+  const std::vector<std::string> possible = side == ButtonSide::Left ? MinigameItems::PossibleLeftButtonItemIds(*minigame)
+                                                                       : MinigameItems::PossibleRightButtonItemIds(*minigame);
+  for (const std::string& id : possible) {
+    if (PlayerData::Inventory.GetItemInstanceById(id) != nullptr && !Contains(owned, id)) owned.push_back(id);
+  }
+  return owned;
+}
+
+std::string SpotEquipmentAndComsume::ShownItemId(ButtonSide side) {
+  const std::vector<std::string> owned = OwnedItemIds(side);
+  if (owned.empty()) return {};
+  const std::string remembered = GetLastEquipItemId(side);
+  if (!remembered.empty() && Contains(owned, remembered)) return remembered;
+  SetPreviousActiveItem(owned.front(), side);
+  return owned.front();
+}
+
+std::string SpotEquipmentAndComsume::GetEquipmentItemId() { return ShownItemId(ButtonSide::Left); }
+
+std::string SpotEquipmentAndComsume::GetConsumeItemId() { return ShownItemId(ButtonSide::Right); }
+
+// ---- ResourceValidator
+
+ResourceValidator::ResourceValidator(std::shared_ptr<const InteractableObjectData> data, SpotEquipmentAndComsume* equipment,
+                                     ::Lumaville::Node node)
+    : data_(std::move(data)), equipment_(equipment), node_(node) {}
+
+std::string ResourceValidator::NotEnoughEquipmentKey(::Lumaville::Node node) {
+  switch (node) {
+    case ::Lumaville::Node::Fishing: return "noti_minigame_rod";
+    case ::Lumaville::Node::Mining: return "noti_minigame_shovel";
+    case ::Lumaville::Node::InsectCatching: return "noti_minigame_net";
+    case ::Lumaville::Node::BirdWatching: return "noti_minigame_camera";
+    case ::Lumaville::Node::SeaFishing: return "noti_minigame_harp";
+    case ::Lumaville::Node::Stargazing: return "noti_minigame_star";
+    default: return "data_item_error";
+  }
+}
+
+std::string ResourceValidator::NotEnoughRightItemKey(::Lumaville::Node node) {
+  switch (node) {
+    case ::Lumaville::Node::Fishing: return "noti_minigame_bait";
+    case ::Lumaville::Node::Loykratong: return "noti_minigame_loy";
+    case ::Lumaville::Node::FightPirate: return "noti_minigame_bomb";
+    default: return "data_item_error";
+  }
+}
+
+void ResourceValidator::Notify(const std::string& key) {
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(key), true, true);
+}
+
+bool ResourceValidator::CheckEntry(const ResourceValidateData& entry) {
+  if (!entry.IsEnable) return true;
+  if (entry.ItemId.empty()) {
+    Notify(entry.NotificationKey);
+    return false;
+  }
+  std::int32_t amount = 0;
+  bool isLocked = false;
+  if (PlayerData::Inventory.IsItemAvailable(entry.ItemId, amount, isLocked, true, false)) return true;
+  // A locked item: the inventory's own popup said so.
+  if (isLocked) return false;
+  Notify(entry.NotificationKey);
+  return false;
+}
+
+bool ResourceValidator::VerifyResourceConsumptionAndHandleErrors() {
+  const MinigameData* minigame = data_ ? data_->MinigameData.get() : nullptr;
+  if (minigame == nullptr || equipment_ == nullptr) return false;
+  const ResourceValidateData entries[] = {
+      {MinigameItems::HasSubinteractionLeft(*minigame), equipment_->GetLeftButtonItemId(), NotEnoughEquipmentKey(node_)},
+      {MinigameItems::HasSubinteractionRight(*minigame), equipment_->GetRightButtonItemId(), NotEnoughRightItemKey(node_)},
+  };
+  if (!MinigameItems::IsConsumeResource(*minigame)) return false;
+  for (const ResourceValidateData& entry : entries) {
+    if (!CheckEntry(entry)) return false;
+  }
+  if (MinigameItems::IsConsumeRightItem(*minigame)) return true;
+  return ValidateStaminaConsume(minigame->StaminaRequest);
+}
+
+bool ResourceValidator::ValidateStaminaForConsumption(std::int32_t amount) {
+  return PlayerHub::Stamina().CurrentStaminaAmount >= amount;
+}
+
+bool ResourceValidator::ValidateStaminaConsume(std::int32_t amount) {
+  if (ValidateStaminaForConsumption(amount)) return true;
+  Notify(StaminaErrorKey);
+  return false;
+}
+
+}  // namespace Lumaville
+
+
+
+
+namespace Lumaville {
+
+using lv::engine::Ref;
+using lv::engine::Task;
+
+namespace {
+
+constexpr int kRewardPopupMs = 1500;
+
+CharacterAnimator* AnimatorOf(const Ref<Character>& character) {
+  return character ? character->Animator() : nullptr;
+}
+
+void Show(const Ref<lv::engine::GameObject>& object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+}  // namespace
+
+// ---- the gameplay base
+
+void BaseGatheringMinigameGameplay::Play(BaseGatheringMinigameController* owner) {
+  controller = owner;
+  isPlaying = true;
+}
+
+Task<void> BaseGatheringMinigameGameplay::DelayGather(Ref<BaseGatheringMinigameGameplay> self, float playedSeconds) {
+  Show(self->tapParticle, true);
+  co_await lv::engine::Delay(static_cast<int>(tapParticleSeconds * 1000));
+  if (!self) co_return;
+  if (playedSeconds < gameplayTime) {
+    co_await lv::engine::Delay(static_cast<int>((gameplayTime - playedSeconds) * 1000));
+    if (!self) co_return;
+  }
+  Show(self->tapParticle, false);
+  if (BaseGatheringMinigameController* owner = self->controller.Get()) owner->Gather(self->isFever);
+}
+
+// ---- fishing
+
+void FishingGameplay::Setup() {
+  value_ = StartValue;
+  isFever = false;
+  speedSign_ = true;
+  time_ = 0;
+  speed_ = lv::engine::Random::Range(DefaultSliderSpeed, 1.0f);
+  SetupHitZone();
+}
+
+void FishingGameplay::SetupHitZone() {
+  const float redX = DefaultRedZonePosX + lv::engine::Random::Range(0.0f, std::max(0.0f, barWidth - DefaultRedZonePosX - redZoneWidth));
+  const float fill = lv::engine::Random::Range(StartFillSlider, 1.0f);
+  const float hitX = lv::engine::Random::Range(redX, redX + fill * redZoneWidth);
+  const float half = hitZoneWidth * 0.5f + handleWidth / 3.0f;
+  preferedValue_ = lv::engine::Vector2(hitX - half, hitX + half);
+}
+
+void FishingGameplay::OnTapArea() { EndMinigame(true); }
+
+void FishingGameplay::Update() {
+  if (!isPlaying) return;
+  const float dt = lv::engine::Time::DeltaTime();
+  time_ += dt;
+  value_ = std::clamp(value_ + (speedSign_ ? speed_ : -speed_) * dt, 0.0f, 1.0f);
+  if (value_ >= 1.0f) speedSign_ = !speedSign_;
+  if (value_ <= 0.0f && !speedSign_) {
+    speedSign_ = !speedSign_;
+    EndMinigame(false);
+  }
+}
+
+void FishingGameplay::EndMinigame(bool tapped) {
+  if (!isPlaying) return;
+  isPlaying = false;
+  isFever = tapped && IsInsideWindow();
+  if (BaseGatheringMinigameController* owner = Controller()) owner->ChangeGatheringState(GatheringState::Ending);
+  DelayGather(Ref<BaseGatheringMinigameGameplay>(this), time_).Forget();
+}
+
+// ---- mining
+
+void MiningGameplay::Setup() {
+  isFever = true;
+  elapsed_ = 0;
+  playTime_ = gameplayTime;
+  currentPlayStarIndex_ = 0;
+}
+
+void MiningGameplay::Play(BaseGatheringMinigameController* owner) {
+  controller = owner;
+  isPlaying = true;
+}
+
+float MiningGameplay::Ratio() const {
+  if (currentPlayStarIndex_ >= starNum) return 0;
+  const float started = elapsed_ - currentPlayStarIndex_ * waitNextStep;
+  if (started <= 0) return startScale;
+  return std::max(0.0f, startScale * (1.0f - started / starTime));
+}
+
+void MiningGameplay::OnTapArea() { Strike(); }
+
+void MiningGameplay::Strike() {
+  if (!CurrentStarStarted()) return;
+  ++currentPlayStarIndex_;
+  if (currentPlayStarIndex_ < starNum) return;
+  isPlaying = false;
+  const float wait = (playTime_ > 0 ? playTime_ : 0.0f) + 0.5f;
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
+    co_await lv::engine::Delay(waitMs);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
+  }(self, static_cast<int>(wait * 1000)).Forget();
+}
+
+void MiningGameplay::Update() {
+  if (!isPlaying) return;
+  const float dt = lv::engine::Time::DeltaTime();
+  elapsed_ += dt;
+  if (CurrentStarStarted() && Ratio() <= minimunRatio) {
+    isFever = false;
+    Strike();
+  }
+  playTime_ -= dt;
+}
+
+// ---- bird watching
+
+void BirdGameplay::Setup() {
+  isFever = false;
+  time_ = 0;
+  birdX_ = areaWidth * 0.25f;
+  speed_ = -(areaWidth * 0.5f) / gameplayTime;
+  frameX_ = areaWidth * 0.5f * lv::engine::Random::Range(-0.4f, 0.4f);
+}
+
+bool BirdGameplay::BirdIn() const { return std::abs(birdX_ - frameX_) <= (frameWidth + birdWidth) * 0.5f; }
+
+void BirdGameplay::OnTapArea() {
+  if (!isPlaying) return;
+  isFever = BirdIn();
+  End();
+}
+
+void BirdGameplay::Update() {
+  if (!isPlaying) return;
+  const float dt = lv::engine::Time::DeltaTime();
+  birdX_ += speed_ * dt;
+  time_ += dt;
+  if (time_ < gameplayTime) return;
+  isFever = false;
+  End();
+}
+
+void BirdGameplay::End() {
+  isPlaying = false;
+  const float wait = time_ < gameplayTime ? gameplayTime - time_ : 0.0f;
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
+    co_await lv::engine::Delay(waitMs);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
+  }(self, static_cast<int>(wait * 1000)).Forget();
+}
+
+// ---- insect catching
+
+void InsectCatchingGameplay::Setup() {
+  isFever = false;
+  time_ = gameplayTime;
+  insectX_ = -areaWidth * 0.25f;
+  speed_ = (areaWidth * 0.5f) / gameplayTime;
+  trapX_ = areaWidth * 0.5f * lv::engine::Random::Range(-0.4f, 0.4f);
+}
+
+void InsectCatchingGameplay::OnTapArea() {
+  if (!isPlaying) return;
+  End(true);
+}
+
+void InsectCatchingGameplay::Update() {
+  if (!isPlaying) return;
+  const float dt = lv::engine::Time::DeltaTime();
+  insectX_ += speed_ * dt;
+  if (time_ <= 0) {
+    End(false);
+    return;
+  }
+  time_ -= dt;
+}
+
+void InsectCatchingGameplay::End(bool tested) {
+  isPlaying = false;
+  isFever = tested && InReach();
+  // The trap closes for 0.5 s, then the tap effect and the verdict.
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
+    co_await lv::engine::Delay(waitMs);
+    if (!gameplay) co_return;
+    co_await DelayGather(gameplay, gameplayTime);
+  }(self, static_cast<int>(endAnimationTime * 1000)).Forget();
+}
+
+// ---- fill bar
+
+void FillBarGameplay::Setup() {
+  isFever = false;
+  fill_ = 1;
+  time_ = 0;
+}
+
+void FillBarGameplay::Update() {
+  if (!isPlaying) return;
+  fill_ = time_ / gameplayTime;
+  time_ += lv::engine::Time::DeltaTime();
+  if (time_ < gameplayTime) return;
+  isPlaying = false;
+  if (BaseGatheringMinigameController* owner = Controller()) owner->Gather(false);
+}
+
+// ---- the controller
+
+void BaseGatheringMinigameController::WhenOpen() {
+  happyAnimationId = DefaultAnimation::GetForwardAnimationId(AvatarAnimationType::Happy, AvatarAnimationSubtype::None);
+  sadAnimationId = DefaultAnimation::GetForwardAnimationId(AvatarAnimationType::Sad, AvatarAnimationSubtype::None);
+  NavigationNode::WhenOpen();
+}
+
+void BaseGatheringMinigameController::SetFacingDirection() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->MainCharacter) : nullptr;
+  if (animator != nullptr) animator->Flip(spot->LookDirection);
+}
+
+void BaseGatheringMinigameController::StartGather() { StartGatherAsync().Forget(); }
+
+void BaseGatheringMinigameController::PlayStartAnimation() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator == nullptr) return;
+  if (!spot->startAnimationId.empty()) animator->PlayOneTimeAnimation(spot->startAnimationId, nullptr, false);
+  Character* character = spot->CurrentExecuteChatacter.Get();
+  if (character != nullptr && character->Control() != nullptr && !spot->idleAnimationId.empty()) {
+    character->Control()->AnimationController().SetExecuteAnimation(spot->idleAnimationId);
+  }
+}
+
+Task<void> BaseGatheringMinigameController::StartGatherAsync() {
+  Ref<BaseGatheringMinigameController> self = Self();
+  if (!gatheringSpot || isClosed) co_return;
+  PlayStartAnimation();
+  SetFacingDirection();
+  ChangeGatheringState(GatheringState::Waiting);
+  if (gameplay) gameplay->SetupTapOverUIException();
+  co_await lv::engine::Delay(WaitTime);
+  if (!self || !gatheringSpot || isClosed) co_return;
+  StartMinigame();
+}
+
+void BaseGatheringMinigameController::StartMinigame() {
+  BaseGatheringMinigameGameplay* play = gameplay.Get();
+  if (play == nullptr) return;
+  play->Setup();
+  ChangeGatheringState(GatheringState::Playing);
+  play->Play(this);
+}
+
+void BaseGatheringMinigameController::Gather(bool fever) {
+  isFever = fever;
+  SendEndMinigameAsync(fever).Forget();
+}
+
+MinigameRequest BaseGatheringMinigameController::BuildRequest(bool fever) const {
+  MinigameRequest request;
+  const auto& club = PlayerData::ClubInfo();
+  request.groupId = club ? club->ClubUid : std::string();
+  const ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot != nullptr) {
+    request.spotId = spot->FunctionId;
+    if (SpotEquipmentAndComsume* equipment = spot->Equipment()) {
+      request.equipmentId = equipment->GetLeftButtonItemId();
+      request.baitId = equipment->GetRightButtonItemId();
+    }
+  }
+  request.isFever = fever;
+  return request;
+}
+
+Task<void> BaseGatheringMinigameController::SendEndMinigameAsync(bool fever) {
+  Ref<BaseGatheringMinigameController> self = Self();
+  MinigameRequest request = BuildRequest(fever);
+  CommonResponse answer = co_await NetworkService::SendAndReceiveRpcAsync<CommonResponse>(eNetworkApi::RpcDoMinigame, request);
+  if (!self) co_return;
+  co_await ReceiveServerResponse(std::move(answer));
+}
+
+Task<void> BaseGatheringMinigameController::ReceiveServerResponse(CommonResponse answer) {
+  Ref<BaseGatheringMinigameController> self = Self();
+  if (!answer.RewardSetData) {
+    OnClose();
+    co_return;
+  }
+  std::shared_ptr<RewardSetData> rewardSet = answer.RewardSetData;
+  PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), rewardSet);
+  co_await OnGetRewardId(rewardSet);
+  if (!self) co_return;
+  const ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  lv::engine::Debug::Log(std::string("[Analytics] ActivityGame ") + std::string(NodeName(spot != nullptr ? spot->node : Node::Unknown)) +
+                         (isFever ? " fever" : ""));
+}
+
+Task<void> BaseGatheringMinigameController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  Ref<BaseGatheringMinigameController> self = Self();
+  std::string itemId;
+  if (rewardSet && rewardSet->Items && !rewardSet->Items->empty()) itemId = rewardSet->Items->begin()->first;
+  const std::shared_ptr<const RawItemData> item =
+      itemId.empty() ? nullptr : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  if (item == nullptr) {
+    lv::engine::Debug::LogWarning("[Minigame] The reward item \"" + itemId + "\" is not known; the panel closes");
+    OnClose();
+    co_return;
+  }
+  lastRewardId = itemId;
+  ChangeGatheringState(GatheringState::Reward);
+  const std::int32_t tier = item->masterItem.tier;
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator != nullptr) animator->PlayOneTimeAnimation(tier < 1 ? sadAnimationId : happyAnimationId, nullptr, true);
+  SendRewardState(itemId, tier > 0, itemId);
+  if (spot != nullptr) co_await spot->ShowRewardPopupAsync(itemId);
+  if (!self) co_return;
+  if (isFever) Show(feverText, true);
+  co_await lv::engine::Delay(DelayShowResult);
+  if (!self) co_return;
+  Show(feverText, false);
+  RewardSetDisplay::ShowRewardFromData(*rewardSet);
+  co_await lv::engine::Delay(DelayShowResult);
+  if (!self) co_return;
+  spot = gatheringSpot.Get();
+  ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
+  if (validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors()) {
+    StartGatherAsync().Forget();
+  } else {
+    OnClose();
+  }
+}
+
+void BaseGatheringMinigameController::SendRewardState(const std::string& itemId, bool isGood, const std::string& rewardText) {
+  static_cast<void>(itemId);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  Character* character = spot != nullptr ? spot->CurrentExecuteChatacter.Get() : nullptr;
+  CharacterControl* control = character != nullptr ? character->Control() : nullptr;
+  if (control == nullptr) return;
+  MatchData data;
+  data[OperationHashKey::State] = MatchValue::Of(static_cast<int>(gatheringState));
+  data[OperationHashKey::Value1] = MatchValue::Of(isGood);
+  data[OperationHashKey::Reward] = MatchValue::Of(rewardText);
+  data[OperationHashKey::WorldObjectId] = MatchValue::Of(spot->WorldObjectId());
+  control->MinigameSendRecieve(spot->OpCode(), std::move(data), character->UserId);
+}
+
+void BaseGatheringMinigameController::ChangeGatheringState(GatheringState state) {
+  if (!gameplay) return;
+  gatheringState = state;
+  lv::engine::GameObject* close = closeButton != nullptr ? closeButton->gameObject() : nullptr;
+  switch (state) {
+    case GatheringState::Idle:
+      Show(gameplay->gameplayInterface, false);
+      if (close != nullptr) close->SetActive(true);
+      break;
+    case GatheringState::Waiting:
+      Show(gameplay->gameplayInterface, false);
+      Show(feverText, false);
+      if (close != nullptr) close->SetActive(true);
+      break;
+    case GatheringState::Playing:
+      Show(gameplay->gameplayInterface, true);
+      if (close != nullptr) close->SetActive(false);
+      break;
+    case GatheringState::Reward:
+      Show(gameplay->gameplayInterface, false);
+      if (close != nullptr) close->SetActive(false);
+      break;
+    default:
+      break;
+  }
+  if (::Lumaville::GatheringSpot* spot = gatheringSpot.Get()) spot->OnGatheringStateChange(state);
+}
+
+void BaseGatheringMinigameController::OnClose() {
+  if (isClosed) return;
+  isClosed = true;
+  if (closeButton != nullptr) closeButton->SetInteractable(false);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  Character* character = spot != nullptr ? spot->CurrentExecuteChatacter.Get() : nullptr;
+  if (character != nullptr && character->Control() != nullptr) {
+    const std::string idle = character->Control()->GetMoveAnimationData().IdleFrontAnimationId;
+    if (CharacterAnimator* animator = character->Animator(); animator != nullptr && !idle.empty()) {
+      animator->PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, true, false);
+    }
+  }
+  ChangeGatheringState(GatheringState::Idle);
+  if (gameplay) gameplay->isPlaying = false;
+  if (spot != nullptr) spot->OnPlayerLeaveMinigame().Forget();
+  gatheringSpot = nullptr;
+  TryCloseMinigamePanel();
+}
+
+void BaseGatheringMinigameController::TryCloseMinigamePanel() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return;
+  if (navigator->GetCurrentNode().nodeObject != this) return;
+  navigator->Back();
+}
+
+void BaseGatheringMinigameController::SetCanvasForChatPanel() {
+  if (isSetCanvasForChat) return;
+  lv::engine::RectTransform* rect = rectTransform.Get();
+  if (rect == nullptr) return;
+  const float width = rect->rect().width;
+  if (width > 0) rect->SetAnchorMax({(width - ChatPanelWidth) / width, 1});
+  isSetCanvasForChat = true;
+}
+
+void BaseGatheringMinigameController::SetDefaultCanvasSize() {
+  if (!isSetCanvasForChat) return;
+  if (lv::engine::RectTransform* rect = rectTransform.Get()) rect->SetAnchorMax({1, 1});
+  isSetCanvasForChat = false;
+}
+
+// ---- fishing and the float festival
+
+void FishingController::SetFacingDirection() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot == nullptr) return;
+  spot->LookDirection = FacingDirection::ForwardRight;
+  BaseGatheringMinigameController::SetFacingDirection();
+}
+
+Task<void> FishingController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  Ref<BaseGatheringMinigameController> self = Self();
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot == nullptr) co_return;
+  co_await spot->PlayEndAnimation(AnimatorOf(spot->CurrentExecuteChatacter));
+  if (!self) co_return;
+  co_await BaseGatheringMinigameController::OnGetRewardId(std::move(rewardSet));
+}
+
+void LoykratongController::SetFacingDirection() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot == nullptr) return;
+  spot->LookDirection = FacingDirection::ForwardLeft;
+  BaseGatheringMinigameController::SetFacingDirection();
+}
+
+MinigameRequest LoykratongController::BuildRequest(bool fever) const {
+  MinigameRequest request = BaseGatheringMinigameController::BuildRequest(fever);
+  request.equipmentId.clear();
+  return request;
+}
+
+// ---- the Songkran splash
+
+void SongkranGameplay::Setup() {
+  isFever = false;
+  progress_ = 0;
+}
+
+void SongkranGameplay::Update() {
+  if (!isPlaying) return;
+  progress_ += lv::engine::Time::DeltaTime() * SpeedMultiplier / GameplayDuration;
+  if (progress_ < MaxSimplifiedValue) return;
+  isPlaying = false;
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay) -> Task<void> {
+    co_await lv::engine::Delay(500);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(false);
+  }(self).Forget();
+}
+
+bool SongkranController::IsInWindow() const { return hasWindow && TimeUtils::IsNowInRange(start, end); }
+
+void SongkranController::WhenOpen() {
+  if (initParameters.size() >= 2) {
+    const auto* from = std::any_cast<lv::DateTimeOffset>(&initParameters[0]);
+    const auto* to = std::any_cast<lv::DateTimeOffset>(&initParameters[1]);
+    if (from != nullptr && to != nullptr) {
+      start = *from;
+      end = to->AddSeconds(-5);
+      hasWindow = true;
+    }
+  }
+  if (IsInWindow()) {
+    BaseGatheringMinigameController::WhenOpen();
+    return;
+  }
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(NotActiveKey), true, true);
+  OnClose();
+}
+
+Task<void> SongkranController::SendEndMinigameAsync(bool fever) {
+  static_cast<void>(fever);
+  Ref<BaseGatheringMinigameController> self = Self();
+  MinigameRequest request = BaseGatheringMinigameController::BuildRequest(false);
+  request.equipmentId.clear();
+  request.baitId.clear();
+  CommonResponse answer =
+      co_await NetworkService::SendAndReceiveRpcAsync<CommonResponse>(eNetworkApi::RpcEventSongkranSplash, request);
+  if (!self) co_return;
+  co_await ReceiveServerResponse(std::move(answer));
+}
+
+Task<void> SongkranController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  static_cast<void>(rewardSet);
+  Ref<BaseGatheringMinigameController> self = Self();
+  ChangeGatheringState(GatheringState::Reward);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot != nullptr) co_await spot->PlayEndAnimation(AnimatorOf(spot->CurrentExecuteChatacter));
+  if (!self) co_return;
+  co_await lv::engine::Delay(DelayEndRound);
+  if (!self) co_return;
+  if (!IsInWindow()) {
+    NavigatorState::ShowNotification(LocalizationSystem::GetText(NotActiveKey), true, true);
+    OnClose();
+    co_return;
+  }
+  spot = gatheringSpot.Get();
+  ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
+  if (validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors()) {
+    StartGather();
+  } else {
+    OnClose();
+  }
+}
+
+// ---- the pirate fight
+
+bool FightPirateSpot::IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateEvent::IsInSchedule(now); }
+
+void FightPirateSpot::OnEventEnd() {
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(FleeKey), true, true);
+}
+
+Task<void> FightPirateController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  static_cast<void>(rewardSet);
+  Ref<BaseGatheringMinigameController> self = Self();
+  ChangeGatheringState(GatheringState::Reward);
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
+  SendRewardState(std::string(), true, " ");
+  co_await lv::engine::Delay(DelayMs);
+  if (!self) co_return;
+  spot = gatheringSpot.Get();
+  ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
+  const bool resources = validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors();
+  if (!FightPirateSpot::IsInSchedule(TimeUtils::Now())) {
+    if (auto* pirate = dynamic_cast<FightPirateSpot*>(spot)) pirate->OnEventEnd();
+    OnClose();
+  } else if (resources) {
+    StartGather();
+  } else {
+    OnClose();
+  }
+}
+
+// ---- the panels
+
+namespace {
+
+template <class Controller, class Gameplay>
+lv::engine::GameObject* BuildPanel(Node node) {
+  using lv::engine::GameObject;
+  using lv::engine::RectTransform;
+  GameObject* root = GameObject::Create(std::string(NodeName(node)));
+  auto* rootRect = root->AddComponent<RectTransform>();
+  rootRect->SetAnchorMin({0, 0});
+  rootRect->SetAnchorMax({1, 1});
+  rootRect->SetSizeDelta({0, 0});
+  auto* controller = root->AddComponent<Controller>();
+  controller->rectTransform = rootRect;
+  GameObject* play = GameObject::Create("Gameplay");
+  play->AddComponent<RectTransform>()->SetParent(rootRect, false);
+  auto* gameplay = play->AddComponent<Gameplay>();
+  controller->gameplay = gameplay;
+  GameObject* ui = GameObject::Create("Interface");
+  auto* uiRect = ui->AddComponent<RectTransform>();
+  uiRect->SetParent(play->GetComponent<RectTransform>(), false);
+  uiRect->SetSizeDelta({900, 120});
+  ui->AddComponent<lv::engine::ui::Image>()->SetColor({0.1f, 0.3f, 0.5f, 0.9f});
+  gameplay->gameplayInterface = ui;
+  ui->SetActive(false);
+  GameObject* particle = GameObject::Create("TapParticle");
+  particle->AddComponent<RectTransform>()->SetParent(rootRect, false);
+  particle->SetActive(false);
+  gameplay->tapParticle = particle;
+  GameObject* fever = GameObject::Create("Fever");
+  fever->AddComponent<RectTransform>()->SetParent(rootRect, false);
+  fever->SetActive(false);
+  controller->feverText = fever;
+  GameObject* close = GameObject::Create("Close");
+  auto* closeRect = close->AddComponent<RectTransform>();
+  closeRect->SetParent(rootRect, false);
+  closeRect->SetAnchorMin({1, 1});
+  closeRect->SetAnchorMax({1, 1});
+  closeRect->SetPivot({1, 1});
+  closeRect->SetSizeDelta({96, 96});
+  close->AddComponent<lv::engine::ui::Image>();
+  controller->closeButton = close->AddComponent<lv::engine::ui::Button>();
+  return root;
+}
+
+template <class Controller, class Gameplay>
+void Register(Node node) {
+  lv::engine::PrefabRegistry::Register(PanelAddress(node), [node] { return BuildPanel<Controller, Gameplay>(node); });
+}
+
+constexpr Node kGatheringNodes[] = {Node::Fishing,    Node::Mining,      Node::InsectCatching, Node::BirdWatching,
+                                    Node::Loykratong, Node::SeaFishing,  Node::SweepLeaves,    Node::Songkran,
+                                    Node::Stargazing, Node::FightPirate};
+
+}  // namespace
+
+void GatheringMinigamePanels::RegisterTemplates() {
+  Register<FishingController, FishingGameplay>(Node::Fishing);
+  Register<LoykratongController, FishingGameplay>(Node::Loykratong);
+  Register<BaseGatheringMinigameController, MiningGameplay>(Node::Mining);
+  Register<BaseGatheringMinigameController, BirdGameplay>(Node::BirdWatching);
+  Register<BaseGatheringMinigameController, InsectCatchingGameplay>(Node::InsectCatching);
+  Register<SongkranController, SongkranGameplay>(Node::Songkran);
+  Register<FightPirateController, FillBarGameplay>(Node::FightPirate);
+  for (Node node : kGatheringNodes) {
+    if (node == Node::Fishing || node == Node::Loykratong || node == Node::Mining || node == Node::BirdWatching ||
+        node == Node::InsectCatching || node == Node::Songkran || node == Node::FightPirate) {
+      continue;
+    }
+    Register<BaseGatheringMinigameController, FillBarGameplay>(node);
+  }
+}
+
+bool GatheringMinigamePanels::IsGatheringNode(Node node) {
+  return std::find(std::begin(kGatheringNodes), std::end(kGatheringNodes), node) != std::end(kGatheringNodes);
+}
+
+void GatheringMinigamePanels::SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) {
+  auto* controller = dynamic_cast<BaseGatheringMinigameController*>(panel);
+  if (controller == nullptr) return;
+  if (isOpen) {
+    controller->SetCanvasForChatPanel();
+  } else {
+    controller->SetDefaultCanvasSize();
+  }
+}
+
+}  // namespace Lumaville
+
+
+
+
+namespace Lumaville {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The name of the match's player of that user id (the id when none).
+std::string NameOf(const std::string& userId) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return userId;
+  for (const auto& [id, character] : characters->OnlineCharacters()) {
+    if (id == userId && character != nullptr) return character->CharacterName;
+  }
+  return userId;
+}
+
+const char* StateName(GatheringState state) {
+  switch (state) {
+    case GatheringState::Idle: return "Idle";
+    case GatheringState::Waiting: return "Waiting";
+    case GatheringState::Playing: return "Playing";
+    case GatheringState::Ending: return "Ending";
+    case GatheringState::Reward: return "Reward";
+    case GatheringState::Leave: return "Leave";
+  }
+  return "Unknown";
+}
+
+// The gathering spots of the room, by world object id.
+std::vector<GatheringSpot*> Spots() {
+  std::vector<GatheringSpot*> spots;
+  for (const auto& [id, object] : InteractableObjectByCondition::AllObject()) {
+    if (auto* spot = dynamic_cast<GatheringSpot*>(object.Get())) spots.push_back(spot);
+  }
+  return spots;
+}
+
+GatheringSpot* SpotOf(const std::string& functionId) {
+  for (GatheringSpot* spot : Spots()) {
+    if (spot->FunctionId == functionId) return spot;
+  }
+  return nullptr;
+}
+
+// The gathering panel on top of the navigator, done with its opening.
+BaseGatheringMinigameController* OpenPanel() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty() || NavigatorState::IsAlphaOverlayShown()) return nullptr;
+  return dynamic_cast<BaseGatheringMinigameController*>(navigator->GetCurrentNode().nodeObject);
+}
+
+lv::engine::Task<void> Equip(ScriptPrint print, std::string itemId) {
+  for (GatheringSpot* spot : Spots()) {
+    const MinigameData* minigame = spot->InteractableObjectData ? spot->InteractableObjectData->MinigameData.get() : nullptr;
+    SpotEquipmentAndComsume* equipment = spot->Equipment();
+    if (minigame == nullptr || equipment == nullptr) continue;
+    for (const ButtonSide side : {ButtonSide::Left, ButtonSide::Right}) {
+      const std::vector<std::string> ids = side == ButtonSide::Left ? MinigameItems::PossibleLeftButtonItemIds(*minigame)
+                                                                     : MinigameItems::PossibleRightButtonItemIds(*minigame);
+      if (std::find(ids.begin(), ids.end(), itemId) == ids.end()) continue;
+      equipment->OnClickItem(itemId, side);
+      print("Minigame equipped: " + itemId + " for " + equipment->SideToolItemStringKey(side));
+      co_return;
+    }
+  }
+  print("Minigame equipment: no spot of the room takes " + itemId);
+}
+
+lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chrono::seconds limit) {
+  GatheringSpot* found = SpotOf(functionId);
+  if (found == nullptr) {
+    print("Minigame: no spot " + functionId + " in the room");
+    co_return;
+  }
+  lv::engine::Ref<GatheringSpot> spot(found);
+  const std::size_t notices = NavigatorState::Notices().size();
+  found->ExecuteInteraction();
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (!spot) break;
+    if (BaseGatheringMinigameController* panel = OpenPanel(); panel != nullptr && panel->gatheringSpot.Get() == spot.Get()) {
+      print("Minigame opened: " + std::string(NodeName(spot->node)) + " at " + functionId);
+      co_return;
+    }
+    // A refusal is one notification: the round does not start.
+    if (NavigatorState::Notices().size() > notices && !spot->CurrentController) {
+      co_await lv::engine::Delay(500);
+      if (OpenPanel() == nullptr) {
+        print("Minigame refused at " + functionId);
+        co_return;
+      }
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Minigame: " + functionId + " did not open");
+}
+
+lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds limit) {
+  BaseGatheringMinigameController* opened = OpenPanel();
+  if (opened == nullptr) {
+    print("Minigame: no panel is open");
+    co_return;
+  }
+  lv::engine::Ref<BaseGatheringMinigameController> panel(opened);
+  lv::engine::Ref<GatheringSpot> spot = opened->gatheringSpot;
+  const std::size_t rewards = spot ? spot->LocalRewards().size() : 0;
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    if (!panel || !spot || panel->gatheringSpot.Get() == nullptr) {
+      print("Minigame: the panel closed during the round");
+      co_return;
+    }
+    BaseGatheringMinigameGameplay* play = panel->gameplay.Get();
+    // The taps a player makes: the gameplay tells whether a tap now counts as fever (a fill bar
+    // takes none; mining takes one a star).
+    if (play != nullptr && play->isPlaying && dynamic_cast<FillBarGameplay*>(play) == nullptr &&
+        play->WouldBeFever() == fever) {
+      play->OnTapArea();
+    }
+    if (spot->LocalRewards().size() > rewards) {
+      print(std::string("Minigame round: ") + (panel->isFever ? "fever" : "no fever") + ", reward " +
+            spot->LocalRewards().back());
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Minigame: no reward within " + std::to_string(limit.count()) + " seconds");
+}
+
+lv::engine::Task<void> Await(ScriptPrint print, std::string text, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    BaseGatheringMinigameController* panel = OpenPanel();
+    if (text == "closed" && panel == nullptr) {
+      print("Minigame: no panel is open");
+      co_return;
+    }
+    if (panel != nullptr && text == StateName(panel->gatheringState)) {
+      print("Minigame state: " + text);
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Minigame: not " + text + " within " + std::to_string(limit.count()) + " seconds");
+}
+
+lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
+  // What was already seen at each spot counts as old.
+  std::map<GatheringSpot*, std::pair<std::size_t, std::size_t>> seen;
+  for (GatheringSpot* spot : Spots()) seen[spot] = {spot->SetupLog().size(), spot->ShownRewards().size()};
+  const auto started = Clock::now();
+  while (Clock::now() - started < limit) {
+    for (GatheringSpot* spot : Spots()) {
+      auto& [states, rewards] = seen[spot];
+      const auto& log = spot->SetupLog();
+      for (; states < log.size(); ++states) {
+        print("Minigame seen: " + NameOf(log[states].first) + " at " + spot->FunctionId + ": " + StateName(log[states].second));
+      }
+      const auto& shown = spot->ShownRewards();
+      if (rewards < shown.size()) {
+        print("Minigame seen: " + NameOf(shown[rewards].first) + " got " + shown[rewards].second + " at " + spot->FunctionId);
+        co_return;
+      }
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Minigame: no other player's reward within " + std::to_string(limit.count()) + " seconds");
+}
+
+}  // namespace
+
+lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  const std::string what = words.size() >= 2 ? words[1] : std::string();
+  if (what == "equip" && words.size() == 3) {
+    co_await Equip(print, words[2]);
+  } else if (what == "sit" && words.size() == 3) {
+    co_await Sit(print, words[2], limit);
+  } else if (what == "play" && words.size() == 3 && (words[2] == "fever" || words[2] == "miss")) {
+    co_await Play(print, words[2] == "fever", limit);
+  } else if (what == "await" && words.size() == 3) {
+    co_await Await(print, words[2], limit);
+  } else if (what == "leave" && words.size() == 2) {
+    if (BaseGatheringMinigameController* panel = OpenPanel()) {
+      panel->OnClose();
+      print("Minigame left");
+    } else {
+      print("Minigame: no panel is open");
+    }
+  } else if (what == "watch" && words.size() == 2) {
+    co_await Watch(print, limit);
+  } else {
+    print("A minigame action is \"minigame equip ITEM|sit SPOT|play fever|miss|await STATE|leave|watch\"");
+  }
 }
 
 }  // namespace Lumaville

@@ -6,12 +6,14 @@
 // it. Main thread only.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/date_time.hpp"
 #include "core/lifetime.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
@@ -37,8 +39,18 @@ class SpotAnimationAndReward : public lv::core::WithLifetime {
   ~SpotAnimationAndReward() { EndLifetime(); }
 };
 
+class BaseGatheringMinigameController;
+class InteractionGatheringState;
+class NavigationNode;
+class ResourceValidator;
+class SpotEquipmentAndComsume;
+enum class MatchOperationCode : std::int32_t;
+
 class GatheringSpot : public InteractableObjectByCondition {
  public:
+  GatheringSpot();
+  ~GatheringSpot() override;
+
   // The navigation node of the minigame's panel.
   ::Lumaville::Node node = ::Lumaville::Node::Unknown;
   // The panel's parameters (a seasonal zone's window: its start and end).
@@ -50,27 +62,84 @@ class GatheringSpot : public InteractableObjectByCondition {
   // The end animation and how long it lasts, in milliseconds (empty: none).
   std::string endAnimationId;
   int endAnimationDurationMs = 0;
+  // The start and idle animations of a round and the start's length (from the interaction record).
+  std::string startAnimationId;
+  int startAnimationDurationMs = 0;
+  std::string idleAnimationId;
 
+  // The local player's character while the panel is open; the open panel; the character that uses
+  // the spot.
+  lv::engine::Ref<Character> MainCharacter;
+  lv::engine::Ref<BaseGatheringMinigameController> CurrentController;
+  lv::engine::Ref<Character> CurrentExecuteChatacter;
+
+  // The interaction record, the spot's animations, the registry entry under its world object id,
+  // the equipment and the check before a round.
+  void Init() override;
+  // The local player uses the spot: at once on a collision, after the walk for an auto interaction.
+  bool ExecuteInteraction() override;
+  std::string GetSubinteractionLeftImageId() const override;
+  std::string GetSubinteractionRightImageId() const override;
+  // The furniture's unique id, or the function id without a furniture.
+  std::string WorldObjectId() const;
+  SpotEquipmentAndComsume* Equipment() const { return equipment_.get(); }
+  ResourceValidator* Validator() const { return validator_.get(); }
+  // The realtime messages' opcode of the spot's minigame (0 without a record).
+  MatchOperationCode OpCode() const;
+
+  virtual void InitGatheringSpot();
+  // The check, then the panel.
+  virtual void ExecuteSpot(bool isValidToSaveState);
+  virtual void SetAnimationPos(Character* character);
   // Prepares the spot's reward and animation objects for that online user.
   virtual void GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character);
+  // After each change of the controller's state: a fishing spot tells every state, the others
+  // "Waiting".
+  virtual void OnGatheringStateChange(GatheringState state);
+
+  void OpenMinigameUI(bool isSuccess);
+  void OnMinigameUiOpen(NavigationNode* panel);
+  // The State message (direction -1: none) through the executing character's control.
+  void SendMinigameState(GatheringState state, MatchOperationCode code, int direction);
+  // The panel closed: the using state freed, the local objects returned, Leave told.
+  lv::engine::Task<void> OnPlayerLeaveMinigame();
+  // The local player's reward popup with the item (1500 ms).
+  lv::engine::Task<void> ShowRewardPopupAsync(std::string rewardId);
+
   // Plays the end animation once (when there is one) and waits its length.
   lv::engine::Task<void> PlayEndAnimation(CharacterAnimator* characterAnimator);
   // Shows that user's reward popup with the reward item.
   lv::engine::Task<void> ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId);
 
-  // What the spot did for online players (tests read it).
+  // What the spot did for online players, and the local player's rewards shown (tests and the
+  // answer script read it).
   const std::vector<std::pair<std::string, GatheringState>>& SetupLog() const { return setupLog_; }
   const std::vector<std::pair<std::string, std::string>>& ShownRewards() const { return shownRewards_; }
+  const std::vector<std::string>& LocalRewards() const { return localRewards_; }
+
+ protected:
+  void OnDestroy() override;
 
  private:
   std::vector<std::pair<std::string, GatheringState>> setupLog_;
   std::vector<std::pair<std::string, std::string>> shownRewards_;
+  std::vector<std::string> localRewards_;
+  std::unique_ptr<SpotEquipmentAndComsume> equipment_;
+  std::unique_ptr<ResourceValidator> validator_;
+  std::shared_ptr<InteractionGatheringState> interactionState_;
 };
 
 // The spot kinds furniture sets up; they differ from the plain spot by what their minigames do.
 class FishingSpot : public GatheringSpot {};
 class LoykratongSpot : public FishingSpot {};
-class FightPirateSpot : public GatheringSpot {};
+// The pirate fight's spot: its rounds run while the event's weekly schedule is on.
+class FightPirateSpot : public GatheringSpot {
+ public:
+  static constexpr const char* FleeKey = "pirate_flee";
+  static bool IsInSchedule(const lv::DateTimeOffset& now);
+  // The event ended at the spot: the pirates flee (the notification of "pirate_flee").
+  void OnEventEnd();
+};
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.
 class SelfieSpot : public GatheringSpot {

@@ -37,7 +37,8 @@ class SelfiePoints {
   void SetSelfiePointCapacity();
   // The claimed spots from the player's reward counters, and the text.
   void RefreshAndShowSelfiePointText();
-  bool IsSelfiePointAvailable() const { return CurrentSelfiePoint() != 0; }
+  // A point is left: none when the capacity fell below the spots already claimed.
+  bool IsSelfiePointAvailable() const { return CurrentSelfiePoint() > 0; }
   bool IsPointClaimed(std::string_view furnitureId) const;
 };
 

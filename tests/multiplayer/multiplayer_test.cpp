@@ -1026,5 +1026,35 @@ TEST_F(MultiplayerTest, SixPlayersGoOnWithANewHostWhenTheHostQuitsMidGameAndALat
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// A player fishes at the town's pier while another watches: she buys a rod and two baits, picks
+// them, plays a fever round and a missed one against the world, and the panel closes once the bait
+// is gone; the watcher sees her at the pier and her reward drop, the same item she won.
+TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsReward) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(
+      url, "Albina",
+      {"buy shop_general_00001 ctr00001__", "buy shop_general_00001 ccf00001__ 2", "travel loc_downtown 1",
+       "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame equip ctr00001__",
+       "minigame equip ccf00001__", "minigame sit fishing_01", "minigame play fever", "minigame play miss",
+       "minigame await closed"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "chat Ready",
+                                                   "minigame watch"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame equipped: ctr00001__ for Fishing_Left"},
+                          {&albina, "Minigame equipped: ccf00001__ for Fishing_Right"},
+                          {&albina, "Minigame opened: Fishing at fishing_01"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: fever, reward "},
+                          {&bruno, "Minigame seen: Albina at fishing_01: Waiting"},
+                          {&bruno, "Minigame seen: Albina got "}},
+                         std::chrono::seconds(120)));
+  const std::string won = *albina.FindLine("Minigame round: fever, reward ");
+  const std::string item = won.substr(won.rfind(' ') + 1);
+  EXPECT_TRUE(bruno.FindLine("Minigame seen: Albina got " + item + " at fishing_01")) << bruno.Transcript();
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: no fever, reward "}, {&albina, "Minigame: no panel is open"}},
+                         std::chrono::seconds(120)));
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
 

@@ -322,7 +322,9 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
                     "WeddingRegistration",
                     "BoardGameCollection",
-                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony"]
+                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
+                    "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
+                    "SweepLeaves", "Songkran", "Stargazing", "FightPirate"]
 
 
 def navigator_panel(name):

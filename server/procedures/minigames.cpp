@@ -1,0 +1,209 @@
+// The gathering minigames on the world's side: "do_minigame" {groupId, spotId, equipmentId, isFever,
+// baitId} over the master data's minigame table ("Static", "Minigames", by the spot's function id).
+// A round needs the spot's equipment when the record asks for it (one of its list, held and not
+// locked; a rented one while its rent runs), then takes one held bait of its list when the record
+// asks for bait, or else its stamina; it gives one reward drawn from the record's table (a fever
+// round draws with the fever weights). "event_songkran" {groupId, spotId}: a splash turn inside the
+// zone's window. Refusals take nothing.
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "protocol/procedure_names.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace json = boost::json;
+namespace gs = lv::services::gameserver;
+
+namespace {
+
+// The record's member of that name, its letter case aside (the master data spells its members
+// either way); null when absent.
+const json::value* RecordMember(const json::object& record, std::string_view key) {
+  if (const json::value* exact = record.if_contains(key)) return exact;
+  for (const auto& [name, value] : record) {
+    if (name.size() != key.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < key.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(key[i]));
+    }
+    if (same) return &value;
+  }
+  return nullptr;
+}
+
+bool RecordFlag(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  return value != nullptr && value->is_bool() && value->as_bool();
+}
+
+std::int64_t RecordWhole(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  return value != nullptr && value->is_int64() ? value->as_int64() : 0;
+}
+
+std::optional<std::int64_t> RecordTime(const json::object& record, std::string_view key) {
+  const json::value* value = RecordMember(record, key);
+  if (value == nullptr || !value->is_string()) return std::nullopt;
+  return ParseTime(json::object{{"at", *value}}, "at");
+}
+
+// The item id of an entry ("ItemId" as the client reads it, in any case).
+std::string RecordItemIdOf(const json::value& entry) {
+  if (!entry.is_object()) return {};
+  const json::value* id = RecordMember(entry.as_object(), "itemId");
+  return id != nullptr && id->is_string() ? std::string(id->as_string()) : std::string();
+}
+
+// The item ids of a record's list ("ItemId" as the client reads it; "itemId" for the rewards).
+bool ListHolds(const json::object& record, std::string_view listKey, const std::string& itemId) {
+  const json::value* list = RecordMember(record, listKey);
+  if (list == nullptr || !list->is_array()) return false;
+  for (const json::value& entry : list->as_array()) {
+    if (RecordItemIdOf(entry) == itemId) return true;
+  }
+  return false;
+}
+
+// The equipment is of the list, held (or rented while the rent runs) and not locked.
+void CheckEquipment(const json::object& info, const json::object& record, const std::string& equipmentId, std::int64_t now) {
+  if (equipmentId.empty() || !ListHolds(record, "equipments", equipmentId)) {
+    throw Refusal(ReplyCode::BadRequest, "The spot does not take the equipment " + equipmentId);
+  }
+  const json::value* items = info.if_contains("items");
+  const json::value* owned = items != nullptr && items->is_object() ? items->as_object().if_contains(equipmentId) : nullptr;
+  if (owned == nullptr || !owned->is_object()) throw Refusal(ReplyCode::NotEnough, "No equipment " + equipmentId);
+  const json::object& item = owned->as_object();
+  if (FlagMember(item, "isLocked")) throw Refusal(ReplyCode::Forbidden, "The equipment " + equipmentId + " is locked");
+  if (IntMember(item, "amount") >= 1) return;
+  const std::optional<std::int64_t> rentEnd = ParseTime(item, "rentEndAt");
+  if (rentEnd && *rentEnd > now) return;
+  throw Refusal(ReplyCode::NotEnough, "No equipment " + equipmentId);
+}
+
+// One reward of the table by its weights ("feverWeight" after a fever round, "weight" otherwise).
+std::string DrawReward(const json::object& record, bool isFever, std::mt19937_64& random) {
+  const json::value* rewards = RecordMember(record, "rewards");
+  if (rewards == nullptr || !rewards->is_array()) return {};
+  const char* weightKey = isFever ? "feverWeight" : "weight";
+  std::int64_t total = 0;
+  for (const json::value& entry : rewards->as_array()) {
+    if (entry.is_object()) total += std::max<std::int64_t>(0, IntMember(entry.as_object(), weightKey));
+  }
+  if (total <= 0) return {};
+  std::int64_t pick = std::uniform_int_distribution<std::int64_t>(0, total - 1)(random);
+  for (const json::value& entry : rewards->as_array()) {
+    if (!entry.is_object()) continue;
+    const std::int64_t weight = std::max<std::int64_t>(0, IntMember(entry.as_object(), weightKey));
+    if (pick < weight) return RecordItemIdOf(entry);
+    pick -= weight;
+  }
+  return {};
+}
+
+json::value DoMinigame(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string spotId = RequiredPayloadText(payload, "spotId");
+  const std::string equipmentId = TextMember(payload, "equipmentId");
+  const std::string baitId = TextMember(payload, "baitId");
+  const bool isFever = FlagMember(payload, "isFever");
+
+  gs::LocalServer& server = call.world.Server();
+  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::value* found = table.if_contains(spotId);
+  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No minigame " + spotId);
+  const json::object& record = found->as_object();
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  if (RecordFlag(record, "requireEquipment")) CheckEquipment(info, record, equipmentId, call.now);
+
+  json::object finalItems;
+  if (RecordFlag(record, "requireBait")) {
+    if (baitId.empty() || !ListHolds(record, "baits", baitId)) {
+      throw Refusal(ReplyCode::BadRequest, "The spot does not take the bait " + baitId);
+    }
+    json::object& bait = FreeHeldItem(info, baitId, 1);  // Refusal NotEnough / Forbidden
+    TakeItem(bait, baitId, 1, finalItems);
+  } else if (const std::int64_t cost = RecordWhole(record, "staminaRequest"); cost > 0) {
+    json::object& stamina = ObjectMember(info, "stamina");
+    const std::int64_t held = IntMember(stamina, "stamina");
+    if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for " + spotId);
+    stamina["stamina"] = held - cost;
+  } else {
+    throw Refusal(ReplyCode::BadRequest, "The minigame " + spotId + " takes nothing");
+  }
+
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  const std::string rewardId = DrawReward(record, isFever, random);
+  if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The minigame " + spotId + " has no reward");
+
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet =
+      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  if (!finalItems.empty()) {
+    json::object& finals = ObjectMember(rewardSet, "finalItems");
+    for (const auto& [itemId, value] : finalItems) finals[itemId] = value;
+  }
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's
+// window ("activeStart" to "activeEnd", both included); it takes the record's stamina and gives one
+// reward of its table.
+json::value EventSongkran(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string spotId = RequiredPayloadText(payload, "spotId");
+  gs::LocalServer& server = call.world.Server();
+  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::value* found = table.if_contains(spotId);
+  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No splash zone " + spotId);
+  const json::object& record = found->as_object();
+  const std::optional<std::int64_t> start = RecordTime(record, "activeStart");
+  const std::optional<std::int64_t> end = RecordTime(record, "activeEnd");
+  if (!start || !end) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no window");
+  if (call.now < *start || call.now > *end) throw Refusal(ReplyCode::Forbidden, "The splash of " + spotId + " is not on now");
+
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  if (const std::int64_t cost = RecordWhole(record, "staminaRequest"); cost > 0) {
+    json::object& stamina = ObjectMember(info, "stamina");
+    const std::int64_t held = IntMember(stamina, "stamina");
+    if (held < cost) throw Refusal(ReplyCode::NotEnough, "Too little stamina for " + spotId);
+    stamina["stamina"] = held - cost;
+  }
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  const std::string rewardId = DrawReward(record, false, random);
+  if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no reward");
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet =
+      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddMinigameFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcDoMinigame, DoMinigame);
+  world.AddProcedure(ProcedureNames::RpcEventSongKranSplash, EventSongkran);
+}
+
+}  // namespace Lumaville::Server

@@ -1,0 +1,408 @@
+// The gathering minigames on the client: the check before a round (equipment, bait, stamina, each
+// refusal with its own notification), the remembered choices, and the fishing bar's verdict (only
+// the first tap, inside the window, counts; a round waits 4 s of play before it is handed back).
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/interaction_records.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tasks.hpp"
+#include "localization/localization_system.hpp"
+#include "minigame/gathering/gathering_minigame.hpp"
+#include "minigame/gathering/gathering_resources.hpp"
+#include "minigame/gathering/minigame_items.hpp"
+#include "minigame/selfie_controller.hpp"
+#include "player/inventory.hpp"
+#include "player/local_save_manager.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/stamina.hpp"
+#include "core/time_utils.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
+#include "support/engine_fixture.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+namespace {
+
+constexpr const char* kRod = "ctr00001__";
+constexpr const char* kOtherRod = "ctr00002__";
+constexpr const char* kBait = "ccf00001__";
+
+std::shared_ptr<InteractableObjectData> Record(bool equipment, bool bait, int stamina) {
+  auto minigame = std::make_shared<MinigameData>();
+  minigame->RequireEquipment = equipment;
+  minigame->RequireBait = bait;
+  minigame->StaminaRequest = stamina;
+  // The record's spellings vary: the items are read without regard to case.
+  minigame->Equipments = boost::json::array{boost::json::object{{"ItemId", kRod}, {"SkillId", ""}},
+                                            boost::json::object{{"itemid", kOtherRod}}, boost::json::value("junk")};
+  minigame->Baits = boost::json::array{boost::json::object{{"itemId", kBait}, {"amount", 1}}};
+  auto data = std::make_shared<InteractableObjectData>();
+  data->Id = "fishing_01";
+  data->OpCode = 3;
+  data->MinigameData = minigame;
+  return data;
+}
+
+class GatheringResources : public lv::test::EngineFixture {
+ protected:
+  GatheringResources() {
+    // The items' master records: an inventory keeps only items it knows.
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    ItemDataContainer::ItemDataMap map;
+    for (const char* itemId : {kRod, kOtherRod, kBait, "mat00001__"}) {
+      const std::string code = std::string(itemId).substr(0, 3);
+      CategoryData category(ItemCategory::furniture, ItemType::indoor, ItemSubtype::interactive);
+      category.categoryId = code;
+      items.SetCategory(code, category);
+      RawItemData raw;
+      raw.itemId = itemId;
+      raw.masterItemId = std::string(itemId).substr(0, 8);
+      raw.masterItem.categoryId = code;
+      map.Set(itemId, raw);
+    }
+    items.ReadItemDataStorageData(map);
+    LocalSaveSettings save;
+    save.iterations = 1000;
+    LocalSaveManager::SetSettings(save);
+    LocalSaveManager::Instance().Initialize();
+    LocalSaveManager::Instance().DeleteKey("Fishing_Left");
+    LocalSaveManager::Instance().DeleteKey("Fishing_Right");
+    PlayerHub::Stamina().CurrentStaminaAmount = 10;
+  }
+  ~GatheringResources() override {
+    PlayerData::Inventory.Init(std::make_shared<ItemInstanceMap>(), nullptr);
+    LocalSaveManager::ResetSettings();
+  }
+
+  struct Held {
+    std::string itemId;
+    int amount = 1;
+    bool locked = false;
+  };
+  static void Own(const std::vector<Held>& items) {
+    auto map = std::make_shared<ItemInstanceMap>();
+    for (const Held& held : items) {
+      auto item = std::make_shared<ItemInstance>();
+      item->ItemId = held.itemId;
+      item->amount = held.amount;
+      item->isLocked = held.locked;
+      (*map)[held.itemId] = item;
+    }
+    PlayerData::Inventory.Init(map, nullptr);
+  }
+  // The texts of the notifications shown since `from`.
+  static std::vector<std::string> NoticesFrom(std::size_t from) {
+    std::vector<std::string> texts;
+    const auto& notices = NavigatorState::Notices();
+    for (std::size_t i = from; i < notices.size(); ++i) texts.push_back(notices[i].text);
+    return texts;
+  }
+  static std::string Text(const char* key) { return LocalizationSystem::GetText(key); }
+};
+
+TEST_F(GatheringResources, TheCheckBeforeARoundRefusesWithOneNotificationOfItsReason) {
+  struct Case {
+    const char* what;
+    bool equipment, bait;
+    int stamina;
+    std::vector<Held> owned;
+    std::optional<std::string> pickedRod, pickedBait;
+    int staminaHeld;
+    bool passes;
+    std::vector<std::string> notices;
+  };
+  const std::vector<Case> cases = {
+      {"nothing consumed", false, false, 0, {}, std::nullopt, std::nullopt, 10, false, {}},
+      {"rod and bait held and picked", true, true, 0, {{kRod}, {kBait}}, kRod, kBait, 10, true, {}},
+      {"a bait spot ignores the stamina", true, true, 50, {{kRod}, {kBait}}, kRod, kBait, 0, true, {}},
+      {"no rod picked: only the rod's notice", true, true, 0, {{kBait}}, std::nullopt, std::nullopt, 10, false,
+       {Text("noti_minigame_rod")}},
+      {"the picked rod is no longer owned", true, true, 0, {{kBait}}, kRod, kBait, 10, false, {Text("noti_minigame_rod")}},
+      {"the picked rod has no amount", true, true, 0, {{kRod, 0}, {kBait}}, kRod, kBait, 10, false,
+       {Text("noti_minigame_rod")}},
+      {"a locked bait: the inventory's popup only", true, true, 0, {{kRod}, {kBait, 3, true}}, kRod, kBait, 10, false, {}},
+      {"a picked id that is not of the list reads as none", true, true, 0, {{kRod}, {"mat00001__"}}, kRod,
+       "mat00001__", 10, false, {Text("noti_minigame_bait")}},
+      {"stamina enough", false, false, 3, {}, std::nullopt, std::nullopt, 3, true, {}},
+      {"stamina short", false, false, 3, {}, std::nullopt, std::nullopt, 2, false, {Text("data_stamina_error")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Own(c.owned);
+    PlayerHub::Stamina().CurrentStaminaAmount = c.staminaHeld;
+    auto record = Record(c.equipment, c.bait, c.stamina);
+    SpotEquipmentAndComsume equipment(record, [] { return Node::Fishing; });
+    LocalSaveManager::Instance().DeleteKey("Fishing_Left");
+    LocalSaveManager::Instance().DeleteKey("Fishing_Right");
+    if (c.pickedRod) equipment.SetPreviousActiveItem(*c.pickedRod, ButtonSide::Left);
+    if (c.pickedBait) equipment.SetPreviousActiveItem(*c.pickedBait, ButtonSide::Right);
+    ResourceValidator validator(record, &equipment, Node::Fishing);
+    const std::size_t before = NavigatorState::Notices().size();
+    EXPECT_EQ(validator.VerifyResourceConsumptionAndHandleErrors(), c.passes);
+    EXPECT_EQ(NoticesFrom(before), c.notices);
+  }
+}
+
+TEST(MinigameItemsOf, TheRecordsItemsAreReadInAnyCaseAndEntriesWithoutAnItemAreSkipped) {
+  const auto record = Record(true, true, 0);
+  const MinigameData& minigame = *record->MinigameData;
+  EXPECT_EQ(MinigameItems::PossibleLeftButtonItemIds(minigame), (std::vector<std::string>{kRod, kOtherRod}));
+  EXPECT_EQ(MinigameItems::DefaultLeftImageId(minigame), kRod);
+  EXPECT_EQ(MinigameItems::DefaultRightImageId(minigame), kBait);
+  MinigameData empty;
+  EXPECT_TRUE(MinigameItems::Baits(empty).empty());
+  EXPECT_EQ(MinigameItems::DefaultRightImageId(empty), "");
+  EXPECT_FALSE(MinigameItems::IsConsumeResource(empty));
+  empty.Rewards = boost::json::array{boost::json::object{{"ItemID", "mat00003__"}}, boost::json::object{{"weight", 2}}};
+  ASSERT_EQ(MinigameItems::Rewards(empty).size(), 1u);
+  EXPECT_EQ(MinigameItems::Rewards(empty).front().itemId, "mat00003__");
+}
+
+TEST_F(GatheringResources, TheHudShowsTheRememberedItemWhileOwnedElseTheFirstOwnedOneWhichIsRemembered) {
+  auto record = Record(true, true, 0);
+  SpotEquipmentAndComsume equipment(record, [] { return Node::Fishing; });
+  EXPECT_EQ(equipment.SideToolItemStringKey(ButtonSide::Left), "Fishing_Left");
+  EXPECT_EQ(equipment.SideToolItemStringKey(ButtonSide::Right), "Fishing_Right");
+
+  Own({{kOtherRod}, {kBait}});
+  EXPECT_EQ(equipment.GetEquipmentItemId(), kOtherRod);
+  EXPECT_EQ(equipment.GetLeftButtonItemId(), kOtherRod) << "the first owned rod became the choice";
+  Own({{kRod}, {kOtherRod}, {kBait}});
+  EXPECT_EQ(equipment.GetEquipmentItemId(), kOtherRod) << "a remembered rod still owned stays";
+  equipment.OnClickItem(kRod, ButtonSide::Left);
+  EXPECT_EQ(equipment.GetEquipmentItemId(), kRod);
+  // Another spot of the same node shares the choice; another node does not.
+  SpotEquipmentAndComsume sameNode(record, [] { return Node::Fishing; });
+  EXPECT_EQ(sameNode.GetLeftButtonItemId(), kRod);
+  SpotEquipmentAndComsume otherNode(record, [] { return Node::Loykratong; });
+  EXPECT_EQ(otherNode.GetLeftButtonItemId(), "");
+  Own({});
+  EXPECT_EQ(equipment.GetEquipmentItemId(), "") << "nothing owned: the default image";
+  EXPECT_EQ(equipment.GetConsumeItemId(), "");
+}
+
+// A panel that records the verdicts its gameplay hands back, with the virtual time of each.
+class RecordingController : public BaseGatheringMinigameController {
+ public:
+  void Gather(bool fever) override { verdicts.push_back(fever); }
+  std::vector<bool> verdicts;
+};
+
+class FishingBar : public lv::test::EngineFixture {
+ protected:
+  FishingBar() {
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("Fishing");
+    controller = root->AddComponent<RecordingController>();
+    gameplay = root->AddComponent<FishingGameplay>();
+    controller->gameplay = gameplay;
+    gameplay->Setup();
+    gameplay->Play(controller);
+  }
+  // Ticks until the handle is inside (or outside) the window; false when it never is.
+  bool TickUntilInside(bool inside) {
+    for (int i = 0; i < 2000 && gameplay->isPlaying; ++i) {
+      if (gameplay->IsInsideWindow() == inside) return true;
+      Tick();
+    }
+    return false;
+  }
+  // Ticks for the given seconds.
+  void TickFor(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) Tick();
+  }
+
+  RecordingController* controller = nullptr;
+  FishingGameplay* gameplay = nullptr;
+};
+
+TEST_F(FishingBar, ATapInsideTheWindowIsFeverAndWaitsFourSecondsOfPlay) {
+  EXPECT_GE(gameplay->Speed(), FishingGameplay::DefaultSliderSpeed);
+  EXPECT_LE(gameplay->Speed(), 1.0f);
+  const lv::engine::Vector2 window = gameplay->PreferedValue();
+  EXPECT_NEAR(window.y - window.x, 2 * (gameplay->hitZoneWidth * 0.5f + gameplay->handleWidth / 3), 0.01f);
+  ASSERT_TRUE(TickUntilInside(true));
+  gameplay->OnTapArea();
+  EXPECT_FALSE(gameplay->isPlaying);
+  gameplay->OnTapArea();  // a second tap changes nothing
+  EXPECT_TRUE(gameplay->isFever);
+  EXPECT_EQ(controller->gatheringState, GatheringState::Ending);
+  TickFor(3.0);
+  EXPECT_TRUE(controller->verdicts.empty()) << "the verdict waits until 4 s of play have passed";
+  TickFor(2.0);
+  EXPECT_EQ(controller->verdicts, std::vector<bool>{true});
+}
+
+TEST_F(FishingBar, ATapOutsideTheWindowOrNoTapIsAMiss) {
+  ASSERT_TRUE(TickUntilInside(false));
+  gameplay->OnTapArea();
+  TickFor(5.0);
+  EXPECT_EQ(controller->verdicts, std::vector<bool>{false});
+
+  // Without a tap the handle climbs to the end, turns, and the round ends when it is back.
+  controller->verdicts.clear();
+  gameplay->Setup();
+  gameplay->Play(controller);
+  TickFor(1.0);
+  EXPECT_TRUE(gameplay->isPlaying);
+  TickFor(3.0 / gameplay->Speed() + 1.0);
+  EXPECT_FALSE(gameplay->isPlaying);
+  TickFor(1.0);
+  EXPECT_EQ(controller->verdicts, std::vector<bool>{false});
+}
+
+// The other gameplays on a panel that records their verdicts.
+class Gameplays : public lv::test::EngineFixture {
+ public:
+  template <class Gameplay>
+  Gameplay* Start() {
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("Panel");
+    controller = root->AddComponent<RecordingController>();
+    auto* gameplay = root->AddComponent<Gameplay>();
+    controller->gameplay = gameplay;
+    gameplay->Setup();
+    gameplay->Play(controller);
+    return gameplay;
+  }
+  // Plays a round tapping whenever a tap would be fever (or never); the seconds until the verdict.
+  double PlayRound(BaseGatheringMinigameGameplay* gameplay, bool tapForFever) {
+    double t = 0;
+    for (int i = 0; i < 60 * 10 && controller->verdicts.empty(); ++i) {
+      if (tapForFever && gameplay->isPlaying && gameplay->WouldBeFever()) gameplay->OnTapArea();
+      Tick();
+      t += 1.0 / 60;
+    }
+    return t;
+  }
+
+ protected:
+  RecordingController* controller = nullptr;
+};
+
+TEST_F(Gameplays, EachGivesFeverOnlyForTheRightTapsAndTakesItsMinimumTime) {
+  struct Case {
+    const char* what;
+    std::function<BaseGatheringMinigameGameplay*(Gameplays&)> start;
+    bool tap;
+    bool fever;
+    double atLeast, atMost;
+  };
+  const std::vector<Case> cases = {
+      {"mining, every star struck", [](Gameplays& g) { return g.Start<MiningGameplay>(); }, true, true, 4.4, 4.7},
+      {"mining, no strike", [](Gameplays& g) { return g.Start<MiningGameplay>(); }, false, false, 4.4, 5.0},
+      {"bird in the frame", [](Gameplays& g) { return g.Start<BirdGameplay>(); }, true, true, 3.9, 4.2},
+      {"bird, no photo", [](Gameplays& g) { return g.Start<BirdGameplay>(); }, false, false, 3.9, 4.2},
+      {"insect caught at once", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, true, true, 0.4, 3.7},
+      {"insect, timed out", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, false, false, 4.4, 5.2},
+      {"fill bar", [](Gameplays& g) { return g.Start<FillBarGameplay>(); }, true, false, 3.9, 4.2},
+      {"Songkran splash: the bar drains in 3.33 s, then 0.5 s", [](Gameplays& g) { return g.Start<SongkranGameplay>(); },
+       true, false, 3.8, 3.95},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BaseGatheringMinigameGameplay* gameplay = c.start(*this);
+    const double took = PlayRound(gameplay, c.tap);
+    EXPECT_EQ(controller->verdicts, std::vector<bool>{c.fever});
+    EXPECT_GE(took, c.atLeast);
+    EXPECT_LE(took, c.atMost);
+  }
+}
+
+TEST_F(Gameplays, MiningStrikesOnlyStarsThatHaveStartedAndAClosedRingEndsTheFever) {
+  auto* mining = Start<MiningGameplay>();
+  Tick();
+  for (int i = 0; i < 3; ++i) mining->OnTapArea();
+  EXPECT_EQ(mining->CurrentPlayStarIndex(), 1) << "stars 1 and 2 had not started";
+  EXPECT_TRUE(mining->isFever);
+  // Star 1 starts at 1 s and closes to 0.1 at about 2.87 s.
+  for (double t = 0; t < 2.9; t += 1.0 / 60) Tick();
+  EXPECT_EQ(mining->CurrentPlayStarIndex(), 2) << "the closed ring struck its star";
+  EXPECT_FALSE(mining->isFever);
+}
+
+TEST_F(Gameplays, TheInsectIsCaughtWithinHalfItsWidthAndSeventyFiveOfTheTrap) {
+  auto* insect = Start<InsectCatchingGameplay>();
+  for (int i = 0; i < 400 && insect->isPlaying; ++i) {
+    const float gap = std::abs(insect->InsectX() - insect->TrapX());
+    EXPECT_EQ(insect->InReach(), gap <= insect->insectWidth * 0.5f + InsectCatchingGameplay::feverWidthSize) << gap;
+    Tick();
+  }
+}
+
+TEST_F(Gameplays, APirateRoundAfterTheScheduleEndsTheEventAtTheSpotAndClosesThePanel) {
+  struct Case {
+    const char* now;
+    bool flees;
+  };
+  // Monday 18:00 to 22:00 (+07:00).
+  for (const Case& c : {Case{"2026-12-28T19:00:00+07:00", false}, Case{"2026-12-28T22:00:01+07:00", true}}) {
+    SCOPED_TRACE(c.now);
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse(c.now));
+    auto* spot = lv::engine::GameObject::Create("Pirates")->AddComponent<FightPirateSpot>();
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("FightPirate");
+    auto* panel = root->AddComponent<FightPirateController>();
+    panel->gameplay = root->AddComponent<FillBarGameplay>();
+    panel->gatheringSpot = spot;
+    const std::size_t before = NavigatorState::Notices().size();
+    lv::engine::Task<void> round = panel->OnGetRewardId(nullptr);
+    EXPECT_EQ(panel->gatheringState, GatheringState::Reward);
+    Ticks(60 * 3);
+    EXPECT_FALSE(panel->isClosed) << "the cheer lasts 3500 ms";
+    ASSERT_TRUE(RunUntilCompleted(round));
+    EXPECT_TRUE(panel->isClosed) << "no resources are left for another round";
+    bool fled = false;
+    for (std::size_t i = before; i < NavigatorState::Notices().size(); ++i) {
+      fled = fled || NavigatorState::Notices()[i].text == LocalizationSystem::GetText(FightPirateSpot::FleeKey);
+    }
+    EXPECT_EQ(fled, c.flees);
+  }
+  TimeUtils::ResetForTests();
+}
+
+TEST(SelfiePointsLeft, ACapacityBelowTheClaimedSpotsLeavesNoPoint) {
+  Minigame::SelfiePoints points;
+  points.maxSelfiePointCap = 2;
+  points.claimedSelfieFurnitureIds = {"a"};
+  EXPECT_TRUE(points.IsSelfiePointAvailable());
+  points.claimedSelfieFurnitureIds = {"a", "b"};
+  EXPECT_FALSE(points.IsSelfiePointAvailable());
+  points.maxSelfiePointCap = 1;  // the cap effect ended after two claims
+  EXPECT_EQ(points.CurrentSelfiePoint(), -1);
+  EXPECT_FALSE(points.IsSelfiePointAvailable());
+}
+
+using GatheringPanels = lv::test::EngineFixture;
+
+TEST_F(GatheringPanels, TheChatNarrowsAGatheringPanelOnceAndWidensItAgain) {
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("Mining");
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetSizeDelta({2060, 1080});
+  auto* panel = root->AddComponent<BaseGatheringMinigameController>();
+  panel->rectTransform = rect;
+  GatheringMinigamePanels::SetMinigameNodeForChat(panel, true);
+  EXPECT_TRUE(panel->isSetCanvasForChat);
+  EXPECT_FLOAT_EQ(rect->anchorMax().x, 0.5f);
+  rect->SetAnchorMax({0, 0});
+  GatheringMinigamePanels::SetMinigameNodeForChat(panel, true);
+  EXPECT_FLOAT_EQ(rect->anchorMax().x, 0.0f) << "a second opening narrows nothing more";
+  GatheringMinigamePanels::SetMinigameNodeForChat(panel, false);
+  EXPECT_FLOAT_EQ(rect->anchorMax().x, 1.0f);
+  EXPECT_FALSE(panel->isSetCanvasForChat);
+  GatheringMinigamePanels::SetMinigameNodeForChat(nullptr, true);  // no panel: nothing
+  lv::engine::Object::Destroy(root);
+}
+
+}  // namespace
+}  // namespace Lumaville

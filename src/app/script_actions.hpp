@@ -46,6 +46,8 @@
 //   "rps ..."                    duel challenges, their answers, picks and results
 //                                (app/script_duel_actions.hpp).
 //   "spyfall ..."                Spyfall in its board-game scene (games/board/spyfall/spyfall_script_actions.hpp).
+//   "farm [plant|water|harvest|clear|await ...]"  the farming spots of the room
+//                                (app/script_farm_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -37,6 +37,7 @@ void AddFeatures(World& world) {
   AddProtectionFeature(world);
   AddOnsenFeature(world);
   AddMachinesFeature(world);
+  AddFarmingFeature(world);
   AddGiftFeature(world);
   AddQuestFeature(world);
   AddRingBellFeature(world);

@@ -118,6 +118,29 @@ inline constexpr const char* kSampleClubCapsuleMachine = "5a1c0de0-0000-4000-800
 // Christmas tree's ("SystemActivities", "EventChismasActivity") documents.
 void SeedMachineActivities(World& world, const std::string& clubId, const std::vector<std::string>& members,
                            const std::string& leaderName);
+// machines.cpp: what a plot's record says at `now` (hunger counts only before ripeness; a collected
+// plot is dead), and the plots' document of the room whose match this is, for a sender who may tend
+// them (the owner of a room, a member of a club room, by themselves, a spouse of a marital house);
+// Refusal Forbidden otherwise.
+enum class PlotKind { Empty, Growing, Ready, Dead };
+PlotKind KindOf(const boost::json::object& plot, std::int64_t now);
+struct PlotsDocument {
+  std::string key;
+  std::string ownerId;  // "" for a shared document
+};
+struct MatchCall;
+PlotsDocument PlotsOf(const MatchCall& call);
+// farming.cpp: the plant requests of a segment match on its plant records: seed (11), water (12),
+// harvest (13), clear (14), the public plants' harvest (16) and the leaf piles' sweep (20); the
+// sender gets the plant's answer, the others the push 11 (a seed) or 10.
+void AddFarmingFeature(World& world);
+// The public garden plant of the town square (rooms.cpp seeds it; its plant is "fip00015__").
+inline constexpr const char* kTownGardenPlant = "f1a70000-0000-4000-8000-000000000001";
+// Its leaf pile ("fip00019__", swept by request 20).
+inline constexpr const char* kTownLeafPile = "f1a70000-0000-4000-8000-000000000002";
+// The plots of a new player's own room, "zone_myroom01" (farming.cpp seeds them: "fip00002__").
+inline constexpr const char* kOwnRoomPlots[2] = {"f1a70000-0000-4000-8000-000000000011",
+                                                 "f1a70000-0000-4000-8000-000000000012"};
 
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").

@@ -66,9 +66,9 @@ bool IsMemberOf(World& world, const std::string& userId, const std::string& grou
   return false;
 }
 
-// ---- plots
+}  // namespace
 
-enum class PlotKind { Empty, Growing, Ready, Dead };
+// ---- plots
 
 // What a plot's record says at `now`: the farming spots' own reading of the times (hunger counts
 // only before ripeness; a collected plot is dead).
@@ -82,12 +82,6 @@ PlotKind KindOf(const json::object& plot, std::int64_t now) {
   if (SetTime(plot, "collectedAt")) return PlotKind::Dead;
   return PlotKind::Ready;
 }
-
-// The plots' document of the room whose match this is, for a sender who may tend them.
-struct PlotsDocument {
-  std::string key;
-  std::string ownerId;  // "" for the system's
-};
 
 PlotsDocument PlotsOf(const MatchCall& call) {
   boost::system::error_code error;
@@ -116,6 +110,8 @@ PlotsDocument PlotsOf(const MatchCall& call) {
   }
   throw Refusal(ReplyCode::Forbidden, "This match is no room");
 }
+
+namespace {
 
 json::object ReadDocument(World& world, const std::string& key, const std::string& ownerId) {
   return StoredObject(world.Server(), kActivities, key, ownerId);

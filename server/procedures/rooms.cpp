@@ -388,6 +388,10 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000c", "fii00011__", 11, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00012__", 12, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
+    // The town's public garden plant, which anybody harvests.
+    pieces.push_back(SystemPiece(kTownGardenPlant, "fip00015__", 12, 13));
+    // Its leaf pile, which anybody sweeps.
+    pieces.push_back(SystemPiece(kTownLeafPile, "fip00019__", 10, 13));
   } else if (zoneId == "zone_coupleroom01") {
     // The couple's house comes with its double bed.
     pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 13));
@@ -407,6 +411,8 @@ json::object FirstLayoutOf(const std::string& zoneId) {
 }
 
 }  // namespace
+
+json::object DefaultRoomFloor(const std::string& zoneId) { return DefaultRoomLayout(zoneId); }
 
 std::string FirstSystemLayout(const std::string& zoneId) { return json::serialize(FirstLayoutOf(zoneId)); }
 

@@ -119,6 +119,7 @@
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/scene_manager.hpp"
+#include "minigame/farming/farming_spot_kinds.hpp"
 #include "minigame/farming/plant_execute.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "net/firebase_service.hpp"
@@ -460,6 +461,21 @@ void WireClient(const ClientEnvironment& env) {
   // Another player's water or harvest machine: each plot of push 15 replaces the shown room's.
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantWaterAll,
                                          &PlantExecute::ExecutePlotPush);  // push 15
+  // The plant pushes: the room's plants rewritten (1), a plot's change by another player or the
+  // world (10, 11, 30), and the finished plots of the room (push and answer 31).
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeAreaInfo,
+                                         &PlantExecute::ExecuteAreaInfoPush);  // push 1
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeAreaPlant,
+                                         &PlantExecute::ExecutePlotPush);  // push 10
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantSeed,
+                                         &PlantExecute::ExecutePlotPush);  // push 11
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantFinish,
+                                         &PlantExecute::ExecutePlotPush);  // push 30
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodePlantFinishAll,
+                                         &PlantExecute::ExecuteFinishAll);  // push 31
+  MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodePlantFinishAll,
+                                         &PlantExecute::ExecuteFinishAll);  // response 31
+  FarmingTemplates::RegisterTemplates();  // PrefabRegistry "FunctionFurniture/*FarmingFurniturePrefab", the spot kinds
   // The onsen's stay answers, normal and VIP.
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeOnsen,
                                          &OnsenArea::ReceiveStayAnswer);  // response 301

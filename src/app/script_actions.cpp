@@ -1,4 +1,5 @@
 #include "app/script_actions.hpp"
+#include "app/script_farm_actions.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -629,7 +630,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame"};
+                                                "spyfall", "minigame", "farm"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -803,6 +804,11 @@ void ScriptActions::Start(const std::string& line) {
       // The gathering minigames at the room's spots (minigame/gathering/gathering_script_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunMinigameAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "farm") {
+      // The farming spots of the room (app/script_farm_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunFarmAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

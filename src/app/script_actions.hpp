@@ -49,6 +49,8 @@
 //   "minigame ..."               the gathering minigames at the room's spots: equipment and bait,
 //                                the spot's panel, a round's fever or miss, another player's rounds
 //                                (minigame/gathering/gathering_script_actions.hpp).
+//   "farm [plant|water|harvest|clear|await ...]"  the farming spots of the room
+//                                (app/script_farm_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

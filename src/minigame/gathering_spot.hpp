@@ -147,12 +147,4 @@ class SelfieSpot : public GatheringSpot {
   std::int32_t selfieSpotId = 0;
 };
 
-// A farming plot, tree or animal of a piece: the plant type of its template and the piece it is.
-class FarmingSpot : public GatheringSpot {
- public:
-  std::string spotId;
-  std::string itemId;
-  std::string farmingId;
-};
-
 }  // namespace Lumaville

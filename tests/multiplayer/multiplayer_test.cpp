@@ -1056,5 +1056,34 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players in the town: one harvests the square's public garden plant (the world's system
+// harvest), which gives its result and grows again; the other player's garden turns growing by the
+// world's push, and a second harvest of the growing plant finds nothing to harvest; the square's
+// leaf pile is swept and piles up again.
+TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(url, "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno", "farm",
+                                                     "wait Chat (zone): Bruno: Watching", "farm harvest", "farm harvest",
+                                                     "farm sweep"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "farm",
+                                                   "chat Watching", "farm await growing"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Farm: f1a70000-0000-4000-8000-000000000001 fip00015__ unProtect"},
+                          {&bruno, "Farm: f1a70000-0000-4000-8000-000000000001 fip00015__ unProtect"}},
+                         std::chrono::seconds(180)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Farm harvested: f1a70000-0000-4000-8000-000000000001 fip00015__ growing"},
+                          {&bruno, "Farm seen: f1a70000-0000-4000-8000-000000000001 fip00015__ growing"}},
+                         std::chrono::seconds(120)));
+  const std::string harvested = *albina.FindLine("Farm harvested: ");
+  EXPECT_NE(harvested.find(", reward mat0000"), std::string::npos) << harvested;
+  // The plant now grows: the second tap shows its times and sends nothing.
+  ASSERT_TRUE(AllPrinted({{&albina, "No farming spot to harvest here"}}, std::chrono::seconds(60)));
+  // The square's leaf pile is swept: its reward, and it piles up again.
+  ASSERT_TRUE(AllPrinted({{&albina, "Farm swept: f1a70000-0000-4000-8000-000000000002 fip00019__ growing"}},
+                         std::chrono::seconds(60)));
+  EXPECT_NE(albina.FindLine("Farm swept: ")->find(", reward mat00001__"), std::string::npos) << albina.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
 

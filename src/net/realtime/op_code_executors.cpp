@@ -99,10 +99,11 @@ void PlantOpCodeExecute::ExecuteWaitingPlantFurniture(std::int64_t code, const S
     RunServerReceiver(push);
     return;
   }
+  // The slot is freed first: what the plot does with its answer may send its next request.
+  if (PlantWaitingResponse == plot) PlantWaitingResponse.reset();
   plot->ExecuteServerResponse(data);
   if (std::optional<Analytics::EventCountType> event = PlotEventOf(code)) {
     Analytics::LogEvent(Analytics::EventType::Plant, *event);
-    if (PlantWaitingResponse == plot) PlantWaitingResponse.reset();
   }
 }
 

@@ -29,15 +29,18 @@ struct PlantResponses {
 };
 LV_JSON_STRUCT(PlantResponses, (), (playerInfo, rewardSet, responses))
 
-// The request payload: the shown room's owner, all plots, and where the player is.
+// The body of every plant request: the plants' owner ("" for public plants), the furniture (none
+// for a machine: all plots), the seed (the spot's item; none for public plants and machines), and
+// the player's club, zone and channel as they are when the request is written.
 struct PlantPayload {
   std::string userId;
   std::string furnitureId;
+  std::optional<std::string> seedId;
   std::string groupId;
   std::string areaId;
   std::int32_t channelId = 0;
 };
-LV_JSON_STRUCT(PlantPayload, (), (userId, furnitureId, groupId, areaId, channelId))
+LV_JSON_STRUCT(PlantPayload, (), (userId, furnitureId, seedId, groupId, areaId, channelId))
 
 class PlotMachine : public FurnitureInteraction {
  public:

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
 #include "engine/transform.hpp"
+#include "minigame/farming/base_farming_spot.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/room_manager.hpp"
@@ -260,12 +261,12 @@ GameObject* FarmingFurniture::CreateFarmingFurniture(BaseFurnitureObject& furnit
 void FarmingFurniture::SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId,
                                      const std::string& plantType) {
   GameObject* made = CreateFarmingFurniture(furniture, plantType);
-  auto* spot = made != nullptr ? made->GetComponentInChildren<FarmingSpot>(true) : nullptr;
+  auto* spot = made != nullptr ? made->GetComponentInChildren<BaseFarmingSpot>(true) : nullptr;
   if (spot == nullptr) return;
-  spot->spotId = furniture.UniqueId;
+  spot->spotGuId = furniture.UniqueId;
   spot->itemId = furniture.ItemId;
   spot->rewardPopupPath.clear();
-  spot->farmingId = plantType;
+  spot->FarmingId = plantType;
   spot->FunctionId = objectId;
   spot->RefFurniture = &furniture;
   spot->SetExecuteType(ExecuteType::OnMouseUpAsButton);

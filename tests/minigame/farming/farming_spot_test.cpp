@@ -1,0 +1,280 @@
+// The farming spots on the virtual clock: the request of each state, the growth step, the state and
+// graphic a plot and a public plant draw from their records, the growing loop's ripening, starving
+// and protection's end, the time panel's texts, pushes of other players, and a request that cannot
+// be sent.
+#include "minigame/farming/farming_spot_kinds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/time_utils.hpp"
+#include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/scene_manager.hpp"
+#include "net/realtime/op_code_executors.hpp"
+#include "support/task_fixture.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+namespace {
+
+const lv::DateTimeOffset kFarmNow = lv::DateTimeOffset::FromUnixTimeSeconds(1'798'347'600);
+
+PlantStateData Record(double begin, double ripe, double hungryEnd, double protectedEnd, bool collected = false) {
+  PlantStateData plant;
+  plant.seedId = "fip00002__";
+  plant.resultId = "mat00003__";
+  plant.animationId = 1;
+  plant.plantBeginAt = kFarmNow.AddSeconds(begin);
+  plant.hungryBeginAt = kFarmNow.AddSeconds(begin);
+  plant.plantRipeAt = kFarmNow.AddSeconds(ripe);
+  plant.hungryEndAt = kFarmNow.AddSeconds(hungryEnd);
+  plant.protectedEndAt = kFarmNow.AddSeconds(protectedEnd);
+  if (collected) plant.collectedAt = kFarmNow.AddSeconds(-1);
+  return plant;
+}
+
+TEST(FarmingStateOpCodeHandler, EachCurrentStateSendsItsRequest) {
+  using C = OpCodeConst;
+  const std::vector<std::pair<FarmingState, std::optional<C>>> cases = {
+      {FarmingState::idle, C::OpCodePlantSeed},       {FarmingState::seed, std::nullopt},
+      {FarmingState::young, std::nullopt},            {FarmingState::grow, std::nullopt},
+      {FarmingState::growing, C::OpCodePlantWater},   {FarmingState::protect, C::OpCodePlantHarvest},
+      {FarmingState::unProtect, C::OpCodePlantHarvest}, {FarmingState::harvest, std::nullopt},
+      {FarmingState::dead, C::OpCodePlantClear},      {static_cast<FarmingState>(9), std::nullopt},
+  };
+  for (const auto& [state, code] : cases) EXPECT_EQ(FarmingStateOpCodeHandler::GetActionOpCode(state), code) << static_cast<int>(state);
+}
+
+TEST(GrowthStep, TruncatesAndBoundsTheQuotient) {
+  EXPECT_EQ(GrowthStepOf(10, 4), 2);
+  EXPECT_EQ(GrowthStepOf(5, 4), 1);
+  EXPECT_EQ(GrowthStepOf(3.99, 4), 0);
+  EXPECT_EQ(GrowthStepOf(10, 0), 0) << "a step of 0 gives no finite quotient";
+  EXPECT_EQ(GrowthStepOf(0, 0), 0);
+  EXPECT_EQ(GrowthStepOf(-10, 4), 0) << "a plant begun in the future";
+  EXPECT_EQ(GrowthStepOf(1e12, 1e-3), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(SystemPlantSetting, TheTwoSystemPlotsMapSeedAndDeadToYoung) {
+  const PlantSettingData* plot = SystemPlantSetting::GetSettingData("fip00015__");
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->PlantType, "plot");
+  EXPECT_EQ(plot->GrowSpriteAtlasGroup, SpriteAtlasGroup::DefaultPlant);
+  EXPECT_EQ(plot->DefaultSpriteAtlasGroup, SpriteAtlasGroup::fip00015__);
+  const PlantSettingData* own = SystemPlantSetting::GetSettingData("fip00022__");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->PlantType, "fip00022__");
+  EXPECT_EQ(own->StartState, FarmingState::young);
+  EXPECT_EQ(own->IgnoreStates, (std::vector<FarmingState>{FarmingState::seed, FarmingState::dead}));
+  EXPECT_EQ(SystemPlantSetting::GetSettingData("fip00001__"), nullptr);
+}
+
+class FarmingSpotTest : public lv::test::TaskFixture {
+ protected:
+  FarmingSpotTest() {
+    scenes.emplace(loop_);
+    NavigatorState::ResetForTests();
+    PlantOpCodeExecute::PlantWaitingResponse.reset();
+    TimeUtils::SetServerTime(kFarmNow);
+  }
+  void TearDown() override {
+    PlantOpCodeExecute::PlantWaitingResponse.reset();
+    scenes.reset();
+    NavigatorState::ResetForTests();
+    TaskFixture::TearDown();
+  }
+
+  template <class SpotT>
+  SpotT* Make(const std::string& itemId) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create("plot");
+    object->AddComponent<lv::engine::BoxCollider>();
+    auto* spot = object->AddComponent<SpotT>();
+    spot->spotGuId = "f1";
+    spot->itemId = itemId;
+    spot->FarmingId = "plot_01";
+    spot->SetExecuteType(ExecuteType::OnMouseUpAsButton);
+    spot->Init();
+    return spot;
+  }
+  // The record reaches the spot as the room's plant map would give it at initialisation.
+  static void Give(BaseFarmingSpot& spot, std::optional<PlantStateData> record) {
+    spot.SetFarmingState(record);
+    if (record) DeriveDurations(spot.plantData, *record);
+    if (spot.farmingGrowingLoop) spot.farmingGrowingLoop->StopLoop();
+    const float step = spot.plantData.harvest / BaseFarmingSpot::animationStep;
+    spot.farmingGrowingLoop = std::make_unique<FarmingGrowingLoop>(
+        [&spot] { return spot.plantStateData; }, [&spot](FarmingState s) { spot.SetState(s); }, step,
+        [&spot] { return spot.StateSetup().CurrentState(); });
+    FarmingGrowingLoop* loop = spot.farmingGrowingLoop.get();
+    spot.StateSetup().startGrowingLoop = [loop] { loop->StartGrowingLoop(); };
+    if (record) {
+      spot.StateSetup().SetPassedState();
+    } else {
+      spot.SetState(spot.StartState());
+    }
+  }
+
+  std::optional<lv::engine::SceneManager> scenes;
+};
+
+TEST_F(FarmingSpotTest, APlotDrawsTheStateItsRecordHasReached) {
+  struct Case {
+    const char* name;
+    std::optional<PlantStateData> record;
+    FarmingState state;
+    std::string graphic;
+    bool loop;
+  };
+  const std::vector<Case> cases = {
+      {"no record", std::nullopt, FarmingState::idle, "", false},
+      {"starved before ripeness", Record(-100, 100, -1, 200), FarmingState::dead, "DefaultPlant[plotdead]", false},
+      {"ripe, hunger after ripeness does not count", Record(-100, -10, -5, -1), FarmingState::unProtect,
+       "fip00002__[fip00002__1]", false},
+      {"ripe and collected", Record(-100, -10, 50, 30, true), FarmingState::dead, "DefaultPlant[plotdead]", false},
+      {"ripe, protected", Record(-100, -10, 50, 30), FarmingState::protect, "fip00002__[fip00002__1]", true},
+      {"growing 10 s of 12: step 2", Record(-10, 2, 100, 200), FarmingState::growing, "fip00002__[fip00002__grow]", true},
+      {"growing 5 s of 12: step 1", Record(-5, 7, 100, 200), FarmingState::growing, "DefaultPlant[plotyoung]", true},
+      {"growing with no harvest time: the seed", Record(0, 0.5, 100, 200), FarmingState::growing,
+       "DefaultPlant[plotseed]", true},
+  };
+  for (const Case& c : cases) {
+    auto* spot = Make<PlotFarmingSpot>("fip00002__");
+    Give(*spot, c.record);
+    EXPECT_EQ(spot->StateSetup().CurrentState(), c.state) << c.name;
+    EXPECT_EQ(spot->StateSetup().shownGraphic, c.graphic) << c.name;
+    EXPECT_EQ(spot->farmingGrowingLoop->IsRunning(), c.loop) << c.name;
+    lv::engine::Object::Destroy(spot->gameObject());
+    Tick();
+  }
+}
+
+TEST_F(FarmingSpotTest, APlotsColliderGrowsWithThePlant) {
+  auto* spot = Make<PlotFarmingSpot>("fip00002__");
+  auto* box = spot->GetComponent<lv::engine::BoxCollider>();
+  EXPECT_FALSE(box->enabled()) << "an idle plot";
+  spot->SetState(FarmingState::young);
+  EXPECT_TRUE(box->enabled());
+  EXPECT_FLOAT_EQ(box->size.x, 0.3f);
+  EXPECT_FLOAT_EQ(box->center.y, 0.2f);
+  spot->SetState(FarmingState::dead);
+  EXPECT_FLOAT_EQ(box->size.x, 0.5f);
+  spot->SetState(FarmingState::harvest);
+  EXPECT_FLOAT_EQ(box->size.x, 0.6f);
+  EXPECT_FLOAT_EQ(box->center.y, 0.8f);
+  spot->SetState(FarmingState::seed);
+  EXPECT_FALSE(box->enabled());
+}
+
+TEST_F(FarmingSpotTest, TheLoopRipensProtectsAndEndsOnTheClock) {
+  auto* spot = Make<PlotFarmingSpot>("fip00002__");
+  // Ripe in 3 s, protected 2 s after, starving long after.
+  Give(*spot, Record(-6, 3, 100, 5));
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::growing);
+  Ticks(4 * 60);
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::protect);
+  EXPECT_EQ(spot->StateSetup().shownGraphic, "fip00002__[fip00002__1]");
+  EXPECT_TRUE(spot->farmingGrowingLoop->IsRunning()) << "it watches the protection's end";
+  Ticks(3 * 60);
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::unProtect);
+  EXPECT_FALSE(spot->farmingGrowingLoop->IsRunning());
+
+  // A plant that starves before it ripens dies and its loop stops.
+  Give(*spot, Record(-1, 100, 2, 200));
+  Ticks(3 * 60);
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::dead);
+  EXPECT_FALSE(spot->farmingGrowingLoop->IsRunning());
+}
+
+TEST_F(FarmingSpotTest, TheTimePanelShowsTheThreeRemainingTimes) {
+  FarmingTimeUI panel;
+  PlantData durations;
+  const PlantStateData record = Record(-30, 60, 570, 180);
+  DeriveDurations(durations, record);
+  EXPECT_FLOAT_EQ(durations.harvest, 90);
+  EXPECT_FLOAT_EQ(durations.hungry, 600);
+  EXPECT_FLOAT_EQ(durations.protect, 120);
+  panel.SetDataAndComponent(record, durations);
+  panel.CalculaterAndShowTime(FarmingState::growing, kFarmNow);
+  EXPECT_EQ(panel.timeText,
+            "<color=#06F304>00:01:00</color>\n<color=#FEFE00>00:09:30</color>\n<color=#0FF1F0>00:02:00</color>");
+  // Ripe and protected: the hunger line shows the whole window; past times clamp to 00:00:00.
+  panel.CalculaterAndShowTime(FarmingState::protect, kFarmNow.AddSeconds(100));
+  EXPECT_EQ(panel.timeText,
+            "<color=#06F304>00:00:00</color>\n<color=#FEFE00>00:10:00</color>\n<color=#0FF1F0>00:01:20</color>");
+
+  // Two displays within a second: shown throughout, hidden three refreshes after the second.
+  panel.ShowTime(FarmingState::growing);
+  EXPECT_TRUE(panel.panelActive);
+  Ticks(30);
+  panel.ShowTime(FarmingState::growing);
+  Ticks(150);
+  EXPECT_TRUE(panel.panelActive);
+  Ticks(40);
+  EXPECT_FALSE(panel.panelActive);
+}
+
+TEST_F(FarmingSpotTest, PushesOfOtherPlayersChangeThePlotButNotThePlayer) {
+  auto* spot = Make<PlotFarmingSpot>("fip00002__");
+  PlantResponseData push = lv::json::Parse<PlantResponseData>(
+      R"({"furnitureId":"f1","action":"seed","areaPlant":{"seedId":"fip00002__","resultId":"mat00003__",)"
+      R"("plantBeginAt":"2026-12-28T10:00:00+00:00","plantRipeAt":"2099-01-01T00:00:00+00:00",)"
+      R"("hungryBeginAt":"2026-12-28T10:00:00+00:00","hungryEndAt":"2099-02-01T00:00:00+00:00",)"
+      R"("protectedEndAt":"2099-03-01T00:00:00+00:00"}})");
+  spot->ExecuteServerPush(push);
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::growing);
+  ASSERT_TRUE(spot->plantStateData);
+
+  // Another player's harvest: the popup of each reward over the plot, the plot dead.
+  PlantResponseData harvest = lv::json::Parse<PlantResponseData>(
+      R"({"furnitureId":"f1","action":3,"areaPlant":{"seedId":"fip00002__","resultId":"mat00003__"},)"
+      R"("rewardSet":{"items":{"mat00003__":{"amount":2}}}})");
+  spot->ExecuteServerPush(harvest);
+  EXPECT_EQ(spot->shownRewardPopups, (std::vector<std::string>{"mat00003__"}));
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::dead);
+  EXPECT_FALSE(spot->isWaitingResponse);
+
+  // A clear leaves the spot without a record, drawn idle; a push of none only drops the record.
+  spot->ExecuteServerPush(lv::json::Parse<PlantResponseData>(R"({"furnitureId":"f1","action":"clear"})"));
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::idle);
+  EXPECT_FALSE(spot->plantStateData);
+}
+
+TEST_F(FarmingSpotTest, ARequestThatIsNotSentFreesTheSlotAndTheOverlay) {
+  auto* spot = Make<PlotFarmingSpot>("fip00002__");
+  Give(*spot, Record(-10, 100, 200, 300));  // growing: the tap waters
+  ASSERT_TRUE(spot->ExecuteInteraction());
+  Ticks(10);
+  EXPECT_EQ(PlantOpCodeExecute::PlantWaitingResponse, nullptr) << "no match: nothing went out";
+  EXPECT_FALSE(spot->isWaitingResponse);
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+  EXPECT_TRUE(spot->isCoolDown) << "a growing plot's tap cools down";
+  EXPECT_FALSE(spot->ExecuteInteraction());
+  Ticks(70);
+  EXPECT_FALSE(spot->isCoolDown);
+}
+
+TEST_F(FarmingSpotTest, APublicPlantWithoutARecordStartsRipeWithItsLikeliestResult) {
+  auto* spot = Make<SystemPlantSpot>("fip00015__");
+  // Without master data the plant has no chances: no local record, the start state's ripe graphic.
+  EXPECT_FALSE(spot->plantStateData);
+  EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::unProtect);
+  EXPECT_EQ(spot->plantPayload.userId, "");
+  EXPECT_FALSE(spot->plantPayload.seedId);
+  // Outside a public segment a tap sends nothing.
+  spot->NextState().Forget();
+  EXPECT_EQ(PlantOpCodeExecute::PlantWaitingResponse, nullptr);
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+
+  auto* plot = Make<PlotSystemFarmingSpot>("fip00022__");
+  plot->SetState(FarmingState::dead);
+  EXPECT_EQ(plot->StateSetup().shownGraphic, "fip00022__[fip00022__young]") << "dead is shown as young";
+  EXPECT_FLOAT_EQ(plot->GetComponent<lv::engine::BoxCollider>()->size.x, 0.3f);
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -1,0 +1,210 @@
+// The plant requests against the world: a plot of the own room seeded (stamina taken), watered,
+// harvested into the bag and cleared, each told to the visitor by its push; every request the
+// plot's state or the sender's rights refuse is an error of its code with the plot unchanged; the
+// town's public plant harvested by anybody and growing again; a new player's room with its plots.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/match_requests.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/world.hpp"
+#include "services/realtime_fixture.hpp"
+#include "tests/server/world_fixture.hpp"
+
+namespace Lumaville::Server {
+namespace {
+
+namespace json = boost::json;
+namespace gs = lv::services::gameserver;
+using lv::test::Player;
+
+constexpr std::int64_t kSeed = 11, kWater = 12, kHarvest = 13, kClear = 14, kSystemHarvest = 16;
+constexpr const char* kPlot = "f1a70000-0000-4000-8000-000000000011";
+
+class FarmingTest : public lv::test::RealtimeTest {
+ protected:
+  FarmingTest() : world(std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()))) {
+    // The plants' master table and the first level's stamina.
+    MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder());
+    AddFeatures(*world);
+    world->Install();
+    now = server.Now();
+    server.SetClock([this] { return now; });
+  }
+  ~FarmingTest() override { server.SetClock(nullptr); }
+
+  Player& NewPlayer(const std::string& name) {
+    Player& p = AddPlayer(name);
+    world->SetUpAccount(p.Id());
+    return p;
+  }
+  void Join(Player& p, const std::string& match) {
+    Await(p.socket->JoinMatchAsync(match));
+    Ticks(3);
+    p.states.clear();
+  }
+  std::string Document(const std::string& key, const std::string& owner) {
+    const auto found = server.AdminReadStorage({{"AreaActivities", key, owner}});
+    return found.empty() ? std::string() : found.front().Value;
+  }
+  json::object PlotOf(const std::string& key, const std::string& owner, const std::string& id) {
+    const std::string text = Document(key, owner);
+    if (text.empty()) return {};
+    const json::value document = json::parse(text);
+    const json::value* plot = document.at("areaPlants").as_object().if_contains(id);
+    return plot != nullptr ? plot->as_object() : json::object();
+  }
+  std::int64_t Stamina(Player& p) {
+    return IntMember(PlayerRecords(server).Read(p.Id()).at("stamina").as_object(), "stamina");
+  }
+  std::int64_t Held(Player& p, const std::string& itemId) {
+    const json::object info = PlayerRecords(server).Read(p.Id());
+    const json::value* items = info.if_contains("items");
+    if (!items || !items->is_object() || !items->as_object().contains(itemId)) return 0;
+    return IntMember(items->as_object().at(itemId).as_object(), "amount");
+  }
+  // What the sender got back: the answer's data, or the error's text (type 3) as {"error": text}.
+  json::object Request(Player& p, const std::string& match, std::int64_t code, const std::string& furnitureId,
+                       const std::string& seedId = "fip00002__") {
+    p.states.clear();
+    const std::string payload = json::serialize(json::object{
+        {"userId", ""}, {"furnitureId", furnitureId}, {"seedId", seedId}, {"groupId", ""}, {"areaId", ""}, {"channelId", 1}});
+    Await(p.socket->SendMatchStateAsync(match, 1000 + code, payload));
+    Ticks(3);
+    EXPECT_EQ(p.states.size(), 1u);
+    if (p.states.empty()) return {};
+    if (p.states.back().OpCode == 3000 + code) return json::object{{"error", p.states.back().State}};
+    EXPECT_EQ(p.states.back().OpCode, 2000 + code);
+    const json::object reply = json::parse(p.states.back().State).as_object();
+    EXPECT_TRUE(reply.at("ok").as_bool()) << p.states.back().State;
+    return reply.at("data").as_object();
+  }
+  // The push the other player got of the last request, or an empty object.
+  json::object PushTo(Player& p) {
+    for (const auto& state : p.states) {
+      if (state.OpCode / 1000 == 5) return json::parse(state.State).as_object();
+    }
+    return {};
+  }
+  std::int64_t PushCode(Player& p) {
+    for (const auto& state : p.states) {
+      if (state.OpCode / 1000 == 5) return state.OpCode % 1000;
+    }
+    return 0;
+  }
+  std::string RoomLabel(Player& owner) {
+    return json::serialize(json::object{{"segment", "MyRoom"}, {"zoneId", "zone_myroom01"}, {"ownerId", owner.Id()}});
+  }
+
+  std::unique_ptr<World> world;
+  std::int64_t now = 0;
+};
+
+TEST_F(FarmingTest, AnOwnRoomsPlotIsSeededWateredHarvestedAndClearedWhileTheVisitorSeesEachStep) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  Join(bob, room);
+  const std::string key = "zone_myroom01-1";
+  const std::int64_t stamina = Stamina(ann);
+
+  // An empty plot refuses water, harvest and clear.
+  for (std::int64_t code : {kWater, kHarvest, kClear}) {
+    EXPECT_TRUE(Request(ann, room, code, kPlot).contains("error")) << code;
+  }
+  EXPECT_TRUE(Request(ann, room, kSeed, kPlot, "mat00001__").contains("error")) << "no plant";
+
+  const json::object seeded = Request(ann, room, kSeed, kPlot);
+  EXPECT_EQ(IntMember(seeded, "action"), 1);
+  EXPECT_EQ(TextMember(seeded, "furnitureId"), kPlot);
+  EXPECT_EQ(Stamina(ann), stamina - 2) << "the plant's stamina";
+  EXPECT_EQ(IntMember(seeded.at("rewardSet").as_object(), "consumeStamina"), 2);
+  const json::object plot = PlotOf(key, ann.Id(), kPlot);
+  EXPECT_EQ(TextMember(plot, "seedId"), "fip00002__");
+  EXPECT_EQ(*ParseTime(plot, "plantRipeAt"), now + 40);
+  EXPECT_EQ(*ParseTime(plot, "protectedEndAt"), now + 70);
+  EXPECT_EQ(PushCode(bob), kSeed);
+  EXPECT_FALSE(PushTo(bob).contains("playerInfo")) << "the others learn the plant, not the sender's record";
+  EXPECT_TRUE(Request(ann, room, kSeed, kPlot).contains("error")) << "a planted plot";
+
+  // The visitor may not tend the owner's plots.
+  EXPECT_TRUE(Request(bob, room, kWater, kPlot).contains("error"));
+
+  now += 30;
+  const json::object watered = Request(ann, room, kWater, kPlot);
+  EXPECT_EQ(IntMember(watered, "action"), 2);
+  EXPECT_EQ(*ParseTime(watered.at("areaPlant").as_object(), "hungryEndAt"), now + 600) << "the window starts again";
+  EXPECT_EQ(PushCode(bob), 10);
+  EXPECT_TRUE(Request(ann, room, kHarvest, kPlot).contains("error")) << "not ripe";
+
+  now += 40;
+  const std::string result = TextMember(PlotOf(key, ann.Id(), kPlot), "resultId");
+  ASSERT_FALSE(result.empty());
+  const std::int64_t before = Held(ann, result);
+  const json::object harvested = Request(ann, room, kHarvest, kPlot);
+  EXPECT_EQ(IntMember(harvested, "action"), 3);
+  EXPECT_EQ(Held(ann, result), before + 1);
+  EXPECT_TRUE(harvested.at("rewardSet").as_object().at("items").as_object().contains(result));
+  EXPECT_EQ(PushCode(bob), 10);
+  EXPECT_TRUE(Request(ann, room, kHarvest, kPlot).contains("error")) << "harvested once";
+
+  const json::object cleared = Request(ann, room, kClear, kPlot);
+  EXPECT_EQ(IntMember(cleared, "action"), 4);
+  EXPECT_TRUE(cleared.at("areaPlant").is_null());
+  EXPECT_TRUE(PlotOf(key, ann.Id(), kPlot).empty());
+  EXPECT_EQ(PushCode(bob), 10);
+}
+
+TEST_F(FarmingTest, ANewPlayersRoomHoldsTwoPlots) {
+  Player& ann = NewPlayer("ann");
+  const auto found = server.AdminReadStorage({{"Metadata", "MyroomAreas", ann.Id()}});
+  ASSERT_EQ(found.size(), 1u);
+  const json::value areas = json::parse(found.front().Value);
+  const json::array& pieces = areas.at("zone_myroom01").at("furnitures").as_array();
+  int plots = 0;
+  for (const json::value& piece : pieces) plots += piece.at("itemId").as_string() == "fip00002__" ? 1 : 0;
+  EXPECT_EQ(plots, 2);
+}
+
+TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {
+  SeedSystemAreas(*world);
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  const std::string town = CreateSegmentMatch(
+      server, json::serialize(json::object{{"segment", "System"}, {"zoneId", "zone_town01"}, {"channel", 1}}));
+  Join(ann, town);
+  Join(bob, town);
+  EXPECT_TRUE(Request(ann, town, kSystemHarvest, "no-such-piece").contains("error"));
+  EXPECT_TRUE(Request(ann, town, kSeed, kTownGardenPlant).contains("error")) << "public plants are not seeded";
+
+  const json::object harvested = Request(ann, town, kSystemHarvest, kTownGardenPlant);
+  EXPECT_EQ(IntMember(harvested, "action"), 3);
+  const json::object& items = harvested.at("rewardSet").as_object().at("items").as_object();
+  EXPECT_EQ(items.size(), 1u);
+  const json::object& regrown = harvested.at("areaPlant").as_object();
+  EXPECT_EQ(*ParseTime(regrown, "plantRipeAt"), now + 120);
+  EXPECT_EQ(PushCode(bob), 10);
+  EXPECT_EQ(TextMember(PushTo(bob), "furnitureId"), kTownGardenPlant);
+  EXPECT_TRUE(Request(bob, town, kSystemHarvest, kTownGardenPlant).contains("error")) << "growing";
+
+  now += 121;
+  EXPECT_EQ(IntMember(Request(bob, town, kSystemHarvest, kTownGardenPlant), "action"), 3) << "ripe again, for anybody";
+  // A room's plot is not harvested as a public plant.
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  EXPECT_TRUE(Request(ann, room, kSystemHarvest, kPlot).contains("error"));
+}
+
+}  // namespace
+}  // namespace Lumaville::Server

@@ -85,11 +85,12 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
 void KKRGameRoot::OnServerResponse(std::int64_t opCode, const std::string& response) {
   PartyGameLobbyRoot::OnServerResponse(opCode, response);
   if (opCode != static_cast<std::int64_t>(KKRGameOpCode::Decipher)) return;
+  // The answer's data; a whole envelope gives its "data".
   boost::system::error_code error;
   const json::value parsed = json::parse(response, error);
   const json::value* data = !error && parsed.is_object() ? parsed.as_object().if_contains("data") : nullptr;
   if (data == nullptr) {
-    Debug::LogWarning("The decipher's answer has no data: " + response);
+    GameManager.OnDecipherResponse(response);
     return;
   }
   GameManager.OnDecipherResponse(data->is_string() ? std::string(data->as_string()) : json::serialize(*data));

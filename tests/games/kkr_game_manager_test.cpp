@@ -135,5 +135,26 @@ TEST_F(KKRGameManagerTest, TheLocalRewardAndItsCurrencyAreTheLocalPlayersOnly) {
   EXPECT_EQ(game.LocalReward()->item.itemId, "eis00001__");
 }
 
+TEST_F(KKRGameManagerTest, AGhostUnderAHeldIndexIsRefusedAndNoBossIsSentAwayWithoutOne) {
+  const KKRGhostManager& ghosts = game.GhostManager();
+  EXPECT_FALSE(ghosts.HasBoss());
+  EXPECT_FALSE(ghosts.IsOnNightmareMode());
+  game.OnServerPush(655, R"({"type":1,"playerId":"me"})");
+  EXPECT_EQ(ghosts.Count(), 0u);
+  game.OnServerPush(652, R"({"typeId":"","ghostBabyId":3,"ghostId":"ghost_001","posX":0,"posY":0})");
+  game.OnServerPush(652, R"({"typeId":"","ghostBabyId":3,"ghostId":"ghost_021","posX":1,"posY":1})");
+  EXPECT_EQ(ghosts.Count(), 1u);
+  game.OnServerPush(651, R"({"typeId":"ghost_030","posX":0,"posY":0})");
+  EXPECT_TRUE(ghosts.HasBoss());
+  game.OnServerPush(657, "3");
+  game.OnServerPush(657, "x");
+  game.OnServerPush(655, R"({"type":1,"playerId":"me"})");
+  EXPECT_EQ(ghosts.Count(), 0u);
+  KKRBuffController buffs;
+  bool down = true;
+  buffs.isDead = [&down] { return down; };
+  EXPECT_FALSE(buffs.AddBuff("Freeze"));
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -120,6 +120,20 @@ class VuduvAdidoTest : public WorldFixture {
     MoveTo(p, s.x + 0.5, s.z);
   }
   static json::object Object(const std::string& text) { return json::parse(text).as_object(); }
+  // The player searches every piece of furniture, a second for each.
+  void SearchAll(const Player& p) {
+    for (const Spot& s : spots) {
+      if (s.type != "Furniture") continue;
+      At(p, s.id);
+      Send(p, 635, json::serialize(json::object{{"playerId", p.Id()}, {"decorateId", s.id}}));
+      Advance(1100);
+    }
+  }
+  void Repair(const Player& p) {
+    At(p, "LIGHT");
+    Send(p, 637, json::serialize(json::object{{"playerId", p.Id()}, {"decorateId", "LIGHT"}}));
+    Advance(1100);
+  }
 
   std::vector<std::unique_ptr<Player>> players;
   std::string matchId;
@@ -262,6 +276,43 @@ TEST_F(VuduvAdidoTest, TheTimeLimitEndsTheRoundInDefeatAndTheLobbyComesBack) {
   Advance(3'000);
   EXPECT_EQ(host.inbox->Of(5671).back(), "2");
   EXPECT_TRUE(host.inbox->Of(5680).empty()) << "a defeat has no rewards";
+}
+
+TEST_F(VuduvAdidoTest, APlayerWhoLeavesDuringPlayDoesNotHoldTheEndAndTheHostsLeaveEndsTheMatch) {
+  Player& host = NewPlayer("host");
+  Player& guest = NewPlayer("guest");
+  Player& third = NewPlayer("third");
+  Start({&host, &guest, &third});
+  SearchAll(host);
+  Repair(host);
+  server.SocketLeaveMatch(guest.self.SessionId, matchId);
+  // The leaver's requests no longer count.
+  MoveTo(host, exitDoor.x, exitDoor.z);
+  Send(host, 639);
+  EXPECT_TRUE(host.inbox->Of(5677).empty()) << "the third player is still in the house";
+  MoveTo(third, exitDoor.x, exitDoor.z);
+  Send(third, 639);
+  ASSERT_EQ(third.inbox->Of(5677).size(), 1u) << "every connected player is out";
+  EXPECT_EQ(third.inbox->Of(5671).back(), "4");
+  Advance(8'000);
+  ASSERT_EQ(third.inbox->Of(5680).size(), 1u) << "the picks end after 8 s without them";
+  EXPECT_EQ(Object(third.inbox->Of(5680).at(0)).at("players").as_array().size(), 3u);
+  EXPECT_EQ(third.inbox->Of(5671).back(), "2");
+}
+
+TEST_F(VuduvAdidoTest, TheEscapeCountdownEndsTheRoundSixtySecondsAfterTheFirstEscape) {
+  Player& host = NewPlayer("host");
+  Player& guest = NewPlayer("guest");
+  Start({&host, &guest});
+  SearchAll(host);
+  Repair(host);
+  MoveTo(host, exitDoor.x, exitDoor.z);
+  Send(host, 639);
+  Advance(59'000);
+  EXPECT_TRUE(guest.inbox->Of(5677).empty());
+  Advance(1'100);
+  ASSERT_EQ(guest.inbox->Of(5677).size(), 1u);
+  EXPECT_EQ(guest.inbox->Of(5671).back(), "4") << "someone escaped: a victory";
 }
 
 }  // namespace

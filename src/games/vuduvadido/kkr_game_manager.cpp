@@ -137,6 +137,7 @@ void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
   house_.Clear();
   bag_.Clear();
+  ghosts_.Clear();
   players_.clear();
   lightOn_ = false;
   ringEnabled_ = false;
@@ -352,6 +353,35 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (player != nullptr) player->at = KKRPoint{moved->PosX, moved->PosY};
       return;
     }
+    case KKRGameOpCode::GhostBossSpawned:
+    case KKRGameOpCode::GhostBabySpawned: {
+      const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
+      if (!spawn) return;
+      const bool boss = code == Code(KKRGameOpCode::GhostBossSpawned);
+      ghosts_.SpawnGhost(boss ? KKRGhostManager::kBossIndex : spawn->babyId,
+                         boss ? "VuduvAdido_GhostBoss" : "VuduvAdido_GhostBaby");
+      return;
+    }
+    case KKRGameOpCode::UnspawnGhostBoss:
+      ghosts_.DespawnGhostBoss();
+      return;
+    case KKRGameOpCode::DespawnGhostBaby: {
+      const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
+      if (!index) {
+        Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
+        return;
+      }
+      ghosts_.DespawnGhostBaby(*index);
+      return;
+    }
+    case KKRGameOpCode::GhostMoved:
+    case KKRGameOpCode::GhostBeginAttack:
+    case KKRGameOpCode::GhostBossActiveSkill:
+    case KKRGameOpCode::DarkSideGirlShadows:
+    case KKRGameOpCode::LoliTaneeSwap:
+    case KKRGameOpCode::LoliTaneeBeginSwap:
+      // The ghosts' moves, attacks and skills have no ghost body to act on in this round.
+      return;
     default:
       Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");
       return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
+#include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
 
 namespace Lumaville {
@@ -90,6 +91,7 @@ class KKRGameManager {
   const KKRHouse& House() const { return house_; }
   KKRHouse& House() { return house_; }
   const KKRInventory& Bag() const { return bag_; }
+  const KKRGhostManager& GhostManager() const { return ghosts_; }
   bool LightOn() const { return lightOn_; }
   bool RingEnabled() const { return ringEnabled_; }
   bool Solved() const { return solved_; }
@@ -140,6 +142,7 @@ class KKRGameManager {
   State state_ = kInit;
   KKRHouse house_;
   KKRInventory bag_;
+  KKRGhostManager ghosts_;
   std::map<std::string, KKRPlayerRuntimeInfo> players_;
   bool lightOn_ = false;
   bool ringEnabled_ = false;

@@ -21,6 +21,7 @@
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
+#include "server/party_game_round.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -38,9 +39,10 @@ namespace {
 
 constexpr const char* kVuduvAdido = "vuduvadidorun";
 constexpr const char* kRuDiruDivove = "hideandseek";
-// An empty match (its creator never came) ends after this many ticks of a second.
-constexpr std::int64_t kEmptyMatchTicks = 60;
-constexpr std::int64_t kTickMs = 1000;
+// An empty match (its creator never came) ends after this many ticks (a minute); a game's round
+// runs on the same ticks.
+constexpr std::int64_t kTickMs = 100;
+constexpr std::int64_t kEmptyMatchTicks = 60000 / kTickMs;
 
 // What the configuration sets for the party games.
 struct PartyGameRules {
@@ -121,6 +123,9 @@ struct Room {
   // The presences' ready flags by user id (the host always ready), in the order they joined.
   std::vector<std::pair<std::string, bool>> ready;
   std::int64_t emptyTicks = 0;
+  // The game's round while the match plays (VuduvAdido), none otherwise.
+  std::shared_ptr<PartyGameRound> round;
+  std::int64_t rounds = 0;
 
   std::int64_t Population() const { return static_cast<std::int64_t>(ready.size()); }
   bool* ReadyOf(const std::string& userId) {
@@ -194,6 +199,10 @@ class PartyGameMatch final : public gs::MatchHandler {
       return;
     }
     std::erase_if(room->ready, [&](const auto& entry) { return entry.first == presence.UserId; });
+    if (room->round) {
+      room->round->Left(d, presence.UserId);
+      AfterRound(*room);
+    }
     Changed(d, *room);
   }
 
@@ -204,6 +213,8 @@ class PartyGameMatch final : public gs::MatchHandler {
     std::lock_guard lock(rooms_->mutex);
     Room* room = RoomOf(d);
     if (room == nullptr) return;
+    json::value answer = nullptr;
+    std::shared_ptr<PartyGameRound> started;
     try {
       json::value payload;
       if (!state.empty()) {
@@ -220,9 +231,15 @@ class PartyGameMatch final : public gs::MatchHandler {
           Edit(*room, sender, payload);
           break;
         case PartyGameLobbyOpCode::StartGame:
+          started = MakeRound(*room, d);
           Start(*room, sender);
+          room->round = started;
           break;
         default:
+          if (room->round && room->playing) {
+            answer = room->round->Received(d, sender.UserId, code, payload);
+            break;
+          }
           throw Refusal(ReplyCode::NotFound, "No such party-game request: " + std::to_string(code));
       }
     } catch (const Refusal& refusal) {
@@ -233,20 +250,35 @@ class PartyGameMatch final : public gs::MatchHandler {
       d.BroadcastMessage(kErrorType * 1000 + code, ErrorReply(ReplyCode::Internal, "The request failed"), toSender);
       return;
     }
-    d.BroadcastMessage(kResponseType * 1000 + code, OkReply(nullptr), toSender);
+    d.BroadcastMessage(kResponseType * 1000 + code, OkReply(answer), toSender);
     if (code == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) {
-      // Until the games' own rounds run here, a started game is in its playing state.
-      d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+      if (started) {
+        started->Begin(d);
+      } else {
+        // A game without a round of its own here is in its playing state.
+        d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+      }
     }
+    if (room->round) AfterRound(*room);
     Changed(d, *room);
   }
 
   std::int64_t TickIntervalMs() const override { return kTickMs; }
 
-  void Tick(gs::MatchDispatcher& d, std::int64_t) override {
+  void Tick(gs::MatchDispatcher& d, std::int64_t nowMs) override {
     std::lock_guard lock(rooms_->mutex);
     Room* room = RoomOf(d);
-    if (room == nullptr || !d.Presences().empty()) return;
+    if (room == nullptr) return;
+    nowMs_ = nowMs;
+    if (room->round) {
+      try {
+        room->round->Tick(d, nowMs);
+      } catch (const std::exception& e) {
+        lv::engine::Debug::LogError("The party game's round failed: " + std::string(e.what()));
+      }
+      if (AfterRound(*room)) Changed(d, *room);
+    }
+    if (!d.Presences().empty()) return;
     if (++room->emptyTicks >= kEmptyMatchTicks) d.Terminate();
   }
 
@@ -264,6 +296,32 @@ class PartyGameMatch final : public gs::MatchHandler {
     d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState),
                        json::serialize(map));
     d.SetLabel(json::serialize(room.PublicMeta()));
+  }
+
+  // VuduvAdido's round for a start (read before anything is charged), none for another game.
+  std::shared_ptr<PartyGameRound> MakeRound(Room& room, gs::MatchDispatcher& d) {
+    if (room.gameId != kVuduvAdido || room.playing) return nullptr;
+    VuduvAdidoStart start;
+    for (const auto& [id, flag] : room.ready) start.players.push_back(id);
+    start.difficulty = room.meta.difficulty;
+    start.seed = std::hash<std::string>{}(d.MatchId()) + static_cast<std::uint64_t>(++room.rounds);
+    start.nowMs = nowMs_;
+    try {
+      return MakeVuduvAdidoRound(server_, start);
+    } catch (const std::runtime_error& e) {
+      lv::engine::Debug::LogError("VuduvAdido's round cannot start: " + std::string(e.what()));
+      throw Refusal(ReplyCode::Internal, "The round cannot start");
+    }
+  }
+
+  // A round that is over hands the match back to its lobby: every ready flag but the host's
+  // cleared. True when it did.
+  static bool AfterRound(Room& room) {
+    if (!room.round || !room.round->Over()) return false;
+    room.round.reset();
+    room.playing = false;
+    for (auto& [id, flag] : room.ready) flag = id == room.hostUserId;
+    return true;
   }
 
   static void RequireLobby(const Room& room) {
@@ -338,6 +396,7 @@ class PartyGameMatch final : public gs::MatchHandler {
   std::shared_ptr<Rooms> rooms_;
   gs::LocalServer& server_;
   std::string matchId_;
+  std::int64_t nowMs_ = 0;
 };
 
 // A free play left today or an unlocked ticket; Refusal NotEnough otherwise.

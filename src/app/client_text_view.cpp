@@ -25,6 +25,7 @@
 #include "world/characters/character_control.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/player_character.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -104,6 +105,12 @@ void ClientTextView::Poll() {
   PollCharacters(players_);
   PollChat();
   PollCoupleLines();
+  // VuduvAdido's lines as its round goes.
+  if (const KKRGameRoot* kkr = KKRGameRoot::Root) {
+    for (const std::string& line : kkr->LinesFrom(kkrLines_)) output_("VuduvAdido: " + line);
+  } else {
+    kkrLines_ = 0;
+  }
 }
 
 void ClientTextView::PollCoupleLines() {

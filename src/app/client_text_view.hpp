@@ -74,6 +74,8 @@ class ClientTextView {
 
   // The couple lines shown, by their partners' names ("A and B").
   std::set<std::string> coupleLines_;
+  // The VuduvAdido lines printed of the running round's game.
+  std::size_t kkrLines_ = 0;
 
   void PollCharacters(const std::map<std::string, std::string>& players);
   void PollChat();

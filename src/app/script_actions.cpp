@@ -13,6 +13,7 @@
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_arcade_actions.hpp"
 #include "app/script_party_board_actions.hpp"
+#include "games/vuduvadido/kkr_script_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_bag_actions.hpp"
@@ -630,7 +631,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm"};
+                                                "spyfall", "minigame", "farm", "kkr"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -809,6 +810,11 @@ void ScriptActions::Start(const std::string& line) {
       // The farming spots of the room (app/script_farm_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunFarmAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "kkr" && words.size() >= 2) {
+      // VuduvAdido in its scene (games/vuduvadido/kkr_script_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(PlayVuduvAdido([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

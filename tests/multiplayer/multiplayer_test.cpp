@@ -1085,5 +1085,43 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players play a VuduvAdido round to its end: the host makes the room, the other joins and
+// marks ready, the host starts; both search the house for the shared bag's keys and cipher digits,
+// repair the generator when it breaks, try the code at the cipher machine until it opens and escape
+// through the exit door; each picks a face-down card, sees the reward and is back in the lobby.
+TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackInTheLobby) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const auto round = [](const char* card) {
+    return std::vector<std::string>{"kkr await The round begins", "kkr play", "kkr await Victory",
+                                    std::string("kkr pick ") + card, "kkr await Reward:", "kkr await Back in the lobby"};
+  };
+  std::vector<std::string> hostScript{"party create vuduvadidorun Haunt 2", "wait Party lobby: Haunt-(2/2)",
+                                      "wait Bojana (Ready)", "party start"};
+  std::vector<std::string> guestScript{"party find Haunt", "party join Haunt", "party ready"};
+  for (const std::string& line : round("2")) hostScript.push_back(line);
+  for (const std::string& line : round("1")) guestScript.push_back(line);
+  ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
+  ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Haunt"}, {&guest, "Joined party match Haunt"}}));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The house: Hall (1)"}, {&guest, "VuduvAdido: The house: Hall (1)"}}));
+  ASSERT_TRUE(AllPrinted({{&host, "Escaped through the exit door"}, {&guest, "Escaped through the exit door"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Round over: rank "},
+                          {&guest, "VuduvAdido: Victory"},
+                          {&host, "Seen in the game: Reward:"},
+                          {&guest, "Seen in the game: Reward:"},
+                          {&host, "Seen in the game: Back in the lobby"},
+                          {&guest, "Seen in the game: Back in the lobby"}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_TRUE(player->FindLine("VuduvAdido: The code is solved")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("VuduvAdido: The four keys are in the bag")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("the code was solved")) << player->Transcript();
+  }
+  EXPECT_TRUE(guest.FindLine("Party lobby: Haunt-(2/2): Hanako (Host), Bojana (Not ready)")) << guest.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
 

@@ -58,7 +58,13 @@ Task<void> SendRequest(std::int64_t code, std::optional<std::string> payload) {
 
 void BuildScene(ePartyGame game) {
   lv::engine::GameObject* object = lv::engine::GameObject::Create("PartyGameRoot");
-  auto* root = object->AddComponent<PartyGameLobbyRoot>();
+  PartyGameLobbyRoot::AddLobbyParts(object->AddComponent<PartyGameLobbyRoot>(), game);
+}
+
+}  // namespace
+
+void PartyGameLobbyRoot::AddLobbyParts(PartyGameLobbyRoot* root, ePartyGame game) {
+  lv::engine::GameObject* object = root->gameObject();
   root->game = game;
   auto* manager = object->AddComponent<PartyGameLobbyManager>();
   manager->root = root;
@@ -77,8 +83,6 @@ void BuildScene(ePartyGame game) {
     root->settings = settings;
   }
 }
-
-}  // namespace
 
 // ---- manager
 

@@ -46,7 +46,7 @@ class PartyGameFrameLobbyPanel final : public lv::engine::Cloneable<PartyGameFra
   void OnRequestStartGame() override;
 };
 
-class PartyGameLobbyRoot final : public lv::engine::Cloneable<PartyGameLobbyRoot, ExternalGameRoot>,
+class PartyGameLobbyRoot : public lv::engine::Cloneable<PartyGameLobbyRoot, ExternalGameRoot>,
                                  public IExternalMessageReceiverServerPush,
                                  public IExternalMessageReceiverServerResponse {
  public:
@@ -56,6 +56,9 @@ class PartyGameLobbyRoot final : public lv::engine::Cloneable<PartyGameLobbyRoot
   static PartyGameLobbyRoot* Current();
   // The two games' scenes, each with this root, its manager and its lobby.
   static void RegisterScenes(lv::engine::SceneManager& scenes);
+  // Gives a root of a game's own (on its object) the frame's manager, lobby, hall of fame, voice
+  // switches and settings.
+  static void AddLobbyParts(PartyGameLobbyRoot* root, ePartyGame game);
 
   ePartyGame game = ePartyGame::All;
   lv::engine::Ref<PartyGameLobbyManager> manager;

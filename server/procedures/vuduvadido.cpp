@@ -1,0 +1,690 @@
+// VuduvAdido's round in the world: the house from its description and a seeded draw, the players'
+// places, the furniture's contents and searches, the shared bag, the generator that breaks and is
+// repaired, the jars, the flame towers and the magic circle, the consumables, revives, the cipher
+// machine, the exit door and its countdown, and the end: the play logs, the rank, the face-down
+// reward cards and the totals. Requests count for their sender only, while the round plays, from a
+// living player who has not escaped; a refusal changes nothing. No ghost comes into the house.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "engine/debug.hpp"
+#include "engine/file_io.hpp"
+#include "protocol/master_records.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "protocol/storage_documents.hpp"
+#include "protocol/vuduvadido_codes.hpp"
+#include "server/match_requests.hpp"
+#include "server/party_game_round.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/room_documents.hpp"
+#include "server/reply.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+namespace kkr = VuduvAdidoProtocol;
+
+namespace {
+
+using Code = kkr::Code;
+
+constexpr double kSearchReach = 2.2;
+constexpr double kReviveReach = 2.8;
+constexpr std::int64_t kSearchPotionMs = 20000;
+constexpr std::int64_t kTowerCooldownMs = 20000;
+constexpr std::int64_t kHpPotionGain = 20;
+constexpr const char* kBoard = "rank0026";
+
+struct Point {
+  double x = 0;
+  double z = 0;
+};
+double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+double Number(const json::object& o, std::string_view key) {
+  const json::value* v = o.if_contains(key);
+  if (v == nullptr) return 0;
+  if (v->is_double()) return v->as_double();
+  if (v->is_int64()) return static_cast<double>(v->as_int64());
+  if (v->is_uint64()) return static_cast<double>(v->as_uint64());
+  return 0;
+}
+
+json::value ParseFile(const std::filesystem::path& file) {
+  const std::string text = lv::engine::File::ReadAllText(file);
+  boost::system::error_code error;
+  json::value value = json::parse(text, error);
+  if (error) throw std::runtime_error(file.string() + " is not JSON");
+  return value;
+}
+
+// One piece of furniture of the drawn house, at its world place.
+struct Furniture {
+  std::string id;
+  std::string type;
+  Point at;
+  std::string item;  // what a search finds ("" when empty)
+  bool searched = false;
+  // Towers: lit, cooling down until.
+  bool lit = false;
+  std::int64_t coolUntilMs = 0;
+};
+
+struct Player {
+  std::string id;
+  Point at;
+  bool placed = false;
+  std::int64_t hp = 0;
+  bool down = false;
+  bool escaped = false;
+  bool hidden = false;
+  bool connected = true;
+  bool picked = false;
+  std::int64_t searchPotionUntilMs = 0;
+  // A timed action: its kind (635 search, 637 repair, 636 revive), target and end.
+  std::int64_t action = 0;
+  std::string actionTarget;
+  std::int64_t actionEndMs = 0;
+  // The play log.
+  std::int64_t uniqueSearch = 0;
+  std::int64_t revive = 0;
+  std::int64_t death = 0;
+  std::int64_t turnOnLight = 0;
+  std::int64_t itemConsumed = 0;
+};
+
+enum class Phase { Playing, Picking, Over };
+
+class VuduvAdidoRound final : public PartyGameRound {
+ public:
+  VuduvAdidoRound(gs::LocalServer& server, const VuduvAdidoStart& start) : server_(server), difficulty_(start.difficulty) {
+    random_.seed(start.seed);
+    nowMs_ = start.nowMs;
+    startMs_ = start.nowMs;
+    const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path();
+    house_ = ParseFile(assets / "resources" / "Data" / "GameData" / "VuduvAdido" / "House.json").as_object();
+    rules_ = ParseFile(assets / "server" / "vuduvadido.json").as_object();
+    master_ = SystemObject(server_, "Static", "MinigameVuduvAdido");
+    if (const json::value* stats = master_.if_contains("playerStat"); stats && stats->is_object()) {
+      stats_ = stats->as_object();
+    }
+    defaultHp_ = static_cast<std::int64_t>(Number(stats_, "hp"));
+    if (const json::value* stages = master_.if_contains("stageDatas"); stages && stages->is_array()) {
+      for (const json::value& stage : stages->as_array()) {
+        if (stage.is_object() && IntMember(stage.as_object(), "rank") == difficulty_) stage_ = stage.as_object();
+      }
+    }
+    timeLimitMs_ = IntMember(rules_, "timeLimitSeconds") * 1000;
+    escapeMs_ = IntMember(rules_, "escapeSeconds") * 1000;
+    for (const std::string& id : start.players) {
+      Player player;
+      player.id = id;
+      player.hp = defaultHp_;
+      players_.push_back(player);
+    }
+  }
+
+  void Begin(gs::MatchDispatcher& d) override {
+    Push(d, Code::GameStateChanged, std::to_string(kkr::kPlayingState));
+    DrawHouse();
+    json::array zones;
+    for (const std::string& room : roomOfZone_) zones.push_back(std::stoi(room));
+    Push(d, Code::GenerateMap, json::object{{"randomZone", std::move(zones)}});
+    json::array totems;
+    for (const std::string& item : totems_) totems.push_back(json::value(item));
+    Push(d, Code::TutorialInfo, json::object{{"totemItemIds", std::move(totems)}, {"pieceOfRelationshipItemId", relic_}});
+    const std::vector<Point> spawns = SpawnPoints();
+    for (std::size_t i = 0; i < players_.size(); ++i) {
+      Player& player = players_[i];
+      player.at = spawns.empty() ? Point{} : spawns[i % spawns.size()];
+      player.placed = true;
+      Push(d, Code::PlayerSpawn,
+           json::object{{"playerId", player.id}, {"posX", player.at.x}, {"posY", player.at.z}, {"stat", stats_}});
+    }
+    lightRunning_ = true;
+    lightBreaksMs_ = nowMs_ + LightingMs();
+  }
+
+  json::value Received(gs::MatchDispatcher& d, const std::string& senderId, std::int64_t code,
+                       const json::value& payload) override {
+    if (code == static_cast<std::int64_t>(Code::MarkPickedReward)) {
+      Player& player = Require(senderId);
+      if (phase_ != Phase::Picking) throw Refusal(ReplyCode::Forbidden, "No reward to pick now");
+      player.picked = true;
+      if (std::all_of(players_.begin(), players_.end(), [](const Player& p) { return p.picked || !p.connected; })) {
+        GiveRewards(d);
+      }
+      return nullptr;
+    }
+    if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
+    Player& player = Require(senderId);
+    if (player.escaped) throw Refusal(ReplyCode::Forbidden, "The player escaped");
+    const json::object empty;
+    const json::object& body = payload.is_object() ? payload.as_object() : empty;
+    if (code == static_cast<std::int64_t>(Code::PlayerMoved)) {
+      if (player.down) throw Refusal(ReplyCode::Forbidden, "The player is down");
+      const Point to{Number(body, "PosX"), Number(body, "PosY")};
+      if (!InHouse(to)) return nullptr;  // outside the house: ignored
+      player.at = to;
+      player.action = 0;  // walking away ends a timed action
+      if (player.hidden) {
+        player.hidden = false;
+        Push(d, Code::HideInJar, json::object{{"playerId", player.id}, {"isHide", false}});
+      }
+      return nullptr;
+    }
+    if (player.down) throw Refusal(ReplyCode::Forbidden, "The player is down");
+    switch (static_cast<Code>(code)) {
+      case Code::StartGetItem: {
+        Furniture& furniture = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        if (furniture.type != "Furniture") throw Refusal(ReplyCode::BadRequest, "Not a furniture to search");
+        if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
+        StartAction(player, code, furniture.id, SearchMs(player));
+        return nullptr;
+      }
+      case Code::StartLightOn: {
+        Furniture& generator = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        if (generator.type != "Generator") throw Refusal(ReplyCode::BadRequest, "Not the generator");
+        if (lightRunning_) throw Refusal(ReplyCode::Forbidden, "The generator runs");
+        if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
+        StartAction(player, code, generator.id, static_cast<std::int64_t>(Number(stats_, "searchSpeed") * 1000));
+        return nullptr;
+      }
+      case Code::HideInJar: {
+        Furniture& jar = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        if (jar.type != "HidePoint") throw Refusal(ReplyCode::BadRequest, "Not a jar");
+        player.hidden = true;
+        Push(d, Code::HideInJar, json::object{{"playerId", player.id}, {"isHide", true}});
+        return nullptr;
+      }
+      case Code::PutMythicToTorch:
+        Torch(d, player, body);
+        return nullptr;
+      case Code::StartMythicCircle: {
+        const std::string item = PayloadText(body, "itemId");
+        if (!ringEnabled_) throw Refusal(ReplyCode::Forbidden, "The magic ring is not there");
+        if (circleMade_) throw Refusal(ReplyCode::AlreadyDone, "The circle is made");
+        if (!circle_ || Distance(player.at, *circle_) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the circle");
+        if (item != relic_ || Count(item) < 1) throw Refusal(ReplyCode::Forbidden, "The item is not held");
+        Take(item);
+        circleMade_ = true;
+        Push(d, Code::CreateMythicCircle, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", "CIRCLE"}});
+        return nullptr;
+      }
+      case Code::StartUseItem:
+        Use(d, player, PayloadText(body, "itemId"));
+        return nullptr;
+      case Code::StartResurrect: {
+        Player& target = Require(PayloadText(body, "playerId"));
+        if (&target == &player || !target.down) throw Refusal(ReplyCode::Forbidden, "No one down to revive");
+        if (Distance(player.at, target.at) > kReviveReach) throw Refusal(ReplyCode::Forbidden, "Too far to revive");
+        if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
+        StartAction(player, code, target.id, static_cast<std::int64_t>(Number(stats_, "pullUpSpeed") * 1000));
+        return nullptr;
+      }
+      case Code::Decipher:
+        return Decipher(d, player, body);
+      case Code::InteractExitDoor: {
+        if (!exitDoor_ || Distance(player.at, *exitDoor_) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the exit door");
+        for (const char* key : kkr::kKeyItems) {
+          if (Count(key) < 1) throw Refusal(ReplyCode::Forbidden, "The four keys are not held");
+        }
+        if (!lightRunning_) throw Refusal(ReplyCode::Forbidden, "The generator is broken");
+        player.escaped = true;
+        player.action = 0;
+        Push(d, Code::InteractExitDoor, json::serialize(json::value(player.id)));
+        if (!escapeEndsMs_) escapeEndsMs_ = nowMs_ + escapeMs_;
+        CheckEnd(d);
+        return nullptr;
+      }
+      default:
+        throw Refusal(ReplyCode::NotFound, "No such VuduvAdido request: " + std::to_string(code));
+    }
+  }
+
+  void Tick(gs::MatchDispatcher& d, std::int64_t nowMs) override {
+    nowMs_ = nowMs;
+    if (phase_ == Phase::Picking) {
+      if (nowMs_ >= pickEndsMs_) GiveRewards(d);
+      return;
+    }
+    if (phase_ == Phase::Over) {
+      if (lobbyAtMs_ && nowMs_ >= *lobbyAtMs_) BackToLobby(d);
+      return;
+    }
+    if (lightRunning_ && nowMs_ >= lightBreaksMs_) {
+      lightRunning_ = false;
+      Push(d, Code::SetLight, json::object{{"isActive", false}});
+    }
+    for (Player& player : players_) {
+      if (player.action == 0 || nowMs_ < player.actionEndMs) continue;
+      const std::int64_t action = player.action;
+      player.action = 0;
+      Finish(d, player, action, player.actionTarget);
+    }
+    CheckEnd(d);
+  }
+
+  void Left(gs::MatchDispatcher& d, const std::string& userId) override {
+    Player* player = Find(userId);
+    if (player == nullptr) return;
+    player->connected = false;
+    player->action = 0;
+    if (phase_ == Phase::Playing) CheckEnd(d);
+    if (phase_ == Phase::Picking &&
+        std::all_of(players_.begin(), players_.end(), [](const Player& p) { return p.picked || !p.connected; })) {
+      GiveRewards(d);
+    }
+  }
+
+  bool Over() const override { return over_; }
+
+ private:
+  // ---- the house
+  void DrawHouse() {
+    const json::array& zones = house_.at("zones").as_array();
+    const json::array& rooms = house_.at("rooms").as_array();
+    std::vector<std::string> ids;
+    for (const json::value& room : rooms) ids.emplace_back(room.at("id").as_string());
+    if (ids.size() < zones.size()) throw std::runtime_error("The house has fewer rooms than zones");
+    // Room "1" stands in the first zone, where the players come in; the others are drawn.
+    std::erase(ids, std::string("1"));
+    std::shuffle(ids.begin(), ids.end(), random_);
+    ids.insert(ids.begin(), "1");
+    ids.resize(zones.size());
+    roomOfZone_ = ids;
+    zoneSize_ = Number(house_, "zoneSize");
+    std::vector<Furniture*> searchable;
+    for (std::size_t zone = 0; zone < zones.size(); ++zone) {
+      const json::object& z = zones[zone].as_object();
+      const Point origin{Number(z, "x"), Number(z, "z")};
+      zoneOrigins_.push_back(origin);
+      const json::object* room = nullptr;
+      for (const json::value& r : rooms) {
+        if (r.at("id").as_string() == roomOfZone_[zone]) room = &r.as_object();
+      }
+      if (room == nullptr) continue;
+      for (const json::value& f : room->at("furniture").as_array()) {
+        Furniture furniture;
+        furniture.id = std::string(f.at("id").as_string());
+        furniture.type = std::string(f.at("type").as_string());
+        furniture.at = Point{origin.x + Number(f.as_object(), "x"), origin.z + Number(f.as_object(), "z")};
+        furniture_.push_back(furniture);
+      }
+      if (const json::value* c = room->if_contains("magicCircle")) {
+        circle_ = Point{origin.x + Number(c->as_object(), "x"), origin.z + Number(c->as_object(), "z")};
+      }
+      if (const json::value* e = room->if_contains("exitDoor")) {
+        exitDoor_ = Point{origin.x + Number(e->as_object(), "x"), origin.z + Number(e->as_object(), "z")};
+      }
+      if (roomOfZone_[zone] == "1") {
+        if (const json::value* s = room->if_contains("spawnPoints")) {
+          for (const json::value& p : s->as_array()) {
+            spawns_.push_back(Point{origin.x + Number(p.as_object(), "x"), origin.z + Number(p.as_object(), "z")});
+          }
+        }
+      }
+    }
+    for (Furniture& f : furniture_) {
+      if (f.type == "Furniture") searchable.push_back(&f);
+    }
+    // The contents: 4 keys, 10 mystic items, the stage's potions and 4 distinct cipher digits whose
+    // drawn order is the code.
+    std::vector<std::string> items(kkr::kKeyItems.begin(), kkr::kKeyItems.end());
+    std::vector<std::string> mystic;
+    for (int i = 1; i <= 10; ++i) mystic.push_back(ItemId(i));
+    items.insert(items.end(), mystic.begin(), mystic.end());
+    for (const char* potion : {"item015", "item016", "item017"}) {
+      for (std::int64_t n = 0; n < IntMember(stage_, potion); ++n) items.emplace_back(potion);
+    }
+    std::vector<std::string> digits;
+    for (int i = 30; i <= 39; ++i) digits.push_back(ItemId(i));
+    std::shuffle(digits.begin(), digits.end(), random_);
+    digits.resize(4);
+    code_ = digits;
+    items.insert(items.end(), digits.begin(), digits.end());
+    std::shuffle(mystic.begin(), mystic.end(), random_);
+    totems_.assign(mystic.begin(), mystic.begin() + 4);
+    relic_ = mystic[4];
+    if (items.size() > searchable.size()) throw std::runtime_error("The house has too little furniture for its items");
+    std::shuffle(searchable.begin(), searchable.end(), random_);
+    for (std::size_t i = 0; i < items.size(); ++i) searchable[i]->item = items[i];
+  }
+
+  static std::string ItemId(int n) {
+    std::string text = std::to_string(n);
+    return "item" + std::string(3 - std::min<std::size_t>(3, text.size()), '0') + text;
+  }
+
+  std::vector<Point> SpawnPoints() const { return spawns_; }
+
+  bool InHouse(Point p) const {
+    const double half = zoneSize_ / 2;
+    for (const Point& origin : zoneOrigins_) {
+      if (std::abs(p.x - origin.x) <= half && std::abs(p.z - origin.z) <= half) return true;
+    }
+    return false;
+  }
+
+  std::int64_t LightingMs() const { return std::max<std::int64_t>(1, IntMember(stage_, "lighting")) * 1000; }
+
+  // ---- players and the bag
+  Player* Find(const std::string& id) {
+    for (Player& p : players_) {
+      if (p.id == id) return &p;
+    }
+    return nullptr;
+  }
+  Player& Require(const std::string& id) {
+    Player* p = Find(id);
+    if (p == nullptr) throw Refusal(ReplyCode::NotFound, "Not a player of this round");
+    return *p;
+  }
+  Furniture& Reachable(const Player& player, const std::string& id, double reach) {
+    for (Furniture& f : furniture_) {
+      if (f.id != id) continue;
+      if (Distance(player.at, f.at) > reach) throw Refusal(ReplyCode::Forbidden, "Too far from " + id);
+      return f;
+    }
+    throw Refusal(ReplyCode::NotFound, "No furniture " + id);
+  }
+  std::int64_t Count(const std::string& item) const {
+    const auto it = bag_.find(item);
+    return it == bag_.end() ? 0 : it->second;
+  }
+  void Take(const std::string& item) {
+    if (--bag_[item] <= 0) bag_.erase(item);
+  }
+  std::int64_t SearchMs(const Player& player) const {
+    double seconds = Number(stats_, "searchSpeed");
+    if (nowMs_ < player.searchPotionUntilMs) seconds /= 2;
+    return static_cast<std::int64_t>(seconds * 1000);
+  }
+  void StartAction(Player& player, std::int64_t action, const std::string& target, std::int64_t lengthMs) {
+    player.action = action;
+    player.actionTarget = target;
+    player.actionEndMs = nowMs_ + std::max<std::int64_t>(0, lengthMs);
+  }
+
+  void Finish(gs::MatchDispatcher& d, Player& player, std::int64_t action, const std::string& target) {
+    if (action == static_cast<std::int64_t>(Code::StartGetItem)) {
+      for (Furniture& f : furniture_) {
+        if (f.id != target) continue;
+        std::string item;
+        if (!f.searched) {
+          f.searched = true;
+          item = f.item;
+          ++player.uniqueSearch;
+          if (!item.empty()) ++bag_[item];
+        }
+        Push(d, Code::GetItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", f.id}});
+      }
+    } else if (action == static_cast<std::int64_t>(Code::StartLightOn)) {
+      if (lightRunning_) return;
+      lightRunning_ = true;
+      lightBreaksMs_ = nowMs_ + LightingMs();
+      ++player.turnOnLight;
+      Push(d, Code::SetLight, json::object{{"isActive", true}});
+    } else if (action == static_cast<std::int64_t>(Code::StartResurrect)) {
+      Player* down = Find(target);
+      if (down == nullptr || !down->down) return;
+      down->down = false;
+      down->hp = defaultHp_;
+      ++player.revive;
+      Push(d, Code::Resurrected, json::object{{"sourcePlayerId", player.id}, {"targetPlayerId", down->id}});
+      Push(d, Code::UpdatePlayerHp, json::object{{"playerId", down->id}, {"hp", down->hp}, {"Attacker", -1}});
+    }
+  }
+
+  void Torch(gs::MatchDispatcher& d, Player& player, const json::object& body) {
+    Furniture& tower = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+    const std::string item = PayloadText(body, "itemId");
+    if (tower.type != "FlameTower") throw Refusal(ReplyCode::BadRequest, "Not a flame tower");
+    if (tower.lit) throw Refusal(ReplyCode::AlreadyDone, "The tower is lit");
+    if (nowMs_ < tower.coolUntilMs) throw Refusal(ReplyCode::Forbidden, "The tower cools down");
+    if (Count(item) < 1) throw Refusal(ReplyCode::Forbidden, "The item is not in the bag");
+    const bool totem = std::find(totems_.begin(), totems_.end(), item) != totems_.end();
+    if (totem) {
+      Take(item);
+      tower.lit = true;
+    } else {
+      tower.coolUntilMs = nowMs_ + kTowerCooldownMs;
+    }
+    Push(d, Code::PutMythicToTorch,
+         json::object{{"playerId", player.id}, {"decorateId", tower.id}, {"itemId", item}, {"enable", totem}});
+    const auto lit = std::count_if(furniture_.begin(), furniture_.end(), [](const Furniture& f) { return f.lit; });
+    if (totem && lit == 4 && !ringEnabled_) {
+      ringEnabled_ = true;
+      Push(d, Code::EnableMagicRing, json::value(nullptr));
+    }
+  }
+
+  void Use(gs::MatchDispatcher& d, Player& player, const std::string& item) {
+    if (item != "item015" && item != "item016" && item != "item017") throw Refusal(ReplyCode::BadRequest, "Not a consumable");
+    if (Count(item) < 1) throw Refusal(ReplyCode::NotEnough, "The item is not in the bag");
+    Take(item);
+    ++player.itemConsumed;
+    Push(d, Code::StartUseItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", ""}});
+    if (item == "item015") {
+      player.hp = std::min(defaultHp_, player.hp + kHpPotionGain);
+      Push(d, Code::UpdatePlayerHp, json::object{{"playerId", player.id}, {"hp", player.hp}, {"Attacker", -1}});
+    } else if (item == "item017") {
+      player.searchPotionUntilMs = nowMs_ + kSearchPotionMs;
+    }
+  }
+
+  json::value Decipher(gs::MatchDispatcher& d, Player& player, const json::object& body) {
+    const Furniture* machine = nullptr;
+    for (const Furniture& f : furniture_) {
+      if (f.type == "Decipher") machine = &f;
+    }
+    if (machine == nullptr || Distance(player.at, machine->at) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the machine");
+    if (!lightRunning_) throw Refusal(ReplyCode::Forbidden, "The generator is broken");
+    if (solved_) throw Refusal(ReplyCode::AlreadyDone, "The code is solved");
+    std::vector<std::string> given;
+    if (const json::value* ids = body.if_contains("itemIds"); ids && ids->is_array()) {
+      for (const json::value& id : ids->as_array()) given.push_back(id.is_string() ? std::string(id.as_string()) : std::string());
+    }
+    bool success = given == code_;
+    for (const std::string& digit : code_) success = success && Count(digit) > 0;
+    if (success) {
+      solved_ = true;
+      Push(d, Code::Decipher, json::object{{"success", true}});
+    }
+    return json::object{{"success", success}};
+  }
+
+  // ---- the end
+  void CheckEnd(gs::MatchDispatcher& d) {
+    if (phase_ != Phase::Playing) return;
+    bool anyEscaped = false;
+    bool allOut = true;
+    for (const Player& p : players_) {
+      anyEscaped = anyEscaped || p.escaped;
+      if (p.connected && !p.down && !p.escaped) allOut = false;
+    }
+    if (anyEscaped && (allOut || (escapeEndsMs_ && nowMs_ >= *escapeEndsMs_))) {
+      End(d, true);
+    } else if (timeLimitMs_ > 0 && nowMs_ - startMs_ >= timeLimitMs_) {
+      End(d, false);
+    } else if (std::none_of(players_.begin(), players_.end(), [](const Player& p) { return p.connected; })) {
+      End(d, false);
+    }
+  }
+
+  std::string Rank() const {
+    std::int64_t escaped = 0;
+    for (const Player& p : players_) escaped += p.escaped ? 1 : 0;
+    const double share = players_.empty() ? 0 : static_cast<double>(escaped) / static_cast<double>(players_.size());
+    const double minutes = static_cast<double>(nowMs_ - startMs_) / 60000.0;
+    const double points = 100 * share - 15 * static_cast<double>(downs_) - 5 * std::max(0.0, minutes - 5);
+    if (points >= 90) return "s";
+    if (points >= 75) return "a";
+    if (points >= 60) return "b";
+    if (points >= 45) return "c";
+    if (points >= 30) return "d";
+    return "f";
+  }
+
+  void End(gs::MatchDispatcher& d, bool victory) {
+    victory_ = victory;
+    rank_ = victory ? Rank() : "f";
+    for (Player& p : players_) p.action = 0;
+    json::object logs;
+    for (const Player& p : players_) {
+      logs[p.id] = json::object{{"uniqueSearch", p.uniqueSearch}, {"revive", p.revive}, {"death", p.death},
+                                {"turnOnLight", p.turnOnLight}, {"itemConsumed", p.itemConsumed}};
+    }
+    Push(d, Code::EndGame, json::object{{"playLogs", std::move(logs)}, {"rank", rank_}, {"isThankyou", solved_}, {"isHoly", circleMade_}});
+    Push(d, Code::GameStateChanged, std::to_string(victory ? kkr::kVictoryState : kkr::kLoseState));
+    if (victory) {
+      phase_ = Phase::Picking;
+      pickEndsMs_ = nowMs_ + IntMember(rules_, "pickSeconds") * 1000;
+    } else {
+      phase_ = Phase::Over;
+      lobbyAtMs_ = nowMs_ + IntMember(rules_, "lobbyAfterDefeatSeconds") * 1000;
+    }
+  }
+
+  json::object DrawReward() {
+    const json::array& rewards = rules_.at("rewards").as_array();
+    const std::string group = "star" + std::to_string(std::clamp<std::int64_t>(difficulty_, 1, 6));
+    std::vector<double> weights;
+    for (const json::value& r : rewards) {
+      const json::value* g = r.as_object().if_contains(group);
+      weights.push_back(g && g->is_object() ? std::max(0.0, Number(g->as_object(), rank_)) : 0.0);
+    }
+    if (std::all_of(weights.begin(), weights.end(), [](double w) { return w <= 0; })) std::fill(weights.begin(), weights.end(), 1.0);
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    return rewards[pick(random_)].as_object();
+  }
+
+  static json::object Card(const json::object& reward) {
+    return json::object{{"rewardId", TextMember(reward, "rewardId")}, {"itemId", TextMember(reward, "itemId")},
+                        {"tier", IntMember(reward, "tier")}, {"amount", IntMember(reward, "amount")}};
+  }
+
+  void GiveRewards(gs::MatchDispatcher& d) {
+    if (phase_ != Phase::Picking) return;
+    phase_ = Phase::Over;
+    constexpr std::array<std::int64_t, 6> kRankFactor = {6, 5, 4, 3, 2, 1};  // s .. f
+    const std::string ranks = "sabcdf";
+    const std::int64_t factor = kRankFactor[std::min<std::size_t>(5, ranks.find(rank_))];
+    const json::object currency = rules_.at("currencyReward").as_object();
+    const std::int64_t coins = IntMember(currency, "amount") * factor;
+    const std::int64_t score = factor * 100 * std::max<std::int64_t>(1, difficulty_);
+    json::array results;
+    PlayerRecords records(server_);
+    server_.CreateLeaderboard(kBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Increment, true);
+    for (const Player& p : players_) {
+      const json::object item = DrawReward();
+      json::array leftOver;
+      for (int i = 0; i < 3; ++i) leftOver.push_back(Card(DrawReward()));
+      std::vector<RewardRecord> given{{"item", TextMember(item, "itemId"), IntMember(item, "amount")},
+                                      {"currency", TextMember(currency, "itemId"), coins}};
+      json::object entry{{"userId", p.id}, {"item", Card(item)}, {"leftOverItems", std::move(leftOver)}, {"currency01", coins}};
+      if (solved_) {
+        const json::object thanks = rules_.at("thankyouReward").as_object();
+        given.push_back({"item", TextMember(thanks, "itemId"), IntMember(thanks, "amount")});
+        entry["thankyouItem"] = Card(thanks);
+      }
+      try {
+        json::object info = records.Read(p.id);
+        json::object wallet = records.Wallet(p.id);
+        entry["rewardSet"] = Server::GiveRewards(info, wallet, given);
+        json::object& activities = ObjectMember(info, "activities");
+        activities["kkrTotalPoint"] = IntMember(activities, "kkrTotalPoint") + score;
+        records.Write(p.id, info);
+        records.WriteWallet(p.id, wallet);
+        const gs::LeaderboardRecord written = server_.AdminWriteLeaderboardRecord(kBoard, p.id, score, 0, "{}");
+        if (written.Rank == 1) {
+          const AreaDocument top{std::string(StorageDocuments::kConfigs), std::string(StorageDocuments::kTopLeaderboards), ""};
+          json::object leaders = ReadDocument(server_, top);
+          leaders[kBoard] = json::object{{"score", written.Score}, {"userId", p.id}, {"username", written.Username},
+                                         {"playerMetadata", PlayerRecords::MetadataOf(info)}};
+          WritePublicDocument(server_, top, leaders);
+        }
+      } catch (const std::exception& e) {
+        lv::engine::Debug::LogError("VuduvAdido rewards of " + p.id + " failed: " + e.what());
+        entry["rewardSet"] = json::object();
+      }
+      entry["finalRewardCount"] = static_cast<std::int64_t>(given.size());
+      results.push_back(std::move(entry));
+    }
+    Push(d, Code::EndGameReward, json::object{{"players", std::move(results)}});
+    BackToLobby(d);
+  }
+
+  void BackToLobby(gs::MatchDispatcher& d) {
+    if (over_) return;
+    over_ = true;
+    Push(d, Code::GameStateChanged, std::to_string(kkr::kLobbyState));
+  }
+
+  void Push(gs::MatchDispatcher& d, Code code, const json::value& payload) {
+    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(code), json::serialize(payload));
+  }
+  void Push(gs::MatchDispatcher& d, Code code, const std::string& text) {
+    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(code), text);
+  }
+
+  gs::LocalServer& server_;
+  std::int64_t difficulty_ = 1;
+  std::mt19937_64 random_;
+  json::object house_;
+  json::object rules_;
+  json::object master_;
+  json::object stats_;
+  json::object stage_;
+  std::int64_t defaultHp_ = 0;
+  std::int64_t nowMs_ = 0;
+  std::int64_t startMs_ = 0;
+  std::int64_t timeLimitMs_ = 0;
+  std::int64_t escapeMs_ = 0;
+  std::vector<Player> players_;
+  std::vector<std::string> roomOfZone_;
+  std::vector<Point> zoneOrigins_;
+  double zoneSize_ = 16;
+  std::vector<Furniture> furniture_;
+  std::vector<Point> spawns_;
+  std::optional<Point> circle_;
+  std::optional<Point> exitDoor_;
+  std::vector<std::string> code_;
+  std::vector<std::string> totems_;
+  std::string relic_;
+  std::map<std::string, std::int64_t> bag_;
+  bool lightRunning_ = false;
+  std::int64_t lightBreaksMs_ = 0;
+  bool ringEnabled_ = false;
+  bool circleMade_ = false;
+  bool solved_ = false;
+  std::int64_t downs_ = 0;
+  std::optional<std::int64_t> escapeEndsMs_;
+  Phase phase_ = Phase::Playing;
+  bool victory_ = false;
+  std::string rank_ = "f";
+  std::int64_t pickEndsMs_ = 0;
+  std::optional<std::int64_t> lobbyAtMs_;
+  bool over_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PartyGameRound> MakeVuduvAdidoRound(gs::LocalServer& server, const VuduvAdidoStart& start) {
+  return std::make_unique<VuduvAdidoRound>(server, start);
+}
+
+}  // namespace Lumaville::Server

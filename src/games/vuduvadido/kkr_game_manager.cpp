@@ -1,0 +1,520 @@
+#include "games/vuduvadido/kkr_game_manager.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "base/culture.hpp"
+#include "base/json/json.hpp"
+#include "base/text.hpp"
+#include "data/records/vuduvadido/kkr_game_op_code.hpp"
+#include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "engine/debug.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Debug;
+
+namespace {
+
+constexpr std::int64_t Code(KKRGameOpCode code) { return static_cast<std::int64_t>(code); }
+
+std::optional<std::int32_t> NumberOf(std::string_view itemId) {
+  if (itemId.size() != 7 || itemId.substr(0, 4) != "item") return std::nullopt;
+  return lv::TryParseInt32(itemId.substr(4));
+}
+
+// Every payload of a push is read by one rule: a payload that does not parse changes nothing.
+template <class T>
+std::optional<T> Read(std::string_view payload, std::int64_t code) {
+  try {
+    return lv::json::Parse<T>(payload);
+  } catch (const std::exception& e) {
+    Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " does not parse: " + e.what());
+    return std::nullopt;
+  }
+}
+
+std::string Place(KKRPoint at) { return lv::FormatNumber(at.x, "F1") + ", " + lv::FormatNumber(at.z, "F1"); }
+
+}  // namespace
+
+// ---- bag
+
+KKRItemType KKRInventory::GetItemTypeById(std::string_view itemId) {
+  const std::optional<std::int32_t> n = NumberOf(itemId);
+  if (!n) return KKRItemType::None;
+  if (*n >= 1 && *n <= 10) return KKRItemType::Mystic;
+  if (*n >= 11 && *n <= 14) return KKRItemType::Key;
+  if (*n >= 15 && *n <= 17) return KKRItemType::Consumable;
+  if (*n >= 30 && *n <= 39) return KKRItemType::CipherDigit;
+  return KKRItemType::None;
+}
+
+std::optional<std::int32_t> KKRInventory::DigitOf(std::string_view itemId) {
+  if (GetItemTypeById(itemId) != KKRItemType::CipherDigit) return std::nullopt;
+  return *NumberOf(itemId) - 30;
+}
+
+std::string KKRInventory::DigitItem(std::int32_t digit) {
+  return "item0" + std::to_string(30 + std::clamp(digit, 0, 9));
+}
+
+bool KKRInventory::Add(const std::string& itemId) {
+  if (GetItemTypeById(itemId) == KKRItemType::None) {
+    Debug::LogWarning("No slot of the bag takes " + itemId);
+    return false;
+  }
+  ++items_[itemId];
+  return true;
+}
+
+void KKRInventory::Remove(const std::string& itemId) {
+  const auto it = items_.find(itemId);
+  if (it == items_.end() || it->second <= 0) {
+    Debug::LogWarning("The bag holds no " + itemId + " to use");
+    return;
+  }
+  if (--it->second == 0) items_.erase(it);
+}
+
+std::int32_t KKRInventory::Count(std::string_view itemId) const {
+  const auto it = items_.find(itemId);
+  return it == items_.end() ? 0 : it->second;
+}
+
+bool KKRInventory::HasAllKeys() const {
+  return Count("item011") > 0 && Count("item012") > 0 && Count("item013") > 0 && Count("item014") > 0;
+}
+
+std::string KKRInventory::Describe() const {
+  std::string line;
+  for (const auto& [id, count] : items_) line += (line.empty() ? "" : ", ") + id + " x" + std::to_string(count);
+  return line.empty() ? "(empty)" : line;
+}
+
+// ---- manager
+
+void KKRGameManager::SetPlayerName(const std::string& userId, const std::string& name) {
+  names_[userId] = name;
+  if (KKRPlayerRuntimeInfo* player = Player(userId)) player->name = name;
+}
+
+KKRPlayerRuntimeInfo* KKRGameManager::Player(const std::string& userId) {
+  const auto it = players_.find(userId);
+  return it == players_.end() ? nullptr : &it->second;
+}
+
+std::string KKRGameManager::NameOf(const std::string& userId) const {
+  const auto it = names_.find(userId);
+  return it == names_.end() ? userId : it->second;
+}
+
+const KKRPlayerRuntimeInfo* KKRGameManager::LocalPlayer() const {
+  const auto it = players_.find(localId_);
+  return it == players_.end() ? nullptr : &it->second;
+}
+
+const KKRRoom* KKRGameManager::LocalRoom() const {
+  const KKRPlayerRuntimeInfo* local = LocalPlayer();
+  return local != nullptr ? house_.RoomAt(local->at) : nullptr;
+}
+
+float KKRGameManager::Health(std::int32_t hp, float defaultHp) {
+  if (!(defaultHp > 0)) {
+    Debug::LogWarning("The master data's default hit points are not above 0: health reads 0");
+    return 0;
+  }
+  return static_cast<float>(hp) / defaultHp;
+}
+
+void KKRGameManager::AddLine(std::string line) {
+  Debug::Log("VuduvAdido: " + line);
+  lines_.push_back(std::move(line));
+}
+
+void KKRGameManager::ClearGameInfo() {
+  ++clearCount_;
+  house_.Clear();
+  bag_.Clear();
+  ghosts_.Clear();
+  players_.clear();
+  lightOn_ = false;
+  ringEnabled_ = false;
+  circleMade_ = false;
+  solved_ = false;
+  totems_.clear();
+  relic_.clear();
+  escapeLeft_.reset();
+  logs_.reset();
+  localReward_.reset();
+}
+
+void KKRGameManager::OnState(const std::string& payload) {
+  const std::optional<std::int32_t> parsed = lv::TryParseInt32(lv::Trim(payload));
+  if (!parsed) Debug::LogWarning("OnReceiveGameState => Cant' cast <" + payload + "> to int");
+  const State state = parsed.value_or(0);
+  if (state == state_) return;
+  const State before = state_;
+  state_ = state;
+  switch (state) {
+    case kPlaying:
+      ClearGameInfo();
+      AddLine("The round begins");
+      break;
+    case kVictory:
+      AddLine("Victory");
+      break;
+    case kLose:
+      AddLine("Defeat");
+      break;
+    case kLobby:
+      escapeLeft_.reset();
+      if (before != kInit) AddLine("Back in the lobby");
+      break;
+    default:
+      break;
+  }
+}
+
+void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload) {
+  switch (static_cast<KKRGameOpCode>(code)) {
+    case KKRGameOpCode::GameStateChanged:
+      OnState(payload);
+      return;
+    case KKRGameOpCode::GenerateMap: {
+      const std::optional<GenerateMapMassage> map = Read<GenerateMapMassage>(payload, code);
+      if (!map) return;
+      house_.Load();
+      if (!house_.Build(map->randomZone)) return;
+      std::string rooms;
+      for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
+      AddLine("The house: " + rooms);
+      return;
+    }
+    case KKRGameOpCode::TutorialInfo: {
+      const std::optional<TutorialInfoMessage> info = Read<TutorialInfoMessage>(payload, code);
+      if (!info) return;
+      totems_ = info->totemItemIds;
+      relic_ = info->pieceOfRelationshipItemId;
+      return;
+    }
+    case KKRGameOpCode::PlayerSpawn: {
+      const std::optional<PlayerSpawnMessage> spawn = Read<PlayerSpawnMessage>(payload, code);
+      if (!spawn) return;
+      KKRPlayerRuntimeInfo& player = players_[spawn->playerId];
+      player.userId = spawn->playerId;
+      player.name = NameOf(spawn->playerId);
+      player.at = KKRPoint{spawn->posX, spawn->posY};
+      player.hp = static_cast<std::int32_t>(spawn->stat.hp);
+      player.state = KKRPlayerState::Alive;
+      const KKRRoom* room = house_.RoomAt(player.at);
+      AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
+      if (spawn->playerId == localId_) lightOn_ = true;
+      return;
+    }
+    case KKRGameOpCode::GetItem: {
+      const std::optional<GetItemMessage> got = Read<GetItemMessage>(payload, code);
+      if (!got) return;
+      KKRFurniture* furniture = house_.FindFurniture(got->decorateId);
+      if (furniture == nullptr || Player(got->playerId) == nullptr) {
+        Debug::LogWarning("VuduvAdido push 672 names an unknown player or furniture: " + payload);
+        return;
+      }
+      furniture->searched = true;
+      if (got->itemId.empty()) {
+        AddLine(NameOf(got->playerId) + " found nothing in " + furniture->id);
+      } else {
+        bag_.Add(got->itemId);
+        AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
+        if (bag_.HasAllKeys() && KKRInventory::GetItemTypeById(got->itemId) == KKRItemType::Key) AddLine("The four keys are in the bag");
+      }
+      return;
+    }
+    case KKRGameOpCode::SetLight: {
+      const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
+      if (!light) return;
+      lightOn_ = light->isActive;
+      AddLine(light->isActive ? "The generator runs again" : "The generator broke");
+      return;
+    }
+    case KKRGameOpCode::HideInJar: {
+      const std::optional<HideInJarMessage> hide = Read<HideInJarMessage>(payload, code);
+      KKRPlayerRuntimeInfo* player = hide ? Player(hide->playerId) : nullptr;
+      if (player == nullptr) return;
+      player->hidden = hide->isHide;
+      AddLine(player->name + (hide->isHide ? " hides in a jar" : " leaves the jar"));
+      return;
+    }
+    case KKRGameOpCode::PutMythicToTorch: {
+      const std::optional<PutInTorchMessage> torch = Read<PutInTorchMessage>(payload, code);
+      if (!torch) return;
+      KKRFurniture* tower = house_.FindFurniture(torch->decorateId);
+      if (tower == nullptr || tower->type != KKRFurnitureType::FlameTower) {
+        Debug::LogWarning("VuduvAdido push 641 names an unknown tower: " + payload);
+        return;
+      }
+      if (torch->enable) {
+        tower->lit = true;
+        bag_.Remove(torch->itemId);
+        AddLine(NameOf(torch->playerId) + " lit " + tower->id + " with " + torch->itemId);
+      } else {
+        AddLine(torch->itemId + " does not light " + tower->id);
+      }
+      return;
+    }
+    case KKRGameOpCode::EnableMagicRing:
+      ringEnabled_ = true;
+      AddLine("The magic ring glows");
+      return;
+    case KKRGameOpCode::CreateMythicCircle: {
+      const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
+      if (!cast) return;
+      circleMade_ = true;
+      bag_.Remove(cast->itemId);
+      AddLine(NameOf(cast->playerId) + " made the magic circle");
+      return;
+    }
+    case KKRGameOpCode::StartUseItem: {
+      const std::optional<GetItemMessage> used = Read<GetItemMessage>(payload, code);
+      if (!used) return;
+      bag_.Remove(used->itemId);
+      AddLine(NameOf(used->playerId) + " used " + used->itemId);
+      return;
+    }
+    case KKRGameOpCode::UpdatePlayerHp: {
+      const std::optional<UpdateHpOrAttackMessage> hp = Read<UpdateHpOrAttackMessage>(payload, code);
+      KKRPlayerRuntimeInfo* player = hp ? Player(hp->playerId) : nullptr;
+      if (player == nullptr) return;
+      player->hp = hp->hp;
+      if (hp->hp <= 0 && player->state == KKRPlayerState::Alive) {
+        player->state = KKRPlayerState::Dead;
+        AddLine(player->name + " is down");
+      }
+      return;
+    }
+    case KKRGameOpCode::Resurrected: {
+      const std::optional<RessurectedMessage> up = Read<RessurectedMessage>(payload, code);
+      KKRPlayerRuntimeInfo* player = up ? Player(up->targetPlayerId) : nullptr;
+      if (player == nullptr) return;
+      if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
+      AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
+      return;
+    }
+    case KKRGameOpCode::Decipher:
+      solved_ = true;
+      AddLine("The code is solved");
+      return;
+    case KKRGameOpCode::InteractExitDoor: {
+      // The id as a JSON string, its quotes trimmed.
+      std::string id(lv::Trim(payload));
+      if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
+      KKRPlayerRuntimeInfo* player = Player(id);
+      if (player == nullptr) {
+        Debug::LogWarning("VuduvAdido push 639 names an unknown player: " + payload);
+        return;
+      }
+      if (player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
+      AddLine(player->name + " escaped");
+      if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
+      return;
+    }
+    case KKRGameOpCode::EndGame: {
+      const std::optional<EndGameInfoMessage> logs = Read<EndGameInfoMessage>(payload, code);
+      if (!logs) return;
+      logs_ = logs;
+      escapeLeft_.reset();
+      std::string line = "Round over: rank " + logs->rank;
+      for (const auto& [id, log] : logs->playLogs) {
+        line += "; " + NameOf(id) + " searched " + std::to_string(log.uniqueSearch) + ", revived " +
+                std::to_string(log.revive) + ", downs " + std::to_string(log.death);
+      }
+      if (logs->isThankyou) line += "; the code was solved";
+      AddLine(line);
+      return;
+    }
+    case KKRGameOpCode::EndGameReward: {
+      const std::optional<EndGameRewardMessage> rewards = Read<EndGameRewardMessage>(payload, code);
+      if (!rewards) return;
+      for (const KKRPlayerReward& reward : rewards->players) {
+        if (reward.userId != localId_) continue;
+        localReward_ = reward;
+        std::string others;
+        for (const KKRReward& left : reward.leftOverItems) others += (others.empty() ? "" : ", ") + left.itemId;
+        AddLine("Reward: " + reward.item.itemId + " x" + std::to_string(reward.item.amount) + " and " +
+                std::to_string(reward.currency01) + " currency01 (the other cards: " + others + ")");
+      }
+      return;
+    }
+    case KKRGameOpCode::PlayerMoved:
+    case KKRGameOpCode::UpdatePlayerPosition: {
+      const std::optional<PlayerMovedMessage> moved = Read<PlayerMovedMessage>(payload, code);
+      KKRPlayerRuntimeInfo* player = moved ? Player(moved->PlayerId) : nullptr;
+      if (player != nullptr) player->at = KKRPoint{moved->PosX, moved->PosY};
+      return;
+    }
+    case KKRGameOpCode::GhostBossSpawned:
+    case KKRGameOpCode::GhostBabySpawned: {
+      const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
+      if (!spawn) return;
+      const bool boss = code == Code(KKRGameOpCode::GhostBossSpawned);
+      ghosts_.SpawnGhost(boss ? KKRGhostManager::kBossIndex : spawn->babyId,
+                         boss ? "VuduvAdido_GhostBoss" : "VuduvAdido_GhostBaby");
+      return;
+    }
+    case KKRGameOpCode::UnspawnGhostBoss:
+      ghosts_.DespawnGhostBoss();
+      return;
+    case KKRGameOpCode::DespawnGhostBaby: {
+      const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
+      if (!index) {
+        Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
+        return;
+      }
+      ghosts_.DespawnGhostBaby(*index);
+      return;
+    }
+    case KKRGameOpCode::GhostMoved:
+    case KKRGameOpCode::GhostBeginAttack:
+    case KKRGameOpCode::GhostBossActiveSkill:
+    case KKRGameOpCode::DarkSideGirlShadows:
+    case KKRGameOpCode::LoliTaneeSwap:
+    case KKRGameOpCode::LoliTaneeBeginSwap:
+      // The ghosts' moves, attacks and skills have no ghost body to act on in this round.
+      return;
+    default:
+      Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");
+      return;
+  }
+}
+
+void KKRGameManager::OnDecipherResponse(const std::string& data) {
+  const std::optional<DecipherStatus> status = Read<DecipherStatus>(data, Code(KKRGameOpCode::Decipher));
+  if (!status) return;
+  if (!status->success) AddLine("Wrong code");
+}
+
+void KKRGameManager::OnPlayerLeft(const std::string& userId) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player == nullptr || state_ != kPlaying) return;
+  player->state = KKRPlayerState::Disconnected;
+  AddLine(player->name + " left the house");
+}
+
+void KKRGameManager::OnSecond() {
+  if (!escapeLeft_ || state_ != kPlaying) return;
+  AddLine("GameCountdown : " + std::to_string(*escapeLeft_) + " s.");
+  if (*escapeLeft_ > 0) --*escapeLeft_;
+}
+
+// ---- requests
+
+void KKRGameManager::Send(std::int64_t code, std::optional<std::string> payload) {
+  if (sender_) sender_(code, std::move(payload));
+}
+
+bool KKRGameManager::WalkTo(KKRPoint at) {
+  KKRPlayerRuntimeInfo* local = Player(localId_);
+  if (local == nullptr || local->state != KKRPlayerState::Alive) return false;
+  local->at = at;
+  local->hidden = false;
+  PlayerMovedMessage moved;
+  moved.PlayerId = localId_;
+  moved.PosX = at.x;
+  moved.PosY = at.z;
+  Send(Code(KKRGameOpCode::PlayerMoved), lv::json::WriteText(moved));
+  return true;
+}
+
+bool KKRGameManager::WalkToRoom(std::string_view room) {
+  const KKRRoom* found = house_.FindRoom(room);
+  if (found == nullptr) return false;
+  if (!WalkTo(found->at)) return false;
+  AddLine("Walked to the " + found->name + " at " + Place(found->at));
+  return true;
+}
+
+bool KKRGameManager::WalkToFurniture(std::string_view furnitureId) {
+  const KKRFurniture* furniture = house_.FindFurniture(furnitureId);
+  if (furniture == nullptr) return false;
+  // Beside it, within the reach of a search.
+  return WalkTo(KKRPoint{furniture->at.x + 0.5f, furniture->at.z});
+}
+
+void KKRGameManager::Search(const std::string& furnitureId) {
+  StartGetItemMessage message;
+  message.playerId = localId_;
+  message.decorateId = furnitureId;
+  Send(Code(KKRGameOpCode::StartGetItem), lv::json::WriteText(message));
+}
+
+void KKRGameManager::Repair() {
+  StartGetItemMessage message;
+  message.playerId = localId_;
+  message.decorateId = "LIGHT";
+  Send(Code(KKRGameOpCode::StartLightOn), lv::json::WriteText(message));
+}
+
+void KKRGameManager::Hide(const std::string& jarId) {
+  StartGetItemMessage message;
+  message.playerId = localId_;
+  message.decorateId = jarId;
+  Send(Code(KKRGameOpCode::HideInJar), lv::json::WriteText(message));
+}
+
+void KKRGameManager::Torch(const std::string& towerId, const std::string& itemId) {
+  PutInTorchMessage message;
+  message.playerId = localId_;
+  message.decorateId = towerId;
+  message.itemId = itemId;
+  Send(Code(KKRGameOpCode::PutMythicToTorch), lv::json::WriteText(message));
+}
+
+void KKRGameManager::CastCircle() {
+  StartUseItemMessage message;
+  message.playerId = localId_;
+  message.itemId = relic_;
+  Send(Code(KKRGameOpCode::StartMythicCircle), lv::json::WriteText(message));
+}
+
+void KKRGameManager::UseItem(const std::string& itemId) {
+  StartUseItemMessage message;
+  message.playerId = localId_;
+  message.itemId = itemId;
+  Send(Code(KKRGameOpCode::StartUseItem), lv::json::WriteText(message));
+}
+
+void KKRGameManager::Revive(const std::string& userId) {
+  StartResurrectMessage message;
+  message.playerId = userId;
+  Send(Code(KKRGameOpCode::StartResurrect), lv::json::WriteText(message));
+}
+
+bool KKRGameManager::Decipher(const std::vector<std::int32_t>& digits) {
+  std::set<std::int32_t> seen;
+  for (std::int32_t digit : digits) {
+    if (digit < 0 || digit > 9 || !seen.insert(digit).second) {
+      AddLine("A digit repeats");
+      return false;
+    }
+  }
+  if (digits.size() != 4) return false;
+  DecipherMessage message;
+  message.userId = localId_;
+  for (std::int32_t digit : digits) message.itemIds.push_back(KKRInventory::DigitItem(digit));
+  Send(Code(KKRGameOpCode::Decipher), lv::json::WriteText(message));
+  return true;
+}
+
+void KKRGameManager::Escape() {
+  InteractExitDoorMassage message;
+  message.playerId = localId_;
+  Send(Code(KKRGameOpCode::InteractExitDoor), lv::json::WriteText(message));
+}
+
+void KKRGameManager::PickReward(std::int32_t card) {
+  AddLine("Picked card " + std::to_string(card + 1));
+  Send(Code(KKRGameOpCode::MarkPickedReward), std::nullopt);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,160 @@
+#pragma once
+// KKRGameManager: a VuduvAdido round as one client sees it: the game state from the state push,
+// the drawn house, the players' runtime infos (place, hit points, down, hidden, escaped, gone), the
+// shared bag, the generator, the flame towers, the magic ring and circle, the cipher, the escape
+// countdown, the logs and the rewards; the local player's requests; and the game's log of lines,
+// which the announcements and the HUD show. KKRInventory is the shared bag.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/records/vuduvadido/vuduvadido_rewards.hpp"
+#include "games/vuduvadido/kkr_ghosts.hpp"
+#include "games/vuduvadido/kkr_house.hpp"
+
+namespace Lumaville {
+
+enum class KKRItemType : std::int32_t { None = 0, Mystic = 1, Key = 2, Consumable = 3, CipherDigit = 4 };
+
+// The shared bag: 10 mystic, 4 key, 4 consumable and 3 cipher slots by the items' id ranges.
+class KKRInventory {
+ public:
+  // "item001"-"item010" mystic, "item011"-"item014" keys, "item015"-"item017" consumables,
+  // "item030"-"item039" cipher digits; None for any other text.
+  static KKRItemType GetItemTypeById(std::string_view itemId);
+  // The digit of a cipher item ("item030" is 0); none for another item.
+  static std::optional<std::int32_t> DigitOf(std::string_view itemId);
+  static std::string DigitItem(std::int32_t digit);
+
+  // False (logged) for an id of no group.
+  bool Add(const std::string& itemId);
+  // One fewer, never below 0 (a use of an item not held is logged and changes nothing).
+  void Remove(const std::string& itemId);
+  std::int32_t Count(std::string_view itemId) const;
+  bool HasAllKeys() const;
+  const std::map<std::string, std::int32_t, std::less<>>& Items() const { return items_; }
+  void Clear() { items_.clear(); }
+  // "item011 x1, item030 x1" in id order; "(empty)" for none.
+  std::string Describe() const;
+
+ private:
+  std::map<std::string, std::int32_t, std::less<>> items_;
+};
+
+enum class KKRPlayerState : std::int32_t { Alive = 0, Dead = 1, Escape = 2, Disconnected = 3 };
+
+struct KKRPlayerRuntimeInfo {
+  std::string userId;
+  std::string name;
+  KKRPlayerState state = KKRPlayerState::Alive;
+  KKRPoint at;
+  std::int32_t hp = 0;
+  bool hidden = false;
+};
+
+class KKRGameManager {
+ public:
+  using State = std::int32_t;
+  // The game's states as the state push numbers them.
+  static constexpr State kInit = 1;
+  static constexpr State kLobby = 2;
+  static constexpr State kPlaying = 3;
+  static constexpr State kVictory = 4;
+  static constexpr State kLose = 5;
+  static constexpr float kSearchReach = 2.0f;
+  static constexpr std::int32_t kEscapeSeconds = 60;
+
+  // Where the requests go: the code and its JSON payload (none: the literal null).
+  using Sender = std::function<void(std::int64_t code, std::optional<std::string> payload)>;
+  void SetSender(Sender sender) { sender_ = std::move(sender); }
+  // The local player's id and the names of the match's players by id.
+  void SetLocalPlayer(std::string userId) { localId_ = std::move(userId); }
+  void SetPlayerName(const std::string& userId, const std::string& name);
+
+  // A push of the round (wire type 5) and the answer to a decipher (642).
+  void OnServerPush(std::int64_t code, const std::string& payload);
+  void OnDecipherResponse(const std::string& data);
+  // A player left the match: gone, which down, alive and escaped never overwrite.
+  void OnPlayerLeft(const std::string& userId);
+  // The escape countdown's second: the pinned line, once a second while it runs.
+  void OnSecond();
+
+  // Clears the round: house, bag, players, furniture, logs and rewards. Counted.
+  void ClearGameInfo();
+  int ClearCount() const { return clearCount_; }
+
+  State CurrentState() const { return state_; }
+  const KKRHouse& House() const { return house_; }
+  KKRHouse& House() { return house_; }
+  const KKRInventory& Bag() const { return bag_; }
+  const KKRGhostManager& GhostManager() const { return ghosts_; }
+  bool LightOn() const { return lightOn_; }
+  bool RingEnabled() const { return ringEnabled_; }
+  bool Solved() const { return solved_; }
+  const std::vector<std::string>& TotemItems() const { return totems_; }
+  const std::string& RelicItem() const { return relic_; }
+  const std::map<std::string, KKRPlayerRuntimeInfo>& Players() const { return players_; }
+  const KKRPlayerRuntimeInfo* LocalPlayer() const;
+  const KKRRoom* LocalRoom() const;
+  // Health as the HUD shows it: hp over the master default, 0 when the default is not above 0.
+  static float Health(std::int32_t hp, float defaultHp);
+  const std::optional<EndGameInfoMessage>& Logs() const { return logs_; }
+  const std::optional<KKRPlayerReward>& LocalReward() const { return localReward_; }
+  // The local player's currency won: 0 without a reward.
+  std::int64_t LocalCurrency() const { return localReward_ ? localReward_->currency01 : 0; }
+  std::optional<std::int32_t> EscapeSecondsLeft() const { return escapeLeft_; }
+
+  // The game's lines, oldest first.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  void AddLine(std::string line);
+
+  // ---- the local player's requests (each a pose and a request; the push brings the outcome)
+  // Moves the player to the room's middle (by id or name); false when there is no such room.
+  bool WalkToRoom(std::string_view room);
+  // Moves the player beside the furniture; false when there is none of that id.
+  bool WalkToFurniture(std::string_view furnitureId);
+  bool WalkTo(KKRPoint at);
+  void Search(const std::string& furnitureId);
+  void Repair();
+  void Hide(const std::string& jarId);
+  void Torch(const std::string& towerId, const std::string& itemId);
+  void CastCircle();
+  void UseItem(const std::string& itemId);
+  void Revive(const std::string& userId);
+  // The four digits in slot order; false (no request) when a digit repeats or one is not 0..9.
+  bool Decipher(const std::vector<std::int32_t>& digits);
+  void Escape();
+  void PickReward(std::int32_t card);
+
+ private:
+  void Send(std::int64_t code, std::optional<std::string> payload);
+  KKRPlayerRuntimeInfo* Player(const std::string& userId);
+  std::string NameOf(const std::string& userId) const;
+  void OnState(const std::string& payload);
+
+  Sender sender_;
+  std::string localId_;
+  std::map<std::string, std::string> names_;
+  State state_ = kInit;
+  KKRHouse house_;
+  KKRInventory bag_;
+  KKRGhostManager ghosts_;
+  std::map<std::string, KKRPlayerRuntimeInfo> players_;
+  bool lightOn_ = false;
+  bool ringEnabled_ = false;
+  bool circleMade_ = false;
+  bool solved_ = false;
+  std::vector<std::string> totems_;
+  std::string relic_;
+  std::optional<std::int32_t> escapeLeft_;
+  std::optional<EndGameInfoMessage> logs_;
+  std::optional<KKRPlayerReward> localReward_;
+  std::vector<std::string> lines_;
+  int clearCount_ = 0;
+};
+
+}  // namespace Lumaville

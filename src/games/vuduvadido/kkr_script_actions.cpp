@@ -1,0 +1,300 @@
+#include "games/vuduvadido/kkr_script_actions.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "base/culture.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
+#include "player/player_data.hpp"
+
+namespace Lumaville {
+
+using lv::engine::Task;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::chrono::seconds kStepLimit{10};
+
+KKRGameManager* Game() { return KKRGameRoot::Root != nullptr ? &KKRGameRoot::Root->GameManager : nullptr; }
+
+std::size_t LineCount() {
+  KKRGameManager* game = Game();
+  return game != nullptr ? game->Lines().size() : 0;
+}
+
+// The index after the first line from `from` on that holds the text; none.
+std::optional<std::size_t> FindLine(const std::string& text, std::size_t from) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) return std::nullopt;
+  const std::vector<std::string>& lines = game->Lines();
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos) return i + 1;
+  }
+  return std::nullopt;
+}
+
+// Waits until `ready` holds or a refusal line comes after `from`; true when it held.
+Task<bool> WaitFor(std::function<bool()> ready, std::size_t from, std::chrono::seconds limit) {
+  const Clock::time_point until = Clock::now() + limit;
+  while (Clock::now() < until) {
+    if (Game() == nullptr) co_return false;
+    if (ready()) co_return true;
+    if (FindLine("Refused:", from)) co_return false;
+    co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
+  }
+  co_return false;
+}
+
+bool Searched(const std::string& id) {
+  KKRGameManager* game = Game();
+  const KKRFurniture* furniture = game != nullptr ? game->House().FindFurniture(id) : nullptr;
+  return furniture != nullptr && furniture->searched;
+}
+
+std::int32_t DigitsHeld() {
+  KKRGameManager* game = Game();
+  if (game == nullptr) return 0;
+  std::int32_t digits = 0;
+  for (const auto& [id, count] : game->Bag().Items()) {
+    if (KKRInventory::GetItemTypeById(id) == KKRItemType::CipherDigit && count > 0) ++digits;
+  }
+  return digits;
+}
+
+Task<bool> SearchOne(ScriptPrint print, std::string id) {
+  KKRGameManager* game = Game();
+  if (game == nullptr || !game->WalkToFurniture(id)) {
+    print("No furniture " + id);
+    co_return false;
+  }
+  const std::size_t from = LineCount();
+  game->Search(id);
+  std::function<bool()> ready = [id] { return Searched(id); };
+  const bool done = co_await WaitFor(ready, from, kStepLimit);
+  if (!done) print("The search of " + id + " did not end");
+  co_return done;
+}
+
+// Every piece of furniture not searched yet, from a place of the house that differs by player.
+Task<void> SearchHouse(ScriptPrint print) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return;
+  std::vector<std::string> order;
+  for (const KKRFurniture& f : game->House().Furniture()) {
+    if (f.type == KKRFurnitureType::Furniture) order.push_back(f.id);
+  }
+  std::vector<std::string> ids;
+  for (const auto& [id, player] : game->Players()) ids.push_back(id);
+  const auto me = std::find(ids.begin(), ids.end(), PlayerData::UserId);
+  const std::size_t index = me == ids.end() ? 0 : static_cast<std::size_t>(me - ids.begin());
+  if (!order.empty() && !ids.empty()) {
+    std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(index * order.size() / ids.size()), order.end());
+  }
+  for (const std::string& id : order) {
+    game = Game();
+    if (game == nullptr || game->CurrentState() != KKRGameManager::kPlaying) co_return;
+    if (game->Bag().HasAllKeys() && DigitsHeld() >= 4) break;
+    if (Searched(id)) continue;
+    co_await SearchOne(print, id);
+  }
+  game = Game();
+  if (game != nullptr) print("The bag: " + game->Bag().Describe());
+}
+
+Task<bool> Repair(ScriptPrint print) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return false;
+  if (game->LightOn()) {
+    print("The generator runs");
+    co_return true;
+  }
+  game->WalkToFurniture("LIGHT");
+  const std::size_t from = LineCount();
+  game->Repair();
+  std::function<bool()> ready = [] { return Game() != nullptr && Game()->LightOn(); };
+  const bool done = co_await WaitFor(ready, from, kStepLimit);
+  print(done ? "Repaired the generator" : "The generator was not repaired");
+  co_return done;
+}
+
+Task<bool> TryCode(std::vector<std::int32_t> digits) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return false;
+  const std::size_t from = LineCount();
+  if (!game->Decipher(digits)) co_return false;
+  std::function<bool()> answered = [from] { return Game() != nullptr && (Game()->Solved() || FindLine("Wrong code", from)); };
+  co_await WaitFor(answered, from, kStepLimit);
+  co_return Game() != nullptr && Game()->Solved();
+}
+
+std::string CodeText(const std::vector<std::int32_t>& digits) {
+  std::string text;
+  for (std::int32_t d : digits) text += std::to_string(d);
+  return text;
+}
+
+Task<bool> Cipher(ScriptPrint print, std::string code) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return false;
+  if (game->Solved()) {
+    print("The code is solved already");
+    co_return true;
+  }
+  const bool running = co_await Repair(print);
+  if (!running) co_return false;
+  game = Game();
+  if (game == nullptr) co_return false;
+  game->WalkToFurniture("CIPHER");
+  std::vector<std::int32_t> digits;
+  if (code == "auto") {
+    for (const auto& [id, count] : game->Bag().Items()) {
+      if (const std::optional<std::int32_t> digit = KKRInventory::DigitOf(id)) digits.push_back(*digit);
+    }
+    if (digits.size() < 4) {
+      print("The bag holds " + std::to_string(digits.size()) + " cipher digits");
+      co_return false;
+    }
+    digits.resize(4);
+    std::sort(digits.begin(), digits.end());
+    do {
+      if (Game() == nullptr || Game()->Solved()) break;
+      print("Trying the code " + CodeText(digits));
+      const bool solved = co_await TryCode(digits);
+      if (solved) break;
+    } while (std::next_permutation(digits.begin(), digits.end()));
+  } else {
+    for (char c : code) {
+      if (c < '0' || c > '9') {
+        print("A code is four digits");
+        co_return false;
+      }
+      digits.push_back(c - '0');
+    }
+    if (digits.size() != 4) {
+      print("A code is four digits");
+      co_return false;
+    }
+    print("Trying the code " + code);
+    co_await TryCode(digits);
+  }
+  const bool solved = Game() != nullptr && Game()->Solved();
+  print(solved ? "The cipher machine opened" : "The cipher machine stays shut");
+  co_return solved;
+}
+
+Task<bool> Escape(ScriptPrint print) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return false;
+  if (!game->Bag().HasAllKeys()) {
+    print("The bag does not hold the four keys: " + game->Bag().Describe());
+    co_return false;
+  }
+  const bool running = co_await Repair(print);
+  game = Game();
+  if (!running || game == nullptr || !game->House().ExitDoor()) co_return false;
+  game->WalkTo(*game->House().ExitDoor());
+  const std::size_t from = LineCount();
+  game->Escape();
+  std::function<bool()> out = [] {
+    const KKRPlayerRuntimeInfo* local = Game() != nullptr ? Game()->LocalPlayer() : nullptr;
+    return local != nullptr && local->state == KKRPlayerState::Escape;
+  };
+  const bool escaped = co_await WaitFor(out, from, kStepLimit);
+  print(escaped ? "Escaped through the exit door" : "Did not escape");
+  co_return escaped;
+}
+
+}  // namespace
+
+Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  const std::string what = words.size() >= 2 ? words[1] : std::string();
+  KKRGameManager* game = Game();
+  if (what != "await" && (game == nullptr || KKRGameRoot::Root == nullptr)) {
+    print("Not in a VuduvAdido game");
+    co_return;
+  }
+  if (what == "await" && words.size() >= 3) {
+    std::string text;
+    for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
+    const Clock::time_point until = Clock::now() + limit;
+    while (Clock::now() < until) {
+      if (KKRGameRoot* root = KKRGameRoot::Root) {
+        if (const std::optional<std::size_t> after = FindLine(text, root->awaitCursor)) {
+          root->awaitCursor = *after;
+          print("Seen in the game: " + text);
+          co_return;
+        }
+      }
+      co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
+    }
+    print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
+  } else if (what == "walk" && words.size() == 3) {
+    if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
+  } else if (what == "search" && words.size() == 3) {
+    if (words[2] == "all") {
+      co_await SearchHouse(print);
+      co_return;
+    }
+    std::string id = words[2];
+    if (const std::optional<std::int32_t> n = lv::TryParseInt32(words[2])) {
+      const KKRRoom* room = game->LocalRoom();
+      std::vector<std::string> here;
+      if (room != nullptr) {
+        for (KKRFurniture* f : game->House().FurnitureOf(room->id)) {
+          if (f->type == KKRFurnitureType::Furniture) here.push_back(f->id);
+        }
+      }
+      if (*n < 1 || static_cast<std::size_t>(*n) > here.size()) {
+        print("No furniture " + words[2] + " in this room");
+        co_return;
+      }
+      id = here[static_cast<std::size_t>(*n - 1)];
+    }
+    co_await SearchOne(print, id);
+  } else if (what == "repair" && words.size() == 2) {
+    co_await Repair(print);
+  } else if (what == "hide" && words.size() == 2) {
+    const KKRRoom* room = game->LocalRoom();
+    std::string jar;
+    if (room != nullptr) {
+      for (KKRFurniture* f : game->House().FurnitureOf(room->id)) {
+        if (f->type == KKRFurnitureType::HidePoint) jar = f->id;
+      }
+    }
+    if (jar.empty()) {
+      print("No jar in this room");
+      co_return;
+    }
+    game->WalkToFurniture(jar);
+    game->Hide(jar);
+  } else if (what == "torch" && words.size() == 4) {
+    game->WalkToFurniture(words[2]);
+    game->Torch(words[2], words[3]);
+  } else if (what == "use" && words.size() == 3) {
+    game->UseItem(words[2]);
+  } else if (what == "cipher" && words.size() == 3) {
+    co_await Cipher(print, words[2]);
+  } else if (what == "escape" && words.size() == 2) {
+    co_await Escape(print);
+  } else if (what == "play" && words.size() == 2) {
+    co_await SearchHouse(print);
+    co_await Cipher(print, "auto");
+    co_await Escape(print);
+  } else if (what == "pick" && words.size() == 3) {
+    const std::optional<std::int32_t> card = lv::TryParseInt32(words[2]);
+    if (!card || *card < 1 || *card > 4) {
+      print("A card is 1 to 4");
+      co_return;
+    }
+    game->PickReward(*card - 1);
+  } else if (what == "bag" && words.size() == 2) {
+    print("The bag: " + game->Bag().Describe());
+  } else {
+    print("Not a VuduvAdido action: " + what);
+  }
+}
+
+}  // namespace Lumaville

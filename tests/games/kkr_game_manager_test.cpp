@@ -1,0 +1,160 @@
+// VuduvAdido's game manager as one client follows a round from the world's pushes: the bag's id
+// ranges, the house of a draw, pushes that name unknown players or furniture or do not parse, the
+// consumables that never count below 0, the escape's id and countdown, a gone player who stays
+// gone, the health rule, the cipher's repeated digit and the local player's requests.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "games/vuduvadido/kkr_game_manager.hpp"
+
+namespace Lumaville {
+namespace {
+
+TEST(KKRInventory, ItemIdsFallIntoTheirGroupsByExactRanges) {
+  struct Case {
+    const char* id;
+    KKRItemType type;
+  };
+  const Case cases[] = {{"item001", KKRItemType::Mystic},      {"item010", KKRItemType::Mystic},
+                        {"item011", KKRItemType::Key},         {"item014", KKRItemType::Key},
+                        {"item015", KKRItemType::Consumable},  {"item017", KKRItemType::Consumable},
+                        {"item018", KKRItemType::None},        {"item029", KKRItemType::None},
+                        {"item030", KKRItemType::CipherDigit}, {"item039", KKRItemType::CipherDigit},
+                        {"item040", KKRItemType::None},        {"item000", KKRItemType::None},
+                        {"item01", KKRItemType::None},         {"Key_1", KKRItemType::None},
+                        {"itemabc", KKRItemType::None},        {"", KKRItemType::None}};
+  for (const Case& c : cases) EXPECT_EQ(KKRInventory::GetItemTypeById(c.id), c.type) << c.id;
+  EXPECT_EQ(KKRInventory::DigitOf("item037"), 7);
+  EXPECT_EQ(KKRInventory::DigitOf("item011"), std::nullopt);
+  EXPECT_EQ(KKRInventory::DigitItem(0), "item030");
+}
+
+class KKRGameManagerTest : public ::testing::Test {
+ protected:
+  KKRGameManagerTest() {
+    game.SetLocalPlayer("me");
+    game.SetPlayerName("me", "Albina");
+    game.SetPlayerName("you", "Bruno");
+    game.SetSender([this](std::int64_t code, std::optional<std::string> payload) {
+      sent.emplace_back(code, payload.value_or("null"));
+    });
+    game.OnServerPush(671, "3");
+    game.OnServerPush(631, R"({"randomZone":[1,2,3,4,5,6]})");
+    game.OnServerPush(632, R"({"playerId":"me","posX":-1,"posY":-1,"stat":{"hp":100}})");
+    game.OnServerPush(632, R"({"playerId":"you","posX":1,"posY":-1,"stat":{"hp":100}})");
+  }
+  KKRGameManager game;
+  std::vector<std::pair<std::int64_t, std::string>> sent;
+};
+
+TEST_F(KKRGameManagerTest, TheDrawPlacesTheRoomsInTheirZonesAndThePlayersAtTheSpawn) {
+  ASSERT_EQ(game.House().Rooms().size(), 6u);
+  const KKRRoom* second = game.House().FindRoom("2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->at.x, 20);
+  ASSERT_NE(game.LocalRoom(), nullptr);
+  EXPECT_EQ(game.LocalRoom()->id, "1");
+  EXPECT_TRUE(game.LightOn());
+  const KKRFurniture* generator = game.House().FindFurniture("LIGHT");
+  ASSERT_NE(generator, nullptr);
+  EXPECT_EQ(generator->roomId, "2");
+  EXPECT_EQ(generator->at.x, 25);
+}
+
+TEST_F(KKRGameManagerTest, PushesThatNameNothingKnownOrDoNotParseChangeNothing) {
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item011","decorateId":"r1_f1"})");
+  EXPECT_EQ(game.Bag().Count("item011"), 1);
+  const std::size_t lines = game.Lines().size();
+  game.OnServerPush(672, R"({"playerId":"ghost","itemId":"item012","decorateId":"r1_f2"})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item012","decorateId":"nowhere"})");
+  game.OnServerPush(672, "{not json");
+  game.OnServerPush(641, R"({"playerId":"me","decorateId":"r1_f1","itemId":"item001","enable":true})");
+  game.OnServerPush(639, R"("ghost")");
+  game.OnServerPush(678, R"({"playerId":"ghost","hp":0,"Attacker":-1})");
+  EXPECT_EQ(game.Bag().Count("item012"), 0);
+  EXPECT_EQ(game.Lines().size(), lines);
+}
+
+TEST_F(KKRGameManagerTest, AConsumableNeverCountsBelowZero) {
+  game.OnServerPush(672, R"({"playerId":"you","itemId":"item015","decorateId":"r1_f1"})");
+  game.OnServerPush(634, R"({"playerId":"you","itemId":"item015","decorateId":""})");
+  game.OnServerPush(634, R"({"playerId":"you","itemId":"item015","decorateId":""})");
+  EXPECT_EQ(game.Bag().Count("item015"), 0);
+  EXPECT_TRUE(game.Bag().Items().empty());
+}
+
+TEST_F(KKRGameManagerTest, TheEscapeTrimsItsIdStartsTheCountdownAndAGonePlayerStaysGone) {
+  game.OnPlayerLeft("you");
+  game.OnServerPush(639, R"("you")");
+  EXPECT_EQ(game.Players().at("you").state, KKRPlayerState::Disconnected);
+  game.OnServerPush(639, R"("me")");
+  EXPECT_EQ(game.Players().at("me").state, KKRPlayerState::Escape);
+  EXPECT_EQ(game.Lines().back(), "Albina escaped");
+  game.OnSecond();
+  EXPECT_EQ(game.Lines().back(), "GameCountdown : 60 s.");
+  game.OnSecond();
+  EXPECT_EQ(game.Lines().back(), "GameCountdown : 59 s.");
+  game.OnServerPush(677, R"({"playLogs":{},"rank":"b","isThankyou":false,"isHoly":false})");
+  const std::size_t lines = game.Lines().size();
+  game.OnSecond();
+  EXPECT_EQ(game.Lines().size(), lines) << "the countdown ends with the round";
+}
+
+TEST_F(KKRGameManagerTest, HealthReadsZeroWithoutDefaultHitPoints) {
+  EXPECT_FLOAT_EQ(KKRGameManager::Health(50, 100), 0.5f);
+  EXPECT_FLOAT_EQ(KKRGameManager::Health(50, 0), 0);
+  EXPECT_FLOAT_EQ(KKRGameManager::Health(50, -5), 0);
+}
+
+TEST_F(KKRGameManagerTest, TheRequestsCarryTheLocalPlayerAndARepeatedDigitSendsNothing) {
+  EXPECT_TRUE(game.WalkToFurniture("r1_f2"));
+  game.Search("r1_f2");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].first, 633);
+  EXPECT_EQ(sent[0].second, R"({"roomId":"","PlayerId":"me","PosX":4.5,"PosY":-4.0})");
+  EXPECT_EQ(sent[1], (std::pair<std::int64_t, std::string>{635, R"({"playerId":"me","decorateId":"r1_f2"})"}));
+  EXPECT_FALSE(game.Decipher({1, 2, 1, 3}));
+  EXPECT_FALSE(game.Decipher({1, 2, 10, 3}));
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(game.Decipher({4, 0, 9, 2}));
+  EXPECT_EQ(sent.back().second, R"({"userId":"me","itemIds":["item034","item030","item039","item032"]})");
+  game.PickReward(1);
+  EXPECT_EQ(sent.back(), (std::pair<std::int64_t, std::string>{618, "null"}));
+}
+
+TEST_F(KKRGameManagerTest, TheLocalRewardAndItsCurrencyAreTheLocalPlayersOnly) {
+  EXPECT_EQ(game.LocalCurrency(), 0);
+  game.OnServerPush(680, R"({"players":[{"userId":"me","item":{"itemId":"eis00001__","amount":1},"currency01":150},
+                                        {"userId":"you","item":{"itemId":"eis00002__","amount":1},"currency01":900}]})");
+  EXPECT_EQ(game.LocalCurrency(), 150);
+  ASSERT_TRUE(game.LocalReward().has_value());
+  EXPECT_EQ(game.LocalReward()->item.itemId, "eis00001__");
+}
+
+TEST_F(KKRGameManagerTest, AGhostUnderAHeldIndexIsRefusedAndNoBossIsSentAwayWithoutOne) {
+  const KKRGhostManager& ghosts = game.GhostManager();
+  EXPECT_FALSE(ghosts.HasBoss());
+  EXPECT_FALSE(ghosts.IsOnNightmareMode());
+  game.OnServerPush(655, R"({"type":1,"playerId":"me"})");
+  EXPECT_EQ(ghosts.Count(), 0u);
+  game.OnServerPush(652, R"({"typeId":"","ghostBabyId":3,"ghostId":"ghost_001","posX":0,"posY":0})");
+  game.OnServerPush(652, R"({"typeId":"","ghostBabyId":3,"ghostId":"ghost_021","posX":1,"posY":1})");
+  EXPECT_EQ(ghosts.Count(), 1u);
+  game.OnServerPush(651, R"({"typeId":"ghost_030","posX":0,"posY":0})");
+  EXPECT_TRUE(ghosts.HasBoss());
+  game.OnServerPush(657, "3");
+  game.OnServerPush(657, "x");
+  game.OnServerPush(655, R"({"type":1,"playerId":"me"})");
+  EXPECT_EQ(ghosts.Count(), 0u);
+  KKRBuffController buffs;
+  bool down = true;
+  buffs.isDead = [&down] { return down; };
+  EXPECT_FALSE(buffs.AddBuff("Freeze"));
+}
+
+}  // namespace
+}  // namespace Lumaville

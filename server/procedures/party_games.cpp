@@ -5,6 +5,7 @@
 // players, never an id of a payload; no answer ever carries a room's password.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/rudirudivove.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -197,6 +199,7 @@ class PartyGameMatch final : public gs::MatchHandler {
       return;
     }
     std::erase_if(room->ready, [&](const auto& entry) { return entry.first == presence.UserId; });
+    if (game_) game_->Left(d, presence.UserId);
     Changed(d, *room);
   }
 
@@ -213,6 +216,11 @@ class PartyGameMatch final : public gs::MatchHandler {
         boost::system::error_code error;
         payload = json::parse(state, error);
         if (error) throw Refusal(ReplyCode::BadRequest, "The payload is not JSON");
+      }
+      if (game_ && HideAndSeekGame::IsGameRequest(code)) {
+        game_->Received(d, sender.UserId, code, payload);
+        d.BroadcastMessage(kResponseType * 1000 + code, OkReply(nullptr), toSender);
+        return;
       }
       switch (static_cast<PartyGameLobbyOpCode>(code)) {
         case PartyGameLobbyOpCode::MarkReady:
@@ -238,17 +246,37 @@ class PartyGameMatch final : public gs::MatchHandler {
     }
     d.BroadcastMessage(kResponseType * 1000 + code, OkReply(nullptr), toSender);
     if (code == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) {
-      // Until the games' own rounds run here, a started game is in its playing state.
-      d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+      if (room->gameId == kRuDiruDivove) {
+        // RuDiruDivove's rounds run here, on a draw of its own per game.
+        std::vector<std::string> ids;
+        for (const auto& [id, flag] : room->ready) ids.push_back(id);
+        const std::uint64_t seed = std::hash<std::string>{}(matchId_) ^ (++games_ * 0x9E3779B97F4A7C15ull);
+        game_ = std::make_unique<HideAndSeekGame>(server_, std::move(ids), seed);
+        game_->Start(d, lastTickMs_.value_or(-1));
+      } else {
+        // Until the game's own rounds run here, a started game is in its playing state.
+        d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+      }
     }
     Changed(d, *room);
   }
 
   std::int64_t TickIntervalMs() const override { return kTickMs; }
 
-  void Tick(gs::MatchDispatcher& d, std::int64_t) override {
+  void Tick(gs::MatchDispatcher& d, std::int64_t nowMs) override {
     std::lock_guard lock(rooms_->mutex);
+    lastTickMs_ = nowMs;
     Room* room = RoomOf(d);
+    if (room != nullptr && game_) {
+      game_->Tick(d, nowMs);
+      if (game_->BackInLobby()) {
+        // The game is over: the match takes new players and readies again.
+        game_.reset();
+        room->playing = false;
+        for (auto& [id, flag] : room->ready) flag = id == room->hostUserId;
+        Changed(d, *room);
+      }
+    }
     if (room == nullptr || !d.Presences().empty()) return;
     if (++room->emptyTicks >= kEmptyMatchTicks) d.Terminate();
   }
@@ -341,6 +369,10 @@ class PartyGameMatch final : public gs::MatchHandler {
   std::shared_ptr<Rooms> rooms_;
   gs::LocalServer& server_;
   std::string matchId_;
+  // A running RuDiruDivove game, the games started so far and the last tick's time.
+  std::unique_ptr<HideAndSeekGame> game_;
+  std::uint64_t games_ = 0;
+  std::optional<std::int64_t> lastTickMs_;
 };
 
 // A free play left today or an unlocked ticket; Refusal NotEnough otherwise.

@@ -188,7 +188,7 @@ TEST_F(RuDiruDivoveTest, AWholeGameOfTwoMatchesRunsFromTheStartToTheLobby) {
   ASSERT_TRUE(Accepted(h3, 640, Hide(9)));
   EXPECT_FALSE(Accepted(h1, 642, Skill("skill0001", 1))) << "once per game";
 
-  Pass(6);
+  Pass(5);
   EXPECT_EQ(Phase(host), (std::vector<std::int64_t>{13, 0, 0}));
   EXPECT_FALSE(Accepted(h1, 640, Hide(2))) << "no hides while the seekers seek";
   MoveTo(seeker, 3);
@@ -199,7 +199,7 @@ TEST_F(RuDiruDivoveTest, AWholeGameOfTwoMatchesRunsFromTheStartToTheLobby) {
   EXPECT_FALSE(Accepted(seeker, 641, Attack(3))) << "one attack per seek phase";
   EXPECT_FALSE(Accepted(h2, 642, Skill("skill0002", 0))) << "a spirit casts nothing";
 
-  Pass(6);
+  Pass(5);
   EXPECT_EQ(Phase(host), (std::vector<std::int64_t>{14, 0, 0}));
   // The two living hiders scored the round; the seeker its find.
   std::map<std::string, std::int64_t> score;
@@ -223,7 +223,7 @@ TEST_F(RuDiruDivoveTest, AWholeGameOfTwoMatchesRunsFromTheStartToTheLobby) {
   MoveTo(h1, 3);
   EXPECT_FALSE(Accepted(h1, 640, Hide(3))) << "the broken bush stays broken in the match";
   EXPECT_FALSE(Accepted(h2, 640, Hide(2))) << "the dead stay dead in the match";
-  Pass(6 + 6 + 2);
+  Pass(5 + 5 + 2);
   EXPECT_EQ(Phase(host), (std::vector<std::int64_t>{16, 0, 1}));
   Pass(2);
   // The second match: everyone alive, new roles with another seeker, the bushes whole again.
@@ -234,7 +234,7 @@ TEST_F(RuDiruDivoveTest, AWholeGameOfTwoMatchesRunsFromTheStartToTheLobby) {
   Player& hider = seeker;  // a hider now
   MoveTo(hider, 3);
   ASSERT_TRUE(Accepted(hider, 640, Hide(3)));
-  Pass(6 + 6 + 2 + 6 + 6 + 2 + 2);
+  Pass(5 + 5 + 2 + 5 + 5 + 2 + 2);
   // The end: scores, rewards, the end state; the lobby 20 s later.
   EXPECT_EQ(host.inbox->Of(5671), (std::vector<std::string>{"3", "4"}));
   ASSERT_EQ(host.inbox->Objects(5680).size(), 1u);

@@ -293,6 +293,11 @@ MTFGameRoot::MTFGameRoot(const MTFGameRoot& other)
 
 MTFGameRoot* MTFGameRoot::Current() { return dynamic_cast<MTFGameRoot*>(ExternalGameRoot::Instance()); }
 
+bool MTFGameRoot::IsJoined() {
+  const MTFGameRoot* root = Current();
+  return root != nullptr && root->gameManager && root->gameManager->isJoinOrInitializeSuccess();
+}
+
 void MTFGameRoot::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(PartyGameSceneKey::kRuDiruDivoveScene), [](lv::engine::Scene&) { MtfBuildScene(); });
 }
@@ -472,6 +477,9 @@ void MTFGameRoot::Attack(std::optional<std::int32_t> bush) {
   }
   if (attackedThisSeek_) return Log("RuDiruDivove: one attack per seek phase");
   if (bush) {
+    if (const MTFBush* target = bushManager.Find(*bush); target != nullptr && target->broken) {
+      return Log("RuDiruDivove: bush " + std::to_string(*bush) + " is broken");
+    }
     if (!MoveNear(*bush)) return;
   } else {
     const MTFBush* nearest = bushManager.Nearest(local->position, bushManager.Reach());

@@ -78,6 +78,8 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
 
   // The running root, or none.
   static MTFGameRoot* Current();
+  // Whether a RuDiruDivove scene runs and its join has completed.
+  static bool IsJoined();
   // "PartyGame/RuDiruDivove": the root with its manager, lobby and hall of fame.
   static void RegisterScene(lv::engine::SceneManager& scenes);
 

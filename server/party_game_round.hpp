@@ -42,4 +42,10 @@ struct VuduvAdidoStart {
 std::unique_ptr<PartyGameRound> MakeVuduvAdidoRound(lv::services::gameserver::LocalServer& server,
                                                      const VuduvAdidoStart& start);
 
+// A RuDiruDivove game of the players in join order, on its seeded draw, not begun yet; nowMs is the
+// match's last tick time, or -1 before its first tick.
+std::unique_ptr<PartyGameRound> MakeRuDiruDivoveRound(lv::services::gameserver::LocalServer& server,
+                                                       std::vector<std::string> players, std::uint64_t seed,
+                                                       std::int64_t nowMs);
+
 }  // namespace Lumaville::Server

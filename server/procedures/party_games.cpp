@@ -5,6 +5,7 @@
 // players, never an id of a payload; no answer ever carries a room's password.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -215,6 +216,7 @@ class PartyGameMatch final : public gs::MatchHandler {
     if (room == nullptr) return;
     json::value answer = nullptr;
     std::shared_ptr<PartyGameRound> started;
+    bool roundRequest = false;  // a request of the running round, which leaves the lobby as it is
     try {
       json::value payload;
       if (!state.empty()) {
@@ -238,6 +240,7 @@ class PartyGameMatch final : public gs::MatchHandler {
         default:
           if (room->round && room->playing) {
             answer = room->round->Received(d, sender.UserId, code, payload);
+            roundRequest = true;
             break;
           }
           throw Refusal(ReplyCode::NotFound, "No such party-game request: " + std::to_string(code));
@@ -251,6 +254,10 @@ class PartyGameMatch final : public gs::MatchHandler {
       return;
     }
     d.BroadcastMessage(kResponseType * 1000 + code, OkReply(answer), toSender);
+    if (roundRequest) {
+      if (AfterRound(*room)) Changed(d, *room);
+      return;
+    }
     if (code == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) {
       if (started) {
         started->Begin(d);
@@ -270,6 +277,7 @@ class PartyGameMatch final : public gs::MatchHandler {
     Room* room = RoomOf(d);
     if (room == nullptr) return;
     nowMs_ = nowMs;
+    ticked_ = true;
     if (room->round) {
       try {
         room->round->Tick(d, nowMs);
@@ -300,7 +308,15 @@ class PartyGameMatch final : public gs::MatchHandler {
 
   // VuduvAdido's round for a start (read before anything is charged), none for another game.
   std::shared_ptr<PartyGameRound> MakeRound(Room& room, gs::MatchDispatcher& d) {
-    if (room.gameId != kVuduvAdido || room.playing) return nullptr;
+    if (room.playing) return nullptr;
+    if (room.gameId == kRuDiruDivove) {
+      // RuDiruDivove's games run here, on a draw of their own per game.
+      std::vector<std::string> ids;
+      for (const auto& [id, flag] : room.ready) ids.push_back(id);
+      const std::uint64_t seed = std::hash<std::string>{}(d.MatchId()) ^ (static_cast<std::uint64_t>(++room.rounds) * 0x9E3779B97F4A7C15ull);
+      return MakeRuDiruDivoveRound(server_, std::move(ids), seed, ticked_ ? nowMs_ : -1);
+    }
+    if (room.gameId != kVuduvAdido) return nullptr;
     VuduvAdidoStart start;
     for (const auto& [id, flag] : room.ready) start.players.push_back(id);
     start.difficulty = room.meta.difficulty;
@@ -397,6 +413,7 @@ class PartyGameMatch final : public gs::MatchHandler {
   gs::LocalServer& server_;
   std::string matchId_;
   std::int64_t nowMs_ = 0;
+  bool ticked_ = false;  // nowMs_ is a tick's time
 };
 
 // A free play left today or an unlocked ticket; Refusal NotEnough otherwise.

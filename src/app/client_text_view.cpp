@@ -26,6 +26,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
 #include "world/player_character.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -81,6 +82,11 @@ void ClientTextView::Poll() {
   if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
     inPartyGame_ = true;
     if (PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current()) lobby = root->Describe();
+    // RuDiruDivove: its lobby or game line and the game's events.
+    if (MTFGameRoot* game = MTFGameRoot::Current()) {
+      lobby = game->Describe();
+      for (std::string& line : game->TakeLines()) output_(line);
+    }
   } else if (inPartyGame_ && MainGameMessageState::CurrentMessage() == MainGameMessage::Playing && !loading &&
              !popup.IsShowing()) {
     inPartyGame_ = false;

@@ -25,6 +25,7 @@
 #include "games/party/party_game_board.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
@@ -524,6 +525,7 @@ void WireClient(const ClientEnvironment& env) {
   MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);  // pass-on BoardGame
   if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) KKRGameRoot::RegisterScene(*scenes);  // VuduvAdido scene
+  if (auto* scenes = lv::engine::SceneManager::Current()) MTFGameRoot::RegisterScene(*scenes);  // scene PartyGame/RuDiruDivove
   if (auto* scenes = lv::engine::SceneManager::Current()) BunnyHitManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) HitTheDuckGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) FishScoopingGameManager::RegisterScene(*scenes);  // arcade scenes

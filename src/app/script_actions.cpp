@@ -12,6 +12,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "app/script_arcade_actions.hpp"
+#include "app/script_mtf_actions.hpp"
 #include "app/script_party_board_actions.hpp"
 #include "games/vuduvadido/kkr_script_actions.hpp"
 #include "app/script_dialog_actions.hpp"
@@ -44,6 +45,7 @@
 #include "games/board/spyfall/spyfall_script_actions.hpp"
 #include "games/party/party_game_create_form.hpp"
 #include "games/party/party_game_lobby_root.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/party/party_game_match_connector.hpp"
 #include "minigame/gathering/gathering_script_actions.hpp"
 #include "localization/localization_system.hpp"
@@ -368,6 +370,7 @@ Task<bool> UntilLobbyOrHome() {
     if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
       PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current();
       if (root != nullptr && root->CurrentState() != PartyGameLobbyRoot::State::Init) co_return true;
+      if (MTFGameRoot::IsJoined()) co_return true;
     } else if (ScriptActions::Clock::now() - started > std::chrono::seconds(2)) {
       co_return false;
     }
@@ -631,7 +634,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -729,6 +732,9 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "party" && words.size() >= 2) {
       StartParty(words);
+    } else if (verb == "mtf" && words.size() >= 2) {
+      task_.emplace(UseMtf([shared = shared_](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
     } else if (verb == "wear" && words.size() == 2) {
       task_.emplace(Wear(shared_, words[1]));
       kind_ = Kind::Task;

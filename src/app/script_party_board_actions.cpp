@@ -18,6 +18,7 @@
 #include "games/party/party_game_create_panel.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_match_box.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -96,6 +97,7 @@ Task<bool> BoardUntilLobbyOrHome(Clock::time_point deadline) {
     if (MatchPlayerManager::gameMode == GameMode::ExternalGame) {
       PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current();
       if (root != nullptr && root->CurrentState() != PartyGameLobbyRoot::State::Init) co_return true;
+      if (MTFGameRoot::IsJoined()) co_return true;
     } else if (Clock::now() - started > std::chrono::seconds(2)) {
       co_return false;
     }

@@ -1123,5 +1123,61 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players play a whole RuDiruDivove game against one world: the host makes the room, the
+// others join and mark themselves ready, the host starts; each round every player tries its part
+// (a hider hides in its own bush, the seeker breaks bush 1 and scans), over the two rounds of
+// both matches; the end ranks the three, each picks a face-down card, and twenty seconds later
+// all are back in the room's lobby.
+TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLobby) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  auto round = [](const std::string& at, const std::string& bush) {
+    return std::vector<std::string>{"mtf await " + at + " hide", "mtf hide " + bush, "mtf skill skill0002",
+                                    "mtf await " + at + " seek", "mtf skill skill0004", "mtf break 1"};
+  };
+  auto script = [&](std::vector<std::string> lobby, const std::string& bush) {
+    for (const char* at : {"match 1 round 1", "match 1 round 2", "match 2 round 1", "match 2 round 2"}) {
+      for (std::string& action : round(at, bush)) lobby.push_back(std::move(action));
+    }
+    for (const char* action : {"mtf await the end", "mtf card 2", "mtf await Party lobby"}) lobby.emplace_back(action);
+    return lobby;
+  };
+  ChildProcess& host = StartPlayer(url, "Hanako", script({"party create hideandseek Bushes 5",
+                                                          "wait Party lobby: Bushes-(3/5)", "mtf play"}, "2"));
+  ChildProcess& bojana = StartPlayer(url, "Bojana", script({"party find Bushes", "party join Bushes", "mtf play"}, "1"));
+  ChildProcess& cleona = StartPlayer(url, "Cleona", script({"party find Bushes", "party join Bushes", "mtf play"}, "5"));
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Bushes"},
+                          {&bojana, "Joined party match Bushes"},
+                          {&cleona, "Joined party match Bushes"}}));
+  ASSERT_TRUE(AllPrinted({{&host, "RuDiruDivove: roles dealt: you are "},
+                          {&bojana, "RuDiruDivove: roles dealt: you are "},
+                          {&cleona, "RuDiruDivove: roles dealt: you are "}}));
+  ASSERT_TRUE(AllPrinted({{&host, "RuDiruDivove: bush 1 broke"},
+                          {&bojana, "RuDiruDivove: bush 1 broke"},
+                          {&cleona, "RuDiruDivove: bush 1 broke"},
+                          {&host, "RuDiruDivove: match 2 round 1: "},
+                          {&host, "RuDiruDivove: ranking: "},
+                          {&bojana, "RuDiruDivove: ranking: "},
+                          {&cleona, "RuDiruDivove: ranking: "}},
+                         std::chrono::seconds(150)));
+  ASSERT_TRUE(AllPrinted({{&host, "RuDiruDivove: card 2: "},
+                          {&bojana, "RuDiruDivove: card 2: "},
+                          {&cleona, "RuDiruDivove: card 2: "},
+                          {&host, "RuDiruDivove shows: Party lobby"},
+                          {&bojana, "RuDiruDivove shows: Party lobby"},
+                          {&cleona, "RuDiruDivove shows: Party lobby"}},
+                         std::chrono::seconds(60)));
+  // Each client saw its own role (the seekers of the two matches differ) and the first round.
+  int seekers = 0;
+  for (ChildProcess* client : {&host, &bojana, &cleona}) {
+    if (client->FindLine("RuDiruDivove: roles dealt: you are Seeker")) ++seekers;
+    EXPECT_TRUE(client->FindLine("RuDiruDivove: match 1 round 1: ")) << client->Transcript();
+    EXPECT_FALSE(client->FindLine("Popup: ", client->LineIndex("Scene: PartyGame/RuDiruDivove")))
+        << "a refused game request shows no popup\n" << client->Transcript();
+  }
+  EXPECT_GE(seekers, 1);
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 }  // namespace
 

@@ -63,7 +63,8 @@ bool IsDeveloper(const json::object& info) {
 
 // The master item's gender ("male", "female"; anything else is for all).
 std::string ItemGender(lv::services::gameserver::LocalServer& server, const std::string& itemId) {
-  const MasterItemRecord* master = ItemCatalogue(server).Master(itemId);
+  const ItemCatalogue catalogue(server);
+  const MasterItemRecord* master = catalogue.Master(itemId);
   return master != nullptr ? master->gender : std::string();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/random.hpp"
+#include "engine/ui/image.hpp"
 #include "games/board/board_game_match_controller.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"

@@ -292,28 +292,9 @@ json::value HarvestPublic(const MatchCall& call) {
                 Code(OpCodeConst::OpCodeAreaPlant));
 }
 
-// A new player's own room: the default floor with two empty plots.
-void SeedOwnRoomPlots(World& world, const std::string& userId, std::int64_t now) {
-  static_cast<void>(now);
-  const AreaDocument document{StorageDocuments::kMetadata, StorageDocuments::kMyroomAreas, userId};
-  json::object areas = ReadDocument(world.Server(), document);
-  if (areas.contains("zone_myroom01")) return;
-  json::object floor = DefaultRoomFloor("zone_myroom01");
-  json::array& pieces = ArrayMember(floor, "furnitures");
-  int x = 10;
-  for (const char* plot : kOwnRoomPlots) {
-    pieces.push_back(json::object{{"id", plot}, {"itemId", "fip00002__"}, {"position", json::object{{"x", x}, {"y", 12}}},
-                                  {"rotation", 0}, {"height", 0}});
-    x += 2;
-  }
-  areas["zone_myroom01"] = std::move(floor);
-  WritePublicDocument(world.Server(), document, areas);
-}
-
 }  // namespace
 
 void AddFarmingFeature(World& world) {
-  world.AddAccountSetUp(SeedOwnRoomPlots);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSeed), &Seed);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWater), &Water);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvest), &Harvest);

@@ -138,9 +138,6 @@ void AddFarmingFeature(World& world);
 inline constexpr const char* kTownGardenPlant = "f1a70000-0000-4000-8000-000000000001";
 // Its leaf pile ("fip00019__", swept by request 20).
 inline constexpr const char* kTownLeafPile = "f1a70000-0000-4000-8000-000000000002";
-// The plots of a new player's own room, "zone_myroom01" (farming.cpp seeds them: "fip00002__").
-inline constexpr const char* kOwnRoomPlots[2] = {"f1a70000-0000-4000-8000-000000000011",
-                                                 "f1a70000-0000-4000-8000-000000000012"};
 
 // rooms.cpp: the saves of room layouts ("set_my_room_area", "set_my_club_area", "set_marry_area",
 // "set_system_area") and the build-mode shop's purchase with its layout ("purchase_and_update_area").

@@ -23,7 +23,5 @@ struct AreaDocument {
 boost::json::object ReadDocument(lv::services::gameserver::LocalServer& server, const AreaDocument& document);
 // Public read (visitors load the room), written by the world only.
 void WritePublicDocument(lv::services::gameserver::LocalServer& server, const AreaDocument& document, const boost::json::object& value);
-// The layout of a floor before its first save: the client's default room.
-boost::json::object DefaultRoomFloor(const std::string& zoneId);
 
 }  // namespace Lumaville::Server

@@ -412,8 +412,6 @@ json::object FirstLayoutOf(const std::string& zoneId) {
 
 }  // namespace
 
-json::object DefaultRoomFloor(const std::string& zoneId) { return DefaultRoomLayout(zoneId); }
-
 std::string FirstSystemLayout(const std::string& zoneId) { return json::serialize(FirstLayoutOf(zoneId)); }
 
 void SeedSystemAreas(World& world) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/main_game_message.hpp"
 #include "engine/object.hpp"
 #include "minigame/farming/base_farming_spot.hpp"
 #include "minigame/farming/farming_spot_kinds.hpp"
@@ -64,6 +65,16 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
   }
   lv::engine::Ref<BaseFarmingSpot> spot(found);
   const std::string id = found->spotGuId;
+  // A tap on a growing or protected plant cools the spot down for a second.
+  const FarmClock::time_point asked = FarmClock::now();
+  while (spot.Get() != nullptr && spot.Get()->isCoolDown && FarmClock::now() - asked < limit) {
+    co_await lv::engine::Delay(std::chrono::milliseconds(100), true);
+  }
+  found = spot.Get();
+  if (found == nullptr) {
+    print("The farming spot " + id + " went away");
+    co_return;
+  }
   const std::size_t rewardsBefore = found->shownRewardPopups.size();
   const int waterBefore = found->waterEffects;
   const FarmingState before = found->StateSetup().CurrentState();
@@ -71,7 +82,8 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
     // The sweep minigame's end: its request goes out as the panel's gameplay sends it.
     pile->SendSweepLeaveRequest(nullptr).Forget();
   } else if (!found->ExecuteInteraction()) {
-    print("The farming spot " + id + " takes no tap now");
+    print("The farming spot " + id + " takes no tap now (" +
+          (MainGameMessageState::CurrentMessage() == MainGameMessage::Playing ? "cooling down" : "the game is not playing") + ")");
     co_return;
   }
   const FarmClock::time_point started = FarmClock::now();

@@ -1,7 +1,7 @@
 // The plant requests against the world: a plot of the own room seeded (stamina taken), watered,
 // harvested into the bag and cleared, each told to the visitor by its push; every request the
 // plot's state or the sender's rights refuse is an error of its code with the plot unchanged; the
-// town's public plant harvested by anybody and growing again; a new player's room with its plots.
+// town's public plant harvested by anybody and growing again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -164,17 +164,6 @@ TEST_F(FarmingTest, AnOwnRoomsPlotIsSeededWateredHarvestedAndClearedWhileTheVisi
   EXPECT_TRUE(cleared.at("areaPlant").is_null());
   EXPECT_TRUE(PlotOf(key, ann.Id(), kPlot).empty());
   EXPECT_EQ(PushCode(bob), 10);
-}
-
-TEST_F(FarmingTest, ANewPlayersRoomHoldsTwoPlots) {
-  Player& ann = NewPlayer("ann");
-  const auto found = server.AdminReadStorage({{"Metadata", "MyroomAreas", ann.Id()}});
-  ASSERT_EQ(found.size(), 1u);
-  const json::value areas = json::parse(found.front().Value);
-  const json::array& pieces = areas.at("zone_myroom01").at("furnitures").as_array();
-  int plots = 0;
-  for (const json::value& piece : pieces) plots += piece.at("itemId").as_string() == "fip00002__" ? 1 : 0;
-  EXPECT_EQ(plots, 2);
 }
 
 TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {

@@ -327,6 +327,12 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate"]
 
 
+# The farming furniture's spot templates, each built by the factory of its own address.
+FARMING_TEMPLATES = ["PlotFarmingFurniturePrefab", "PlotSystemFarmingFurniturePrefab", "SheepFarmingFurniturePrefab",
+                     "CoconutFurniturePrefab", "DefaultSystemFurniturePrefab", "EasterEggFurniturePrefab",
+                     "PineAppleFurniturePrefab", "ChefPlantFurniturePrefab", "SweepLeavesPrefab"]
+
+
 def navigator_panel(name):
     address = "Prefabs/SceneNavigator/Panel/" + name
     return prefab(R + address + ".prefab", address)
@@ -679,6 +685,8 @@ ASSETS = {
                   prefab(R + "Prefabs/Furniture/FurnitureSeat3Prefab.prefab", "Prefabs/Furniture/FurnitureSeat3Prefab"),
                   prefab(R + "Prefabs/Furniture/FunctionFurniture/FunctionFurniturePrefab.prefab",
                          "Prefabs/Furniture/FunctionFurniture/FunctionFurniturePrefab"),
+                  ] + [prefab(R + "Prefabs/Furniture/FunctionFurniture/%s.prefab" % name,
+                              "Prefabs/Furniture/FunctionFurniture/" + name) for name in FARMING_TEMPLATES] + [
                   material(R + "FurnitureDefaultMaterial.mat", "Shader Graphs/FurnitureDefault"),
                   material(R + "FurnitureShadowMaterial.mat", "Shader Graphs/Shadow")],
     "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +

@@ -16,6 +16,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/op_code_executors.hpp"
+#include "room/function/room_states.hpp"
 #include "support/task_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -48,6 +49,20 @@ TEST(FarmingStateOpCodeHandler, EachCurrentStateSendsItsRequest) {
       {FarmingState::dead, C::OpCodePlantClear},      {static_cast<FarmingState>(9), std::nullopt},
   };
   for (const auto& [state, code] : cases) EXPECT_EQ(FarmingStateOpCodeHandler::GetActionOpCode(state), code) << static_cast<int>(state);
+}
+
+TEST(PlantExecuteFinishAll, AnEmptyAnswerLeavesTheRoomsPlantsAsTheyAre) {
+  RoomPlantState plants(nullptr, nullptr);
+  plants.TrySetOrInitailizePlantAreaDatas(RoomPlantState::PlantMap{{"a", Record(-10, 100, 200, 300)}});
+  for (std::int32_t code : {15, 17, 31}) {
+    EXPECT_TRUE(PlantExecute::UpdatePlantDataAndArea(code, {}, &plants)) << code;
+    EXPECT_TRUE(plants.GetPlantStateData("a")) << code;
+  }
+  const std::vector<PlantResponseData> finished =
+      lv::json::Parse<std::vector<PlantResponseData>>(R"([{"furnitureId":"b","action":"finish","areaPlant":{"seedId":"x"}}])");
+  EXPECT_TRUE(PlantExecute::UpdatePlantDataAndArea(31, finished, &plants));
+  EXPECT_TRUE(plants.GetPlantStateData("a")) << "other plots stay";
+  EXPECT_EQ(plants.GetPlantStateData("b")->seedId, "x");
 }
 
 TEST(GrowthStep, TruncatesAndBoundsTheQuotient) {

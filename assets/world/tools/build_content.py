@@ -322,7 +322,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "PrivateGameBoard", "ArcadeGameLauncher", "Bag", "Craft",
                     "WeddingRegistration",
                     "BoardGameCollection",
-                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony"]
+                    "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
+                    "ExchangeShop", "FusionShop"]
 
 
 def navigator_panel(name):

@@ -58,4 +58,7 @@ LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord, Lumavil
 LV_JSON_INSTANTIATE(Lumaville::ItemPriceRecord, Lumaville::MasterItemRecord, Lumaville::ItemPrototypeRecord,
                     Lumaville::CategoryBagRecord, Lumaville::CategoryRecord)
 LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lumaville::CraftServerConfigs,
-                    Lumaville::CraftRequest, Lumaville::AdvancedCraftRecord)
+                    Lumaville::CraftRequest, Lumaville::AdvancedCraftRecord, Lumaville::ExchangeRequest,
+                    Lumaville::ExchangeRowRecord, Lumaville::ExchangeShopRecord, Lumaville::FusionWeightRecord,
+                    Lumaville::FusionRateGroupRecord, Lumaville::FusionPoolRecord, Lumaville::FusionPrototypesRecord,
+                    Lumaville::FusionRequest)

@@ -15,6 +15,8 @@ void AddFeatures(World& world) {
   AddWorkFeature(world);
   AddBagFeature(world);
   AddCraftFeature(world);
+  AddExchangeFeature(world);
+  AddFusionFeature(world);
   AddRadioFeature(world);
   AddMultiverseFeature(world);
   AddVipFeature(world);

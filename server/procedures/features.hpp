@@ -53,6 +53,10 @@ void AddWorkFeature(World& world);
 void AddBagFeature(World& world);
 // craft.cpp: the craft table's craft ("craft")
 void AddCraftFeature(World& world);
+// exchange.cpp: the exchange shops' and machines' trades ("exchange")
+void AddExchangeFeature(World& world);
+// fusion.cpp: six costumes given up for a prize of the pool of the hour ("fusion")
+void AddFusionFeature(World& world);
 void AddRadioFeature(World& world);           // radio.cpp: the pub radio's paid station change
 void AddMultiverseFeature(World& world);  // multiverse.cpp: the paid warp to another zone
 void AddVipFeature(World& world);             // vip.cpp: the VIP tiers' reward claims

@@ -263,4 +263,6 @@ json::object PurchaseRewardSet(json::object changed, const json::object& wallet,
   return json::object{{"finalItems", std::move(changed)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
 }
 
+bool HoldsShopQuestKey(const json::object& info, const std::string& key) { return key.empty() || HoldsQuestKey(info, key); }
+
 }  // namespace Lumaville::Server

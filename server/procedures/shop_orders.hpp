@@ -64,4 +64,8 @@ boost::json::object AddOrderToBag(boost::json::object& bag, const Amounts& order
 // {"finalItems": changed, "updatedWallet": wallet, "walletChangeSet": minus the price}.
 boost::json::object PurchaseRewardSet(boost::json::object changed, const boost::json::object& wallet, const Amounts& price);
 
+// A shop line's quest key among the caller's quest progress or keys, as the shops test it for
+// the other trades (the exchange); an empty key always is.
+bool HoldsShopQuestKey(const boost::json::object& info, const std::string& key);
+
 }  // namespace Lumaville::Server

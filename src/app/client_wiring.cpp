@@ -168,6 +168,8 @@
 #include "inventory/craft/craft_panel.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "inventory/exchange_shop.hpp"
+#include "inventory/fusion_panel.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/give_gift.hpp"
 #include "social/profile/give_pop.hpp"
@@ -327,6 +329,8 @@ void WireClient(const ClientEnvironment& env) {
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   BagPanel::RegisterTemplate();                                              // the bag's template
   CraftPanel::RegisterTemplate();                                            // the craft panel's template
+  ExchangeShop::RegisterTemplate();                                          // the NPC exchange shop's template
+  FusionPanel::RegisterTemplate();                                           // the fusion panel's template
   Profile::GiveGift::Register();                                             // the profile's gift button
   Profile::GivePop::Register();                                              // the profile's popularity vote
   Profile::SplashWater::Register();                                          // the profile's water splash

@@ -19,6 +19,8 @@
 #include "app/script_mail_actions.hpp"
 #include "app/script_bag_actions.hpp"
 #include "app/script_craft_actions.hpp"
+#include "app/script_exchange_actions.hpp"
+#include "app/script_fusion_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
@@ -634,7 +636,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -758,6 +760,16 @@ void ScriptActions::Start(const std::string& line) {
       // The craft panel, as the HUD's Craft button opens it (app/script_craft_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunCraftAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "exchange") {
+      // The open exchange panel, or an exchange shop as an NPC's menu opens it (app/script_exchange_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunExchangeAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "fusion") {
+      // The open fusion panel (app/script_fusion_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunFusionAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "bag") {
       // The bag, as the HUD's bag button opens it (app/script_bag_actions.hpp).

@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_builtin_features.hpp"
 #include "engine/debug.hpp"
+#include "inventory/fusion_shop_feature.hpp"
 #include "room/protection/security_house_feature.hpp"
 #include "social/marriage/marriage_features.hpp"
 #include "world/travel/multiverse_travel_feature.hpp"
@@ -18,6 +19,7 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingHoldFeature::kFeatureId) return std::make_unique<WeddingHoldFeature>();
   if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
+  if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
   return nullptr;
 }
 

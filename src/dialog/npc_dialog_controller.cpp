@@ -621,8 +621,8 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
       ChangeState(StateProcess::Dispose);
       if (navigator) {
         const bool exchange = entry.id.rfind("exchange_", 0) == 0;
-        // The item shop opens the shop the row names.
-        if (!exchange) SceneNavigator::LastShopId = entry.id;
+        // The item shop and the exchange shop open the shop the row names.
+        SceneNavigator::LastShopId = entry.id;
         navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop);
       }
       co_return true;

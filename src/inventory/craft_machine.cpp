@@ -4,7 +4,9 @@
 
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
 #include "data/records/craft_machine_records.hpp"
+#include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -33,32 +35,99 @@ void CraftMachine::SetExchangeMachineData(std::string shopId, BaseFurnitureObjec
                                           std::optional<std::vector<const RawAdvanceCraftData*>> recipes,
                                           ExchangeType type) {
   shopId_ = std::move(shopId);
-  type_ = type;
+  exchageType = type;
   furniture_ = furniture;
-  onCloseShop_ = std::move(onClose);
+  onCloseShop = std::move(onClose);
   choosing_ = false;
-  isClubMachine_ = shopId_.starts_with(ClubMachinePrefix);
   recipes_ = recipes ? std::move(*recipes) : std::vector<const RawAdvanceCraftData*>();
   title_ = furniture != nullptr ? LocalizationSystem::GetItemName(furniture->ItemId) : std::string();
   if (auto* text = titleText.Get()) text->SetText(title_);
-  if (auto* text = shopText.Get()) text->SetText(shopId_);
-  lv::engine::Transform* list = recipeList.Get();
-  if (list == nullptr) return;
-  for (int i = list->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(list->GetChild(i)->gameObject());
-  for (std::size_t i = 0; i < recipes_.size(); ++i) {
-    if (recipes_[i] == nullptr) continue;
-    lv::engine::ui::Button* button = setting_page::MakeButton("Recipe" + std::to_string(i), list);
+  // The machine's shop replaces the one last opened from an NPC.
+  SceneNavigator::LastShopId = shopId_;
+  isClubMachine_ = shopId_.starts_with(ClubMachinePrefix);
+  SetupType();
+}
+
+void CraftMachine::SetupType() {
+  if (auto* text = exchangeButtonText.Get()) {
+    text->SetText(LocalizationSystem::GetText(exchageType == ExchangeType::Mixer ? "mix" : "menu_exchange"));
+  }
+}
+
+void CraftMachine::InitializeShopData() {
+  shopdata_ = GameDatabase::Instance().ShopDataContainer().GetShopData(shopId_, true);
+  if (isClubMachine_) {
+    // The club machine's rows are its recipes, found by their item ids; a machine whose shop the
+    // master data lacks still lists them.
+    if (!shopdata_) {
+      shopdata_.emplace();
+      shopdata_->ShopId = shopId_;
+    }
+    std::vector<ExchangeItemData> rows;
+    for (const RawAdvanceCraftData* recipe : recipes_) {
+      if (recipe == nullptr) continue;
+      ExchangeItemData row;
+      row.itemId = recipe->itemId;
+      row.conditionItemId = recipe->conditionItemId;
+      for (const RawAdvanceCraftResource& resource : recipe->resources) {
+        row.resources.emplace_back("item", resource.itemId, resource.amount);
+      }
+      row.exchangeId = -1;
+      rows.push_back(std::move(row));
+    }
+    shopdata_->exchange = std::move(rows);
+  } else if (!shopdata_) {
+    lv::engine::Debug::LogWarning("The exchange machine's shop " + shopId_ + " is not in the master data");
+  }
+  SetExchangeUi();
+}
+
+void CraftMachine::SetExchangeUi() {
+  if (!isClubMachine_) {
+    ExchangeShop::SetExchangeUi();
+    SetupType();
+    return;
+  }
+  if (auto* button = exchangeButton.Get()) button->gameObject()->SetActive(false);
+  if (auto* area = showCurrencyObject.Get()) area->SetActive(false);
+  if (auto* button = selectButton.Get()) {
+    button->gameObject()->SetActive(true);
+    button->onClick.RemoveAllListeners();
     lv::engine::Ref<CraftMachine> self(this);
-    button->onClick.AddListener([self, i] {
-      if (CraftMachine* panel = self.Get()) panel->ChooseRecipe(i);
+    button->onClick.AddListener([self] {
+      if (CraftMachine* panel = self.Get()) panel->SelectItemToCraft();
     });
   }
 }
 
+void CraftMachine::OnSelectItem(const UsableItemButtonDataPtr& data) {
+  ExchangeShop::OnSelectItem(data);
+  const auto* cell = dynamic_cast<const ExchangeShopItemButtonData*>(data.get());
+  const ExchangeItemData* row = cell != nullptr ? GetExchangeItemData(*cell) : nullptr;
+  // The club machine chooses, it does not exchange.
+  if (isClubMachine_) {
+    if (auto* button = exchangeButton.Get()) button->gameObject()->SetActive(false);
+  } else if (exchageType == ExchangeType::Mixer && row != nullptr) {
+    craftItemInfo.ShowRate(row->successRate);
+  }
+}
+
 void CraftMachine::ChooseRecipe(std::size_t index) {
-  if (choosing_ || index >= recipes_.size() || recipes_[index] == nullptr) return;
+  if (index >= recipes_.size() || recipes_[index] == nullptr) return;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i]->ItemId != recipes_[index]->itemId) continue;
+    TapCell(i);
+    SelectItemToCraft();
+    return;
+  }
+}
+
+void CraftMachine::SelectItemToCraft() {
+  if (choosing_ || requesting_ || !isClubMachine_) return;
+  const std::string& key = CurrentKey();
+  if (key.empty()) return;
   choosing_ = true;
-  SetRecipeAsync(lv::engine::Ref<CraftMachine>(this), furniture_, recipes_[index]->itemId).Forget();
+  SetRecipeAsync(lv::engine::Ref<CraftMachine>(this), furniture_, ExchangeShopItemPicker::ItemIdOfKey(key)).Forget();
 }
 
 lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine> self,
@@ -103,30 +172,10 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   });
 }
 
-void CraftMachine::RunClose() {
-  std::function<void()> onClose = std::move(onCloseShop_);
-  onCloseShop_ = nullptr;
-  if (onClose) onClose();
-}
-
-void CraftMachine::WhenClose() {
-  RunClose();
-  NavigationNode::WhenClose();
-}
-
 lv::engine::GameObject* CraftMachine::BuildTemplate() {
-  using lv::engine::GameObject;
-  GameObject* root = GameObject::Create(std::string(NodeName(Node::CraftMachine)));
-  auto* rect = root->AddComponent<lv::engine::RectTransform>();
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
+  lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(NodeName(Node::CraftMachine)));
   auto* node = root->AddComponent<CraftMachine>();
-  node->popup = rect;
-  lv::engine::Transform* at = root->transform();
-  node->closeButton = setting_page::MakeButton("Close", at);
-  node->titleText = setting_page::MakeText("Title", at);
-  node->shopText = setting_page::MakeText("Shop", at);
-  node->recipeList = GameObject::Create("Recipes", at)->transform();
+  BuildWidgets(*node, root);
   return root;
 }
 

@@ -327,6 +327,8 @@ TEST_F(ClientWiringTest, EverySlotIsFilledByItsFiller) {
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::InAppPurchaseStore))) << "the store node's template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::CraftMachine))) << "the machines' exchange panel";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::AdvanceCraftMachine))) << "the advanced craft panel";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::ExchangeShop))) << "the NPC exchange shop";
+  EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::FusionShop))) << "the fusion panel";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(PanelAddress(Node::SaveAvatar))) << "the save-avatar template";
   EXPECT_TRUE(lv::engine::PrefabRegistry::Contains("Prefabs/CharacterAnimator/CustomSkeletonCapture"))
       << "the capture avatar template";

@@ -23,6 +23,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/game_object.hpp"
+#include "inventory/exchange_shop.hpp"
+#include "inventory/fusion_panel.hpp"
 #include "server/player_records.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -574,6 +576,45 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
   EXPECT_TRUE(screen->Rows().empty());
   tracker.reset();
   lv::engine::Object::DestroyImmediate(place);
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+// The mayor's exchange row opens the exchange shop of that row's shop; an NPC with the dialog
+// feature "fusion_shop" opens the fusion panel.
+TEST_F(NpcConversation, TheExchangeAndFusionShopsOpenFromAnNpcsMenu) {
+  ExchangeShop::RegisterTemplate();
+  FusionPanel::RegisterTemplate();
+  SceneNavigator::LastShopId = "shop_fur_00001";
+  ASSERT_TRUE(Open(mayor));
+  ASSERT_TRUE(Answer(0));
+  const int exchangeRow = RowOf("exchange_00001");
+  ASSERT_GT(exchangeRow, 0);
+  Panel()->TapRow(exchangeRow - 1);
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ExchangeShop && ExchangeShop::Current() != nullptr; }));
+  EXPECT_EQ(SceneNavigator::LastShopId, "exchange_00001") << "the row's shop, not the one opened before";
+  EXPECT_EQ(ExchangeShop::Current()->GetShopId(), "exchange_00001");
+  EXPECT_EQ(ExchangeShop::Current()->Cells().size(), 3u);
+  SceneNavigator::Instance()->Back();
+  ASSERT_TRUE(TickUntilReal([] { return ExchangeShop::Current() == nullptr; }));
+
+  auto* object = lv::engine::GameObject::Create("npc fusion");
+  auto* fuser = object->AddComponent<NpcCharacter>();
+  fuser->InitFuniture("npc002", {"fusion_shop"});
+  ASSERT_TRUE(Open(fuser));
+  ASSERT_TRUE(Answer(0));
+  const int fusionRow = RowOf("fusion_shop");
+  ASSERT_GT(fusionRow, 0);
+  Panel()->TapRow(fusionRow - 1);
+  EXPECT_TRUE(TickUntilReal([] { return Top() == Node::FusionShop && FusionPanel::Current() != nullptr; }));
+  SceneNavigator::Instance()->Back();
+  SceneNavigator::LastShopId.clear();
+  DialogManager::Instance().CloseDialog();
+  lv::engine::Object::DestroyImmediate(object);
 }
 
 }  // namespace

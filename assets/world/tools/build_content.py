@@ -324,7 +324,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "BoardGameCollection",
                     "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
-                    "SweepLeaves", "Songkran", "Stargazing", "FightPirate"]
+                    "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
+                    "ExchangeShop", "FusionShop"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.

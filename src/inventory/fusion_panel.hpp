@@ -1,0 +1,166 @@
+#pragma once
+// FusionPanel (node FusionShop): fusion of six costumes, opened by an NPC's dialog feature
+// "fusion_shop". It lists working copies of the player's costumes (the "avatar" items) of at least
+// Config::FusionMinTier; a tap places one unit in the next of six slots (a locked costume is
+// refused with "item_locked", the last unit of a worn one with "fusion_equiped"), a tap on a
+// filled slot takes it back. With six placed the pool of the hour is drawn as a card
+// (FusionPoolLookup) with its price; confirming checks the price in the pool's own currency,
+// sends "fusion" with the six ids with input blocked, and shows the prize: after 2.5 s the slots
+// are cleared, the prize joins the list (unless it went to the mailbox), the banner plays for 1 s
+// and the prize's notice shows; a prize of tier 4 and up is told to the town. A refused fusion
+// hides the overlay, stops the crafting loop and returns the effect before the panel closes.
+// Closing the panel cancels a pending prize. Main thread.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/base_reward.hpp"
+#include "data/fusion_data_container.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "engine/tasks/cancellation.hpp"
+#include "engine/ui/widgets_fwd.hpp"
+#include "inventory/craft/craft_parts.hpp"
+#include "net/shared_request_records.hpp"
+#include "protocol/craft_records.hpp"
+#include "ui/navigation/navigation_node.hpp"
+
+namespace Lumaville {
+
+class FusionPanel;
+
+// One of the six slots: a craft slot with its plus mark and the tier it shows.
+class FusionSlot : public CraftSlot {
+ public:
+  lv::engine::Ref<lv::engine::GameObject> plusImage;
+  std::function<void(const std::string& itemId)> OnClick;
+  std::string currentItemId;
+  std::int32_t shownTier = -1;  // the tier images' stand-in: -1 for the base colours
+
+  // The button runs the callback with the slot's item, then the slot clears itself.
+  void Initialize(std::function<void(const std::string&)> onClick);
+  void OnSlotClick();
+  void SetItemImage(const std::string& itemId, const std::function<void()>& onFinish) override;
+  void SetGraphicTier(std::int32_t tier) { shownTier = tier; }
+  void ClearSlot() override;
+};
+
+// A working copy of an owned costume.
+struct FusionItemCopy {
+  std::string itemId;
+  std::int32_t amount = 0;
+  bool isLocked = false;
+  bool isFavorite = false;
+  std::int32_t tier = 0;
+};
+
+// The slots' logic: placing and taking back units, the card of the hour.
+class FusionHandler {
+ public:
+  static constexpr std::size_t MaxFusionSlot = 6;
+  static constexpr std::string_view IconName = "fusion_card_";
+  static constexpr std::string_view FusionParticleName = "002_charge_03_UI";
+
+  std::array<FusionSlot, MaxFusionSlot> fusionSlots;
+  lv::engine::Ref<lv::engine::ui::Text> imagePool;  // the card (its sprite name) while drawn
+  std::string PoolName;
+  std::vector<std::int32_t> tierItems;
+  std::size_t currentIndex = 0;
+  std::map<std::string, std::int32_t> itemSlots;  // item id -> units still free
+  std::map<std::string, FusionItemCopy> tmpItemInstance;
+  std::int32_t TotalFusionPoint = 0;
+  bool isShowParticle = false;
+
+  void Initialize(FusionPanel* panel);
+  // The pools the handler took at its creation (none: no pool, "", 0 and tier 0).
+  const FusionPoolLookup& Pools() const { return pools_; }
+  void SetSlotToIndex(const std::string& itemId, std::int32_t tier);
+  // The sum of tier + 1 over the placed units.
+  std::int32_t CalculatorTierItemsToFusionPoint() const;
+  void SetFusionPool();
+  void HideImagePool();
+  void ClearSlots();
+  void CallbackSlotClick(const std::string& itemId);
+  bool IsFull() const { return currentIndex >= MaxFusionSlot; }
+  std::vector<std::string> SlotItemIds() const;
+
+ private:
+  FusionPanel* panel_ = nullptr;
+  FusionPoolLookup pools_{nullptr};
+};
+
+class FusionPanel : public NavigationNode {
+ public:
+  static constexpr std::size_t FullFusionSlot = 6;
+  static constexpr std::int32_t FusionTierToSendNotice = 4;
+  static constexpr std::int64_t delayFusion = 2500;
+  static constexpr std::int64_t delayAnimation = 1000;
+  static constexpr std::string_view ParticleStart = "017_fusion_start";
+  static constexpr std::string_view ParticleSuccess = "018_fusion_success";
+  static constexpr std::string_view SuccessAnimationName = "banner_craft_success";
+
+  using FusionDataRequest = ::Lumaville::FusionRequest;
+  struct FusionResponse : BaseRewardResponse {
+    std::optional<BaseReward> reward;
+  };
+
+  lv::engine::Ref<lv::engine::Transform> itemContainer;  // one button per listed costume
+  lv::engine::Ref<lv::engine::GameObject> noItemImage;
+  lv::engine::Ref<lv::engine::ui::Button> fusionBtn;
+  lv::engine::Ref<lv::engine::ui::Text> priceText;     // the pool's price and currency once drawn
+  lv::engine::Ref<lv::engine::ui::Text> showCurrencyText;
+  lv::engine::Ref<lv::engine::GameObject> particleObject;  // the running effect
+  lv::engine::Ref<lv::engine::ui::Text> bannerText;        // the banner playing ("" between)
+  FusionHandler fusionHandler;
+
+  void WhenOpen() override;
+  void WhenClose() override;
+
+  void SetupBagItemDict();
+  // A tap on a listed costume.
+  void OnSelectItem(const std::string& itemId);
+  void RefreshItemScroll();
+  void FusionItems();
+  void AskConfirmFusion();
+  void SendConfirmFusion();
+
+  // The listed costumes in grid order (by item id), their units left.
+  std::vector<FusionItemCopy> Listed() const;
+  const std::vector<FusionItemCopy>& WorkingCopies() const { return itemFusionDict_; }
+  std::int32_t FusionItemTier() const { return fusionItemTier_; }
+  bool IsFusing() const { return fusing_; }
+  // The prizes shown so far, in order ("ITEM xN", "(mail)" after a mailed one).
+  const std::vector<std::string>& Prizes() const { return prizes_; }
+  FusionItemCopy* FindCopy(const std::string& itemId);
+
+  // The open panel, or none.
+  static FusionPanel* Current();
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ private:
+  friend class FusionHandler;
+  static lv::engine::Task<void> SendItemIdsToServerAsync(lv::engine::Ref<FusionPanel> self, std::vector<std::string> itemIds);
+  static lv::engine::Task<void> SuccessfullyRewardAsync(lv::engine::Ref<FusionPanel> self, BaseReward reward, bool isSendToMail,
+                                                        lv::engine::CancellationToken token);
+  void CancelFusion();
+  void UpdateItemDictWithReward(const BaseReward& reward, bool isSendToMail);
+  void ShowNoticeMessage(const BaseReward& reward);
+  void ShowCurrency();
+  bool IsWorn(const std::string& itemId) const;
+
+  std::vector<FusionItemCopy> itemFusionDict_;  // the "avatar" list
+  std::int32_t fusionItemTier_ = 0;
+  std::optional<lv::engine::CancellationTokenSource> cancelFusionSuccess_;
+  std::vector<std::string> prizes_;
+  bool fusing_ = false;
+  bool craftingLoop_ = false;
+  bool opened_ = false;
+};
+LV_JSON_STRUCT(FusionPanel::FusionResponse, (BaseRewardResponse), (reward))
+
+}  // namespace Lumaville

@@ -1,0 +1,20 @@
+#include "inventory/fusion_shop_feature.hpp"
+
+#include "content/in_game_color_const.hpp"
+#include "localization/localization_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+
+namespace Lumaville {
+
+lv::engine::Color FusionShopFeature::LabelColor() const { return InGameColor::InGameColorConst::DialogLabelOtherFeature(); }
+
+DialogFeatureAvailability FusionShopFeature::CheckAvailable() {
+  return DialogFeatureAvailability{true, LocalizationSystem::GetText(kFeatureId)};
+}
+
+void FusionShopFeature::Process(NpcDialog*) {
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::FusionShop);
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,24 @@
+#pragma once
+// FusionShopFeature: an NPC's dialog action "fusion_shop", which opens the fusion panel (node
+// FusionShop).
+#include <string>
+#include <string_view>
+
+#include "dialog/dialog_feature.hpp"
+
+namespace Lumaville {
+
+class FusionShopFeature : public IDialogFeature {
+ public:
+  static constexpr std::string_view kFeatureId = "fusion_shop";
+
+  std::string FeatureId() const override { return std::string(kFeatureId); }
+  bool CloseDialog() const override { return true; }
+  lv::engine::Color LabelColor() const override;
+  bool IsRelease() const override { return true; }
+  // Always available, labelled with the text of its id.
+  DialogFeatureAvailability CheckAvailable() override;
+  void Process(NpcDialog* npcDialog) override;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,262 @@
+// The fusion pools and the fusion panel against the embedded world on a virtual clock: the pool of
+// the hour and its price, currency and prize tiers (and none without pools); the panel's list of
+// costumes of the least tier, the placing of units (a costume owned three times fills three slots,
+// the worn one's last unit and a locked one are refused), taking one back, the card drawn with six,
+// and a fusion from placement to prize; a refused fusion gives the input back and closes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "core/config.hpp"
+#include "data/fusion_data_container.hpp"
+#include "data/game_database.hpp"
+#include "data/game_database_hooks.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "inventory/fusion_panel.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "server/player_records.hpp"
+#include "support/game/test_texts.hpp"
+#include "tests/app/settings/client_world_fixture.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/alert_popup_state.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+namespace json = boost::json;
+
+// 2026-12-27 12:00:00 +07:00.
+constexpr std::int64_t kFusionNoon = 1'798'347'600;
+
+FusionData Pool(std::string id, std::int32_t hour, std::string name, std::int64_t price, std::string currency,
+                std::vector<Weight> prizes = {}) {
+  FusionData pool;
+  pool.PoolId = std::move(id);
+  pool.HourMod = hour;
+  pool.PoolName = std::move(name);
+  pool.Cost = BaseReward("currency", std::move(currency), price);
+  pool.RateGroups.push_back(RateGroup{"r", std::move(prizes)});
+  return pool;
+}
+
+TEST(FusionPools, ThePoolOfTheHourItsPriceCurrencyAndPrizeTiers) {
+  FusionDataContainer container;
+  EXPECT_FALSE(container.ReadEventStorageDatas(FusionDataContainer::FusionDataResponse{}));
+  EXPECT_EQ(container.FusionPools(), nullptr) << "no pools array, no map";
+  container.InitFusionData({Pool("a", 1, "Spade", 500, "currency01", {Weight{4, 1, "cwg00001__", 1, "item"}}),
+                            Pool("a", 2, "Ignored", 1, "currency02"), Pool("b", 13, "Heart", 800, "currency02"),
+                            Pool("c", 3, "Spade", 900, "currency03", {Weight{2, 1, "cfg00001__", 1, "item"}})});
+  ASSERT_NE(container.FusionPools(), nullptr);
+  EXPECT_EQ(container.FusionPools()->size(), 3u) << "the first pool of an id stays";
+  const FusionPoolLookup pools(container.FusionPools());
+  struct Case {
+    std::int32_t hour;
+    std::int32_t mod;
+    const char* name;
+  };
+  for (const Case& c : {Case{13, 4, "Spade"}, Case{13, 0, "Heart"}, Case{3, 5, "Spade"}, Case{9, 0, ""}, Case{2, 0, ""}}) {
+    EXPECT_EQ(pools.DetermineFusionPool(c.hour, c.mod), c.name) << c.hour << " mod " << c.mod;
+  }
+  EXPECT_EQ(pools.GetPricePool("Spade"), 500) << "the first pool of a name";
+  EXPECT_EQ(pools.GetCurrencyPool("Heart"), "currency02");
+  EXPECT_EQ(pools.GetPricePool(""), 0);
+  EXPECT_EQ(pools.GetCurrencyPool("Nothing"), "");
+  EXPECT_EQ(pools.GetTierFromReward("cwg00001__"), 4);
+  EXPECT_EQ(pools.GetTierFromReward("cfg00001__"), 2);
+  EXPECT_EQ(pools.GetTierFromReward("nowhere__"), 0);
+
+  const FusionPoolLookup none(nullptr);
+  EXPECT_EQ(none.DetermineFusionPool(1, 0), "");
+  EXPECT_EQ(none.GetPricePool("Spade"), 0);
+  EXPECT_EQ(none.GetCurrencyPool("Spade"), "");
+  EXPECT_EQ(none.GetTierFromReward("cwg00001__"), 0);
+}
+
+class FusionPanelTest : public ClientWorldFixture {
+ protected:
+  FusionPanelTest() {
+    server.SetClock([this] { return kFusionNoon + static_cast<std::int64_t>(loop_.RealtimeSinceStartupAsDouble()); });
+    Await(NetworkService::SyncServerTime());
+    NetworkService::InstallStorageHooks();
+    GameDatabaseStorage::InstallHooks();
+    EXPECT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    EXPECT_TRUE(Await(Config::SyncServerConfig()));  // the least tier and the hour's modulus
+    RegisterNavigatorCanvasTemplate();
+    SceneNavigator::InstallHooks();
+    FusionPanel::RegisterTemplate();
+    lv::test::UseTexts({{"ok", "OK"},
+                        {"cancel", "Cancel"},
+                        {"fusion_equiped", "You are wearing your last one of this costume."},
+                        {"data_fusion", "Fusion"},
+                        {"data_fusion_pool", "Fuse six costumes with the {0} card?"},
+                        {"card_Diamond", "Diamond"},
+                        {"charge", "Price"}});
+    PlayerData::IsInitialized = true;
+  }
+  void TearDown() override {
+    lv::test::ResetTexts();
+    SceneNavigator::ResetForTests();
+    NavigatorState::ResetForTests();
+    GameDatabase::ResetForTests();
+    GameDatabaseHooks::ResetForTests();
+    PlayerHub::Wallet().Init(std::string_view("{}"));
+    ClientWorldFixture::TearDown();
+  }
+  void LoadPlayer() {
+    Server::PlayerRecords records(server);
+    PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
+    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+  }
+  void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    extra["amount"] = amount;
+    Server::ObjectMember(info, "items")[itemId] = std::move(extra);
+    records.Write(session.UserId, info);
+  }
+  void Wear(const std::string& subtype, const std::string& itemId) {
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(session.UserId);
+    Server::ObjectMember(Server::ObjectMember(info, "avatar"), "costumes")[subtype] = itemId;
+    records.Write(session.UserId, info);
+  }
+  void Fund(const std::string& currency, std::int64_t amount) {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(session.UserId);
+    wallet[currency] = amount;
+    records.WriteWallet(session.UserId, wallet);
+  }
+  std::int64_t WorldOwned(const std::string& itemId) {
+    const json::object info = Server::PlayerRecords(server).Read(session.UserId);
+    const json::value* item = info.at("items").as_object().if_contains(itemId);
+    return item ? Server::IntMember(item->as_object(), "amount") : 0;
+  }
+  FusionPanel* Open() {
+    LoadPlayer();
+    SceneNavigator::Instance()->GoTo(Node::FusionShop);
+    EXPECT_TRUE(TickUntilReal([] { return FusionPanel::Current() != nullptr; }));
+    return FusionPanel::Current();
+  }
+  static std::vector<std::string> ListedIds(const FusionPanel& panel) {
+    std::vector<std::string> ids;
+    for (const FusionItemCopy& copy : panel.Listed()) ids.push_back(copy.itemId + " x" + std::to_string(copy.amount));
+    return ids;
+  }
+};
+
+TEST_F(FusionPanelTest, UnitsArePlacedAndTakenBackWithTheWornAndLockedCostumesRefused) {
+  Hold("cgs00001__", 3);  // round glasses, tier 1
+  Hold("ctr00001__", 2);  // fishing rod, tier 1, worn
+  Hold("cwg00001__", 1, json::object{{"isLocked", true}});
+  Hold("csh00001__", 4);  // a tier-0 tee: below the least tier
+  Wear("toolR", "ctr00001__");
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->FusionItemTier(), 1);
+  EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{"cgs00001__ x3", "ctr00001__ x2", "cwg00001__ x1"}));
+
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 3u);
+  EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{"ctr00001__ x2", "cwg00001__ x1"})) << "the third unit empties its cell";
+
+  panel->OnSelectItem("ctr00001__");
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "the worn rod's first of two units";
+  panel->OnSelectItem("ctr00001__");
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "its last unit stays";
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_NE(NavigatorState::AlertPopup().alertPopupData().message.find("last one"), std::string::npos);
+  NavigatorState::HideAlertPopup();
+  panel->OnSelectItem("cwg00001__");
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "a locked costume";
+
+  // The slot of the first glasses taps back: its cell returns.
+  ASSERT_EQ(panel->fusionHandler.fusionSlots[0].currentItemId, "cgs00001__");
+  panel->fusionHandler.fusionSlots[0].button->onClick.Invoke();
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 3u);
+  EXPECT_TRUE(panel->fusionHandler.fusionSlots[0].IsEmpty());
+  EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{"cgs00001__ x1", "ctr00001__ x1", "cwg00001__ x1"}));
+  panel->fusionBtn->onClick.Invoke();
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "the button does nothing before six";
+  EXPECT_EQ(panel->fusionHandler.tierItems, (std::vector<std::int32_t>{1, 1, 1}));
+}
+
+TEST_F(FusionPanelTest, SixCostumesDrawTheCardOfTheHourAndFuseIntoAPrize) {
+  Hold("cgs00001__", 3);
+  Hold("ctr00001__", 3);
+  Fund("currency02", 50);
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  // Noon folded by 5 is 2: the Diamond card at 30 moon.
+  EXPECT_EQ(panel->fusionHandler.PoolName, "Diamond");
+  EXPECT_EQ(panel->fusionHandler.imagePool->text(), "fusion_card_Diamond");
+  EXPECT_EQ(panel->priceText->text(), "30 currency02");
+  EXPECT_EQ(panel->fusionHandler.TotalFusionPoint, 12);
+  EXPECT_TRUE(panel->Listed().empty());
+
+  panel->fusionBtn->onClick.Invoke();
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_NE(NavigatorState::AlertPopup().alertPopupData().message.find("Diamond"), std::string::npos);
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_TRUE(panel->IsFusing());
+  ASSERT_TRUE(TickUntilReal([panel] { return !panel->Prizes().empty(); }));
+  EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the banner still plays";
+  ASSERT_TRUE(TickUntilReal([panel] { return !panel->IsFusing(); }));
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+  const std::string prize = panel->Prizes().back().substr(0, panel->Prizes().back().find(' '));
+  EXPECT_EQ(WorldOwned(prize), 1);
+  EXPECT_EQ(WorldOwned("cgs00001__"), 0);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 20);
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 0u);
+  EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{prize + " x1"})) << "the prize joins the list";
+}
+
+TEST_F(FusionPanelTest, ARefusedFusionGivesTheInputBackAndClosesThePanel) {
+  Hold("cgs00001__", 3);
+  Hold("ctr00001__", 3);
+  Fund("currency02", 50);
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  // The rods are gone in the world meanwhile: the world refuses.
+  Hold("ctr00001__", 0);
+  panel->SendConfirmFusion();
+  ASSERT_TRUE(TickUntilReal([] { return FusionPanel::Current() == nullptr || !FusionPanel::Current()->IsFusing(); }));
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
+  NavigatorState::HideAlertPopup();  // the request-failed popup
+  EXPECT_TRUE(TickUntilReal([] { return FusionPanel::Current() == nullptr; })) << "the panel closes";
+  EXPECT_EQ(WorldOwned("cgs00001__"), 3);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 50);
+}
+
+TEST_F(FusionPanelTest, ThePriceIsCheckedInThePoolsCurrency) {
+  Hold("cgs00001__", 3);
+  Hold("ctr00001__", 3);
+  Fund("currency02", 29);  // the Diamond card costs 30 moon; mint is plenty
+  Fund("currency01", 100000);
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  panel->SendConfirmFusion();
+  EXPECT_FALSE(panel->IsFusing()) << "nothing sent";
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 6u) << "the slots stay filled";
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_EQ(WorldOwned("cgs00001__"), 3);
+}
+
+}  // namespace
+}  // namespace Lumaville::test

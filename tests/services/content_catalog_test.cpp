@@ -280,7 +280,9 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
     ASSERT_TRUE(icon.is_object());
     ASSERT_TRUE(icon.as_object().contains("glyph") && icon.at("glyph").is_string());
     const std::string tint(icon.at("tint").as_string());
-    EXPECT_TRUE(tint.size() == 7 && tint[0] == '#' && tint.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos)
+    // "#RRGGBB", or "#RRGGBBAA" (a clear one: the glyph alone, as the arcade scenes' figures show).
+    EXPECT_TRUE((tint.size() == 7 || tint.size() == 9) && tint[0] == '#' &&
+                tint.find_first_not_of("0123456789ABCDEFabcdef", 1) == std::string::npos)
         << tint;
   }
   int sprites = 0;

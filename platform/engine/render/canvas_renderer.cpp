@@ -479,7 +479,7 @@ struct CanvasRenderer::Impl {
 
   // A sprite name without pixels: a tile tinted by the name (times the graphic's colour) with its
   // short name on it, logged once. Without a name, a button's or a toggle's image shows its label: its
-  // object's name, when no text below it says anything; one in plain white under a label as light
+  // object's name, when no text or icon below it says anything; one in plain white under a label as light
   // shows its object's tile under the label rather than a white box.
   void DrawPlaceholder(const ui::Graphic& graphic, const std::string& name, double x, double y, double w, double h,
                        Color color) {
@@ -526,7 +526,15 @@ struct CanvasRenderer::Impl {
   // A button's object whose texts show nothing.
   // A button or a toggle (a tab, a choice) that says nothing itself.
   static bool IsBareButton(const GameObject* go) {
-    return (go->GetComponent<ui::Button>() || go->GetComponent<ui::Toggle>()) && !ShowsText(go);
+    return (go->GetComponent<ui::Button>() || go->GetComponent<ui::Toggle>()) && !ShowsText(go) && !ShowsIcon(go);
+  }
+
+  // Whether an active image below the object shows a picture: the icon that labels the button.
+  static bool ShowsIcon(const GameObject* go) {
+    for (const ui::Image* image : go->GetComponentsInChildren<ui::Image>()) {
+      if (image->gameObject() != go && image->IsActive() && image->hasSprite()) return true;
+    }
+    return false;
   }
 
   // Whether an active text on the object or below it has something to show.

@@ -188,6 +188,10 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   darkCaption->SetText("Go");
   darkCaption->SetFontSize(12);
   darkCaption->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
+  // A button labelled by an icon below it (a tab of a column) shows no name under the icon.
+  Image* iconed = ImageBox("CommunitySubButton", root, 900, 0, 100, 100);
+  iconed->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(iconed);
+  ImageBox("Icon", iconed->transform(), 0, 0, 28, 28)->SetSprite("UI[icon_unknown_a]");
   ui::Canvas::ForceUpdateCanvases();
   const Frame f = DrawScreen();
   DrawScreen();
@@ -220,6 +224,7 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   EXPECT_FALSE(written(600));
   EXPECT_EQ(At(f, 703, 97), Color32(255, 255, 255, 255));
   EXPECT_TRUE(Near(At(f, 850, 50), Color32(255, 0, 0, 255), 1));
+  EXPECT_FALSE(written(900));
 }
 
 TEST_F(CanvasRendererTest, ASkeletonFigureOnTheCanvasShowsItsPartsInTheirColoursFittedToItsRectangle) {

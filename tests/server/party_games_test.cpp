@@ -163,7 +163,7 @@ TEST_F(PartyGamesTest, TheListGivesAGamesMatchesOldestFirstWithoutTheirPasswords
   const std::string second = CreateKkr(other, 2);
   ASSERT_EQ(Join(host, first), "");
   Send(host, first, 615, R"({"matchId":")" + first +
-                            R"(","meta":{"maxPlayer":3,"matchName":"Locked","password":"1234","difficulty":2,"ghostType":"ghost_002"}})");
+                            R"(","meta":{"maxPlayer":3,"matchName":"Locked","password":"pw-Secret","difficulty":2,"ghostType":"ghost_002"}})");
   const json::array kkr = List(other, "vuduvadidorun");
   ASSERT_EQ(kkr.size(), 2u);
   EXPECT_EQ(kkr[0].at("matchId").as_string(), first);
@@ -177,10 +177,10 @@ TEST_F(PartyGamesTest, TheListGivesAGamesMatchesOldestFirstWithoutTheirPasswords
   EXPECT_FALSE(kkr[0].at("isPlaying").as_bool());
   EXPECT_EQ(List(other, "").size(), 3u);
   EXPECT_EQ(List(other, "hideandseek").at(0).at("matchId").as_string(), seek);
-  // No answer and no label carries the password.
-  EXPECT_EQ(json::serialize(List(other, "")).find("1234"), std::string::npos);
+  // No answer and no label carries the password (a text no match id can hold).
+  EXPECT_EQ(json::serialize(List(other, "")).find("pw-Secret"), std::string::npos);
   for (const auto& match : server.ListMatches(other.session, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
-    EXPECT_EQ(match.Label.find("1234"), std::string::npos);
+    EXPECT_EQ(match.Label.find("pw-Secret"), std::string::npos);
   }
 }
 

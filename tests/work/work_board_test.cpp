@@ -250,7 +250,8 @@ TEST_F(WorkBoardTest, WorkSkillsAndTheRentOpenSlotsAndLowerTheCost) {
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"), 0);
   EXPECT_FALSE(board->SlotPanel().IsRentSlotExpired(TimeUtils::Now().AddSeconds(86400))) << "slots are empty";
   for (int i = 0; i < 5; ++i) board->OnClickCard("wrk_0013");
-  EXPECT_TRUE(board->SlotPanel().IsRentSlotExpired(TimeUtils::Now().AddSeconds(86400)));
+  // A minute past the day's rent: the world's clock may run a little ahead of the synced one.
+  EXPECT_TRUE(board->SlotPanel().IsRentSlotExpired(TimeUtils::Now().AddSeconds(86400 + 60)));
   EXPECT_FALSE(board->SlotPanel().IsRentSlotExpired(TimeUtils::Now()));
 }
 

@@ -18,27 +18,8 @@ namespace {
 
 namespace json = boost::json;
 
-class CraftWorld : public WorldFixture {
+class CraftWorld : public OnePlayerWorld {
  protected:
-  CraftWorld() : alice(SignIn("alice-000001")) { clock = kNoon; }
-  void Change(const std::function<void(json::object&)>& change) {
-    PlayerRecords records(server);
-    json::object info = records.Read(alice.UserId);
-    change(info);
-    records.Write(alice.UserId, info);
-  }
-  void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
-    Change([&](json::object& info) {
-      extra["amount"] = amount;
-      ObjectMember(info, "items")[itemId] = std::move(extra);
-    });
-  }
-  void Fund(const std::string& currency, std::int64_t amount) {
-    PlayerRecords records(server);
-    json::object wallet = records.Wallet(alice.UserId);
-    wallet[currency] = amount;
-    records.WriteWallet(alice.UserId, wallet);
-  }
   // The recipe's base rate changed in the master table.
   void SetRate(const std::string& itemId, double rate) {
     json::object crafts = SystemObject(server, "Static", "Crafts");
@@ -65,7 +46,6 @@ class CraftWorld : public WorldFixture {
     return json::serialize(json::object{
         {"itemId", itemId}, {"useStardust", stardust}, {"useProtection", protection}, {"candyCost", candy}});
   }
-  gs::Session alice;
 };
 
 TEST_F(CraftWorld, ASuccessTakesTheResourcesGivesTheItemAndLearnsTheRecipe) {

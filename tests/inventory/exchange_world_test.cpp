@@ -16,27 +16,8 @@ namespace {
 
 namespace json = boost::json;
 
-class ExchangeWorld : public WorldFixture {
+class ExchangeWorld : public OnePlayerWorld {
  protected:
-  ExchangeWorld() : alice(SignIn("alice-000001")) { clock = kNoon; }
-  void Change(const std::function<void(json::object&)>& change) {
-    PlayerRecords records(server);
-    json::object info = records.Read(alice.UserId);
-    change(info);
-    records.Write(alice.UserId, info);
-  }
-  void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
-    Change([&](json::object& info) {
-      extra["amount"] = amount;
-      ObjectMember(info, "items")[itemId] = std::move(extra);
-    });
-  }
-  void Fund(const std::string& currency, std::int64_t amount) {
-    PlayerRecords records(server);
-    json::object wallet = records.Wallet(alice.UserId);
-    wallet[currency] = amount;
-    records.WriteWallet(alice.UserId, wallet);
-  }
   // A member of an offer of a shop changed in the master table.
   void SetOffer(const std::string& shopId, std::size_t row, const std::string& key, json::value value) {
     json::object shops = SystemObject(server, "Static", "Shops");
@@ -52,7 +33,6 @@ class ExchangeWorld : public WorldFixture {
   static std::string Exchange(const std::string& shopId, std::int32_t exchangeId) {
     return json::serialize(json::object{{"exchangeId", exchangeId}, {"shopId", shopId}});
   }
-  gs::Session alice;
 };
 
 TEST_F(ExchangeWorld, TwoOffersOfOneItemEachTakeTheirOwnResources) {

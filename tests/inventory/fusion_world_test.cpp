@@ -16,27 +16,8 @@ namespace {
 
 namespace json = boost::json;
 
-class FusionWorld : public WorldFixture {
+class FusionWorld : public OnePlayerWorld {
  protected:
-  FusionWorld() : alice(SignIn("alice-000001")) { clock = kNoon; }
-  void Change(const std::function<void(json::object&)>& change) {
-    PlayerRecords records(server);
-    json::object info = records.Read(alice.UserId);
-    change(info);
-    records.Write(alice.UserId, info);
-  }
-  void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
-    Change([&](json::object& info) {
-      extra["amount"] = amount;
-      ObjectMember(info, "items")[itemId] = std::move(extra);
-    });
-  }
-  void Fund(const std::string& currency, std::int64_t amount) {
-    PlayerRecords records(server);
-    json::object wallet = records.Wallet(alice.UserId);
-    wallet[currency] = amount;
-    records.WriteWallet(alice.UserId, wallet);
-  }
   std::int64_t Owned(const std::string& itemId) {
     const json::object info = PlayerInfo(alice.UserId);
     const json::value* item = info.at("items").as_object().if_contains(itemId);
@@ -50,7 +31,6 @@ class FusionWorld : public WorldFixture {
   }
   // Three round glasses and three fishing rods (tier 1), the least tier being 1.
   const std::vector<std::string> six{"cgs00001__", "cgs00001__", "cgs00001__", "ctr00001__", "ctr00001__", "ctr00001__"};
-  gs::Session alice;
 };
 
 TEST_F(FusionWorld, SixCostumesGiveAPrizeOfThePoolOfTheHourPaidInItsCurrency) {

@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "match_inbox.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -18,31 +19,13 @@ namespace {
 
 namespace json = boost::json;
 
-struct Inbox final : gs::RealtimeSink {
-  void Deliver(gs::RealtimeEvent event) override {
-    std::lock_guard lock(mutex);
-    if (auto* state = std::get_if<gs::SharedMatchState>(&event)) states.push_back(**state);
-  }
-  std::vector<std::string> Of(std::int64_t opCode) {
-    std::lock_guard lock(mutex);
-    std::vector<std::string> out;
-    for (const auto& state : states) {
-      if (state.OpCode == opCode) out.push_back(state.State);
-    }
-    return out;
-  }
+struct Inbox final : MatchInbox {
   // The Spyfall kinds of the envelopes received, in order.
   std::vector<int> Kinds() {
     std::vector<int> kinds;
     for (const std::string& body : Of(16)) kinds.push_back(static_cast<int>(json::parse(body).at("data").at("BoardGameSmg").as_int64()));
     return kinds;
   }
-  void Clear() {
-    std::lock_guard lock(mutex);
-    states.clear();
-  }
-  std::mutex mutex;
-  std::vector<gs::IMatchState> states;
 };
 
 struct Player {

@@ -13,6 +13,7 @@
 
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
+#include "match_inbox.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -21,25 +22,7 @@ namespace {
 namespace json = boost::json;
 
 // A connection that keeps the match messages it is sent.
-struct Inbox final : gs::RealtimeSink {
-  void Deliver(gs::RealtimeEvent event) override {
-    std::lock_guard lock(mutex);
-    if (auto* state = std::get_if<gs::SharedMatchState>(&event)) states.push_back(**state);
-    if (auto* presence = std::get_if<gs::IMatchPresenceEvent>(&event)) presences.push_back(*presence);
-  }
-  // The payloads of the messages of that wire opcode, in order.
-  std::vector<std::string> Of(std::int64_t opCode) {
-    std::lock_guard lock(mutex);
-    std::vector<std::string> out;
-    for (const auto& state : states) {
-      if (state.OpCode == opCode) out.push_back(state.State);
-    }
-    return out;
-  }
-  std::mutex mutex;
-  std::vector<gs::IMatchState> states;
-  std::vector<gs::IMatchPresenceEvent> presences;
-};
+using Inbox = MatchInbox;
 
 struct Player {
   gs::Session session;

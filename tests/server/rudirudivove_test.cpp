@@ -16,6 +16,7 @@
 
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
+#include "match_inbox.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -23,27 +24,7 @@ namespace {
 
 namespace json = boost::json;
 
-struct Inbox final : gs::RealtimeSink {
-  void Deliver(gs::RealtimeEvent event) override {
-    std::lock_guard lock(mutex);
-    if (auto* state = std::get_if<gs::SharedMatchState>(&event)) states.push_back(**state);
-  }
-  std::vector<std::string> Of(std::int64_t opCode) {
-    std::lock_guard lock(mutex);
-    std::vector<std::string> out;
-    for (const auto& state : states) {
-      if (state.OpCode == opCode) out.push_back(state.State);
-    }
-    return out;
-  }
-  std::vector<json::object> Objects(std::int64_t opCode) {
-    std::vector<json::object> out;
-    for (const std::string& text : Of(opCode)) out.push_back(json::parse(text).as_object());
-    return out;
-  }
-  std::mutex mutex;
-  std::vector<gs::IMatchState> states;
-};
+using Inbox = MatchInbox;
 
 struct Player {
   gs::Session session;

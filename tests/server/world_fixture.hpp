@@ -2,6 +2,7 @@
 // A game server with the shipped master data and the world's features installed, a clock the test
 // sets, and the calls two players make to it through the server's own API.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,32 @@ class WorldFixture : public ::testing::Test {
   std::int64_t clock = kNoon;
   gs::LocalServer server;
   std::unique_ptr<World> world;  // after the server: it leaves the server first
+};
+
+// One player, alice, at noon: her record and wallet changed in place.
+class OnePlayerWorld : public WorldFixture {
+ protected:
+  OnePlayerWorld() : alice(SignIn("alice-000001")) { clock = kNoon; }
+  void Change(const std::function<void(boost::json::object&)>& change) {
+    PlayerRecords records(server);
+    boost::json::object info = records.Read(alice.UserId);
+    change(info);
+    records.Write(alice.UserId, info);
+  }
+  void Hold(const std::string& itemId, std::int64_t amount, boost::json::object extra = {}) {
+    Change([&](boost::json::object& info) {
+      extra["amount"] = amount;
+      ObjectMember(info, "items")[itemId] = std::move(extra);
+    });
+  }
+  void Fund(const std::string& currency, std::int64_t amount) {
+    PlayerRecords records(server);
+    boost::json::object wallet = records.Wallet(alice.UserId);
+    wallet[currency] = amount;
+    records.WriteWallet(alice.UserId, wallet);
+  }
+
+  gs::Session alice;
 };
 
 }  // namespace Lumaville::Server::test

@@ -198,8 +198,9 @@ bool BuyAuctionItem::SetSelected(const UsableItemButtonDataPtr& item) {
 lv::engine::Task<void> BuyAuctionItem::ShowBuyButtonByCount(BuyAuctionItem* self, lv::core::LifetimeToken alive,
                                                             Auction::AuctionItemButtonDataPtr item) {
   const std::int32_t bought = co_await Auction::AuctionItemButtonData::GetCurrentBuyCount(item->auctionRawData);
-  // A later selection owns the button.
-  if (!alive || self->auctionSelected_ != item) co_return;
+  // A later selection of another item owns the button; the same item's cell made again (a refresh of
+  // the grid while the count was read) does not.
+  if (!alive || self->auctionSelected_ == nullptr || self->auctionSelected_->ItemId != item->ItemId) co_return;
   if (self->showBuyButton_) self->showBuyButton_(bought < item->auctionRawData.LimitCount);
 }
 

@@ -925,7 +925,7 @@ TEST_F(MultiplayerTest, ACoupleHoldsItsWeddingCeremonyWithAGuestAndAllGoOnToTheP
        "marry await engaged", "wait Chat (zone): Bruno: Ready", "close", "marry register", "marry await married",
        "chat Wedding soon", "close", "talk npc_0047", "answer next", "answer 2", "marry ticket", "talk npc_0047",
        "answer next", "answer 3", "marry lobby create",
-       "marry present Bruno", "marry present Carla", "talk npc_0049", "answer next", "answer 1", "marry watch"});
+       "marry present Bruno", "marry present Carla", "talk npc_0049", "answer next", "answer 2", "marry watch"});
   ChildProcess& bruno = StartPlayer(
       url, "Bruno",
       {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage", "marry await engaged", "chat Ready",

@@ -491,7 +491,7 @@ TEST_F(CareerScreenTest, ChoosingAnotherCareerAsksFirstThenMovesTheSelectionAndC
   EXPECT_FLOAT_EQ(panel->SelectImageY(), second.anchoredY + CareerPanel::OffsetSelectEffect);
   EXPECT_EQ(panel->Info().JobExpText(), "1,234/0") << "the top level asks for nothing more";
   EXPECT_FLOAT_EQ(panel->Info().FillExp(), 1.0f) << "and its bar is full";
-  EXPECT_TRUE(panel->IsChanging());
+  // The change is asked of the world now; an answer already there may have ended it at once.
   ASSERT_TRUE(TickUntilReal([] { return CareerPanel::Current() != nullptr && !CareerPanel::Current()->IsChanging(); }));
   EXPECT_EQ(PlayerData::PlayerInfo.Career, "car_0002");
   EXPECT_EQ(Record().at("career"), "car_0002");

@@ -8,8 +8,14 @@
 #include <string_view>
 
 #include "base/json/json.hpp"
+#include "protocol/vuduvadido_codes.hpp"
 
 namespace Lumaville {
+
+namespace kkr_codes {
+// A code the world shares, as this enumeration's number.
+constexpr std::int32_t Shared(VuduvAdidoProtocol::Code code) { return static_cast<std::int32_t>(code); }
+}  // namespace kkr_codes
 
 enum class KKRGameOpCode : std::int32_t {
   WaitingPlayerJoinGameStateId = 1,
@@ -31,19 +37,19 @@ enum class KKRGameOpCode : std::int32_t {
   ClientOnly_AnnoucementMessage = 109,
   ClientOnly_OnPlayerDead = 110,
 
-  MarkPickedReward = 618,
-  GenerateMap = 631,
-  PlayerSpawn = 632,
-  PlayerMoved = 633,
-  StartUseItem = 634,
-  StartGetItem = 635,
-  StartResurrect = 636,
-  StartLightOn = 637,
-  StartMythicCircle = 638,
-  InteractExitDoor = 639,
-  HideInJar = 640,
-  PutMythicToTorch = 641,
-  Decipher = 642,
+  MarkPickedReward = kkr_codes::Shared(VuduvAdidoProtocol::Code::MarkPickedReward),
+  GenerateMap = kkr_codes::Shared(VuduvAdidoProtocol::Code::GenerateMap),
+  PlayerSpawn = kkr_codes::Shared(VuduvAdidoProtocol::Code::PlayerSpawn),
+  PlayerMoved = kkr_codes::Shared(VuduvAdidoProtocol::Code::PlayerMoved),
+  StartUseItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::StartUseItem),
+  StartGetItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::StartGetItem),
+  StartResurrect = kkr_codes::Shared(VuduvAdidoProtocol::Code::StartResurrect),
+  StartLightOn = kkr_codes::Shared(VuduvAdidoProtocol::Code::StartLightOn),
+  StartMythicCircle = kkr_codes::Shared(VuduvAdidoProtocol::Code::StartMythicCircle),
+  InteractExitDoor = kkr_codes::Shared(VuduvAdidoProtocol::Code::InteractExitDoor),
+  HideInJar = kkr_codes::Shared(VuduvAdidoProtocol::Code::HideInJar),
+  PutMythicToTorch = kkr_codes::Shared(VuduvAdidoProtocol::Code::PutMythicToTorch),
+  Decipher = kkr_codes::Shared(VuduvAdidoProtocol::Code::Decipher),
 
   GhostBossSpawned = 651,
   GhostBabySpawned = 652,
@@ -56,17 +62,17 @@ enum class KKRGameOpCode : std::int32_t {
   LoliTaneeSwap = 661,
   LoliTaneeBeginSwap = 662,
 
-  GameStateChanged = 671,
-  GetItem = 672,
-  SetLight = 673,
-  EnableMagicRing = 674,
-  CreateMythicCircle = 675,
+  GameStateChanged = kkr_codes::Shared(VuduvAdidoProtocol::Code::GameStateChanged),
+  GetItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::GetItem),
+  SetLight = kkr_codes::Shared(VuduvAdidoProtocol::Code::SetLight),
+  EnableMagicRing = kkr_codes::Shared(VuduvAdidoProtocol::Code::EnableMagicRing),
+  CreateMythicCircle = kkr_codes::Shared(VuduvAdidoProtocol::Code::CreateMythicCircle),
   UpdatePlayerPosition = 676,
-  EndGame = 677,
-  UpdatePlayerHp = 678,
-  Resurrected = 679,
-  EndGameReward = 680,
-  TutorialInfo = 681,
+  EndGame = kkr_codes::Shared(VuduvAdidoProtocol::Code::EndGame),
+  UpdatePlayerHp = kkr_codes::Shared(VuduvAdidoProtocol::Code::UpdatePlayerHp),
+  Resurrected = kkr_codes::Shared(VuduvAdidoProtocol::Code::Resurrected),
+  EndGameReward = kkr_codes::Shared(VuduvAdidoProtocol::Code::EndGameReward),
+  TutorialInfo = kkr_codes::Shared(VuduvAdidoProtocol::Code::TutorialInfo),
 
   CheatGetKeys = 691,
   CheatGetHolyItem = 692,

@@ -37,6 +37,8 @@ struct MatchCall {
 };
 
 using MatchRequest = std::function<boost::json::value(const MatchCall&)>;
+// Told of a presence's arrival in or departure from a match, as a call of that presence.
+using MatchRequestListener = std::function<void(const MatchCall&)>;
 
 // Thrown by a request whose payload cannot be served at all (a member it needs is missing): the
 // sender gets an error (type 3) of the request's code with this text, the state unchanged.

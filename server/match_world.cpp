@@ -40,6 +40,12 @@ class SegmentMatch final : public gs::MatchHandler {
   SegmentMatch(std::shared_ptr<World::MatchLink> link, std::string zoneId, std::string label)
       : link_(std::move(link)), zoneId_(std::move(zoneId)), label_(std::move(label)) {}
 
+  void Joined(gs::MatchDispatcher& match, const gs::UserPresence& presence) override {
+    std::lock_guard lock(link_->mutex);
+    if (!link_->world) return;
+    link_->world->JoinMatch(match, presence, zoneId_, label_);
+  }
+
   void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
                 const std::string& state) override {
     std::lock_guard lock(link_->mutex);
@@ -100,6 +106,22 @@ void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
 
 void World::AddMatchLeaveListener(std::function<void(const std::string&, const std::string&)> listener) {
   matchLeaveListeners_.push_back(std::move(listener));
+}
+
+void World::AddMatchJoinListener(MatchRequestListener listener) { matchJoinListeners_.push_back(std::move(listener)); }
+
+void World::JoinMatch(gs::MatchDispatcher& match, const gs::UserPresence& joiner, const std::string& zoneId,
+                      const std::string& label) {
+  std::lock_guard lock(mutex_);
+  const boost::json::value none;
+  const MatchCall call{joiner, 0, none, match, *this, zoneId, label};
+  for (const auto& listener : matchJoinListeners_) {
+    try {
+      listener(call);
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogError("Joining match " + match.MatchId() + " failed: " + e.what());
+    }
+  }
 }
 
 void World::LeaveMatch(const std::string& matchId, const std::string& userId) {

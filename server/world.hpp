@@ -92,6 +92,9 @@ class World {
   // Told, under the world's lock, of every presence that leaves a segment match (the match and the
   // leaving presence's user id).
   void AddMatchLeaveListener(std::function<void(const std::string& matchId, const std::string& userId)> listener);
+  // Told, under the world's lock, of every presence that has joined a segment match: the call names
+  // the joiner as its sender, code 0 and no payload. A listener may send the joiner what it sees.
+  void AddMatchJoinListener(MatchRequestListener listener);
   // Registers every procedure and the segment match base with the server and sets accounts up as
   // they sign in.
   void Install();
@@ -108,6 +111,9 @@ class World {
                           const lv::services::gameserver::UserPresence& sender, std::int64_t opCode,
                           const std::string& payload, const std::string& zoneId = std::string(),
                           const std::string& label = std::string());
+  // Tells the join listeners (a failing listener is logged; the join stands).
+  void JoinMatch(lv::services::gameserver::MatchDispatcher& match, const lv::services::gameserver::UserPresence& joiner,
+                 const std::string& zoneId, const std::string& label);
   // Tells the leave listeners.
   void LeaveMatch(const std::string& matchId, const std::string& userId);
 
@@ -134,6 +140,7 @@ class World {
 
   std::map<std::int64_t, MatchRequest> matchRequests_;
   std::vector<std::function<void(const std::string&, const std::string&)>> matchLeaveListeners_;
+  std::vector<MatchRequestListener> matchJoinListeners_;
   // What the segment matches' handlers reach the world through; cut when the world goes.
  public:
   struct MatchLink;

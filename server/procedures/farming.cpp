@@ -72,6 +72,38 @@ PlantsWhere WhereOf(const MatchCall& call) {
   }
 }
 
+// The plants a presence arriving in the match sees: a public segment's shared plants, a room's
+// owner's plots, a club member's own plots, the couple's; none for a label that is no area.
+std::optional<PlotsDocument> PlantsSeenBy(const MatchCall& call) {
+  boost::system::error_code error;
+  const json::value label = json::parse(call.label, error);
+  if (error || !label.is_object()) return std::nullopt;
+  const json::object& match = label.as_object();
+  const std::string segment = Text(match, "segment");
+  const std::string zone = Text(match, "zoneId");
+  if (zone.empty()) return std::nullopt;
+  if (segment == "System") {
+    return PlotsDocument{zone + "-" + std::to_string(std::max<std::int64_t>(1, IntMember(match, "channel"))), ""};
+  }
+  const std::string room = zone + "-1";  // every room is a single channel
+  if (segment == "MyRoom") return PlotsDocument{room, Text(match, "ownerId")};
+  if (segment == "MyClub") return PlotsDocument{room, call.sender.UserId};
+  if (segment == "MaritalHouse") return PlotsDocument{Text(match, "groupId") + ":" + room, ""};
+  return std::nullopt;
+}
+
+// Push 1 to the arriving presence with the plants of the area (its client clears what it held when
+// it loaded the segment); nothing where no plant was ever recorded.
+void SendPlantsToJoiner(const MatchCall& call) {
+  const std::optional<PlotsDocument> where = PlantsSeenBy(call);
+  if (!where) return;
+  const json::object document = StoredObject(call.world.Server(), kActivities, where->key, where->ownerId);
+  const json::value* plants = document.if_contains("areaPlants");
+  if (plants == nullptr || !plants->is_object() || plants->as_object().empty()) return;
+  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeAreaInfo),
+                              json::serialize(json::object{{"areaPlants", *plants}}), {call.sender});
+}
+
 // The plant master record of the item ("Static", "Plants"); none when it is no plant.
 std::optional<json::object> PlantOf(World& world, const std::string& itemId) {
   const json::object plants = SystemObject(world.Server(), "Static", "Plants");
@@ -301,6 +333,7 @@ void AddFarmingFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantClear), &Clear);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSystemHarvest), &HarvestPublic);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &HarvestPublic);
+  world.AddMatchJoinListener(&SendPlantsToJoiner);
 }
 
 }  // namespace Lumaville::Server

@@ -187,12 +187,26 @@ TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {
   EXPECT_EQ(TextMember(PushTo(bob), "furnitureId"), kTownGardenPlant);
   EXPECT_TRUE(Request(bob, town, kSystemHarvest, kTownGardenPlant).contains("error")) << "growing";
 
+  // Who arrives later is told the shared plants with the push 1 (its client cleared its own at the load).
+  Player& cid = NewPlayer("cid");
+  Await(cid.socket->JoinMatchAsync(town));
+  Ticks(3);
+  ASSERT_EQ(PushCode(cid), 1);
+  const json::object pushed = PushTo(cid);
+  const json::object& seen = pushed.at("areaPlants").as_object();
+  ASSERT_TRUE(seen.contains(kTownGardenPlant));
+  EXPECT_EQ(*ParseTime(seen.at(kTownGardenPlant).as_object(), "plantRipeAt"), now + 120);
+
   now += 121;
   EXPECT_EQ(IntMember(Request(bob, town, kSystemHarvest, kTownGardenPlant), "action"), 3) << "ripe again, for anybody";
   // A room's plot is not harvested as a public plant.
   const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
   Join(ann, room);
   EXPECT_TRUE(Request(ann, room, kSystemHarvest, kPlot).contains("error"));
+  // A room without plants sends nothing on arrival.
+  Await(bob.socket->JoinMatchAsync(room));
+  Ticks(3);
+  EXPECT_EQ(PushCode(bob), 0);
 }
 
 }  // namespace

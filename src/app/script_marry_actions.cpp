@@ -12,6 +12,7 @@
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
@@ -144,6 +145,30 @@ lv::engine::Task<void> LieOnCoupleBed(ScriptPrint print, std::chrono::seconds li
     co_return;
   }
   lv::engine::Ref<FurnitureInteraction> held(bed);
+  // The side tapped is the one farther from the partner (a partner already lying there holds it).
+  if (held->FurnitureUsingState && held->Furniture() != nullptr) {
+    const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+    const std::string partner = PlayerData::Marry.Info().PartnerUid;
+    std::optional<lv::engine::Vector3> partnerAt;
+    if (characters != nullptr) {
+      for (const auto& [userId, character] : characters->OnlineCharacters()) {
+        if (userId == partner && character != nullptr) partnerAt = character->transform()->position();
+      }
+    }
+    lv::engine::Collider* side = nullptr;
+    float farthest = -1;
+    for (int i = 0; i < held->FurnitureUsingState->SlotCount(); ++i) {
+      lv::engine::Collider* slot = held->FurnitureUsingState->SlotCollider(i);
+      const lv::engine::Vector3 center = held->FurnitureUsingState->GetCenterArea(i);
+      const float away = partnerAt ? lv::engine::Vector3::Distance(center, *partnerAt) : 0.0f;
+      if (away > farthest) {
+        farthest = away;
+        side = slot;
+      }
+    }
+    held->HitCollider = lv::engine::RaycastHit{};
+    held->HitCollider.collider = side;
+  }
   held->ExecuteInteraction();
   const auto started = Clock::now();
   while (Clock::now() - started < limit && held && !held->isStayOnFurniture) co_await lv::engine::NextFrame();

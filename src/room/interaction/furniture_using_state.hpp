@@ -120,8 +120,10 @@ class FurnitureUsingState : public std::enable_shared_from_this<FurnitureUsingSt
   int CurrentCheckSlotIndex() const { return currentCheckSlotIndex_; }
   int SkipSlotIndex() const { return skipSlotIndex_; }
 
- private:
+ // The seat collider of a slot (a piece without seat colliders: its main collider), null past the last.
   lv::engine::Collider* SlotCollider(int index) const;
+
+ private:
   std::vector<lv::engine::Collider*> SlotColliders() const;
   // Sets the slot under test and sends its read; the step ends when it is sent (false: it could not
   // be, the state-error popup shows and the piece is no longer the current one).

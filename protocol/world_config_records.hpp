@@ -1,8 +1,8 @@
 #pragma once
-// The sections of the game configuration ("Configs"/"ServerConfigs") the world reads beyond the
-// player's, the social and the club's (server_config_records.hpp, club_records.hpp), in the members
-// of the client's SystemConfig, PartyGameConfig, MarryConfig and MatchLimit (JSON keys: the member
-// names), and the part of the document each feature reads.
+// The sections of the game configuration ("Configs"/"ServerConfigs") that the client's ConfigData
+// and the world both read, beyond the player's, the social and the club's
+// (server_config_records.hpp, club_records.hpp): the system, the party games, the marriage and the
+// match limits (JSON keys: the member names); and the part of the document each world feature reads.
 #include <cstdint>
 #include <string>
 
@@ -10,32 +10,32 @@
 
 namespace Lumaville {
 
-struct SystemSection {
+struct SystemConfig {
   bool cheatEnabled = false;
   std::string auctionReset;
 };
-LV_JSON_STRUCT(SystemSection, (), (cheatEnabled, auctionReset))
+LV_JSON_STRUCT(SystemConfig, (), (cheatEnabled, auctionReset))
 
-struct HideandseekSection {
+struct HideandseekConfig {
   std::int32_t minPlayer = 0;
 };
-LV_JSON_STRUCT(HideandseekSection, (), (minPlayer))
+LV_JSON_STRUCT(HideandseekConfig, (), (minPlayer))
 
-struct PartyGameSection {
+struct PartyGameConfig {
   std::int32_t ticketPerDay = 0;
   std::string ticketItem;
-  HideandseekSection hideandseek;
+  HideandseekConfig hideandseek;
 };
-LV_JSON_STRUCT(PartyGameSection, (), (ticketPerDay, ticketItem, hideandseek))
+LV_JSON_STRUCT(PartyGameConfig, (), (ticketPerDay, ticketItem, hideandseek))
 
-struct MarryEngageSection {
+struct MarryEngageConfig {
   std::string requestItem;
   std::string fromItemId;
   std::string toItemId;
 };
-LV_JSON_STRUCT(MarryEngageSection, (), (requestItem, fromItemId, toItemId))
+LV_JSON_STRUCT(MarryEngageConfig, (), (requestItem, fromItemId, toItemId))
 
-struct MarryRegisterSection {
+struct MarryRegisterConfig {
   std::string fromItemId;
   std::string toItemId;
   std::int32_t registerCost = 0;
@@ -44,28 +44,28 @@ struct MarryRegisterSection {
   std::string inviteCardItemId;
   std::int32_t inviteCardTextLimit = 0;
 };
-LV_JSON_STRUCT(MarryRegisterSection, (),
+LV_JSON_STRUCT(MarryRegisterConfig, (),
                (fromItemId, toItemId, registerCost, registerTicket, weddingItemId,
                 inviteCardItemId, inviteCardTextLimit))
 
-struct MarryMarrySection {
+struct MarryMarryConfig {
   std::int32_t furnitureLimit = 0;
   std::int32_t divorceCost = 0;
   std::int32_t normal = 0;
   std::int32_t bonus = 0;
 };
-LV_JSON_STRUCT(MarryMarrySection, (), (furnitureLimit, divorceCost, normal, bonus))
+LV_JSON_STRUCT(MarryMarryConfig, (), (furnitureLimit, divorceCost, normal, bonus))
 
-struct MarrySection {
-  MarryEngageSection engage;
-  MarryRegisterSection register_;
-  MarryMarrySection marry;
+struct MarryConfig {
+  MarryEngageConfig engage;
+  MarryRegisterConfig register_;
+  MarryMarryConfig marry;
 };
-LV_JSON_STRUCT(MarrySection, (), (engage, register_, marry))
-LV_JSON_RENAME(MarrySection, {"register_", "register"})
+LV_JSON_STRUCT(MarryConfig, (), (engage, register_, marry))
+LV_JSON_RENAME(MarryConfig, {"register_", "register"})
 
 // Player capacities of realtime matches by kind.
-struct MatchLimitSection {
+struct MatchLimit {
   std::int32_t addition = 0;
   std::int32_t boardGame = 0;
   std::int32_t kkr = 0;
@@ -78,7 +78,7 @@ struct MatchLimitSection {
   std::int32_t monopoly = 0;
   std::int32_t hideandseek = 0;
 };
-LV_JSON_STRUCT(MatchLimitSection, (),
+LV_JSON_STRUCT(MatchLimit, (),
                (addition, boardGame, kkr, marry, myClub, myRoom, system, toyland, wedding,
                 monopoly, hideandseek))
 
@@ -86,23 +86,23 @@ LV_JSON_STRUCT(MatchLimitSection, (),
 // the board games' room size, the party games' tickets and rooms, the auction's daily reset, the
 // settings' account deletion.
 struct MarryServerConfigs {
-  MarrySection marry;
+  MarryConfig marry;
 };
 LV_JSON_STRUCT(MarryServerConfigs, (), (marry))
 
 struct MatchLimitServerConfigs {
-  MatchLimitSection matchLimit;
+  MatchLimit matchLimit;
 };
 LV_JSON_STRUCT(MatchLimitServerConfigs, (), (matchLimit))
 
 struct PartyGameServerConfigs {
-  PartyGameSection partyGame;
-  MatchLimitSection matchLimit;
+  PartyGameConfig partyGame;
+  MatchLimit matchLimit;
 };
 LV_JSON_STRUCT(PartyGameServerConfigs, (), (partyGame, matchLimit))
 
 struct SystemServerConfigs {
-  SystemSection system;
+  SystemConfig system;
 };
 LV_JSON_STRUCT(SystemServerConfigs, (), (system))
 
@@ -119,8 +119,8 @@ LV_JSON_STRUCT(AccountServerConfigs, (), (player))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::SystemSection, Lumaville::HideandseekSection, Lumaville::PartyGameSection,
-               Lumaville::MarryEngageSection, Lumaville::MarryRegisterSection, Lumaville::MarryMarrySection,
-               Lumaville::MarrySection, Lumaville::MatchLimitSection)
+LV_JSON_EXTERN(Lumaville::SystemConfig, Lumaville::HideandseekConfig, Lumaville::PartyGameConfig,
+               Lumaville::MarryEngageConfig, Lumaville::MarryRegisterConfig, Lumaville::MarryMarryConfig,
+               Lumaville::MarryConfig, Lumaville::MatchLimit)
 LV_JSON_EXTERN(Lumaville::MarryServerConfigs, Lumaville::MatchLimitServerConfigs, Lumaville::PartyGameServerConfigs,
                Lumaville::SystemServerConfigs, Lumaville::AccountPlayerSection, Lumaville::AccountServerConfigs)

@@ -3,9 +3,9 @@
 #include "protocol/world_config_records.hpp"
 #include "protocol/world_master_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::SystemSection, Lumaville::HideandseekSection, Lumaville::PartyGameSection,
-                    Lumaville::MarryEngageSection, Lumaville::MarryRegisterSection, Lumaville::MarryMarrySection,
-                    Lumaville::MarrySection, Lumaville::MatchLimitSection)
+LV_JSON_INSTANTIATE(Lumaville::SystemConfig, Lumaville::HideandseekConfig, Lumaville::PartyGameConfig,
+                    Lumaville::MarryEngageConfig, Lumaville::MarryRegisterConfig, Lumaville::MarryMarryConfig,
+                    Lumaville::MarryConfig, Lumaville::MatchLimit)
 LV_JSON_INSTANTIATE(Lumaville::MarryServerConfigs, Lumaville::MatchLimitServerConfigs,
                     Lumaville::PartyGameServerConfigs, Lumaville::SystemServerConfigs,
                     Lumaville::AccountPlayerSection, Lumaville::AccountServerConfigs)

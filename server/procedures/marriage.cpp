@@ -72,12 +72,12 @@ struct MarryRules {
 
 // The marriage section of the game configuration, read as the record the client reads (a section
 // that does not fit fails the request).
-MarrySection MarryConfigOf(gs::LocalServer& server) {
+MarryConfig MarryConfigOf(gs::LocalServer& server) {
   return ConfigTable<MarryServerConfigs>(server, StorageDocuments::kServerConfigs).marry;
 }
 
 MarryRules RulesOf(gs::LocalServer& server) {
-  const MarrySection rules = MarryConfigOf(server);
+  const MarryConfig rules = MarryConfigOf(server);
   MarryRules read;
   read.requestItem = rules.engage.requestItem;
   read.fromItemId = rules.engage.fromItemId;

@@ -1,7 +1,8 @@
 #pragma once
 // ConfigData: the server's game-configuration document ("Configs"/"ServerConfigs") in nine
 // sections. Missing keys keep the empty or zero value; the four stamina durations stay absent. The
-// sections the world reads too (player, social, club) are the protocol's records.
+// sections the world reads too (system, player, social, party games, club, marriage, match limits)
+// are the protocol's records.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,14 +11,9 @@
 #include "base/json/json.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/server_config_records.hpp"
+#include "protocol/world_config_records.hpp"
 
 namespace Lumaville {
-
-struct SystemConfig {
-  bool cheatEnabled = false;
-  std::string auctionReset;
-};
-LV_JSON_STRUCT(SystemConfig, (), (cheatEnabled, auctionReset))
 
 struct MinigameConfig {
   std::int32_t insectStamina = 0;
@@ -32,18 +28,6 @@ LV_JSON_STRUCT(MinigameConfig, (),
                (insectStamina, miningStamina, birdStamina, selfieReset, selfieSpawnLimit,
                 suggestFriendCount, maxSelfie))
 
-struct HideandseekConfig {
-  std::int32_t minPlayer = 0;
-};
-LV_JSON_STRUCT(HideandseekConfig, (), (minPlayer))
-
-struct PartyGameConfig {
-  std::int32_t ticketPerDay = 0;
-  std::string ticketItem;
-  HideandseekConfig hideandseek;
-};
-LV_JSON_STRUCT(PartyGameConfig, (), (ticketPerDay, ticketItem, hideandseek))
-
 struct ShopConfig {
   std::string adsReward;
   std::int32_t adsPerDay = 0;
@@ -57,60 +41,6 @@ struct ShopConfig {
 LV_JSON_STRUCT(ShopConfig, (),
                (adsReward, adsPerDay, vipPointMultiplier, stardustCost, moonshardCostPerTier,
                 ratePerCandy, fusionMod, fusionMinTier))
-
-struct MarryEngageConfig {
-  std::string requestItem;
-  std::string fromItemId;
-  std::string toItemId;
-};
-LV_JSON_STRUCT(MarryEngageConfig, (), (requestItem, fromItemId, toItemId))
-
-struct MarryRegisterConfig {
-  std::string fromItemId;
-  std::string toItemId;
-  std::int32_t registerCost = 0;
-  std::string registerTicket;
-  std::string weddingItemId;
-  std::string inviteCardItemId;
-  std::int32_t inviteCardTextLimit = 0;
-};
-LV_JSON_STRUCT(MarryRegisterConfig, (),
-               (fromItemId, toItemId, registerCost, registerTicket, weddingItemId,
-                inviteCardItemId, inviteCardTextLimit))
-
-struct MarryMarryConfig {
-  std::int32_t furnitureLimit = 0;
-  std::int32_t divorceCost = 0;
-  std::int32_t normal = 0;
-  std::int32_t bonus = 0;
-};
-LV_JSON_STRUCT(MarryMarryConfig, (), (furnitureLimit, divorceCost, normal, bonus))
-
-struct MarryConfig {
-  MarryEngageConfig engage;
-  MarryRegisterConfig register_;
-  MarryMarryConfig marry;
-};
-LV_JSON_STRUCT(MarryConfig, (), (engage, register_, marry))
-LV_JSON_RENAME(MarryConfig, {"register_", "register"})
-
-// Player capacities of realtime matches by kind.
-struct MatchLimit {
-  std::int32_t addition = 0;
-  std::int32_t boardGame = 0;
-  std::int32_t kkr = 0;
-  std::int32_t marry = 0;
-  std::int32_t myClub = 0;
-  std::int32_t myRoom = 0;
-  std::int32_t system = 0;
-  std::int32_t toyland = 0;
-  std::int32_t wedding = 0;
-  std::int32_t monopoly = 0;
-  std::int32_t hideandseek = 0;
-};
-LV_JSON_STRUCT(MatchLimit, (),
-               (addition, boardGame, kkr, marry, myClub, myRoom, system, toyland, wedding,
-                monopoly, hideandseek))
 
 struct ConfigData {
   SystemConfig system;

@@ -6,8 +6,10 @@
 #include "protocol/gift_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/item_records.hpp"
+#include "protocol/level_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/npc_records.hpp"
 #include "protocol/profile_records.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
@@ -62,3 +64,5 @@ LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lu
                     Lumaville::ExchangeRowRecord, Lumaville::ExchangeShopRecord, Lumaville::FusionWeightRecord,
                     Lumaville::FusionRateGroupRecord, Lumaville::FusionPoolRecord, Lumaville::FusionPrototypesRecord,
                     Lumaville::FusionRequest)
+LV_JSON_INSTANTIATE(Lumaville::BaseLevelData, Lumaville::LevelData, Lumaville::StaminaAndExpResponse)
+LV_JSON_INSTANTIATE(Lumaville::RawNpcRelationGiftData, Lumaville::RawNpcData)

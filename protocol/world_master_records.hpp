@@ -15,6 +15,7 @@
 #include "base/json/json.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/npc_records.hpp"
 
 namespace Lumaville {
 
@@ -26,22 +27,6 @@ struct DropSkillRecord : SkillRecord {
 LV_JSON_STRUCT(DropSkillRecord, (SkillRecord), (successRate))
 
 using DropSkillsRecord = lv::OrderedMap<std::string, DropSkillRecord>;
-
-// The level tables of "Static"/"Levels" (the client's StaminaAndExpResponse): each row's level, the
-// experience it needs to rise (0 at the highest level) and the stamina it holds; one job level
-// table a career tier (the first for tier 1).
-struct LevelRowRecord {
-  std::int64_t currentLevel = 0;
-  std::int64_t expRequirment = 0;
-  std::int64_t staminaCapacity = 0;
-};
-LV_JSON_STRUCT(LevelRowRecord, (), (currentLevel, expRequirment, staminaCapacity))
-
-struct LevelTablesRecord {
-  std::vector<LevelRowRecord> baseLevels;
-  std::vector<std::vector<LevelRowRecord>> jobLevels;
-};
-LV_JSON_STRUCT(LevelTablesRecord, (), (baseLevels, jobLevels))
 
 // A gacha of "Static"/"Gachas" (gacha id -> gacha): what a draw costs (currency or tickets) and its
 // rewards, each drawn by its weight with its tier. A drawn reward is answered as the table holds
@@ -178,25 +163,8 @@ struct StickerBooksRecord {
 };
 LV_JSON_STRUCT(StickerBooksRecord, (), (books, images, pieces))
 
-// An NPC of "Static"/"Npcs" (npc id -> NPC), in the members of the client's NpcRecord: the items it
-// likes, its relationship and the relationship's steps (the points reaching a step and its reward).
-struct NpcRelationStepRecord {
-  std::string rewardId;
-  std::int32_t rewardAmount = 0;
-  std::int32_t relationPoint = 0;
-};
-LV_JSON_STRUCT(NpcRelationStepRecord, (), (rewardId, rewardAmount, relationPoint))
-
-struct NpcRecord {
-  std::string npcId;
-  std::vector<std::string> likeItems;
-  std::string relationId;
-  std::string ticketItem;
-  std::vector<NpcRelationStepRecord> npcRelations;
-};
-LV_JSON_STRUCT(NpcRecord, (), (npcId, likeItems, relationId, ticketItem, npcRelations))
-
-using NpcsRecord = lv::OrderedMap<std::string, NpcRecord>;
+// "Static"/"Npcs" (npc id -> NPC, the client's RawNpcData).
+using NpcsRecord = lv::OrderedMap<std::string, RawNpcData>;
 
 // A job of "Static"/"WorkBoards" (job id -> job) as the world reads it, in the members of the
 // client's WorkBoardWorkData: its career, its pay in mint (coin) and moon (diamond) with their
@@ -312,8 +280,8 @@ LV_JSON_STRUCT(EventDatasRecord, (), (datas))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::DropSkillRecord, Lumaville::LevelRowRecord, Lumaville::LevelTablesRecord)
-LV_JSON_EXTERN(Lumaville::NpcRelationStepRecord, Lumaville::NpcRecord, Lumaville::WorkItemRewardRecord,
+LV_JSON_EXTERN(Lumaville::DropSkillRecord)
+LV_JSON_EXTERN(Lumaville::WorkItemRewardRecord,
                Lumaville::WorkBoardJobRecord, Lumaville::AchievementRecord, Lumaville::AchievementsRecord,
                Lumaville::ArcadeTierRecord, Lumaville::ArcadeGameRecord, Lumaville::ArcadeGamesRecord,
                Lumaville::AuctionPrototypeRecord, Lumaville::EventExchangeRecord, Lumaville::EventDatasRecord,

@@ -9,8 +9,8 @@ LV_JSON_INSTANTIATE(Lumaville::SystemConfig, Lumaville::HideandseekConfig, Lumav
 LV_JSON_INSTANTIATE(Lumaville::MarryServerConfigs, Lumaville::MatchLimitServerConfigs,
                     Lumaville::PartyGameServerConfigs, Lumaville::SystemServerConfigs,
                     Lumaville::AccountPlayerSection, Lumaville::AccountServerConfigs)
-LV_JSON_INSTANTIATE(Lumaville::DropSkillRecord, Lumaville::LevelRowRecord, Lumaville::LevelTablesRecord)
-LV_JSON_INSTANTIATE(Lumaville::NpcRelationStepRecord, Lumaville::NpcRecord, Lumaville::WorkItemRewardRecord,
+LV_JSON_INSTANTIATE(Lumaville::DropSkillRecord)
+LV_JSON_INSTANTIATE(Lumaville::WorkItemRewardRecord,
                     Lumaville::WorkBoardJobRecord, Lumaville::AchievementRecord, Lumaville::AchievementsRecord,
                     Lumaville::ArcadeTierRecord, Lumaville::ArcadeGameRecord, Lumaville::ArcadeGamesRecord,
                     Lumaville::AuctionPrototypeRecord, Lumaville::EventExchangeRecord, Lumaville::EventDatasRecord,

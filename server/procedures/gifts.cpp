@@ -13,6 +13,7 @@
 #include "protocol/gift_records.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/npc_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
@@ -128,12 +129,12 @@ json::value RelationshipGift(const Call& call) {
   const std::int64_t count = CountWithin(request.count, "count", 10000);
 
   const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
-  const NpcRecord* npc = npcs.Find(npcId);
+  const RawNpcData* npc = npcs.Find(npcId);
   if (npc == nullptr) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
   const std::string& relationId = npc->relationId;
   if (relationId.empty()) throw Refusal(ReplyCode::Forbidden, "The NPC " + npcId + " has no relationship");
   std::int64_t maxPoint = 0;
-  for (const NpcRelationStepRecord& step : npc->npcRelations) maxPoint = std::max<std::int64_t>(maxPoint, step.relationPoint);
+  for (const RawNpcRelationGiftData& step : npc->npcRelations) maxPoint = std::max<std::int64_t>(maxPoint, step.relationPoint);
   if (itemId == kNpcRefusedItem) throw Refusal(ReplyCode::Forbidden, "No NPC takes " + itemId);
   const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
   if (master.categoryId != "mat") {

@@ -18,6 +18,7 @@
 
 #include "base/date_time.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/npc_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/world_master_records.hpp"
@@ -523,9 +524,9 @@ struct LadderStep {
   std::int64_t rewardAmount = 0;
 };
 
-std::vector<LadderStep> LadderOf(const NpcRecord& npc) {
+std::vector<LadderStep> LadderOf(const RawNpcData& npc) {
   std::vector<LadderStep> steps{{0, "", 0}};
-  for (const NpcRelationStepRecord& entry : npc.npcRelations) {
+  for (const RawNpcRelationGiftData& entry : npc.npcRelations) {
     steps.push_back({entry.relationPoint, entry.rewardId, entry.rewardAmount});
   }
   std::stable_sort(steps.begin(), steps.end(), [](const LadderStep& a, const LadderStep& b) { return a.point < b.point; });
@@ -546,7 +547,7 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 json::value ClaimRelationshipReward(const Call& call) {
   const std::string npcId = RequiredPayloadText(call.PayloadObject(), "npcId");
   const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
-  const NpcRecord* npc = npcs.Find(npcId);
+  const RawNpcData* npc = npcs.Find(npcId);
   if (!npc) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
   const std::string relationId = npc->relationId;
   if (relationId.empty()) throw Refusal(ReplyCode::Forbidden, "The NPC " + npcId + " has no relationship");

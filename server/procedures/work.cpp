@@ -16,6 +16,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/level_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
@@ -143,13 +144,14 @@ void SyncCareers(json::object& info, const CareerTable& careers, std::int64_t no
 // Adds experience to a level record {level, exp}: the row of the level held says the experience
 // needed in that level; while it asks for more than 0 and the experience reaches it, the level
 // rises and the requirement is spent (the highest level's row asks 0). True on a level-up.
-bool AddExperience(json::object& level, std::int64_t amount, const std::vector<LevelRowRecord>& rows) {
+template <typename Row>
+bool AddExperience(json::object& level, std::int64_t amount, const std::vector<Row>& rows) {
   std::int64_t exp = IntMember(level, "exp") + amount;
   std::int64_t current = std::max<std::int64_t>(IntMember(level, "level"), 1);
   bool up = false;
   while (true) {
-    const LevelRowRecord* held = nullptr;
-    for (const LevelRowRecord& row : rows) {
+    const BaseLevelData* held = nullptr;
+    for (const BaseLevelData& row : rows) {
       if (row.currentLevel == current) held = &row;
     }
     const std::int64_t requirement = held ? held->expRequirment : 0;
@@ -164,11 +166,11 @@ bool AddExperience(json::object& level, std::int64_t amount, const std::vector<L
 }
 
 // Adds job experience to the career's job level, by the level table of the career's tier.
-bool AddJobExperience(json::object& info, const CareerTable& careers, const LevelTablesRecord& levels,
+bool AddJobExperience(json::object& info, const CareerTable& careers, const StaminaAndExpResponse& levels,
                       const std::string& careerId, std::int64_t amount) {
   const CareerPrototypeRecord* career = careers.Find(careerId);
   const std::int64_t tier = career ? career->tier : 1;
-  std::vector<LevelRowRecord> rows;
+  std::vector<BaseLevelData> rows;
   if (tier >= 1 && static_cast<std::size_t>(tier) <= levels.jobLevels.size()) {
     rows = levels.jobLevels[static_cast<std::size_t>(tier - 1)];
   }
@@ -305,7 +307,7 @@ json::value WorkboardFinish(const Call& call) {
   const WorkBonuses bonuses = caller.Bonuses();
   const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), "WorkBoards");
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const LevelTablesRecord levels = MasterTable<LevelTablesRecord>(call.world.Server(), "Levels");
+  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), "Levels");
   std::int64_t baseExp = 0;
   Amounts currencies;
   Amounts items;
@@ -513,7 +515,7 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
   }
   if (baseExp <= 0 && jobExp <= 0) return;
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const LevelTablesRecord levels = MasterTable<LevelTablesRecord>(call.world.Server(), "Levels");
+  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), "Levels");
   bool baseUp = false;
   bool jobUp = false;
   if (baseExp > 0) baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, levels.baseLevels);

@@ -1,10 +1,12 @@
 #pragma once
 // The level and experience records: a player's level and experience pair, a stat row of the local
-// stat table, and the level tables of the master data (base levels with stamina, job levels).
+// stat table, and the level tables of the master data (the protocol's, base levels with stamina and
+// job levels).
 #include <cstdint>
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "protocol/level_records.hpp"
 
 namespace Lumaville {
 
@@ -26,25 +28,6 @@ struct PlayerStatData {
 };
 LV_JSON_STRUCT(PlayerStatData, (), (level, baseExp, careerExp, staminaCap))
 
-struct BaseLevelData {
-  std::uint8_t currentLevel = 0;
-  std::uint32_t expRequirment = 0;
-};
-LV_JSON_STRUCT(BaseLevelData, (), (currentLevel, expRequirment))
-
-struct LevelData : BaseLevelData {
-  std::uint16_t staminaCapacity = 0;
-};
-LV_JSON_STRUCT(LevelData, (BaseLevelData), (staminaCapacity))
-
-struct StaminaAndExpResponse {
-  std::vector<LevelData> baseLevels;
-  // Rows of equal length (in JSON an array of arrays).
-  std::vector<std::vector<BaseLevelData>> jobLevels;
-};
-LV_JSON_STRUCT(StaminaAndExpResponse, (), (baseLevels, jobLevels))
-
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::ExpData, Lumaville::PlayerStatData, Lumaville::BaseLevelData, Lumaville::LevelData,
-               Lumaville::StaminaAndExpResponse)
+LV_JSON_EXTERN(Lumaville::ExpData, Lumaville::PlayerStatData)

@@ -1,5 +1,5 @@
 #pragma once
-// The NPC records (an NPC of the local data file with its master-data part and relation gifts), the
+// The NPC records (an NPC of the local data file with its master-data part, the protocol's), the
 // onsen soak table row, and the plant records of farming (plant kinds, chances, a plot's state).
 #include <cstdint>
 #include <string>
@@ -8,24 +8,9 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "base/time_span.hpp"
+#include "protocol/npc_records.hpp"
 
 namespace Lumaville {
-
-struct RawNpcRelationGiftData {
-  std::string rewardId;
-  std::int32_t rewardAmount = 0;
-  std::int32_t relationPoint = 0;
-};
-LV_JSON_STRUCT(RawNpcRelationGiftData, (), (rewardId, rewardAmount, relationPoint))
-
-struct RawNpcData {
-  std::string npcId;
-  std::vector<std::string> likeItems;
-  std::string relationId;
-  std::string ticketItem;
-  std::vector<RawNpcRelationGiftData> npcRelations;
-};
-LV_JSON_STRUCT(RawNpcData, (), (npcId, likeItems, relationId, ticketItem, npcRelations))
 
 struct NpcData {
   std::string id;
@@ -83,6 +68,6 @@ LV_JSON_STRUCT(PlantStateData, (),
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::RawNpcRelationGiftData, Lumaville::RawNpcData, Lumaville::NpcData,
+LV_JSON_EXTERN(Lumaville::NpcData,
                Lumaville::OnsenSoakDataMasterdata, Lumaville::PlantChance, Lumaville::PlantData,
                Lumaville::PlantStateData)

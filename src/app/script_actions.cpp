@@ -719,7 +719,7 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseMailbox([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
-    } else if (verb == "club" && words.size() <= 3) {
+    } else if (verb == "club") {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseClubPanel([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;

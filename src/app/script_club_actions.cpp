@@ -123,11 +123,17 @@ lv::engine::Task<void> UseClubPanel(ScriptPrint print, std::vector<std::string> 
   co_await lv::engine::NextFrame();
   panel = FindPanel();
   if (panel == nullptr) co_return;
-  const std::string argument = words.size() >= 3 ? words[2] : std::string();
+  // A club's name may hold blanks: the argument is the rest of the line.
+  std::string argument;
+  for (std::size_t i = 2; i < words.size(); ++i) argument += (i > 2 ? " " : "") + words[i];
   bool acted = true;
   if (step == "open") {
     acted = false;
   } else if (step == "tab") {
+    if (!panel->categoryPanel || !panel->categoryPanel->activeSelf()) {
+      print("The club panel shows no tabs here");
+      co_return;
+    }
     const std::optional<std::int32_t> index = lv::TryParseInt32(argument);
     if (!index || *index < 1 || *index > static_cast<std::int32_t>(ClubPanel::clubUITypes.size()) ||
         !panel->menuButtonDict.contains(ClubPanel::clubUITypes[*index - 1])) {

@@ -3,6 +3,7 @@
 // and its overlapping fills, and the upgrade's confirmation in both languages.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/club/club_member.hpp"
 #include "social/club/club_panel.hpp"
+#include "social/club/club_request.hpp"
 #include "social/club/club_workboard.hpp"
 #include "social/club/sample_club.hpp"
 #include "support/game/player_services.hpp"
@@ -306,6 +308,86 @@ TEST_F(ClubScreensWorldTest, TheUpgradeConfirmationNamesTheCostOnlyWhenTheRowHas
   }
   LocalizationHooks::ResetForTests();
   LocalizationSystem::InstallHooks();
+}
+
+// Join requests answered by the head: the applicant's own record decides first (already in a club:
+// rejected at once; still waiting to rejoin: kept), a plain applicant is approved and the last
+// answered request takes the badge off; a plain member sees the requests without the buttons.
+TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicantsRecords) {
+  struct Applicant {
+    const char* name;
+    const char* clubUid;
+    const char* availableAt;
+  };
+  const Applicant applicants[] = {{"inother", "another-club", ""},
+                                  {"waiting", "", "2026-12-28T12:00:00+07:00"},
+                                  {"plain", "", "2026-12-26T12:00:00+07:00"}};
+  std::map<std::string, std::string> ids;
+  for (const Applicant& a : applicants) {
+    OtherPlayer& player = AddOtherPlayer(a.name);
+    lv::services::gameserver::AccountUpdate named;
+    named.DisplayName = a.name;
+    server.UpdateAccount(player.session, named);
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(player.session.UserId);
+    json::object club{{"clubUid", a.clubUid}};
+    if (*a.availableAt) club["availableAt"] = a.availableAt;
+    info["club"] = club;
+    records.Write(player.session.UserId, info);
+    server.JoinGroup(player.session, clubId);
+    server.AdminSetGroupUserState(clubId, player.session.UserId, lv::services::gameserver::GroupUserState::JoinRequest);
+    ids[a.name] = player.session.UserId;
+  }
+  const auto names = [](const Club::ClubRequest& tab) {
+    std::vector<std::string> shown;
+    for (const ClubRequestNodeData& row : tab.Rows()) shown.push_back(row.clubMemberData.user.DisplayName);
+    return shown;
+  };
+
+  SignIn(lv::test::kSampleClubMember);
+  lv::engine::Task<void> asMember = ClubManager::RefreshMyClub();
+  ASSERT_TRUE(Drive(asMember));
+  Club::ClubRequest memberTab;
+  memberTab.Init();
+  EXPECT_EQ(memberTab.Rows().size(), 3u);
+  EXPECT_FALSE(memberTab.CanManageMember()) << "a plain member only looks";
+
+  SignIn(lv::test::kSampleClubLeader);
+  lv::engine::Task<void> asHead = ClubManager::RefreshMyClub();
+  ASSERT_TRUE(Drive(asHead));
+  Club::ClubRequest tab;
+  tab.Init();
+  ASSERT_TRUE(tab.CanManageMember());
+  ASSERT_EQ(names(tab), (std::vector<std::string>{"inother", "waiting", "plain"}));
+  const auto row = [&tab](const std::string& name) {
+    for (const ClubRequestNodeData& r : tab.Rows()) {
+      if (r.clubMemberData.user.DisplayName == name) return r;
+    }
+    return ClubRequestNodeData();
+  };
+
+  lv::engine::Task<void> inOther = tab.OnApproveRequest(row("inother"));
+  ASSERT_TRUE(Drive(inOther));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[club_exist]");
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting", "plain"})) << "rejected at once";
+
+  lv::engine::Task<void> waiting = tab.OnApproveRequest(row("waiting"));
+  ASSERT_TRUE(Drive(waiting));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[club_player_during_cooldown]");
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting", "plain"})) << "kept while the delay runs";
+
+  lv::engine::Task<void> plain = tab.OnApproveRequest(row("plain"));
+  ASSERT_TRUE(Drive(plain));
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting"}));
+  EXPECT_TRUE(ClubManager::Instance().PlayerClub().IsMember(ids["plain"]));
+  EXPECT_FALSE(ClubManager::Instance().PlayerClub().IsMember(ids["inother"]));
+
+  lv::engine::Task<void> reject = tab.OnRejectRequest(row("waiting"), true);
+  ASSERT_TRUE(Drive(reject));
+  EXPECT_TRUE(tab.Rows().empty());
+  EXPECT_FALSE(ClubManager::Instance().PlayerClub().IsHasRequest());
 }
 
 }  // namespace

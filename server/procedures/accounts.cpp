@@ -259,6 +259,8 @@ void SeedSamplePair(World& world) {
     profile["like"] = json::array{"con00001__", "", "", ""};
     profile["achievements"] = json::array{"trp00401", "", "", ""};
     profile["friends"] = json::array{sessions[1 - i].UserId, "", ""};
+    // Both belong to the sample club: their records name it as a join would.
+    ObjectMember(info, "club")["clubUid"] = club.Id;
     records.Write(sessions[i].UserId, info);
   }
   // The seeding is the world's set-up, not traffic of a client.

@@ -41,6 +41,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "social/club/club_panel.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/travel/multiverse_travel.hpp"
 
@@ -96,6 +97,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   Travel::MultiverseTravel::RegisterScene(scenes);
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
+  Club::ClubPanel::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);
   IndexPanel::RegisterScene(scenes);
   TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);

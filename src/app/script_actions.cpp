@@ -16,6 +16,7 @@
 #include "app/script_party_board_actions.hpp"
 #include "games/vuduvadido/kkr_script_actions.hpp"
 #include "app/script_dialog_actions.hpp"
+#include "app/script_club_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_bag_actions.hpp"
 #include "app/script_craft_actions.hpp"
@@ -636,7 +637,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion",
+                                                "club"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -716,6 +718,10 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "mail" && words.size() <= 4) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseMailbox([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "club") {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(UseClubPanel([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if ((verb == "wait" || verb == "wait-next") && words.size() >= 2) {
       waitText_ = RestAfter(line, 1);

@@ -1,0 +1,394 @@
+// The club panel and its tabs against the embedded world: the panel's two modes and its swap,
+// the browse list's join, the members' rows by role, the activity board's lines, its name cache
+// and its overlapping fills, and the upgrade's confirmation in both languages.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "app/match/match_fixture.hpp"
+#include "core/localization_hooks.hpp"
+#include "core/time_utils.hpp"
+#include "data/club_level_records.hpp"
+#include "data/game_database.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "net/realtime/game_database_storage.hpp"
+#include "player/inventory.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "server/masterdata_world.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "social/club/club_info_panel.hpp"
+#include "social/club/club_list.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/club/club_member.hpp"
+#include "social/club/club_panel.hpp"
+#include "social/club/club_request.hpp"
+#include "social/club/club_workboard.hpp"
+#include "social/club/sample_club.hpp"
+#include "support/game/player_services.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/game/test_texts.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "world/areas/area_data.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace json = boost::json;
+using Club::ClubPanel;
+
+class ClubScreensWorldTest : public lv::test::MatchFixture {
+ protected:
+  ClubScreensWorldTest() { MasterdataWorld::SeedLocalServer(server, MasterdataBundle::SourceTreeFolder()); }
+  void SetUp() override {
+    save.emplace(data.Path());
+    NetworkService::InstallStorageHooks();
+    GameDatabaseStorage::InstallHooks();
+    lv::test::InstallPlayerServices();
+    ASSERT_TRUE(Await(GameDatabase::Instance().LoadAllGameData()));
+    ClubManager::ResetForTests();
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
+    Server::SeedSamplePair(*world);
+    clubId = lv::test::SampleClubId(server);
+    lv::test::UseTexts({{"club_ClubList_head", "Club list"}, {"club_Info_head", "Club info"},
+                        {"club_MyClub_head", "My club"}, {"join", "Join"}, {"cancelJoin", "Withdraw"},
+                        {"club_log_kick", "{0} was removed"}, {"club_log_approve", "{0} joined"},
+                        {"club_log_reject", "{0} turned {1} away"}, {"club_log_donate_mint", "{0} gave {1}"},
+                        {"club_log_purchase", "{0} bought {2} {1}"}, {"club_log_checkin", "{0} checked in"}});
+    Club::ClubPanel::RegisterScene(*levelScenes);
+  }
+  void TearDown() override {
+    SceneNavigator::ResetForTests();
+    NavigatorState::HideAlertPopup();
+    lv::test::ResetTexts();
+    ClubManager::ResetForTests();
+    AreaData::ResetForTests();
+    ClubInventory::SetLocalClubCapacityBonus(0);
+    GameDatabase::ResetForTests();
+    lv::test::ResetPlayerServices();
+    TimeUtils::ResetForTests();
+    MatchFixture::TearDown();
+    save.reset();
+  }
+  void MakeClubPlayer(const std::string& userId) {
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(userId);
+    info["baseLevel"] = json::object{{"level", 20}, {"exp", 0}};
+    records.Write(userId, info);
+  }
+  void SignIn(const std::string& account) {
+    lv::test::SignInAsSample(server, account);
+    ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+  }
+  // Opens the panel and waits for its start and its shown tab's first read.
+  ClubPanel* Open() {
+    SceneNavigator::Instance()->GoTo(Node::Club);
+    NodeData& record = SceneNavigator::Instance()->Record(Node::Club);
+    TickUntilReal([&record] {
+      auto* panel = dynamic_cast<ClubPanel*>(record.navigationScene);
+      return panel && panel->IsInitialized() && !NavigatorState::IsClearOverlayShown() &&
+             !NavigatorState::IsAlphaOverlayShown();
+    });
+    auto* panel = dynamic_cast<ClubPanel*>(record.navigationScene);
+    return panel && panel->IsInitialized() ? panel : nullptr;
+  }
+  bool Settle() {
+    Ticks(3, 0.02);
+    return TickUntilReal([] { return !NavigatorState::IsClearOverlayShown() && !NavigatorState::IsAlphaOverlayShown(); });
+  }
+  static ClubActivityLog Entry(ClubActivityAction action, std::string by, std::string byName, std::string target = "") {
+    ClubActivityLog log;
+    log.at = lv::DateTimeOffset::Parse("2026-12-27T10:05:00+07:00");
+    log.action = action;
+    log.by = std::move(by);
+    log.byUsername = std::move(byName);
+    log.target = std::move(target);
+    return log;
+  }
+
+  lv::test::TempDataDir data;
+  std::optional<lv::test::ScopedLocalSaveStore> save;
+  std::string clubId;
+};
+
+TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampleClub) {
+  MakeClubPlayer(session.UserId);
+  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
+  EXPECT_FALSE(panel->categoryPanel->activeSelf()) << "no tab bar in club-list mode";
+  EXPECT_FALSE(panel->swapButton->interactable());
+  EXPECT_EQ(panel->headerText->text(), "Club list");
+  Club::ClubList& list = *panel->clubList;
+  ASSERT_FALSE(list.AllClubNodes().empty());
+  EXPECT_EQ(list.CurrentShowClubId(), list.AllClubNodes().front().clubMetadata->Id()) << "the first club is selected";
+  const Club::ClubListNodeData* lotus = nullptr;
+  for (const auto& row : list.AllClubNodes()) {
+    if (row.clubMetadata->Id() == clubId) lotus = &row;
+  }
+  ASSERT_NE(lotus, nullptr);
+  list.OnSelect(lotus->clubMetadata);
+  EXPECT_EQ(list.CurrentShowClubId(), clubId);
+  EXPECT_EQ(list.clubNameText->text(), "Lotus Garden");
+  EXPECT_TRUE(list.joinButton->gameObject()->activeSelf());
+  EXPECT_EQ(list.joinCancelButtonText->text(), "Join");
+
+  list.joinButton->onClick.Invoke();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(ClubManager::Instance().MyClubId(), clubId) << "the open club takes the player at once";
+  EXPECT_FALSE(list.joinButton->gameObject()->activeSelf());
+  EXPECT_FALSE(list.cancelButton->gameObject()->activeSelf());
+  EXPECT_TRUE(list.visitButton->gameObject()->activeSelf()) << "a member can still visit";
+}
+
+TEST_F(ClubScreensWorldTest, TheLeaderInTheOwnHouseGetsTheInfoTabAndSwapsToTheListAndBack) {
+  SignIn(lv::test::kSampleClubLeader);
+  AreaData::LastVisitedClubId = clubId;
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::Info);
+  EXPECT_TRUE(panel->categoryPanel->activeSelf());
+  EXPECT_EQ(panel->menuButtonDict.size(), 5u);
+  EXPECT_TRUE(panel->menuButtonDict[ClubUiType::Info]->IsSelected());
+  EXPECT_TRUE(panel->swapButton->interactable());
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->clubInfo->IsApplied(); }));
+  EXPECT_TRUE(panel->clubInfo->IsLeader());
+  EXPECT_EQ(panel->clubInfo->clubNameText->text(), "Lotus Garden");
+  EXPECT_EQ(panel->clubInfo->leaveButtonText->text(), "[club_info_disband]") << "the head disbands";
+  // The shop and warehouse slots are empty here: their tabs change the header only.
+  panel->OnSelectMenuButton(panel->menuButtonDict[ClubUiType::Member].Get());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::Member);
+
+  ASSERT_TRUE(panel->swapButton->Click());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
+  EXPECT_FALSE(panel->categoryPanel->activeSelf());
+  EXPECT_EQ(panel->swapText->text(), "My club");
+  ASSERT_TRUE(panel->swapButton->Click());
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::Info) << "the swap back shows the info, not the tab before";
+  EXPECT_EQ(panel->swapText->text(), "Club list");
+
+  // Its own button does not initialise a shown tab again.
+  panel->OnSelectMenuButton(panel->menuButtonDict[ClubUiType::Info].Get());
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::Info);
+}
+
+TEST_F(ClubScreensWorldTest, AMemberInTheOwnClubElsewhereOrAnotherHouseGetsTheListWithoutSwap) {
+  SignIn(lv::test::kSampleClubMember);
+  AreaData::LastVisitedClubId = "another-club";
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
+  EXPECT_FALSE(panel->swapButton->interactable());
+  // A member of a club sees neither join nor withdraw.
+  EXPECT_FALSE(panel->clubList->joinButton->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->clubList->cancelButton->gameObject()->activeSelf());
+}
+
+TEST_F(ClubScreensWorldTest, TheMembersRowsFollowTheRoleOfTheLocalPlayer) {
+  struct Case {
+    const char* account;
+    bool kickOnOther;
+  };
+  const Case cases[] = {{lv::test::kSampleClubLeader, true}, {lv::test::kSampleClubMember, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account);
+    SignIn(c.account);
+    lv::engine::Task<void> refresh = ClubManager::RefreshMyClub();
+    ASSERT_TRUE(Drive(refresh));
+    Club::ClubMember tab;
+    tab.Init();
+    ASSERT_EQ(tab.Rows().size(), 2u);
+    EXPECT_EQ(tab.Rows()[0].clubMember.State, ClubMemberState::Superadmin) << "the head first";
+    for (const Club::ClubMemberNodeData& row : tab.Rows()) {
+      const bool self = row.clubMember.UserId() == PlayerData::UserId;
+      // Without the club's chat channel only the local player shows online.
+      EXPECT_EQ(row.isOnline, self);
+      EXPECT_EQ(row.canKick, !self && c.kickOnOther) << row.clubMember.Name();
+    }
+  }
+}
+
+TEST_F(ClubScreensWorldTest, TheBoardWritesOneLinePerActionNewestFirstAndResolvesNamesOnce) {
+  OtherPlayer& donor = AddOtherPlayer("donor");
+  lv::services::gameserver::AccountUpdate named;
+  named.DisplayName = "donor";
+  server.UpdateAccount(donor.session, named);
+  Club::ClubWorkboard board;
+  ClubActivityLog purchase = Entry(ClubActivityAction::purchase, "a", "Ann");
+  purchase.metadata.ItemId = "fit09999__";  // not in the master data
+  ClubActivityLog donate = Entry(ClubActivityAction::donate_mint, donor.session.UserId, "");
+  donate.metadata.DonateCost = 1000;
+  const std::vector<ClubActivityLog> logs{
+      Entry(ClubActivityAction::kick, "a", "Ann", "b"),
+      Entry(ClubActivityAction::approve, "a", "Ann", "b"),
+      Entry(ClubActivityAction::reject, "a", "Ann", "b"),
+      Entry(ClubActivityAction::gacha, "a", "Ann"),
+      purchase,
+      donate,
+      Entry(ClubActivityAction::none, "a", "Ann"),
+      Entry(ClubActivityAction::checkin, donor.session.UserId, ""),
+  };
+  // "b" is no user of the world: its name stays empty.
+  lv::engine::Task<void> fill = board.ShowWorkBoardText(logs);
+  ASSERT_TRUE(Drive(fill));
+  std::vector<std::string> texts;
+  for (const std::string& line : board.LogTexts()) texts.push_back(line.substr(line.find("<br>") + 4));
+  // Skipped: the action none, the gacha (no line) and the purchase of an unknown item.
+  const std::vector<std::string> expected{"donor checked in", "donor gave 1000", "Ann turned  away", " joined",
+                                          "Ann was removed"};
+  EXPECT_EQ(texts, expected);
+  EXPECT_EQ(board.NameCache().at(donor.session.UserId), "donor") << "fetched once, then from the cache";
+  EXPECT_EQ(board.NameCache().count("b"), 0u);
+  const std::string& first = board.LogTexts().front();
+  EXPECT_EQ(first.substr(0, first.find("<br>")), TimeUtils::GetDateTimeTextFull(logs.back().at, false, true, false, " "));
+
+  // Overlapping fills: the later one wins and the earlier one shows nothing of its own.
+  const std::vector<ClubActivityLog> slow{Entry(ClubActivityAction::kick, "fresh-id", "")};
+  const std::vector<ClubActivityLog> fast{Entry(ClubActivityAction::checkin, "a", "Ann")};
+  lv::engine::Task<void> first_fill = board.ShowWorkBoardText(slow);
+  lv::engine::Task<void> second_fill = board.ShowWorkBoardText(fast);
+  ASSERT_TRUE(Drive(first_fill));
+  ASSERT_TRUE(Drive(second_fill));
+  ASSERT_EQ(board.LogTexts().size(), 1u);
+  EXPECT_NE(board.LogTexts().front().find("Ann checked in"), std::string::npos);
+
+  // No log at all: an empty board.
+  lv::engine::Task<void> none = board.ShowWorkBoardText(std::nullopt);
+  ASSERT_TRUE(Drive(none));
+  EXPECT_TRUE(board.LogTexts().empty());
+}
+
+TEST_F(ClubScreensWorldTest, TheUpgradeConfirmationNamesTheCostOnlyWhenTheRowHasOne) {
+  lv::test::UseTexts({{"club_upgrade", "Upgrade"}, {"club_upgrade_lv", "{0}>{1}"}, {"club_upgrade_mem", "Members"},
+                      {"club_upgrade_members", "{0}>{1}"}, {"club_upgrade_need", "Needs"},
+                      {"club_upgrade_need_", "{0} piece"}, {"currency01", "Mint"}});
+  ClubLevel first;
+  first.memberCapacity = 10;
+  ClubLevel second;
+  second.memberCapacity = 15;
+  second.costs.emplace_back("currency", "currency01", 2);
+  ClubLevel third;
+  third.memberCapacity = 20;
+  third.costs.emplace_back("currency", "currency01", 1);
+  const std::string head = "Upgrade <color=#1B1BE2>1>2</color><br>Members <color=#1B1BE2>10>15</color>";
+  EXPECT_EQ(Club::ClubUpgrade::ComposeUpgradeMessage(1, first, second), head) << "a step without a cost has no need line";
+  struct Case {
+    LocalizationSystem::Language language;
+    const ClubLevel* current;
+    std::string need;
+  };
+  const Case cases[] = {{LocalizationSystem::Language::English, &second, "2 pieces"},
+                        {LocalizationSystem::Language::Thai, &second, "2 piece"},
+                        {LocalizationSystem::Language::English, &third, "1 piece"}};
+  LocalizationSystem::Language shown = LocalizationSystem::Language::English;
+  LocalizationHooks::SetLanguageGetter([&shown] { return shown; });
+  for (const Case& c : cases) {
+    shown = c.language;
+    const std::string message = Club::ClubUpgrade::ComposeUpgradeMessage(2, *c.current, third);
+    const std::string item = LocalizationSystem::GetItemName("currency01");
+    EXPECT_NE(message.find("<br>Needs " + item + " <color=#E51A4B>" + c.need + "</color>"), std::string::npos)
+        << message;
+  }
+  LocalizationHooks::ResetForTests();
+  LocalizationSystem::InstallHooks();
+}
+
+// Join requests answered by the head: the applicant's own record decides first (already in a club:
+// rejected at once; still waiting to rejoin: kept), a plain applicant is approved and the last
+// answered request takes the badge off; a plain member sees the requests without the buttons.
+TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicantsRecords) {
+  struct Applicant {
+    const char* name;
+    const char* clubUid;
+    const char* availableAt;
+  };
+  const Applicant applicants[] = {{"inother", "another-club", ""},
+                                  {"waiting", "", "2026-12-28T12:00:00+07:00"},
+                                  {"plain", "", "2026-12-26T12:00:00+07:00"}};
+  std::map<std::string, std::string> ids;
+  for (const Applicant& a : applicants) {
+    OtherPlayer& player = AddOtherPlayer(a.name);
+    lv::services::gameserver::AccountUpdate named;
+    named.DisplayName = a.name;
+    server.UpdateAccount(player.session, named);
+    Server::PlayerRecords records(server);
+    json::object info = records.Read(player.session.UserId);
+    json::object club{{"clubUid", a.clubUid}};
+    if (*a.availableAt) club["availableAt"] = a.availableAt;
+    info["club"] = club;
+    records.Write(player.session.UserId, info);
+    server.JoinGroup(player.session, clubId);
+    server.AdminSetGroupUserState(clubId, player.session.UserId, lv::services::gameserver::GroupUserState::JoinRequest);
+    ids[a.name] = player.session.UserId;
+  }
+  const auto names = [](const Club::ClubRequest& tab) {
+    std::vector<std::string> shown;
+    for (const ClubRequestNodeData& row : tab.Rows()) shown.push_back(row.clubMemberData.user.DisplayName);
+    return shown;
+  };
+
+  SignIn(lv::test::kSampleClubMember);
+  lv::engine::Task<void> asMember = ClubManager::RefreshMyClub();
+  ASSERT_TRUE(Drive(asMember));
+  Club::ClubRequest memberTab;
+  memberTab.Init();
+  EXPECT_EQ(memberTab.Rows().size(), 3u);
+  EXPECT_FALSE(memberTab.CanManageMember()) << "a plain member only looks";
+
+  SignIn(lv::test::kSampleClubLeader);
+  lv::engine::Task<void> asHead = ClubManager::RefreshMyClub();
+  ASSERT_TRUE(Drive(asHead));
+  Club::ClubRequest tab;
+  tab.Init();
+  ASSERT_TRUE(tab.CanManageMember());
+  ASSERT_EQ(names(tab), (std::vector<std::string>{"inother", "waiting", "plain"}));
+  const auto row = [&tab](const std::string& name) {
+    for (const ClubRequestNodeData& r : tab.Rows()) {
+      if (r.clubMemberData.user.DisplayName == name) return r;
+    }
+    return ClubRequestNodeData();
+  };
+
+  lv::engine::Task<void> inOther = tab.OnApproveRequest(row("inother"));
+  ASSERT_TRUE(Drive(inOther));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[club_exist]");
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting", "plain"})) << "rejected at once";
+
+  lv::engine::Task<void> waiting = tab.OnApproveRequest(row("waiting"));
+  ASSERT_TRUE(Drive(waiting));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "[club_player_during_cooldown]");
+  NavigatorState::HideAlertPopup();
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting", "plain"})) << "kept while the delay runs";
+
+  lv::engine::Task<void> plain = tab.OnApproveRequest(row("plain"));
+  ASSERT_TRUE(Drive(plain));
+  EXPECT_EQ(names(tab), (std::vector<std::string>{"waiting"}));
+  EXPECT_TRUE(ClubManager::Instance().PlayerClub().IsMember(ids["plain"]));
+  EXPECT_FALSE(ClubManager::Instance().PlayerClub().IsMember(ids["inother"]));
+
+  lv::engine::Task<void> reject = tab.OnRejectRequest(row("waiting"), true);
+  ASSERT_TRUE(Drive(reject));
+  EXPECT_TRUE(tab.Rows().empty());
+  EXPECT_FALSE(ClubManager::Instance().PlayerClub().IsHasRequest());
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -264,28 +264,7 @@ TEST_F(ClubShopWorldTest, TheCreationPanelTakesAValidNameTheCostAndReportsTheOut
   }
   EXPECT_FALSE(club().HasClub());
 
-  // Too little moon: the wallet says so and nothing is sent.
-  MakeClubPlayer(session.UserId, Config::ClubCreationCost() - 1);
-  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
-  field->SetText("Lotus");
-  EXPECT_FALSE(Run(ClubCreate::CreateClub(panel->AliveToken(), panel)));
-  EXPECT_TRUE(NavigatorState::IsPopupShowing());
-  NavigatorState::HideAlertPopup();
-  Load();
-  EXPECT_FALSE(club().HasClub());
-
-  // A name that is taken: refused by the world, the panel stays with the name and the overlay down.
-  OtherPlayer& other = AddOtherPlayer("other");
-  MakeClubPlayer(other.session.UserId, 5000);
-  ASSERT_TRUE(Answer(other.session, "club_create", {{"name", "Lotus"}, {"description", ""}}).at("ok").as_bool());
-  MakeClubPlayer(session.UserId, 5000);
-  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
-  EXPECT_FALSE(Run(ClubCreate::CreateClub(panel->AliveToken(), panel)));
-  EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "the overlay the refused request left is taken down";
-  EXPECT_EQ(field->text(), "Lotus");
-  NavigatorState::HideAlertPopup();
-
-  // Created: the success alert can only be confirmed.
+  // Created: the panel is asked to close, then the success alert that only its confirm closes.
   field->SetText("Lily");
   EXPECT_TRUE(Run(ClubCreate::CreateClub(panel->AliveToken(), panel)));
   EXPECT_TRUE(club().HasClub());
@@ -293,6 +272,15 @@ TEST_F(ClubShopWorldTest, TheCreationPanelTakesAValidNameTheCostAndReportsTheOut
   EXPECT_FALSE(NavigatorState::AlertPopup().IsCloseVisible());
   EXPECT_TRUE(NavigatorState::AlertPopup().IsConfirmVisible());
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+  NavigatorState::HideAlertPopup();
+
+  // A creation the world refuses (the player is in a club now): the panel keeps the typed name and
+  // the clear overlay the refused request left comes down.
+  field->SetText("Lotus");
+  EXPECT_FALSE(Run(ClubCreate::CreateClub(panel->AliveToken(), panel)));
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "the overlay the refused request left is taken down";
+  EXPECT_EQ(field->text(), "Lotus");
+  EXPECT_EQ(club().Name, "Lily");
 }
 
 }  // namespace

@@ -52,4 +52,40 @@ void BoardMedia::WriteBoardFile(const std::filesystem::path& source, const std::
   lv::engine::File::WriteAllTextIfChanged(file, BoardRecords(source, contentUrl));
 }
 
+std::filesystem::path BannerMedia::SourceTreeFolder() {
+  return MasterdataBundle::SourceTreeFolder().parent_path() / "server" / kMediaFolder;
+}
+
+void BannerMedia::Publish(const std::filesystem::path& source, const std::filesystem::path& content) {
+  if (!std::filesystem::is_directory(source)) return;
+  const std::filesystem::path target = content / kMediaFolder;
+  std::filesystem::create_directories(target);
+  for (const auto& entry : std::filesystem::directory_iterator(source)) {
+    if (!entry.is_regular_file()) continue;
+    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+void BannerMedia::AddressBanners(std::vector<SubStorageData>& entries, const std::string& contentUrl) {
+  const std::string prefix(kMediaPrefix);
+  for (SubStorageData& entry : entries) {
+    if (entry.collection != "Static" || entry.key != "Banners") continue;
+    json::value parsed = json::parse(entry.value);
+    if (!parsed.is_object()) throw std::runtime_error("BannerMedia: Static/Banners is not an object of banners");
+    bool changed = false;
+    for (auto& banner : parsed.as_object()) {
+      if (!banner.value().is_object()) continue;
+      json::value* image = banner.value().as_object().if_contains("imageUrl");
+      if (image == nullptr || !image->is_string()) continue;
+      const std::string text(image->as_string());
+      if (text.rfind(prefix, 0) != 0) continue;
+      const std::string address = contentUrl + "/" + kMediaFolder + "/" + text.substr(prefix.size());
+      *image = lv::Base64Encode(std::string_view(address));
+      changed = true;
+    }
+    if (changed) entry.value = json::serialize(parsed);
+  }
+}
+
 }  // namespace Lumaville::Server

@@ -5,6 +5,9 @@
 // its loopback port is chosen at start.
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "protocol/masterdata_bundle.hpp"
 
 namespace Lumaville::Server {
 
@@ -28,6 +31,27 @@ class BoardMedia {
   // Writes the board file below the folder, at "Data/GraphicBoardData.json".
   static void WriteBoardFile(const std::filesystem::path& source, const std::filesystem::path& folder,
                              const std::string& contentUrl);
+};
+
+// The notice banners' web pictures, served beside the board media: the pictures of
+// assets/world/server/banners/ below "banners/" of the content host. A banner of the master data
+// ("Static"/"Banners") whose imageUrl is "media:FILE" names one of them; the world writes that
+// imageUrl as the Base64 of contentUrl + "/banners/" + FILE before it seeds and publishes the
+// master data, since the host's loopback port is chosen at start.
+class BannerMedia {
+ public:
+  BannerMedia() = delete;
+
+  static constexpr const char* kMediaFolder = "banners";
+  static constexpr const char* kMediaPrefix = "media:";
+
+  // assets/world/server/banners of the source tree.
+  static std::filesystem::path SourceTreeFolder();
+  // Copies every picture of the source folder below "<content>/banners/" (nothing without one).
+  static void Publish(const std::filesystem::path& source, const std::filesystem::path& content);
+  // The banners' "media:" addresses of the entries made Base64 addresses on the host. A banner
+  // document that does not read throws.
+  static void AddressBanners(std::vector<SubStorageData>& entries, const std::string& contentUrl);
 };
 
 }  // namespace Lumaville::Server

@@ -79,7 +79,17 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   if (settings.persist) OpenWorldStore(settings.newWorld);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
   // stay. The master data is the world's: no client writes it.
-  const std::vector<SubStorageData> masterdataEntries = MasterdataBundle::ReadFolder(masterdata);
+  std::vector<SubStorageData> masterdataEntries = MasterdataBundle::ReadFolder(masterdata);
+  // The content host serves the folder from here on (its files are written below); the host takes
+  // the port of the last start on this folder while it is free, so the addresses the clients, the
+  // board records and the banners hold stay good across restarts of the world.
+  const std::filesystem::path content = folder_ / std::string(kContentFolderName);
+  std::filesystem::create_directories(content);
+  const std::filesystem::path portFile = folder_ / "content-port";
+  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content, ReadKeptPort(portFile));
+  KeepPort(portFile, contentHost_->Port());
+  // The banners' web pictures are named by their addresses on this host.
+  Server::BannerMedia::AddressBanners(masterdataEntries, ContentUrl());
   {
     gs::LocalServer::Transaction seeding(*server_);
     seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdataEntries);
@@ -91,8 +101,6 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   game_->Install();
   Server::SeedSampleWorld(*game_);
 
-  const std::filesystem::path content = folder_ / std::string(kContentFolderName);
-  std::filesystem::create_directories(content);
   masterdataHash_ = MasterdataWorld::Publish(masterdataEntries, content, settings.server, appVersion_);
   // The game's content (its catalog and bundles) beside the master data, served by the same host;
   // a file copied by an earlier start is copied again only when the shipped one is newer.
@@ -109,11 +117,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   }
   PublishContentForClient(content, settings.server);
   Server::BoardMedia::Publish(Server::BoardMedia::SourceTreeFolder(), content);
-  // The host takes the port of the last start on this folder while it is free, so the addresses the
-  // clients and the board records hold stay good across restarts of the world.
-  const std::filesystem::path portFile = folder_ / "content-port";
-  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content, ReadKeptPort(portFile));
-  KeepPort(portFile, contentHost_->Port());
+  Server::BannerMedia::Publish(Server::BannerMedia::SourceTreeFolder(), content);
   // The board records name the media on this host.
   Server::BoardMedia::WriteBoardFile(Server::BoardMedia::SourceTreeFolder(), BoardDataFolder(), ContentUrl());
 

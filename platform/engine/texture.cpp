@@ -306,6 +306,48 @@ bool Texture2D::LoadImage(ByteSpan data, bool markNonReadable) {
   return true;
 }
 
+int Texture2D::BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
+
+Bytes Texture2D::GetRawTextureData() const {
+  if (!CheckReadable("GetRawTextureData")) return {};
+  const std::size_t channels = static_cast<std::size_t>(BytesPerPixel(format_));
+  Bytes raw(pixels_.size() * channels);
+  std::uint8_t* out = raw.data();
+  for (const Color32& c : pixels_) {
+    switch (format_) {
+      case TextureFormat::ARGB32: *out++ = c.a; *out++ = c.r; *out++ = c.g; *out++ = c.b; break;
+      case TextureFormat::RGBA32: *out++ = c.r; *out++ = c.g; *out++ = c.b; *out++ = c.a; break;
+      case TextureFormat::RGB24: *out++ = c.r; *out++ = c.g; *out++ = c.b; break;
+    }
+  }
+  return raw;
+}
+
+bool Texture2D::LoadRawTextureData(ByteSpan data) {
+  if (!CheckReadable("LoadRawTextureData")) return false;
+  if (mipChain_ && mipmapCount() > 1) {
+    Debug::LogError("Texture2D.LoadRawTextureData: the texture '" + name + "' has a mip chain; only a texture without one is filled");
+    return false;
+  }
+  const std::size_t channels = static_cast<std::size_t>(BytesPerPixel(format_));
+  const std::size_t expected = pixels_.size() * channels;
+  if (data.size() != expected) {
+    Debug::LogError("Texture2D.LoadRawTextureData: " + std::to_string(data.size()) + " bytes for a " +
+                    std::to_string(width_) + "x" + std::to_string(height_) + " texture that needs " + std::to_string(expected));
+    return false;
+  }
+  const std::uint8_t* in = data.data();
+  for (Color32& c : pixels_) {
+    switch (format_) {
+      case TextureFormat::ARGB32: c = Color32(in[1], in[2], in[3], in[0]); break;
+      case TextureFormat::RGBA32: c = Color32(in[0], in[1], in[2], in[3]); break;
+      case TextureFormat::RGB24: c = Color32(in[0], in[1], in[2], 255); break;
+    }
+    in += channels;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // ScreenCapture
 

@@ -129,6 +129,17 @@ class Texture2D final : public Texture {
   // picture is unchanged then.
   bool LoadImage(ByteSpan data, bool markNonReadable = false);
 
+  // The pixels as they are stored, row by row from the bottom row up, in the format's byte order:
+  // R, G, B, A for RGBA32; A, R, G, B for ARGB32; R, G, B for RGB24. Empty with an error line when
+  // the picture is not readable.
+  Bytes GetRawTextureData() const;
+  // Fills the pixels from bytes laid out as GetRawTextureData gives them. Refuses (false, an error
+  // line, the picture unchanged) bytes that are not exactly width x height x the format's bytes per
+  // pixel, and a picture with a mip chain, whose data would hold its smaller levels too.
+  bool LoadRawTextureData(ByteSpan data);
+  // Bytes per pixel of the format: 4 for RGBA32 and ARGB32, 3 for RGB24.
+  static int BytesPerPixel(TextureFormat format);
+
  private:
   bool CheckReadable(const char* what) const;
   Color32 Stored(Color32 c) const;

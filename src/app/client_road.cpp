@@ -214,9 +214,14 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   NodeData& top = navigator->GetCurrentNode();
   if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
     if (top.nodeObject == nullptr) return false;
+    // A panel moving on to its next page of banners is asked again once it is there.
+    if (NavigatorState::IsAlphaOverlayShown()) return false;
     // Past the start-up, banners or the tarot an action opened are that action's panel.
     if (outcomeShown_ && actionLast_) return false;
-    return AskToClose(top.node == Node::NoticeBanner ? "Notice banners" : "Daily tarot", *top.nodeObject, reader);
+    if (top.node == Node::DailyTarot) return AskToClose("Daily tarot", *top.nodeObject, reader);
+    // As the banners' close cross does: the next group, or the panel closed after the last one.
+    NavigationNode* banners = top.nodeObject;
+    return AskToClose("Notice banners", [banners] { banners->TriggerOnClose(); }, reader, false);
   }
   if (top.node == Node::FriendSuggestion) {
     auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();

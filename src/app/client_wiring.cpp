@@ -18,6 +18,7 @@
 #include "games/board/board_game_match_controller.hpp"
 #include "games/board/spyfall/spyfall_text_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
+#include "social/club/club_create.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "social/marriage/wedding_invitations_panel.hpp"
@@ -342,6 +343,7 @@ void WireClient(const ClientEnvironment& env) {
   WeddingCeremonyPanel::RegisterTemplate();                                  // the wedding ceremony's node
   WeddingInvitationsPanel::RegisterTemplate();                               // the wedding invitations' panel
   WeddingLobbyBrowsePanel::RegisterTemplate();                               // the wedding lobby
+  ClubCreate::RegisterTemplate();                                            // the club creation panel
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

@@ -22,6 +22,7 @@
 #include "app/script_craft_actions.hpp"
 #include "app/script_exchange_actions.hpp"
 #include "app/script_fusion_actions.hpp"
+#include "app/script_club_shop_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
@@ -52,6 +53,7 @@
 #include "games/party/party_game_match_connector.hpp"
 #include "minigame/gathering/gathering_script_actions.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/banner_card.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "player/community.hpp"
 #include "player/player_data.hpp"
@@ -580,6 +582,16 @@ Task<void> FollowBanner(std::shared_ptr<ScriptActions::Shared> shared, std::stri
     shared->Print("No navigator outside the main scene");
     co_return;
   }
+  // The banners open on the banner's group (the panel would open on the group it showed last).
+  std::string link;
+  for (const RawBannerData& banner : *GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(std::nullopt)) {
+    if (banner.id != bannerId) continue;
+    link = banner.link;
+    if (NoticeBannerSequence* sequence = NoticeBannerSequence::Current()) {
+      sequence->currentGroup = banner.groupId;
+      sequence->currentPageId = 0;
+    }
+  }
   navigator->GoTo(Node::NoticeBanner);
   const auto started = ScriptActions::Clock::now();
   NoticeBannerPanel* panel = nullptr;
@@ -596,16 +608,19 @@ Task<void> FollowBanner(std::shared_ptr<ScriptActions::Shared> shared, std::stri
   std::string shown;
   for (const std::string& id : panel->module.shownBannerIds) shown += " " + id;
   shared->Print("Notice banners of " + panel->CurrentGroup() + ":" + shown);
-  lv::engine::GameObject* card = panel->module.CardOf(bannerId);
-  lv::engine::ui::Button* button = card != nullptr ? card->GetComponent<lv::engine::ui::Button>() : nullptr;
-  if (button == nullptr) {
+  const lv::engine::Ref<BannerCard> card(panel->module.CardOf(bannerId));
+  if (card.Get() == nullptr) {
     shared->Print("No banner " + bannerId + " shows");
     co_return;
   }
-  std::string link;
-  for (const RawBannerData& banner : *GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(std::nullopt)) {
-    if (banner.id == bannerId) link = banner.link;
+  // The card's link is bound once its picture shows.
+  while (!Expired(started) && card.Get() != nullptr && !card.Get()->PictureShown()) co_await lv::engine::NextFrame();
+  lv::engine::ui::Button* button = card.Get() != nullptr ? card.Get()->linkButton.Get() : nullptr;
+  if (button == nullptr || !card.Get()->PictureShown()) {
+    shared->Print("Banner " + bannerId + " shows no picture");
+    co_return;
   }
+  shared->Print("Banner " + bannerId + " shows its picture");
   button->onClick.Invoke();
   const std::optional<Node> linked = ParseNode(link.substr(0, link.find('/')));
   if (!linked) {
@@ -639,6 +654,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "marry", "bag", "craft", "boardgame", "rps",
                                                 "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion",
                                                 "club"};
+      kind_ = Kind::Task;
+                                                "clubshop", "clubcreate"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -839,6 +856,16 @@ void ScriptActions::Start(const std::string& line) {
       // VuduvAdido in its scene (games/vuduvadido/kkr_script_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(PlayVuduvAdido([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "clubshop" || (verb == "clubcreate" && words.size() == 2)) {
+      // The club's shop, warehouse and creation panel (app/script_club_shop_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      auto print = [shared](const std::string& text) { shared->Print(text); };
+      if (verb == "clubshop") {
+        task_.emplace(RunClubShopAction(print, words, kLimit));
+      } else {
+        task_.emplace(RunClubCreateAction(print, words[1], kLimit));
+      }
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

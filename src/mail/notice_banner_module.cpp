@@ -18,12 +18,15 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
+#include "mail/banner_card.hpp"
+#include "store/premium/first_step_store_panel.hpp"
+#include "store/premium/store_utils.hpp"
 
 namespace Lumaville {
 
 void NoticeBannerModule::ClearAll() {
   for (auto& banner : banners) {
-    if (lv::engine::GameObject* card = banner.Get()) lv::engine::Object::Destroy(card);
+    if (BannerCard* card = banner.Get()) lv::engine::Object::Destroy(card->gameObject());
   }
   banners.clear();
   shownBannerIds.clear();
@@ -32,11 +35,33 @@ void NoticeBannerModule::ClearAll() {
 
 bool NoticeBannerModule::CheckDisplayCondition(const RawBannerData& banner) {
   if (banner.gender != Gender::all && banner.gender != PlayerData::Info()) return false;
-  return banner.conditionMethod == RawBannerData::eDisplayCondition::None;
+  switch (banner.conditionMethod) {
+    case RawBannerData::eDisplayCondition::CheckIapStepAvailable:
+      return FirstStepStorePanel::CheckStepAvailable(banner.conditionKey);
+    case RawBannerData::eDisplayCondition::CheckIapAvailable: {
+      eStorePackageLimitBy limitBy{};
+      std::int32_t limitPurchase = 0;
+      std::int32_t availablePurchase = 0;
+      return StoreUtils::CheckProductDisplayCondition(banner.conditionKey, limitBy, limitPurchase, availablePurchase) ==
+             eStorePackageVisibility::Show;
+    }
+    default: return true;
+  }
+}
+
+lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::string groupId, std::function<void()> onNoData, int focusPageId,
+                                                        std::function<void(int)> onPageIdChange,
+                                                        std::function<void()> onSuccessLoadFirstImage) {
+  std::optional<std::vector<std::string>> groups(std::vector<std::string>{std::move(groupId)});
+  const bool made = co_await InitBanners(std::move(groups), std::move(onNoData), focusPageId, std::move(onPageIdChange),
+                                         std::move(onSuccessLoadFirstImage));
+  co_return made;
 }
 
 lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector<std::string>> groupIds,
-                                                        std::function<void()> onNoData, int focusPageId) {
+                                                        std::function<void()> onNoData, int focusPageId,
+                                                        std::function<void(int)> onPageIdChange,
+                                                        std::function<void()> onSuccessLoadFirstImage) {
   const auto active = GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(groupIds);
   if (active == nullptr || active->empty()) {
     if (onNoData) onNoData();
@@ -44,24 +69,27 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
   }
   for (const RawBannerData& banner : *active) {
     if (!CheckDisplayCondition(banner)) continue;
-    lv::engine::GameObject* card = lv::engine::GameObject::Create(banner.id, content.Get());
-    card->AddComponent<lv::engine::RectTransform>();
-    card->AddComponent<lv::engine::ui::Text>()->SetText(banner.name);
-    // The tap area follows the banner's link.
-    auto* button = card->AddComponent<lv::engine::ui::Button>();
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([link = banner.link] { GotoContent(link); });
+    BannerCard* card = BannerCard::Create(content.Get(), banner.id);
+    if (lv::engine::ui::Text* label = card->label.Get()) label->SetText(banner.name);
+    std::function<void()> firstPicture = banners.empty() ? std::move(onSuccessLoadFirstImage) : std::function<void()>();
     banners.emplace_back(card);
     shownBannerIds.push_back(banner.id);
+    BannerCard::Init(lv::engine::Ref<BannerCard>(card), banner, std::move(firstPicture)).Forget();
   }
   const lv::core::LifetimeToken alive = AliveToken();
   co_await lv::engine::NextFrame();
   if (!alive) co_return false;
+  this->onPageIdChange = std::move(onPageIdChange);
   currentPage = banners.empty() ? 0 : std::clamp(focusPageId, 0, static_cast<int>(banners.size()) - 1);
   co_return !banners.empty();
 }
 
-lv::engine::GameObject* NoticeBannerModule::CardOf(const std::string& bannerId) const {
+void NoticeBannerModule::ShowPage(int page) {
+  currentPage = banners.empty() ? 0 : std::clamp(page, 0, static_cast<int>(banners.size()) - 1);
+  if (onPageIdChange) onPageIdChange(currentPage);
+}
+
+BannerCard* NoticeBannerModule::CardOf(const std::string& bannerId) const {
   for (std::size_t i = 0; i < shownBannerIds.size() && i < banners.size(); ++i) {
     if (shownBannerIds[i] == bannerId) return banners[i].Get();
   }
@@ -82,6 +110,27 @@ std::optional<Node> LinkedNode(const std::string& head) {
     if (static_cast<int>(entry.node) == number && entry.node != Node::Unknown) return entry.node;
   }
   return std::nullopt;
+}
+
+// The link actions the banners may name: "store.open[.SHOP]" opens the store (on that shop).
+struct LinkAction {
+  std::string_view target;
+  std::string_view action;
+  void (*run)(const std::string& argument);
+};
+
+const std::vector<LinkAction>& LinkActions() {
+  static const std::vector<LinkAction> actions{
+      {"store", "open",
+       [](const std::string& argument) {
+         SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+         if (navigator == nullptr) return;
+         OpenNodeParameters parameters;
+         if (!argument.empty()) parameters.emplace_back(argument);
+         navigator->GoTo(Node::InAppPurchaseStore, std::move(parameters));
+       }},
+  };
+  return actions;
 }
 
 }  // namespace
@@ -114,7 +163,21 @@ void NoticeBannerModule::GotoContent(const std::string& contentLink) {
       navigator->GoTo(*node, std::move(parameters));
       return;
     }
-    // TARGET.ACTION[.ARGUMENT]: the client has no link actions yet.
+    // TARGET.ACTION[.ARGUMENT], looked up in the client's table of link actions.
+    std::vector<std::string> parts;
+    for (std::size_t from = 0;;) {
+      const std::size_t dot = contentLink.find('.', from);
+      parts.push_back(contentLink.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+      if (dot == std::string::npos) break;
+      from = dot + 1;
+    }
+    if (parts.size() >= 2) {
+      for (const LinkAction& entry : LinkActions()) {
+        if (entry.target != parts[0] || entry.action != parts[1]) continue;
+        entry.run(parts.size() >= 3 ? parts[2] : std::string());
+        return;
+      }
+    }
     lv::engine::Debug::Log("The banner link \"" + contentLink + "\" names no node and no link action");
   } catch (const std::exception& e) {
     lv::engine::Debug::LogWarning("The banner link \"" + contentLink + "\" could not be followed: " + e.what());

@@ -1,8 +1,9 @@
 #pragma once
-// NoticeBannerModule: the strip of notice banners of one or more groups. It makes one card (an
-// object named after the banner, with the banner's name as its label and a button over it that
-// follows the banner's link) under its content for every active banner of the groups that this
-// player may see. The banners come from the game database's notice container. Main thread.
+// NoticeBannerModule: the pages of notice banners of one or more groups. It makes one BannerCard
+// page (an object named after the banner, labelled by the banner's name) under its content for
+// every active banner of the groups that this player may see, in the notice container's order, and
+// starts each card's picture without waiting for it. The banners come from the game database's
+// notice container. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,37 +17,48 @@
 
 namespace Lumaville {
 
+class BannerCard;
 struct RawBannerData;
 
 class NoticeBannerModule : public lv::core::WithLifetime {
  public:
-  lv::engine::Ref<lv::engine::Transform> content;  // the cards' parent
-  std::vector<lv::engine::Ref<lv::engine::GameObject>> banners;
+  lv::engine::Ref<lv::engine::Transform> content;  // the pages' parent
+  std::vector<lv::engine::Ref<BannerCard>> banners;
   std::vector<std::string> shownBannerIds;
   int currentPage = 0;
+  // Told the page shown whenever it changes (ShowPage); none after InitBanners without one.
+  std::function<void(int)> onPageIdChange;
 
-  // Every card removed and forgotten.
+  // Every page removed and forgotten.
   void ClearAll();
-  // The cards of the groups' active banners (every active banner without groups); onNoData when
-  // the groups have none. True when a card was made.
+  // The pages of the groups' active banners (every active banner without groups). onNoData (when
+  // given) when the groups have no active banner; the first card made gets onSuccessLoadFirstImage,
+  // called once its picture's loading ended. After a frame the page focusPageId shows. True when a
+  // page was made; banners that all fail their conditions give false without onNoData.
   lv::engine::Task<bool> InitBanners(std::optional<std::vector<std::string>> groupIds, std::function<void()> onNoData,
-                                     int focusPageId);
-  // Whether the banner may be shown to this player: the gender rule; a banner that asks the store
-  // about a product is not shown while there is no store to answer.
+                                     int focusPageId, std::function<void(int)> onPageIdChange = nullptr,
+                                     std::function<void()> onSuccessLoadFirstImage = nullptr);
+  lv::engine::Task<bool> InitBanners(std::string groupId, std::function<void()> onNoData, int focusPageId,
+                                     std::function<void(int)> onPageIdChange = nullptr,
+                                     std::function<void()> onSuccessLoadFirstImage = nullptr);
+  // Whether the banner may be shown to this player now: a banner for one gender only to players of
+  // it; CheckIapStepAvailable while its product is the current step of the store's first-step chain;
+  // CheckIapAvailable while the store shows its product; any other condition shows it.
   static bool CheckDisplayCondition(const RawBannerData& banner);
   // The pages follow the strip's size; the cards have no size of their own here.
   void RefreshPanelSize() {}
+  // Goes to the page (clamped to the pages made) and tells onPageIdChange.
+  void ShowPage(int page);
   // The card made for the banner of that id; null when none shows.
-  lv::engine::GameObject* CardOf(const std::string& bannerId) const;
+  BannerCard* CardOf(const std::string& bannerId) const;
 
   // Follows a banner's link: nothing for an empty one; a web link ("http://" or "https://") opens
-  // in the device's browser, another link beginning with "http" is logged and not followed; a link whose text before the first "/" names a navigation node (by name or
-  // number) goes to that node, the parts after it split at "/" as its open parameters; any other
-  // link names "TARGET.ACTION[.ARGUMENT]" of the client's link actions, of which there are none
-  // yet, and does nothing. What goes wrong is logged and ends the attempt.
+  // in the device's browser, another link beginning with "http" is logged and not followed; a link
+  // whose text before the first "/" names a navigation node (by name or number) goes to that node,
+  // the parts after it split at "/" as its open parameters; any other link names
+  // "TARGET.ACTION[.ARGUMENT]" of the client's link actions ("store.open[.SHOP]" opens the store),
+  // and any other does nothing. What goes wrong is logged and ends the attempt.
   static void GotoContent(const std::string& contentLink);
-
- private:
 };
 
 }  // namespace Lumaville

@@ -1,41 +1,231 @@
 #include "mail/notice_banner_panel.hpp"
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "app/main_scene/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "data/notice_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "mail/banner_card.hpp"
+#include "player/local_save_manager.hpp"
+#include "room/board/web_picture_cache.hpp"
+#include "ui/navigation/navigation_internal.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
-void NoticeBannerPanel::WhenOpen() {
-  NavigationNode::WhenOpen();
-  onClosePanel_ = nullptr;
-  if (!initParameters.empty()) {
-    if (const auto* action = std::any_cast<Action>(&initParameters.front())) onClosePanel_ = *action;
-  }
-  groupIds = GameDatabase::Instance().NoticeDataContainer().GetActiveBannerGroupIds();
-  if (!groupIds.empty() && currentGroup_.empty()) currentGroup_ = groupIds.front();
-  bannersShown_ = false;
-  if (module.content.Get() == nullptr && popup != nullptr) module.content = popup;
-  ShowCurrentGroup(AliveToken(), this).Forget();
+// ---- the sequence
+
+NoticeBannerSequence* NoticeBannerSequence::Current() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr) return nullptr;
+  lv::engine::GameObject* holder = navigator->gameObject();
+  if (auto* sequence = holder->GetComponent<NoticeBannerSequence>()) return sequence;
+  auto* sequence = holder->AddComponent<NoticeBannerSequence>();
+  lv::engine::Ref<NoticeBannerSequence> weak(sequence);
+  sequence->restartHandler_ = RestartEvent::Add([weak] {
+    if (NoticeBannerSequence* alive = weak.Get()) {
+      alive->ResetPanel();
+      // The restart drops its handlers: the sequence subscribes again.
+      alive->restartHandler_ = RestartEvent::Add([weak] {
+        if (NoticeBannerSequence* again = weak.Get()) again->ResetPanel();
+      });
+    }
+  });
+  return sequence;
 }
 
-lv::engine::Task<void> NoticeBannerPanel::ShowCurrentGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel) {
+void NoticeBannerSequence::ResetPanel() {
+  currentGroup.clear();
+  currentPageId = 0;
+  onClose = nullptr;
+}
+
+void NoticeBannerSequence::OnDestroy() {
+  if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
+  restartHandler_ = 0;
+}
+
+// ---- the panel
+
+namespace {
+
+NoticeBannerSequence& SequenceOf() {
+  if (NoticeBannerSequence* sequence = NoticeBannerSequence::Current()) return *sequence;
+  throw std::runtime_error("NoticeBannerPanel: there is no navigator to keep the banners' sequence");
+}
+
+}  // namespace
+
+const std::string& NoticeBannerPanel::CurrentGroup() const {
+  static const std::string kNone;
+  const NoticeBannerSequence* sequence = NoticeBannerSequence::Current();
+  return sequence != nullptr ? sequence->currentGroup : kNone;
+}
+
+void NoticeBannerPanel::SetCloseButtonActive(bool active) {
+  if (closeButton != nullptr) closeButton->gameObject()->SetActive(active);
+}
+
+void NoticeBannerPanel::WhenOpen() {
+  SetCloseButtonActive(false);
+  NoticeBannerSequence& sequence = SequenceOf();
+  if (!initParameters.empty()) {
+    if (const auto* action = std::any_cast<Action>(&initParameters.front())) sequence.onClose = *action;
+  }
+  groupIds = GameDatabase::Instance().NoticeDataContainer().GetActiveBannerGroupIds();
+  ClearBannerCaches();
+  if (!groupIds.empty() && sequence.currentGroup.empty()) sequence.currentGroup = groupIds.front();
+  bannersShown_ = false;
+  if (module.content.Get() == nullptr && popup != nullptr) module.content = popup;
+  OpenFirstGroup(AliveToken(), this).Forget();
+}
+
+lv::engine::Task<void> NoticeBannerPanel::OpenFirstGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel) {
+  NoticeBannerSequence& sequence = SequenceOf();
+  const lv::core::LifetimeToken self = alive;
+  // No active banner in the group: the panel closes silently once its opening has ended.
+  auto noData = std::make_shared<bool>(false);
+  auto onNoData = [noData] { *noData = true; };
+  auto onPage = [self, panel](int page) {
+    if (self) panel->UpdateCurrentPageId(page);
+  };
+  auto onFirstPicture = [self, panel] {
+    if (self) panel->SetCloseButtonActive(true);
+  };
   panel->module.ClearAll();
-  std::optional<std::vector<std::string>> groups;
-  if (!panel->currentGroup_.empty()) groups = std::vector<std::string>{panel->currentGroup_};
-  co_await panel->module.InitBanners(std::move(groups), nullptr, 0);
-  if (!alive) co_return;
+  const bool shown = co_await panel->module.InitBanners(sequence.currentGroup, std::move(onNoData), sequence.currentPageId,
+                                                        std::move(onPage), std::move(onFirstPicture));
+  if (!alive || panel->closing_) co_return;
+  if (*noData) {
+    co_await lv::engine::NextFrame();
+    if (alive) panel->OnCloseSilent();
+    co_return;
+  }
   panel->module.RefreshPanelSize();
+  if (shown) {
+    panel->NavigationNode::WhenOpen();
+  } else {
+    panel->NavigationNode::WhenOpenSilent();
+  }
+  if (lv::engine::ui::Button* button = panel->noBannerCloseButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self, panel] {
+      if (self) panel->OnClose();
+    });
+  }
+  if (panel->closeButton != nullptr) {
+    panel->closeButton->onClick.RemoveAllListeners();
+    panel->closeButton->onClick.AddListener([self, panel] {
+      if (self) panel->OpenNextBannerGroupOrClose();
+    });
+  }
   panel->bannersShown_ = true;
 }
 
-void NoticeBannerPanel::WhenClose() {
-  NavigationNode::WhenClose();
-  Action onClose = std::exchange(onClosePanel_, nullptr);
+void NoticeBannerPanel::OpenNextBannerGroupOrClose() {
+  if (switching_ || closing_) return;
+  NoticeBannerSequence& sequence = SequenceOf();
+  const auto at = std::find(groupIds.begin(), groupIds.end(), sequence.currentGroup);
+  if (at != groupIds.end() && std::next(at) != groupIds.end()) {
+    sequence.currentGroup = *std::next(at);
+    OpenNextGroup(AliveToken(), this).Forget();
+    return;
+  }
+  OnClose();
+}
+
+lv::engine::Task<void> NoticeBannerPanel::OpenNextGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel) {
+  panel->switching_ = true;
+  panel->bannersShown_ = false;
+  NavigatorState::ShowAlphaOverlay();
+  std::exception_ptr error;
+  try {
+    panel->SetCloseButtonActive(false);
+    if (panel->popup != nullptr) panel->popup->gameObject()->SetActive(false);
+    co_await lv::engine::NextFrame();
+    if (alive) {
+      panel->module.ClearAll();
+      const lv::core::LifetimeToken self = alive;
+      auto onNoData = [self, panel] {
+        if (self) panel->OnCloseSilent();
+      };
+      auto onFirstPicture = [self, panel] {
+        if (self) panel->SetCloseButtonActive(true);
+      };
+      std::string group = SequenceOf().currentGroup;
+      co_await panel->module.InitBanners(std::move(group), std::move(onNoData), 0, nullptr, std::move(onFirstPicture));
+      if (alive && !panel->closing_) {
+        panel->module.RefreshPanelSize();
+        navigation_internal::PlaySfx(SfxEnum::openMenu);
+        if (panel->popup != nullptr) panel->popup->gameObject()->SetActive(true);
+        panel->bannersShown_ = true;
+      }
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  NavigatorState::HideAlphaOverlay();
+  if (alive) panel->switching_ = false;
+  if (error) std::rethrow_exception(error);
+}
+
+void NoticeBannerPanel::OnCloseSilent() {
+  if (closing_) return;
+  closing_ = true;
+  NoticeBannerSequence* sequence = NoticeBannerSequence::Current();
+  Action onClose = sequence != nullptr ? std::exchange(sequence->onClose, nullptr) : nullptr;
+  if (!onClose) {
+    if (lv::engine::GameObject* none = noBannerObject.Get()) none->SetActive(true);
+    if (popup != nullptr) popup->gameObject()->SetActive(false);
+  }
+  NavigationNode::OnCloseSilent();
+  // The panel may be gone now: only the action taken above runs.
   if (onClose) onClose();
+}
+
+void NoticeBannerPanel::UpdateCurrentPageId(int currentPageId) {
+  if (NoticeBannerSequence* sequence = NoticeBannerSequence::Current()) sequence->currentPageId = currentPageId;
+}
+
+void NoticeBannerPanel::ClearBannerCaches() {
+  try {
+    const std::filesystem::path folder = BannerCard::CacheFolder();
+    if (!std::filesystem::is_directory(folder)) return;
+    std::set<std::string> inUse;
+    for (const std::string& imageUrl : GameDatabase::Instance().NoticeDataContainer().GetBannerPathsInUse()) {
+      if (const std::optional<std::string> name = WebPictureCache::PlainFileName(imageUrl)) inUse.insert(*name);
+    }
+    LocalSaveManager& save = LocalSaveManager::Instance();
+    bool any = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      any = true;
+      const std::string name = entry.path().filename().string();
+      if (inUse.contains(name)) continue;
+      WebPictureCache::DeleteQuietly(entry.path(), "NoticeBannerPanel");
+      // The size keys keep the Base64 text: the name's "_" and "-" written back.
+      std::string imageUrl = name;
+      for (char& c : imageUrl) {
+        if (c == '_') c = '/';
+        else if (c == '-') c = '+';
+      }
+      save.DeleteKey(BannerCard::WidthKey(imageUrl));
+      save.DeleteKey(BannerCard::HeightKey(imageUrl));
+    }
+    if (any) save.Save();
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning(std::string("NoticeBannerPanel: the banners' picture cache cannot be pruned: ") + error.what());
+  }
 }
 
 void NoticeBannerPanel::RegisterTemplate() { RegisterClosablePanelTemplate<NoticeBannerPanel>(Node::NoticeBanner); }

@@ -72,6 +72,33 @@ TEST_F(CaptureTest, TexturePixelsFormatsAndPngRows) {
   EXPECT_THROW(Texture2D(0, 5), std::invalid_argument);
 }
 
+TEST_F(CaptureTest, RawTextureDataInTheFormatsByteOrder) {
+  Texture2D source(2, 1, TextureFormat::ARGB32, false);
+  source.SetPixels32(std::vector<Color32>{Color32(10, 20, 30, 40), Color32(50, 60, 70, 80)});
+  EXPECT_EQ(source.GetRawTextureData(), (Bytes{40, 10, 20, 30, 80, 50, 60, 70}));  // A, R, G, B
+
+  Texture2D back(2, 1, TextureFormat::ARGB32, false);
+  ASSERT_TRUE(back.LoadRawTextureData(source.GetRawTextureData()));
+  EXPECT_EQ(back.GetPixels32(), source.GetPixels32());
+
+  Texture2D rgba(2, 1, TextureFormat::RGBA32, false);
+  rgba.SetPixels32(source.GetPixels32());
+  EXPECT_EQ(rgba.GetRawTextureData(), (Bytes{10, 20, 30, 40, 50, 60, 70, 80}));
+
+  // Refused: a byte short, a byte over, an RGB24 length for a 32-bit picture, and a texture with
+  // a mip chain; the pixels stay as they were.
+  test::LogCapture log;
+  const Bytes raw = source.GetRawTextureData();
+  for (const Bytes& wrong : {Bytes(raw.begin(), raw.end() - 1), Bytes(9, 1), Bytes(6, 1), Bytes()}) {
+    EXPECT_FALSE(back.LoadRawTextureData(wrong)) << wrong.size();
+  }
+  EXPECT_EQ(back.GetPixels32(), source.GetPixels32());
+  EXPECT_EQ(log.Count("LoadRawTextureData: "), 4);
+  Texture2D mipped(2, 2, TextureFormat::ARGB32, true);
+  EXPECT_FALSE(mipped.LoadRawTextureData(Bytes(16, 7)));
+  EXPECT_TRUE(log.Contains("has a mip chain"));
+}
+
 TEST_F(CaptureTest, ReadPixelsFromTheActiveTargetOrTheScreen) {
   auto rt = RenderTexture::GetTemporary(4, 4);
   rt->Clear(Color(0, 1, 0, 1));

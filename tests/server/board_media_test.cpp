@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include "base/base64.hpp"
 #include "engine/file_io.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "support/temp_data_dir.hpp"
 
 namespace Lumaville::Server::test {
@@ -60,6 +62,45 @@ TEST(BoardMediaTest, AListTheWorldCannotReadIsRefused) {
     lv::engine::File::WriteAllText(dir.Path() / BoardMedia::kListFile, c.list);
     EXPECT_THROW(BoardMedia::BoardRecords(dir.Path(), "http://host"), std::runtime_error) << c.name;
   }
+}
+
+// The banners' web pictures: the shipped ones published below "banners/", and each "media:FILE"
+// address of the master data's banners written as the Base64 of its address on the host; the
+// other addresses, and the other master data, are left as they are.
+TEST(BoardMediaTest, TheBannersNameTheirWebPicturesOnTheHost) {
+  lv::test::TempDataDir dir;
+  const std::filesystem::path content = dir.Path() / "content";
+  BannerMedia::Publish(BannerMedia::SourceTreeFolder(), content);
+  EXPECT_TRUE(std::filesystem::exists(content / "banners" / "club.png"));
+
+  std::vector<SubStorageData> entries{
+      {"Static", "Banners",
+       R"({"b1": {"id": "b1", "imageUrl": "media:club.png"}, "b2": {"id": "b2", "imageUrl": "banner_welcome.png"}})"},
+      {"Static", "Shops", R"({"imageUrl": "media:club.png"})"}};
+  const std::string shops = entries[1].value;
+  BannerMedia::AddressBanners(entries, "http://127.0.0.1:4567");
+  const json::object banners = json::parse(entries[0].value).as_object();
+  EXPECT_EQ(Decoded(banners.at("b1").at("imageUrl")), "http://127.0.0.1:4567/banners/club.png");
+  EXPECT_EQ(banners.at("b2").at("imageUrl"), "banner_welcome.png");
+  EXPECT_EQ(entries[1].value, shops);
+
+  // The shipped banners: every "media:" address is now a Base64 one.
+  std::vector<SubStorageData> shipped = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
+  BannerMedia::AddressBanners(shipped, "http://127.0.0.1:4567");
+  int web = 0;
+  for (const SubStorageData& entry : shipped) {
+    if (entry.collection != "Static" || entry.key != "Banners") continue;
+    const json::value parsed = json::parse(entry.value);
+    for (const auto& banner : parsed.as_object()) {
+      const std::string url(banner.value().at("imageUrl").as_string());
+      EXPECT_NE(url.rfind("media:", 0), 0u) << banner.key();
+      if (lv::TryBase64Decode(url)) ++web;
+    }
+  }
+  EXPECT_GE(web, 3);
+
+  std::vector<SubStorageData> broken{{"Static", "Banners", "[1, 2]"}};
+  EXPECT_THROW(BannerMedia::AddressBanners(broken, "http://127.0.0.1:4567"), std::runtime_error);
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   };
   EXPECT_EQ(functionsOf("zone_town01"),
             (std::vector<std::string>{"interact-graphicboard-board_town_01", "interact-graphicboard-board_town_02",
-                                      "npc-npc001-gift,relation", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
+                                      "npc-npc001-gift,relation,club_create", "spawn-4", "minigame-mining_02", "minigame-fishing_01-3",
                                       "top-rank_level", "warp-zone_onsen01-1", "christmastree", "npc-npc002-fusion_shop",
                                       "interact-arcade-ard00001", "interact-arcade-ard00002", "interact-arcade-ard00003",
                                       "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006",

@@ -18,6 +18,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 R = "Assets/QvResources/"
+# The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
+BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
 
 # The 26 preload tags in the client's order, each with the group label of its assets.
 TAGS = [
@@ -325,7 +327,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
-                    "ExchangeShop", "FusionShop"]
+                    "ExchangeShop", "FusionShop",
+                    "ClubCreate"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.
@@ -723,7 +726,8 @@ ASSETS = {
     # Every page of the manual (manual000 to manual056): the manual panel shows each topic's page
     # and the loading screen one of its pages at random.
     "g_Manual": [loose("manual/manual%03d.png" % n, 640, 360, 1500) for n in range(57)],
-    "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)],
+    "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)] +
+                [loose("Notice/%s.png" % name, 1024, 512, 1500) for name in BANNER_PICTURES],
     "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)] + detail_pages(),
     "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
     "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
@@ -929,6 +933,25 @@ def notice_poster(width=160, height=90):
     return png_bytes(width, height, rows)
 
 
+# The banners' web pictures the world serves below "banners/" of its content host.
+BANNERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "banners")
+
+
+def banner_poster(colour, width=256, height=128):
+    """A web banner's picture: a band of the colour over a light sheet with a white stripe."""
+    band, paper, stripe = hex_rgba(colour), hex_rgba("#F4F1EA"), hex_rgba("#FFFFFF")
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            colour_at = band if y < height // 2 else paper
+            if height // 2 - 6 <= y < height // 2 + 6 and 16 <= x < width - 16:
+                colour_at = stripe
+            row.append(colour_at)
+        rows.append(row)
+    return png_bytes(width, height, rows)
+
+
 def write_if_changed(path, body):
     try:
         with open(path, "rb") as f:
@@ -943,6 +966,9 @@ def write_if_changed(path, body):
 def main():
     ASSETS["g_SpriteAtlas"].append(sprite_icons(ASSETS))
     write_if_changed(os.path.join(BOARDS, "town.png"), notice_poster())
+    os.makedirs(BANNERS, exist_ok=True)
+    for name, colour in (("club.png", "#3C7DD9"), ("sale.png", "#D94C3C"), ("news.png", "#3CB371")):
+        write_if_changed(os.path.join(BANNERS, name), banner_poster(colour))
     os.makedirs(os.path.join(ROOT, "bundles"), exist_ok=True)
     bundles, entries, manifest = [], [], []
     for tag, group_label in TAGS:

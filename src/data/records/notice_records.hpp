@@ -27,8 +27,10 @@ LV_JSON_RENAME(NoticeData, {"id", "Id"}, {"startAt", "StartAt"}, {"endAt", "EndA
                {"deepLink", "Link"}, {"imageUrl", "ImageUrl"}, {"name", "Name"})
 
 struct RawBannerData {
-  enum class eDisplayCondition : std::int32_t { None = 0 };
-  LV_JSON_NESTED_ENUM(eDisplayCondition, None)
+  // None: always shown; CheckIapAvailable: while the store shows the product conditionKey;
+  // CheckIapStepAvailable: while conditionKey is the current step of the store's first-step chain.
+  enum class eDisplayCondition : std::int32_t { None = 0, CheckIapAvailable = 1, CheckIapStepAvailable = 2 };
+  LV_JSON_NESTED_ENUM(eDisplayCondition, None, CheckIapAvailable, CheckIapStepAvailable)
 
   enum class eBannerDynamicLabelMethod : std::int32_t { None = 0, StoreGetInGameProductCost = 2, Localize = 3 };
   LV_JSON_NESTED_ENUM(eBannerDynamicLabelMethod, None, StoreGetInGameProductCost, Localize)

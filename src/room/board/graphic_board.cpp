@@ -1,4 +1,5 @@
 #include "room/board/graphic_board.hpp"
+#include "room/board/web_picture_cache.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
@@ -41,20 +42,6 @@ namespace {
 using lv::engine::CancellationToken;
 using lv::engine::Task;
 
-// The body of a successful GET of the address; nothing for a failed one. A cancellation ends the
-// transfer and fails the task.
-Task<std::optional<std::string>> DownloadBytes(std::string url, CancellationToken token) {
-  std::shared_ptr<WebRequest> request(WebRequest::Get(std::move(url)));
-  request->SendWebRequest();
-  const WebRequest* sent = request.get();
-  co_await lv::engine::WaitUntil([sent] { return sent->isDone(); }, token);
-  if (request->result() != WebRequestResult::Success) {
-    lv::engine::Debug::LogWarning("GraphicBoard: the media download failed: " + request->error());
-    co_return std::nullopt;
-  }
-  co_return request->text();
-}
-
 // The cache entry of a record holds its address as it was when the file was written.
 bool CacheMatches(const GraphicBoardData& data) {
   LocalSaveManager& save = LocalSaveManager::Instance();
@@ -63,13 +50,7 @@ bool CacheMatches(const GraphicBoardData& data) {
   return stored && *stored == data.url;
 }
 
-void DeleteQuietly(const std::filesystem::path& file) {
-  try {
-    lv::engine::File::Delete(file);
-  } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning("GraphicBoard: the cached media " + file.string() + " cannot be deleted: " + error.what());
-  }
-}
+void DeleteQuietly(const std::filesystem::path& file) { WebPictureCache::DeleteQuietly(file, "GraphicBoard"); }
 
 std::string FileAddress(const std::filesystem::path& file) { return "file://" + file.string(); }
 
@@ -160,7 +141,7 @@ Task<std::shared_ptr<lv::engine::Texture2D>> GraphicBoard::GetTexture(lv::engine
   }
   if (path) std::filesystem::create_directories(path->folder);
   const CancellationToken token = board->NewDownloadToken();
-  const std::optional<std::string> body = co_await DownloadBytes(data.GetConvertUrl(), token);
+  const std::optional<std::string> body = co_await WebPictureCache::DownloadBytes(data.GetConvertUrl(), token, "GraphicBoard");
   if (!body || token.IsCancellationRequested()) co_return nullptr;
   auto texture = std::make_shared<lv::engine::Texture2D>(1, 1);
   const lv::Bytes bytes(body->begin(), body->end());
@@ -195,7 +176,7 @@ Task<std::string> GraphicBoard::GetVideoUrl(lv::engine::Ref<GraphicBoard> self) 
     std::string decoded = data.GetConvertUrl();
     address = decoded;
     const CancellationToken token = board->NewDownloadToken();
-    const std::optional<std::string> body = co_await DownloadBytes(std::move(decoded), token);
+    const std::optional<std::string> body = co_await WebPictureCache::DownloadBytes(std::move(decoded), token, "GraphicBoard");
     if (body && !token.IsCancellationRequested()) {
       try {
         lv::engine::File::WriteAllText(path->file, *body);

@@ -73,19 +73,23 @@ TEST_F(SettingNoticeTest, EachPageShowsTheActiveBannersOfItsGroups) {
   std::vector<std::string> expected;
   const auto active = GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(
       std::vector<std::string>{"main", "store"});
-  for (const RawBannerData& banner : *active) expected.push_back(banner.id);
-  ASSERT_EQ(expected.size(), 3u);
+  for (const RawBannerData& banner : *active) {
+    if (NoticeBannerModule::CheckDisplayCondition(banner)) expected.push_back(banner.id);
+  }
+  // The store's starter pack banner waits for the store's data, which is not read here, and the
+  // spring banner is for women only.
+  ASSERT_EQ(expected.size(), 4u);
   news.RefreshPanel();
   Ticks(2);
   EXPECT_EQ(Cards(news), expected);
-  EXPECT_EQ(news.contentPanel->transform()->childCount(), 3);
+  EXPECT_EQ(news.contentPanel->transform()->childCount(), 4);
   EXPECT_FALSE(news.noItemLabel->activeSelf());
 
   // Shown again: built anew, not added to.
   news.RefreshPanel();
   Ticks(2);
   EXPECT_EQ(Cards(news), expected);
-  EXPECT_EQ(news.contentPanel->transform()->childCount(), 3);
+  EXPECT_EQ(news.contentPanel->transform()->childCount(), 4);
 
   // The fishing festival's window is over: nothing to show.
   events.RefreshPanel();

@@ -1,0 +1,151 @@
+// The notice banners' panel through the navigator: the active groups one after another, each close
+// moving on and the last one closing the panel and running the opener's action once; a later
+// opening in the same run starts at the group shown last, a restart starts again at the first; a
+// group with no active banner closes the panel silently and runs the action too.
+#include "mail/notice_banner_panel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/restart_event.hpp"
+#include "core/time_utils.hpp"
+#include "data/base_data_container.hpp"
+#include "data/game_database.hpp"
+#include "data/notice_data_container.hpp"
+#include "engine/prefab_registry.hpp"
+#include "mail/banner_card.hpp"
+#include "ui/navigation/navigator_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+using navigator_test::NavigatorFixture;
+
+class NoticeBannerPanelTest : public NavigatorFixture {
+ protected:
+  void SetUp() override {
+    TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-06-01T12:00:00+07:00"));
+    StartAt("MainGame");
+    NoticeBannerPanel::RegisterTemplate();
+    // Three groups; the pictures are left out (a card without one still ends its loading).
+    LoadBanners(R"({"a1": )" + Banner("a1", "g1") + R"(, "a2": )" + Banner("a2", "g1") + R"(, "b1": )" + Banner("b1", "g2") +
+                R"(, "c1": )" + Banner("c1", "g3") + "}");
+  }
+  void TearDown() override {
+    GameDatabase::ResetForTests();
+    TimeUtils::ResetForTests();
+    RestartEvent::ResetForTests();
+    NavigatorFixture::TearDown();
+  }
+  static std::string Banner(const std::string& id, const std::string& group) {
+    return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "startAt": "2026-01-01T00:00:00+07:00", )"
+           R"("endAt": "2099-12-31T23:59:59+07:00", "link": "", "imageUrl": "", "bannerPath": "", "groupId": ")" +
+           group + R"(", "conditionMethod": 0, "conditionKey": "", "gender": "all", )"
+           R"("bannerDynamicLabel": {"value": 0, "fontSize": 0, "positions": "", "parameters": ""}})";
+  }
+  void LoadBanners(const std::string& json) {
+    NoticeDataContainer& notices = GameDatabase::Instance().NoticeDataContainer();
+    StorageRequestList requests;
+    notices.AddStaticStorageObjects(requests);
+    for (const auto& request : requests) {
+      request->SetValue(json, "v1");
+      ASSERT_TRUE(request->ConvertJson() && request->InitializeContainer());
+    }
+    auto init = notices.InitAsync();
+    ASSERT_TRUE(TickUntil([&init] { return init.IsCompleted(); }));
+  }
+  NoticeBannerPanel* Shown() {
+    if (Navigator().IsStackEmpty() || Navigator().GetCurrentNode().node != Node::NoticeBanner) return nullptr;
+    return dynamic_cast<NoticeBannerPanel*>(Navigator().GetCurrentNode().nodeObject);
+  }
+  // Opens the panel with the close action and waits for its cards.
+  NoticeBannerPanel* Open() {
+    OpenNodeParameters parameters{std::any(NoticeBannerPanel::Action([this] { ++closes; }))};
+    Navigator().GoTo(Node::NoticeBanner, std::move(parameters));
+    EXPECT_TRUE(TickUntil([this] { return Shown() != nullptr && Shown()->BannersShown(); }));
+    return Shown();
+  }
+  bool Settled(NoticeBannerPanel* panel) {
+    return TickUntil([this, panel] { return Shown() != panel || (panel->BannersShown() && !panel->Switching()); });
+  }
+  int closes = 0;
+};
+
+TEST_F(NoticeBannerPanelTest, TheGroupsFollowEachOtherAndTheLastCloseRunsTheActionOnce) {
+  NoticeBannerPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->groupIds, (std::vector<std::string>{"g1", "g2", "g3"}));
+  EXPECT_EQ(panel->CurrentGroup(), "g1");
+  EXPECT_EQ(panel->module.shownBannerIds, (std::vector<std::string>{"a1", "a2"}));
+
+  panel->TriggerOnClose();
+  EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown()) << "no second close while the next group comes";
+  panel->TriggerOnClose();  // ignored while switching
+  ASSERT_TRUE(Settled(panel));
+  EXPECT_EQ(panel->CurrentGroup(), "g2");
+  EXPECT_EQ(panel->module.shownBannerIds, (std::vector<std::string>{"b1"}));
+  EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown());
+  EXPECT_EQ(closes, 0);
+
+  panel->TriggerOnClose();
+  ASSERT_TRUE(Settled(panel));
+  EXPECT_EQ(panel->module.shownBannerIds, (std::vector<std::string>{"c1"}));
+  panel->TriggerOnClose();
+  ASSERT_TRUE(TickUntil([this] { return Shown() == nullptr; }));
+  EXPECT_EQ(closes, 1);
+
+  // A later opening in the run starts at the group shown last; the restart starts again.
+  NoticeBannerPanel* again = Open();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->CurrentGroup(), "g3");
+  again->TriggerOnClose();
+  ASSERT_TRUE(TickUntil([this] { return Shown() == nullptr; }));
+  EXPECT_EQ(closes, 2);
+  EXPECT_EQ(RestartEvent::Raise(), nullptr);
+  NoticeBannerSequence* sequence = NoticeBannerSequence::Current();
+  ASSERT_NE(sequence, nullptr);
+  EXPECT_EQ(sequence->currentGroup, "");
+  EXPECT_EQ(sequence->currentPageId, 0);
+}
+
+TEST_F(NoticeBannerPanelTest, AGroupWithoutActiveBannersClosesThePanelSilentlyAndRunsTheAction) {
+  Navigator();  // made at its first use
+  ASSERT_NE(NoticeBannerSequence::Current(), nullptr);
+  NoticeBannerSequence::Current()->currentGroup = "gone";
+  OpenNodeParameters parameters{std::any(NoticeBannerPanel::Action([this] { ++closes; }))};
+  Navigator().GoTo(Node::NoticeBanner, std::move(parameters));
+  ASSERT_TRUE(TickUntil([this] { return closes == 1; }));
+  ASSERT_TRUE(TickUntil([this] { return Shown() == nullptr; }));
+  EXPECT_EQ(closes, 1);
+}
+
+// A banner's link through the navigator: a node by name or number, its parameters after "/", a
+// link action of the table with its argument; a text that names neither does nothing.
+TEST_F(NoticeBannerPanelTest, LinksOpenTheirNodeWithItsParametersOrRunALinkAction) {
+  struct Case {
+    std::string link;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"Mails", {"Mails.WhenOpen(0)"}},
+      {"17", {"Mails.WhenOpen(0)"}},
+      {"Shop/shop_club_00001/furniture", {"Shop.WhenOpen(2)"}},
+      {"store.open.store_package", {"InAppPurchaseStore.WhenOpen(1)"}},
+      {"store.open", {"InAppPurchaseStore.WhenOpen(0)"}},
+      {"store.close.store_package", {}},
+      {"nowhere", {}},
+  };
+  for (const Case& c : cases) {
+    Navigator();
+    navigator_test::Events().clear();
+    NoticeBannerModule::GotoContent(c.link);
+    Ticks(5);
+    EXPECT_EQ(navigator_test::Events(), c.events) << c.link;
+    for (int i = 0; i < 3 && Navigator().IsPanelShowing(); ++i) BackAndSettle();
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville

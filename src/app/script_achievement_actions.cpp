@@ -99,10 +99,12 @@ lv::engine::Task<void> UseAchievements(std::function<void(const std::string&)> p
     co_return;
   }
   const std::uint32_t uid = master->id;
+  // The row's own tab, as a player would open it.
+  if (!tab && panel->SelectedCategory != master->type) panel->SelectType(master->type);
   bool listed = false;
   for (const AchievementRow& row : panel->AchievementRows()) listed = listed || row.uid == uid;
   if (!listed) {
-    print("Achievement " + claim + " is not in the shown tab");
+    print("Achievement " + claim + " is not listed (claimed, or its previous step is not)");
     co_return;
   }
   panel->ClaimRewardAchievement(uid);

@@ -2,8 +2,8 @@
 // The answer script's achievement action: "achievement [tab N] [claim ID]": the quest screen opened
 // on its achievement module (node Quest without a parameter); it prints the tabs ("Achievement tabs:
 // growth*, daily ..." with * for a tab whose achievements can be claimed) and the selected tab's
-// rows (id, amounts, claim state). "tab N" selects the Nth tab (from 1) first; "claim ID" taps the
-// claim of the row of achievement ID and prints the world's outcome, the rows after it, the
+// rows (id, amounts, claim state). "tab N" selects the Nth tab (from 1) first; "claim ID" opens the
+// tab of achievement ID (unless a tab is given), taps the claim of its row and prints the world's outcome, the rows after it, the
 // achievement badge and the trophies. Gives up after the script's limit. Main thread.
 #include <chrono>
 #include <functional>

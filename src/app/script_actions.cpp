@@ -637,7 +637,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion",
+                                                "achievement"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }

@@ -328,8 +328,8 @@ json::value SubmitChristmas(const Call& call) {
   return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
 }
 
-// After every answer with the caller's record: the day's login and the items the answer gave
-// raise the caller's stats ("item." + item id); the answer's record follows.
+// After every answer with the caller's record that gave items: they raise the caller's stats
+// ("item." + item id, after the day's resets and login); the answer's record follows.
 void RaiseStats(const Call& call, json::value& data) {
   if (!data.is_object() || call.userId.empty()) return;
   json::object& answer = data.as_object();
@@ -341,6 +341,7 @@ void RaiseStats(const Call& call, json::value& data) {
   const json::object before = ObjectMember(QuestPart(*info), "achievementStats");
   TouchPlayerStats(*info, call.now);
   json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
+  bool raised = false;
   if (const json::value* rewardSet = answer.if_contains("rewardSet"); rewardSet != nullptr && rewardSet->is_object()) {
     if (const json::value* items = rewardSet->as_object().if_contains("items"); items != nullptr && items->is_object()) {
       for (const auto& entry : items->as_object()) {
@@ -349,11 +350,13 @@ void RaiseStats(const Call& call, json::value& data) {
         if (amount <= 0) continue;
         const std::string key = "item." + std::string(entry.key());
         stats[key] = IntMember(stats, key) + amount;
+        raised = true;
       }
     }
   }
-  // Nothing raised: the stored record and the answer stay as they are.
-  if (stats == before) return;
+  // Only an answer that gave items changes the record and itself (the day's login is counted by the
+  // claims themselves), so that other answers and a repeated request's stored answer stay the same.
+  if (!raised || stats == before) return;
   records.Write(call.userId, *info);
   json::object& shown = QuestPart(playerInfo->as_object());
   shown["achievementStats"] = stats;

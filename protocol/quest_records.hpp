@@ -95,8 +95,29 @@ LV_JSON_STRUCT(QuestPrototypeRecord, (),
 
 using QuestPrototypesRecord = lv::OrderedMap<std::string, QuestPrototypeRecord>;
 
+// An achievement's claim ("achievement_claim"): its string id.
+struct AchievementPayload {
+  std::string achievementId;
+};
+LV_JSON_STRUCT(AchievementPayload, (), (achievementId))
+
+// A club's or the server-wide claim ("club_achievement_claim", "server_achievement_claim"): the
+// string id and the club (null for the server-wide claim).
+struct ClubAchievementPayload {
+  std::string achievementId;
+  std::optional<std::string> groupId;
+};
+LV_JSON_STRUCT(ClubAchievementPayload, (), (achievementId, groupId))
+
+// The decorations handed in to the Christmas event ("event_christmas_submit").
+struct ChristmasSubmitPayload {
+  std::int64_t count = 0;
+};
+LV_JSON_STRUCT(ChristmasSubmitPayload, (), (count))
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload,
                Lumaville::QuestItemRecord, Lumaville::QuestRequirementRecord, Lumaville::QuestConditionRecord,
-               Lumaville::QuestReceivedItemRecord, Lumaville::QuestPrototypeRecord)
+               Lumaville::QuestReceivedItemRecord, Lumaville::QuestPrototypeRecord, Lumaville::AchievementPayload,
+               Lumaville::ClubAchievementPayload, Lumaville::ChristmasSubmitPayload)

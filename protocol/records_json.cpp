@@ -33,7 +33,8 @@ LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEn
                     Lumaville::DailyRewardBoardRecord, Lumaville::DailyRewardsRecord)
 LV_JSON_INSTANTIATE(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload,
                     Lumaville::QuestItemRecord, Lumaville::QuestRequirementRecord, Lumaville::QuestConditionRecord,
-                    Lumaville::QuestReceivedItemRecord, Lumaville::QuestPrototypeRecord)
+                    Lumaville::QuestReceivedItemRecord, Lumaville::QuestPrototypeRecord, Lumaville::AchievementPayload,
+                    Lumaville::ClubAchievementPayload, Lumaville::ChristmasSubmitPayload)
 LV_JSON_INSTANTIATE(Lumaville::OpenData, Lumaville::MapOpenData, Lumaville::ZoneOpenData, Lumaville::TravelStaticData)
 LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumaville::DisbandClubRequest,
                     Lumaville::UpgradeRequest, Lumaville::KickRequest, Lumaville::ApproveRequest,

@@ -196,18 +196,32 @@ LV_JSON_STRUCT(WorkBoardJobRecord, (),
 
 using WorkBoardsRecord = lv::OrderedMap<std::string, WorkBoardJobRecord>;
 
-// "Static"/"Achievements" (member "achievements") as the world reads it: an achievement's id and
-// the trophy finishing it earns ("" none).
+// "Static"/"Achievements" as the world reads it: an achievement's id, its step in a series (sub,
+// the previous step's id in condition), its type text (categoryId), the stat it counts
+// (typeId "." requestItemId, "." eventId for event and server-wide ones) up to requestAmount, the
+// trophy finishing it earns ("" none) and its one reward.
 struct AchievementRecord {
   std::string id;
+  std::int64_t sub = 0;
+  std::string condition;
+  std::string categoryId;
+  std::string typeId;
+  std::string requestItemId;
+  std::int64_t requestAmount = 0;
   std::string trophyId;
+  std::string eventId;
+  std::optional<RewardRecord> reward;
 };
-LV_JSON_STRUCT(AchievementRecord, (), (id, trophyId))
+LV_JSON_STRUCT(AchievementRecord, (),
+               (id, sub, condition, categoryId, typeId, requestItemId, requestAmount, trophyId, eventId, reward))
 
+// The personal, club, couple and event achievements ("achievements") and the server-wide ones
+// ("serverAchievements").
 struct AchievementsRecord {
   std::vector<AchievementRecord> achievements;
+  std::vector<AchievementRecord> serverAchievements;
 };
-LV_JSON_STRUCT(AchievementsRecord, (), (achievements))
+LV_JSON_STRUCT(AchievementsRecord, (), (achievements, serverAchievements))
 
 // "Static"/"ArcadeGames" (member "games": arcade id -> game): the ticket a play takes, the highest
 // score and the rewards of each tier a score reaches.

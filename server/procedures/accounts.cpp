@@ -244,6 +244,7 @@ void SeedSamplePair(World& world) {
   SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});
   WriteClubWarehouse(server, club.Id, ObjectMember(summary, "items"));
   SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
+  SeedAchievementActivity(world);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
   PlayerRecords records(server);

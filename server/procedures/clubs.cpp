@@ -652,7 +652,7 @@ json::value ClubCheckIn(const Call& call) {
   part["checkinCount"] = IntMember(part, "checkinCount") + 1;
   Club club = LoadClub(server, membership.Group, call.now);
   json::object& stats = ObjectMember(ObjectMember(club.info, "quest"), "achievementStats");
-  stats["club_checkin_daily"] = IntMember(stats, "club_checkin_daily") + 1;
+  stats["checkin.club_checkin_daily"] = IntMember(stats, "checkin.club_checkin_daily") + 1;
   records.Write(call.userId, info);
   return Accept(call, club, Action::checkin, "", json::object(), std::move(info));
 }

@@ -91,6 +91,12 @@ std::set<std::string> FriendsOf(const Call& call);
 // quests.cpp: the quests' start, dialog keys, conditions, rewards, finish and cancel over the caller's
 // quest record, and the NPC relationship's step reward ("claim_relationship_reward")
 void AddQuestFeature(World& world);
+// achievements.cpp: the achievement claims ("achievement_claim", "club_achievement_claim",
+// "server_achievement_claim") over the stats the world raises, and the Christmas tree's hand-ins
+// ("event_christmas_submit").
+void AddAchievementFeature(World& world);
+// achievements.cpp: the shared stats of the server-wide achievements, counted today.
+void SeedAchievementActivity(World& world);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 // ring_bell.cpp: the couples' fame board ("rank0037"): the couple's compliment points.

@@ -144,6 +144,7 @@
 #include "player/player_social.hpp"
 #include "data/dialogue_data_container.hpp"
 #include "data/quest_data_container.hpp"
+#include "quest/achievement_progress.hpp"
 #include "quest/quest_manager.hpp"
 #include "world/npc_character.hpp"
 #include "localization/localization_system.hpp"
@@ -254,11 +255,20 @@ class OverlayTextAssetLoader final : public ITextAssetLoader {
   FolderTextAssetLoader overlay_;
   FolderTextAssetLoader shipped_;
 };
-// The restart forgets the quests: the next main scene loads them afresh.
+
+// The restart marks the three achievement managers uninitialised: the next main scene rebuilds them.
+lv::engine::Task<void> ResetAchievementManagers() {
+  AchievementManager::Instance().Reset();
+  AchievementManager::Server().Reset();
+  AchievementManager::Event().Reset();
+  co_return;
+}
+
+// The restart forgets the quests (and the achievements): the next main scene loads them afresh.
 lv::engine::Task<void> ResetQuestManager() {
   DialogManager::Instance().CloseDialog();
   QuestManager::Instance().Reset();
-  co_return;
+  co_await ResetAchievementManagers();
 }
 
 // The restart forgets the tutorial that was running.

@@ -11,6 +11,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
+#include "app/script_achievement_actions.hpp"
 #include "app/script_arcade_actions.hpp"
 #include "app/script_mtf_actions.hpp"
 #include "app/script_party_board_actions.hpp"
@@ -656,6 +657,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "club"};
       kind_ = Kind::Task;
                                                 "clubshop", "clubcreate"};
+      kind_ = Kind::Task;
+                                                "achievement"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -869,6 +872,10 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
+    } else if (verb == "achievement" && words.size() <= 5) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(UseAchievements([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
     } else {
       Print("Not an action: " + line);
     }

@@ -51,6 +51,8 @@
 //                                (minigame/gathering/gathering_script_actions.hpp).
 //   "farm [plant|water|harvest|clear|await ...]"  the farming spots of the room
 //                                (app/script_farm_actions.hpp).
+//   "achievement [tab N] [claim ID]"  the quest screen's achievements: tabs, rows, a claim through
+//                                the world with the badge and trophies (app/script_achievement_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

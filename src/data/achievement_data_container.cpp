@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/color_utils.hpp"
 #include "data/data_resource.hpp"
 #include "data/data_resource_read_ahead.hpp"
 #include "engine/debug.hpp"
@@ -41,6 +42,32 @@ std::vector<AchievementType> AchievementCategory::DefineByType(AchievementCatego
     default:
       return {};
   }
+}
+
+AchievementCategory AchievementCategory::GetCategory(AchievementType type) {
+  for (std::uint32_t category = 1; category <= Total; ++category) {
+    for (AchievementType member : DefineByType(AchievementCategory(category))) {
+      if (member == type) return AchievementCategory(category);
+    }
+  }
+  return Player;
+}
+
+lv::engine::Color AchievementExtra::TagColor() const {
+  const lv::engine::Color zero(0, 0, 0, 0);
+  auto same = [](lv::engine::Color a, lv::engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (same(cachedTagColor_, zero)) {
+    lv::engine::Color parsed;
+    if (ColorUtils::TryGetRGBColor(tagColor, parsed)) cachedTagColor_ = parsed;
+  }
+  return cachedTagColor_;
+}
+
+lv::engine::Color AchievementExtra::LabelColor() const {
+  const lv::engine::Color zero(0, 0, 0, 0);
+  auto same = [](lv::engine::Color a, lv::engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+  if (same(cachedLabelColor_, zero)) cachedLabelColor_ = ColorUtils::GetBlackOrWhiteByInvertedLuma(TagColor());
+  return cachedLabelColor_;
 }
 
 namespace {
@@ -123,6 +150,9 @@ lv::engine::Task<bool> AchievementDataContainer::InitAsync() {
   if (!extras) co_return MissingFile(ExtraDataPath);
   achievementExtraList = std::move(*details);
   extraDataDict = std::move(*extras);
+  for (const AchievementExtraDetailData& detail : achievementExtraList) {
+    if (AchievementExtra* extra = extraDataDict.Find(detail.tag)) extra->achievementIds.push_back(detail.achievementId);
+  }
   co_return true;
 }
 

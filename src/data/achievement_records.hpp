@@ -11,6 +11,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "data/base_reward.hpp"
+#include "engine/math.hpp"
 
 namespace Lumaville {
 
@@ -71,6 +72,13 @@ struct AchievementType {
       "event_fightpirate_250604",
   };
 
+  // The period words of the periodic types and of event stats.
+  static constexpr std::string_view DailyConst = "daily";
+  static constexpr std::string_view WeeklyConst = "weekly";
+  static constexpr std::string_view MonthlyConst = "monthly";
+  // The uids of an achievement type start at (type - 1) * IdNumberMultiplier.
+  static constexpr std::uint32_t IdNumberMultiplier = 100000;
+
   // The number whose key text equals `text` exactly; 0 when none does.
   static constexpr std::uint32_t GetValueByString(std::string_view text) {
     for (std::uint32_t i = 0; i < Total; ++i) {
@@ -78,6 +86,15 @@ struct AchievementType {
     }
     return 0;
   }
+  // The key text of a number; "" for 0 or a number past the table.
+  static constexpr std::string_view ToString(std::uint32_t value) {
+    return value >= 1 && value <= Total ? KeyTexts[value - 1] : std::string_view();
+  }
+  std::string_view ToString() const { return ToString(type); }
+  // The type part of a uid (uid / 100000).
+  static constexpr std::uint32_t GetAchievementTypeById(std::uint32_t id) { return id / IdNumberMultiplier; }
+  // The couple's types (MarryEtc alone).
+  static constexpr bool IsMarryType(std::uint32_t value) { return value >= 6 && value <= 6; }
 };
 
 inline constexpr AchievementType AchievementType::Growth{1};
@@ -115,9 +132,39 @@ struct AchievementCategory {
       EventFightpirate250604, EventRefill0306, EventChefOfParadise, EventSpendMoon0107, EventRefill0107,
       EventOctopusGame2507, Subscribe291024;
 
+  static constexpr std::uint32_t Total = 12;
+  // The key texts of the categories 1 to 12, in number order (also the labels' text keys).
+  static constexpr std::array<std::string_view, Total> KeyTexts = {
+      "player",
+      "club",
+      "marry",
+      "event_treasurehunt_2506",
+      "event_goldenpie_2506",
+      "event_fightpirate_250604",
+      "event_refill0306",
+      "event_chefofparadise_2505_sectionevent00054",
+      "event_spend0107",
+      "event_refill0107",
+      "event_octopusgame_2507_sectionevent00057",
+      "event_subscribe291024_daily",
+  };
+
   // The achievement types of a category, in their fixed order; empty for a number that is no
   // category. ServerEventMinigame belongs to none.
   static std::vector<AchievementType> DefineByType(AchievementCategory category);
+  // The category whose types hold `type`; Player when none does.
+  static AchievementCategory GetCategory(AchievementType type);
+  // The number whose key text equals `text` exactly; 0 when none does.
+  static constexpr std::uint32_t GetValueByString(std::string_view text) {
+    for (std::uint32_t i = 0; i < Total; ++i) {
+      if (KeyTexts[i] == text) return i + 1;
+    }
+    return 0;
+  }
+  static constexpr std::string_view ToString(std::uint32_t value) {
+    return value >= 1 && value <= Total ? KeyTexts[value - 1] : std::string_view();
+  }
+  std::string_view ToString() const { return ToString(type); }
 };
 
 inline constexpr AchievementCategory AchievementCategory::Player{1};
@@ -161,6 +208,17 @@ struct AchievementExtra {
   lv::DateTimeOffset endAt;
   AchievementDisplayOption outOfRangeDisplayOption = AchievementDisplayOption::None;
   std::string tagColor;
+  // The achievements of the tag (filled from the detail file).
+  std::vector<std::string> achievementIds;
+
+  // The parsed tagColor, cached once it parses (all zero while it does not).
+  lv::engine::Color TagColor() const;
+  // Black or white by the inverted luma of TagColor, cached.
+  lv::engine::Color LabelColor() const;
+
+ private:
+  mutable lv::engine::Color cachedTagColor_{0, 0, 0, 0};
+  mutable lv::engine::Color cachedLabelColor_{0, 0, 0, 0};
 };
 LV_JSON_STRUCT(AchievementExtra, (), (tag, localizeKey, startAt, endAt, outOfRangeDisplayOption, tagColor))
 

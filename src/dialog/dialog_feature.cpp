@@ -1,6 +1,7 @@
 #include "dialog/dialog_feature.hpp"
 
 #include "dialog/dialog_builtin_features.hpp"
+#include "dialog/event_dialog_features.hpp"
 #include "engine/debug.hpp"
 #include "inventory/fusion_shop_feature.hpp"
 #include "room/protection/security_house_feature.hpp"
@@ -20,6 +21,8 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
+  // The seasonal events' services.
+  if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId)) return feature;
   return nullptr;
 }
 

@@ -1,50 +1,131 @@
 #pragma once
-// AchievementProgress: the active achievements of a category with their targets, and the counts the
-// player (or the whole server) has made toward them. The event manager reads the event achievements
-// of the master data and the local player's own counts; the server-wide manager reads the server
-// achievements and the counts the server last gave it.
+// AchievementManager: the achievements of one storage list with the local player's progress
+// records. The personal manager (Instance) holds the player, club and couple achievements, the event
+// manager (Event) the event achievements counted in the player's own stats, the server-wide manager
+// (Server) those counted in the shared stats of ("SystemActivities", "EventAchievementActivity").
+// Each builds its masters and records once per run of the main scene (Initialize; a game restart
+// marks it uninitialised), answers progress queries by category, decides which achievements are
+// finished within their reset period and claims rewards through the world. Progress is never
+// stored: the conditions read the stat maps whenever they are checked. Main thread.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "base/event.hpp"
 #include "base/json/ordered_map.hpp"
 #include "data/achievement_records.hpp"
 #include "engine/tasks.hpp"
+#include "quest/achievement_master_data.hpp"
 
 namespace Lumaville {
 
+struct RewardSetData;
+enum class QuestStatus : std::int32_t;
+
 class AchievementManager {
  public:
-  // One active achievement: its id, the count that completes it and the stat that counts toward it.
+  using MasterPtr = std::shared_ptr<AchievementMasterData>;
+  using DataPtr = std::shared_ptr<AchievementData>;
+  using StatMap = lv::OrderedMap<std::string, std::int32_t>;
+  enum class eSortMode : std::int32_t { FinishedLast = 0, Id = 1 };
+  static constexpr std::uint32_t AllTypes = 999;
+  static constexpr std::string_view StorageCollectionId = "SystemActivities";
+  static constexpr std::string_view StorageKey = "EventAchievementActivity";
+
+  // One achievement of a category as the event pages read it: its id, the count that completes it
+  // and the stat that counts toward it (the prototype's requestItemId).
   struct ActiveAchievement {
     std::string id;
     std::int32_t target = 0;
     std::string statId;
   };
 
-  explicit AchievementManager(bool serverWide) : serverWide_(serverWide) {}
+  explicit AchievementManager(AchievementKeySource source) : keySource_(source) {}
+  explicit AchievementManager(bool serverWide)
+      : AchievementManager(serverWide ? AchievementKeySource::Server : AchievementKeySource::EventPersonal) {}
+  AchievementManager(const AchievementManager&) = delete;
+  AchievementManager& operator=(const AchievementManager&) = delete;
 
-  // The event achievements (or, server-wide, the server achievements) of the master data whose
-  // type belongs to the category, sorted by id.
+  // The personal, event and server-wide managers.
+  static AchievementManager& Instance();
+  static AchievementManager& Event();
+  static AchievementManager& Server();
+  // The prefix lengths of the categories' ids, fixed by the first id seen of each and kept for the run.
+  static std::map<std::string, std::size_t>& KeyFormatLengthDefine();
+
+  AchievementKeySource PredefineKeySource() const { return keySource_; }
+  bool IsInitialized() const { return isInitialized_; }
+
+  // Waits for the player data, then builds the masters of the storage list and the progress
+  // records once; nothing when already initialised.
+  lv::engine::Task<void> Initialize();
+  // Builds from the given records at once (the player data must be there).
+  void InitializeFrom(const std::vector<AchievementPrototypeData>& records);
+  // Uninitialised (the game restart): the next Initialize rebuilds everything.
+  void Reset() { isInitialized_ = false; }
+
+  MasterPtr GetData(std::uint32_t uid) const;
+  MasterPtr GetData(std::string_view achievementId) const;
+  // The record of an Active or Completed achievement (the event and server-wide managers: any record).
+  DataPtr GetProgressData(std::uint32_t uid) const;
+  const std::vector<MasterPtr>& Masters() const { return masters_; }
+  std::vector<std::uint32_t> GetAchievementProgressIndices(eSortMode sortMode) const;
+
+  // The achievements of the category's types (the personal manager: the active ones), with their
+  // records in the same order.
+  void GetActiveAchievementProgressByCategory(AchievementCategory category, std::vector<MasterPtr>& masters,
+                                              std::vector<DataPtr>& records,
+                                              eSortMode sortMode = eSortMode::FinishedLast) const;
+  void GetActiveAchievementProgress(const std::vector<AchievementType>& types, std::vector<MasterPtr>& masters,
+                                    std::vector<DataPtr>& records, eSortMode sortMode) const;
+  // The player's, the couple's when married and the club's when in one.
+  void GetPlayerAndClubActiveAchievementProgress(std::vector<MasterPtr>& masters, std::vector<DataPtr>& records) const;
+  void GetSortedAchievementProgress(std::vector<MasterPtr>& masters, std::vector<DataPtr>& records,
+                                    eSortMode sortMode) const;
+
+  // Finished within its current reset period.
+  bool IsCompleted(std::string_view achievementId) const;
+  bool IsInResetTime(const lv::DateTimeOffset& time, const AchievementMasterData& master) const;
+
+  // The claim of a Rewarded status through the world, not awaited; onFinish gets the outcome.
+  void RequestSetStatus(std::uint32_t uid, QuestStatus status, std::function<void(bool)> onFinish);
+  // The claim itself: the world's answer merged, the finish time kept, the next step activated.
+  lv::engine::Task<bool> Claim(std::uint32_t uid);
+  // The local effect of a claim: the record Rewarded, the series' next step Active unless it is done.
+  void SetAchievementStatus(std::uint32_t uid, QuestStatus status);
+
+  // An active achievement of the type (AllTypes: any) whose condition holds now; false before Initialize.
+  bool HasFinishable(std::uint32_t type) const;
+  std::vector<BaseReward> GetRewards(std::uint32_t uid) const;
+  std::vector<const AchievementExtra*> GetTagsByAchievementIds(const std::vector<std::uint32_t>& uids) const;
+  // The badge: the achievement category and the trophies evaluated again (the personal manager).
+  void CheckNotiPoint() const;
+
+  // The server-wide stats of the last RefeshData (empty before one).
+  const StatMap& AchievementStats() const { return serverStats_; }
+  // The stat map a condition reads: the club's, the couple's or the player's for the personal
+  // source, the player's for event achievements, the server-wide manager's for Server.
+  static const StatMap* StatMapOf(AchievementCategory category, AchievementKeySource source,
+                                  const AchievementManager* manager);
+
+  // The event pages' list: the prototypes of the category's types in the manager's list, by id.
   std::vector<ActiveAchievement> GetActiveAchievementProgressByCategory(AchievementCategory category) const;
   // The count of a stat; 0 when there is none.
   std::int32_t GetStat(std::string_view statId) const;
-  // The server-wide counts: kept as given (the server's achievement answer).
-  void SetServerStats(lv::OrderedMap<std::string, std::int32_t> stats) { serverStats_ = std::move(stats); }
-  // Reads the counts again. The event counts are the local player's and need no read; the
-  // server-wide ones come with the server's answers.
+  void SetServerStats(StatMap stats) { serverStats_ = std::move(stats); }
+  // The server-wide manager reads the shared stats again ("daily" ones as 0 when the object's
+  // "resetTimer" is before today's reset); the others need no read.
   lv::engine::Task<void> RefeshData();
+  // The shared object's stats as read: "daily" ones zeroed when resetTimer is before today's reset.
+  static StatMap ReadServerStats(const std::string& storageValue);
 
-  static AchievementManager& Event();
-  static AchievementManager& Server();
-  // Whether the player's own achievements (type 999: any type) hold one whose conditions are all
-  // met. The client does not count them yet: nothing to claim.
-  static bool HasFinishableByType(std::uint32_t type) {
-    (void)type;
-    return false;
-  }
+  // Whether the personal achievements (AllTypes: any type) hold one that can be claimed.
+  static bool HasFinishableByType(std::uint32_t type) { return Instance().HasFinishable(type); }
 
   // The periodic reset of counters last counted at lastActivityAt: nothing without counters,
   // before the server's clock is known, or when lastActivityAt is at or after today's daily reset; else every counter whose key holds
@@ -59,9 +140,30 @@ class AchievementManager {
   // The member name of a category; "" for a number that is no category.
   static std::string_view CategoryName(AchievementCategory category);
 
+  // Every manager uninitialised and emptied, the prefix lengths forgotten (tests).
+  static void ResetAllForTests();
+
  private:
-  bool serverWide_;
-  lv::OrderedMap<std::string, std::int32_t> serverStats_;
+  const std::vector<AchievementPrototypeData>& GetStorageData() const;
+  void Build(const std::vector<AchievementPrototypeData>& records);
+  void ReadPlayerProgressData();
+  void ReadPlayerProgressDataCommon();
+  void AddRecord(const MasterPtr& master, QuestStatus status);
+  const TextMap<lv::DateTimeOffset>* Finishes() const;
+
+  AchievementKeySource keySource_;
+  bool isInitialized_ = false;
+  std::vector<MasterPtr> masters_;
+  std::map<std::uint32_t, MasterPtr> masterDict_;
+  std::map<std::string, std::uint32_t, std::less<>> idConvertedDict_;
+  std::map<std::uint32_t, BaseReward> rewardsDict_;
+  std::map<std::uint32_t, DataPtr> dataDict_;
+  std::vector<std::uint32_t> activeQuestIndices_;
+  std::vector<std::uint32_t> completedQuestIndices_;
+  StatMap serverStats_;
+  lv::ScopedConnection updateConnection_;
+  // The personal manager's: the prefix length of each category's ids.
+  std::map<std::string, std::size_t> keyFormatLengthDefine_;
 };
 
 }  // namespace Lumaville

@@ -12,6 +12,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "quest/achievement_progress.hpp"
 #include "quest/quest_manager.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
@@ -69,6 +70,9 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_2);
   // The personal, server-wide and event achievements.
+  co_await AchievementManager::Instance().Initialize();
+  co_await AchievementManager::Server().Initialize();
+  co_await AchievementManager::Event().Initialize();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_3);
   // The leaderboards, the dialogs, the quests and the cutscenes: the quests are awaited.
   LeaderboardManager::Instance().Initialize();

@@ -15,6 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "quest/achievement_progress.hpp"
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
@@ -47,6 +48,7 @@ std::uint32_t UidOf(const std::any& parameter) {
 }  // namespace
 
 void QuestPanel::WhenOpen() {
+  achievementModule_.InitializeModule(&AchievementManager::Instance());
   NavigationNode::WhenOpen();
   focusQuestIdWhenOpen = initParameters.size() == 1 ? UidOf(initParameters.front()) : 0;
   if (focusQuestIdWhenOpen != 0) {
@@ -83,20 +85,51 @@ void QuestPanel::ClearRows() {
     if (row.object != nullptr) lv::engine::Object::Destroy(row.object);
   }
   rows_.clear();
+  for (GameObject* object : achievementObjects_) {
+    if (object != nullptr) lv::engine::Object::Destroy(object);
+  }
+  achievementObjects_.clear();
+  achievementRows_.clear();
   focusIndex_ = -1;
 }
 
 void QuestPanel::CreateCategoryAndItems() {
   ClearRows();
   tabTypes_.clear();
+  tabDots_.clear();
   if (tabs) {
     std::vector<GameObject*> old;
     for (int i = 0; i < tabs->childCount(); ++i) old.push_back(tabs->GetChild(i)->gameObject());
     for (GameObject* tab : old) lv::engine::Object::Destroy(tab);
   }
+  if (!IsQuestMode) {
+    achievementModule_.LoadProgressList();
+    const std::vector<std::uint32_t> types = achievementModule_.Types();
+    if (types.empty()) {
+      if (emptyLabel) emptyLabel->SetActive(true);
+      if (blockPanel) blockPanel->SetActive(false);
+      return;
+    }
+    for (std::uint32_t type : types) {
+      tabTypes_.push_back(type);
+      tabDots_.push_back(AchievementManager::Instance().HasFinishable(type));
+      if (tabs) {
+        lv::engine::ui::Button* tab = setting_page::MakeButton("Tab" + std::to_string(type), tabs.Get());
+        setting_page::MakeText("Label", tab->transform())
+            ->SetText(LocalizationSystem::GetText(AchievementModulePanel::GetCategoryTextKeyByType(type)));
+        lv::engine::Ref<QuestPanel> self(this);
+        tab->onClick.AddListener([self, type] {
+          if (self) self->SelectType(type);
+        });
+      }
+    }
+    const bool known = std::find(types.begin(), types.end(), achievementModule_.SelectedCategory) != types.end();
+    SelectType(known ? achievementModule_.SelectedCategory : types.front());
+    return;
+  }
   std::vector<std::shared_ptr<QuestMasterData>> masters;
   std::vector<std::shared_ptr<QuestData>> datas;
-  if (IsQuestMode) QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+  QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
   if (masters.empty()) {
     if (emptyLabel) emptyLabel->SetActive(true);
     if (blockPanel) blockPanel->SetActive(false);
@@ -106,6 +139,7 @@ void QuestPanel::CreateCategoryAndItems() {
   for (const auto& master : masters) {
     if (std::find(tabTypes_.begin(), tabTypes_.end(), master->type) != tabTypes_.end()) continue;
     tabTypes_.push_back(master->type);
+    tabDots_.push_back(QuestManager::Instance().HasFinishableByType(master->type));
     if (tabs) {
       lv::engine::ui::Button* tab = setting_page::MakeButton("Tab" + std::to_string(master->type), tabs.Get());
       lv::engine::Ref<QuestPanel> self(this);
@@ -120,6 +154,7 @@ void QuestPanel::CreateCategoryAndItems() {
 }
 
 int QuestPanel::SelectType(std::uint32_t type) {
+  if (!IsQuestMode) return SelectAchievementType(type);
   if (blockPanel) blockPanel->SetActive(true);
   ClearRows();
   SelectedCategory = type;
@@ -168,6 +203,53 @@ int QuestPanel::SelectType(std::uint32_t type) {
   if (emptyLabel) emptyLabel->SetActive(count < 1);
   if (blockPanel) blockPanel->SetActive(false);
   return count;
+}
+
+int QuestPanel::SelectAchievementType(std::uint32_t type) {
+  if (blockPanel) blockPanel->SetActive(true);
+  ClearRows();
+  achievementRows_ = achievementModule_.GetFilteredDataListByType(type);
+  SelectedCategory = achievementModule_.SelectedCategory;
+  if (content) {
+    lv::engine::Ref<QuestPanel> self(this);
+    for (const AchievementRow& row : achievementRows_) {
+      GameObject* object = setting_page::MakePage("Achievement" + std::to_string(row.uid), content.Get());
+      setting_page::MakeText("Title", object->transform())->SetText(row.title);
+      setting_page::MakeText("Description", object->transform())->SetText(row.description);
+      setting_page::MakeText("Amount", object->transform())
+          ->SetText(std::to_string(row.have) + "/" + std::to_string(row.target));
+      lv::engine::ui::Button* button = setting_page::MakeButton("Claim", object->transform());
+      button->SetInteractable(row.state == eRewardClaimState::canClaim);
+      const std::uint32_t uid = row.uid;
+      button->onClick.AddListener([self, uid] {
+        if (self) self->ClaimRewardAchievement(uid);
+      });
+      achievementObjects_.push_back(object);
+      achievementModule_.SetCurrentAchievementDataId(row.uid);
+    }
+  }
+  const int count = static_cast<int>(achievementRows_.size());
+  if (emptyLabel) emptyLabel->SetActive(count < 1);
+  if (blockPanel) blockPanel->SetActive(false);
+  return count;
+}
+
+void QuestPanel::ClaimRewardAchievement(std::uint32_t uid) {
+  const auto row = std::find_if(achievementRows_.begin(), achievementRows_.end(),
+                                [uid](const AchievementRow& r) { return r.uid == uid; });
+  if (row == achievementRows_.end() || row->state != eRewardClaimState::canClaim) return;
+  if (blockPanel) blockPanel->SetActive(true);
+  lv::engine::Ref<QuestPanel> self(this);
+  AchievementManager::Instance().RequestSetStatus(uid, QuestStatus::Rewarded, [self, uid](bool success) {
+    QuestPanel* panel = self.Get();
+    if (panel == nullptr) return;
+    if (!success) {
+      if (panel->blockPanel) panel->blockPanel->SetActive(false);
+      return;
+    }
+    panel->achievementModule_.TryRemoveData(uid);
+    if (!panel->IsQuestMode) panel->CreateCategoryAndItems();
+  });
 }
 
 void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {

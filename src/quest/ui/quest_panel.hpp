@@ -3,7 +3,10 @@
 // shows the quest module: a tab per quest type of the running quests, the selected type's rows
 // (title, log, the icon at the hand-in NPC), those ready to hand in first; the focused quest's type
 // is selected. A running quest's row asks before cancelling it; the world's answer removes the row.
-// Opened without a parameter it shows the achievement module, which lists nothing yet. Main thread.
+// Opened without a parameter it shows the achievement module: a tab per achievement type of the
+// player's active achievements (AchievementModulePanel), each row with its amounts and, once
+// reached, a claim that the world decides; a claimed row leaves and the series' next step follows.
+// A tab's red dot asks the manager of the module shown. Main thread.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "quest/ui/achievement_module_panel.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace lv::engine {
@@ -61,12 +65,19 @@ class QuestPanel : public NavigationNode {
   void CreateCategoryAndItems();
   // The rows of a type: the quest's panel status highest first, equal ones in the manager's order.
   int SelectType(std::uint32_t type);
+  // An achievement row's claim: through the world; on success the list is loaded and built again.
+  void ClaimRewardAchievement(std::uint32_t uid);
   // A row's button: the cancel confirmation of a quest not ready to hand in.
   void OnClickAcceptOrCancel(std::uint32_t uid);
   void AskConfirmCancelQuest(std::uint32_t uid);
 
   const std::vector<Row>& Rows() const { return rows_; }
   const std::vector<std::uint32_t>& TabTypes() const { return tabTypes_; }
+  // The red dot of each tab (in TabTypes' order).
+  const std::vector<bool>& TabDots() const { return tabDots_; }
+  // The achievement module's rows of the selected tab.
+  const std::vector<AchievementRow>& AchievementRows() const { return achievementRows_; }
+  AchievementModulePanel& AchievementModule() { return achievementModule_; }
   // The row the panel was opened on (its index; -1 for none).
   int FocusIndex() const { return focusIndex_; }
 
@@ -77,8 +88,14 @@ class QuestPanel : public NavigationNode {
   static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid);
   void ClearRows();
 
+  int SelectAchievementType(std::uint32_t type);
+
   std::vector<Row> rows_;
+  std::vector<AchievementRow> achievementRows_;
+  std::vector<lv::engine::GameObject*> achievementObjects_;
   std::vector<std::uint32_t> tabTypes_;
+  std::vector<bool> tabDots_;
+  AchievementModulePanel achievementModule_;
   int focusIndex_ = -1;
 };
 

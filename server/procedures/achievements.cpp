@@ -1,0 +1,387 @@
+// Achievements over the stats the world keeps: the player's ("quest"."achievementStats" of the player
+// record), the club's (its full record's "quest"."achievementStats"), the couple's (the couple
+// record's) and the shared ones of ("SystemActivities", "EventAchievementActivity") with their
+// "resetTimer". A claim pays the achievement's one reward when its stat (less the earlier steps of a
+// collective series) reaches the amount, its previous step was claimed within that step's period
+// and it was not claimed within its own (daily, weekly, monthly, or once); the claim time goes into
+// "achievementFinishes". The world raises the stats as the player acts: the items an answer gives,
+// the first answer of each game day (a login), and zeroes the period keys ("daily", "weekly",
+// "monthly") at their resets. Also the Christmas tree's hand-ins ("event_christmas_submit").
+// Every answer is {playerInfo, rewardSet}; every refusal changes nothing.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "protocol/master_records.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/quest_records.hpp"
+#include "protocol/storage_documents.hpp"
+#include "protocol/world_master_records.hpp"
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/records.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+// Inside a namespace of its own: the world's sources build in one batch.
+namespace achievements {
+
+constexpr std::int64_t kDaySeconds = 24 * 3600;
+constexpr std::int64_t kCalendarOffset = 7 * 3600;  // the game's calendar runs on Thai time
+constexpr const char* kSharedKey = "EventAchievementActivity";
+constexpr const char* kChristmasKey = "EventChismasActivity";
+constexpr const char* kClubCollection = "ClubMetadata";
+constexpr const char* kClubInfoTag = ":ClubInfo";
+// The daily login's stat.
+constexpr const char* kLoginStat = "login.login_daily";
+constexpr const char* kLoginTotalStat = "login.login";
+constexpr const char* kLoginWeekStat = "login.login_weekly";
+constexpr const char* kLoginMonthStat = "login.login_monthly";
+// The Christmas tree's decoration: section event 13's while it runs, else the older one's.
+constexpr const char* kSectionDecoration = "mat00553__";
+constexpr const char* kDefaultDecoration = "mat00440__";
+constexpr std::int64_t kChristmasSection = 13;
+constexpr std::int64_t kMaxHandIn = 1000;
+
+// The starts of today, this week (Monday) and this month on the game's calendar, Unix seconds.
+struct CalendarStarts {
+  std::int64_t day = 0;
+  std::int64_t week = 0;
+  std::int64_t month = 0;
+};
+
+CalendarStarts StartsOf(std::int64_t now) {
+  using namespace std::chrono;
+  const sys_days today = floor<days>(sys_seconds(seconds(now + kCalendarOffset)));
+  const sys_days monday = today - (weekday(today) - Monday);
+  const year_month_day ymd(today);
+  const sys_days first = sys_days(ymd.year() / ymd.month() / 1);
+  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kCalendarOffset; };
+  return CalendarStarts{unix(today), unix(monday), unix(first)};
+}
+
+bool Holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The keys of the periods that began after `last` (none: every period) go to 0.
+void ZeroPassedPeriods(json::object& stats, std::optional<std::int64_t> last, std::int64_t now, bool dailyOnly = false) {
+  const CalendarStarts starts = StartsOf(now);
+  if (last && *last >= starts.day) return;
+  for (auto& entry : stats) {
+    const std::string_view key = entry.key();
+    const bool reset = Holds(key, "daily") ||
+                       (!dailyOnly && Holds(key, "weekly") && (!last || *last < starts.week)) ||
+                       (!dailyOnly && Holds(key, "monthly") && (!last || *last < starts.month));
+    if (reset) entry.value() = 0;
+  }
+}
+
+enum class Period { None, Daily, Weekly, Monthly };
+
+// The type number of a type text (1 "growth" .. 21); 0 for none.
+std::int64_t TypeOf(std::string_view categoryId) {
+  static constexpr std::string_view kTypes[] = {
+      "growth", "etc", "daily", "weekly", "monthly", "marry_etc", "club_growth", "club_etc", "club_daily", "club_weekly",
+      "club_monthly", "event_treasurehunt_2506", "event_refill0306", "event_chefofparadise_2505_sectionevent00054",
+      "event_spend0107", "event_refill0107", "event_octopusgame_2507_sectionevent00057", "event_subscribe291024_daily",
+      "event_minigame", "event_goldenpie_2506", "event_fightpirate_250604"};
+  for (std::size_t i = 0; i < std::size(kTypes); ++i) {
+    if (kTypes[i] == categoryId) return static_cast<std::int64_t>(i) + 1;
+  }
+  return 0;
+}
+
+bool IsClubType(std::int64_t type) { return type >= 7 && type <= 11; }
+bool IsMarryType(std::int64_t type) { return type == 6; }
+bool IsEventType(std::int64_t type) { return type > 11; }
+
+Period PeriodOf(const AchievementRecord& record) {
+  const std::int64_t type = TypeOf(record.categoryId);
+  if (type == 3 || type == 9) return Period::Daily;
+  if (type == 4 || type == 10) return Period::Weekly;
+  if (type == 5 || type == 11) return Period::Monthly;
+  if (type < 11) return Period::None;
+  if (Holds(record.requestItemId, "daily")) return Period::Daily;
+  if (Holds(record.requestItemId, "weekly")) return Period::Weekly;
+  if (Holds(record.requestItemId, "monthly")) return Period::Monthly;
+  return Period::None;
+}
+
+// Whether a claim at `time` lies in the record's current period.
+bool InPeriod(const AchievementRecord& record, std::int64_t time, std::int64_t now) {
+  const CalendarStarts starts = StartsOf(now);
+  switch (PeriodOf(record)) {
+    case Period::Daily:
+      return time >= starts.day;
+    case Period::Weekly:
+      return time >= starts.week;
+    case Period::Monthly:
+      return time >= starts.month;
+    case Period::None:
+      break;
+  }
+  return true;
+}
+
+std::string StatKey(const AchievementRecord& record, bool withEvent) {
+  std::string key = record.typeId + "." + record.requestItemId;
+  if (withEvent && !record.eventId.empty()) key += "." + record.eventId;
+  return key;
+}
+
+bool IsCollective(std::string_view typeId) {
+  return typeId == "item" || typeId == "item_category" || typeId == "consume" || typeId == "consume_category" ||
+         typeId == "craft";
+}
+
+const AchievementRecord* FindIn(const std::vector<AchievementRecord>& list, const std::string& id) {
+  for (const AchievementRecord& record : list) {
+    if (record.id == id) return &record;
+  }
+  return nullptr;
+}
+
+// The amounts of the steps standing directly before a collective series' step, in the list's order.
+std::int64_t EarlierSteps(const std::vector<AchievementRecord>& list, const AchievementRecord& record) {
+  if (record.sub <= 0 || !IsCollective(record.typeId)) return 0;
+  std::int64_t sum = 0;
+  std::string current = record.condition;
+  std::size_t index = 0;
+  while (index < list.size() && &list[index] != &record) ++index;
+  while (!current.empty() && index > 0) {
+    const AchievementRecord& before = list[index - 1];
+    if (before.id != current) break;
+    sum += before.requestAmount == 0 ? 1 : before.requestAmount;
+    current = before.condition;
+    --index;
+  }
+  return sum;
+}
+
+json::object& QuestPart(json::object& info) { return ObjectMember(info, "quest"); }
+
+// The player's stats after the resets due since the last count, and the login of a new game day.
+void TouchPlayerStats(json::object& info, std::int64_t now) {
+  json::object& quest = QuestPart(info);
+  json::object& stats = ObjectMember(quest, "achievementStats");
+  const std::optional<std::int64_t> last = ParseTime(quest, "achievementCountedAt");
+  if (last && *last >= StartsOf(now).day) return;
+  ZeroPassedPeriods(stats, last, now);
+  stats[kLoginStat] = 1;
+  for (const char* key : {kLoginTotalStat, kLoginWeekStat, kLoginMonthStat}) stats[key] = IntMember(stats, key) + 1;
+  quest["achievementCountedAt"] = IsoTime(now);
+}
+
+AchievementsRecord Masters(const Call& call) { return MasterTable<AchievementsRecord>(call.world.Server(), "Achievements"); }
+
+// Refuses a claim whose previous step was not claimed within that step's period, or that was
+// claimed within its own.
+void CheckSteps(const std::vector<AchievementRecord>& list, const AchievementRecord& record, const json::object& finishes,
+                std::int64_t now) {
+  if (!record.condition.empty()) {
+    const AchievementRecord* previous = FindIn(list, record.condition);
+    const std::optional<std::int64_t> done = ParseTime(finishes, record.condition);
+    if (!previous || !done || !InPeriod(*previous, *done, now)) {
+      throw Refusal(ReplyCode::Forbidden, "The step before " + record.id + " is not claimed");
+    }
+  }
+  if (const std::optional<std::int64_t> claimed = ParseTime(finishes, record.id); claimed && InPeriod(record, *claimed, now)) {
+    throw Refusal(ReplyCode::AlreadyDone, "The achievement " + record.id + " was claimed");
+  }
+}
+
+void CheckAmount(const std::vector<AchievementRecord>& list, const AchievementRecord& record, const json::object& stats,
+                 bool withEvent) {
+  const std::int64_t amount = record.requestAmount == 0 ? 1 : record.requestAmount;
+  const std::int64_t stat = IntMember(stats, StatKey(record, withEvent)) - EarlierSteps(list, record);
+  if (stat < amount) throw Refusal(ReplyCode::NotEnough, "The achievement " + record.id + " is not reached");
+}
+
+json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const AchievementRecord& record) {
+  ObjectMember(QuestPart(info), "achievementFinishes")[record.id] = IsoTime(call.now);
+  json::object wallet = records.Wallet(call.userId);
+  std::vector<RewardRecord> rewards;
+  if (record.reward && !record.reward->itemId.empty() && record.reward->amount > 0) rewards.push_back(*record.reward);
+  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+}
+
+std::string AchievementIdOf(const Call& call) {
+  return RequiredPayloadText(call.PayloadObject(), "achievementId");
+}
+
+// "achievement_claim" {achievementId}: a personal, couple or event achievement.
+json::value ClaimAchievement(const Call& call) {
+  const std::string id = AchievementIdOf(call);
+  const AchievementsRecord masters = Masters(call);
+  const AchievementRecord* record = FindIn(masters.achievements, id);
+  const std::int64_t type = record ? TypeOf(record->categoryId) : 0;
+  if (!record || type == 0 || IsClubType(type)) throw Refusal(ReplyCode::NotFound, "No achievement " + id);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  TouchPlayerStats(info, call.now);
+  CheckSteps(masters.achievements, *record, ObjectMember(QuestPart(info), "achievementFinishes"), call.now);
+  json::object stats = ObjectMember(QuestPart(info), "achievementStats");
+  if (IsMarryType(type)) {
+    const json::object* marry = info.if_contains("marry") && info.at("marry").is_object() ? &info.at("marry").as_object() : nullptr;
+    const std::string marryUid = marry ? TextMember(*marry, "marryUid") : std::string();
+    if (marryUid.empty()) throw Refusal(ReplyCode::Forbidden, "No couple");
+    json::object couple =
+        StoredObject(call.world.Server(), StorageDocuments::kMarryMetadata, marryUid + StorageDocuments::kMarryInfoTag, "");
+    stats = ObjectMember(ObjectMember(couple, "quest"), "achievementStats");
+  }
+  CheckAmount(masters.achievements, *record, stats, IsEventType(type));
+  return Pay(records, call, info, *record);
+}
+
+// "club_achievement_claim" {achievementId, groupId}: a club achievement of the caller's own club.
+json::value ClaimClubAchievement(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string id = RequiredPayloadText(payload, "achievementId");
+  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const AchievementsRecord masters = Masters(call);
+  const AchievementRecord* record = FindIn(masters.achievements, id);
+  if (!record || !IsClubType(TypeOf(record->categoryId))) throw Refusal(ReplyCode::NotFound, "No club achievement " + id);
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
+  if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "Not a member of " + groupId);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  TouchPlayerStats(info, call.now);
+  CheckSteps(masters.achievements, *record, ObjectMember(QuestPart(info), "achievementFinishes"), call.now);
+  json::object club = StoredObject(call.world.Server(), kClubCollection, groupId + kClubInfoTag, "");
+  json::object stats = ObjectMember(ObjectMember(club, "quest"), "achievementStats");
+  ZeroPassedPeriods(stats, ParseTime(club, "resetTimer"), call.now);
+  CheckAmount(masters.achievements, *record, stats, false);
+  return Pay(records, call, info, *record);
+}
+
+// The shared stats as they stand now: "daily" ones 0 when the object's day has passed.
+json::object SharedStats(const Call& call) {
+  json::object shared = SystemObject(call.world.Server(), StorageDocuments::kSystemActivities, kSharedKey);
+  json::object stats = ObjectMember(shared, "achievements");
+  ZeroPassedPeriods(stats, ParseTime(shared, "resetTimer"), call.now, true);
+  return stats;
+}
+
+// "server_achievement_claim" {achievementId, groupId}: a server-wide achievement, once per player.
+json::value ClaimServerAchievement(const Call& call) {
+  const std::string id = AchievementIdOf(call);
+  const AchievementsRecord masters = Masters(call);
+  const AchievementRecord* record = FindIn(masters.serverAchievements, id);
+  if (!record) throw Refusal(ReplyCode::NotFound, "No server achievement " + id);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  TouchPlayerStats(info, call.now);
+  if (ObjectMember(QuestPart(info), "achievementFinishes").contains(id)) {
+    throw Refusal(ReplyCode::AlreadyDone, "The achievement " + id + " was claimed");
+  }
+  CheckAmount(masters.serverAchievements, *record, SharedStats(call), true);
+  return Pay(records, call, info, *record);
+}
+
+// Whether the section event runs now ("Static"/"EventDatas").
+bool SectionRuns(const Call& call, std::int64_t sectionId) {
+  const json::object events = SystemObject(call.world.Server(), "Static", "EventDatas");
+  const json::value* datas = events.if_contains("datas");
+  if (datas == nullptr || !datas->is_array()) return false;
+  for (const json::value& entry : datas->as_array()) {
+    if (!entry.is_object() || IntMember(entry.as_object(), "sectionId") != sectionId) continue;
+    const std::optional<std::int64_t> start = ParseTime(entry.as_object(), "startAt");
+    const std::optional<std::int64_t> end = ParseTime(entry.as_object(), "endAt");
+    if (start && end && *start <= call.now && call.now <= *end) return true;
+  }
+  return false;
+}
+
+// "event_christmas_submit" {count}: 1 to 1000 of the running event's decoration, held and free,
+// handed in to the town's tree.
+json::value SubmitChristmas(const Call& call) {
+  const ChristmasSubmitPayload payload = PayloadAs<ChristmasSubmitPayload>(call);
+  if (payload.count < 1 || payload.count > kMaxHandIn) {
+    throw Refusal(ReplyCode::BadRequest, "A hand-in is 1 to " + std::to_string(kMaxHandIn) + " decorations");
+  }
+  const std::string itemId = SectionRuns(call, kChristmasSection) ? kSectionDecoration : kDefaultDecoration;
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  json::object& item = FreeHeldItem(info, itemId, payload.count);
+  json::object finalItems;
+  TakeItem(item, itemId, payload.count, finalItems);
+  gs::LocalServer& server = call.world.Server();
+  json::object tree = SystemObject(server, StorageDocuments::kSystemActivities, kChristmasKey);
+  tree["count"] = IntMember(tree, "count") + payload.count;
+  WriteSystemObject(server, StorageDocuments::kSystemActivities, kChristmasKey, tree);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+}
+
+// After every answer with the caller's record that gave items: they raise the caller's stats
+// ("item." + item id, after the day's resets and login); the answer's record follows.
+void RaiseStats(const Call& call, json::value& data) {
+  if (!data.is_object() || call.userId.empty()) return;
+  json::object& answer = data.as_object();
+  json::value* playerInfo = answer.if_contains("playerInfo");
+  if (playerInfo == nullptr || !playerInfo->is_object()) return;
+  PlayerRecords records(call.world.Server());
+  std::optional<json::object> info = records.Find(call.userId);
+  if (!info) return;
+  const json::object before = ObjectMember(QuestPart(*info), "achievementStats");
+  TouchPlayerStats(*info, call.now);
+  json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
+  bool raised = false;
+  if (const json::value* rewardSet = answer.if_contains("rewardSet"); rewardSet != nullptr && rewardSet->is_object()) {
+    if (const json::value* items = rewardSet->as_object().if_contains("items"); items != nullptr && items->is_object()) {
+      for (const auto& entry : items->as_object()) {
+        if (!entry.value().is_object()) continue;
+        const std::int64_t amount = IntMember(entry.value().as_object(), "amount");
+        if (amount <= 0) continue;
+        const std::string key = "item." + std::string(entry.key());
+        stats[key] = IntMember(stats, key) + amount;
+        raised = true;
+      }
+    }
+  }
+  // Only an answer that gave items changes the record and itself (the day's login is counted by the
+  // claims themselves), so that other answers and a repeated request's stored answer stay the same.
+  if (!raised || stats == before) return;
+  records.Write(call.userId, *info);
+  json::object& shown = QuestPart(playerInfo->as_object());
+  shown["achievementStats"] = stats;
+  shown["achievementCountedAt"] = QuestPart(*info)["achievementCountedAt"];
+}
+
+}  // namespace achievements
+}  // namespace
+
+void AddAchievementFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcAchievementReward, &achievements::ClaimAchievement);
+  world.AddProcedure(ProcedureNames::RpcClubAchievementReward, &achievements::ClaimClubAchievement);
+  world.AddProcedure(ProcedureNames::RpcServerAchievementReward, &achievements::ClaimServerAchievement);
+  world.AddProcedure(ProcedureNames::RpcChristmasSubmit, &achievements::SubmitChristmas);
+  world.AddAnswerStep(&achievements::RaiseStats);
+}
+
+void SeedAchievementActivity(World& world) {
+  gs::LocalServer& server = world.Server();
+  const std::int64_t now = server.Now();
+  const std::int64_t dayStart = achievements::StartsOf(now).day;
+  WriteSystemObject(server, StorageDocuments::kSystemActivities, achievements::kSharedKey,
+                    json::object{{"resetTimer", IsoTime(dayStart)},
+                                 {"achievements", json::object{{"collect.evt00001.sectionevent00054", 120000},
+                                                               {"collect.evt00002_daily.sectionevent00054", 40}}}});
+}
+
+}  // namespace Lumaville::Server

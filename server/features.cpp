@@ -43,6 +43,7 @@ void AddFeatures(World& world) {
   AddGiftFeature(world);
   AddQuestFeature(world);
   AddRingBellFeature(world);
+  AddDailyMissionFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

@@ -341,6 +341,9 @@ void AssignDailyMissions(World& world, const std::string& userId, json::object& 
 
 void StartPackageSkills(World& world, const std::string& userId, json::object& info, const std::vector<RewardRecord>& rewards,
                         std::int64_t now) {
+  const bool hasSkill = std::any_of(rewards.begin(), rewards.end(),
+                                   [](const RewardRecord& reward) { return reward.rewardClass == "skill" && !reward.itemId.empty(); });
+  if (!hasSkill) return;
   bool started = false;
   const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
   json::object& log = ObjectMember(ObjectMember(info, "activities"), "activeSkills");

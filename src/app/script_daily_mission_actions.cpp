@@ -196,6 +196,10 @@ lv::engine::Task<void> RunDailyMissionAction(ScriptPrint print, std::vector<std:
       print("Nothing to buy");
       co_return;
     }
+    if (PlayerHub::Wallet().Moon() < general->premiumPurchaseCost) {
+      print("Not enough moon for the rising-star access: " + std::to_string(general->premiumPurchaseCost) + " needed");
+      co_return;
+    }
     general->ConfirmPurchasePremium();
     if (!NavigatorState::IsPopupShowing()) {
       print("The rising-star access was not offered");

@@ -325,8 +325,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
-                    "ExchangeShop", "FusionShop",
-                    "DailyMission", "HalloweenDailyMission"]
+                    "ExchangeShop", "FusionShop"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.
@@ -659,7 +658,9 @@ ASSETS = {
                 scene("SceneNavigator/RingBell.scene", "RingBell"),
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
-                scene("SceneNavigator/Index.scene", "Index")],
+                scene("SceneNavigator/Index.scene", "Index"),
+                scene("SceneNavigator/DailyMission.scene", "DailyMission"),
+                scene("SceneNavigator/HalloweenDailyMission.scene", "HalloweenDailyMission")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),

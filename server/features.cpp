@@ -43,7 +43,11 @@ void AddFeatures(World& world) {
   AddGiftFeature(world);
   AddQuestFeature(world);
   AddRingBellFeature(world);
+<<<<<<< HEAD
   AddAchievementFeature(world);
+=======
+  AddDailyMissionFeature(world);
+>>>>>>> daily66h
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

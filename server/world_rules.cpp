@@ -80,6 +80,22 @@ void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, Wo
   }
 }
 
+void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value value = ReadJsonFile(file);
+  if (!value.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : value.as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& effect = entry.as_object();
+    const json::value* feature = effect.if_contains("feature");
+    const json::value* method = effect.if_contains("method");
+    const json::value* id = effect.if_contains("id");
+    if (!feature || !method || !id || !feature->is_string() || !method->is_string() || !id->is_string()) continue;
+    if (feature->as_string() == "DailyMission" && method->as_string() == "Capacity") effects.emplace(id->as_string());
+  }
+}
+
 void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return;
@@ -288,6 +304,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
                           loaded.shopDiscountEffects);
   LoadWorkEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
                   loaded.workEffects);
+  LoadDailyMissionCapEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
+                             loaded.dailyMissionCapEffects);
   LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",

@@ -104,6 +104,9 @@ struct WorldRules {
   std::map<std::string, ShopDiscountEffect> shopDiscountEffects;
   // The work board's effects by effect id, from the same table.
   std::map<std::string, WorkEffect> workEffects;
+  // The effects that raise the daily-mission submission limit (feature DailyMission, method
+  // Capacity), from the same table.
+  std::set<std::string> dailyMissionCapEffects;
   // The packages' special conditions by product id, from resources/Data/SpecialPackageConditionData.json
   // beside the rules' folder (none when that file is absent).
   std::map<std::string, PackageCondition> packageConditions;

@@ -117,6 +117,7 @@ json::value TriggerGameStart(const Call& call) {
   for (const std::string& id : SuggestedFriends(call.world, call.userId)) suggested.emplace_back(id);
   ObjectMember(info, "activities")["suggestFriends"] = std::move(suggested);
   ResetPackageLimits(call.world.Server(), info, call.now);
+  AssignDailyMissions(call.world, call.userId, info, call.now);
   records.Write(call.userId, info);
   json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
   if (club) {

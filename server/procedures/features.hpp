@@ -191,4 +191,15 @@ void SeedSamplePair(World& world);
 // themselves (social.cpp); once per world.
 void SeedSampleCommunity(World& world);
 
+// daily_missions.cpp: the daily-mission boards ("daily_mission_submit_v2", "daily_mission_reward_claim_v2",
+// "daily_mission_reroll_v2").
+void AddDailyMissionFeature(World& world);
+// daily_missions.cpp: the caller's boards of today, assigned on the first request of a game day
+// (the rising-star board only while its access skill runs).
+void AssignDailyMissions(World& world, const std::string& userId, boost::json::object& info, std::int64_t now);
+// daily_missions.cpp: a package's skill rewards (class "skill") started in the skill log for the
+// skill's duration, then today's boards assigned again.
+void StartPackageSkills(World& world, const std::string& userId, boost::json::object& info,
+                        const std::vector<RewardRecord>& rewards, std::int64_t now);
+
 }  // namespace Lumaville::Server

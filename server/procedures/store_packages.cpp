@@ -312,6 +312,7 @@ json::value PurchasePackage(const Call& call) {
     limits[key] = AddAmounts(IntMember(limits, key), amount);
   }
   json::object rewardSet = GiveRewards(info, wallet, rewards, amount);
+  StartPackageSkills(call.world, call.userId, info, rewards, call.now);
   json::object& change = ObjectMember(rewardSet, "walletChangeSet");
   for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
   rewardSet["updatedWallet"] = wallet;

@@ -172,6 +172,7 @@
 #include "inventory/craft_machine.hpp"
 #include "inventory/exchange_shop.hpp"
 #include "inventory/fusion_panel.hpp"
+#include "quest/dailymission/daily_mission_panel.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/give_gift.hpp"
 #include "social/profile/give_pop.hpp"
@@ -553,6 +554,10 @@ void WireClient(const ClientEnvironment& env) {
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes
+
+  // The daily-mission boards' screens.
+  if (auto* scenes = lv::engine::SceneManager::Current()) DailyMissionPanel::RegisterScene(*scenes);  // node 69
+  if (auto* scenes = lv::engine::SceneManager::Current()) HalloweenDailyMissionPanel::RegisterScene(*scenes);  // node 83
 }
 
 void UnwireClient() {

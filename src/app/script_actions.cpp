@@ -24,6 +24,8 @@
 #include "app/script_exchange_actions.hpp"
 #include "app/script_fusion_actions.hpp"
 #include "app/script_club_shop_actions.hpp"
+      kind_ = Kind::Task;
+#include "app/script_daily_mission_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
@@ -653,12 +655,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion",
-                                                "club"};
-      kind_ = Kind::Task;
-                                                "clubshop", "clubcreate"};
-      kind_ = Kind::Task;
-                                                "achievement"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -869,6 +866,11 @@ void ScriptActions::Start(const std::string& line) {
       } else {
         task_.emplace(RunClubCreateAction(print, words[1], kLimit));
       }
+      kind_ = Kind::Task;
+    } else if (verb == "daily") {
+      // The daily-mission boards (app/script_daily_mission_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunDailyMissionAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -19,6 +19,7 @@
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
 #include "quest/achievement_progress.hpp"
+#include "quest/dailymission/daily_mission_components.hpp"
 #include "quest/quest_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/community/base_ring_bell_info.hpp"
@@ -226,6 +227,16 @@ class WorkingNotiPoint final : public BaseNotiPointCategory {
   }
 };
 
+// The daily-mission badge: the general board, or the rising-star board with access (a fresh board
+// object, so no open screen is needed).
+class DailyMissionNotiPoint final : public BaseNotiPointCategory {
+ public:
+  bool HasNotification() override {
+    DailyMissionComponents board;
+    return board.EvaluateNotiStatus();
+  }
+};
+
 class StickerBookNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override {
@@ -266,6 +277,7 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
     case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
     case NotiCategory::refillReward2: return std::make_unique<RefillReward2NotiPoint>();
     case NotiCategory::stickerBook: return std::make_unique<StickerBookNotiPoint>();
+    case NotiCategory::dailyMission: return std::make_unique<DailyMissionNotiPoint>();
     default: return nullptr;  // none, chat, shop, ... and 24: only stored statuses light them
   }
 }

@@ -10,8 +10,10 @@
 #include "core/slot_list.hpp"
 #include "engine/debug.hpp"
 #include "mail/noti_point_category.hpp"
+#include "player/inventory.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
+#include "player/quest_records.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
@@ -231,6 +233,10 @@ void NotiPointController::Install() {
     Instance().Refresh(NotiCategory::career);
     Instance().Refresh(NotiCategory::workBoard);
   }));
+  // The daily-mission badge follows the bag and the day's reset.
+  self.connections_.emplace_back(PlayerData::Inventory.OnInventoryUpdated.Add(
+      [](const ItemInstanceMap&) { Instance().Refresh(NotiCategory::dailyMission); }));
+  self.connections_.emplace_back(PlayerRewardCount::OnDailyReset.Add([] { Instance().Refresh(NotiCategory::dailyMission); }));
 }
 
 

@@ -150,6 +150,10 @@ class EffectManager {
   std::int32_t NextOnsenSoakDuration() const { return nextOnsenSoakDuration_; }
   bool ShouldCheckNewOnsenSkill() const { return shouldCheckNewOnsenSkill_; }
 
+  // Whether an active skill runs on the key now (its end after now, or none): the skill's own id or
+  // its effect's id; skillId names the first such skill ("" when none).
+  bool HasKeyAndEffecting(std::string_view key, std::string& skillId) const;
+
   void ResetForTests();
 
  private:

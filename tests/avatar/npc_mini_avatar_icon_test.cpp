@@ -1,6 +1,7 @@
 // The NPC's mini portrait over the skin loader: an NPC drawn as an avatar renders its icon without
 // waiting; a reset while the render is under way cancels it (nothing stays borrowed, nothing shows),
-// and a reset or the icon's end after it gives the rendered icon back.
+// and a reset or the icon's end after it gives the rendered icon back, also when the icon ends
+// while its render runs.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +103,17 @@ TEST_F(NpcMiniAvatarIconTest, AResetCancelsARenderUnderWayAndGivesARenderedIconB
   ASSERT_TRUE(TickUntil([this] { return icon_->avatarRawImage->hasTexture(); }));
   lv::engine::Object::DestroyImmediate(icon_->gameObject());
   EXPECT_FALSE(Borrowed(record)) << "the icon's end gave it back";
+}
+
+TEST_F(NpcMiniAvatarIconTest, AnIconDestroyedWhileItsRenderRunsKeepsNothing) {
+  // A list rebuilt while its portraits render: the render ends after its icon.
+  const Lumaville::AvatarDataV2 record = Record("npc002");
+  auto started = icon_->InitNpcAvatar("npc002");
+  ASSERT_TRUE(RunUntilCompleted(started));
+  ASSERT_TRUE(icon_->IsRendering());
+  lv::engine::Object::Destroy(icon_->gameObject());
+  Ticks(60);
+  EXPECT_FALSE(Borrowed(record)) << "the render's icon went back to the loader";
 }
 
 TEST_F(NpcMiniAvatarIconTest, AnUnknownNpcShowsNothing) {

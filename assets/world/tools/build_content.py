@@ -662,7 +662,12 @@ ASSETS = {
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
                 scene("SceneNavigator/Index.scene", "Index"),
+<<<<<<< HEAD
                 scene("SceneNavigator/Club.scene", "Club")],
+=======
+                scene("SceneNavigator/DailyMission.scene", "DailyMission"),
+                scene("SceneNavigator/HalloweenDailyMission.scene", "HalloweenDailyMission")],
+>>>>>>> daily66h
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),

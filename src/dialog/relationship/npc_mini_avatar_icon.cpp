@@ -92,7 +92,14 @@ lv::engine::Task<void> NpcMiniAvatarIcon::CreateAvatar(lv::engine::Ref<NpcMiniAv
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr) co_return;
   std::shared_ptr<lv::engine::RenderTexture> texture = co_await loader->EnqueueLoadStaticIconAsync(avatar, token);
-  const lv::engine::Ref<lv::engine::ui::RawImage> image = self ? self->avatarRawImage : nullptr;
+  if (!self) {
+    // The icon ended meanwhile, and its load action with it: the borrowed icon goes back at once.
+    if (texture) {
+      if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(avatar);
+    }
+    co_return;
+  }
+  const lv::engine::Ref<lv::engine::ui::RawImage> image = self->avatarRawImage;
   // The icon is borrowed from the loader until the next reset or the icon's end.
   load.AppendDisposeSubject([avatar, image] {
     if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(avatar);

@@ -1,6 +1,7 @@
 #include "dialog/dialog_feature.hpp"
 
 #include "dialog/dialog_builtin_features.hpp"
+#include "dialog/features/club_rename_feature.hpp"
 #include "engine/debug.hpp"
 #include "inventory/fusion_shop_feature.hpp"
 #include "room/protection/security_house_feature.hpp"
@@ -20,6 +21,7 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
+  if (featureId == ClubRenameFeature::kFeatureId) return std::make_unique<ClubRenameFeature>();
   return nullptr;
 }
 

@@ -37,6 +37,7 @@ void AddFeatures(World& world) {
   AddStorePackageFeature(world);
   AddAppearanceShopFeature(world);
   AddProtectionFeature(world);
+  AddRenameFeature(world);
   AddOnsenFeature(world);
   AddMachinesFeature(world);
   AddFarmingFeature(world);

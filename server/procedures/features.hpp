@@ -175,6 +175,8 @@ void AddAppearanceShopFeature(World& world);
 void AddAuctionFeature(World& world);
 // protection.cpp: a week of protection for a floor of the own room or marital house ("area_purchase_protect").
 void AddProtectionFeature(World& world);
+// rename.cpp: the paid renames of the caller's character ("rename") and club ("club_rename").
+void AddRenameFeature(World& world);
 // onsen.cpp: the soak pings of an onsen zone's match (requests 301 and, with the VIP onsen skill, 305).
 void AddOnsenFeature(World& world);
 // rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.

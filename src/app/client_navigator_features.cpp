@@ -5,6 +5,8 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/ui_channel_select_popup.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
 #include "inventory/item_detail.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "social/chat/chat_panel.hpp"
@@ -36,6 +38,19 @@ void ClientNavigatorFeatures::CloseChannelSelectPopup() const {
 void ClientNavigatorFeatures::SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) const {
   GatheringMinigamePanels::SetMinigameNodeForChat(panel, isOpen);
 }
+
+void ClientNavigatorFeatures::ShowGuidePanel(lv::engine::GameObject* target, std::function<void()> onFinish,
+                                             bool withArrow, bool withFocusCircle) const {
+  UiGuidePopup::ShowGuidePanel(target, std::move(onFinish), withArrow, withFocusCircle);
+}
+
+void ClientNavigatorFeatures::HideGuidePanel() const { UiGuidePopup::HideGuidePanel(); }
+
+void ClientNavigatorFeatures::ResetGuideUi() const { UiGuidePopup::Reset(); }
+
+void ClientNavigatorFeatures::HideTutorial() const { TutorialPanel::Hide(); }
+
+bool ClientNavigatorFeatures::GuidePanelShown() const { return UiGuidePopup::IsShown(); }
 
 bool ClientNavigatorFeatures::MainGameControllerExists() const { return MainGameController::Instance() != nullptr; }
 

@@ -2,8 +2,8 @@
 // ClientNavigatorFeatures: the client's filler of the navigator's calls and questions into the
 // features above it. The composition root installs it (WireClient) and removes it (UnwireClient);
 // each entry reaches its feature directly. The entries whose feature is not built yet keep the
-// navigator's defaults (a skipped call with its log line, a query answering false): the guide
-// layer and the tutorial layer. Main thread only.
+// navigator's defaults (a skipped call with its log line, a query answering false). Main thread
+// only.
 #include <string>
 
 #include "ui/navigation/navigator_features.hpp"
@@ -25,8 +25,13 @@ class ClientNavigatorFeatures final : public NavigatorFeatures {
   // The open gathering minigame's panel narrows for the chat panel, or widens again
   // (GatheringMinigamePanels::SetMinigameNodeForChat).
   void SetMinigameNodeForChat(NavigationNode* panel, bool isOpen) const override;
-  // Not filled yet: ShowGuidePanel, HideGuidePanel, ResetGuideUi and GuidePanelShown (the guide
-  // layer), HideTutorial (the tutorial layer).
+  // The guide layer is the UI guide popup (UiGuidePopup); the tutorial layer the tutorial panel.
+  void ShowGuidePanel(lv::engine::GameObject* target, std::function<void()> onFinish, bool withArrow,
+                      bool withFocusCircle) const override;
+  void HideGuidePanel() const override;
+  void ResetGuideUi() const override;
+  void HideTutorial() const override;
+  bool GuidePanelShown() const override;
 
   // The main scene's controller exists / has finished its start-up (MainGameController).
   bool MainGameControllerExists() const override;

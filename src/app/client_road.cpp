@@ -20,6 +20,8 @@
 #include "base/exception_text.hpp"
 #include "core/any_case_json.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "data/game_database.hpp"
@@ -209,6 +211,37 @@ bool ClientRoad::AskToClose(const std::string& label, const std::function<void()
 }
 
 bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
+  // A tutorial step of the start-up waits for the player: the answer taps its next button, or the
+  // element its guide points at. Past the start-up the tutorial is the script's actions'.
+  if (!(outcomeShown_ && actionLast_)) {
+    const TutorialPanel::View& step = TutorialPanel::CurrentView();
+    const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
+    if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown())) {
+      lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
+      const std::string offered = next ? "[next]" : step.nextGuideButton ? "[next guide]" : "[tap the guide]";
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " " + offered);
+      if (reader.Next() == ScriptReader::Answer::Quit) {
+        lv::engine::Application::Quit();
+        return true;
+      }
+      if (next) {
+        Print("> next");
+        TutorialPanel::ShowNextTutorialStep();
+      } else if (step.nextGuideButton) {
+        Print("> next guide");
+        TutorialPanel::NextTutorialGuideStep();
+      } else {
+        Print("> " + (target != nullptr ? target->name() : std::string("guide")));
+        lv::engine::ui::Button* button = target ? target->GetComponent<lv::engine::ui::Button>() : nullptr;
+        if (button != nullptr) {
+          button->onClick.Invoke();
+        } else {
+          UiGuidePopup::ClickButton();
+        }
+      }
+      return true;
+    }
+  }
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   if (navigator == nullptr || navigator->IsStackEmpty()) return false;
   NodeData& top = navigator->GetCurrentNode();

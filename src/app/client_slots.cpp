@@ -15,6 +15,7 @@
 #include "data/player_asset_hooks.hpp"
 #include "data/player_state_hooks.hpp"
 #include "data/text_asset_loader.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/graphics.hpp"
 #include "net/firebase_service.hpp"
 #include "net/network_environment.hpp"
@@ -86,6 +87,7 @@ SlotList ClientSlots() {
   // The main scene.
   MainGameMessageState::AddSlots(list);
   NavigatorFeatures::AddSlots(list);
+  TutorialPanel::AddSlots(list);
   MatchDispatchTables::AddSlots(list);
   return list;
 }

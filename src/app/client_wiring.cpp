@@ -27,6 +27,8 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "app/client_tutorial_reach.hpp"
+#include "dialog/features/rename_player.hpp"
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
@@ -453,6 +455,8 @@ void WireClient(const ClientEnvironment& env) {
   // The main scene: its messages, the navigator's questions and restart steps, its panels.
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
+  TutorialPanel::SetReach(ClientTutorialReach());        // TutorialPanel: the HUD's guide map, chat, quests
+  RenamePlayer::RegisterTemplates();                     // the rename screens of the player and the club
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step
   SceneNavigator::SetRestartStep(SceneNavigator::kResetQuestManager, &ResetQuestManager);  // restart step

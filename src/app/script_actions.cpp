@@ -27,6 +27,8 @@
       kind_ = Kind::Task;
 #include "app/script_daily_mission_actions.hpp"
 #include "app/script_work_actions.hpp"
+#include "app/script_tutorial_actions.hpp"
+#include "app/script_rename_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_voice_actions.hpp"
 #include "app/script_marry_actions.hpp"
@@ -655,7 +657,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -871,6 +873,22 @@ void ScriptActions::Start(const std::string& line) {
       // The daily-mission boards (app/script_daily_mission_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunDailyMissionAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "tutorial" || verb == "guide") {
+      // The tutorial panel and the UI guide (app/script_tutorial_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      ScriptPrint print = [shared](const std::string& text) { shared->Print(text); };
+      if (verb == "tutorial") {
+        task_.emplace(RunTutorialAction(print, words, kLimit));
+      } else {
+        task_.emplace(RunGuideAction(print, words, kLimit));
+      }
+      kind_ = Kind::Task;
+    } else if ((verb == "rename" || verb == "clubrename") && words.size() >= 2) {
+      // The rename screens of the player and the club (app/script_rename_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunRenameAction([shared](const std::string& text) { shared->Print(text); }, verb == "clubrename",
+                                    RestAfter(line, 1), kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

@@ -1,77 +1,245 @@
 #pragma once
-// TutorialController: the game's tutorials, by key. A message tutorial is focused on objects of a
-// screen; a guided tutorial leads the player through a feature. Neither is due while no tutorial
-// content exists in the game: every call answers false at once and the caller goes on.
+// The game's tutorials, by key. A message tutorial is a few text boxes advanced by taps, each
+// optionally bringing one element of the calling screen forward; a guided tutorial leads the
+// player through a feature, step by step, to a HUD button, a screen, a popup, a place or a piece of
+// furniture and waits until the player has used it. A key once stored as done never starts again.
+// TutorialController is the entry point of the prompt chain, the zone arrivals and the tutorial
+// quest; TutorialPanel draws the tutorial and keeps the done store. Main thread only.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/component.hpp"
 #include "engine/tasks.hpp"
+
+namespace lv::engine {
+class GameObject;
+}
 
 namespace Lumaville {
 
-// The names of the tutorials.
+class SlotList;
+
+// The names of the tutorials: each is the stored done key and the key of its steps in the tutorial
+// data.
 struct TutorialKey {
+  static constexpr std::string_view Tutorial_Skip_Popup = "Tutorial Skip Popup";
   static constexpr std::string_view Player_Status = "Player Status";
+  static constexpr std::string_view Character_Info = "Character Information";
+  static constexpr std::string_view Character_Data = "Character Data";
+  static constexpr std::string_view Build_Mode = "Build Mode";
+  static constexpr std::string_view Costume_Mode = "Costume Mode";
+  static constexpr std::string_view Career_System = "Career System";
+  static constexpr std::string_view Workboard_System = "Workboard System";
+  static constexpr std::string_view Craft_System = "Craft System";
+  static constexpr std::string_view Party_Game_System = "Party Game System";
+  static constexpr std::string_view Minigame_System_Fishing = "Fishing Minigame System";
+  static constexpr std::string_view Minigame_System_Mining = "Mining Minigame System";
+  static constexpr std::string_view Minigame_System_Bird = "Bird Minigame System";
+  static constexpr std::string_view Minigame_System_Bug = "Insect Minigame System";
+  static constexpr std::string_view Minigame_System_Selfie = "Selfie Minigame System";
+  static constexpr std::string_view Onsen_System = "Onsen System";
+  static constexpr std::string_view Park_Travel_Guide = "Park Travel Guide";
+  static constexpr std::string_view Mall_Travel_Guide = "Mall Travel Guide";
+  static constexpr std::string_view Minigame_Fishing_Guide = "Minigame Fishing Guide";
+  static constexpr std::string_view Quest_Guide = "Quest Guide";
+  static constexpr std::string_view Workboard_Guide = "Workboard Guide";
   static constexpr std::string_view Costume_Guide = "Costume Guide";
   static constexpr std::string_view Build_Guide = "Build Guide";
-  static constexpr std::string_view Mall_Travel_Guide = "Mall Travel Guide";
-  static constexpr std::string_view Onsen_System = "Onsen System";
-  static constexpr std::string_view Minigame_System_Selfie = "Selfie Minigame System";
-  static constexpr std::string_view Character_Info = "Character Information";
-  static constexpr std::string_view Career_System = "Career System";
+  static constexpr std::string_view Mypark02_Guide = "Mypark02 Guide";
+  static constexpr std::string_view Quest_Done_Guide = "Quest Done Guide";
+  static constexpr std::string_view All_Tutorial_Guide_Done = "All Tutorial Guide Done";
+  static constexpr std::string_view Tutorial_Reward = "Chair Reward";
+
+  // Every key, in the table's order.
+  static constexpr std::array<std::string_view, 27> All = {
+      Tutorial_Skip_Popup, Player_Status, Character_Info, Character_Data, Build_Mode, Costume_Mode,
+      Career_System, Workboard_System, Craft_System, Party_Game_System, Minigame_System_Fishing,
+      Minigame_System_Mining, Minigame_System_Bird, Minigame_System_Bug, Minigame_System_Selfie,
+      Onsen_System, Park_Travel_Guide, Mall_Travel_Guide, Minigame_Fishing_Guide, Quest_Guide,
+      Workboard_Guide, Costume_Guide, Build_Guide, Mypark02_Guide, Quest_Done_Guide,
+      All_Tutorial_Guide_Done, Tutorial_Reward};
 };
 
-// The objects a message tutorial focuses (the HUD carries one).
-class TutorialFocus;
+// Where the message box stands.
+enum class TutorialPosition : std::int32_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+
+// A screen's focus map of its message tutorial: for a step, where the box stands and which element
+// is brought above the overlay (none: the box only).
+struct TutorialFocusObject {
+  lv::engine::GameObject* rectTransform = nullptr;
+  std::int32_t step = 0;
+  bool useParentPos = false;
+  TutorialPosition tutorialPosition = TutorialPosition::Bottom;
+};
+
+class TutorialFocus : public lv::engine::Behaviour {
+ public:
+  std::vector<TutorialFocusObject> focusObjectList;
+  // The first entry of the step, or null.
+  const TutorialFocusObject* GetRectTransformByStep(std::int32_t step) const;
+};
+
+// A guide map (the HUD's, a screen node's or a popup's): the object each guided step's message id
+// points at.
+enum class UiObjectType : std::int32_t { Button = 0, Container = 1, NonButton = 2 };
+
+struct TutorialGuideObject {
+  std::string id;
+  UiObjectType uiObjectType = UiObjectType::Button;
+  lv::engine::GameObject* uiObject = nullptr;
+  std::int32_t containerChildIndex = 0;
+  TutorialPosition tutorialPosition = TutorialPosition::Bottom;
+};
+
+class TutorialGuide : public lv::engine::Behaviour {
+ public:
+  std::vector<TutorialGuideObject> tutorialUiObjectList;
+  // The first entry of the id, or null.
+  const TutorialGuideObject* GetGuideObjectById(std::string_view id) const;
+};
 
 class TutorialController {
  public:
   using Action = std::function<void()>;
 
+  static constexpr std::string_view TutorialQuestId = "qss0215";
+  static constexpr std::int32_t delayTimeMillisec = 500;
+  static constexpr std::int32_t LevelMaxExceed = 1;
+  static constexpr std::string_view SkipTutorialKey = "skip_tutorial";
+
   TutorialController() = delete;
 
-  // A tutorial is running.
+  // A controller session runs (from its start to its end action).
   static bool IsTutorialMode();
   // True when the message tutorial started; its end then runs onTutorialSessionEnd.
   static lv::engine::Task<bool> CallTutorialMessage(std::string tutorialKey, TutorialFocus* tutorialFocus,
                                                     Action onTutorialSessionEnd);
   // True when the guided tutorial started; its end then runs onTutorialSessionEnd.
   static lv::engine::Task<bool> CallTutorialGuide(std::string tutorialKey, Action onTutorialSessionEnd);
-  // Forgets the tutorial that was running (the restart).
+  // Clears the panel's running steps and processing flag (the restart).
   static void ResetInitTutorial();
 
-  // The zone guides: each starts its beginner guide when the guide's conditions hold; true when it
-  // started. No beginner guide exists in the game yet, so none starts.
+  // The guide checks: each starts its guided tutorial when it is due; true when it started.
+  // Callers start them without waiting.
+  static lv::engine::Task<bool> CheckMall01GuideTutorial();
   static lv::engine::Task<bool> CheckMyPark02GuideTutorial();
   static lv::engine::Task<bool> CheckFishingGuideTutorial();
-  static lv::engine::Task<bool> CheckMall01GuideTutorial();
+  static lv::engine::Task<bool> CheckFinishQuestGuideTutorial();
+  static lv::engine::Task<bool> CheckParkTraveltGuideTutorial();
+  static lv::engine::Task<bool> CheckWorkingGuideTutorial();
+  static void OnFinishTutorialQuest();
+
+  static bool CheckWorkboardTutorialDone();
+  static bool CheckHasDoneFishingTutorial();
+  static bool CheckHasDoneBuildTutorial();
+  static bool GetHoldWorkBoardForTutorial();
+  // The local integer "skip_tutorial" is 1.
+  static bool CheckSkipTutorial();
 };
 
-// The tutorial panel of the navigator's canvas: shows the steps of a message tutorial.
+// The tutorial panel of the navigator's canvas: draws the running tutorial and keeps the done store
+// (the remote save's keys, then the local save's).
 class TutorialPanel {
  public:
   using Action = std::function<void()>;
 
+  enum class GuideType : std::int32_t { None = 0, Main = 1, Node = 2, Popup = 3, Location = 4, Object = 5 };
+
+  static constexpr std::string_view UiSortingLayer = "UI";
+  static constexpr std::int32_t OverlaySortingOrder = 70;
+  static constexpr std::int32_t FocusedObjectSortingOrder = 71;
+  static constexpr float SkipTimeDelay = 0.5f;
+  static constexpr std::string_view startWorkBoard = "ttrwbg0008";
+  static constexpr std::string_view endWorkBoard = "ttrwbg0011";
+  // The looks for a guide map, 500 ms apart.
+  static constexpr int kGuideMapLooks = 10;
+
+  // What the panel shows, for the canvas and the answer script.
+  struct View {
+    bool shown = false;
+    bool overlay = false;
+    bool messageBox = false;
+    bool nextTutorialButton = false;
+    bool nextTutorialInteractable = false;
+    bool nextGuideButton = false;
+    bool skipText = false;
+    float timerFill = 0;
+    TutorialPosition position = TutorialPosition::Bottom;
+    std::string key;
+    std::string messageId;
+    std::string text;
+    // The element brought above the overlay (its canvas: override sorting, "UI", 71), or null.
+    lv::engine::GameObject* focused = nullptr;
+  };
+
+  // What the panel reaches above its folder, filled by the composition root (empty: nothing there).
+  struct Reach {
+    // The HUD's guide map; the guide map of a registered popup of the navigator canvas.
+    std::function<TutorialGuide*()> mainGuide;
+    std::function<TutorialGuide*(const std::string& popupKey)> popupGuide;
+    // A placed object of the room's furniture container by name.
+    std::function<lv::engine::GameObject*(const std::string& name)> findFurniture;
+    // The player character's location guide to a place and object guide to a piece of furniture;
+    // each runs its action when the player has arrived or tapped it.
+    std::function<void(lv::engine::GameObject* target, Action)> startLocationGuide;
+    std::function<void(lv::engine::GameObject* target, Action)> startObjectGuide;
+    // The player's movement locked / unlocked.
+    std::function<void(bool locked)> lockMovement;
+    // The session's camera zoom and megaphone display on / off.
+    std::function<void(bool on)> sessionDisplays;
+    // The HUD's chat panel closes.
+    std::function<void()> closeChat;
+    // The reward of a quest is claimed directly.
+    std::function<void(const std::string& questId)> claimQuestReward;
+    // The quest is rewarded.
+    std::function<bool(const std::string& questId)> questRewarded;
+  };
+
   TutorialPanel() = delete;
 
-  // Shows the steps of `key` from the tutorial data. Nothing while a tutorial is running or when
-  // the key is recorded as seen in the local save store; an error line when the key has no steps.
-  // What was shown is kept for ShownKeys (no tutorial screen exists yet to show it on).
+  static void SetReach(Reach reach);
+  // Its entry in the client's slot list (core/slot_list.hpp).
+  static void AddSlots(SlotList& list);
+
+  // Starts a message tutorial (neither the level nor the skip flag is tested). Refused with
+  // "Tutorial is running" while one runs; nothing for a done key; "Tutorial data not found" without
+  // steps.
   static void ShowTutorialMessage(std::string_view key, TutorialFocus* tutorialFocus, Action onTutorialSessionEnd);
-  // The keys shown so far, in order.
+  // Starts a guided tutorial; without steps it logs "Tutorial data not found" and ends at once.
+  static void ShowTutorialGuide(std::string_view key, Action onTutorialSessionEnd);
+  // The next-message button: the next step, or the end after the last.
+  static void ShowNextTutorialStep();
+  // The next-guide button and the pointers' completion action.
+  static void NextTutorialGuideStep();
+  static void CheckNextTutorialStep(std::string_view key);
+  static bool IsProcessingTutorialKey(std::string_view key);
+  static void ResetCurrentData();
+  // Hides the panel (the restart, the navigator hiding its popups).
+  static void Hide();
+  static const View& CurrentView();
+  // A tutorial's steps are running.
+  static bool IsRunning();
+
+  // ---- the done store
+  static bool CheckTutorialFirstTime(std::string_view key);
+  static void SaveTutorialKey(std::string_view key);
+  static void SkipTutorial(std::string_view key);
+  static void SkipAllTutorial();
+  // Deletes every key from the local save: a new character starts its tutorials again on this
+  // device unless the remote save holds them.
+  static void ResetTutorial();
+  static bool IsLevelExceed(std::int32_t playerLevel) { return playerLevel > TutorialController::LevelMaxExceed; }
+  static bool IsHoldWorkBoard();
+  static void CheckTutorialWorkBoard(std::string_view messageId);
+  static const std::string& CurrentTutorialKey();
+
+  // The keys whose tutorial was started, in order.
   static const std::vector<std::string>& ShownKeys();
   static void ResetForTests();
-
-  // Every tutorial's progress key, as the local save store keeps it.
-  static constexpr std::array<std::string_view, 4> kProgressKeys = {
-      TutorialKey::Player_Status, TutorialKey::Costume_Guide, TutorialKey::Build_Guide, TutorialKey::Mall_Travel_Guide};
-
-  // Deletes every tutorial progress key from the local save store: a new character forgets the
-  // progress of an earlier one on this device, so that its tutorials start from the beginning.
-  static void ResetTutorial();
 };
 
 }  // namespace Lumaville

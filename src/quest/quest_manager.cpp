@@ -552,7 +552,7 @@ std::vector<std::uint32_t> QuestManager::GetQuestsIndicesByRelatedNpc(const std:
     if (lines == dict->end() || lines->second.empty()) continue;
     const auto& npcs = master->npcTalkList;
     if (std::find(npcs.begin(), npcs.end(), npcId) == npcs.end()) continue;
-    if (master->questId == TutorialQuestId && IsFinished(master->questId)) continue;
+    if (CheckSkipTutorialQuest(master->questId)) continue;
     if (!GetCurrentDialogKeys(master->questId)) {
       if (master->npcTalkStart == npcId) ids.push_back(uid);
       continue;

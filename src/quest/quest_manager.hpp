@@ -231,6 +231,8 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   bool CheckRequiredItemsCanBeRemove(std::uint32_t questId, std::function<void()>& alertPopupCallback);
   // Starts the tutorial's quest-guide check for the tutorial quest.
   static void CheckPlayTutorialQuestReward(const std::string& questId);
+  // The tutorial quest is offered by no NPC until the build guide is done, nor above level 3.
+  static bool CheckSkipTutorialQuest(const std::string& questId);
 
   // The dialog lines and the open conversation (one for the process, kept with the quests).
   DialogManager& dialogManager();

@@ -12,6 +12,7 @@
 #include "data/item_instance.hpp"
 #include "data/quest_data_container.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -156,8 +157,12 @@ bool QuestManager::CheckRequiredItemsCanBeRemove(std::uint32_t questId, std::fun
 }
 
 void QuestManager::CheckPlayTutorialQuestReward(const std::string& questId) {
-  // The tutorial's quest-guide check; the guide itself starts nothing yet.
-  if (questId == TutorialQuestId) Debug::Log("The tutorial quest's guide check for " + questId);
+  if (questId == TutorialQuestId) TutorialController::CheckFinishQuestGuideTutorial().Forget();
+}
+
+bool QuestManager::CheckSkipTutorialQuest(const std::string& questId) {
+  return questId == TutorialQuestId &&
+         (!TutorialController::CheckHasDoneBuildTutorial() || PlayerData::LevelAndExp.Level() > 3);
 }
 
 // --- the executor ----------------------------------------------------------------------------------

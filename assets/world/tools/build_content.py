@@ -328,7 +328,11 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
                     "ExchangeShop", "FusionShop",
+<<<<<<< HEAD
                     "ClubCreate"]
+=======
+                    "RenamePlayer", "RenameClub"]
+>>>>>>> tut67h
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.

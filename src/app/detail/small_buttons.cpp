@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/hud/ui_main_game.hpp"
+#include "dialog/beginner_guide_events.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -47,6 +48,7 @@ void GoToNavigationNodeButton::Init() {
     GoToNavigationNodeButton* b = self.Get();
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (b == nullptr || navigator == nullptr) return;
+    BeginnerGuideEvents::ClickButtonGuide().Invoke();
     navigator->GoToNode(b->node, b->onNodeChange, false, false, {});
   });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/hud/chat_ui_main_game.hpp"
+#include "app/hud/hud_tutorial_maps.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/party/external_game_root.hpp"
@@ -393,6 +394,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->cheatUiButton->cheatDateLabel = setting_page::MakeText("CheatDate", hud->topRightPanel->transform());
   BuildChat(*hud, area);
   LayOutHud(root->transform());
+  AddHudTutorialMaps(*hud);
   return hud;
 }
 
@@ -419,7 +421,15 @@ void UiMainGame::InitializeModule() {
   });
   uiMainGameSkillDropdown->Initialize();
   // The skill list follows the player's active skills: read now and after every accepted update.
-  playerUpdate_ = PlayerData::OnFinishUpdatePlayerInfo.Add([] { EffectManager::Instance().Refresh(); });
+  playerUpdate_ = PlayerData::OnFinishUpdatePlayerInfo.Add([self] {
+    EffectManager::Instance().Refresh();
+    // A rename shows at once: the name follows every accepted update.
+    if (self && self->characterInfo && self->characterInfo->overrideNameInfo.empty()) {
+      if (auto* name = self->characterInfo->usernameText.Get()) {
+        name->SetText(NetworkService::HasMainPlayerAccount() ? NetworkService::GetMainPlayerDisplayName() : PlayerData::Name);
+      }
+    }
+  });
   EffectManager::Instance().Refresh();
   uiMaingameMapZone->floorTravel = [self](const HudLocation& location, int floor) {
     if (self && self->world.travelToFloor) self->world.travelToFloor(location, floor);

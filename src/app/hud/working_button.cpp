@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/hud/hud_widgets.hpp"
+#include "dialog/beginner_guide_events.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
@@ -46,7 +47,10 @@ lv::engine::Task<void> WorkingButton::ShowLater(Ref<WorkingButton> self) {
   if (self) SetShown(self->ButtonObject(), true);
 }
 
-void WorkingButton::Hide() { SetShown(ButtonObject(), false); }
+void WorkingButton::Hide() {
+  SetShown(ButtonObject(), false);
+  BeginnerGuideEvents::ClickButtonGuide().Invoke();
+}
 
 bool WorkingButton::IsShow() const {
   const GameObject* object = ButtonObject();

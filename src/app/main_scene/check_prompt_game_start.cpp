@@ -254,8 +254,10 @@ Task<void> CheckPromptGameStart::ShowMainUi(std::shared_ptr<CheckPromptGameStart
 
 Task<void> CheckPromptGameStart::CheckPlayerStatusTutorial(std::shared_ptr<CheckPromptGameStart> self) {
   std::function<void()> next = self->NextOnce();
+  UiMainGame* hud = UiMainGame::Current();
+  TutorialFocus* focus = hud ? hud->gameObject()->GetComponent<TutorialFocus>() : nullptr;
   const bool started =
-      co_await TutorialController::CallTutorialMessage(std::string(TutorialKey::Player_Status), nullptr, next);
+      co_await TutorialController::CallTutorialMessage(std::string(TutorialKey::Player_Status), focus, next);
   if (!started) next();
 }
 

@@ -1,4 +1,6 @@
 #include "app/match/ui_channel_select_popup.hpp"
+#include "dialog/beginner_guide_events.hpp"
+#include "dialog/ui_guide_popup.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -172,9 +174,12 @@ void UiMatchButton::OnSelectChannel() {
   const std::int32_t limit =
       PlayerData::IsDeveloper() ? UiChannelSelectPopup::ChannelLimitForDev : UiChannelSelectPopup::ChannelLimit;
   if (channelInfo->Population < limit) {
+    BeginnerGuideEvents::ClickButtonGuide().Invoke();
     if (onSelectChannel) onSelectChannel(*channelInfo);
     return;
   }
+  // A guide waits on the channel buttons: a full one answers nothing.
+  if (UiGuidePopup::IsUiGuideMode()) return;
   UIAlertPopupData record;
   record.message = LocalizationSystem::GetText(NakamaMatchConnect::kChannelFullKey);
   NavigatorState::ShowAlertPopup(std::move(record));

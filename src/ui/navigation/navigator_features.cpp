@@ -78,12 +78,9 @@ void NavigatorFeatures::AddSlots(SlotList& list) {
   list.Add("`NavigatorFeatures` (the navigator's calls and questions into the features above it)", "ui",
            "`NavigatorFeatures::Install(&kClientNavigatorFeatures);` (`ClientNavigatorFeatures`, src/app: the HUD's "
            "open, the HUD chat's open state and its chat boxes, the item detail, the channel popup's close and open "
-           "state, the avatar's icon skins, the main scene's controller and start-up, the gathering minigames' chat size)",
+           "state, the avatar's icon skins, the main scene's controller and start-up, the gathering minigames' chat size, "
+           "the UI guide popup's show, hide, reset and shown state, the tutorial panel's hide)",
            [] { return InstalledNavigatorFeatures().installed != nullptr; }, [] { Install(nullptr); });
-  // The entries the client's filler leaves at their defaults: their features are not built yet.
-  list.AddUnbuilt("`NavigatorFeatures::ShowGuidePanel`, `HideGuidePanel`, `ResetGuideUi`, `GuidePanelShown`", "ui",
-                  "the guide layer (src/dialog)");
-  list.AddUnbuilt("`NavigatorFeatures::HideTutorial`", "ui", "the tutorial layer (src/dialog)");
 }
 
 }  // namespace Lumaville

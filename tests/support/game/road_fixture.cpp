@@ -28,6 +28,8 @@
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
 #include "data/masterdata_checker.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
@@ -99,6 +101,8 @@ void RoadFixture::ResetRoadState() {
   RestartEvent::ResetForTests();
   LocalSaveManager::ResetSettings();
   SettingManager::ResetForTests();
+  TutorialPanel::ResetForTests();
+  UiGuidePopup::ResetForTests();
 }
 
 void RoadFixture::SetUpRoad(const std::string& folder) {

@@ -70,17 +70,17 @@ TEST_F(AreaTutorialTest, AKeyWithoutDataIsAnError) {
   AreaConfig::SetOnsenMode("zone_onsen01");
   AreaTutorial::TryShowTutorial();  // no tutorial data loaded
   EXPECT_TRUE(TutorialPanel::ShownKeys().empty());
-  EXPECT_TRUE(log.Contains("No tutorial data for the key Onsen System"));
+  EXPECT_TRUE(log.Contains("Tutorial data not found"));
 }
 
-TEST_F(AreaTutorialTest, EveryZoneGuideCheckEndsAndStartsNoGuideYet) {
+TEST_F(AreaTutorialTest, TheGuideZonesStartTheirGuideWhichEndsAtOnceWithoutTutorialData) {
   lv::test::LogCapture log;
   for (const char* zone : {"zone_mypark01", "zone_mypark02", "zone_fashionmall01", "zone_town01", ""}) {
     AreaTutorial::CheckTutorial(zone);
+    Ticks(60);  // the guide's preparation
+    EXPECT_FALSE(TutorialController::IsTutorialMode()) << zone;
   }
-  Ticks(2);
-  EXPECT_FALSE(TutorialController::IsTutorialMode());
-  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(log.Count("Tutorial data not found"), 3);
 }
 
 }  // namespace

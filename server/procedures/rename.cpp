@@ -1,0 +1,230 @@
+// The paid renames: "rename" gives the caller's character a new display name and "club_rename"
+// the caller's club a new name, each for one held, unlocked ticket of its feature ("rename-player",
+// "rename-club" of the feature costs) or else for the feature's currency cost. A name follows the
+// rules of the client's name box: more than 3 characters, only Latin letters, digits and the Thai
+// block, none of the prohibited words. A refusal takes nothing and renames nothing.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "engine/file_io.hpp"
+#include "protocol/master_records.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/club_memberships.hpp"
+#include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
+#include "server/records.hpp"
+#include "server/reply.hpp"
+#include "server/world.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace Lumaville::Server {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+namespace {
+
+constexpr const char* kRenamePlayerFeature = "rename-player";
+constexpr const char* kRenameClubFeature = "rename-club";
+
+std::size_t RenameNameCharacters(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Latin letters, digits and the Thai block U+0E01 to U+0E5B, in well-formed UTF-8.
+bool IsRenameNameText(const std::string& name) {
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      ++i;
+      continue;
+    }
+    if (c != 0xE0 || i + 2 >= name.size()) return false;
+    const unsigned char b1 = static_cast<unsigned char>(name[i + 1]);
+    const unsigned char b2 = static_cast<unsigned char>(name[i + 2]);
+    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
+    const std::uint32_t point = ((c & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+    if (point < 0x0E01 || point > 0x0E5B) return false;
+    i += 3;
+  }
+  return true;
+}
+
+std::string RenameLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// The words of every list of "profanitys" in resources/Data/ProhibitedWords.json beside the master
+// data's folder; none when the file is absent or unreadable.
+std::vector<std::string> RenameProhibitedWords() {
+  std::vector<std::string> words;
+  const auto file = MasterdataBundle::SourceTreeFolder().parent_path() / "resources" / "Data" / "ProhibitedWords.json";
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return words;
+  boost::system::error_code error;
+  const json::value value = json::parse(lv::engine::File::ReadAllText(file), error);
+  const json::value* lists = !error && value.is_object() ? value.as_object().if_contains("profanitys") : nullptr;
+  if (lists == nullptr || !lists->is_object()) return words;
+  for (const auto& language : lists->as_object()) {
+    if (!language.value().is_array()) continue;
+    for (const json::value& word : language.value().as_array()) {
+      if (word.is_string() && !word.as_string().empty()) words.push_back(RenameLower(std::string(word.as_string())));
+    }
+  }
+  return words;
+}
+
+// Refusal BadRequest for a name the name box would not take.
+void CheckRenameNameRules(const std::string& name) {
+  if (RenameNameCharacters(name) <= 3) throw Refusal(ReplyCode::BadRequest, "The name is too short");
+  if (!IsRenameNameText(name)) throw Refusal(ReplyCode::BadRequest, "The name holds a character that is not allowed");
+  const std::string lower = RenameLower(name);
+  for (const std::string& word : RenameProhibitedWords()) {
+    if (lower.find(word) != std::string::npos) throw Refusal(ReplyCode::BadRequest, "The name holds a prohibited word");
+  }
+}
+
+// What the rename costs the caller: one held, unlocked ticket when the feature has an active
+// ticket the caller holds, else the feature's active currency cost.
+struct RenamePrice {
+  std::string ticketId;  // empty: paid in currency
+  Amounts currency;
+};
+
+RenamePrice RenamePriceOf(gs::LocalServer& server, const json::object& info, const std::string& feature) {
+  const TicketFeaturesRecord features = MasterTable<TicketFeaturesRecord>(server, "TicketFeatures");
+  const FeatureCostRecord* entry = features.features.Find(feature);
+  if (entry == nullptr) throw Refusal(ReplyCode::NotFound, "The rename has no price");
+  if (entry->ticketActive && entry->ticket && !entry->ticket->itemId.empty()) {
+    const json::value* items = info.if_contains("items");
+    const json::value* held = items && items->is_object() ? items->as_object().if_contains(entry->ticket->itemId) : nullptr;
+    if (held && held->is_object() && IntMember(held->as_object(), "amount") > 0) return {entry->ticket->itemId, {}};
+  }
+  if (!entry->costActive || !entry->cost || entry->cost->rewardClass != "currency" || entry->cost->itemId.empty() ||
+      entry->cost->amount <= 0) {
+    throw Refusal(ReplyCode::NotFound, "The rename has no price");
+  }
+  return {"", Amounts{{entry->cost->itemId, entry->cost->amount}}};
+}
+
+// Takes the price from the caller's record and wallet (nothing written); the reward set of the take.
+json::object TakeRenamePrice(json::object& info, json::object& wallet, const RenamePrice& price) {
+  json::object rewardSet;
+  if (!price.ticketId.empty()) {
+    json::object finalItems;
+    TakeItem(FreeHeldItem(info, price.ticketId, 1), price.ticketId, 1, finalItems);  // Refusal when locked
+    rewardSet["finalItems"] = std::move(finalItems);
+    rewardSet["updatedWallet"] = wallet;
+    return rewardSet;
+  }
+  TakeFromWallet(wallet, price.currency);  // Refusal NotEnough, nothing written yet
+  json::object change;
+  for (const auto& [currency, amount] : price.currency) change[currency] = -amount;
+  rewardSet["updatedWallet"] = wallet;
+  rewardSet["walletChangeSet"] = std::move(change);
+  return rewardSet;
+}
+
+std::string RenameDisplayNameOf(gs::LocalServer& server, const std::string& userId) {
+  const std::optional<gs::Account> account = server.AdminGetAccount(userId);
+  if (!account) return std::string();
+  return account->User.DisplayName.empty() ? account->User.Username : account->User.DisplayName;
+}
+
+const gs::Session& RenameCallerSession(const Call& call) {
+  if (call.session == nullptr) throw Refusal(ReplyCode::Forbidden, "A rename needs the caller's session");
+  return *call.session;
+}
+
+// "rename" {name}: another name than the current one, by the name rules; the ticket or the cost
+// taken; the display name changed. Answers {playerInfo, rewardSet}.
+json::value RenamePlayer(const Call& call) {
+  const std::string name = RequiredPayloadText(call.PayloadObject(), "name");
+  const gs::Session& session = RenameCallerSession(call);
+  CheckRenameNameRules(name);
+  gs::LocalServer& server = call.world.Server();
+  if (name == RenameDisplayNameOf(server, call.userId)) throw Refusal(ReplyCode::BadRequest, "The name is the current one");
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  const RenamePrice price = RenamePriceOf(server, info, kRenamePlayerFeature);
+  json::object rewardSet = TakeRenamePrice(info, wallet, price);
+  gs::AccountUpdate update;
+  update.DisplayName = name;
+  server.UpdateAccount(session, update);
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// "club_rename" {name, groupId}: the caller's own club, renamed by its leader (the role with the
+// rename right) to a name no other club holds, by the name rules; the ticket or the cost taken.
+// Answers {playerInfo, rewardSet}.
+json::value RenameClub(const Call& call) {
+  const json::object& payload = call.PayloadObject();
+  const std::string name = RequiredPayloadText(payload, "name");
+  const std::string groupId = RequiredPayloadText(payload, "groupId");
+  const gs::Session& session = RenameCallerSession(call);
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
+  if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
+  if (membership->State != gs::GroupUserState::Superadmin) {
+    throw Refusal(ReplyCode::Forbidden, "The caller's role may not rename the club");
+  }
+  CheckRenameNameRules(name);
+  const std::string groupName = std::string(kClubMark) + name;
+  if (membership->Group.Name == groupName) throw Refusal(ReplyCode::BadRequest, "The name is the current one");
+  gs::LocalServer& server = call.world.Server();
+  gs::GroupQuery query;
+  query.Name = groupName;
+  for (const gs::Group& group : server.ListGroups(session, query).Groups) {
+    if (group.Name == groupName) throw Refusal(ReplyCode::AlreadyDone, "club name already exists");
+  }
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  const RenamePrice price = RenamePriceOf(server, info, kRenameClubFeature);
+  json::object rewardSet = TakeRenamePrice(info, wallet, price);
+  gs::GroupUpdate update;
+  update.Name = groupName;
+  server.UpdateGroup(session, groupId, update);
+  // The club's shared record carries its name too.
+  gs::StorageObjectId id;
+  id.Collection = StorageDocuments::kClubMetadata;
+  id.Key = groupId + StorageDocuments::kClubInfoTag;
+  const std::vector<gs::StorageObject> stored = server.AdminReadStorage({id});
+  if (!stored.empty()) {
+    boost::system::error_code error;
+    json::value clubInfo = json::parse(stored.front().Value, error);
+    if (!error && clubInfo.is_object()) {
+      clubInfo.as_object()["name"] = name;
+      gs::StorageObjectWrite write;
+      write.Collection = id.Collection;
+      write.Key = id.Key;
+      write.Value = json::serialize(clubInfo);
+      write.PermissionRead = stored.front().PermissionRead;
+      write.PermissionWrite = stored.front().PermissionWrite;
+      server.AdminWriteStorage(stored.front().UserId, {write});
+    }
+  }
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
+
+void AddRenameFeature(World& world) {
+  world.AddProcedure(ProcedureNames::RpcRenamePlayer, RenamePlayer);
+  world.AddProcedure(ProcedureNames::RpcRenameClub, RenameClub);
+}
+
+}  // namespace Lumaville::Server

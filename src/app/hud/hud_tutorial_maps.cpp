@@ -1,0 +1,49 @@
+#include "app/hud/hud_tutorial_maps.hpp"
+
+#include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "engine/game_object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+lv::engine::GameObject* HudMapObjectOf(const lv::engine::Ref<lv::engine::ui::Button>& button) {
+  return button ? button->gameObject() : nullptr;
+}
+
+lv::engine::GameObject* HudMapNamedChild(lv::engine::GameObject* parent, const char* name) {
+  if (parent == nullptr) return nullptr;
+  lv::engine::Transform* child = parent->transform()->Find(name);
+  return child ? child->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void AddHudTutorialMaps(UiMainGame& hud) {
+  lv::engine::GameObject* root = hud.gameObject();
+  using P = TutorialPosition;
+
+  auto* focus = root->AddComponent<TutorialFocus>();
+  focus->focusObjectList = {
+      {HudMapNamedChild(hud.topLeftPanel.Get(), "CharacterInfo"), 1, false, P::Bottom},
+      {HudMapObjectOf(hud.openMenuPanelButton), 2, false, P::Left},
+      {hud.topPanel.Get(), 3, false, P::Bottom},
+  };
+
+  lv::engine::GameObject* costume = hud.HandleNavigatorButtons().GetFirstButtonObjectByNode(Node::Costume);
+  lv::engine::GameObject* roomEditor = HudMapObjectOf(hud.roomEditorUiButton->roomEditorButton);
+  auto* guide = root->AddComponent<TutorialGuide>();
+  guide->tutorialUiObjectList = {
+      {"ttrcsg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
+      {"ttrcsg0002", UiObjectType::NonButton, costume, 0, P::Left},
+      {"ttrbdg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
+      {"ttrbdg0002", UiObjectType::NonButton, roomEditor, 0, P::Left},
+  };
+}
+
+}  // namespace Lumaville

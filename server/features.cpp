@@ -44,11 +44,8 @@ void AddFeatures(World& world) {
   AddGiftFeature(world);
   AddQuestFeature(world);
   AddRingBellFeature(world);
-<<<<<<< HEAD
   AddAchievementFeature(world);
-=======
   AddDailyMissionFeature(world);
->>>>>>> daily66h
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
 }

@@ -34,7 +34,9 @@ namespace Lumaville::Server {
 namespace gs = lv::services::gameserver;
 namespace json = boost::json;
 
-namespace {
+// Named, not anonymous: the unity build may compile the machines (machines.cpp) in the same unit,
+// whose file-local helpers share these names.
+namespace farming_requests {
 
 constexpr const char* kActivities = StorageDocuments::kAreaActivities;
 constexpr const char* kZeroDate = "0001-01-01T00:00:00+00:00";
@@ -324,16 +326,16 @@ json::value HarvestPublic(const MatchCall& call) {
                 Code(OpCodeConst::OpCodeAreaPlant));
 }
 
-}  // namespace
+}  // namespace farming_requests
 
 void AddFarmingFeature(World& world) {
-  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSeed), &Seed);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWater), &Water);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvest), &Harvest);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantClear), &Clear);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSystemHarvest), &HarvestPublic);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &HarvestPublic);
-  world.AddMatchJoinListener(&SendPlantsToJoiner);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSeed), &farming_requests::Seed);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWater), &farming_requests::Water);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvest), &farming_requests::Harvest);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantClear), &farming_requests::Clear);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSystemHarvest), &farming_requests::HarvestPublic);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &farming_requests::HarvestPublic);
+  world.AddMatchJoinListener(&farming_requests::SendPlantsToJoiner);
 }
 
 }  // namespace Lumaville::Server

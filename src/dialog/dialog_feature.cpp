@@ -1,11 +1,8 @@
 #include "dialog/dialog_feature.hpp"
 
 #include "dialog/dialog_builtin_features.hpp"
-<<<<<<< HEAD
 #include "dialog/event_dialog_features.hpp"
-=======
 #include "dialog/features/club_rename_feature.hpp"
->>>>>>> tut67h
 #include "engine/debug.hpp"
 #include "inventory/fusion_shop_feature.hpp"
 #include "room/protection/security_house_feature.hpp"
@@ -25,12 +22,9 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingAttendFeature::kFeatureId) return std::make_unique<WeddingAttendFeature>();
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
-<<<<<<< HEAD
   // The seasonal events' services.
   if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId)) return feature;
-=======
   if (featureId == ClubRenameFeature::kFeatureId) return std::make_unique<ClubRenameFeature>();
->>>>>>> tut67h
   return nullptr;
 }
 

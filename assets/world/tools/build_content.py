@@ -328,11 +328,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
                     "ExchangeShop", "FusionShop",
-<<<<<<< HEAD
-                    "ClubCreate"]
-=======
-                    "RenamePlayer", "RenameClub"]
->>>>>>> tut67h
+                    "ClubCreate", "RenamePlayer", "RenameClub"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.
@@ -666,12 +662,9 @@ ASSETS = {
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
                 scene("SceneNavigator/Index.scene", "Index"),
-<<<<<<< HEAD
-                scene("SceneNavigator/Club.scene", "Club")],
-=======
+                scene("SceneNavigator/Club.scene", "Club"),
                 scene("SceneNavigator/DailyMission.scene", "DailyMission"),
                 scene("SceneNavigator/HalloweenDailyMission.scene", "HalloweenDailyMission")],
->>>>>>> daily66h
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
                   mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),

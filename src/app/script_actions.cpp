@@ -657,7 +657,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -895,6 +895,18 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "achievement" && words.size() <= 5) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseAchievements([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "costume" && words.size() >= 3 && words[1] == "buy") {
+      // The wardrobe's costume shop buying the costumes tried on (app/script_shop_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(BuyInCostumeTab([shared](const std::string& text) { shared->Print(text); },
+                                    std::vector<std::string>(words.begin() + 2, words.end()), kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "room" && words.size() >= 3 && words[1] == "buy") {
+      // The room editor's shop buying the pieces placed (app/script_shop_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(BuyInRoomEditor([shared](const std::string& text) { shared->Print(text); },
+                                    std::vector<std::string>(words.begin() + 2, words.end()), kLimit));
       kind_ = Kind::Task;
     } else {
       Print("Not an action: " + line);

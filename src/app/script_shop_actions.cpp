@@ -4,7 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/detail/small_buttons.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
 #include "data/game_database.hpp"
+#include "room/buildmode/room_editor.hpp"
+#include "world/level/level_controller.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "data/tarot_data_container.hpp"
@@ -17,11 +21,14 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop/shop_panel.hpp"
+#include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/menu_button.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -88,7 +95,15 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   print("Selected " + itemId + (shop->priceText ? " at " + shop->priceText->text() : std::string()));
   if (auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem())) general->SetAmount(amount);
   const std::int32_t before = PlayerData::Inventory.GetItemAmount(itemId);
-  if (!shop->ShowConfirmBuyItem()) {
+  // A hair gacha's choice opens the confirmation by itself, when the worn part has a colour.
+  const bool draw = shop->Kind() == ShopType::GachaAppearanceShop;
+  if (draw) {
+    for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+    if (TopNode() != Node::ConfirmShop) {
+      print("Nothing to draw in the item shop");
+      co_return;
+    }
+  } else if (!shop->ShowConfirmBuyItem()) {
     print("Nothing to buy in the item shop");
     co_return;
   }
@@ -113,8 +128,12 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     co_await lv::engine::NextFrame();
   }
   const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemId);
-  print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
-                       : "The item shop's purchase of " + itemId + " was refused");
+  if (draw) {
+    print("The item shop's draw of " + itemId + " ended");
+  } else {
+    print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
+                         : "The item shop's purchase of " + itemId + " was refused");
+  }
   print(WalletText());
   // The player leaves the shop.
   if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
@@ -172,6 +191,167 @@ lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> pr
   while (TopNode() == Node::DailyTarot) {
     if (std::chrono::steady_clock::now() > until) {
       print("The daily tarot stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+}
+
+namespace {
+
+// The wardrobe on top once its opening has ended (no overlay), else null.
+ChangeCostumePanel* OpenCostumePanel() {
+  if (TopNode() != Node::Costume || NavigatorState::IsAlphaOverlayShown()) return nullptr;
+  return Shown<ChangeCostumePanel>(Node::Costume);
+}
+
+}  // namespace
+
+lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                       std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  GoToNavigationNodeButton* opener = nullptr;
+  for (GoToNavigationNodeButton* button : lv::engine::Object::FindObjectsOfType<GoToNavigationNodeButton>(true)) {
+    if (button->node == Node::Costume && button->button) opener = button;
+  }
+  if (opener == nullptr) {
+    print("No wardrobe button on the HUD");
+    co_return;
+  }
+  opener->button->onClick.Invoke();
+  // The shop is made once the wardrobe's opening has ended.
+  while (OpenCostumePanel() == nullptr || OpenCostumePanel()->changeCostumeShop.ShopId().empty()) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The wardrobe's costume shop did not open within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  ChangeCostumePanel* panel = OpenCostumePanel();
+  panel->OnSwapType(ItemType::shop);
+  std::string offered;
+  for (const auto& item : panel->changeCostumeShop.ShopItemInstanceList()) offered += (offered.empty() ? "" : ", ") + item->ItemId;
+  print("Costume shop " + panel->changeCostumeShop.ShopId() + ": " + offered);
+  std::vector<std::int32_t> before;
+  for (const std::string& itemId : itemIds) {
+    const std::optional<CategoryData> category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
+    before.push_back(PlayerData::Inventory.GetItemAmount(itemId));
+    if (!category || category->category != ItemCategory::avatar) {
+      print("No costume " + itemId);
+      continue;
+    }
+    panel->EquipItemByItemId(itemId, *category, true);
+    print("Tried on in the shop: " + itemId);
+  }
+  panel->ConfirmBuy();
+  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
+  if (confirm == nullptr) {
+    print("The costume shop opened no confirmation");
+    co_return;
+  }
+  std::string order;
+  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
+  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
+  confirm->OnConfirm();
+  while (TopNode() == Node::ConfirmShop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The purchase confirmation stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  for (std::size_t i = 0; i < itemIds.size(); ++i) {
+    const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemIds[i]);
+    print(after > before[i] ? "Bought " + itemIds[i] + " in the costume shop"
+                            : "The costume shop's purchase of " + itemIds[i] + " was refused");
+  }
+  panel = OpenCostumePanel();
+  if (panel != nullptr && panel->changeCostumeShop.showCurrency) {
+    const Store::ShowCurrency& bar = *panel->changeCostumeShop.showCurrency;
+    print("Costume shop bar: mint " + (bar.mintText ? bar.mintText->text() : std::string()) + ", moon " +
+          (bar.moonText ? bar.moonText->text() : std::string()));
+  }
+  print(WalletText());
+  // The player goes back to the wardrobe and leaves it.
+  if (panel != nullptr) {
+    panel->OnSwapType(ItemType::costume);
+    panel->OnClose();
+  }
+  while (TopNode() == Node::Costume) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The wardrobe stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+}
+
+lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                       std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  LevelController* level = LevelController::Current();
+  if (level == nullptr) {
+    print("No room to edit");
+    co_return;
+  }
+  level->RoomManager.StartEditMode();
+  RoomEditor* editor = nullptr;
+  while ((editor = TopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr) == nullptr ||
+         !editor->IsInitData() || NavigatorState::IsAlphaOverlayShown()) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The room editor did not open within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  editor->OnSwap(ItemType::shop);
+  print("Room editor shop " + SceneNavigator::LastShopId);
+  const std::int64_t mint = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01);
+  const std::int64_t moon = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02);
+  lv::engine::Ref<RoomEditor> self(editor);
+  for (const std::string& itemId : itemIds) {
+    editor = self.Get();
+    if (editor == nullptr) co_return;
+    editor->SpawnFurnitureById(itemId);
+    while ((editor = self.Get()) != nullptr && editor->IsSpawningFurniture()) {
+      if (std::chrono::steady_clock::now() > until) {
+        print("The piece " + itemId + " was not placed");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+    }
+    print("Placed from the shop: " + itemId);
+  }
+  editor = self.Get();
+  if (editor == nullptr) co_return;
+  editor->OpenConfirmShop();
+  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
+  if (confirm == nullptr) {
+    print("The room editor opened no confirmation");
+    co_return;
+  }
+  std::string order;
+  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
+  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
+  confirm->OnConfirm();
+  while (TopNode() == Node::ConfirmShop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The purchase confirmation stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  const bool paid = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01) != mint ||
+                    PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02) != moon;
+  print(paid ? "Bought in the room editor: " + order : "The room editor's order was refused");
+  print(WalletText());
+  // The player leaves the editor by its confirm button, with nothing more placed from the shop.
+  if (RoomEditor* open = self.Get()) open->OpenConfirmShop();
+  while (TopNode() == Node::RoomEditor) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The room editor stayed open");
       co_return;
     }
     co_await lv::engine::NextFrame();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/tasks.hpp"
 
@@ -21,5 +22,19 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
 // closes the panel.
 lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> print, std::int32_t card,
                                       std::chrono::seconds limit);
+
+// "costume buy ITEM...": the wardrobe opened with the HUD's button and swapped to its costume shop,
+// each costume tried on as a tap on its cell does, the shop's confirm button tapped and the purchase
+// confirmation confirmed; prints the shop's costumes, the confirmation's order and price, what was
+// bought, the tab's currency bar and the wallet, then swaps back and closes the wardrobe.
+lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                       std::chrono::seconds limit);
+
+// "room buy ITEM...": the own room's editor opened as the HUD's room-editor button opens it and
+// swapped to its shop, each piece placed as a tap on its cell does, the editor's confirm button and
+// the purchase confirmation confirmed; prints the confirmation's order and price, the outcome with
+// the wallet, then leaves the editor.
+lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                       std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -9,6 +9,7 @@
 #include "data/item_data_container.hpp"
 #include "data/item_instance.hpp"
 #include "data/shop_data_container.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "engine/game_object.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/show_currency.hpp"
@@ -19,41 +20,25 @@
 
 namespace Lumaville {
 
-void CostumeShopData::GenerateDataByShopData() {
-  UIData.clear();
-  NotiItemDict.clear();
-  RawShopItemDatas.clear();
-  const std::optional<ShopData> shop = GameDatabase::Instance().ShopDataContainer().GetShopData(shopId, true);
-  if (!shop || !shop->items) return;
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-  for (const ShopItemData& entry : *shop->items) {
-    std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(entry.itemId);
-    if (!raw) continue;
-    const CategoryData& category = raw->CategoryData();
-    if (category.category != ItemCategory::avatar || category.type != ItemType::costume) continue;
-    const Gender itemGender = raw->masterItem.gender;
-    if (itemGender != Gender::all && gender != Gender::all && itemGender != gender) continue;
-    std::vector<ItemSubtype>& subtypes = UIData[category.category][category.type];
-    if (std::find(subtypes.begin(), subtypes.end(), category.subtype) == subtypes.end()) subtypes.push_back(category.subtype);
-    if (entry.tag && entry.tag->new_) NotiItemDict[category.category][category.subtype].push_back(entry.itemId);
-    RawShopItemDatas.push_back(std::move(raw));
-  }
+std::shared_ptr<BaseShopUIAndItemData> ChangeCostumeShop::NoShopData() {
+  return std::make_shared<BaseShopUIAndItemData>(std::string(), Gender::all);
 }
+
+const BaseShopUIAndItemData& ChangeCostumeShop::AvatarShopData() const { return *avatarShopData_; }
 
 void ChangeCostumeShop::Init(std::string shopId, Gender gender,
                              std::function<void(const PurchaseCallbackParam&)> onBuyComplete) {
   shopId_ = std::move(shopId);
-  avatarShopData_ = CostumeShopData{};
-  avatarShopData_.shopId = shopId_;
-  avatarShopData_.gender = gender;
-  avatarShopData_.GenerateDataByShopData();
+  avatarShopData_ = std::make_shared<BaseShopUIAndItemData>(shopId_, gender);
+  avatarShopData_->Load();
+  avatarShopData_->GenerateDataByShopData();
   shopItemInstanceList_.clear();
-  for (const auto& raw : avatarShopData_.RawShopItemDatas) {
+  for (const auto& raw : avatarShopData_->RawShopItemDatas) {
     shopItemInstanceList_.push_back(std::make_shared<ItemInstance>(raw->itemId));
   }
   onBuyComplete_ = std::move(onBuyComplete);
-  // The moon top-up opens the store over the wardrobe.
-  if (Store::ShowCurrency* currency = showCurrency.Get()) currency->Init(Store::TopupMode::Additive, nullptr);
+  // The moon top-up opens the store over the wardrobe, the wardrobe hidden while it is on top.
+  if (Store::ShowCurrency* currency = showCurrency.Get()) currency->Init(Store::TopupMode::Replace, nullptr);
 }
 
 void ChangeCostumeShop::OnShowShop() {
@@ -99,6 +84,7 @@ void ChangeCostumeShop::BuyNewEquipItem(const TriedItems& newEquipItemDict) {
 
 void ChangeCostumeShop::OnBuyComplete(const PurchaseCallbackParam& result) {
   if (!result.IsSuccess) return;
+  if (Store::ShowCurrency* currency = showCurrency.Get()) currency->ShowLastestPlayerCurrency(true);
   if (onBuyComplete_) onBuyComplete_(result);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// ChangeCostumeShop: the costume shop inside the wardrobe. It builds the shop's items for the
-// player's gender (the costume subtypes they fall in, and one instance per item), keeps the tab's
+// ChangeCostumeShop: the costume shop inside the wardrobe. It builds the shop's data model for the
+// player's gender (BaseShopUIAndItemData: the subtypes its items fall in, the badged subtypes, and
+// one instance per item), keeps the tab's
 // currency bar and owned-count label, and turns the costumes tried on into one purchase on the
 // confirmation node (one of each). The wardrobe hears a purchase only when it succeeded. Main
 // thread.
@@ -20,24 +21,11 @@
 
 namespace Lumaville {
 
-struct RawItemData;
+class BaseShopUIAndItemData;
 class ShowOwnCount;
 namespace Store {
 class ShowCurrency;
 }
-
-// The shop's category tree, badge items and items for one gender.
-struct CostumeShopData {
-  std::string shopId;
-  Gender gender = Gender::all;
-  ItemMenuParts::CategoryMenu UIData;
-  ItemMenuParts::NotiItems NotiItemDict;
-  std::vector<std::shared_ptr<const RawItemData>> RawShopItemDatas;
-
-  // The shop's items on sale now that are costumes of the gender (or of every gender), in the
-  // shop's order; an unknown shop has none.
-  void GenerateDataByShopData();
-};
 
 class ChangeCostumeShop : public lv::core::WithLifetime {
  public:
@@ -49,7 +37,8 @@ class ChangeCostumeShop : public lv::core::WithLifetime {
   void Init(std::string shopId, Gender gender, std::function<void(const PurchaseCallbackParam&)> onBuyComplete);
   const std::string& ShopId() const { return shopId_; }
   const ItemInstanceList& ShopItemInstanceList() const { return shopItemInstanceList_; }
-  const CostumeShopData& AvatarShopData() const { return avatarShopData_; }
+  // The shop's category tree, badge items and items for the gender (empty before Init).
+  const BaseShopUIAndItemData& AvatarShopData() const;
   ::Lumaville::ShowOwnCount* ShowOwnCount() const { return showOwnCount.Get(); }
 
   // The currency bar shown with the player's wallet (no effect) / hidden.
@@ -65,7 +54,9 @@ class ChangeCostumeShop : public lv::core::WithLifetime {
 
  private:
   std::string shopId_;
-  CostumeShopData avatarShopData_;
+  // An empty model until Init.
+  static std::shared_ptr<BaseShopUIAndItemData> NoShopData();
+  std::shared_ptr<BaseShopUIAndItemData> avatarShopData_ = NoShopData();
   ItemInstanceList shopItemInstanceList_;
   std::function<void(const PurchaseCallbackParam&)> onBuyComplete_;
 };

@@ -18,6 +18,10 @@
 #include "player/quest_records.hpp"
 #include "player/wallet.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "data/game_database.hpp"
+#include "data/store_purchase_data_container.hpp"
+#include "data/store_records.hpp"
+#include "store/premium/store_item_display_parameter.hpp"
 #include "store/premium/store_manager.hpp"
 #include "store/premium/store_utils.hpp"
 #include "ui_state/alert_popup_state.hpp"
@@ -92,6 +96,81 @@ TEST_F(StorePackagesClientTest, ThePackageCardIsShownBlockedOrHiddenByItsLimitAn
   EXPECT_EQ(RewardManager::GetIapPurchasedPackageCount("mpk09999"), 0);
   SetCounts({});
   EXPECT_EQ(RewardManager::GetIapPurchasedPackageCount("mpk00004"), 0);
+  PlayerData::CreateTime = created;
+}
+
+TEST_F(StorePackagesClientTest, ThePagesCardsAreSortedPricedAndCarryTheirLimitTexts) {
+  const lv::DateTimeOffset created = PlayerData::CreateTime;
+  PlayerData::CreateTime = TimeUtils::Now();
+  // The week's pack bought once of two, the day's pack at its limit, the user's pack bought.
+  SetCounts({{"mpk00002", 1}, {"mpk00004", 3}, {"mpk00010", 1}});
+  const StorePurchaseDataContainer& store = GameDatabase::Instance().StorePurchaseContainer();
+  std::vector<const InGameProductRawData*> list;
+  for (const char* id : {"mpk00003", "mpk00004", "mpk00010", "mpk00002", "mpk00001"}) {
+    const auto* product = store.MoonShopPackDict()->Find(id);
+    ASSERT_NE(product, nullptr) << id;
+    list.push_back(&*product);
+  }
+  const std::vector<StoreItemDisplayParameter> cards = StoreUtils::ConvertToStoreItemDisplayBulk(list);
+  std::vector<std::string> ids;
+  for (const auto& card : cards) ids.push_back(card.productId);
+  // Order 5 first (shown before blocked), then the unordered ones (999) in list order; the user's
+  // pack bought is hidden.
+  EXPECT_EQ(ids, (std::vector<std::string>{"mpk00002", "mpk00004", "mpk00003", "mpk00001"}));
+  ASSERT_EQ(cards.size(), 4u);
+
+  struct Expect {
+    eStorePackageVisibility visibility;
+    std::int32_t order;
+    std::int32_t available;
+    std::string limitText;
+    std::string alert;
+    std::string price;
+    std::string originalPrice;
+  };
+  using V = eStorePackageVisibility;
+  const std::vector<Expect> expected = {
+      {V::Show, 5, 1,
+       LocalizationSystem::GetTextFormat("iap_available_purchase", 1, 2, LocalizationSystem::GetText("unit_week")), "",
+       "45", "50"},
+      {V::RestrictByLimitPurchase, 5, 0, "", LocalizationSystem::GetTextFormat("iap_package_limit_purchase",
+                                                                                LocalizationSystem::GetText("unit_day")),
+       "8", ""},
+      {V::Show, 999, 999, "", "", "5", ""},
+      {V::Show, 999, 1, LocalizationSystem::GetTextFormat("iap_available_purchase", 1, 1, LocalizationSystem::GetText("unit_user")),
+       "", "60", ""},  // the rewards' sum equals the price: no original price
+  };
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    SCOPED_TRACE(cards[i].productId);
+    EXPECT_EQ(cards[i].visibility, expected[i].visibility);
+    EXPECT_EQ(cards[i].order, expected[i].order);
+    EXPECT_EQ(cards[i].availablePurchase, expected[i].available);
+    EXPECT_EQ(cards[i].limitPurchase, expected[i].limitText);
+    EXPECT_EQ(cards[i].alertMessage, expected[i].alert);
+    EXPECT_EQ(cards[i].price, expected[i].price);
+    EXPECT_EQ(cards[i].originalPrice, expected[i].originalPrice);
+    EXPECT_EQ(cards[i].currency, CurrencyType::currency02);
+    EXPECT_EQ(cards[i].currencyIcon, "currency02");
+    EXPECT_EQ(cards[i].title, LocalizationSystem::GetStoreItemName(cards[i].productId + "_name"));
+  }
+  EXPECT_EQ(cards[2].masterItemId, "currency01") << "a single reward names its item";
+  EXPECT_EQ(cards[2].amountText, "300");
+  EXPECT_EQ(cards[3].masterItemId, "") << "two rewards name none";
+  EXPECT_TRUE(StoreUtils::ConvertToStoreItemDisplayBulk({}).empty());
+
+  // The end-date part shows within 90 days of the end, also once passed.
+  const lv::DateTimeOffset now = TimeUtils::ClientNowOrOverride();
+  const std::vector<std::pair<double, bool>> ends = {{10, true}, {120, false}, {-1, true}};
+  for (const auto& [days, shown] : ends) {
+    const std::string text = StoreUtils::GetLimitPurchaseText(0, 3, eStorePackageLimitBy::Week, now + lv::TimeSpan::FromDays(days));
+    EXPECT_EQ(!text.empty(), shown) << days << " days: " << text;
+  }
+  EXPECT_EQ(StoreUtils::GetItemMasterId("mpk00006"), "cht20002_ff6699_");
+  EXPECT_EQ(StoreUtils::GetItemMasterId("mpk00001"), "");
+  EXPECT_EQ(StoreUtils::GetItemMasterId("mpk09999"), "");
+  EXPECT_EQ(StoreUtils::GetOriginalPricePack("mpk00002", "currency01"), 150) << "10 threads at 15 mint";
+  EXPECT_EQ(StoreUtils::GetOriginalPricePack("mpk09999", "currency02"), 0);
+  SetCounts({});
   PlayerData::CreateTime = created;
 }
 

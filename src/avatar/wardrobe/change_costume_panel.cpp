@@ -26,6 +26,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"

@@ -1,12 +1,20 @@
 #pragma once
-// StoreUtils: whether the store shows a package card, shows it blocked by its limit, or hides it.
+// StoreUtils: whether the store shows a package card, shows it blocked by its limit, or hides it,
+// and the card records of a store page with their texts and prices.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/date_time.hpp"
 
 #include "data/records/shop_records.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
+
+struct InGameProductRawData;
+class StoreItemDisplayParameter;
 
 class StoreUtils {
  public:
@@ -22,6 +30,33 @@ class StoreUtils {
   static eStorePackageVisibility CheckProductDisplayCondition(std::string_view productId, eStorePackageLimitBy& limitBy,
                                                               std::int32_t& limitPurchase,
                                                               std::int32_t& availablePurchase);
+
+  static constexpr std::string_view PackNameFormat = "{0}_name";
+  static constexpr std::string_view PackLimitFormat = "iap_available_purchase";
+  static constexpr std::string_view PackEndFormat = "iap_available_until";
+  static constexpr std::int32_t DaysNumberToShowEndDate = 90;
+
+  // The cards of the products not hidden, sorted: order ascending (0 counts as 999), then the
+  // newest start first, then shown before blocked; ties keep the list's order.
+  static std::vector<StoreItemDisplayParameter> ConvertToStoreItemDisplayBulk(
+      const std::vector<const InGameProductRawData*>& list);
+  // The card title ("{0}_name" of the Store table); for a package of exactly one reward also that
+  // reward's amount text and item id, else both "".
+  static std::string GetProductItemName(std::string_view packId, std::string& packAmount, std::string& masterItemId);
+  // The end-date part ("iap_available_until" with the time left) when the end is at most 90 days
+  // away or passed, then the purchases part ("iap_available_purchase" with the purchases left, the
+  // limit and the unit "unit_<limitBy>") when 1 to 998 are left.
+  static std::string GetLimitPurchaseText(std::int32_t availableAmount, std::int32_t limitAmount,
+                                          eStorePackageLimitBy limitBy, const lv::DateTimeOffset& endDate);
+  // A blocked card's alert ("iap_package_limit_purchase" with the unit); "" otherwise.
+  static std::string GetAlertText(eStorePackageVisibility visibility, eStorePackageLimitBy limitBy);
+  // The sum of the rewards' items at their buy price in that currency (a currency id such as
+  // "currency02"); an unknown item is skipped and logged; 0 for an unknown package.
+  static std::int64_t GetOriginalPricePack(std::string_view packageId, std::string_view currency);
+  // The package's end as full date-time text.
+  static std::string GetEndDatePack(std::string_view packageId);
+  // The item id of an in-game product's single reward, else "".
+  static std::string GetItemMasterId(std::string_view productId);
 };
 
 }  // namespace Lumaville

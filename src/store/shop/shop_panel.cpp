@@ -10,6 +10,9 @@
 #include "avatar/panel/base_item_picker.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item/item_function.hpp"
+#include "data/item_utils.hpp"
+#include "data/records/avatar_data.hpp"
 #include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -123,6 +126,8 @@ PurchaseItemData BaseBuyItem::MakePurchase(std::function<void(const PurchaseCall
   data.ShopItemIdDict = ShopItemData();
   data.OnBuyComplete = std::move(onBuyComplete);
   data.TooltipType = TooltipType::Unknown;
+  data.DetailImageType = DetailImage();
+  if (selected_ != nullptr) data.TargetItemData = selected_->ItemId;
   return data;
 }
 
@@ -187,6 +192,46 @@ TooltipType ShopPanel::GetTootipTypeForDefaultShop(const std::string& shopId) {
   return shopId == "shop_cos_luxury_01" ? TooltipType::VipShop : TooltipType::NPCShop;
 }
 
+DetailImageType BuyHairGacha::GetDetailImageTypeByGachaItemId(std::string_view gachaItemId) {
+  static constexpr std::pair<std::string_view, DetailImageType> kPictures[] = {
+      {"ahb10049", DetailImageType::gachaHairBoyB1},  {"ahr10049", DetailImageType::gachaHairBoyF1},
+      {"ahb20054", DetailImageType::gachaHairGirlB1}, {"ahr20054", DetailImageType::gachaHairGirlF1},
+      {"ahb10099", DetailImageType::gachaHairBoyB2},  {"ahr10099", DetailImageType::gachaHairBoyF2},
+      {"ahb20100", DetailImageType::gachaHairGirlB2}, {"ahr20100", DetailImageType::gachaHairGirlF2},
+  };
+  for (const auto& [id, picture] : kPictures) {
+    if (id == gachaItemId) return picture;
+  }
+  return DetailImageType::Unknown;
+}
+
+bool BuyHairGacha::SetSelected(const UsableItemButtonDataPtr& item) {
+  selected_ = item;
+  if (item == nullptr || item->RawItemData == nullptr || !item->IsPassShopCondition()) return false;
+  return item->RawItemData->masterItem.ItemFunction().MainItemFunction == Function::MainItemFunction::gasha;
+}
+
+PurchaseItemData::ItemCounts BuyHairGacha::ShopItemData() const {
+  if (selected_ == nullptr || selected_->RawItemData == nullptr) return {};
+  const RawItemData& raw = *selected_->RawItemData;
+  const Tried shown = getCurrentNewEquip_ ? getCurrentNewEquip_() : Tried{};
+  const auto part = shown.find(raw.CategoryData().subtype);
+  const std::string partId = part != shown.end() ? part->second : std::string();
+  const std::size_t cut = partId.find('_');
+  const std::string colour = cut == std::string::npos ? std::string() : partId.substr(cut + 1, partId.find('_', cut + 1) - cut - 1);
+  if (colour.empty()) {
+    lv::engine::Debug::LogWarning("The hair gacha " + raw.itemId + " has no colour to draw in: the part shown is '" +
+                                  partId + "'");
+    return {};
+  }
+  return {{ItemUtils::ConvertToNewItemId(raw.masterItemId, colour, ""), 1}};
+}
+
+DetailImageType BuyHairGacha::DetailImage() const {
+  if (selected_ == nullptr || selected_->RawItemData == nullptr) return DetailImageType::Unknown;
+  return GetDetailImageTypeByGachaItemId(selected_->RawItemData->masterItemId);
+}
+
 const std::vector<UsableItemButtonDataPtr>& ShopPanel::ShownItems() const {
   return itemPicker_ != nullptr ? itemPicker_->usableItemDatas : noItems_;
 }
@@ -210,6 +255,10 @@ void ShopPanel::WhenOpen() {
     case ShopType::AppearanceColorShop:
       itemPicker_ = std::make_unique<AvatarItemPicker>();
       buyItem_ = std::make_unique<BuyAvatarItem>(shopType_, onBuyComplete, tried);
+      break;
+    case ShopType::GachaAppearanceShop:
+      itemPicker_ = std::make_unique<AvatarItemPicker>();
+      buyItem_ = std::make_unique<BuyHairGacha>(onBuyComplete, [this] { return GetCurrentNewEquip(); });
       break;
     case ShopType::AuctionShop:
       itemPicker_ = std::make_unique<Auction::AuctionItemPicker>();
@@ -327,6 +376,15 @@ void ShopPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
     OnSelectAuctionItem(auction);
     return;
   }
+  if (shopType_ == ShopType::GachaAppearanceShop) {
+    // A gacha item is drawn, never tried on: choosing one that may be drawn opens the confirmation.
+    selectedItemId_ = data->ItemId;
+    if (auto* name = itemNameText.Get()) name->SetText(LocalizationSystem::GetItemName(data->ItemId));
+    if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(data->ItemId);
+    UpdateBuyButton(false);
+    if (buyItem_->SetSelected(data)) ShowConfirmBuyItem();
+    return;
+  }
   const bool avatar = data->CategoryData && data->CategoryData->category == ItemCategory::avatar;
   if (avatar) {
     // A tap tries the item on, a second tap takes it off.
@@ -401,6 +459,16 @@ lv::engine::Task<void> ShopPanel::ShowAuctionCounts(lv::engine::Ref<ShopPanel> s
   const std::int32_t limit = item->auctionRawData.LimitCount;
   const std::string limited = LocalizationSystem::GetText("limited");
   panel->shopStatus.SetStatusText(lv::Format("{0} {1}/{2}", limited, limit - bought, limit));
+}
+
+BuyAvatarItem::Tried ShopPanel::GetCurrentNewEquip() const {
+  BuyAvatarItem::Tried shown = tried_;
+  if (shopType_ != ShopType::GachaAppearanceShop) return shown;
+  const ItemSubtype subtype = CurrentCategoryData().subtype;
+  if (shown.count(subtype) == 0 && PlayerData::AvatarData) {
+    if (const std::string* own = PlayerData::AvatarData->appearances.Find(subtype)) shown[subtype] = *own;
+  }
+  return shown;
 }
 
 void ShopPanel::UpdateBuyButton(bool visible) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/date_time.hpp"
@@ -84,6 +85,9 @@ class BaseBuyItem {
   virtual bool SetDeselected(const UsableItemButtonDataPtr& item);
   // The item id -> amount the confirmation gets; empty: nothing to buy.
   virtual PurchaseItemData::ItemCounts ShopItemData() const = 0;
+  // The picture of the confirmation's gacha detail.
+  virtual DetailImageType DetailImage() const { return DetailImageType::Unknown; }
+  const UsableItemButtonDataPtr& Selected() const { return selected_; }
   // The confirmation's record: this kind, the last opened shop, the items, the completion.
   PurchaseItemData MakePurchase(std::function<void(const PurchaseCallbackParam&)> onBuyComplete) const;
 
@@ -123,6 +127,28 @@ class BuyAvatarItem : public BaseBuyItem {
  private:
   std::function<Tried()> getCurrentNewEquip_;
   std::map<ItemSubtype, UsableItemButtonDataPtr> currentSelectedDatas_;
+};
+
+// The hair gacha shop: no buy button; choosing a gacha item that passes its shop condition opens
+// the confirmation at once for the gacha item in the colour of the part shown for its subtype (the
+// one tried on, else the player's own). A part without a colour opens nothing.
+class BuyHairGacha : public BaseBuyItem {
+ public:
+  using Tried = std::map<ItemSubtype, std::string>;
+  BuyHairGacha(std::function<void()> onBuyComplete, std::function<Tried()> getCurrentNewEquip)
+      : BaseBuyItem(ShopType::GachaAppearanceShop, std::move(onBuyComplete)),
+        getCurrentNewEquip_(std::move(getCurrentNewEquip)) {}
+  // The picture kind of the confirmation by the gacha item's master id.
+  static DetailImageType GetDetailImageTypeByGachaItemId(std::string_view gachaItemId);
+  // Keeps the item; the button stays hidden. True when the choice opens the confirmation: the item
+  // passes its shop condition and is a gacha item.
+  bool SetSelected(const UsableItemButtonDataPtr& item) override;
+  // {the gacha item in the shown part's colour: 1}; empty (logged) when the part has no colour.
+  PurchaseItemData::ItemCounts ShopItemData() const override;
+  DetailImageType DetailImage() const override;
+
+ private:
+  std::function<Tried()> getCurrentNewEquip_;
 };
 
 class ShopPanel : public ShowItemNode {
@@ -166,6 +192,9 @@ class ShopPanel : public ShowItemNode {
   const std::vector<UsableItemButtonDataPtr>& ShownItems() const;
   const std::string& SelectedItemId() const { return selectedItemId_; }
   const BuyAvatarItem::Tried& TriedItems() const { return tried_; }
+  // The parts shown by subtype: the tries, and in the hair gacha shop the player's own part of the
+  // subtype shown in the grid when none is tried.
+  BuyAvatarItem::Tried GetCurrentNewEquip() const;
 
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();

@@ -17,6 +17,7 @@
 #include "player/wallet.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
 #include "localization/localization_system.hpp"
@@ -103,6 +104,10 @@ TEST_F(CostumeShopTest, TheShopOffersItsCostumesOfThePlayersGender) {
   EXPECT_EQ(std::find(ids.begin(), ids.end(), "cht20002_ff6699_"), ids.end()) << "not the women's beret";
   EXPECT_EQ(SceneNavigator::LastShopId, "shop_cos_00");
   EXPECT_TRUE(panel.changeCostumeShop.showCurrency->gameObject()->activeSelf()) << "the currency bar shows";
+  EXPECT_EQ(panel.changeCostumeShop.showCurrency->Mode(), Store::TopupMode::Replace)
+      << "the moon top-up hides the wardrobe while the store is on top";
+  EXPECT_EQ(panel.changeCostumeShop.AvatarShopData().ShopType, ShopType::CostumeShop);
+  EXPECT_EQ(panel.changeCostumeShop.AvatarShopData().ShopId(), "shop_cos_00");
   EXPECT_TRUE(panel.menuButtonContainer->gameObject()->activeSelf());
   ASSERT_EQ(panel.uiData.count(ItemCategory::avatar), 1u);
   EXPECT_EQ(panel.currentShopCategory, ItemCategory::avatar);

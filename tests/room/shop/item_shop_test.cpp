@@ -13,6 +13,7 @@
 
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/records/avatar_data.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -227,6 +228,67 @@ TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
   ASSERT_TRUE(TickUntilReal([&tried] { return PlayerData::Inventory.GetItemAmount(tried[0]) == 1; }));
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount(tried[1]), 1);
   EXPECT_TRUE(shop->TriedItems().empty()) << "the tries are forgotten after the purchase";
+}
+
+TEST_F(ItemShopTest, TheHairGachaOpensTheConfirmationInTheWornColourAndNothingWithoutOne) {
+  struct Case {
+    const char* hair;  // the player's own hair
+    bool opens;
+  };
+  const std::vector<Case> cases = {{"ahr10001_ff6699_", true}, {"ahr10001__", false}};
+  const auto keptAvatar = PlayerData::AvatarData;
+  const auto keptInfo = PlayerData::PlayerInfo.AvatarData;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hair);
+    auto avatar = std::make_shared<AvatarData>();
+    avatar->info.gender = Gender::male;
+    avatar->appearances.Set(ItemSubtype::hair, c.hair);
+    PlayerData::AvatarData = avatar;
+    PlayerData::PlayerInfo.AvatarData = avatar;
+    ShopPanel* shop = OpenShop("shop_app_gacha_01");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->Kind(), ShopType::GachaAppearanceShop);
+    ASSERT_NE(dynamic_cast<BuyHairGacha*>(shop->BuyItem()), nullptr);
+    const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10049__")->CategoryData();
+    shop->ShowItemBySubtype(hair, false);
+    UsableItemButtonDataPtr draw;
+    for (const auto& item : shop->ShownItems()) {
+      if (item != nullptr && item->ItemId == "ahr10049__") draw = item;
+    }
+    ASSERT_NE(draw, nullptr);
+    shop->OnSelectItem(draw);
+    EXPECT_FALSE(shop->buyButton->gameObject()->activeSelf()) << "the hair gacha has no buy button";
+    EXPECT_TRUE(shop->TriedItems().empty()) << "a gacha item is drawn, not tried on";
+    if (!c.opens) {
+      Ticks(10);
+      EXPECT_EQ(Top(), Node::Shop) << "no colour, no confirmation";
+      shop->OnClose();
+      ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
+      continue;
+    }
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+    ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->Data().ShopType, ShopType::GachaAppearanceShop);
+    EXPECT_EQ(confirm->Data().ShopId, "shop_app_gacha_01");
+    EXPECT_EQ(confirm->Data().ShopItemIdDict, (PurchaseItemData::ItemCounts{{"ahr10049_ff6699_", 1}}));
+    EXPECT_EQ(confirm->Data().DetailImageType, DetailImageType::gachaHairBoyF1);
+    confirm->OnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+    shop->OnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
+  }
+  PlayerData::AvatarData = keptAvatar;
+  PlayerData::PlayerInfo.AvatarData = keptInfo;
+
+  // The picture of each listed gacha; any other is none.
+  const std::vector<std::pair<const char*, DetailImageType>> pictures = {
+      {"ahb10049", DetailImageType::gachaHairBoyB1},  {"ahr10049", DetailImageType::gachaHairBoyF1},
+      {"ahb20054", DetailImageType::gachaHairGirlB1}, {"ahr20054", DetailImageType::gachaHairGirlF1},
+      {"ahb10099", DetailImageType::gachaHairBoyB2},  {"ahr10099", DetailImageType::gachaHairBoyF2},
+      {"ahb20100", DetailImageType::gachaHairGirlB2}, {"ahr20100", DetailImageType::gachaHairGirlF2},
+      {"ahr10001", DetailImageType::Unknown},         {"", DetailImageType::Unknown}};
+  for (const auto& [id, picture] : pictures) EXPECT_EQ(BuyHairGacha::GetDetailImageTypeByGachaItemId(id), picture) << id;
 }
 
 TEST_F(ItemShopTest, TheSaleCountdownRunsToTheRowsEndAndStops) {

@@ -23,6 +23,7 @@
 #include "app/script_fusion_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_shop_actions.hpp"
+#include "app/script_login_actions.hpp"
 #include "app/script_voice_actions.hpp"
 #include "app/script_marry_actions.hpp"
 #include "app/script_duel_actions.hpp"
@@ -636,7 +637,8 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion",
+                                                "login"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -833,6 +835,11 @@ void ScriptActions::Start(const std::string& line) {
       // VuduvAdido in its scene (games/vuduvadido/kkr_script_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(PlayVuduvAdido([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "login") {
+      // The login-reward screen's boards and claims (app/script_login_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunLoginAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

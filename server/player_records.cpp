@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::int64_t kDaySeconds = 24 * 3600;
 constexpr std::int64_t kCalendarOffsetSeconds = 7 * 3600;
+// The weekly login board, whose count starts again each Monday.
+constexpr std::string_view kWeeklyBoard = "rwd00002";
 
 // The counters and lists of "rewardCount" that start again every day.
 constexpr std::array<std::string_view, 8> kDailyCounters = {
@@ -232,6 +234,14 @@ std::int64_t NextDailyReset(std::int64_t now) {
   return dayStart + kDaySeconds - kCalendarOffsetSeconds;
 }
 
+std::int64_t WeekStart(std::int64_t now) {
+  const std::int64_t local = now + kCalendarOffsetSeconds;
+  const std::int64_t day = local >= 0 ? local / kDaySeconds : (local - kDaySeconds + 1) / kDaySeconds;
+  // Day 0 (1970-01-01) was a Thursday: Monday is three days later.
+  const std::int64_t weekday = ((day - 4) % 7 + 7) % 7;  // 0 Monday
+  return (day - weekday) * kDaySeconds - kCalendarOffsetSeconds;
+}
+
 bool ApplyDailyReset(json::object& info, std::int64_t now) {
   const std::optional<std::int64_t> resetAt = ParseTime(info, "resetTimer");
   if (resetAt && *resetAt > now) return false;
@@ -242,7 +252,14 @@ bool ApplyDailyReset(json::object& info, std::int64_t now) {
   if (json::value* activity = info.if_contains("activities"); activity && activity->is_object()) {
     if (json::value* claims = activity->as_object().if_contains("dailyRewards"); claims && claims->is_object()) {
       for (auto& board : claims->as_object()) {
-        if (board.value().is_object()) board.value().as_object()["claimed"] = 0;
+        if (!board.value().is_object()) continue;
+        json::object& progress = board.value().as_object();
+        progress["claimed"] = 0;
+        // The weekly board's count starts again each Monday.
+        if (board.key() == kWeeklyBoard && IntMember(progress, "weekStart") != WeekStart(now)) {
+          progress["number"] = 0;
+          progress["weekStart"] = WeekStart(now);
+        }
       }
     }
   }

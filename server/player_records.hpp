@@ -80,6 +80,8 @@ std::optional<std::int64_t> ParseTime(const boost::json::object& object, std::st
 // The game's calendar runs on Thai time (+07:00): a day starts at midnight there.
 std::string IsoTime(std::int64_t unixSeconds);
 std::int64_t NextDailyReset(std::int64_t now);
+// The start of the week of `now`: Monday 00:00 at +07:00, Unix seconds.
+std::int64_t WeekStart(std::int64_t now);
 // Once the record's "resetTimer" has passed (or when it has none): the daily counters of
 // "rewardCount" and the login boards' claims back to 0, the daily lists emptied, the timer set to the next day's start.
 // True when the counters were reset.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -126,11 +127,20 @@ class World {
   // Counts one pull of a gacha machine and gives the number of pulls this world has made, this one
   // included (a draw's seed follows it).
   std::uint64_t CountGachaPull() { return ++gachaPulls_; }
+  // The start of the account's play session as the world saw it ("trigger_game_start"), kept in
+  // memory for the world's run; none before the account's first start.
+  void NoteGameStart(const std::string& userId, std::int64_t now) { gameStarts_[userId] = now; }
+  std::optional<std::int64_t> GameStartOf(const std::string& userId) const {
+    const auto found = gameStarts_.find(userId);
+    if (found == gameStarts_.end()) return std::nullopt;
+    return found->second;
+  }
 
  private:
   lv::services::gameserver::LocalServer& server_;
   WorldRules rules_;
   std::map<std::string, Procedure> procedures_;
+  std::map<std::string, std::int64_t> gameStarts_;  // user id -> the session's start, Unix seconds
   std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
   std::vector<AccountSetUp> setUps_;

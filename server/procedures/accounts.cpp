@@ -119,6 +119,7 @@ json::value TriggerGameStart(const Call& call) {
   ResetPackageLimits(call.world.Server(), info, call.now);
   AssignDailyMissions(call.world, call.userId, info, call.now);
   records.Write(call.userId, info);
+  call.world.NoteGameStart(call.userId, call.now);
   json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
   if (club) {
     json::value summary = json::parse(club->Metadata.empty() ? std::string("{}") : club->Metadata);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json/fwd.hpp>
@@ -73,8 +74,12 @@ void AddArcadeFeature(World& world);
 // the Songkran splash's turns inside its window ("event_songkran").
 void AddMinigameFeature(World& world);
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
-// login_rewards.cpp: the daily login board's claim, the selfie spots active now
+// login_rewards.cpp: the login boards' claims (daily, weekly, monthly, online, the event boards of
+// feature "event_1year"), the daily tarot, the selfie spots active now
 void AddLoginRewardFeature(World& world);
+// login_rewards.cpp: the claim of a login board of that feature (a "rwe" event board only while
+// one of its sections runs), as "claim_vip_reward" answers for the event boards of feature "vip".
+boost::json::value ClaimLoginBoard(const Call& call, std::string_view feature);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding list.
 void AddMatchesFeature(World& world);

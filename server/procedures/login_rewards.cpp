@@ -1,7 +1,10 @@
 // Login rewards and the main scene's start: the login boards' claims ("claim_daily_reward",
-// "claim_weekly_reward", "claim_monthly_reward": currencies and items) and the selfie spots active
-// now ("get_latest_selfie_point").
+// "claim_weekly_reward", "claim_monthly_reward", "claim_online_reward", "claim_event_1year_reward":
+// currencies and items; the event boards only while their section runs), the daily tarot
+// ("draw_tarot") and the selfie spots active now ("get_latest_selfie_point").
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/world_master_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -42,25 +46,97 @@ DailyRewardBoardRecord LoginBoard(World& world, const std::string& boardId, std:
   return std::move(*board);
 }
 
-// The start of the week of `now`: Monday 00:00 at +07:00.
-std::int64_t WeekStart(std::int64_t now) {
-  constexpr std::int64_t kDay = 86400;
-  constexpr std::int64_t kThaiOffset = 7 * 3600;
-  const std::int64_t local = now + kThaiOffset;
-  const std::int64_t day = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
-  // Day 0 (1970-01-01) was a Thursday: Monday is three days later.
-  const std::int64_t weekday = ((day - 4) % 7 + 7) % 7;  // 0 Monday
-  return (day - weekday) * kDay - kThaiOffset;
+// The event boards ("rwe" ids) and the sections whose pages show them.
+struct EventBoardSection {
+  std::string_view boardId;
+  std::int64_t section;
+};
+constexpr EventBoardSection kEventBoards[] = {
+    {"rwe00005", 15}, {"rwe00006", 15}, {"rwe00013", 32}, {"rwe00015", 40},
+    {"rwe00016", 41}, {"rwe00017", 49}, {"rwe00018", 60},
+};
+constexpr std::string_view kEventBoardPrefix = "rwe";
+
+// Whether one of the board's sections has a row of "Static"/"EventDatas" running at `now` (listed
+// in the event menu or not). Boards of no section never run.
+bool IsEventBoardRunning(World& world, const std::string& boardId, std::int64_t now) {
+  const EventBoardSection* found = nullptr;
+  for (const EventBoardSection& board : kEventBoards) {
+    if (boardId == board.boardId) found = &board;
+  }
+  if (found == nullptr) return false;
+  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), "EventDatas");
+  for (const EventDataRecord& event : events.datas) {
+    if (!event.startAt || !event.endAt) continue;
+    if (event.sectionId == found->section && event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
+  }
+  return false;
 }
+
+void RequireRunningIfEventBoard(World& world, const std::string& boardId, std::int64_t now) {
+  if (boardId.rfind(kEventBoardPrefix, 0) != 0) return;
+  if (!IsEventBoardRunning(world, boardId, now)) throw Refusal(ReplyCode::Forbidden, "The board's event is not running");
+}
+
+// The caller's played seconds of today: the larger of the saved played time ("game"/"game",
+// when saved since the last daily reset) and the seconds the caller has been connected since its
+// session's start (counted from today's start).
+std::int64_t PlayedSecondsToday(const Call& call) {
+  const std::int64_t dayStart = NextDailyReset(call.now) - 86400;
+  std::int64_t saved = 0;
+  const json::object save = StoredObject(call.world.Server(), "game", "game", call.userId);
+  const std::optional<std::int64_t> savedAt = ParseTime(save, "lastPlayedTimeUpdate");
+  if (savedAt && *savedAt >= dayStart) saved = IntMember(save, "playedTimeInSeconds");
+  std::int64_t connected = 0;
+  const std::optional<std::int64_t> start = call.world.GameStartOf(call.userId);
+  const std::vector<std::string> online = call.world.Server().OnlineUserIds();
+  if (start && std::find(online.begin(), online.end(), call.userId) != online.end()) {
+    connected = call.now - std::max(*start, dayStart);
+  }
+  return std::max(saved, connected);
+}
+
+// The online board's claim: the entry at the caller's claimed count of today, in order, whose
+// time the played seconds of today reach; Claimed + 1.
+json::value ClaimOnlineBoard(const Call& call) {
+  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
+  const std::string& boardId = Required(request.boardId, "boardId");
+  const std::string& rewardId = Required(request.rewardId, "rewardId");
+  const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, "online");
+  RequireRunningIfEventBoard(call.world, boardId, call.now);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  ApplyDailyReset(info, call.now);
+  json::object& claims = ObjectMember(ObjectMember(info, "activities"), "dailyRewards");
+  json::object& progress = ObjectMember(claims, boardId);
+  const std::int64_t claimed = IntMember(progress, "claimed");
+  if (claimed < 0 || claimed >= static_cast<std::int64_t>(board.entries.size())) {
+    throw Refusal(ReplyCode::AlreadyDone, "Every online reward of today is claimed");
+  }
+  const DailyRewardEntryRecord& next = board.entries[static_cast<std::size_t>(claimed)];
+  if (next.rewardId != rewardId) throw Refusal(ReplyCode::Forbidden, "The reward is not the board's next one");
+  if (PlayedSecondsToday(call) < next.time) throw Refusal(ReplyCode::Forbidden, "Not played long enough today");
+  progress["claimed"] = claimed + 1;
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
+  rewardSet["dailyRewards"] = claims;
+  records.WriteWallet(call.userId, wallet);
+  records.Write(call.userId, info);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+}  // namespace
 
 // The claim of a login board's next entry, once between two daily resets: the entry at the board's
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
-// The weekly board's Number starts again each Monday. Answers {playerInfo, rewardSet}.
+// The weekly board's Number starts again each Monday. An event board only while its section runs.
+// Answers {playerInfo, rewardSet}.
 json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
   const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
+  RequireRunningIfEventBoard(call.world, boardId, call.now);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   ApplyDailyReset(info, call.now);
@@ -94,9 +170,12 @@ json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+namespace {
+
 json::value ClaimDailyReward(const Call& call) { return ClaimLoginBoard(call, "daily"); }
 json::value ClaimWeeklyReward(const Call& call) { return ClaimLoginBoard(call, "weekly"); }
 json::value ClaimMonthlyReward(const Call& call) { return ClaimLoginBoard(call, "monthly"); }
+json::value ClaimEvent1YearReward(const Call& call) { return ClaimLoginBoard(call, "event_1year"); }
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at
 // random: its skill started in the caller's skill log for the skill's duration (until the next
@@ -148,6 +227,8 @@ void AddLoginRewardFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcDailyLogin, &ClaimDailyReward);
   world.AddProcedure(ProcedureNames::RpcWeeklyLogin, &ClaimWeeklyReward);
   world.AddProcedure(ProcedureNames::RpcMonthlyLogin, &ClaimMonthlyReward);
+  world.AddOnceProcedure(ProcedureNames::RpcOnlineLogin, &ClaimOnlineBoard);
+  world.AddOnceProcedure(ProcedureNames::RpcEvent1YearLogin, &ClaimEvent1YearReward);
   world.AddProcedure(ProcedureNames::RpcTarotDraw, &DrawTarot);
   world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
 }

@@ -210,12 +210,14 @@ bool PeriodStartsBetween(LimitBy by, std::int64_t from, std::int64_t to) {
   return false;
 }
 
-// "claim_vip_reward" {rewardId, boardId}: the refill board's next entry.
+// "claim_vip_reward" {rewardId, boardId}: the refill board's next entry, or an event board of feature "vip"
+// as a login claim.
 json::value ClaimRefillReward(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string boardId = RequiredPayloadText(payload, "boardId");
   const std::string rewardId = RequiredPayloadText(payload, "rewardId");
-  if (boardId != kRefillBoard) throw Refusal(ReplyCode::NotFound, "The board " + boardId + " is not the refill board");
+  // Any other board is an event login board of feature "vip".
+  if (boardId != kRefillBoard) return ClaimLoginBoard(call, "vip");
   const DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(call.world.Server(), "DailyRewards");
   const DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
   if (board == nullptr) throw Refusal(ReplyCode::NotFound, "No board " + boardId);
@@ -238,6 +240,8 @@ json::value ClaimRefillReward(const Call& call) {
   progress["claimed"] = IntMember(progress, "claimed") + 1;
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, next.rewards);
+  // The board's new count, as the login boards' claims give theirs.
+  rewardSet["dailyRewards"] = ObjectMember(activity, "dailyRewards");
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

@@ -65,6 +65,7 @@
 #include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
+#include "event/login_reward.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
 #include "mail/mail_panel.hpp"
@@ -464,6 +465,7 @@ void WireClient(const ClientEnvironment& env) {
   SceneNavigator::SetRestartStep(SceneNavigator::kResetClubRoomEditorInfo, &ResetClubRoomEditorInfo);  // restart step
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
+  LoginReward::RegisterTemplate();        // PrefabRegistry panel LoginReward
   LeaderboardPanel::RegisterTemplate();   // PrefabRegistry panel Leaderboard
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CareerPanel::RegisterTemplate();        // PrefabRegistry panel Career

@@ -30,6 +30,7 @@
 #include "app/script_tutorial_actions.hpp"
 #include "app/script_rename_actions.hpp"
 #include "app/script_shop_actions.hpp"
+#include "app/script_login_actions.hpp"
 #include "app/script_voice_actions.hpp"
 #include "app/script_marry_actions.hpp"
 #include "app/script_duel_actions.hpp"
@@ -657,7 +658,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -889,6 +890,11 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunRenameAction([shared](const std::string& text) { shared->Print(text); }, verb == "clubrename",
                                     RestAfter(line, 1), kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "login") {
+      // The login-reward screen's boards and claims (app/script_login_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunLoginAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

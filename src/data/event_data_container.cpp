@@ -73,14 +73,16 @@ std::vector<SectionEventType> EventDataContainer::GetActiveSectionEvents() const
   return sections;
 }
 
-EventDataContainer::EventDataMap EventDataContainer::GetActiveSectionEventDatas() const {
+EventDataContainer::EventDataMap EventDataContainer::GetActiveSectionEventDatas(const SubEventGate& gate) const {
   EventDataMap active;
   const auto map = EventDatas();
   if (!map) return active;
   for (const auto& [mainEvent, subEvents] : *map)
-    for (const auto& [subEvent, sectionMap] : subEvents)
+    for (const auto& [subEvent, sectionMap] : subEvents) {
+      if (gate && !gate(subEvent)) continue;
       for (const auto& [section, data] : sectionMap)
         if (data.IsEnableInUI()) AddNewEventData(active, data);
+    }
   return active;
 }
 

@@ -2,6 +2,7 @@
 // EventDataContainer: the master data of the seasonal events ("Static"/"EventDatas": which event
 // sections exist, when each runs and whether it has a page in the event menu) and of the event
 // exchange shops ("Static"/"EventExchanges", grouped by shop tab), with the queries the event features ask.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,8 +54,12 @@ class EventDataContainer : public ::Lumaville::BaseDataContainer {
   // The section ids of the records in their active time without a page in the event menu, in map
   // order; empty before a load.
   std::vector<SectionEventType> GetActiveSectionEvents() const;
-  // A new nested map of the records shown in the event menu and in their active time.
-  EventDataMap GetActiveSectionEventDatas() const;
+  // Whether a whole sub-event may be shown to the local player (the event folder's gates).
+  using SubEventGate = std::function<bool(SubEventType)>;
+  // A new nested map of the records shown in the event menu and in their active time, of the
+  // sub-events the gate passes (an empty gate passes all); sub-events and main events left without
+  // a record are absent.
+  EventDataMap GetActiveSectionEventDatas(const SubEventGate& gate) const;
   // The first record of the section in map order; none when there is none or before a load.
   std::optional<EventData> GetEventData(SectionEventType sectionId) const;
   // The offers of the category, in stored order; none (not an empty list) for a category without

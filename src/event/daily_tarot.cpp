@@ -232,7 +232,7 @@ lv::engine::Task<void> DailyTarot::DisplayCards(lv::engine::Ref<DailyTarot> self
 
 lv::engine::Task<void> DailyTarot::RequestDrawCard(lv::engine::Ref<DailyTarot> self, int selectedIndex) {
   DailyTarot* panel = self.Get();
-  if (panel == nullptr || panel->IsBlocked()) co_return;
+  if (panel == nullptr || panel->IsBlocked() || panel->drawn_) co_return;
   panel->SetBlocked(true);
   auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<TarotDrawResponse>(eNetworkApi::RpcTarotDraw);
   panel = self.Get();
@@ -261,6 +261,7 @@ lv::engine::Task<void> DailyTarot::RequestDrawCard(lv::engine::Ref<DailyTarot> s
     });
   }
   panel->selectedTarotId = response.tarotCardId;
+  panel->drawn_ = true;
   panel->FlipCard(selectedIndex, card->itemId);
 }
 

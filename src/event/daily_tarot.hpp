@@ -95,10 +95,12 @@ class DailyTarot : public NavigationNode {
   void WhenOpen() override;
   void WhenClose() override;
 
-  // A tap on card i: ignored while the blocker is up; else the draw.
+  // A tap on card i: ignored while the blocker is up and once a draw succeeded; else the draw.
   static lv::engine::Task<void> RequestDrawCard(lv::engine::Ref<DailyTarot> self, int selectedIndex);
   // Whether a tap would be taken now (the blocker is down).
   bool IsBlocked() const;
+  // Whether this opening's draw succeeded (later taps start nothing).
+  bool HasDrawn() const { return drawn_; }
   // The waits of the deal, in milliseconds after each card (for the screen's look and its tests).
   const std::vector<int>& DealDelays() const { return dealDelays_; }
 
@@ -114,6 +116,7 @@ class DailyTarot : public NavigationNode {
   void ShowClose(bool shown);
 
   std::vector<int> dealDelays_;
+  bool drawn_ = false;
 };
 
 }  // namespace Lumaville

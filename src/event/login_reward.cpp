@@ -1,20 +1,45 @@
 #include "event/login_reward.hpp"
 
+#include <any>
+#include <exception>
 #include <string>
+#include <utility>
 
+#include "base/exception_text.hpp"
+#include "base/format.hpp"
 #include "base/json/json.hpp"
+#include "base/text.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/reward_data_container.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "event/login/reward_manager.hpp"
+#include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
+#include "player/game_data.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
-#include "protocol/login_reward_records.hpp"
+#include "ui/items/category_buttons_module.hpp"
+#include "ui/items/reward_item_views.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
 namespace {
+
+using LeftCategory::CategoryButtonsModule;
+using LeftCategory::eDisplayMember;
+using LeftCategory::eLeftCategoryType;
 
 // The id of the board's next reward for the local player; empty when the board has none left.
 std::string NextRewardId(std::string_view boardId) {
@@ -30,7 +55,206 @@ std::string NextRewardId(std::string_view boardId) {
   return sheet.entries[static_cast<std::size_t>(next)].rewardId;
 }
 
+void ShowLoginObject(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {
+  if (auto* o = object.Get()) o->SetActive(active);
+}
+
+lv::engine::GameObject* MakeLoginObject(const std::string& name, lv::engine::Transform* parent) {
+  lv::engine::GameObject* go = lv::engine::GameObject::Create(name);
+  go->AddComponent<lv::engine::RectTransform>()->SetParent(parent, false);
+  return go;
+}
+
+template <class T>
+T* MakeLoginToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
+  lv::engine::GameObject* go = MakeLoginObject(name, parent);
+  auto* t = go->AddComponent<T>();
+  auto* check = MakeLoginObject("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
+  t->toggle = go->AddComponent<lv::engine::ui::Toggle>();
+  t->toggle->SetGraphic(check);
+  t->label = setting_page::MakeText("Label", go->transform());
+  t->colorAffectedGraphics.emplace_back(MakeLoginObject("Bg", go->transform())->AddComponent<lv::engine::ui::Image>());
+  t->notiPoint = MakeLoginObject("Noti", go->transform())->AddComponent<NotiPoint>();
+  t->notiPoint->SetNotiStatus(false);
+  return t;
+}
+
+// A board's scene objects: its page, the cells, the subtitle and the tab badge.
+template <class Board>
+std::unique_ptr<Board> MakeLoginBoard(const std::string& name, int cells, lv::engine::Transform* parent) {
+  auto board = std::make_unique<Board>();
+  lv::engine::GameObject* page = setting_page::MakePage(name, parent);
+  page->SetActive(false);
+  board->panel = page;
+  board->subtitleLabel = setting_page::MakeText("Subtitle", page->transform());
+  for (int i = 0; i < cells; ++i) board->rewardItems.emplace_back(RewardLoginItem::Make("Day" + std::to_string(i + 1), page->transform()));
+  return board;
+}
+
 }  // namespace
+
+void LoginReward::Register(std::uint32_t tabId, eLoginRewardType type, CommonLoginRewardSubPanel* panel) {
+  panelCategoryDict[tabId] = LoginCategoryAndPanel{tabId, type, panel};
+}
+
+CommonLoginRewardSubPanel::RequestClaimCallback LoginReward::ClaimCallback() {
+  lv::engine::Ref<LoginReward> self(this);
+  return [self](eNetworkApi rpc, ClaimPayload payload, CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+    return RequestClaimReward(self, rpc, std::move(payload), std::move(onSuccess));
+  };
+}
+
+void LoginReward::WhenOpen() {
+  NavigationNode::WhenOpen();
+  ShowLoginObject(blockPanel, false);
+  InitGeneralTabs();
+  InitEventTabs();
+  SelectInitialTab();
+}
+
+void LoginReward::WhenClose() {
+  RewardManager::Instance().CheckClaimableLoginRewardNoti();
+  NavigationNode::WhenClose();
+}
+
+void LoginReward::InitGeneralTabs() {
+  panelCategoryDict.clear();
+  CategoryButtonsModule* column = categoryButtonsModule.Get();
+  if (column == nullptr) return;
+  column->SetDisplayMode(eDisplayMember::AlwaysShowAll);
+  lv::engine::Ref<LoginReward> self(this);
+  const auto select = [self](bool on, std::uint32_t id, eLeftCategoryType) {
+    if (on && self) self->SetActiveSubPanel(id);
+  };
+  column->AddParentCategoryButton(kConnectionGroup, LocalizationSystem::GetText("login_reward_connection"), nullptr, true);
+  struct Tab {
+    std::uint32_t id;
+    const char* key;
+    eLoginRewardType type;
+    CommonLoginRewardSubPanel* panel;
+  };
+  const Tab tabs[] = {
+      {0, "login_reward_weekly", eLoginRewardType::Weekly, weeklyPanel.get()},
+      {1, "login_reward_monthly", eLoginRewardType::Monthly, monthlyPanel.get()},
+      {2, "login_reward_collected_online", eLoginRewardType::Online, onlinePanel.get()},
+  };
+  for (const Tab& tab : tabs) {
+    if (tab.panel == nullptr) continue;
+    LeftCategory::BaseLeftCategoryToggle* toggle = nullptr;
+    if (tab.type == eLoginRewardType::Online) {
+      toggle = column->AddCategoryButton(tab.id, LocalizationSystem::GetText(tab.key), select, true);
+    } else {
+      toggle = column->AddSubCategoryButton(tab.id, LocalizationSystem::GetText(tab.key), kConnectionGroup, select);
+    }
+    if (toggle != nullptr && toggle->notiPoint) tab.panel->notiPoint = toggle->notiPoint;
+    Register(tab.id, tab.type, tab.panel);
+  }
+  for (auto& [id, entry] : panelCategoryDict) {
+    entry.panel->SetRequestClaimRpc(ClaimCallback());
+    entry.panel->InitializeData();
+  }
+}
+
+void LoginReward::InitEventTabs() {
+  eventPanels_.clear();
+  CategoryButtonsModule* column = categoryButtonsModule.Get();
+  if (column == nullptr || eventLoginPrototype30Days == nullptr) return;
+  const RewardDataContainer& boards = GameDatabase::Instance().RewardDataContainer();
+  lv::engine::Ref<LoginReward> self(this);
+  const auto select = [self](bool on, std::uint32_t id, eLeftCategoryType) {
+    if (on && self) self->SetActiveSubPanel(id);
+  };
+  bool groupMade = false;
+  for (const SectionEventType section : GameDatabase::Instance().EventDataContainer().GetActiveSectionEvents()) {
+    const RewardDataContainer::RewardSheet* sheet = boards.GetEventRewardSheet(section);
+    if (sheet == nullptr || sheet->entries.empty()) continue;
+    const std::uint32_t tab = EventLoginRewardPanel::GetCategoryFromEventId(section);
+    if (panelCategoryDict.count(tab) != 0) continue;
+    if (!groupMade) {
+      column->AddParentCategoryButton(kEventGroup, LocalizationSystem::GetText("login_reward_event"), nullptr, true);
+      groupMade = true;
+    }
+    const std::string name = lv::EnumToString(section);
+    std::unique_ptr<EventLoginRewardPanel> board;
+    if (section == SectionEventType::sectionevent00060 && eventLoginPrototype7Days != nullptr) {
+      board = eventLoginPrototype7Days->Clone();
+    } else {
+      if (section != SectionEventType::sectionevent00015) {
+        lv::engine::Debug::LogError(lv::Format("No rewards panel define for {0}", name));
+      }
+      board = eventLoginPrototype30Days->Clone();
+    }
+    LeftCategory::SubLeftCategoryToggle* toggle =
+        column->AddSubCategoryButton(tab, LocalizationSystem::GetText(lv::Format("login_reward_event_{0}", name)), kEventGroup, select);
+    board->notiPoint = toggle != nullptr ? toggle->notiPoint : lv::engine::Ref<NotiPoint>();
+    board->SetCategoryEventId(tab);
+    board->SetRequestClaimRpc(ClaimCallback());
+    board->InitializeData();
+    Register(tab, eLoginRewardType::Event, board.get());
+    eventPanels_.push_back(std::move(board));
+  }
+}
+
+void LoginReward::SelectInitialTab() {
+  CategoryButtonsModule* column = categoryButtonsModule.Get();
+  if (column == nullptr) return;
+  std::uint32_t tab = static_cast<std::uint32_t>(eLoginRewardType::Online);
+  if (!initParameters.empty()) {
+    if (const std::string* text = std::any_cast<std::string>(&initParameters.front())) {
+      for (const eLoginRewardType type : {eLoginRewardType::Weekly, eLoginRewardType::Monthly, eLoginRewardType::Online}) {
+        const std::uint32_t id = static_cast<std::uint32_t>(type);
+        if (lv::EqualsIgnoreCase(*text, LoginRewardTypeName(type)) && panelCategoryDict.count(id) != 0) tab = id;
+      }
+    }
+  }
+  if (tab == static_cast<std::uint32_t>(eLoginRewardType::Online)) {
+    column->SetActiveToggle(tab);
+  } else {
+    column->SetActiveSubToggle(tab);
+  }
+}
+
+void LoginReward::SetActiveSubPanel(std::uint32_t tabId) {
+  const auto found = panelCategoryDict.find(tabId);
+  if (found == panelCategoryDict.end()) return;
+  for (auto& [id, entry] : panelCategoryDict) entry.panel->Hide();
+  found->second.panel->Display(tabId);
+  activePanel = found->second.panel;
+}
+
+lv::engine::Task<bool> LoginReward::RequestClaimReward(lv::engine::Ref<LoginReward> self, eNetworkApi rpc, ClaimPayload payload,
+                                                       CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+  if (!self || !payload.LoginPayload) co_return false;
+  ShowLoginObject(self->blockPanel, true);
+  const std::string category = self->activePanel ? LoginRewardTypeName(self->activePanel->LoginType()) : "";
+  ClaimDailyRewardRequest request = *payload.LoginPayload;
+  const std::string boardId = request.boardId;
+  const std::string rewardId = request.rewardId;
+  bool paid = false;
+  std::exception_ptr error;
+  try {
+    auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, ClaimDailyRewardRequest>(
+        rpc, std::move(request));
+    CommonResponse& response = answer.first;
+    if (answer.second == ResponseErrorType::None && response.RewardSetData) {
+      PlayerInfo info = response.PlayerInfo;
+      PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), response.RewardSetData);
+      RewardSetDisplay::ShowRewardFromData(*response.RewardSetData);
+      // The world judges online claims by its own count: the time is saved after the claim.
+      if (rpc == eNetworkApi::RpcOnlineLogin) co_await GameData::SaveOnlinePlayedTime(false);
+      if (onSuccess) onSuccess(info);
+      FirebaseAnalyticsManager::LogEventReward(category, boardId, rewardId);
+      paid = true;
+    } else {
+      lv::engine::Debug::LogError("Cannot claim reward");
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (error) lv::engine::Debug::LogError("Cannot claim reward: " + lv::DescribeException(error));
+  if (self) ShowLoginObject(self->blockPanel, false);
+  co_return paid;
+}
 
 lv::engine::Task<bool> LoginReward::RequestClaimDailyReward() {
   ClaimDailyRewardRequest request{NextRewardId(RewardDataContainer::BoardIdDaily),
@@ -49,6 +273,48 @@ lv::engine::Task<bool> LoginReward::RequestClaimDailyReward() {
   PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), response.RewardSetData);
   RewardSetDisplay::ShowRewardFromData(*response.RewardSetData);
   co_return true;
+}
+
+void LoginReward::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::LoginReward), [] {
+    using lv::engine::GameObject;
+    GameObject* root = GameObject::Create(std::string(NodeName(Node::LoginReward)));
+    auto* rect = root->AddComponent<lv::engine::RectTransform>();
+    auto* screen = root->AddComponent<LoginReward>();
+    screen->popup = rect;
+    lv::engine::Transform* at = root->transform();
+    screen->closeButton = setting_page::MakeButton("Close", at);
+
+    GameObject* columnObject = MakeLoginObject("Tabs", at);
+    auto* column = columnObject->AddComponent<CategoryButtonsModule>();
+    column->categoryHolder = columnObject->transform();
+    column->toggleGroupSub = MakeLoginObject("SubGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
+    column->toggleGroupSub->SetAllowSwitchOff(true);
+    column->toggleGroupParent = MakeLoginObject("ParentGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
+    column->toggleGroupParent->SetAllowSwitchOff(true);
+    GameObject* templates = MakeLoginObject("Templates", at);
+    column->normalCategoryPrototype = MakeLoginToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
+    column->subCategoryPrototype = MakeLoginToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
+    auto* parent = MakeLoginToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+    parent->childrenHolder = MakeLoginObject("Children", parent->transform())->transform();
+    parent->arrowIcon = MakeLoginObject("Arrow", parent->transform());
+    column->parentCategoryPrototype = parent;
+    templates->SetActive(false);
+    screen->categoryButtonsModule = column;
+
+    GameObject* boards = MakeLoginObject("Boards", at);
+    screen->weeklyPanel = MakeLoginBoard<WeeklyLoginRewardPanel>("Weekly", 7, boards->transform());
+    screen->monthlyPanel = MakeLoginBoard<MonthlyLoginRewardPanel>("Monthly", RewardManager::MaxCountMonthlyReward, boards->transform());
+    screen->onlinePanel = MakeLoginBoard<OnlineLoginRewardPanel>("Online", RewardManager::MaxOnlineClaimCount, boards->transform());
+    screen->eventLoginPrototype30Days = MakeLoginBoard<EventLoginRewardPanel>("Event30Days", 30, boards->transform());
+    screen->eventLoginPrototype30Days->timeText = setting_page::MakeText("TimeLeft", screen->eventLoginPrototype30Days->panel->transform());
+    screen->eventLoginPrototype7Days = MakeLoginBoard<EventLoginRewardPanel>("Event7Days", 7, boards->transform());
+    screen->eventLoginPrototype7Days->timeText = setting_page::MakeText("TimeLeft", screen->eventLoginPrototype7Days->panel->transform());
+
+    screen->blockPanel = setting_page::MakePage("Block", at);
+    screen->blockPanel->SetActive(false);
+    return root;
+  });
 }
 
 }  // namespace Lumaville

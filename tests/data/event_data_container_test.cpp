@@ -45,7 +45,7 @@ TEST_F(EventDataContainerTest, AsksForBothKeysInOrderAndAnswersNothingBeforeALoa
 
   EXPECT_EQ(container.EventDatas(), nullptr);
   EXPECT_TRUE(container.GetActiveSectionEvents().empty());
-  EXPECT_TRUE(container.GetActiveSectionEventDatas().empty());
+  EXPECT_TRUE(container.GetActiveSectionEventDatas(nullptr).empty());
   EXPECT_FALSE(container.GetEventData(SectionOf(1)).has_value());
   EXPECT_EQ(container.GetEventExchageDatas("event00001"), nullptr);
 }
@@ -120,7 +120,7 @@ TEST_F(EventDataContainerTest, ActiveWindowsAtTheirEnds) {
     if (c.developer) PlayerStateHooks::Install({.IsDeveloper = [] { return true; }});
     EventDataContainer events;
     ASSERT_TRUE(Deliver(events, "EventDatas", List({Record(3, 4, 12, c.start, c.end, c.showUi)})));
-    const auto menu = events.GetActiveSectionEventDatas();
+    const auto menu = events.GetActiveSectionEventDatas(nullptr);
     EXPECT_EQ(!menu.empty(), c.inMenu);
     if (c.inMenu) {
       EXPECT_EQ(menu.At(static_cast<MainEventType>(3)).At(static_cast<SubEventType>(4)).At(SectionOf(12)).SectionEventType, SectionOf(12));
@@ -140,10 +140,19 @@ TEST_F(EventDataContainerTest, ActiveQueriesKeepMapOrderAcrossMainEvents) {
                             Record(2, 3, 3, "2024-06-05T00:00:00+07:00", end, true),
                             Record(3, 4, 4, "2024-06-02T00:00:00+07:00", end, true)})));
   EXPECT_EQ(container.GetActiveSectionEvents(), (std::vector<SectionEventType>{SectionOf(2), SectionOf(1)}));
-  const auto menu = container.GetActiveSectionEventDatas();
+  const auto menu = container.GetActiveSectionEventDatas(nullptr);
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_EQ(menu.begin()->first, MainEventType::event00002);
   EXPECT_EQ(menu.At(MainEventType::event00002).size(), 1u);
+  // A gate that holds back sub-event 4 leaves its main event out too.
+  std::vector<SubEventType> asked;
+  const auto gated = container.GetActiveSectionEventDatas([&asked](SubEventType sub) {
+    asked.push_back(sub);
+    return sub != static_cast<SubEventType>(4);
+  });
+  ASSERT_EQ(gated.size(), 1u);
+  EXPECT_EQ(gated.begin()->first, MainEventType::event00002);
+  EXPECT_EQ(asked.size(), 4u) << "the gate is asked once per sub-event";
 }
 
 TEST_F(EventDataContainerTest, RefusedEventDocumentsKeepThePreviousMap) {
@@ -215,7 +224,7 @@ TEST_F(EventDataContainerTest, TheEmbeddedEventDataLoadsCoherently) {
   ASSERT_TRUE(Deliver(container, "EventExchanges", *exchanges));
   // On 2024-06-15 the June sections run (one in the menu, one hidden); July's has not started.
   EXPECT_EQ(container.GetActiveSectionEvents(), std::vector<SectionEventType>{SectionOf(2)});
-  const auto menu = container.GetActiveSectionEventDatas();
+  const auto menu = container.GetActiveSectionEventDatas(nullptr);
   ASSERT_EQ(menu.size(), 1u);
   EXPECT_TRUE(menu.At(MainEventType::event00001).At(SubEventType::subevent00001).ContainsKey(SectionOf(1)));
   EXPECT_EQ(container.GetEventData(SectionOf(3))->MainEventType, MainEventType::event00002);

@@ -86,6 +86,15 @@ TEST_F(DailyTarotTest, TheDealedCardsAreDrawnOnceTurnedOverAndTheirSkillStarts) 
   ASSERT_TRUE(activities && activities->ActiveSkills);
   EXPECT_NE(activities->ActiveSkills->Find(card->skillId), nullptr) << "the merged record holds the card's skill";
 
+  // Once drawn, taps on the turned card or the others start nothing: no second request, no refusal.
+  EXPECT_TRUE(tarot->HasDrawn());
+  picked->objectButton->Click();
+  tarot->cardObjs[4]->objectButton->Click();
+  Pass(2);
+  EXPECT_FALSE(tarot->IsBlocked());
+  EXPECT_EQ(Logs().find("Cannot draw tarot card!"), std::string::npos) << Logs();
+  EXPECT_EQ(tarot->selectedTarotId, card->id);
+
   tarot->OnClose();
   ASSERT_TRUE(TickUntilReal([] { return Top() != Node::DailyTarot; }));
   EXPECT_EQ(closed, (std::vector<std::string>{"chain"}));

@@ -1,7 +1,8 @@
 // The login boards against the world: the next unclaimed reward once between two daily resets,
 // paid into the wallet and the bag and recorded in the player's daily claims, the daily board
-// starting again after its last entry and the weekly one each Monday; every refusal leaves the
-// player's records as they were. The selfie spots answer the spots of the world's rules active now.
+// starting again after its last entry and the weekly one each Monday; the online board by the
+// day's played time; the event boards by their feature while their section runs; every refusal
+// leaves the player's records as they were. The selfie spots answer the spots of the world's rules active now.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -165,6 +166,115 @@ TEST_F(LoginRewards, TheTarotIsDrawnOnceADayAndStartsItsCardsSkill) {
   }
 }
 
+TEST_F(LoginRewards, TheOnlineBoardPaysInOrderWhatTheDaysSavedPlayedTimeReaches) {
+  // The day's played time as the client saved it ("game"/"game").
+  const auto savePlayed = [this](std::int64_t seconds, std::int64_t at) {
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = "game";
+    writes[0].Key = "game";
+    writes[0].Value = boost::json::serialize(boost::json::object{{"playedTimeInSeconds", seconds}, {"lastPlayedTimeUpdate", IsoTime(at)}});
+    server.AdminWriteStorage(alice.UserId, writes);
+  };
+  const auto claimed = [this] {
+    return PlayerInfo(alice.UserId).at("activities").at("dailyRewards").at("rwd00004").at("claimed").as_int64();
+  };
+  struct Step {
+    std::int64_t played;  // -1: as before
+    const char* rewardId;
+    ReplyCode code;       // Ok: paid
+  };
+  const Step steps[] = {
+      {700, "rwd00004_01", ReplyCode::Ok},
+      {-1, "rwd00004_02", ReplyCode::Forbidden},  // 700 of 1800 seconds
+      {-1, "rwd00004_03", ReplyCode::Forbidden},  // not the next entry
+      {5000, "rwd00004_02", ReplyCode::Ok},
+      {-1, "rwd00004_03", ReplyCode::Ok},
+      {-1, "rwd00004_03", ReplyCode::AlreadyDone},  // every entry of today is claimed
+  };
+  int i = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(i++));
+    if (step.played >= 0) savePlayed(step.played, clock);
+    const std::string state = Snapshot({alice.UserId});
+    const Reply reply = Call(alice, "claim_online_reward", Payload(step.rewardId, "rwd00004"));
+    if (step.code == ReplyCode::Ok) {
+      ASSERT_TRUE(reply.ok) << reply.message;
+      EXPECT_EQ(reply.data.at("rewardSet").at("dailyRewards").at("rwd00004").at("claimed").as_int64(), claimed());
+    } else {
+      EXPECT_EQ(reply.code, static_cast<int>(step.code)) << reply.message;
+      EXPECT_EQ(Snapshot({alice.UserId}), state);
+    }
+  }
+  EXPECT_EQ(claimed(), 3);
+  // The next day the count starts again, and yesterday's saved time counts for nothing.
+  clock = kNoon + 86400;
+  alice = SignIn("alice-000001");
+  EXPECT_EQ(Call(alice, "claim_online_reward", Payload("rwd00004_01", "rwd00004")).code, static_cast<int>(ReplyCode::Forbidden));
+  savePlayed(601, clock);
+  EXPECT_TRUE(Call(alice, "claim_online_reward", Payload("rwd00004_01", "rwd00004")).ok);
+  // The online procedure claims no board of another kind.
+  EXPECT_EQ(Call(alice, "claim_online_reward", Payload("rwd00001_01")).code, static_cast<int>(ReplyCode::NotFound));
+}
+
+TEST_F(LoginRewards, EventBoardsAreClaimedByTheirFeatureOnlyWhileTheirSectionRuns) {
+  // The seeded sections 15, 32, 40, 41 and 60 run from December 2026 to March 2027.
+  constexpr std::int64_t kAfterTheEvents = kNoon + 120 * 86400;
+  struct Case {
+    const char* name;
+    const char* procedure;
+    const char* boardId;
+    std::int64_t at;
+    ReplyCode code;
+  };
+  const Case cases[] = {
+      {"seven days, daily", "claim_daily_reward", "rwe00018", kNoon, ReplyCode::Ok},
+      {"vip board", "claim_vip_reward", "rwe00015", kNoon, ReplyCode::Ok},
+      {"season board, monthly", "claim_monthly_reward", "rwe00016", kNoon, ReplyCode::Ok},
+      {"anniversary board", "claim_event_1year_reward", "rwe00005", kNoon, ReplyCode::Ok},
+      {"a vip board through the daily claim", "claim_daily_reward", "rwe00015", kNoon, ReplyCode::NotFound},
+      {"the festival has ended", "claim_daily_reward", "rwe00013", kAfterTheEvents, ReplyCode::Forbidden},
+      {"the seven days have ended", "claim_daily_reward", "rwe00018", kAfterTheEvents, ReplyCode::Forbidden},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock = c.at;
+    alice = SignIn("alice-000001");
+    const std::string rewardId = std::string(c.boardId) + "_01";
+    const std::string state = Snapshot({alice.UserId});
+    const Reply reply = Call(alice, c.procedure, Payload(rewardId, c.boardId));
+    if (c.code == ReplyCode::Ok) {
+      ASSERT_TRUE(reply.ok) << reply.message;
+      const boost::json::object progress =
+          PlayerInfo(alice.UserId).at("activities").at("dailyRewards").at(c.boardId).as_object();
+      EXPECT_EQ(progress.at("number").as_int64(), 1);
+      EXPECT_EQ(progress.at("claimed").as_int64(), 1);
+      // Once a game day.
+      EXPECT_EQ(Call(alice, c.procedure, Payload(std::string(c.boardId) + "_02", c.boardId)).code,
+                static_cast<int>(ReplyCode::AlreadyDone));
+    } else {
+      EXPECT_EQ(reply.code, static_cast<int>(c.code)) << reply.message;
+      EXPECT_EQ(Snapshot({alice.UserId}), state);
+    }
+  }
+}
+
+TEST_F(LoginRewards, TheWeeklyCountStartsAgainAtTheFirstResetOfAWeek) {
+  PlayerRecords records(server);
+  boost::json::object info = records.Read(alice.UserId);
+  ApplyDailyReset(info, kNoon);
+  info["activities"].as_object()["dailyRewards"] = boost::json::object{
+      {"rwd00002", boost::json::object{{"number", 3}, {"claimed", 1}, {"weekStart", WeekStart(kNoon)}}},
+      {"rwd00003", boost::json::object{{"number", 3}, {"claimed", 1}}}};
+  // Sunday's reset keeps the week's count; Monday's starts it again; the other boards keep theirs.
+  EXPECT_FALSE(ApplyDailyReset(info, kNoon + 3600)) << "the same day";
+  EXPECT_TRUE(ApplyDailyReset(info, kNoon + 86400));
+  const boost::json::object& boards = info.at("activities").at("dailyRewards").as_object();
+  EXPECT_EQ(boards.at("rwd00002").at("number").as_int64(), 0);
+  EXPECT_EQ(boards.at("rwd00002").at("claimed").as_int64(), 0);
+  EXPECT_EQ(boards.at("rwd00003").at("number").as_int64(), 3);
+  EXPECT_EQ(boards.at("rwd00003").at("claimed").as_int64(), 0);
+}
+
 TEST_F(LoginRewards, TheSelfieSpotsAreThoseActiveNow) {
   const Reply now = Call(alice, "get_latest_selfie_point", "{}");
   ASSERT_TRUE(now.ok) << now.message;
@@ -176,3 +286,4 @@ TEST_F(LoginRewards, TheSelfieSpotsAreThoseActiveNow) {
 
 }  // namespace
 }  // namespace Lumaville::Server::test
+

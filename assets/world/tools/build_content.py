@@ -328,7 +328,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
                     "ExchangeShop", "FusionShop",
-                    "ClubCreate", "RenamePlayer", "RenameClub"]
+                    "ClubCreate", "RenamePlayer", "RenameClub",
+                    "LoginReward"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.

@@ -1,4 +1,6 @@
 #include "app/main_scene/main_game_controller.hpp"
+
+#include "event/login/reward_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "mail/server_notification_receiver.hpp"
 
@@ -357,6 +359,8 @@ Task<void> MainGameController::SyncInitialGameData() {
   if (!IsEmptyResponse(answer)) {
     PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), answer.RewardSetData);
   }
+  // The login boards' claimable kinds, the reward badge and the online timer from the merged state.
+  RewardManager::Instance().Init();
 }
 
 Task<void> MainGameController::ForceLeaveAndDisconnect() {

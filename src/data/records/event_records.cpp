@@ -18,4 +18,10 @@ bool EventData::IsInActiveTime() const {
 
 bool EventData::IsEnableInUI() const { return IsShowUi && IsInActiveTime(); }
 
+std::string EventData::GetEventTimeLeftText() const {
+  const lv::DateTimeOffset now = TimeUtils::ClientNowOrOverride();
+  if (now > EndAt) return std::string();
+  return TimeUtils::GetDurationText(EndAt - now, false);
+}
+
 }  // namespace Lumaville

@@ -124,6 +124,9 @@ struct EventData {
   bool IsInActiveTime() const;
   // Shown in the event menu and in its active time.
   bool IsEnableInUI() const;
+  // The time until EndAt as TimeUtils::GetDurationText (long units); empty once the client clock is
+  // later than EndAt (at EndAt itself the text of no time).
+  std::string GetEventTimeLeftText() const;
 };
 LV_JSON_STRUCT(EventData, (), (IsShowUi, MainEventType, SubEventType, StartAt, EndAt, SectionEventType))
 LV_JSON_RENAME(EventData, {"IsShowUi", "showUI"}, {"MainEventType", "eventId"}, {"SubEventType", "subEventId"},

@@ -21,6 +21,9 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "engine/rect_transform.hpp"
 
 namespace Lumaville {
 
@@ -332,6 +335,47 @@ void RewardLoginItem::Init(const std::shared_ptr<const BaseReward>& input, std::
   RewardItem::Init(input, onFinishInit);
 }
 
+void RewardLoginItem::Init(const std::shared_ptr<const BaseReward>& input, const std::string& dayText,
+                           const std::function<void()>& onFinishInit) {
+  if (dayNumberText) dayNumberText->SetText(dayText);
+  RewardItem::Init(input, onFinishInit);
+}
+
+RewardLoginItem* RewardLoginItem::Make(const std::string& name, lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  GameObject* go = GameObject::Create(name);
+  go->AddComponent<lv::engine::RectTransform>()->SetParent(parent, false);
+  lv::engine::Transform* t = go->transform();
+  auto* cell = go->AddComponent<RewardLoginItem>();
+  const auto image = [t](const std::string& part) {
+    GameObject* child = GameObject::Create(part);
+    child->AddComponent<lv::engine::RectTransform>()->SetParent(t, false);
+    return child->AddComponent<lv::engine::ui::Image>();
+  };
+  const auto object = [t](const std::string& part) {
+    GameObject* child = GameObject::Create(part);
+    child->AddComponent<lv::engine::RectTransform>()->SetParent(t, false);
+    child->SetActive(false);
+    return child;
+  };
+  cell->itemButton = setting_page::MakeButton("Button", t);
+  cell->tierBorderImage = image("TierBorder");
+  cell->tierBgImage = image("TierBg");
+  cell->amountText = setting_page::MakeText("Amount", t);
+  cell->itemImage = image("Icon");
+  cell->loadingImage = image("Loading");
+  cell->textScroll.textUI = setting_page::MakeText("Name", t);
+  GameObject* dot = GameObject::Create("Noti");
+  dot->AddComponent<lv::engine::RectTransform>()->SetParent(t, false);
+  cell->notiPoint = dot->AddComponent<NotiPoint>();
+  cell->notiPoint->SetNotiStatus(false);
+  cell->claimedPanel = object("Claimed");
+  cell->canbeClaimedHighlight = object("Highlight");
+  cell->canbeClaimedVfx = object("Vfx");
+  cell->dayNumberText = setting_page::MakeText("DayNumber", t);
+  return cell;
+}
+
 void RewardLoginItem::SetOnClick(std::function<void()> onClick) {
   if (!itemButton) return;
   itemButton->SetInteractable(true);
@@ -340,6 +384,7 @@ void RewardLoginItem::SetOnClick(std::function<void()> onClick) {
 }
 
 void RewardLoginItem::SetClaimStatus(eRewardClaimState status, bool animated, bool setNotiIfClaimable) {
+  claimStatus_ = status;
   lv::engine::Transform* t = transform();
   if (status == eRewardClaimState::alreadyClaimed && animated) {
     if (itemButton) itemButton->SetInteractable(false);

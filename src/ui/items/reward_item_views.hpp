@@ -139,7 +139,14 @@ class RewardLoginItem : public lv::engine::Cloneable<RewardLoginItem, RewardItem
 
   void Init(const std::shared_ptr<const BaseReward>& input, std::int32_t dayNumber,
             const std::function<void()>& onFinishInit);
+  // The same with the day text as given (the boards' localized "Day N").
+  void Init(const std::shared_ptr<const BaseReward>& input, const std::string& dayText,
+            const std::function<void()>& onFinishInit);
   void SetClaimStatus(eRewardClaimState status, bool animated, bool setNotiIfClaimable);
+  // The state last set (cannotClaim before any).
+  eRewardClaimState ClaimStatus() const { return claimStatus_; }
+  // A day cell with every part under `parent` (the boards' templates).
+  static RewardLoginItem* Make(const std::string& name, lv::engine::Transform* parent);
   void SetOnClick(std::function<void()> onClick);
   using BaseUsableItemButton::SetItemName;
   void SetItemName(const std::string& message);
@@ -151,6 +158,9 @@ class RewardLoginItem : public lv::engine::Cloneable<RewardLoginItem, RewardItem
 
  protected:
   void OnDestroy() override { textScroll.Dispose(); }
+
+ private:
+  eRewardClaimState claimStatus_ = eRewardClaimState::cannotClaim;
 };
 
 }  // namespace Lumaville

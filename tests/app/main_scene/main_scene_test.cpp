@@ -5,6 +5,9 @@
 // main-game messages, and pausing and resuming from each message.
 #include <gtest/gtest.h>
 
+#include "event/login/reward_manager.hpp"
+#include "mail/noti_point_controller.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -152,6 +155,11 @@ TEST_P(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_TRUE(Printed("Daily tarot: [close]")) << Lines();
   EXPECT_FALSE(PrintedStart("Friend suggestion:")) << "a player of level 1 is not offered friends";
   EXPECT_TRUE(Printed("Toast: Mint x 100")) << "the daily reward's first day: " << Lines();
+  // After the game start's merge the login boards' kinds and the reward badge were made: a first
+  // week's board has its first entry to claim.
+  const std::vector<std::string>& kinds = RewardManager::Instance().GetClaimableRewardTypeList();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), "Weekly"), kinds.end());
+  EXPECT_TRUE(NotiPointController::Instance().HasNotificationNow(NotiCategory::reward));
   MainGameController* controller = MainGameController::Instance();
   ASSERT_NE(controller, nullptr);
   EXPECT_TRUE(controller->IsInitialized());

@@ -120,6 +120,10 @@ class World {
   // Counts one pull of a gacha machine and gives the number of pulls this world has made, this one
   // included (a draw's seed follows it).
   std::uint64_t CountGachaPull() { return ++gachaPulls_; }
+  // The key the in-app store signs its receipts with ("iap_purchase" verifies them); set before
+  // the world answers anyone.
+  void SetIapReceiptKey(std::string key) { iapReceiptKey_ = std::move(key); }
+  const std::string& IapReceiptKey() const { return iapReceiptKey_; }
 
  private:
   lv::services::gameserver::LocalServer& server_;
@@ -142,6 +146,7 @@ class World {
   std::shared_ptr<MatchLink> matchLink_;
   bool installed_ = false;
   std::atomic<std::uint64_t> gachaPulls_{0};
+  std::string iapReceiptKey_;
   std::mutex mutex_;
   std::mutex matchMutex_;
 };

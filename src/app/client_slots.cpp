@@ -37,6 +37,7 @@
 #include "ui_state/notification_queue.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "store/iap_purchases.hpp"
 
 namespace Lumaville {
 
@@ -87,6 +88,8 @@ SlotList ClientSlots() {
   MainGameMessageState::AddSlots(list);
   NavigatorFeatures::AddSlots(list);
   MatchDispatchTables::AddSlots(list);
+  // The premium store's in-app purchases.
+  IapPurchases::AddSlots(list);
   return list;
 }
 

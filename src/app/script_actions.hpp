@@ -51,6 +51,9 @@
 //                                (minigame/gathering/gathering_script_actions.hpp).
 //   "farm [plant|water|harvest|clear|await ...]"  the farming spots of the room
 //                                (app/script_farm_actions.hpp).
+//   "store [tab NAME|buy ID|topup|close]"  the premium store (app/script_store_actions.hpp).
+//   "iap [approve|cancel|fail|hold]"  the in-app store's test driver (app/script_store_actions.hpp).
+//   "gachapon [1|10] [ticket]"   the store's gachapon (app/script_store_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

@@ -325,7 +325,8 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "WeddingLobbyBrowse", "WeddingInvitations", "WeddingCeremony",
                     "Fishing", "Mining", "InsectCatching", "BirdWatching", "Loykratong", "SeaFishing",
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
-                    "ExchangeShop", "FusionShop"]
+                    "ExchangeShop", "FusionShop",
+                    "GuaranteeDetail", "GuaranteeTargetNotice"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.

@@ -1,4 +1,6 @@
 #include "app/main_scene/main_game_controller.hpp"
+#include "store/iap_purchases.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "mail/server_notification_receiver.hpp"
 
@@ -357,6 +359,10 @@ Task<void> MainGameController::SyncInitialGameData() {
   if (!IsEmptyResponse(answer)) {
     PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), answer.RewardSetData);
   }
+  // The first-step chain is built afresh for this start; a store product paid for before the game
+  // last stopped, not redeemed yet, is redeemed now.
+  Store::FirstStepStorePanel::Reset();
+  co_await IapPurchases::RedeemUnfinished();
 }
 
 Task<void> MainGameController::ForceLeaveAndDisconnect() {

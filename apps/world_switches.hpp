@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "server/local_world.hpp"
+#include "services/iap/iap_receipt.hpp"
 
 namespace Lumaville {
 
@@ -43,6 +44,7 @@ struct WorldSwitches {
     settings.serverOpen = !serverClosed;
     settings.durable = durable;
     settings.newWorld = newWorld;
+    settings.iapReceiptKey = lv::services::iap::ReceiptKeyFromEnvironment();
     if (clientTooOld) settings.minimumClientVersion = kFutureVersion;
   }
   // What the built world is told.

@@ -83,6 +83,7 @@
   X(RpcQueryPartyGame, "party_game_query_match") \
   X(RpcPurchaseAddUpdateArea, "purchase_and_update_area") \
   X(RpcPurchasePackage, "purchase_package") \
+  X(RpcIapPurchase, "iap_purchase") \
   X(RpcVipTierRewardClaim, "claim_vip_rank_reward") \
   X(RpcWatchAd, "claim_ads_reward") \
   X(RpcRedeemCode, "redeem") \

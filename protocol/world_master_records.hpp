@@ -120,10 +120,19 @@ struct IapProductRecord {
 };
 LV_JSON_STRUCT(IapProductRecord, (), (shopId, cost, package))
 
+// A store product: a package sold through the in-app store (priced by the store, not in game currency).
+struct IapStoreProductRecord {
+  std::string name;
+  std::string shopId;
+  std::optional<IapPackageRecord> package;
+};
+LV_JSON_STRUCT(IapStoreProductRecord, (), (name, shopId, package))
+
 struct IapShopsRecord {
   lv::OrderedMap<std::string, IapProductRecord> iapShops;
+  lv::OrderedMap<std::string, IapStoreProductRecord> storeProducts;  // by product id
 };
-LV_JSON_STRUCT(IapShopsRecord, (), (iapShops))
+LV_JSON_STRUCT(IapShopsRecord, (), (iapShops, storeProducts))
 
 // "Static"/"StickerBooks": the albums, their pictures and the pictures' pieces by id, with the
 // rewards of each track (normal and premium) and what a piece asks for (requestType "item": that
@@ -302,6 +311,7 @@ LV_JSON_EXTERN(Lumaville::WorkItemRewardRecord,
                Lumaville::EventDataRecord)
 LV_JSON_EXTERN(Lumaville::GachaRewardRecord, Lumaville::GachaRecord)
 LV_JSON_EXTERN(Lumaville::ShopDaysRecord, Lumaville::ShopItemRecord, Lumaville::ShopRecord, Lumaville::IapPackageRecord,
-               Lumaville::IapPriceRecord, Lumaville::IapProductRecord, Lumaville::IapShopsRecord,
+               Lumaville::IapPriceRecord, Lumaville::IapProductRecord, Lumaville::IapStoreProductRecord,
+               Lumaville::IapShopsRecord,
                Lumaville::StickerAlbumRecord, Lumaville::StickerImageRecord, Lumaville::StickerPieceRecord,
                Lumaville::StickerBooksRecord)

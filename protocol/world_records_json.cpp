@@ -18,5 +18,6 @@ LV_JSON_INSTANTIATE(Lumaville::WorkItemRewardRecord,
 LV_JSON_INSTANTIATE(Lumaville::GachaRewardRecord, Lumaville::GachaRecord)
 LV_JSON_INSTANTIATE(Lumaville::ShopDaysRecord, Lumaville::ShopItemRecord, Lumaville::ShopRecord,
                     Lumaville::IapPackageRecord, Lumaville::IapPriceRecord, Lumaville::IapProductRecord,
+                    Lumaville::IapStoreProductRecord,
                     Lumaville::IapShopsRecord, Lumaville::StickerAlbumRecord, Lumaville::StickerImageRecord,
                     Lumaville::StickerPieceRecord, Lumaville::StickerBooksRecord)

@@ -35,6 +35,8 @@ void AddFeatures(World& world) {
   AddShopFeature(world);
   AddAuctionFeature(world);
   AddStorePackageFeature(world);
+  AddStoreProductFeature(world);
+  AddGachaFeature(world);
   AddAppearanceShopFeature(world);
   AddProtectionFeature(world);
   AddRenameFeature(world);

@@ -97,6 +97,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   }
   for (const SubStorageData& entry : masterdataEntries) server_->RegisterServerCollection(entry.collection);
   game_ = std::make_unique<Server::World>(*server_, std::move(rules));
+  if (!settings.iapReceiptKey.empty()) game_->SetIapReceiptKey(settings.iapReceiptKey);
   Server::AddFeatures(*game_);
   game_->Install();
   Server::SeedSampleWorld(*game_);

@@ -70,6 +70,9 @@ struct LocalWorldSettings {
   // checks (a secret); empty: a random key of this run (only a device in this process can sign in
   // with a provider).
   std::string providerKey;
+  // The key the in-app store signs its receipts with, which "iap_purchase" checks (a secret);
+  // empty: the store's default key (services/iap/iap_receipt.hpp).
+  std::string iapReceiptKey;
 };
 
 // The server status the remote-configuration document publishes.

@@ -13,6 +13,7 @@
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/iap/iap_receipt.hpp"
 
 namespace Lumaville::Server {
 
@@ -41,7 +42,8 @@ std::optional<boost::json::object> ReadPayload(const std::string& payload) {
 
 }  // namespace
 
-World::World(gs::LocalServer& server, WorldRules rules) : server_(server), rules_(std::move(rules)) {}
+World::World(gs::LocalServer& server, WorldRules rules)
+    : server_(server), rules_(std::move(rules)), iapReceiptKey_(lv::services::iap::kDefaultReceiptKey) {}
 
 World::~World() {
   UninstallMatches();
@@ -100,6 +102,7 @@ const std::vector<std::string>& World::OwnedCollections() {
       "Reviews",           // the players' reviews
       "Static",            // the master data's tables
       "RequestAnswers",    // the last answer of a player's once-only procedures, by request id
+      "IapTransactions",   // the in-app store's transactions redeemed, by transaction id
   };
   return collections;
 }

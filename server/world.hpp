@@ -135,6 +135,10 @@ class World {
     if (found == gameStarts_.end()) return std::nullopt;
     return found->second;
   }
+  // The key the in-app store signs its receipts with ("iap_purchase" verifies them); set before
+  // the world answers anyone.
+  void SetIapReceiptKey(std::string key) { iapReceiptKey_ = std::move(key); }
+  const std::string& IapReceiptKey() const { return iapReceiptKey_; }
 
  private:
   lv::services::gameserver::LocalServer& server_;
@@ -159,6 +163,7 @@ class World {
   std::shared_ptr<MatchLink> matchLink_;
   bool installed_ = false;
   std::atomic<std::uint64_t> gachaPulls_{0};
+  std::string iapReceiptKey_;
   std::mutex mutex_;
   std::mutex matchMutex_;
 };

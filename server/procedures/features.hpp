@@ -170,6 +170,12 @@ void AddShopFeature(World& world);
 // store_packages.cpp: the store's packages for game currency ("purchase_package") and the refill
 // board's claims ("claim_vip_reward").
 void AddStorePackageFeature(World& world);
+// store_products.cpp: the store products bought through the in-app store, redeemed once per
+// transaction ("iap_purchase").
+void AddStoreProductFeature(World& world);
+// gacha.cpp: the store's pooled gachapon ("gacha_pool") and the guarantee gachas
+// ("gacha_machine_v2") on the one draw of gacha_draw.hpp.
+void AddGachaFeature(World& world);
 // store_packages.cpp: the counters of rewardCount.packageLimits whose package's limit period (day,
 // week, month) started again since the last look, back to 0 (00:00 +07:00, Monday, the 1st).
 void ResetPackageLimits(lv::services::gameserver::LocalServer& server, boost::json::object& info, std::int64_t now);

@@ -38,6 +38,7 @@
 #include "ui_state/notification_queue.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "store/iap_purchases.hpp"
 
 namespace Lumaville {
 
@@ -89,6 +90,8 @@ SlotList ClientSlots() {
   NavigatorFeatures::AddSlots(list);
   TutorialPanel::AddSlots(list);
   MatchDispatchTables::AddSlots(list);
+  // The premium store's in-app purchases.
+  IapPurchases::AddSlots(list);
   return list;
 }
 

@@ -89,6 +89,8 @@
 #include "social/profile/user_profile_scene.hpp"
 #include "social/profile/profile_editor.hpp"
 #include "social/profile/status_components.hpp"
+#include "store/iap_purchases.hpp"
+#include "store/premium/gacha_guarantee.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "social/profile/character_data.hpp"
 #include "work/career.hpp"
@@ -557,6 +559,12 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) CircusTaoKaiGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) SampleArcadeGameLauncher::RegisterScene(*scenes);  // arcade test scene
   if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerTextMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallTextMode
+
+  // The premium store: the wallet's "StorePanel" opener and the in-app store of this machine.
+  InAppPurchaseStore::InstallOpeners();                              // NavigationHooks named opener "StorePanel"
+  Store::GuaranteeDetail::RegisterTemplate();                        // the guarantee list's template
+  Store::GuaranteeTargetNotice::RegisterTemplate();                  // the guarantee target's template
+  IapPurchases::Instance().SetStore(IapPurchases::MakeLocalStore());  // IapPurchases in-app store
 
   // The client's scenes: the road from the splash to the main scene.
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes

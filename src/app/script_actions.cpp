@@ -20,6 +20,7 @@
 #include "app/script_club_actions.hpp"
 #include "app/script_mail_actions.hpp"
 #include "app/script_bag_actions.hpp"
+#include "app/script_store_actions.hpp"
 #include "app/script_craft_actions.hpp"
 #include "app/script_exchange_actions.hpp"
 #include "app/script_fusion_actions.hpp"
@@ -658,7 +659,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -895,6 +896,19 @@ void ScriptActions::Start(const std::string& line) {
       // The login-reward screen's boards and claims (app/script_login_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunLoginAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+      kind_ = Kind::Task;
+    } else if (verb == "store" || verb == "iap" || verb == "gachapon") {
+      // The premium store, its gachapon and the in-app store's test driver (app/script_store_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      ScriptPrint print = [shared](const std::string& text) { shared->Print(text); };
+      if (verb == "store") {
+        task_.emplace(RunStoreAction(print, words, kLimit));
+      } else if (verb == "iap") {
+        task_.emplace(RunIapAction(print, words, kLimit));
+      } else {
+        task_.emplace(RunGachaponAction(print, words, kLimit));
+      }
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;

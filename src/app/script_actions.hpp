@@ -53,6 +53,9 @@
 //                                (app/script_farm_actions.hpp).
 //   "achievement [tab N] [claim ID]"  the quest screen's achievements: tabs, rows, a claim through
 //                                the world with the badge and trophies (app/script_achievement_actions.hpp).
+//   "store [tab NAME|buy ID|topup|close]"  the premium store (app/script_store_actions.hpp).
+//   "iap [approve|cancel|fail|hold]"  the in-app store's test driver (app/script_store_actions.hpp).
+//   "gachapon [1|10] [ticket]"   the store's gachapon (app/script_store_actions.hpp).
 //   "stay"                       keeps the client running until it is ended.
 // An action prints "> LINE" as it starts; one that waits gives up after a minute, says so, and the
 // script goes on. Main thread.

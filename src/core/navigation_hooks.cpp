@@ -15,6 +15,7 @@ struct Hooks {
   NavigationHooks::NodeCloser closer;
   NavigationHooks::Restarter restarter;
   NavigationHooks::MessagePopupShower popup;
+  std::map<std::string, std::function<void()>, std::less<>> named;
 };
 
 Hooks& Installed() {
@@ -32,7 +33,20 @@ void NavigationHooks::SetRestarter(Restarter restarter) { Installed().restarter 
 
 void NavigationHooks::SetMessagePopupShower(MessagePopupShower shower) { Installed().popup = std::move(shower); }
 
+void NavigationHooks::SetNamedOpener(const std::string& name, std::function<void()> opener) {
+  if (opener) {
+    Installed().named[name] = std::move(opener);
+  } else {
+    Installed().named.erase(name);
+  }
+}
+
 void NavigationHooks::OpenNode(std::string name) {
+  if (const auto named = Installed().named.find(name); named != Installed().named.end()) {
+    const std::function<void()> opener = named->second;
+    opener();
+    return;
+  }
   if (const auto opener = Installed().opener) {
     opener(std::move(name));
     return;
@@ -67,6 +81,8 @@ void NavigationHooks::AddSlots(SlotList& list) {
            "`SceneNavigator::InstallHooks();`",
            [] { return Installed().opener && Installed().closer && Installed().restarter && Installed().popup; },
            [] { Installed() = Hooks{}; });
+  list.Add("`NavigationHooks` named opener \"StorePanel\"", "core", "`StorePanel::InstallOpeners();`",
+           [] { return Installed().named.count("StorePanel") > 0; }, [] { Installed().named.erase("StorePanel"); });
 }
 
 }  // namespace Lumaville

@@ -4,6 +4,7 @@
 // sits above them, so it installs these hooks at start-up (SceneNavigator::InstallHooks, from the
 // composition root) and they call them; the folders above ui call the navigator directly.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/ui_alert_popup_data.hpp"
@@ -24,6 +25,9 @@ class NavigationHooks {
   static void SetNodeCloser(NodeCloser closer);
   static void SetRestarter(Restarter restarter);
   static void SetMessagePopupShower(MessagePopupShower shower);
+  // The opener of a name that is a screen of a feature above ui rather than a node (the wallet's
+  // "StorePanel": the premium store on its top-up tab); OpenNode asks it before the navigator.
+  static void SetNamedOpener(const std::string& name, std::function<void()> opener);
 
   // Opens the node by name over the current one; without a navigator a warning is logged.
   static void OpenNode(std::string name);

@@ -7,7 +7,7 @@
 #include "data/data_resource_read_ahead.hpp"
 #include "data/master_data_error.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::IapShopsStorageRawData)
+LV_JSON_INSTANTIATE(Lumaville::IapStoreCatalogEntry, Lumaville::IapShopsStorageRawData)
 
 namespace Lumaville {
 
@@ -58,8 +58,11 @@ void StorePurchaseDataContainer::AddStaticStorageObjects(StorageRequestList& sto
 bool StorePurchaseDataContainer::ReadIapProducts(std::optional<IapShopsStorageRawData> document) {
   if (!document) {
     InitMoonShopPacks(std::nullopt);
+    InitStoreProducts(std::nullopt);
     return false;
   }
+  InitStoreProducts(std::move(document->StoreProducts));
+  storeCatalog_ = document->StoreCatalog ? std::move(*document->StoreCatalog) : lv::OrderedMap<std::string, IapStoreCatalogEntry>{};
   return InitMoonShopPacks(std::move(document->MoonShopPacks));
 }
 
@@ -69,6 +72,17 @@ bool StorePurchaseDataContainer::InitMoonShopPacks(std::optional<ProductMap> pro
   if (!moonShopPackDict_) return false;
   for (const auto& [packId, product] : *moonShopPackDict_) moonProductDictByShopId_[product.shopId].push_back(&product);
   return true;
+}
+
+void StorePurchaseDataContainer::InitStoreProducts(std::optional<StoreProductMap> products) {
+  storeProductDict_ = products ? std::move(*products) : StoreProductMap{};
+  allStoreProducts_.clear();
+  storeProductDictByShopId_ = {};
+  for (auto& [productId, product] : storeProductDict_) {
+    product.ProductId = productId;
+    allStoreProducts_.push_back(&product);
+    storeProductDictByShopId_[product.shopId].push_back(&product);
+  }
 }
 
 void ReadLocalDataAhead(const StorePurchaseDataContainer&) {
@@ -101,6 +115,16 @@ const std::vector<const InGameProductRawData*>* StorePurchaseDataContainer::GetM
   return moonProductDictByShopId_.Find(shopId);
 }
 
+bool StorePurchaseDataContainer::GetIapProductsByShopId(std::string_view shopId,
+                                                        const std::vector<const StoreProductRawData*>*& products) const {
+  products = storeProductDictByShopId_.Find(shopId);
+  return products != nullptr;
+}
+
+const StoreProductRawData* StorePurchaseDataContainer::FindStoreProduct(std::string_view productId) const {
+  return storeProductDict_.Find(productId);
+}
+
 bool StorePurchaseDataContainer::GetMoonProductsByShopId(
     std::string_view shopId, const std::vector<const InGameProductRawData*>*& products) const {
   products = GetMoonProductsByShopId(shopId);
@@ -109,17 +133,24 @@ bool StorePurchaseDataContainer::GetMoonProductsByShopId(
 
 const std::vector<BaseReward>* StorePurchaseDataContainer::GetPackRewards(std::string_view packId) const {
   const InGameProductRawData* product = FindProduct(packId);
-  if (!product || !product->package.rewards) return nullptr;
-  return &*product->package.rewards;
+  if (product) return product->package.rewards ? &*product->package.rewards : nullptr;
+  const StoreProductRawData* storeProduct = FindStoreProduct(packId);
+  if (!storeProduct || !storeProduct->package.rewards) return nullptr;
+  return &*storeProduct->package.rewards;
 }
 
 bool StorePurchaseDataContainer::TryGetDisplayConditionByProductId(std::string_view productId,
                                                                    eStorePackageLimitBy& limitBy,
                                                                    std::int32_t& limitCount) const {
-  const InGameProductRawData* product = FindProduct(productId);
-  if (product && product->package.enabled) {
-    limitBy = product->package.LimitBy();
-    limitCount = product->package.limitCount;
+  const StorePackageData* package = nullptr;
+  if (const StoreProductRawData* storeProduct = FindStoreProduct(productId)) {
+    package = &storeProduct->package;
+  } else if (const InGameProductRawData* product = FindProduct(productId)) {
+    package = &product->package;
+  }
+  if (package && package->enabled) {
+    limitBy = package->LimitBy();
+    limitCount = package->limitCount;
     return true;
   }
   limitBy = eStorePackageLimitBy::None;
@@ -136,6 +167,7 @@ bool StorePurchaseDataContainer::TryGetSpecialConditionByProductId(std::string_v
 }
 
 std::optional<std::string> StorePurchaseDataContainer::GetLimitKey(std::string_view productId) const {
+  if (const StoreProductRawData* storeProduct = FindStoreProduct(productId)) return storeProduct->package.limitKey;
   const InGameProductRawData* product = FindProduct(productId);
   if (!product) return std::nullopt;
   return product->package.limitKey;
@@ -146,8 +178,9 @@ const PackageDynamicDisplayData* StorePurchaseDataContainer::GetDynamicDisplayDa
 }
 
 StorePackageData StorePurchaseDataContainer::GetPackageData(std::string_view productId) const {
-  const InGameProductRawData* product = FindProduct(productId);
-  return product ? product->package : StorePackageData{};
+  if (const InGameProductRawData* product = FindProduct(productId)) return product->package;
+  const StoreProductRawData* storeProduct = FindStoreProduct(productId);
+  return storeProduct ? storeProduct->package : StorePackageData{};
 }
 
 bool StorePurchaseDataContainer::IsPackageRelease(std::string_view id) const {

@@ -25,12 +25,24 @@ class StoreDataExtension {
   static bool IsPackageExpire(const StorePackageData& package);
 };
 
+// A product of the in-app store's catalog: its price in hundredths of the currency.
+struct IapStoreCatalogEntry {
+  std::string title;
+  std::int64_t price = 0;
+  std::string currency;  // ISO 4217, "THB"
+};
+LV_JSON_STRUCT(IapStoreCatalogEntry, (), (title, price, currency))
+
 // The converted store document.
 struct IapShopsStorageRawData {
   std::optional<lv::OrderedMap<std::string, InGameProductRawData>> MoonShopPacks;  // JSON "iapShops"
+  std::optional<lv::OrderedMap<std::string, StoreProductRawData>> StoreProducts;   // JSON "storeProducts"
+  // What the in-app store sells, by product id (JSON "storeCatalog").
+  std::optional<lv::OrderedMap<std::string, IapStoreCatalogEntry>> StoreCatalog;
 };
-LV_JSON_STRUCT(IapShopsStorageRawData, (), (MoonShopPacks))
-LV_JSON_RENAME(IapShopsStorageRawData, {"MoonShopPacks", "iapShops"})
+LV_JSON_STRUCT(IapShopsStorageRawData, (), (MoonShopPacks, StoreProducts, StoreCatalog))
+LV_JSON_RENAME(IapShopsStorageRawData, {"MoonShopPacks", "iapShops"}, {"StoreProducts", "storeProducts"},
+               {"StoreCatalog", "storeCatalog"})
 
 class StorePurchaseDataContainer : public BaseDataContainer {
  public:
@@ -38,6 +50,7 @@ class StorePurchaseDataContainer : public BaseDataContainer {
   static constexpr std::string_view SpecialPackageConditionKey = "Data/SpecialPackageConditionData";
   static constexpr std::string_view PackageDynamicDisplayKey = "Data/PackageDynamicDisplayData";
   using ProductMap = lv::OrderedMap<std::string, InGameProductRawData>;
+  using StoreProductMap = lv::OrderedMap<std::string, StoreProductRawData>;
 
   // One request: "Static"/"IapShops" as IapShopsStorageRawData, to ReadIapProducts.
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;
@@ -55,19 +68,31 @@ class StorePurchaseDataContainer : public BaseDataContainer {
   const std::vector<const InGameProductRawData*>* GetMoonProductsByShopId(std::string_view shopId) const;
   bool GetMoonProductsByShopId(std::string_view shopId,
                                const std::vector<const InGameProductRawData*>*& products) const;
-  // The package's rewards, or null (unknown product, or a package without rewards).
+  // Stores the store products (their ProductId set from their keys) and groups them by shopId.
+  void InitStoreProducts(std::optional<StoreProductMap> products);
+  // The store shop's store products in document order; false (and null) when the shop has none.
+  bool GetIapProductsByShopId(std::string_view shopId, const std::vector<const StoreProductRawData*>*& products) const;
+  // Every store product in document order.
+  const std::vector<const StoreProductRawData*>& AllStoreProducts() const { return allStoreProducts_; }
+  // The in-app store's catalog in document order.
+  const lv::OrderedMap<std::string, IapStoreCatalogEntry>& StoreCatalog() const { return storeCatalog_; }
+  // The store product of that id, or null.
+  const StoreProductRawData* FindStoreProduct(std::string_view productId) const;
+
+  // The package's rewards (in-game products first, then store products), or null (unknown product,
+  // or a package without rewards).
   const std::vector<BaseReward>* GetPackRewards(std::string_view packId) const;
-  // For a known product whose package is enabled: its limit and count, true. Otherwise None, -1,
+  // For a known product whose package is enabled (store products first): its limit and count, true. Otherwise None, -1,
   // false.
   bool TryGetDisplayConditionByProductId(std::string_view productId, eStorePackageLimitBy& limitBy,
                                          std::int32_t& limitCount) const;
   // The product's special condition; false (and null) before InitAsync or for none.
   bool TryGetSpecialConditionByProductId(std::string_view productId, const PackageConditionData*& conditions) const;
-  // The package's limit key; none for an unknown product.
+  // The package's limit key (store products first); none for an unknown product.
   std::optional<std::string> GetLimitKey(std::string_view productId) const;
   // The product's display settings, or null.
   const PackageDynamicDisplayData* GetDynamicDisplayData(std::string_view productId) const;
-  // The product's package, or the empty package record.
+  // The product's package (an in-game or a store product), or the empty package record.
   StorePackageData GetPackageData(std::string_view productId) const;
   // The date tests on GetPackageData(id): an unknown id is never released and always expired.
   bool IsPackageRelease(std::string_view id) const;
@@ -89,8 +114,12 @@ class StorePurchaseDataContainer : public BaseDataContainer {
   lv::OrderedMap<std::string, std::vector<const InGameProductRawData*>> moonProductDictByShopId_;
   std::optional<lv::OrderedMap<std::string, PackageConditionData>> specialPackageConditionDict_;
   std::optional<lv::OrderedMap<std::string, PackageDynamicDisplayData>> dynamicDisplayDict_;
+  StoreProductMap storeProductDict_;
+  lv::OrderedMap<std::string, IapStoreCatalogEntry> storeCatalog_;
+  std::vector<const StoreProductRawData*> allStoreProducts_;
+  lv::OrderedMap<std::string, std::vector<const StoreProductRawData*>> storeProductDictByShopId_;
 };
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::IapShopsStorageRawData)
+LV_JSON_EXTERN(Lumaville::IapStoreCatalogEntry, Lumaville::IapShopsStorageRawData)

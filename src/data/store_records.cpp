@@ -8,6 +8,7 @@
 LV_JSON_INSTANTIATE(Lumaville::BaseShopItemData, Lumaville::ShopDayData, Lumaville::ShopTagData,
                     Lumaville::ShopItemData, Lumaville::ExchangeItemData, Lumaville::ShopData,
                     Lumaville::AuctionRawData, Lumaville::StorePackageData, Lumaville::InGameProductRawData,
+                    Lumaville::StoreProductRawData,
                     Lumaville::AuctionRawData::AuctionRecordsData)
 
 namespace Lumaville {

@@ -147,8 +147,19 @@ struct InGameProductRawData {
 };
 LV_JSON_STRUCT(InGameProductRawData, (), (name, shopId, package, cost))
 
+// One store package sold through the in-app store, whose price the store gives (ProductId: the key
+// it is listed under).
+struct StoreProductRawData {
+  std::string ProductId;
+  std::string name;
+  std::string shopId;  // the store shop that lists it
+  StorePackageData package;
+};
+LV_JSON_STRUCT(StoreProductRawData, (), (name, shopId, package))
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::ShopDayData, Lumaville::ShopTagData, Lumaville::ShopItemData,
                Lumaville::ExchangeItemData, Lumaville::ShopData, Lumaville::AuctionRawData, Lumaville::StorePackageData,
-               Lumaville::InGameProductRawData, Lumaville::AuctionRawData::AuctionRecordsData)
+               Lumaville::InGameProductRawData, Lumaville::StoreProductRawData,
+               Lumaville::AuctionRawData::AuctionRecordsData)

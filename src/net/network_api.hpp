@@ -91,6 +91,7 @@
   X(RpcQueryPartyGame, 1075) \
   X(RpcPurchaseAddUpdateArea, 1076) \
   X(RpcPurchasePackage, 1078) \
+  X(RpcIapPurchase, 1079) \
   X(RpcIapRewardClaim, 1080) \
   X(RpcVipTierRewardClaim, 1081) \
   X(RpcWatchAd, 1082) \

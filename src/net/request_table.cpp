@@ -101,6 +101,8 @@ std::map<eNetworkApi, NakamaService::ApiRequestConfig> BuildApiConfigDefine() {
       {eNetworkApi::RpcQueryPartyGame, RpcConst::RpcQueryPartyGame, 1, true},
       {eNetworkApi::RpcPurchaseAddUpdateArea, RpcConst::RpcPurchaseAddUpdateArea, 1, true},
       {eNetworkApi::RpcPurchasePackage, RpcConst::RpcPurchasePackage, 0, true},
+      // The project's addition: a store product's in-app purchase redeemed by the world.
+      {eNetworkApi::RpcIapPurchase, RpcConst::RpcIapPurchase, 0, true},
       {eNetworkApi::RpcIapRewardClaim, RpcConst::RpcVipLogin, 1, true},
       {eNetworkApi::RpcVipTierRewardClaim, RpcConst::RpcVipTierRewardClaim, 1, true},
       {eNetworkApi::RpcWatchAd, RpcConst::RpcWatchAd, 1, true},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/craft_data_container.hpp"
+#include "data/gacha_data_container.hpp"
 #include "data/game_database.hpp"
 #include "player/player_data.hpp"
 
@@ -163,6 +164,76 @@ std::vector<std::string> PlayerActivityInfo::GetCraftUnlockedItemId() const {
 bool PlayerActivityInfo::IsWorking() {
   const auto& activities = PlayerData::PlayerInfo.Activity;
   return activities && activities->WorkboardActions != nullptr;
+}
+
+// ---- the gachas' pools and guarantee counters
+
+namespace {
+
+const TextMap<std::int32_t>* PoolOf(const SharedTextMap<TextMap<std::int32_t>>& pools, std::string_view gachaId) {
+  if (!pools) return nullptr;
+  const TextMap<std::int32_t>* pool = pools->Find(gachaId);
+  return pool;
+}
+
+}  // namespace
+
+std::int32_t PlayerActivityInfo::GetAvailblePullsByPooledGachaId(std::string_view gachaId, std::string_view itemId) const {
+  if (const TextMap<std::int32_t>* pool = PoolOf(GachaPools, gachaId)) {
+    const std::int32_t* left = pool->Find(itemId);
+    return left ? *left : 0;
+  }
+  std::int32_t guarantee = 0;
+  GameDatabase::Instance().GachaDataContainer().IsItemOnGuaranteedList(gachaId, itemId, guarantee);
+  return guarantee;
+}
+
+std::vector<std::string> PlayerActivityInfo::GetPossibleRewardsItemIdByPooledGachaId(std::string_view gachaId) const {
+  std::vector<std::string> items;
+  if (const TextMap<std::int32_t>* pool = PoolOf(GachaPools, gachaId)) {
+    for (const auto& [itemId, left] : *pool) {
+      if (left > 0) items.push_back(itemId);
+    }
+    return items;
+  }
+  const GachaCostData* gacha = GameDatabase::Instance().GachaDataContainer().FindGacha(gachaId);
+  if (gacha == nullptr || !gacha->Rewards) return items;
+  for (const GachaReward& reward : *gacha->Rewards) {
+    if (reward.Reward) items.push_back(reward.Reward->itemId);
+  }
+  return items;
+}
+
+std::int32_t PlayerActivityInfo::GetTotalsPoolLeftByPooledGachaId(std::string_view gachaId) const {
+  std::int32_t total = 0;
+  if (const TextMap<std::int32_t>* pool = PoolOf(GachaPools, gachaId)) {
+    for (const auto& [itemId, left] : *pool) total += std::max(left, 0);
+    return total;
+  }
+  const GachaCostData* gacha = GameDatabase::Instance().GachaDataContainer().FindGacha(gachaId);
+  if (gacha == nullptr || !gacha->Rewards) return 0;
+  for (const GachaReward& reward : *gacha->Rewards) total += std::max(reward.Guarantee, 0);
+  return total;
+}
+
+std::string PlayerActivityInfo::GetActiveGachaGuaranteeId(std::string_view gachaId, std::int32_t& pullCount) const {
+  pullCount = 0;
+  const GachaDataContainer& gachas = GameDatabase::Instance().GachaDataContainer();
+  if (GachaMachine) {
+    if (const GachaMachineCount* counter = GachaMachine->Find(gachaId)) {
+      std::int32_t guarantee = 0;
+      if (!counter->target.empty() && gachas.IsItemOnGuaranteedList(gachaId, counter->target, guarantee)) {
+        pullCount = counter->counter;
+        return counter->target;
+      }
+    }
+  }
+  const GachaCostData* gacha = gachas.FindGacha(gachaId);
+  if (gacha == nullptr || !gacha->Rewards) return {};
+  for (const GachaReward& reward : *gacha->Rewards) {
+    if (reward.IsGuaranteed() && reward.Reward) return reward.Reward->itemId;
+  }
+  return {};
 }
 
 }  // namespace Lumaville

@@ -187,6 +187,18 @@ struct PlayerActivityInfo {
   std::vector<std::string> GetCraftUnlockedItemId() const;
   // The hub's activity record has running work actions (an empty list counts).
   static bool IsWorking();
+
+  // The store gachapon's pools (GachaPools: gacha id -> item id -> count left). The item's count
+  // left; without a pool for the gacha, the item's Guarantee count in the master data (0 when the
+  // gacha does not list it).
+  std::int32_t GetAvailblePullsByPooledGachaId(std::string_view gachaId, std::string_view itemId) const;
+  // The items with a count above 0; without a pool, every reward item of the gacha.
+  std::vector<std::string> GetPossibleRewardsItemIdByPooledGachaId(std::string_view gachaId) const;
+  // The counts left together; without a pool, a full pool's (every reward's Guarantee count).
+  std::int32_t GetTotalsPoolLeftByPooledGachaId(std::string_view gachaId) const;
+  // The guarantee target of the player's gacha: the counter's target while the gacha guarantees
+  // it, with its pull count; otherwise the gacha's first guaranteed reward and 0 ("" without one).
+  std::string GetActiveGachaGuaranteeId(std::string_view gachaId, std::int32_t& pullCount) const;
 };
 LV_JSON_STRUCT(PlayerActivityInfo, (),
                (DailyMissions, GachaMachine, GachaPools, EventNewYear2025, EventValentine2025, EventPoint,

@@ -49,6 +49,7 @@ const std::vector<ExpectedRow> kOwnSettings = {
     {eNetworkApi::RpcClubGetOrCreateRoom, "club_get_or_create_my_club", 0, false},
     {eNetworkApi::RpcWorkBoardStart, "workboard_start", 0, true},
     {eNetworkApi::RpcPurchasePackage, "purchase_package", 0, true},
+    {eNetworkApi::RpcIapPurchase, "iap_purchase", 0, true},
     {eNetworkApi::RpcClubJoin, "club_request", 0, true},
     {eNetworkApi::RpcClubReject, "club_reject", 0, true},
     {eNetworkApi::RpcClubApprove, "club_approve", 0, true},
@@ -144,8 +145,8 @@ TEST(RequestTableTest, RemoteProceduresDefaultToOneRetryAndTheManualRetry) {
     EXPECT_EQ(row.retry->maxRetries, 1);
     EXPECT_TRUE(row.hasManualRetry);
   }
-  EXPECT_EQ(remoteProcedures, 149);
-  EXPECT_EQ(NakamaService::ApiConfigDefine().size(), 162u);
+  EXPECT_EQ(remoteProcedures, 150);
+  EXPECT_EQ(NakamaService::ApiConfigDefine().size(), 163u);
 }
 
 TEST(RequestTableTest, RemoteProcedureNames) {
@@ -250,7 +251,7 @@ TEST(RequestTableTest, LookupsGiveCopiesAndRowsKeepTheirOwnConfiguration) {
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(*target, &NakamaService::OnRowAutoRetry);
   }
-  EXPECT_EQ(configs.size(), 162u);
+  EXPECT_EQ(configs.size(), 163u);
 }
 
 TEST(NetworkApiTest, MembersAndNumbers) {
@@ -270,6 +271,7 @@ TEST(NetworkApiTest, MembersAndNumbers) {
       {eNetworkApi::RpcGetAccount, 1070},
       {eNetworkApi::RpcPurchaseAddUpdateArea, 1076},
       {eNetworkApi::RpcPurchasePackage, 1078},
+      {eNetworkApi::RpcIapPurchase, 1079},
       {eNetworkApi::RpcIapRewardClaim, 1080},
       {eNetworkApi::RpcGetGivawayMoon, 1084},
       {eNetworkApi::RpcClubGetOrCreateRoom, 1097},
@@ -303,19 +305,20 @@ TEST(NetworkApiTest, MembersAndNumbers) {
     EXPECT_EQ(static_cast<int>(api), number) << lv::EnumName(api);
   }
 
-  // 197 members: 3 below 1000, the marker and 149 procedures, the marker and 30 client
-  // operations, the marker and 12 developer commands; 1077, 1079 and 1146 are not members.
+  // 198 members: 3 below 1000, the marker and 150 procedures (1079 the redemption of an in-app
+  // purchase), the marker and 30 client operations, the marker and 12 developer commands; 1077
+  // and 1146 are not members.
   std::map<int, int> perRange;
   for (const auto& entry : lv::EnumEntries<eNetworkApi>()) {
     perRange[static_cast<int>(entry.value) / 1000] += 1;
   }
-  EXPECT_EQ(lv::EnumEntries<eNetworkApi>().size(), 197u);
-  EXPECT_EQ(perRange, (std::map<int, int>{{0, 3}, {1, 150}, {2, 31}, {9, 13}}));
-  for (int missing : {1077, 1079, 1146}) {
+  EXPECT_EQ(lv::EnumEntries<eNetworkApi>().size(), 198u);
+  EXPECT_EQ(perRange, (std::map<int, int>{{0, 3}, {1, 151}, {2, 31}, {9, 13}}));
+  for (int missing : {1077, 1146}) {
     EXPECT_EQ(lv::EnumName(static_cast<eNetworkApi>(missing)), "") << missing;
   }
   for (int n = 1001; n <= 1152; ++n) {
-    if (n == 1077 || n == 1079 || n == 1146) continue;
+    if (n == 1077 || n == 1146) continue;
     EXPECT_NE(lv::EnumName(static_cast<eNetworkApi>(n)), "") << n;
   }
 }

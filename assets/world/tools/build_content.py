@@ -329,7 +329,7 @@ NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "Commo
                     "SweepLeaves", "Songkran", "Stargazing", "FightPirate",
                     "ExchangeShop", "FusionShop",
                     "ClubCreate", "RenamePlayer", "RenameClub",
-                    "LoginReward"]
+                    "LoginReward", "GuaranteeDetail", "GuaranteeTargetNotice"]
 
 
 # The farming furniture's spot templates, each built by the factory of its own address.

@@ -158,6 +158,11 @@ std::shared_ptr<BaseDetailModule> DetailModules::Create(CommonDetailPanel::eDeta
       gacha->Build(panel, parameters);
       return gacha;
     }
+    case M::Product: {
+      auto product = std::make_shared<ProductDetailModule>();
+      product->Build(panel, parameters);
+      return product;
+    }
     case M::RingBell: {
       std::shared_ptr<const BaseRingBellInfo> info;
       if (!parameters.empty()) {
@@ -328,6 +333,27 @@ void CoupleLevelDetailModule::Build(CommonDetailPanel& panel) const {
   panel.RebuildMainLayout([owner] {
     if (CommonDetailPanel* p = owner.Get()) p->SetContentActive(true, true, true);
   });
+}
+
+// ---- Product
+
+void ProductDetailModule::Build(CommonDetailPanel& panel, const OpenNodeParameters& parameters) {
+  if (parameters.size() != 2) return;
+  const auto* product = std::any_cast<ProductDetailData>(&parameters[0]);
+  const auto* confirm = std::any_cast<std::function<void()>>(&parameters[1]);
+  if (product == nullptr || confirm == nullptr) {
+    lv::engine::Debug::LogError("[CommonDetailPanel] The product sheet needs the product and its confirm action");
+    return;
+  }
+  data = *product;
+  InitPanel(panel);
+  panel.SetPopupTitleText(data.title);
+  panel.AddDescriptionBox(data.title, data.description);
+  if (!data.purchaseDetail.empty()) panel.AddLabelBox(data.purchaseDetail);
+  if (!data.limitText.empty()) panel.AddLabelBox(data.limitText);
+  if (!data.rewards.empty()) panel.AddRewardBox(std::string(), &data.rewards, eRewardClaimState::cannotClaim, nullptr);
+  panel.SetConfirmButtonActive(data.priceText, std::string(), data.currencyIcon, *confirm);
+  panel.RebuildMainLayout();
 }
 
 // ---- GachaRate

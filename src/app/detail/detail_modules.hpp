@@ -2,6 +2,7 @@
 // The six sheets of the common detail panel: VIP tiers with their claims, popularity steps, the
 // careers' bonuses, the couple levels, a gacha's rates and a house's fame steps with their claims.
 // Each module builds its whole sheet when it is made. Main thread.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,30 @@ class CoupleLevelDetailModule : public BaseDetailModule {
   void Build(CommonDetailPanel& panel) const;
   // The couple level shown for the n-th couple skill: 1, then 10 x n.
   static int LevelOf(int n) { return n == 0 ? 1 : 10 * n; }
+};
+
+// The product sheet of a store card: its title, description, purchase detail, limit and rewards,
+// and a purchase button with its price that closes the sheet and runs the confirm action.
+struct ProductDetailData {
+  std::string title;
+  std::string description;
+  std::string purchaseDetail;
+  std::string limitText;
+  std::vector<BaseReward> rewards;
+  std::string priceText;
+  std::string currencyIcon;  // a CurrencyType member name; "" for a store product's price
+};
+
+class ProductDetailModule : public BaseDetailModule {
+ public:
+  CommonDetailPanel::ePanelSize Size() const override { return CommonDetailPanel::ePanelSize::Middle; }
+  std::string TitlePanelKey() const override { return ""; }
+  bool InnerBgVisible() const override { return true; }
+  bool UseInfiniteLoop() const override { return false; }
+  // Reads [ProductDetailData, std::function<void()> confirm]; anything else builds nothing.
+  void Build(CommonDetailPanel& panel, const OpenNodeParameters& parameters);
+
+  ProductDetailData data;
 };
 
 class GachaRateDetailModule : public BaseDetailModule {

@@ -1,6 +1,8 @@
 #include "app/main_scene/main_game_controller.hpp"
 
 #include "event/login/reward_manager.hpp"
+#include "store/iap_purchases.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "mail/server_notification_receiver.hpp"
 
@@ -361,6 +363,10 @@ Task<void> MainGameController::SyncInitialGameData() {
   }
   // The login boards' claimable kinds, the reward badge and the online timer from the merged state.
   RewardManager::Instance().Init();
+  // The first-step chain is built afresh for this start; a store product paid for before the game
+  // last stopped, not redeemed yet, is redeemed now.
+  Store::FirstStepStorePanel::Reset();
+  co_await IapPurchases::RedeemUnfinished();
 }
 
 Task<void> MainGameController::ForceLeaveAndDisconnect() {

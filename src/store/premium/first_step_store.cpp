@@ -1,0 +1,60 @@
+#include "store/premium/first_step_store.hpp"
+
+#include "data/game_database.hpp"
+#include "data/store_purchase_data_container.hpp"
+#include "player/player_data.hpp"
+#include "player/quest_records.hpp"
+#include "store/premium/shop_stores.hpp"
+
+namespace Lumaville::Store {
+
+bool FirstStepStorePanel::CheckProgress(std::string& bannerId, std::string& productId) {
+  bannerId.clear();
+  productId.clear();
+  FirstStepStorePanel& self = Instance();
+  if (!self.isInitialized_) {
+    self.validProducts_.clear();
+    const std::vector<const StoreProductRawData*>* products = nullptr;
+    if (!GameDatabase::Instance().StorePurchaseContainer().GetIapProductsByShopId(ShopId, products) || products->empty()) {
+      return false;
+    }
+    const bool female = PlayerData::Info() == Gender::female;
+    for (std::string_view packId : female ? productStepFemale : productStepMale) {
+      for (const StoreProductRawData* product : *products) {
+        if (product->package.packId != packId) continue;
+        if (product->package.enabled && BaseShopStore::IsProductAvailable(product->package)) self.validProducts_.push_back(product);
+        break;
+      }
+    }
+    self.isInitialized_ = true;
+  }
+  const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
+  const auto& limits = counts ? counts->PackageLimits : nullptr;
+  for (const StoreProductRawData* product : self.validProducts_) {
+    const std::int32_t* count = limits ? limits->Find(product->package.limitKey) : nullptr;
+    if (count != nullptr && *count != 0) continue;
+    productId = product->ProductId;
+    bannerId = product->package.imageId;
+    return true;
+  }
+  return false;
+}
+
+bool FirstStepStorePanel::ShouldShowRecommendButtonMainPage() {
+  std::string bannerId;
+  std::string productId;
+  return CheckProgress(bannerId, productId);
+}
+
+bool FirstStepStorePanel::CheckStepAvailable(std::string_view productId) {
+  std::string bannerId;
+  std::string current;
+  return CheckProgress(bannerId, current) && current == productId;
+}
+
+void FirstStepStorePanel::Reset() {
+  Instance().isInitialized_ = false;
+  Instance().validProducts_.clear();
+}
+
+}  // namespace Lumaville::Store

@@ -1,0 +1,321 @@
+// The premium store (node InAppPurchaseStore) against the embedded world: the first tab and the
+// switching rules, the top-up that lands on Refill (the wallet's popup included), the cards of the
+// list tabs with a card blocked by its limit, the quantity a card offers, store products bought
+// through the local in-app store: approved and redeemed once, cancelled, failed, held pending then
+// approved, and a purchase paid before the game stopped redeemed at the next start; the first-step
+// chain by gender and counters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "app/detail/common_detail_panel.hpp"
+#include "core/navigation_hooks.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/quest_records.hpp"
+#include "player/wallet.hpp"
+#include "server/player_records.hpp"
+#include "services/iap/iap_receipt.hpp"
+#include "services/iap/local_iap_store.hpp"
+#include "store/iap_purchases.hpp"
+#include "store/in_app_purchase_store.hpp"
+#include "store/premium/first_step_store.hpp"
+#include "store/premium/shop_stores.hpp"
+#include "tests/room/furniture/machine_world_fixture.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+namespace {
+
+namespace json = boost::json;
+namespace iap = lv::services::iap;
+using Store::ShopPanelType;
+
+class PremiumStoreTest : public test::MachineWorldFixture {
+ protected:
+  PremiumStoreTest() {
+    InAppPurchaseStore::RegisterTemplate();
+    CommonDetailPanel::RegisterTemplate();
+    InAppPurchaseStore::InstallOpeners();
+    MakeStore();
+  }
+  void TearDown() override {
+    IapPurchases::Instance().SetStore(nullptr);
+    NavigationHooks::SetNamedOpener(std::string(Wallet::StoreNodeName), nullptr);
+    NavigatorState::ResetForTests();
+    test::MachineWorldFixture::TearDown();
+  }
+  // A new in-app store on the same file: the game started again.
+  void MakeStore() {
+    iap::LocalIapStoreSettings settings;
+    settings.transactionsFile = saveDir.Path() / "iap" / "transactions.json";
+    settings.receiptKey = std::string(iap::kDefaultReceiptKey);
+    settings.products = {{"refill001_01", "60 Moon", 3500, "THB", ""}, {"refill001_02", "300 Moon", 16900, "THB", ""},
+                         {"refill002_01", "Festival Bundle", 29900, "THB", ""}};
+    auto store = std::make_shared<iap::LocalIapStore>(settings);
+    local = store.get();
+    IapPurchases::Instance().SetStore(store);
+  }
+  void SetMoon(std::int64_t moon) {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(session.UserId);
+    wallet["currency02"] = moon;
+    records.WriteWallet(session.UserId, wallet);
+    const std::shared_ptr<WalletData>& current = PlayerHub::Wallet().CurrentWalletData;
+    auto data = current ? std::make_shared<WalletData>(*current) : std::make_shared<WalletData>();
+    (*data)[CurrencyType::currency02] = moon;
+    PlayerHub::Wallet().UpdateWallet(data);
+  }
+  // The player's package counters (the record made when the player has none yet).
+  static void SetLimits(const std::shared_ptr<TextMap<std::int32_t>>& limits) {
+    if (!PlayerData::PlayerInfo.RewardCount) PlayerData::PlayerInfo.RewardCount = std::make_shared<PlayerRewardCount>();
+    PlayerData::PlayerInfo.RewardCount->PackageLimits = limits;
+  }
+  std::int64_t ServerMoon() { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"); }
+  InAppPurchaseStore* Open(OpenNodeParameters parameters = {}) {
+    SceneNavigator::Instance()->GoTo(Node::InAppPurchaseStore, std::move(parameters));
+    EXPECT_TRUE(TickUntilReal([] { return Top() == Node::InAppPurchaseStore; }));
+    return Shown<InAppPurchaseStore>(Node::InAppPurchaseStore);
+  }
+  static CommonDetailPanel* Sheet() {
+    return Top() == Node::CommonDetail ? Shown<CommonDetailPanel>(Node::CommonDetail) : nullptr;
+  }
+  void Settle() {
+    for (int i = 0; i < 200; ++i) {
+      if (NavigatorState::IsPopupShowing()) NavigatorState::ConfirmPopup();
+      Ticks(2);
+    }
+  }
+  std::vector<std::string> CardIds(const InAppPurchaseStore& store) {
+    std::vector<std::string> ids;
+    if (Store::PackageListStore* list = store.ActiveList()) {
+      for (const Store::StoreCard& card : list->Cards()) ids.push_back(card.productId);
+    }
+    return ids;
+  }
+
+  iap::LocalIapStore* local = nullptr;
+};
+
+TEST_F(PremiumStoreTest, TheStoreOpensOnItsTabAndSwitchesByTheRules) {
+  struct Case {
+    const char* what;
+    OpenNodeParameters parameters;
+    ShopPanelType shown;
+  };
+  const std::vector<Case> cases = {
+      {"no parameters, a promotion on sale", {}, ShopPanelType::Promotion},
+      {"the tab value", {std::any(ShopPanelType(ShopPanelType::RefillSun))}, ShopPanelType::RefillSun},
+      {"the tab's text", {std::any(std::string("Package"))}, ShopPanelType::Package},
+      {"a text naming no tab", {std::any(std::string("Nowhere"))}, ShopPanelType::Promotion},
+      {"the moon shop with a focus", {std::any(ShopPanelType(ShopPanelType::Shop)), std::any(std::string("mpk00003"))},
+       ShopPanelType::Shop},
+  };
+  for (const Case& c : cases) {
+    InAppPurchaseStore* store = Open(c.parameters);
+    ASSERT_NE(store, nullptr) << c.what;
+    EXPECT_EQ(store->CurrentPanel(), c.shown) << c.what;
+    EXPECT_EQ(store->TopupButtonShown(), c.shown != ShopPanelType::Refill) << c.what;
+    store->TriggerOnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() != Node::InAppPurchaseStore; }));
+  }
+
+  InAppPurchaseStore* store = Open();
+  const std::vector<ShopPanelType> tabs = store->ShownTabs();
+  EXPECT_EQ(tabs.front(), ShopPanelType::Promotion);
+  EXPECT_EQ(tabs.back(), ShopPanelType::Gacha);
+  // Another tab closes the one on show; the same tab again changes nothing.
+  ASSERT_TRUE(store->PressTab(ShopPanelType::Shop));
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Shop);
+  EXPECT_FALSE(store->SubStore(ShopPanelType::Promotion)->IsActive());
+  EXPECT_TRUE(store->SubStore(ShopPanelType::Shop)->IsActive());
+  ASSERT_TRUE(store->PressTab(ShopPanelType::Shop));
+  EXPECT_TRUE(store->SubStore(ShopPanelType::Shop)->IsActive());
+  // The top-up of an open store switches it to Refill: no second node, the button hides.
+  const std::size_t depth = SceneNavigator::GetNodeStack().size();
+  InAppPurchaseStore::OpenMoonTopup();
+  Ticks(5);
+  EXPECT_EQ(SceneNavigator::GetNodeStack().size(), depth);
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
+  EXPECT_FALSE(store->TopupButtonShown());
+  EXPECT_EQ(CardIds(*store), (std::vector<std::string>{"refill001_01", "refill001_02", "refill001_03", "refill001_04"}));
+}
+
+TEST_F(PremiumStoreTest, TheWalletsNotEnoughMoonPopupLandsOnRefill) {
+  Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency02);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::InAppPurchaseStore; }));
+  EXPECT_EQ(Shown<InAppPurchaseStore>(Node::InAppPurchaseStore)->CurrentPanel(), ShopPanelType::Refill);
+}
+
+TEST_F(PremiumStoreTest, APromotionBoughtToItsLimitLeavesTheTabAndTheStoreOpensOnRefill) {
+  auto limits = std::make_shared<TextMap<std::int32_t>>();
+  limits->Set("refill002_01", 1);
+  SetLimits(limits);
+  InAppPurchaseStore* store = Open();
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
+  const std::vector<ShopPanelType> tabs = store->ShownTabs();
+  EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ShopPanelType::Promotion), 0);
+  // Asked for the promotion all the same: its tab stays hidden and the moon shop opens.
+  store->TriggerOnClose();
+  ASSERT_TRUE(TickUntilReal([] { return Top() != Node::InAppPurchaseStore; }));
+  store = Open({std::any(ShopPanelType(ShopPanelType::Promotion))});
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Shop);
+  SetLimits(nullptr);
+}
+
+TEST_F(PremiumStoreTest, ACardOffersWhatTheWalletAndItsLimitAllow) {
+  Store::StoreCard card;
+  card.price = 100;
+  card.allowMultiple = true;
+  card.availablePurchase = 3;
+  struct Case {
+    std::int64_t wallet;
+    std::int32_t available;
+    std::int32_t most;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 3, 3}, {250, 3, 2}, {20000, 999, 99}, {50, 3, 0}}) {
+    card.availablePurchase = c.available;
+    EXPECT_EQ(InAppPurchaseStore::MaxQuantity(card, c.wallet), c.most) << c.wallet << " " << c.available;
+  }
+  card.price = 0;
+  EXPECT_EQ(InAppPurchaseStore::MaxQuantity(card, 1000), 0);
+}
+
+TEST_F(PremiumStoreTest, TheMoonShopListsItsShopsAndABlockedCardBuysNothing) {
+  SetMoon(1000);
+  InAppPurchaseStore* store = Open({std::any(ShopPanelType(ShopPanelType::Shop))});
+  ASSERT_EQ(store->CurrentPanel(), ShopPanelType::Shop);
+  const std::vector<std::string> ids = CardIds(*store);
+  ASSERT_FALSE(ids.empty());
+  for (const Store::StoreCard& card : store->ActiveList()->Cards()) {
+    EXPECT_FALSE(card.storeProduct) << card.productId;
+    EXPECT_TRUE(card.shopId == "moon003" || card.shopId == "moon002") << card.productId;
+  }
+  // A card blocked by its limit: its press opens nothing and buys nothing.
+  Store::StoreCard blocked = store->ActiveList()->Cards().front();
+  blocked.visibility = eStorePackageVisibility::RestrictByLimitPurchase;
+  store->BuyCard(blocked);
+  Ticks(5);
+  EXPECT_EQ(Sheet(), nullptr);
+  EXPECT_EQ(ServerMoon(), 1000);
+}
+
+TEST_F(PremiumStoreTest, AStoreProductIsRedeemedOnceAndOnlyAfterTheWorldAnswered) {
+  SetMoon(0);
+  InAppPurchaseStore* store = Open({std::any(ShopPanelType(ShopPanelType::Refill))});
+  ASSERT_NE(store->ActiveList(), nullptr);
+  EXPECT_EQ(Await(IapPurchases::Purchase("refill001_02")), IapPurchases::Outcome::Redeemed);
+  Settle();
+  EXPECT_EQ(ServerMoon(), 300);
+  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02), 300);
+  EXPECT_TRUE(local->UnfinishedTransactions().empty()) << "finished once redeemed";
+
+  // Cancelled and failed: nothing is paid, nothing is owed.
+  struct Case {
+    iap::LocalIapStore::Outcome outcome;
+    IapPurchases::Outcome expected;
+  };
+  for (const Case& c : std::vector<Case>{{iap::LocalIapStore::Outcome::Cancel, IapPurchases::Outcome::Cancelled},
+                                         {iap::LocalIapStore::Outcome::Fail, IapPurchases::Outcome::Failed}}) {
+    local->SetOutcome(c.outcome);
+    EXPECT_EQ(Await(IapPurchases::Purchase("refill001_01")), c.expected);
+    Settle();
+    EXPECT_EQ(ServerMoon(), 300);
+    EXPECT_TRUE(local->UnfinishedTransactions().empty());
+  }
+
+  // Held pending: nothing until it is approved, then it is redeemed.
+  local->SetOutcome(iap::LocalIapStore::Outcome::Hold);
+  EXPECT_EQ(Await(IapPurchases::Purchase("refill001_01")), IapPurchases::Outcome::Pending);
+  EXPECT_EQ(ServerMoon(), 300);
+  ASSERT_EQ(local->UnfinishedTransactions().size(), 1u);
+  ASSERT_TRUE(local->ApprovePending());
+  ASSERT_TRUE(TickUntilReal([this] { return local->UnfinishedTransactions().empty(); }));
+  Settle();
+  EXPECT_EQ(ServerMoon(), 360);
+}
+
+TEST_F(PremiumStoreTest, APurchasePaidBeforeTheGameStoppedIsRedeemedAtTheNextStartOnce) {
+  SetMoon(0);
+  // Paid, then the game stopped before the world was asked.
+  const iap::PurchaseResult paid = local->Purchase("refill001_01", NetworkService::GetMainPlayerUserId());
+  ASSERT_EQ(paid.state, iap::PurchaseState::Purchased);
+  MakeStore();
+  ASSERT_EQ(local->UnfinishedTransactions().size(), 1u);
+  EXPECT_EQ(Await(IapPurchases::RedeemUnfinished()), 1);
+  EXPECT_EQ(ServerMoon(), 60);
+  EXPECT_TRUE(local->UnfinishedTransactions().empty());
+  MakeStore();
+  EXPECT_EQ(Await(IapPurchases::RedeemUnfinished()), 0);
+
+  // The world's answer was lost after it redeemed: the next start's redemption is refused and the
+  // transaction finished, the moon given once.
+  const iap::PurchaseResult again = local->Purchase("refill001_01", NetworkService::GetMainPlayerUserId());
+  ASSERT_EQ(Await(IapPurchases::Redeem(again.transaction, false)), IapPurchases::Outcome::Redeemed);
+  EXPECT_EQ(Await(IapPurchases::Redeem(again.transaction, false)), IapPurchases::Outcome::Failed);
+  EXPECT_EQ(ServerMoon(), 120);
+}
+
+TEST_F(PremiumStoreTest, TheFirstStepChainFollowsTheGenderAndThePacksObtained) {
+  struct Case {
+    const char* what;
+    Gender gender;
+    std::vector<std::pair<std::string, std::int32_t>> counts;
+    std::string current;  // "" none
+  };
+  const std::vector<Case> cases = {
+      {"female, nothing obtained", Gender::female, {}, "start001_pack020"},
+      {"male, nothing obtained", Gender::male, {}, "start001_pack021"},
+      {"neither gender: the male chain, whose male packs are not sold to it", Gender::all, {}, ""},
+      {"two obtained", Gender::female, {{"pack020", 1}, {"pack022", 1}}, "start001_pack024"},
+      {"a counter of 0 is not obtained", Gender::female, {{"pack020", 0}, {"pack022", 1}}, "start001_pack020"},
+      {"every pack obtained", Gender::male,
+       {{"pack021", 1}, {"pack023", 1}, {"pack025", 1}, {"pack082", 1}, {"pack084", 1}, {"pack086", 1}}, ""},
+  };
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
+  const Gender own = avatar->info.gender;
+  for (const Case& c : cases) {
+    avatar->info.gender = c.gender;
+    auto limits = std::make_shared<TextMap<std::int32_t>>();
+    for (const auto& [key, count] : c.counts) limits->Set(key, count);
+    SetLimits(c.counts.empty() ? nullptr : limits);
+    Store::FirstStepStorePanel::Reset();
+    std::string banner;
+    std::string product;
+    EXPECT_EQ(Store::FirstStepStorePanel::CheckProgress(banner, product), !c.current.empty()) << c.what;
+    EXPECT_EQ(product, c.current) << c.what;
+    EXPECT_EQ(Store::FirstStepStorePanel::ShouldShowRecommendButtonMainPage(), !c.current.empty()) << c.what;
+    if (!c.current.empty()) {
+      EXPECT_EQ(banner, "banner_" + c.current.substr(std::string("start001_").size())) << c.what;
+      EXPECT_TRUE(Store::FirstStepStorePanel::CheckStepAvailable(c.current)) << c.what;
+    }
+    EXPECT_FALSE(Store::FirstStepStorePanel::CheckStepAvailable("start001_pack999")) << c.what;
+  }
+  // The chain is kept until it is built again: a gender change counts after Reset only.
+  avatar->info.gender = Gender::female;
+  SetLimits(nullptr);
+  Store::FirstStepStorePanel::Reset();
+  ASSERT_TRUE(Store::FirstStepStorePanel::CheckStepAvailable("start001_pack020"));
+  avatar->info.gender = Gender::male;
+  EXPECT_TRUE(Store::FirstStepStorePanel::CheckStepAvailable("start001_pack020"));
+  Store::FirstStepStorePanel::Reset();
+  EXPECT_TRUE(Store::FirstStepStorePanel::CheckStepAvailable("start001_pack021"));
+  avatar->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
+}
+
+}  // namespace
+}  // namespace Lumaville

@@ -87,6 +87,9 @@ std::int64_t WeekStart(std::int64_t now);
 // True when the counters were reset.
 bool ApplyDailyReset(boost::json::object& info, std::int64_t now);
 
+// The wallet's moon, the currency the premium goods cost.
+inline constexpr const char* kMoon = "currency02";
+
 void AddToWallet(boost::json::object& wallet, const Amounts& amounts);
 // Gives `times` times each reward of the list ({"rewardClass", "itemId", "amount"}: currencies into
 // the wallet, items into the record's "items"; other classes and bad entries are skipped) and

@@ -44,7 +44,6 @@ constexpr std::string_view kSellBonusEffects[] = {"eff_sell_bonus"};
 // The time a log entry without end carries.
 constexpr std::string_view kNoEnd = "0001-01-01T00:00:00+00:00";
 // The currency currency02 names in the wallet (the moon).
-constexpr std::string_view kMoon = "currency02";
 
 std::string TextOf(const json::object& object, std::string_view key) {
   const json::value* value = object.if_contains(key);

@@ -45,7 +45,6 @@ constexpr const char* kLeaderboard = "tour0001";
 constexpr const char* kClubLevelBoard = "rank0021";
 constexpr const char* kClubFameBoard = "rank0036";
 constexpr const char* kMint = "currency01";
-constexpr const char* kMoon = "currency02";
 // The level from which a player may create or join a club.
 constexpr std::int64_t kClubLevel = 20;
 // The activity log keeps the newest entries.

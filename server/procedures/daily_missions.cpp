@@ -51,7 +51,6 @@ constexpr const char* kPremiumBoard = "daily_mission_risingstar";
 constexpr const char* kHalloweenBoard = "daily_mission_halloween";
 constexpr const char* kPremiumPack = "dailymss001";
 constexpr const char* kPointClass = "daily_mission";
-constexpr const char* kMoon = "currency02";
 
 struct Mission {
   std::string id;

@@ -23,6 +23,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
+#include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
 

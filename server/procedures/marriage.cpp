@@ -48,7 +48,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr const char* kMoon = "currency02";
 // How long a request waits for its acceptance, in seconds.
 constexpr std::int64_t kRequestLifetime = 30;
 // The marriage states of a player record's "marry"."State".

@@ -33,7 +33,6 @@ namespace gs = lv::services::gameserver;
 namespace {
 
 constexpr const char* kTransactions = "IapTransactions";
-constexpr const char* kMoon = "currency02";
 
 json::value RedeemStoreProduct(const Call& call) {
   const json::object payload = call.PayloadObject();

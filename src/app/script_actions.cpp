@@ -25,7 +25,6 @@
 #include "app/script_exchange_actions.hpp"
 #include "app/script_fusion_actions.hpp"
 #include "app/script_club_shop_actions.hpp"
-      kind_ = Kind::Task;
 #include "app/script_daily_mission_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_tutorial_actions.hpp"

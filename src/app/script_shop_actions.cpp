@@ -45,13 +45,13 @@ T* Shown(Node node) {
   return navigator != nullptr ? dynamic_cast<T*>(navigator->Record(node).nodeObject) : nullptr;
 }
 
+}  // namespace
+
 std::string WalletText() {
   const Wallet& wallet = PlayerHub::Wallet();
   return "Wallet: mint " + std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency01)) + ", moon " +
          std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency02));
 }
-
-}  // namespace
 
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
                                      std::int32_t amount, std::chrono::seconds limit) {

@@ -14,6 +14,9 @@
 
 namespace Lumaville {
 
+// The wallet's line the answer script prints: "Wallet: mint N, moon M".
+std::string WalletText();
+
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
                                      std::int32_t amount, std::chrono::seconds limit);
 

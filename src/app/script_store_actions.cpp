@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/script_shop_actions.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
@@ -25,12 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Store::ShopPanelType;
-
-std::string WalletText() {
-  const Wallet& wallet = PlayerHub::Wallet();
-  return "Wallet: mint " + std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency01)) + ", moon " +
-         std::to_string(wallet.GetWalletByCurrency(CurrencyType::currency02));
-}
 
 InAppPurchaseStore* OpenStore() {
   InAppPurchaseStore* store = InAppPurchaseStore::Instance();

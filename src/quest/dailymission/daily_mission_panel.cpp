@@ -406,7 +406,7 @@ void BaseDailyMissionPanel::CreateRewardMilestone() {
   }
   std::map<std::int32_t, std::string> claimable;
   components_->CheckClaimableMilestoneRewards(claimable);
-  milstoneRewardModule.OnFinishInitRewardItem = [amounts](BaseLoginRewardSubPanel::RewardCell& cell, std::int32_t index) {
+  milstoneRewardModule.OnFinishInitRewardItem = [amounts](MissionRewardStrip::RewardCell& cell, std::int32_t index) {
     cell.label = std::to_string(amounts[static_cast<std::size_t>(index)]);
   };
   lv::engine::Ref<BaseDailyMissionPanel> self(this);
@@ -421,7 +421,7 @@ void BaseDailyMissionPanel::CreateRewardMilestone() {
 
 void BaseDailyMissionPanel::RenderStrip() {
   std::string text;
-  for (const BaseLoginRewardSubPanel::RewardCell& cell : milstoneRewardModule.Cells()) {
+  for (const MissionRewardStrip::RewardCell& cell : milstoneRewardModule.Cells()) {
     if (!text.empty()) text += " | ";
     text += cell.label + ": " + cell.reward.itemId + " x" + std::to_string(cell.reward.amount) + " [" +
             daily_mission_panel::StateName(cell.state) + "]";

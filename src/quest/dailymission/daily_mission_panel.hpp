@@ -23,7 +23,7 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "event/base_login_reward_sub_panel.hpp"
+#include "quest/dailymission/mission_reward_strip.hpp"
 #include "net/shared_request_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "quest/dailymission/daily_mission_components.hpp"
@@ -116,7 +116,7 @@ class BaseDailyMissionPanel : public NavigationScene {
   };
 
   CommonDailyMissionUI uiModule;
-  BaseLoginRewardSubPanel milstoneRewardModule;
+  MissionRewardStrip milstoneRewardModule;
   std::int32_t maxProgressPoint = 0;
   lv::DateTimeOffset openPanelResetTime{};
 

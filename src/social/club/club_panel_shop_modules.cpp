@@ -1,8 +1,20 @@
 #include "social/club/club_panel.hpp"
 
+#include <memory>
+
+#include "social/club/club_shop.hpp"
+#include "social/club/club_warehouse.hpp"
+
 namespace Lumaville::Club {
 
-// The club's shop and warehouse are not part of this build: their tabs stay empty.
-void AddClubShopModules(ClubPanel&, lv::engine::RectTransform*) {}
+// The club's shop and warehouse modules, built under the panel's content like its other tabs.
+void AddClubShopModules(ClubPanel& panel, lv::engine::RectTransform* root) {
+  auto shop = std::make_unique<ClubShop>();
+  shop->Build(root);
+  panel.clubShop = std::move(shop);
+  auto warehouse = std::make_unique<ClubWarehouse>();
+  warehouse->Build(root);
+  panel.clubWarehouse = std::move(warehouse);
+}
 
 }  // namespace Lumaville::Club

@@ -1,10 +1,10 @@
-#include "event/base_login_reward_sub_panel.hpp"
+#include "quest/dailymission/mission_reward_strip.hpp"
 
 #include <utility>
 
 namespace Lumaville {
 
-void BaseLoginRewardSubPanel::InitializeRewards(std::vector<BaseReward> rewards, ClaimRequest claimRequest,
+void MissionRewardStrip::InitializeRewards(std::vector<BaseReward> rewards, ClaimRequest claimRequest,
                                                 std::int32_t lastClaimedIndex, std::map<std::int32_t, std::string> claimable,
                                                 bool hasOwnNoti) {
   ++generation_;
@@ -28,14 +28,14 @@ void BaseLoginRewardSubPanel::InitializeRewards(std::vector<BaseReward> rewards,
   }
 }
 
-void BaseLoginRewardSubPanel::Clear() {
+void MissionRewardStrip::Clear() {
   ++generation_;
   cells_.clear();
   claimable_.clear();
   claimRequest_ = nullptr;
 }
 
-lv::engine::Task<void> BaseLoginRewardSubPanel::OnClickCell(std::int32_t index) {
+lv::engine::Task<void> MissionRewardStrip::OnClickCell(std::int32_t index) {
   if (claiming_ || !claimRequest_ || claimable_.count(index) == 0) co_return;
   claiming_ = true;
   // The ids to claim: the tapped one, or every claimable one in strip order.

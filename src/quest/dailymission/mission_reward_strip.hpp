@@ -1,5 +1,5 @@
 #pragma once
-// BaseLoginRewardSubPanel: a strip of reward cells, one per step of a board, that lets the player
+// MissionRewardStrip: the daily-mission board's milestone strip, a strip of reward cells, one per step of a board, that lets the player
 // claim the steps the board marks claimable. A cell is claimed (at or before the last claimed
 // index), claimable (in the claimable map) or waiting. A tap on a claimable cell runs the claim
 // request with its reward id; with several claimable, a tap claims all of them, one after the
@@ -16,7 +16,7 @@
 
 namespace Lumaville {
 
-class BaseLoginRewardSubPanel {
+class MissionRewardStrip {
  public:
   using ClaimRequest = std::function<lv::engine::Task<bool>(std::string rewardId)>;
 

@@ -207,6 +207,8 @@ TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
     if (feature == nullptr || !built(feature->node) || feature->button == nullptr) continue;
     // The sticker book's button waits for the book's release date.
     if (feature->node == Node::StickerBook && Config::StickerBookRelease() > TimeUtils::ClientNowOrOverride()) continue;
+    // The club's side buttons show in a club house only; the player starts in its own room.
+    if (feature->node == Node::Club || feature->node == Node::GachaClub) continue;
     SCOPED_TRACE(std::string(NodeName(feature->node)));
     // The menu's buttons show once the player opens the menu.
     if (!feature->button->IsActive() && hud->openMenuPanelButton) hud->openMenuPanelButton->Click();

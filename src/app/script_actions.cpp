@@ -658,7 +658,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "club", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -739,7 +739,7 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseMailbox([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
-    } else if (verb == "club") {
+    } else if (verb == "clubpanel") {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseClubPanel([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;

@@ -1,5 +1,5 @@
 #pragma once
-// The answer script's club action: "club open|tab N|swap|join NAME|cancel NAME|visit [NAME]|
+// The answer script's club action: "clubpanel open|tab N|swap|join NAME|cancel NAME|visit [NAME]|
 // donate mint|moon|checkin|members|requests|approve N|close". It opens the club panel (node
 // Club) when it is not open, does the step with the panel's own buttons and prints the panel: its
 // mode and header, the shown tab with its rows (clubs, members, requests or the info and the

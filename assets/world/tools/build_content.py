@@ -755,6 +755,8 @@ ASSETS = {
 # colour, by the first pattern that matches the sprite's name. The view draws each icon when it is
 # first shown; a sprite that no pattern matches is drawn as a tile tinted by its name.
 ICON_GLYPHS = [
+    # The notice banners' content pictures.
+    (r"^banner_", "\U0001F4E2", "#FFE9C7"),
     # Currencies, the HUD's menu and close buttons, genders.
     (r"icon_cur_currency01$", "\U0001FA99", "#FFE08A"), (r"icon_cur_currency02$", "\U0001F319", "#C9D8FF"),
     (r"icon_cur_currency03$", "\U0001F48E", "#BFF0FF"), (r"icon_cur_currency04$", "\u2B50", "#FFF1A8"),

@@ -60,6 +60,8 @@ class ClubShopWorldTest : public lv::test::MatchFixture {
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     MakeClubPlayer(session.UserId, 5000);
     ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+    // The client's wallet is read apart from the record.
+    Await(PlayerHub::Wallet().UpdateWalletAsync());
     root = lv::engine::GameObject::Create("Club");
     root->AddComponent<lv::engine::RectTransform>();
   }

@@ -1,6 +1,8 @@
 #include "app/script_shop_actions.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,31 @@ template <class T>
 T* Shown(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   return navigator != nullptr ? dynamic_cast<T*>(navigator->Record(node).nodeObject) : nullptr;
+}
+
+// The confirmation a shop has just asked for, printed ("Confirm: 2 ITEM for PRICE") and confirmed;
+// the order's text, or none when no confirmation opened within 30 frames or it stayed open past the
+// limit, each printed.
+lv::engine::Task<std::optional<std::string>> ConfirmOpenedPurchase(std::function<void(const std::string&)> print, std::string what,
+                                             std::chrono::steady_clock::time_point until) {
+  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
+  if (confirm == nullptr) {
+    print("The " + what + " opened no confirmation");
+    co_return std::nullopt;
+  }
+  std::string order;
+  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
+  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
+  confirm->OnConfirm();
+  while (TopNode() == Node::ConfirmShop) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The purchase confirmation stayed open");
+      co_return std::nullopt;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  co_return order;
 }
 
 }  // namespace
@@ -244,23 +271,8 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
     print("Tried on in the shop: " + itemId);
   }
   panel->ConfirmBuy();
-  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
-  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
-  if (confirm == nullptr) {
-    print("The costume shop opened no confirmation");
-    co_return;
-  }
-  std::string order;
-  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
-  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
-  confirm->OnConfirm();
-  while (TopNode() == Node::ConfirmShop) {
-    if (std::chrono::steady_clock::now() > until) {
-      print("The purchase confirmation stayed open");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
+  const std::optional<std::string> confirmed = co_await ConfirmOpenedPurchase(print, "costume shop", until);
+  if (!confirmed) co_return;
   for (std::size_t i = 0; i < itemIds.size(); ++i) {
     const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemIds[i]);
     print(after > before[i] ? "Bought " + itemIds[i] + " in the costume shop"
@@ -326,26 +338,11 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   editor = self.Get();
   if (editor == nullptr) co_return;
   editor->OpenConfirmShop();
-  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
-  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
-  if (confirm == nullptr) {
-    print("The room editor opened no confirmation");
-    co_return;
-  }
-  std::string order;
-  for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
-  print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
-  confirm->OnConfirm();
-  while (TopNode() == Node::ConfirmShop) {
-    if (std::chrono::steady_clock::now() > until) {
-      print("The purchase confirmation stayed open");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
+  const std::optional<std::string> order = co_await ConfirmOpenedPurchase(print, "room editor", until);
+  if (!order) co_return;
   const bool paid = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01) != mint ||
                     PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02) != moon;
-  print(paid ? "Bought in the room editor: " + order : "The room editor's order was refused");
+  print(paid ? "Bought in the room editor: " + *order : "The room editor's order was refused");
   print(WalletText());
   // The player leaves the editor by its confirm button, with nothing more placed from the shop.
   if (RoomEditor* open = self.Get()) open->OpenConfirmShop();

@@ -41,6 +41,9 @@ namespace json = boost::json;
 class LoginRewardPanelTest : public test::MachineWorldFixture {
  protected:
   LoginRewardPanelTest() {
+    // Noon of the game day: the played time the claims count must not cross a daily reset.
+    serverNow = Server::NextDailyReset(serverNow) - 86400 + 12 * 3600;
+    Await(NetworkService::SyncServerTime());
     RunHiddenSections({15, 32, 40, 41, 60});
     LoginReward::RegisterTemplate();
     RewardManager::Instance().SetPlayedTimeSource([this] { return clientPlayed; });

@@ -302,7 +302,8 @@ TEST_F(Gameplays, EachGivesFeverOnlyForTheRightTapsAndTakesItsMinimumTime) {
       {"mining, no strike", [](Gameplays& g) { return g.Start<MiningGameplay>(); }, false, false, 4.4, 5.0},
       {"bird in the frame", [](Gameplays& g) { return g.Start<BirdGameplay>(); }, true, true, 3.9, 4.2},
       {"bird, no photo", [](Gameplays& g) { return g.Start<BirdGameplay>(); }, false, false, 3.9, 4.2},
-      {"insect caught at once", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, true, true, 0.4, 3.7},
+      // The insect wanders at random: caught at its first pass under the net, before the round's time is up.
+      {"insect caught at once", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, true, true, 0.4, 4.3},
       {"insect, timed out", [](Gameplays& g) { return g.Start<InsectCatchingGameplay>(); }, false, false, 4.4, 5.2},
       {"fill bar", [](Gameplays& g) { return g.Start<FillBarGameplay>(); }, true, false, 3.9, 4.2},
       {"Songkran splash: the bar drains in 3.33 s, then 0.5 s", [](Gameplays& g) { return g.Start<SongkranGameplay>(); },

@@ -198,7 +198,8 @@ TEST_F(EventMachinesTest, TheDecorationsGrowByTheirEventAndCarryItsGiftPayload) 
                                                           "send_pineapple", "Server"}));
   EXPECT_EQ(pagoda->GiftPayload(), (std::vector<std::string>{"", "3", "cat02", "2", "confirm_send_calendula",
                                                              "send_calendula_success", "send_calendula", "Server"}));
-  Ticks(10);
+  // The level follows the world's achievement record, read once the pieces are placed.
+  EXPECT_TRUE(TickUntilReal([pie] { return !pie->ShownLevel().empty(); }));
   EXPECT_EQ(pie->ShownLevel(), "fid00639__") << "the world's golden-pie achievement at no progress: the first level";
   EXPECT_EQ(pagoda->ShownLevel(), "") << "below its first threshold the pagoda keeps its model";
 }

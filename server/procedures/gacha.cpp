@@ -100,6 +100,22 @@ const GachaRewardRecord* Pick(const std::vector<const GachaRewardRecord*>& candi
 
 }  // namespace
 
+void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const std::string& name,
+                   json::object& info, json::object& wallet) {
+  if (useTicket) {
+    const std::string& ticket = gacha.ticketItemId;
+    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, gacha.ticketAmount), pulls);
+    json::object& items = ObjectMember(info, "items");
+    json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
+    if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
+      throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + name);
+    }
+    owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
+  } else {
+    TakeFromWallet(wallet, Amounts{{gacha.costCurrency, MultiplyAmounts(gacha.costAmount, pulls)}});
+  }
+}
+
 std::string FirstGuaranteedItem(const GachaRecord& gacha) {
   for (const GachaRewardRecord& entry : gacha.rewards) {
     if (entry.guarantee > 0) return ItemOf(entry);
@@ -178,18 +194,7 @@ json::value PullForPlayer(const Call& call, bool pooled) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
-  if (useTicket) {
-    const std::string& ticket = gacha.ticketItemId;
-    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, gacha.ticketAmount), pulls);
-    json::object& items = ObjectMember(info, "items");
-    json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
-    if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
-      throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + gachaId);
-    }
-    owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
-  } else {
-    TakeFromWallet(wallet, Amounts{{gacha.costCurrency, MultiplyAmounts(gacha.costAmount, pulls)}});
-  }
+  PayGachaPulls(gacha, pulls, useTicket, gachaId, info, wallet);
   json::object& activities = ObjectMember(info, "activities");
   std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));

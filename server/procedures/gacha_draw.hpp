@@ -29,6 +29,12 @@ struct GachaDraw {
 GachaDraw DrawGacha(const GachaRecord& gacha, std::int64_t pulls, boost::json::object* pools,
                     boost::json::object* counters, std::mt19937_64& random);
 
+// Takes the price of that many pulls: the gacha's tickets from the record's items (at least one a
+// pull) or its currency from the wallet; Refusal NotEnough (named by `name`), nothing taken, when
+// they fall short.
+void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const std::string& name,
+                   boost::json::object& info, boost::json::object& wallet);
+
 // The first guaranteed reward's item id ("" for a gacha without guarantees).
 std::string FirstGuaranteedItem(const GachaRecord& gacha);
 

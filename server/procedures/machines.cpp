@@ -24,6 +24,7 @@
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/gacha_draw.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/records.hpp"
 #include "server/reply.hpp"
@@ -453,18 +454,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
   const std::string& userId = call.sender.UserId;
   json::object info = records.Read(userId);
   json::object wallet = records.Wallet(userId);
-  if (useTicket) {
-    const std::string& ticket = gacha.ticketItemId;
-    const std::int64_t needed = MultiplyAmounts(std::max<std::int64_t>(1, gacha.ticketAmount), pulls);
-    json::object& items = ObjectMember(info, "items");
-    json::value* owned = ticket.empty() ? nullptr : items.if_contains(ticket);
-    if (owned == nullptr || !owned->is_object() || IntMember(owned->as_object(), "amount") < needed) {
-      throw Refusal(ReplyCode::NotEnough, "Too few tickets for " + boxId);
-    }
-    owned->as_object()["amount"] = IntMember(owned->as_object(), "amount") - needed;
-  } else {
-    TakeFromWallet(wallet, Amounts{{gacha.costCurrency, MultiplyAmounts(gacha.costAmount, pulls)}});
-  }
+  PayGachaPulls(gacha, pulls, useTicket, boxId, info, wallet);
 
   // The draws follow the player, the time and the pulls the world made so far.
   std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^

@@ -41,8 +41,9 @@ namespace json = boost::json;
 class LoginRewardPanelTest : public test::MachineWorldFixture {
  protected:
   LoginRewardPanelTest() {
-    // Noon of the game day: the played time the claims count must not cross a daily reset.
-    serverNow = Server::NextDailyReset(serverNow) - 86400 + 12 * 3600;
+    // The played time the claims count must not cross a daily reset: within two hours of the next
+    // one the clock goes back to two hours before it. Never forward: the session's token would expire.
+    serverNow = std::min(serverNow, Server::NextDailyReset(serverNow) - 2 * 3600);
     Await(NetworkService::SyncServerTime());
     RunHiddenSections({15, 32, 40, 41, 60});
     LoginReward::RegisterTemplate();

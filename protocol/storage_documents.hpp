@@ -21,6 +21,7 @@ inline constexpr char kMyroomAreas[] = "MyroomAreas";
 inline constexpr char kClubMetadata[] = "ClubMetadata";
 inline constexpr char kClubAreaTag[] = ":ClubArea";
 inline constexpr char kClubInfoTag[] = ":ClubInfo";
+inline constexpr char kClubActivityLogTag[] = ":ClubActivityLogs";
 
 // A couple's documents (system objects keyed by the marriage id and a tag): the marital house's
 // floors and the couple's record.

@@ -43,8 +43,6 @@ constexpr std::int64_t kDaySeconds = 24 * 3600;
 constexpr std::int64_t kCalendarOffset = 7 * 3600;  // the game's calendar runs on Thai time
 constexpr const char* kSharedKey = "EventAchievementActivity";
 constexpr const char* kChristmasKey = "EventChismasActivity";
-constexpr const char* kClubCollection = "ClubMetadata";
-constexpr const char* kClubInfoTag = ":ClubInfo";
 // The daily login's stat.
 constexpr const char* kLoginStat = "login.login_daily";
 constexpr const char* kLoginTotalStat = "login.login";
@@ -262,7 +260,7 @@ json::value ClaimClubAchievement(const Call& call) {
   json::object info = records.Read(call.userId);
   TouchPlayerStats(info, call.now);
   CheckSteps(masters.achievements, *record, ObjectMember(QuestPart(info), "achievementFinishes"), call.now);
-  json::object club = StoredObject(call.world.Server(), kClubCollection, groupId + kClubInfoTag, "");
+  json::object club = StoredObject(call.world.Server(), StorageDocuments::kClubMetadata, groupId + StorageDocuments::kClubInfoTag, "");
   json::object stats = ObjectMember(ObjectMember(club, "quest"), "achievementStats");
   ZeroPassedPeriods(stats, ParseTime(club, "resetTimer"), call.now);
   CheckAmount(masters.achievements, *record, stats, false);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +17,13 @@
 
 #include "protocol/club_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
+#include "server/amounts.hpp"
 #include "server/club_memberships.hpp"
 #include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/gacha_draw.hpp"
 #include "server/procedures/shop_orders.hpp"
 #include "server/records.hpp"
 #include "server/reply.hpp"
@@ -36,10 +41,10 @@ namespace {
 constexpr std::int32_t kAcceptGroup = -4;
 constexpr std::int32_t kJoinGroupRequest = -5;
 
-constexpr const char* kClubCollection = "ClubMetadata";
-constexpr const char* kInfoTag = ":ClubInfo";
-constexpr const char* kLogTag = ":ClubActivityLogs";
-constexpr const char* kAreaTag = ":ClubArea";
+constexpr const char* kClubCollection = StorageDocuments::kClubMetadata;
+constexpr const char* kInfoTag = StorageDocuments::kClubInfoTag;
+constexpr const char* kLogTag = StorageDocuments::kClubActivityLogTag;
+constexpr const char* kAreaTag = StorageDocuments::kClubAreaTag;
 constexpr const char* kLeaderboard = "tour0001";
 // The clubs' level and fame boards.
 constexpr const char* kClubLevelBoard = "rank0021";
@@ -698,6 +703,48 @@ json::value ClubDonate(const Call& call) {
                 std::move(rewardSet));
 }
 
+// "gacha_club_v2" {boxId, groupId, useTicket, multiple}: a member's one or ten pulls of the club's
+// gacha, paid by the member with its tickets or its price; the prizes are the member's, the
+// guarantee is counted for the club (its record's "activities"."gachaMachine").
+json::value ClubGacha(const Call& call) {
+  const json::object payload = call.PayloadObject();
+  const gs::UserGroup membership = CallersClub(call, RequiredPayloadText(payload, "groupId"));
+  const std::string boxId = RequiredPayloadText(payload, "boxId");
+  const json::value* ticketFlag = payload.if_contains("useTicket");
+  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
+    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
+  }
+  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
+  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+  if (pulls != 1 && pulls != 10) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is neither 1 nor 10");
+  gs::LocalServer& server = call.world.Server();
+  const GachasRecord gachas = GachaTable(server);
+  const GachaRecord* gacha = gachas.Find(boxId);
+  if (gacha == nullptr || gacha->rewards.empty() || gacha->gachaFeature != "gacha_club") {
+    throw Refusal(ReplyCode::NotFound, "No club gacha " + boxId);
+  }
+  PlayerRecords records(server);
+  json::object info = records.Read(call.userId);
+  json::object wallet = records.Wallet(call.userId);
+  PayGachaPulls(*gacha, pulls, useTicket, boxId, info, wallet);
+  Club club = LoadClub(server, membership.Group, call.now);
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  GachaDraw drawn = DrawGacha(*gacha, pulls, nullptr, &ObjectMember(ObjectMember(club.info, "activities"), "gachaMachine"), random);
+  json::object rewardSet = GiveRewards(info, wallet, drawn.given);
+  if (!useTicket) {
+    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+    change[gacha->costCurrency] = IntMember(change, gacha->costCurrency) - MultiplyAmounts(gacha->costAmount, pulls);
+  }
+  rewardSet["updatedWallet"] = wallet;
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
+  return json::object{{"playerInfo", std::move(info)},       {"rewardSet", std::move(rewardSet)},
+                      {"rewards", std::move(drawn.rewards)}, {"rewardTier", drawn.bestTier},
+                      {"clubInfo", std::move(clubInfo)},     {"clubRewardSet", json::object()}};
+}
+
 // Takes the costs (currencies from the wallet, items from the club's warehouse).
 void PayClubCosts(json::object& wallet, json::object& warehouse, const std::vector<RewardRecord>& costs) {
   Amounts currencies;
@@ -845,6 +892,7 @@ void AddClubFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcClubBagCapacityIncrease, ClubBuyBagSlot);
   world.AddProcedure(ProcedureNames::RpcClubDiscard, ClubDiscard);
   world.AddOnceProcedure(ProcedureNames::RpcClubPurchase, ClubPurchase);
+  world.AddOnceProcedure(ProcedureNames::RpcGachaClubGuarantee, ClubGacha);
 }
 
 }  // namespace Lumaville::Server

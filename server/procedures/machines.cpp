@@ -459,26 +459,14 @@ json::value DrawGachaMachine(const MatchCall& call) {
   // The draws follow the player, the time and the pulls the world made so far.
   std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
-  std::uniform_real_distribution<double> draw(0.0, 1.0);
-  json::array drawn;
-  std::vector<RewardRecord> given;
-  std::int64_t bestTier = 0;
-  for (std::int64_t i = 0; i < pulls; ++i) {
-    const GachaRewardRecord* picked = PickGachaReward(gacha.rewards, draw(random));
-    if (picked == nullptr) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
-    if (!picked->reward.empty()) {
-      given.push_back(GachaRewardOf(*picked));
-      drawn.push_back(picked->reward);
-    }
-    bestTier = std::max(bestTier, picked->tier);
-  }
-  json::object rewardSet = GiveRewards(info, wallet, given);
+  GachaDraw drawn = DrawGacha(gacha, pulls, nullptr, nullptr, random);
+  json::object rewardSet = GiveRewards(info, wallet, drawn.given);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
                       {"rewardSet", std::move(rewardSet)},
-                      {"rewards", std::move(drawn)},
-                      {"rewardTier", bestTier}};
+                      {"rewards", std::move(drawn.rewards)},
+                      {"rewardTier", drawn.bestTier}};
 }
 
 json::object Plot(std::int64_t begin, std::int64_t ripe, std::int64_t hungryEnd, std::int64_t protectedEnd,

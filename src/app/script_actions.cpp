@@ -658,7 +658,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -859,6 +859,11 @@ void ScriptActions::Start(const std::string& line) {
       // VuduvAdido in its scene (games/vuduvadido/kkr_script_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(PlayVuduvAdido([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "clubgacha") {
+      // The club's gacha (app/script_club_shop_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunClubGachaAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "clubshop" || (verb == "clubcreate" && words.size() == 2)) {
       // The club's shop, warehouse and creation panel (app/script_club_shop_actions.hpp).

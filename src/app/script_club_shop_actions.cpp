@@ -12,6 +12,10 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
+#include "localization/localization_system.hpp"
+#include "engine/ui/button.hpp"
+#include "ui/widgets/reward_notify.hpp"
 #include "player/inventory.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -20,6 +24,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/club/club_shop.hpp"
 #include "social/club/club_warehouse.hpp"
+#include "social/club/gacha_club.hpp"
 #include "store/confirm_shop.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
@@ -181,6 +186,65 @@ lv::engine::Task<void> RunClubCreateAction(ScriptPrint print, std::string name, 
     const bool popup = NavigatorState::AlertPopup().ShowCount() != popupsTyped && NavigatorState::IsPopupShowing();
     print("The club was not created" + (popup ? ": " + NavigatorState::AlertPopup().alertPopupData().message : std::string()));
   }
+}
+
+lv::engine::Task<void> RunClubGachaAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  const bool ten = words.size() >= 3 && words[1] == "ten";
+  const std::string payment = words.empty() ? std::string() : words.back();
+  if (navigator == nullptr || (payment != "moon" && payment != "ticket")) {
+    print(navigator == nullptr ? "No navigator outside the main scene" : "A club gacha action is \"clubgacha [ten] moon|ticket\"");
+    co_return;
+  }
+  navigator->GoTo(Node::GachaClub, OpenNodeParameters{});
+  const ClubScriptClock::time_point started = ClubScriptClock::now();
+  GachaClub* screen = nullptr;
+  while (screen == nullptr && ClubScriptClock::now() - started < limit) {
+    if (!navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::GachaClub) {
+      screen = dynamic_cast<GachaClub*>(navigator->GetCurrentNode().nodeObject);
+    }
+    if (screen == nullptr) co_await lv::engine::NextFrame();
+  }
+  if (screen == nullptr) {
+    print("The club gacha did not open");
+    co_return;
+  }
+  const lv::core::LifetimeToken alive = screen->AliveToken();
+  if (lv::engine::ui::Toggle* toggle = screen->toggleMultiple.Get()) toggle->SetIsOn(ten);
+  print("Club gacha: " + std::string(ten ? "ten pulls" : "one pull") + " for " +
+        (screen->moonPriceText.Get() != nullptr ? screen->moonPriceText.Get()->text() : std::string()) + " or " +
+        (screen->ticketPriceText.Get() != nullptr ? screen->ticketPriceText.Get()->text() : std::string()) + " tickets");
+  screen->lastReport.clear();
+  const std::uint64_t popupsBefore = NavigatorState::AlertPopup().ShowCount();
+  if (payment == "moon") {
+    screen->OnClickMoonBuy();
+  } else {
+    screen->OnClickTicketBuy();
+  }
+  if (NavigatorState::AlertPopup().ShowCount() != popupsBefore && NavigatorState::IsPopupShowing()) {
+    const std::string message = NavigatorState::AlertPopup().alertPopupData().message;
+    if (message != LocalizationSystem::GetText("gacha_confirm")) {
+      print("The pull was refused: " + message);
+      NavigatorState::AlertPopup().PressClose();
+      co_return;
+    }
+    NavigatorState::AlertPopup().PressConfirm();
+  }
+  while (alive && screen->lastReport.empty() && ClubScriptClock::now() - started < limit) co_await lv::engine::NextFrame();
+  if (!alive || screen->lastReport.empty()) {
+    print("The club gacha gave no answer");
+    co_return;
+  }
+  // The reward notice confirmed as the player taps it: the prizes go to the club's chat.
+  while (ClubScriptClock::now() - started < limit && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node != Node::RewardNotify &&
+         screen->lastReport.rfind("Club gacha: won", 0) == 0) {
+    co_await lv::engine::NextFrame();
+  }
+  if (!navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::RewardNotify) {
+    if (auto* notify = dynamic_cast<RewardNotify*>(navigator->GetCurrentNode().nodeObject)) notify->OnConfirmButtonClick();
+  }
+  print(screen->lastReport + "; target " + (screen->gachaCount.target.empty() ? std::string("none") : screen->gachaCount.target));
+  print(ClubScriptWallet());
 }
 
 }  // namespace Lumaville

@@ -10,6 +10,10 @@
 //   "clubcreate NAME"          opens the creation panel as the NPC's "club_create" does, types the
 //                              name, confirms and prints the outcome ("Club NAME created", or the
 //                              popup that refused it).
+//   "clubgacha [ten] moon|ticket" opens the club gacha (inside the own club's room), pulls once or ten
+//                              times with the gacha's currency or its tickets, confirms, and prints
+//                              the prizes, the club's guarantee target and the wallet, or the popup
+//                              that refused the pull.
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>
@@ -22,5 +26,6 @@ namespace Lumaville {
 
 lv::engine::Task<void> RunClubShopAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 lv::engine::Task<void> RunClubCreateAction(ScriptPrint print, std::string name, std::chrono::seconds limit);
+lv::engine::Task<void> RunClubGachaAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -356,6 +356,18 @@ lv::engine::Task<void> UseLobby(ScriptPrint print, std::string what, std::size_t
   for (const WeddingMatchInfo& info : panel->Rows()) print("  " + WeddingLobbyBrowsePanel::RowText(info));
   if (what == "create") {
     if (lv::engine::ui::Button* create = panel->createButton.Get()) create->onClick.Invoke();
+    // A married player's create panel: its room's name, the tickets and the size, then its button.
+    WeddingCreateLobbyPanel* createPanel = panel->createLobbyPanel.Get();
+    if (createPanel != nullptr && createPanel->gameObject()->activeSelf()) {
+      while (createPanel->roomNameText.Get() != nullptr && createPanel->roomNameText.Get()->text().empty() &&
+             Clock::now() - started < limit) {
+        co_await lv::engine::NextFrame();
+      }
+      const auto text = [](const lv::engine::Ref<lv::engine::ui::Text>& t) { return t.Get() != nullptr ? t.Get()->text() : std::string(); };
+      print("Wedding create panel: " + text(createPanel->roomNameText) + ", tickets " + text(createPanel->ticketText) + ", size " +
+            text(createPanel->sizeText));
+      if (lv::engine::ui::Button* confirm = createPanel->createButton.Get()) confirm->onClick.Invoke();
+    }
   } else if (what == "join") {
     panel->OnSelectMatch(row >= 1 ? row - 1 : panel->Rows().size());
     if (lv::engine::ui::Button* join = panel->joinButton.Get()) join->onClick.Invoke();

@@ -949,6 +949,7 @@ TEST_F(MultiplayerTest, ACoupleHoldsItsWeddingCeremonyWithAGuestAndAllGoOnToTheP
   EXPECT_TRUE(bruno.FindLine("Wedding entered: " + weddingId)) << bruno.Transcript();
   EXPECT_TRUE(carla.FindLine("Wedding entered: " + weddingId)) << carla.Transcript();
   EXPECT_FALSE(bruno.FindLine("(its creator)")) << bruno.Transcript();
+  EXPECT_TRUE(albina.FindLine("Wedding create panel: Albina and Bruno's wedding, tickets 1, size 50")) << albina.Transcript();
 
   ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the wedding request of Albina"},
                           {&albina, "Wedding: The ceremony has ended"},

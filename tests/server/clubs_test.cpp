@@ -1,6 +1,7 @@
 // A club's life in the world: creation with its gates, join requests and their approval, kicks,
 // leaving and disbanding with the rejoin delay, ranks with the hand-over of the headship; check-in,
-// donations, upgrades and warehouse slots; the activity log, the summary and the daily counters.
+// donations, upgrades and warehouse slots; the activity log, the summary and the daily counters;
+// the club gacha paid by its member with the guarantee counted for the club.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -305,6 +306,66 @@ TEST_F(ClubsTest, CheckInDonationUpgradeAndSlotsFollowTheirLimits) {
   EXPECT_FALSE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "xxx99999__"}}).ok) << "unknown";
   ASSERT_TRUE(Ask(head, "club_update", {{"groupId", id}, {"avatar", "ecs00058__"}}).ok);
   EXPECT_EQ(ClubInfo(id)["profile"].as_object().at("avatar").as_string(), "ecs00058__");
+}
+
+TEST_F(ClubsTest, TheClubGachaIsPaidByTheMemberAndCountsItsGuaranteeForTheWholeClub) {
+  gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  gs::Session anna = Player("anna");
+  Admit(head, anna, id);
+  gs::Session stranger = Player("stranger");
+  const auto pull = [&](const gs::Session& who, const std::string& groupId, std::int64_t multiple, bool ticket) {
+    return Ask(who, "gacha_club_v2", {{"boxId", "club_gasha_01"}, {"groupId", groupId}, {"useTicket", ticket}, {"multiple", multiple}});
+  };
+
+  // Refusals change nothing: another club's id, a count of neither 1 nor 10, a gacha of another
+  // kind, tickets not held, a wallet that falls short.
+  const std::string walletBefore = json::serialize(Wallet(anna.UserId));
+  EXPECT_FALSE(pull(stranger, id, 1, false).ok) << "not a member";
+  EXPECT_FALSE(pull(anna, "another-club", 1, false).ok);
+  EXPECT_FALSE(pull(anna, id, 3, false).ok);
+  EXPECT_FALSE(Ask(anna, "gacha_club_v2", {{"boxId", "gacha_lucky01"}, {"groupId", id}, {"multiple", 1}}).ok);
+  EXPECT_FALSE(pull(anna, id, 1, true).ok) << "no ticket";
+  PlayerRecords records(server);
+  records.WriteWallet(head.UserId, json::object{{"currency01", 299}, {"currency02", 0}});
+  EXPECT_FALSE(pull(head, id, 1, false).ok) << "299 mint for a 300 pull";
+  EXPECT_EQ(json::serialize(Wallet(anna.UserId)), walletBefore);
+  EXPECT_TRUE(ClubInfo(id)["activities"].at("gachaMachine").as_object().empty());
+
+  // Ten pulls in mint: the tenth at the latest gives the first guaranteed prize, the club's target
+  // moves on to the next one and its count starts again.
+  const test::Reply ten = pull(anna, id, 10, false);
+  ASSERT_TRUE(ten.ok) << ten.message;
+  const json::array& rewards = ten.data.as_object().at("rewards").as_array();
+  ASSERT_EQ(rewards.size(), 10u);
+  std::int64_t mintWon = 0;
+  bool guaranteed = false;
+  for (const json::value& reward : rewards) {
+    const std::string item(reward.at("itemId").as_string());
+    if (item == "currency01") mintWon += reward.at("amount").as_int64();
+    guaranteed = guaranteed || item == "fii00002__";
+  }
+  EXPECT_TRUE(guaranteed);
+  EXPECT_EQ(Wallet(anna.UserId)["currency01"].as_int64(), 100000 - 3000 + mintWon);
+  // The club's count: on a guaranteed prize, below its count of pulls (the prize's own draws may
+  // have moved it on).
+  const json::object counter = ClubInfo(id)["activities"].at("gachaMachine").at("club_gasha_01").as_object();
+  const std::string target(counter.at("target").as_string());
+  EXPECT_TRUE(target == "eis00002__" || target == "fii00002__") << target;
+  EXPECT_LT(counter.at("counter").as_int64(), 10);
+  EXPECT_TRUE(ten.data.as_object().contains("clubInfo"));
+
+  // The head's ticket pull counts on the same club count, and takes one ticket.
+  json::object info = records.Read(head.UserId);
+  ObjectMember(info, "items")["con00031__"] = json::object{{"itemId", "con00031__"}, {"amount", 2}};
+  records.Write(head.UserId, info);
+  ASSERT_TRUE(pull(head, id, 1, true).ok);
+  EXPECT_EQ(PlayerInfo(head.UserId)["items"].at("con00031__").at("amount").as_int64(), 1);
+  const json::object after = ClubInfo(id)["activities"].at("gachaMachine").at("club_gasha_01").as_object();
+  // One more pull on the club's count, unless that pull drew the target itself (the count starts again).
+  if (after.at("target").as_string() == target) {
+    EXPECT_EQ(after.at("counter").as_int64(), counter.at("counter").as_int64() + 1);
+  }
 }
 
 TEST_F(ClubsTest, TheLogKeepsTheNewestHundredAndTheDailyCountersResetAtTheDaysStart) {

@@ -35,7 +35,7 @@ class ClubManager {
   // The club leaderboard.
   static constexpr std::string_view LeaderboardId = "tour0001";
   // Appended to a club id, it names the club's activity log in "ClubMetadata".
-  static constexpr std::string_view ClubActivityTag = ":ClubActivityLogs";
+  static constexpr std::string_view ClubActivityTag = StorageDocuments::kClubActivityLogTag;
   // Appended to a club id, it names the club room's stored layout.
   static constexpr std::string_view ClubAreaTag = StorageDocuments::kClubAreaTag;
   // Appended to a club id, it names the club's shared record in "ClubMetadata".

@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_lobby.hpp"
@@ -31,7 +32,7 @@ void WeddingLobbyBrowsePanel::WhenOpen() {
   };
   wire(refreshButton, [](WeddingLobbyBrowsePanel& panel) { panel.QueryWeddingMatch().Forget(); });
   wire(joinButton, [](WeddingLobbyBrowsePanel& panel) { panel.OnTriggerJoin().Forget(); });
-  wire(createButton, [](WeddingLobbyBrowsePanel& panel) { panel.OnTriggerCreate().Forget(); });
+  wire(createButton, [](WeddingLobbyBrowsePanel& panel) { panel.OnTriggerCreate(); });
   QueryWeddingMatch().Forget();
   SetDisplay();
   NavigationNode::WhenOpen();
@@ -97,7 +98,57 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerJoin() {
   }
 }
 
-lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerCreate() {
+void WeddingLobbyBrowsePanel::OnTriggerCreate() {
+  if (MarriageManager::playerMarry().MarryState() != MarryState::Married) {
+    UIAlertPopupData data;
+    data.message = LocalizationSystem::GetText("marriage_registration_no_spouse_2");
+    data.confirm = LocalizationSystem::GetText("ok");
+    NavigatorState::ShowAlertPopup(std::move(data));
+    return;
+  }
+  if (WeddingCreateLobbyPanel* create = createLobbyPanel.Get()) create->Open();
+}
+
+// ---- WeddingCreateLobbyPanel
+
+void WeddingCreateLobbyPanel::Open() {
+  lv::engine::Ref<WeddingCreateLobbyPanel> self(this);
+  if (lv::engine::ui::Button* create = createButton.Get()) {
+    create->onClick.RemoveAllListeners();
+    create->onClick.AddListener([self] {
+      if (WeddingCreateLobbyPanel* panel = self.Get()) panel->RequestRoom().Forget();
+    });
+  }
+  if (lv::engine::ui::Button* close = closeButton.Get()) {
+    close->onClick.RemoveAllListeners();
+    close->onClick.AddListener([self] {
+      if (WeddingCreateLobbyPanel* panel = self.Get()) panel->Close();
+    });
+  }
+  SetDisplay().Forget();
+  ExternalPanel::Open();
+}
+
+lv::engine::Task<void> WeddingCreateLobbyPanel::SetDisplay() {
+  lv::engine::Ref<WeddingCreateLobbyPanel> self(this);
+  const std::string partner = co_await NetworkService::GetUserDisplayNameFromUserId(MarriageManager::playerMarry().PartnerUid);
+  WeddingCreateLobbyPanel* panel = self.Get();
+  if (panel == nullptr) co_return;
+  if (lv::engine::ui::Text* name = panel->roomNameText.Get()) {
+    name->SetText(LocalizationSystem::GetTextFormat("marriage_wedding_create_lobby_default_name", PlayerData::Name, partner));
+  }
+  if (lv::engine::ui::Text* tickets = panel->ticketText.Get()) {
+    tickets->SetText(std::to_string(PlayerData::Inventory.GetItemAmount(MarriageManager::WeddingCreateRoomTicketId())));
+  }
+  if (lv::engine::ui::Text* size = panel->sizeText.Get()) size->SetText(std::to_string(MaxPlayerInCeremony));
+}
+
+lv::engine::Task<void> WeddingCreateLobbyPanel::RequestRoom() {
+  lv::engine::Ref<WeddingCreateLobbyPanel> self(this);
+  const bool available = co_await WeddingLobby::IsAvailable();
+  if (!available) co_return;
+  // The lobby's request closes the lobby under this panel once the room is granted.
+  if (WeddingCreateLobbyPanel* panel = self.Get()) panel->Close();
   co_await WeddingLobby::RequestRoom();
 }
 
@@ -114,6 +165,17 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   panel->createButton = setting_page::MakeButton("Create", at);
   panel->joinButton = setting_page::MakeButton("Join", at);
   panel->refreshButton = setting_page::MakeButton("Refresh", at);
+  lv::engine::GameObject* createRoot = lv::engine::GameObject::Create("CreateLobbyPanel", at);
+  createRoot->AddComponent<lv::engine::RectTransform>();
+  auto* create = createRoot->AddComponent<WeddingCreateLobbyPanel>();
+  lv::engine::Transform* createAt = createRoot->transform();
+  create->roomNameText = setting_page::MakeText("RoomName", createAt);
+  create->ticketText = setting_page::MakeText("Tickets", createAt);
+  create->sizeText = setting_page::MakeText("Size", createAt);
+  create->createButton = setting_page::MakeButton("Create", createAt);
+  create->closeButton = setting_page::MakeButton("Close", createAt);
+  createRoot->SetActive(false);
+  panel->createLobbyPanel = create;
   return root;
 }
 

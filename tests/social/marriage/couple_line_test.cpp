@@ -27,7 +27,7 @@ namespace Lumaville {
 namespace {
 
 namespace gs = lv::services::gameserver;
-namespace avatar = Orvenic::Hollowmere::Avatar;
+namespace avatar = ::Orvenic::Hollowmere::Avatar;
 using lv::engine::Vector3;
 
 bool Near(Vector3 a, Vector3 b) { return Vector3::Distance(a, b) < 1e-4f; }

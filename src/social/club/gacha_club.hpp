@@ -1,0 +1,99 @@
+#pragma once
+// GachaClub (node GachaClub): the club's lucky draw, pulled by a member inside the own club's room,
+// once or ten times, with the gacha's currency or its tickets. The prizes come back to the player
+// through the reward notice; once it is confirmed each prize goes to the club's chat as an activity
+// line, and a gacha with several guaranteed prizes says so when the club's guarantee target moved.
+// Outside the own club both pulls are refused ("club_permission_gacha"). Main thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/json/json.hpp"
+#include "core/lifetime.hpp"
+#include "data/base_reward.hpp"
+#include "data/gacha_data_container.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
+#include "net/gacha_response.hpp"
+#include "player/activity_records.hpp"
+#include "ui/navigation/navigation_node.hpp"
+
+namespace lv::engine {
+class GameObject;
+}
+
+namespace Lumaville {
+
+namespace Store {
+class ShowCurrency;
+}
+
+struct GachaClubRequest {
+  std::string BoxId;
+  std::string GroupId;
+  bool UseTicket = false;
+  std::int32_t Multiple = 1;
+};
+LV_JSON_STRUCT(GachaClubRequest, (), (BoxId, GroupId, UseTicket, Multiple))
+LV_JSON_RENAME(GachaClubRequest, {"BoxId", "boxId"}, {"GroupId", "groupId"}, {"UseTicket", "useTicket"},
+               {"Multiple", "multiple"})
+
+// The draw's answer: the gacha answer; the club's record and reward set it also carries are not read here.
+using GachaClubResponse = GachaResponse;
+
+class GachaClub : public NavigationNode, public lv::core::WithLifetime {
+ public:
+  static constexpr std::int32_t MutipleTime = 10;
+  static constexpr std::string_view BoxId = "club_gasha_01";
+
+  lv::engine::Ref<Store::ShowCurrency> showCurrency;
+  lv::engine::Ref<lv::engine::ui::Toggle> toggleMultiple;
+  lv::engine::Ref<lv::engine::ui::Button> moonBuyButton;
+  lv::engine::Ref<lv::engine::ui::Text> moonPriceText;
+  lv::engine::Ref<lv::engine::ui::Button> tickeyBuyButton;
+  lv::engine::Ref<lv::engine::ui::Image> ticketBuyIcon;
+  lv::engine::Ref<lv::engine::ui::Text> ticketPriceText;
+  lv::engine::Ref<lv::engine::ui::Button> rateInfoButton;
+  lv::engine::Ref<lv::engine::ui::Button> gauranteeTargetButton;
+
+  const GachaCostData* gachaCostData = nullptr;
+  GachaClubRequest gachaClubRequest;
+  GachaMachineCount gachaCount;
+  std::function<void()> RefreshTicketAmount;
+  std::int64_t currentTicketAmount = 0;
+  std::int32_t totalTicketCost = 0;
+  bool isSelfClub = false;
+  // What the last pull ended in, for the answer script.
+  std::string lastReport;
+
+  // Whether the screen still lives (a pull's answer may come after it closed).
+  using lv::core::WithLifetime::AliveToken;
+
+  void WhenOpen() override;
+  void Initialize();
+  void SetPriceText(std::int64_t moonPrice, std::int32_t ticketPrice);
+  void OnToggleValueChange(bool isOn);
+  void OnClickMoonBuy();
+  void OnClickTicketBuy();
+  bool IsEnoughMoon();
+  void ConfirmBuy(std::function<void()> pullAction);
+  void SendRequestBuy();
+  void UpdateAndShowReward(GachaClubResponse answer);
+  void ShowRewardNotify(std::vector<BaseReward> rewards);
+  void ShowRewardNotiAndSendClubLog(const std::vector<BaseReward>& rewards);
+  static lv::engine::Task<void> RefreshGuaranteeTarget(lv::core::LifetimeToken alive, GachaClub* self);
+  static lv::engine::Task<void> ShowGuaranteeTargetChanged(lv::core::LifetimeToken alive, GachaClub* self);
+
+  static lv::engine::GameObject* BuildTemplate();
+  static void RegisterTemplate();
+
+ private:
+  static lv::engine::Task<void> SetUpDetailButtons(lv::core::LifetimeToken alive, GachaClub* self);
+  static lv::engine::Task<void> Pull(lv::core::LifetimeToken alive, GachaClub* self, GachaClubRequest request);
+  bool CanPullHere() const;
+  bool initialized_ = false;
+};
+
+}  // namespace Lumaville

@@ -44,6 +44,7 @@
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "social/club/club_panel.hpp"
+#include "social/club/gacha_club.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/travel/multiverse_travel.hpp"
 
@@ -100,6 +101,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
   Club::ClubPanel::RegisterScene(scenes);
+  GachaClub::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);
   IndexPanel::RegisterScene(scenes);
   TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);

@@ -19,7 +19,6 @@
 #include "games/board/spyfall/spyfall_text_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "social/club/club_create.hpp"
-#include "social/club/gacha_club.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "social/marriage/wedding_invitations_panel.hpp"
@@ -361,7 +360,6 @@ void WireClient(const ClientEnvironment& env) {
   WeddingInvitationsPanel::RegisterTemplate();                               // the wedding invitations' panel
   WeddingLobbyBrowsePanel::RegisterTemplate();                               // the wedding lobby
   ClubCreate::RegisterTemplate();                                            // the club creation panel
-  GachaClub::RegisterTemplate();                                             // the club gacha
   RewardSetDisplay::SetDisplay(std::make_shared<RewardNotifyDisplay>());     // the reward popups' display
   ContentHooks::SetPrefabLoader(&LoadPrefabFromContent);                     // ContentHooks template loader
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser

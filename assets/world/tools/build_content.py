@@ -664,6 +664,7 @@ ASSETS = {
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
                 scene("SceneNavigator/Index.scene", "Index"),
                 scene("SceneNavigator/Club.scene", "Club"),
+                scene("SceneNavigator/GachaClub.scene", "GachaClub"),
                 scene("SceneNavigator/DailyMission.scene", "DailyMission"),
                 scene("SceneNavigator/HalloweenDailyMission.scene", "HalloweenDailyMission")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),

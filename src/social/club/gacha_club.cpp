@@ -12,7 +12,7 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "engine/prefab_registry.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -274,6 +274,8 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   return root;
 }
 
-void GachaClub::RegisterTemplate() { lv::engine::PrefabRegistry::Register(PanelAddress(Node::GachaClub), &GachaClub::BuildTemplate); }
+void GachaClub::RegisterScene(lv::engine::SceneManager& scenes) {
+  scenes.RegisterScene(std::string(NodeName(Node::GachaClub)), [](lv::engine::Scene&) { BuildTemplate(); });
+}
 
 }  // namespace Lumaville

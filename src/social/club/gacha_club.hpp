@@ -22,6 +22,7 @@
 
 namespace lv::engine {
 class GameObject;
+class SceneManager;
 }
 
 namespace Lumaville {
@@ -86,8 +87,9 @@ class GachaClub : public NavigationNode, public lv::core::WithLifetime {
   static lv::engine::Task<void> RefreshGuaranteeTarget(lv::core::LifetimeToken alive, GachaClub* self);
   static lv::engine::Task<void> ShowGuaranteeTargetChanged(lv::core::LifetimeToken alive, GachaClub* self);
 
+  // The screen's objects (the scene's root); RegisterScene names the scene after the node.
   static lv::engine::GameObject* BuildTemplate();
-  static void RegisterTemplate();
+  static void RegisterScene(lv::engine::SceneManager& scenes);
 
  private:
   static lv::engine::Task<void> SetUpDetailButtons(lv::core::LifetimeToken alive, GachaClub* self);

@@ -2,7 +2,8 @@
 // sees it at the end of the start-up (reached by the client's own start-up road against the
 // embedded world, its fades over, its icons the client's own pictures), a town of the engine's records with 0, 20
 // and 50 characters and a HUD (CPU time per frame, and its growth per character,
-// "ms_per_character", over the town without them), and a screen as busy as a full HUD.
+// "ms_per_character", over the town without them), an arcade game's own scene over the main
+// scene, and a screen as busy as a full HUD.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
@@ -57,6 +58,8 @@
 #include "client_process.hpp"
 #include "content_pictures.hpp"
 #include "engine/file_io.hpp"
+#include "engine/tasks.hpp"
+#include "games/arcade/arcade_game_launcher.hpp"
 
 namespace {
 
@@ -84,10 +87,12 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
 // character's skin and the HUD's icons are in place, as in the client's last picture.
 constexpr int kSettleFrames = 90;
 
+// What runs once the main scene is reached: the client's engine, to tick, and a renderer.
+using MainSceneBody = std::function<void(lv::engine::EngineHost&, lv::engine::render::CanvasRenderer&)>;
+
 // The road to the main scene in the client's process, then `body` with a renderer that finds the
 // sprites' pictures as the client's view does.
-void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
-                  const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
+void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process, const MainSceneBody& body) {
   lv::engine::EngineHost& engine = process.engine;
   bool reached = false;
   {
@@ -96,13 +101,17 @@ void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
     Lumaville::ClientRoad road([](const std::string&) {});
     engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!Lumaville::MainGameController::StartupOutcome() && std::chrono::steady_clock::now() < deadline) {
+    // This process's main scene: an earlier run's outcome stays until the new scene starts.
+    const auto ended = [] {
+      return Lumaville::MainGameController::Instance() != nullptr && Lumaville::MainGameController::StartupOutcome();
+    };
+    while (!ended() && std::chrono::steady_clock::now() < deadline) {
       engine.Tick();
       view.Poll();
       if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    reached = Lumaville::MainGameController::StartupOutcome().value_or(false);
+    reached = ended() && *Lumaville::MainGameController::StartupOutcome();
     lv::engine::Screen::SetResolution(kWidth, kHeight);
     for (int i = 0; i < kSettleFrames; ++i) {
       engine.Tick();
@@ -116,13 +125,13 @@ void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process,
       Lumaville::ContentPictures pictures;
       lv::engine::render::CanvasRenderer renderer;
       renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
-      body(renderer);
+      body(engine, renderer);
     }
   }
 }
 
 // Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
-void WithMainScene(benchmark::State& state, const std::function<void(lv::engine::render::CanvasRenderer&)>& body) {
+void WithMainScene(benchmark::State& state, const MainSceneBody& body) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   {
@@ -137,7 +146,7 @@ void WithMainScene(benchmark::State& state, const std::function<void(lv::engine:
 // every icon's picture. The counters say how much of it the scene holds ("renderers_drawn",
 // "triangles"); LV_BENCH_PICTURE=FILE writes the drawn frame as a PNG to look at.
 void BM_DrawMainSceneWithHud(benchmark::State& state) {
-  WithMainScene(state, [&state](lv::engine::render::CanvasRenderer& renderer) {
+  WithMainScene(state, [&state](lv::engine::EngineHost&, lv::engine::render::CanvasRenderer& renderer) {
     DrawFrames(state, renderer);
     const lv::engine::render::SceneStats& stats = renderer.scene().stats();
     state.counters["cameras"] = stats.cameras;
@@ -151,6 +160,42 @@ void BM_DrawMainSceneWithHud(benchmark::State& state) {
 // A fixed count of frames, so that the start-up runs once: the start-up's outcome is the process's,
 // and a second run of the function would draw the splash it starts at.
 BENCHMARK(BM_DrawMainSceneWithHud)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An arcade game as the player sees it while it runs: Reva Da Vo ("ard00003") started from the
+// main scene as its machine starts it, in its introduction: its camera over the whole screen with
+// the game's figures and blocks (the content's icons), its panels' canvas over the HUD. The room
+// beneath is not drawn ("cameras" counts the cameras drawn). LV_BENCH_ARCADE_PICTURE=FILE writes
+// the drawn frame as a PNG.
+void BM_DrawArcadeGame(benchmark::State& state) {
+  WithMainScene(state, [&state](lv::engine::EngineHost& engine, lv::engine::render::CanvasRenderer& renderer) {
+    lv::engine::Task<bool> play = Lumaville::ArcadeGameLauncher::Play("ard00003", [](bool) {});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!play.IsCompleted() || Lumaville::ArcadeGameLauncher::RunningGame() == nullptr) &&
+           std::chrono::steady_clock::now() < deadline) {
+      engine.Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!play.IsCompleted() || play.IsFaulted() || !play.GetResult() ||
+        Lumaville::ArcadeGameLauncher::RunningGame() == nullptr) {
+      state.SkipWithError("the arcade game did not start");
+      return;
+    }
+    // The introduction's panel in place.
+    for (int i = 0; i < 30; ++i) {
+      engine.Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    DrawFrames(state, renderer);
+    const lv::engine::render::SceneStats& stats = renderer.scene().stats();
+    state.counters["cameras"] = stats.cameras;
+    state.counters["renderers_drawn"] = stats.renderersDrawn;
+    state.counters["triangles"] = stats.trianglesDrawn;
+    if (const char* file = std::getenv("LV_BENCH_ARCADE_PICTURE"); file != nullptr && *file != '\0') {
+      lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+    }
+  });
+}
+BENCHMARK(BM_DrawArcadeGame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A town at 1280 x 720 seen by an orthographic main camera from the front and above: a ground of
 // 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in

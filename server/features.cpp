@@ -44,12 +44,15 @@ void AddFeatures(World& world) {
   AddMachinesFeature(world);
   AddFarmingFeature(world);
   AddGiftFeature(world);
+  AddVipGiftFeature(world);
   AddQuestFeature(world);
   AddRingBellFeature(world);
   AddAchievementFeature(world);
   AddDailyMissionFeature(world);
   // Last: its account set-up writes the player record, which marks an account as set up.
   AddPlayerFeature(world);
+  // After the player record is written: a new account's event game boards go into it.
+  AddEventGameFeature(world);
 }
 
 }  // namespace Lumaville::Server

@@ -1,10 +1,14 @@
 #include "server/player_notices.hpp"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include <boost/json.hpp>
 
+#include "server/procedures/features.hpp"
 #include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
@@ -59,7 +63,15 @@ std::string RunOperatorCommand(gs::LocalServer& server, const std::string& line)
   if (shaped && verb == "softban") {
     return SoftBan(server, userId) ? "Soft-banned: " + userId : "No such account: " + userId;
   }
-  return "Operator commands: kick USER_ID, softban USER_ID";
+  if (verb == "piratescore") {
+    // "piratescore N": N (a whole number, negative to take) added to the pirate fight's score.
+    std::int64_t score = 0;
+    const auto [end, error] = std::from_chars(userId.data(), userId.data() + userId.size(), score);
+    if (shaped && error == std::errc() && end == userId.data() + userId.size()) {
+      return "Pirate fight score: " + std::to_string(AddPirateFightScore(server, score));
+    }
+  }
+  return "Operator commands: kick USER_ID, softban USER_ID, piratescore N";
 }
 
 }  // namespace Lumaville::Server

@@ -28,8 +28,8 @@ void NotifySplashWater(lv::services::gameserver::LocalServer& server, const std:
 // The operator's commands. False (nothing sent) for a user id without an account.
 bool KickToTitle(lv::services::gameserver::LocalServer& server, const std::string& userId);
 bool SoftBan(lv::services::gameserver::LocalServer& server, const std::string& userId);
-// One line of the world process's console, "kick USER_ID" or "softban USER_ID": the command run,
-// and the line that answers it.
+// One line of the world process's console, "kick USER_ID", "softban USER_ID" or "piratescore N"
+// (N added to the pirate fight's community score): the command run, and the line that answers it.
 std::string RunOperatorCommand(lv::services::gameserver::LocalServer& server, const std::string& line);
 
 }  // namespace Lumaville::Server

@@ -146,9 +146,14 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
     stamina["capacity"] = IntMember(own->as_object(), "capacity");
   }
   metadata["stamina"] = std::move(stamina);
-  // The VIP points, which others' profiles show as the VIP tier.
+  // The VIP points, which others' profiles show as the VIP tier, and the skill log, whose public
+  // looks (and the staff's own skills) other clients put on the player's character.
   if (const json::value* activities = info.if_contains("activities"); activities && activities->is_object()) {
-    metadata["activity"] = json::object{{"vipPoint", IntMember(activities->as_object(), "vipPoint")}};
+    json::object activity{{"vipPoint", IntMember(activities->as_object(), "vipPoint")}};
+    if (const json::value* skills = activities->as_object().if_contains("activeSkills"); skills && skills->is_object()) {
+      activity["activeSkills"] = *skills;
+    }
+    metadata["activity"] = std::move(activity);
   }
   json::array finishes;
   if (const json::value* quest = info.if_contains("quest"); quest && quest->is_object()) {

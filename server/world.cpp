@@ -70,6 +70,7 @@ void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
 }
 
 void World::AddAnswerStep(AnswerStep step) { answerSteps_.push_back(std::move(step)); }
+void World::AddCallStep(CallStep step) { callSteps_.push_back(std::move(step)); }
 
 void World::AddAccountSetUp(AccountSetUp setUp) { setUps_.push_back(std::move(setUp)); }
 
@@ -103,6 +104,7 @@ const std::vector<std::string>& World::OwnedCollections() {
       "Static",            // the master data's tables
       "RequestAnswers",    // the last answer of a player's once-only procedures, by request id
       "IapTransactions",   // the in-app store's transactions redeemed, by transaction id
+      "EventGames",        // the event games' cards dealt face down
   };
   return collections;
 }
@@ -131,6 +133,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
     }
     const std::optional<boost::json::object> object = ReadPayload(payload);
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
+    for (const CallStep& step : callSteps_) step(call);
     boost::json::value data = it->second(call);
     for (const AnswerStep& step : answerSteps_) step(call, data);
     std::string answer = OkReply(data);

@@ -55,6 +55,9 @@ using AccountSetUp = std::function<void(World&, const std::string& userId, std::
 // Runs after every procedure that answered, inside its transaction, over the answer's data (what
 // a feature adds to every answer that gave the caller something).
 using AnswerStep = std::function<void(const Call&, boost::json::value& data)>;
+// Runs before every procedure, inside its transaction (what a feature notes of the caller's records
+// to compare with after the answer).
+using CallStep = std::function<void(const Call&)>;
 
 class World {
  public:
@@ -87,6 +90,7 @@ class World {
   void ChangeUnderWorldLock(const std::function<void()>& change);
   void AddAccountSetUp(AccountSetUp setUp);
   void AddAnswerStep(AnswerStep step);
+  void AddCallStep(CallStep step);
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
   void AddMatchRequest(std::int64_t code, MatchRequest request);
@@ -149,6 +153,7 @@ class World {
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
   std::vector<AccountSetUp> setUps_;
   std::vector<AnswerStep> answerSteps_;
+  std::vector<CallStep> callSteps_;
   void InstallMatches();
   void UninstallMatches();
 

@@ -80,20 +80,31 @@ void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, Wo
   }
 }
 
-void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
+// The ids of the effects of the file (an array of effect records) whose "feature" is `feature` and
+// whose member `key` is `value`; a missing file adds none.
+void LoadEffectIds(const std::filesystem::path& file, std::string_view feature, std::string_view key,
+                   std::string_view value, std::set<std::string>& effects) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return;
-  const json::value value = ReadJsonFile(file);
-  if (!value.is_array()) Bad(file, "not a JSON array");
-  for (const json::value& entry : value.as_array()) {
+  const json::value read = ReadJsonFile(file);
+  if (!read.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : read.as_array()) {
     if (!entry.is_object()) continue;
     const json::object& effect = entry.as_object();
-    const json::value* feature = effect.if_contains("feature");
-    const json::value* method = effect.if_contains("method");
+    const json::value* kind = effect.if_contains("feature");
+    const json::value* member = effect.if_contains(key);
     const json::value* id = effect.if_contains("id");
-    if (!feature || !method || !id || !feature->is_string() || !method->is_string() || !id->is_string()) continue;
-    if (feature->as_string() == "DailyMission" && method->as_string() == "Capacity") effects.emplace(id->as_string());
+    if (!kind || !member || !id || !kind->is_string() || !member->is_string() || !id->is_string()) continue;
+    if (kind->as_string() == feature && member->as_string() == value) effects.emplace(id->as_string());
   }
+}
+
+void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
+  LoadEffectIds(file, "DailyMission", "method", "Capacity", effects);
+}
+
+void LoadGiftZoneEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
+  LoadEffectIds(file, "Gift", "featureId", "Zone", effects);
 }
 
 void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
@@ -306,6 +317,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
                   loaded.workEffects);
   LoadDailyMissionCapEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
                              loaded.dailyMissionCapEffects);
+  LoadGiftZoneEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
+                      loaded.giftZoneEffects);
   LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",

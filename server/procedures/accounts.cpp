@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,9 +168,47 @@ gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const 
   return session;
 }
 
+namespace {
+
+// The staff of a new world: a game master and a customer-service helper, whose records carry the
+// flags that give them their own skills' looks. Their custom ids are drawn at random, so no client
+// can sign in as them.
+struct StaffPlayer {
+  const char* name;
+  const char* flag;
+};
+
+constexpr StaffPlayer kStaffPlayers[] = {{"Anan", "isGameMaster"},
+                                         {"Ploy", "isCustomerService"}};
+
+std::string RandomStaffId() {
+  std::random_device device;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id = "staff-";
+  for (int i = 0; i < 32; ++i) id += kHex[device() % 16];
+  return id;
+}
+
+void SeedStaffPlayers(World& world) {
+  PlayerRecords records(world.Server());
+  for (const StaffPlayer& staff : kStaffPlayers) {
+    const gs::Session session = SignUpSamplePlayer(world, RandomStaffId(), staff.name);
+    world.Server().SessionLogout(session);
+    json::object info = records.Read(session.UserId);
+    info[staff.flag] = true;
+    records.Write(session.UserId, info);
+  }
+}
+
+}  // namespace
+
 void SeedSampleWorld(World& world) {
+  // The staff come with the sample pair: once, in a world that has none.
+  const bool newWorld = !world.Server().AdminFindUserByCustomId(kSamplePlayers[0].customId);
   SeedSamplePair(world);
   SeedSampleCommunity(world);
+  if (newWorld) SeedStaffPlayers(world);
+  world.Server().ClearRequestLog();
 }
 
 namespace {

@@ -1,18 +1,25 @@
 // Achievements over the stats the world keeps: the player's ("quest"."achievementStats" of the player
 // record), the club's (its full record's "quest"."achievementStats"), the couple's (the couple
 // record's) and the shared ones of ("SystemActivities", "EventAchievementActivity") with their
-// "resetTimer". A claim pays the achievement's one reward when its stat (less the earlier steps of a
+// "resetTimer" (among them the pirate fight's community score, which the operator's "piratescore"
+// command adds to). A claim pays the achievement's one reward when its stat (less the earlier steps of a
 // collective series) reaches the amount, its previous step was claimed within that step's period
 // and it was not claimed within its own (daily, weekly, monthly, or once); the claim time goes into
 // "achievementFinishes". The world raises the stats as the player acts: the items an answer gives,
-// the first answer of each game day (a login), and zeroes the period keys ("daily", "weekly",
-// "monthly") at their resets. Also the Christmas tree's hand-ins ("event_christmas_submit").
+// the items its record loses, the moon an answer takes ("spend.currency02"), the first answer of
+// each game day (a login), and zeroes the period keys ("daily", "weekly", "monthly") at their
+// resets; what a member gains and uses counts for the member's club and couple too. Also the Christmas tree's hand-ins ("event_christmas_submit").
 // Every answer is {playerInfo, rewardSet}; every refusal changes nothing.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -53,6 +60,11 @@ constexpr const char* kSectionDecoration = "mat00553__";
 constexpr const char* kDefaultDecoration = "mat00440__";
 constexpr std::int64_t kChristmasSection = 13;
 constexpr std::int64_t kMaxHandIn = 1000;
+// The spending events count the moon the world took; the pirate fight's community score is a
+// shared stat of section event 48.
+constexpr const char* kMoonCurrency = "currency02";
+constexpr const char* kSpendMoonStat = "spend.currency02";
+constexpr const char* kPirateScoreStat = "fight.pirate_score.sectionevent00048";
 
 // The starts of today, this week (Monday) and this month on the game's calendar, Unix seconds.
 struct CalendarStarts {
@@ -326,9 +338,78 @@ json::value SubmitChristmas(const Call& call) {
   return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
 }
 
-// After every answer with the caller's record that gave items: they raise the caller's stats
-// ("item." + item id, after the day's resets and login); the answer's record follows.
-void RaiseStats(const Call& call, json::value& data) {
+// The amounts of the caller's items as they stood before the request, noted per thread (a match
+// look-up may run beside a procedure); compared after the answer for the items it took.
+class HeldBeforeCalls {
+ public:
+  void Note(const Call& call) {
+    std::map<std::string, std::int64_t> held;
+    if (!call.userId.empty()) {
+      if (const std::optional<json::object> info = PlayerRecords(call.world.Server()).Find(call.userId)) {
+        held = AmountsOf(*info);
+      }
+    }
+    std::lock_guard lock(mutex_);
+    held_[std::this_thread::get_id()] = std::move(held);
+  }
+  std::map<std::string, std::int64_t> Take() {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(std::this_thread::get_id());
+    if (found == held_.end()) return {};
+    std::map<std::string, std::int64_t> held = std::move(found->second);
+    held_.erase(found);
+    return held;
+  }
+  static std::map<std::string, std::int64_t> AmountsOf(const json::object& info) {
+    std::map<std::string, std::int64_t> amounts;
+    const json::value* items = info.if_contains("items");
+    if (items == nullptr || !items->is_object()) return amounts;
+    for (const auto& entry : items->as_object()) {
+      if (entry.value().is_object()) amounts[std::string(entry.key())] = IntMember(entry.value().as_object(), "amount");
+    }
+    return amounts;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::thread::id, std::map<std::string, std::int64_t>> held_;
+};
+
+void AddTo(json::object& stats, const std::map<std::string, std::int64_t>& raised) {
+  for (const auto& [key, amount] : raised) stats[key] = IntMember(stats, key) + amount;
+}
+
+// The club's and the couple's stats count what their members gain and use too.
+void RaiseGroupStats(const Call& call, const json::object& info, const std::map<std::string, std::int64_t>& raised) {
+  gs::LocalServer& server = call.world.Server();
+  for (const gs::Group& club : CallersClubs(call)) {
+    const std::string key = club.Id + StorageDocuments::kClubInfoTag;
+    json::object record = StoredObject(server, StorageDocuments::kClubMetadata, key, "");
+    if (record.empty()) continue;
+    AddTo(ObjectMember(ObjectMember(record, "quest"), "achievementStats"), raised);
+    WriteSystemObject(server, StorageDocuments::kClubMetadata, key, record);
+  }
+  const json::value* marry = info.if_contains("marry");
+  const std::string marryUid = marry != nullptr && marry->is_object() ? TextMember(marry->as_object(), "marryUid") : "";
+  if (marryUid.empty()) return;
+  const std::string key = marryUid + StorageDocuments::kMarryInfoTag;
+  json::object couple = StoredObject(server, StorageDocuments::kMarryMetadata, key, "");
+  if (couple.empty()) return;
+  AddTo(ObjectMember(ObjectMember(couple, "quest"), "achievementStats"), raised);
+  gs::StorageObjectWrite write;
+  write.Collection = StorageDocuments::kMarryMetadata;
+  write.Key = key;
+  write.Value = json::serialize(couple);
+  write.PermissionRead = gs::kStoragePublicRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {write});
+}
+
+// After every answer with the caller's record that gave or took items: they raise the caller's
+// stats ("item." + item id for what it gained, "consume." + item id for what its record lost, after
+// the day's resets and login), and those of the caller's club and couple; the answer's record follows.
+void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
+  const std::map<std::string, std::int64_t> before = heldBefore.Take();
   if (!data.is_object() || call.userId.empty()) return;
   json::object& answer = data.as_object();
   json::value* playerInfo = answer.if_contains("playerInfo");
@@ -336,26 +417,43 @@ void RaiseStats(const Call& call, json::value& data) {
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
   if (!info) return;
-  const json::object before = ObjectMember(QuestPart(*info), "achievementStats");
-  TouchPlayerStats(*info, call.now);
-  json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
-  bool raised = false;
+  std::map<std::string, std::int64_t> raised;
   if (const json::value* rewardSet = answer.if_contains("rewardSet"); rewardSet != nullptr && rewardSet->is_object()) {
+    // The moon an answer took (a purchase, a pull, a fee) counts toward the spending events.
+    if (const json::value* change = rewardSet->as_object().if_contains("walletChangeSet"); change != nullptr && change->is_object()) {
+      const std::int64_t moon = IntMember(change->as_object(), kMoonCurrency);
+      if (moon < 0) raised[kSpendMoonStat] -= moon;
+    }
     if (const json::value* items = rewardSet->as_object().if_contains("items"); items != nullptr && items->is_object()) {
       for (const auto& entry : items->as_object()) {
         if (!entry.value().is_object()) continue;
         const std::int64_t amount = IntMember(entry.value().as_object(), "amount");
-        if (amount <= 0) continue;
-        const std::string key = "item." + std::string(entry.key());
-        stats[key] = IntMember(stats, key) + amount;
-        raised = true;
+        if (amount > 0) raised["item." + std::string(entry.key())] += amount;
       }
     }
   }
-  // Only an answer that gave items changes the record and itself (the day's login is counted by the
-  // claims themselves), so that other answers and a repeated request's stored answer stay the same.
-  if (!raised || stats == before) return;
+  const std::map<std::string, std::int64_t> after = HeldBeforeCalls::AmountsOf(*info);
+  for (const auto& [itemId, held] : before) {
+    const auto now = after.find(itemId);
+    const std::int64_t left = now == after.end() ? 0 : now->second;
+    if (left < held) raised["consume." + itemId] += held - left;
+  }
+  // Only an answer that gave or took items changes the records and itself (the day's login is
+  // counted by the claims themselves), so that other answers and a repeated request's stored answer
+  // stay the same.
+  if (raised.empty()) return;
+  const bool gained = std::any_of(raised.begin(), raised.end(), [](const auto& entry) {
+    return entry.first.starts_with("item.") || entry.first == kSpendMoonStat;
+  });
+  TouchPlayerStats(*info, call.now);
+  json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
+  AddTo(stats, raised);
   records.Write(call.userId, *info);
+  RaiseGroupStats(call, *info, raised);
+  // An answer that only took items shows the stats when it shows the quest part already: a
+  // procedure that answers a repeated request with its first answer keeps answering the same.
+  const json::value* shownQuest = playerInfo->as_object().if_contains("quest");
+  if (!gained && (shownQuest == nullptr || !shownQuest->is_object())) return;
   json::object& shown = QuestPart(playerInfo->as_object());
   shown["achievementStats"] = stats;
   shown["achievementCountedAt"] = QuestPart(*info)["achievementCountedAt"];
@@ -369,7 +467,9 @@ void AddAchievementFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcClubAchievementReward, &achievements::ClaimClubAchievement);
   world.AddProcedure(ProcedureNames::RpcServerAchievementReward, &achievements::ClaimServerAchievement);
   world.AddProcedure(ProcedureNames::RpcChristmasSubmit, &achievements::SubmitChristmas);
-  world.AddAnswerStep(&achievements::RaiseStats);
+  auto heldBefore = std::make_shared<achievements::HeldBeforeCalls>();
+  world.AddCallStep([heldBefore](const Call& call) { heldBefore->Note(call); });
+  world.AddAnswerStep([heldBefore](const Call& call, json::value& data) { achievements::RaiseStats(*heldBefore, call, data); });
 }
 
 void SeedAchievementActivity(World& world) {
@@ -379,7 +479,17 @@ void SeedAchievementActivity(World& world) {
   WriteSystemObject(server, StorageDocuments::kSystemActivities, achievements::kSharedKey,
                     json::object{{"resetTimer", IsoTime(dayStart)},
                                  {"achievements", json::object{{"collect.evt00001.sectionevent00054", 120000},
-                                                               {"collect.evt00002_daily.sectionevent00054", 40}}}});
+                                                               {"collect.evt00002_daily.sectionevent00054", 40},
+                                                               {achievements::kPirateScoreStat, 2500}}}});
+}
+
+std::int64_t AddPirateFightScore(gs::LocalServer& server, std::int64_t score) {
+  json::object shared = SystemObject(server, StorageDocuments::kSystemActivities, achievements::kSharedKey);
+  json::object& stats = ObjectMember(shared, "achievements");
+  const std::int64_t total = std::max<std::int64_t>(0, IntMember(stats, achievements::kPirateScoreStat) + score);
+  stats[achievements::kPirateScoreStat] = total;
+  WriteSystemObject(server, StorageDocuments::kSystemActivities, achievements::kSharedKey, shared);
+  return total;
 }
 
 }  // namespace Lumaville::Server

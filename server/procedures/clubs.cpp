@@ -732,11 +732,7 @@ json::value ClubGacha(const Call& call) {
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   GachaDraw drawn = DrawGacha(*gacha, pulls, nullptr, &ObjectMember(ObjectMember(club.info, "activities"), "gachaMachine"), random);
   json::object rewardSet = GiveRewards(info, wallet, drawn.given);
-  if (!useTicket) {
-    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
-    change[gacha->costCurrency] = IntMember(change, gacha->costCurrency) - MultiplyAmounts(gacha->costAmount, pulls);
-  }
-  rewardSet["updatedWallet"] = wallet;
+  ShowGachaPayment(*gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));

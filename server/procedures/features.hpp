@@ -80,6 +80,12 @@ void AddLoginRewardFeature(World& world);
 // login_rewards.cpp: the claim of a login board of that feature (a "rwe" event board only while
 // one of its sections runs), as "claim_vip_reward" answers for the event boards of feature "vip".
 boost::json::value ClaimLoginBoard(const Call& call, std::string_view feature);
+// event_games.cpp: the Valentine bingo's draws, the new-year pairs' turns and a new account's
+// boards of both.
+void AddEventGameFeature(World& world);
+// event_games.cpp: the treasure hunt's dice roll, which "claim_event_1year_reward" answers for the
+// dice board "rwe00017".
+boost::json::value RollEventDice(const Call& call);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding list.
 void AddMatchesFeature(World& world);
@@ -91,6 +97,8 @@ void AddPartyGameFeature(World& world);
 void AddBoardGameFeature(World& world);
 // gifts.cpp: friend gifts by mail, an NPC's relationship gifts, the event exchange
 void AddGiftFeature(World& world);
+// The VIP zone gift (procedures/vip_gift.cpp).
+void AddVipGiftFeature(World& world);
 // gifts.cpp: the caller's mutual friends (state 0), all pages.
 std::set<std::string> FriendsOf(const Call& call);
 // quests.cpp: the quests' start, dialog keys, conditions, rewards, finish and cancel over the caller's
@@ -102,6 +110,9 @@ void AddQuestFeature(World& world);
 void AddAchievementFeature(World& world);
 // achievements.cpp: the shared stats of the server-wide achievements, counted today.
 void SeedAchievementActivity(World& world);
+// achievements.cpp: adds to the pirate fight's community score (the operator's command while the
+// fight's own minigame does not count it); the new score, never below 0.
+std::int64_t AddPirateFightScore(lv::services::gameserver::LocalServer& server, std::int64_t score);
 // ring_bell.cpp: ringing the bell of another player's room and complimenting it
 void AddRingBellFeature(World& world);
 // ring_bell.cpp: the couples' fame board ("rank0037"): the couple's compliment points.
@@ -193,8 +204,9 @@ void AddOnsenFeature(World& world);
 // rooms.cpp: the layouts of the sample club's first floor and the sample couple's house.
 void SeedRoomLayouts(World& world, const std::string& clubId, const std::string& coupleId);
 
-// accounts.cpp: two sample players (friends of each other) and one club they share, made once in
-// a world that has none; run after Install.
+// accounts.cpp: two sample players (friends of each other) and one club they share, and a game
+// master and a customer-service helper nobody signs in as, made once in a world that has none; run
+// after Install.
 void SeedSampleWorld(World& world);
 // A sample player's account, set up as a new one, with its display name; signed in (accounts.cpp).
 lv::services::gameserver::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name);

@@ -116,6 +116,19 @@ void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket,
   }
 }
 
+void ShowGachaPayment(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const json::object& info,
+                      const json::object& wallet, json::object& rewardSet) {
+  if (useTicket) {
+    const json::object* items = info.if_contains("items") != nullptr ? info.at("items").if_object() : nullptr;
+    const json::value* held = items != nullptr ? items->if_contains(gacha.ticketItemId) : nullptr;
+    if (held != nullptr) ObjectMember(rewardSet, "finalItems")[gacha.ticketItemId] = *held;
+  } else {
+    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+    change[gacha.costCurrency] = IntMember(change, gacha.costCurrency) - MultiplyAmounts(gacha.costAmount, pulls);
+  }
+  rewardSet["updatedWallet"] = wallet;
+}
+
 std::string FirstGuaranteedItem(const GachaRecord& gacha) {
   for (const GachaRewardRecord& entry : gacha.rewards) {
     if (entry.guarantee > 0) return ItemOf(entry);
@@ -201,11 +214,7 @@ json::value PullForPlayer(const Call& call, bool pooled) {
   GachaDraw drawn = DrawGacha(gacha, pulls, pooled ? &ObjectMember(activities, "gachaPools") : nullptr,
                               pooled ? nullptr : &ObjectMember(activities, "gachaMachine"), random);
   json::object rewardSet = GiveRewards(info, wallet, drawn.given);
-  if (!useTicket) {
-    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
-    change[gacha.costCurrency] = IntMember(change, gacha.costCurrency) - MultiplyAmounts(gacha.costAmount, pulls);
-  }
-  rewardSet["updatedWallet"] = wallet;
+  ShowGachaPayment(gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)},

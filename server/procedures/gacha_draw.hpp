@@ -35,6 +35,11 @@ GachaDraw DrawGacha(const GachaRecord& gacha, std::int64_t pulls, boost::json::o
 void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const std::string& name,
                    boost::json::object& info, boost::json::object& wallet);
 
+// Shows the payment of PayGachaPulls in the answer's reward set: the ticket's new total
+// ("finalItems": a use is no gain) or the currency taken ("walletChangeSet"), and the wallet after.
+void ShowGachaPayment(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const boost::json::object& info,
+                      const boost::json::object& wallet, boost::json::object& rewardSet);
+
 // The first guaranteed reward's item id ("" for a gacha without guarantees).
 std::string FirstGuaranteedItem(const GachaRecord& gacha);
 

@@ -1,6 +1,7 @@
 // Login rewards and the main scene's start: the login boards' claims ("claim_daily_reward",
 // "claim_weekly_reward", "claim_monthly_reward", "claim_online_reward", "claim_event_1year_reward":
-// currencies and items; the event boards only while their section runs), the daily tarot
+// currencies and items; the event boards only while their section runs; the dice board "rwe00017"
+// rolls its dice, event_games.cpp), the daily tarot
 // ("draw_tarot") and the selfie spots active now ("get_latest_selfie_point").
 #include <algorithm>
 #include <cstdint>
@@ -54,7 +55,7 @@ struct EventBoardSection {
 };
 constexpr EventBoardSection kEventBoards[] = {
     {"rwe00005", 15}, {"rwe00006", 15}, {"rwe00013", 32}, {"rwe00015", 40},
-    {"rwe00016", 41}, {"rwe00017", 49}, {"rwe00018", 60},
+    {"rwe00016", 41}, {"rwe00017", 49}, {"rwe00018", 60}, {"rwe00042", 42},
 };
 constexpr std::string_view kEventBoardPrefix = "rwe";
 
@@ -176,7 +177,12 @@ namespace {
 json::value ClaimDailyReward(const Call& call) { return ClaimLoginBoard(call, "daily"); }
 json::value ClaimWeeklyReward(const Call& call) { return ClaimLoginBoard(call, "weekly"); }
 json::value ClaimMonthlyReward(const Call& call) { return ClaimLoginBoard(call, "monthly"); }
-json::value ClaimEvent1YearReward(const Call& call) { return ClaimLoginBoard(call, "event_1year"); }
+// The dice board's roll shares the event board's claim.
+json::value ClaimEvent1YearReward(const Call& call) {
+  const json::value* board = call.PayloadObject().if_contains("boardId");
+  if (board != nullptr && board->is_string() && board->as_string() == "rwe00017") return RollEventDice(call);
+  return ClaimLoginBoard(call, "event_1year");
+}
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at
 // random: its skill started in the caller's skill log for the skill's duration (until the next

@@ -461,6 +461,7 @@ json::value DrawGachaMachine(const MatchCall& call) {
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   GachaDraw drawn = DrawGacha(gacha, pulls, nullptr, nullptr, random);
   json::object rewardSet = GiveRewards(info, wallet, drawn.given);
+  ShowGachaPayment(gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
   return json::object{{"playerInfo", std::move(info)},

@@ -496,6 +496,9 @@ json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
   }
   record["owners"] = json::array{accept.fromUid, call.sender.UserId};
   record["state"] = kMarried;
+  // The couple's own stat of its marriage, which its achievements count.
+  json::object& coupleStats = ObjectMember(ObjectMember(record, "quest"), "achievementStats");
+  coupleStats["marry.marry"] = IntMember(coupleStats, "marry.marry") + 1;
   WriteCoupleRecord(server, own.marryUid, record);
   WriteFirstHouseLayout(server, own.marryUid);
   records.Write(accept.fromUid, requester);

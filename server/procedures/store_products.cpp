@@ -4,9 +4,9 @@
 //   the in-app store signed (services/iap/iap_receipt.hpp, the world's receipt key) for that
 //   product, that transaction and the caller, and a transaction not redeemed before
 //   ("IapTransactions", by transaction id, any account). The package's rewards are given, its
-//   counter in rewardCount.packageLimits raised, and activities.vipActivityPoint and
-//   activities.vipPoint raised by the moon (currency02) it gives, in one change with the
-//   transaction's record. Answers {playerInfo, rewardSet}; a refusal changes nothing (a
+//   counter in rewardCount.packageLimits raised, and activities.vipActivityPoint,
+//   activities.vipPoint and the refill events' stat ("refill.currency02") raised by the moon
+//   (currency02) it gives, in one change with the transaction's record. Answers {playerInfo, rewardSet}; a refusal changes nothing (a
 //   transaction already redeemed is refused AlreadyDone, so the store may finish it).
 #include <cstdint>
 #include <optional>
@@ -72,6 +72,9 @@ json::value RedeemStoreProduct(const Call& call) {
     json::object& activities = ObjectMember(info, "activities");
     activities["vipActivityPoint"] = AddAmounts(IntMember(activities, "vipActivityPoint"), moon);
     activities["vipPoint"] = AddAmounts(IntMember(activities, "vipPoint"), moon);
+    // The moon bought counts toward the refill events.
+    json::object& stats = ObjectMember(ObjectMember(info, "quest"), "achievementStats");
+    stats["refill.currency02"] = AddAmounts(IntMember(stats, "refill.currency02"), moon);
   }
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, package.rewards);

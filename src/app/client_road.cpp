@@ -35,6 +35,7 @@
 #include "world/travel_controller.hpp"
 #include "social/community/friend_suggestion.hpp"
 #include "inventory/item_index.hpp"
+#include "event/framework/event_menu_panel.hpp"
 #include "event/stickerbook/sticker_book_panel.hpp"
 #include "social/community/ring_bell_panel.hpp"
 #include "room/buildmode/room_editor.hpp"
@@ -103,6 +104,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   Club::ClubPanel::RegisterScene(scenes);
   GachaClub::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);
+  Event::EventMenuPanel::RegisterScene(scenes);
   IndexPanel::RegisterScene(scenes);
   TarnSecurity::TarnSecurityHousePanel::RegisterScene(scenes);
 }

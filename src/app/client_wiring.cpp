@@ -25,6 +25,7 @@
 #include "social/marriage/wedding_lobby_browse_panel.hpp"
 #include "games/party/party_game_board.hpp"
 #include "games/party/party_game_lobby_root.hpp"
+#include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "app/client_tutorial_reach.hpp"
@@ -65,6 +66,7 @@
 #include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
+#include "event/framework/event_page_templates.hpp"
 #include "event/login_reward.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
@@ -468,6 +470,7 @@ void WireClient(const ClientEnvironment& env) {
   NoticeBannerPanel::RegisterTemplate();  // PrefabRegistry panel NoticeBanner
   DailyTarot::RegisterTemplate();         // PrefabRegistry panel DailyTarot
   LoginReward::RegisterTemplate();        // PrefabRegistry panel LoginReward
+  Event::EventPageTemplates::RegisterAll();  // PrefabRegistry SubEvent/ and SectionEvent/ page templates
   LeaderboardPanel::RegisterTemplate();   // PrefabRegistry panel Leaderboard
   WorkBoard::RegisterTemplate();          // PrefabRegistry panel WorkBoard
   CareerPanel::RegisterTemplate();        // PrefabRegistry panel Career
@@ -476,6 +479,7 @@ void WireClient(const ClientEnvironment& env) {
   CameraFollow::RegisterTemplate();       // PrefabRegistry "Prefabs/CameraFollow"
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
+  KKRCharacterManager::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/Characters/VuduvAdido*Player"
   GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell
   FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab", "FunctionFurniture/..."
   // The channel-select popup in the canvas's "MatchSelect" place.

@@ -17,4 +17,14 @@ namespace Lumaville {
 lv::engine::Task<void> UseAchievements(std::function<void(const std::string&)> print, std::vector<std::string> words,
                                        std::chrono::seconds limit);
 
+// The answer script's event-page action: "eventpage SECTION [claim N]": the section's page (a
+// member name such as sectionevent00048 or its number) made from its template as the event menu
+// makes it, with its schedule row, after the event achievement managers have read the player's
+// and the community's progress. It prints the page's kind and state (the pirate fight's hours and
+// success picture, the bar's fill and text) and its cells or rows with their claim states; "claim N"
+// taps the N-th cell or row (from 1), waits for the world's answer and prints them again. The page
+// goes away afterwards. Gives up after the script's limit. Main thread.
+lv::engine::Task<void> UseEventPage(std::function<void(const std::string&)> print, std::vector<std::string> words,
+                                    std::chrono::seconds limit);
+
 }  // namespace Lumaville

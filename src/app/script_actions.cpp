@@ -30,6 +30,8 @@
 #include "app/script_tutorial_actions.hpp"
 #include "app/script_rename_actions.hpp"
 #include "app/script_shop_actions.hpp"
+#include "app/script_event_menu_actions.hpp"
+#include "app/script_event_game_actions.hpp"
 #include "app/script_login_actions.hpp"
 #include "app/script_voice_actions.hpp"
 #include "app/script_marry_actions.hpp"
@@ -658,7 +660,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -734,6 +736,12 @@ void ScriptActions::Start(const std::string& line) {
       const std::string what = words.size() >= 2 ? words[1] : std::string();
       const std::optional<std::int32_t> row = words.size() == 3 ? lv::TryParseInt32(words[2]) : std::optional<std::int32_t>(0);
       task_.emplace(UseQuestTracker([shared](const std::string& text) { shared->Print(text); }, what, row.value_or(0), kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "quest" && (words.size() == 1 || (words.size() == 3 && words[1] == "row"))) {
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string what = words.size() == 3 ? words[1] : std::string();
+      const std::optional<std::int32_t> row = words.size() == 3 ? lv::TryParseInt32(words[2]) : std::optional<std::int32_t>(0);
+      task_.emplace(UseQuestScreen([shared](const std::string& text) { shared->Print(text); }, what, row.value_or(0), kLimit));
       kind_ = Kind::Task;
     } else if (verb == "mail" && words.size() <= 4) {
       std::shared_ptr<Shared> shared = shared_;
@@ -896,11 +904,21 @@ void ScriptActions::Start(const std::string& line) {
       task_.emplace(RunRenameAction([shared](const std::string& text) { shared->Print(text); }, verb == "clubrename",
                                     RestAfter(line, 1), kLimit));
       kind_ = Kind::Task;
+    } else if (verb == "eventgame") {
+      // The event menu's games: bingo, dice, scratch card and pairs (app/script_event_game_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunEventGameAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
     } else if (verb == "login") {
       // The login-reward screen's boards and claims (app/script_login_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunLoginAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
+      kind_ = Kind::Task;
+    } else if (verb == "eventmenu") {
+      // The event menu, its pages and claims (app/script_event_menu_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunEventMenuAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "store" || verb == "iap" || verb == "gachapon") {
       // The premium store, its gachapon and the in-app store's test driver (app/script_store_actions.hpp).
@@ -916,6 +934,11 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
+    } else if (verb == "eventpage" && words.size() >= 2 && words.size() <= 4) {
+      // One event page made alone (app/script_achievement_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(UseEventPage([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
     } else if (verb == "achievement" && words.size() <= 5) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(UseAchievements([shared](const std::string& text) { shared->Print(text); }, words, kLimit));

@@ -58,6 +58,7 @@ void PrintBagLines(const ScriptPrint& print, BagPanel& bag) {
   const BagItemInfo& info = bag.bagItemInfo;
   if (info.ShownItemId().empty()) return;
   std::string line = "Bag item: " + (info.itemName ? info.itemName->text() : info.ShownItemId()) + " (" + info.ShownItemId() + ")";
+  if (info.AvatarIcon() != nullptr) line += ", on its figure";
   if (info.priceText) line += ", price " + info.priceText->text();
   if (info.IsUseButtonShown()) line += ", use";
   if (!bag.SellButtonState().empty()) line += ", " + bag.SellButtonState();

@@ -170,17 +170,17 @@ lv::engine::Task<void> RunDailyMissionAction(ScriptPrint print, std::vector<std:
       print("Daily " + verb + " of " + missionId + " done: " + StateText(panel.Get()->FindCard(missionId)->ClaimState()));
     }
   } else if (verb == "claim") {
-    const std::size_t cells = panel.Get()->milstoneRewardModule.Cells().size();
+    const std::size_t cells = panel.Get()->MilestoneCells().size();
     if (!number || *number < 1 || *number > static_cast<std::int32_t>(cells)) {
       print("A milestone is a number from 1 to " + std::to_string(cells));
       co_return;
     }
     const std::size_t index = static_cast<std::size_t>(*number - 1);
-    if (panel.Get()->milstoneRewardModule.Cells()[index].state != eRewardClaimState::canClaim) {
+    if (panel.Get()->MilestoneCells()[index].state != eRewardClaimState::canClaim || !panel.Get()->TapMilestone(index)) {
       print("The milestone " + std::to_string(*number) + " cannot be claimed");
       co_return;
     }
-    co_await panel.Get()->milstoneRewardModule.OnClickCell(static_cast<std::int32_t>(index));
+    co_await lv::engine::NextFrame();
     if (panel.Get() == nullptr) co_return;
     const bool idle = co_await WaitIdle(panel, limit);
     if (!idle) co_return;

@@ -1,7 +1,11 @@
 #include "app/script_dialog_actions.hpp"
 
+#include <algorithm>
+#include <any>
 #include <optional>
 #include <regex>
+#include <string_view>
+#include <vector>
 
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
@@ -12,7 +16,10 @@
 #include "app/hud/ui_main_game.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
+#include "quest/ui/quest_panel.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
@@ -260,6 +267,107 @@ lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int 
     co_return;
   }
   PrintTracker(print, *tracker);
+}
+
+namespace {
+
+// The quest screen while it is the open node with its module built.
+QuestPanel* ShownQuestScreen() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr || navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::Quest) return nullptr;
+  auto* screen = dynamic_cast<QuestPanel*>(navigator->Record(Node::Quest).nodeObject);
+  return screen != nullptr && screen->IsPanelActive ? screen : nullptr;
+}
+
+void PrintQuestScreen(const ScriptPrint& print, const QuestPanel& screen) {
+  std::string tabs = "Quest tabs:";
+  for (std::size_t i = 0; i < screen.TabTypes().size(); ++i) {
+    const std::uint32_t type = screen.TabTypes()[i];
+    tabs += (i == 0 ? " " : ", ") +
+            std::string(type >= 1 && type <= QuestType::texts.size() ? QuestType::texts[type - 1] : std::string_view("?"));
+    if (i < screen.TabDots().size() && screen.TabDots()[i]) tabs += "*";
+    if (type == screen.SelectedCategory) tabs += " (shown)";
+  }
+  if (screen.TabTypes().empty()) tabs += " none";
+  print(tabs);
+  int index = 0;
+  for (const QuestPanel::Row& row : screen.Rows()) {
+    print("[" + std::to_string(++index) + "] " + row.title + " " + row.icon + ": " + Plain(row.log));
+  }
+}
+
+}  // namespace
+
+lv::engine::Task<void> UseQuestScreen(ScriptPrint print, std::string what, int row, std::chrono::seconds limit) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) co_return;
+  if (ShownQuestScreen() == nullptr) {
+    // Opened on the first running quest, as the tracker's first row opens it.
+    std::vector<std::shared_ptr<QuestMasterData>> masters;
+    std::vector<std::shared_ptr<QuestData>> datas;
+    QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+    if (masters.empty()) {
+      print("No running quest");
+      co_return;
+    }
+    navigator->GoTo(Node::Quest, OpenNodeParameters{std::any(masters.front()->id)});
+  }
+  const auto started = Clock::now();
+  while (ShownQuestScreen() == nullptr || !ShownQuestScreen()->IsQuestMode) {
+    if (Clock::now() - started > limit) {
+      print("No quest screen within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  QuestPanel* screen = ShownQuestScreen();
+  if (what != "row") {
+    PrintQuestScreen(print, *screen);
+    co_return;
+  }
+  if (row < 1 || static_cast<std::size_t>(row) > screen->Rows().size()) {
+    print("No row " + std::to_string(row) + " on the quest screen");
+    co_return;
+  }
+  const QuestPanel::Row chosen = screen->Rows()[static_cast<std::size_t>(row - 1)];
+  screen->OnClickAcceptOrCancel(chosen.uid);
+  if (chosen.status == QuestStatus::Completed) {
+    // Handed in at its NPC: the conversation opens on the quest's lines.
+    const std::optional<bool> shown = co_await UntilNextStep(0, false, limit);
+    NpcDialog* panel = OpenPanel();
+    if (!shown || panel == nullptr) {
+      print("No conversation for " + chosen.title + " within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    PrintPanel(print, *panel);
+    co_return;
+  }
+  // The cancel confirmation, accepted; the world decides.
+  if (!NavigatorState::ConfirmPopup()) {
+    print("No cancel confirmation for " + chosen.title);
+    co_return;
+  }
+  const auto asked = Clock::now();
+  for (;;) {
+    QuestPanel* now = ShownQuestScreen();
+    if (now == nullptr) co_return;
+    const bool listed = std::any_of(now->Rows().begin(), now->Rows().end(),
+                                    [&chosen](const QuestPanel::Row& r) { return r.uid == chosen.uid; });
+    if (!listed) {
+      print("Quest " + chosen.title + " cancelled");
+      break;
+    }
+    if (!now->IsCancelingPopup && now->blockPanel && !now->blockPanel->activeSelf()) {
+      print("Quest " + chosen.title + " not cancelled by the world");
+      break;
+    }
+    if (Clock::now() - asked > limit) {
+      print("No answer to the cancel of " + chosen.title + " within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (QuestPanel* now = ShownQuestScreen()) PrintQuestScreen(print, *now);
 }
 
 }  // namespace Lumaville

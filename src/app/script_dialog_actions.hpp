@@ -6,8 +6,11 @@
 // the NPC (the first without), prints its pages, the NPC's points against its ladder and the
 // ladder's steps, and closes it again; "tracker" prints the HUD's quest tracker (its state and a row
 // per running quest: "[1] TITLE (HELD/NEEDED) icon_Quest_STATUS: LOG"), "tracker swap" extends or
-// shrinks it, "tracker tap N" taps its N-th row and prints the screen that opens. Each gives up after
-// the script's limit. Main thread.
+// shrinks it, "tracker tap N" taps its N-th row and prints the screen that opens; "quest" prints the
+// quest screen (opened on the first running quest unless it is shown): its tabs and rows, "quest row
+// N" presses the N-th row's button (a quest ready to hand in opens its NPC's conversation, printed as
+// "talk" prints it; another is cancelled after its confirmation). Each gives up after the script's
+// limit. Main thread.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -22,5 +25,6 @@ lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chro
 lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::chrono::seconds limit);
 lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
+lv::engine::Task<void> UseQuestScreen(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -6,6 +6,7 @@
 // safe to call again. T is a kind of content asset (Sprite, TextAsset, ...), or for
 // InstantiateAsset a component type or GameObject.
 #include <memory>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -127,6 +128,24 @@ class PinAssetsGroup {
     }
     pinAsset = handles.Set(path, PinAsset<T>::LoadAssetAsync(path));
     return true;
+  }
+  // The same for a group that may go while the load runs: `alive` tells whether it still stands
+  // when the load ends; a gone group is not touched and the load is let go (false).
+  static lv::engine::Task<bool> TryLoadSingleAssetAsync(PinAssetsGroup* group, std::function<bool()> alive,
+                                                        std::string path) {
+    if (group->handles.ContainsKey(path)) co_return true;
+    std::optional<PinAsset<T>> pin = co_await PinAsset<T>::TryLoadAssetAsync(path);
+    if (!alive()) {
+      if (pin) pin->Dispose();
+      co_return false;
+    }
+    if (!pin) co_return false;
+    if (group->handles.ContainsKey(path)) {
+      pin->Dispose();
+      co_return true;
+    }
+    group->handles.Set(path, *pin);
+    co_return true;
   }
   // True at once for a held address; else true when the address has a location of this kind.
   lv::engine::Task<bool> TryLoadSingleAssetAsync(std::string path) {

@@ -55,10 +55,16 @@ std::string RewardDataContainer::EventBoardId(SectionEventType eventId) {
       return "rwe00015";
     case SectionEventType::sectionevent00041:
       return "rwe00016";
+    case SectionEventType::sectionevent00042:
+      return "rwe00042";
     case SectionEventType::sectionevent00049:
       return "rwe00017";
     case SectionEventType::sectionevent00060:
       return "rwe00018";
+    case SectionEventType::sectionevent00019:
+      return "rwe00019";
+    case SectionEventType::sectionevent00028:
+      return "rwe00028";
     default:
       return std::string();
   }

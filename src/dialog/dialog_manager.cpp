@@ -62,7 +62,16 @@ void DialogProgressHandlers::Invoke(const std::shared_ptr<DialogueMasterData>& n
   }
 }
 
+DialogManager::DialogManager() = default;
+DialogManager::~DialogManager() = default;
+
 DialogManager& DialogManager::Instance() { return QuestManager::Instance().dialogManager(); }
+
+NpcDialogController& DialogManager::NewQuestDialogController() {
+  questDialogController_.reset();
+  questDialogController_ = std::make_unique<NpcDialogController>();
+  return *questDialogController_;
+}
 
 void DialogManager::Initialize(const DialogLines* lines, bool force) {
   if (isInitialized_ && !force) return;
@@ -76,6 +85,7 @@ void DialogManager::ResetForTests() {
   dialogDictByQuest_.clear();
   currentDialogNpcId_.clear();
   currentDialogController_ = nullptr;
+  questDialogController_.reset();
   OnEndDialog.Clear();
   OnDialogProgress.clear();
   isInitialized_ = false;

@@ -58,6 +58,10 @@ class DialogProgressHandlers {
 
 class DialogManager {
  public:
+  DialogManager();
+  ~DialogManager();
+  DialogManager(const DialogManager&) = delete;
+  DialogManager& operator=(const DialogManager&) = delete;
   static DialogManager& Instance();
 
   // Keeps the lines (none: the game database's dialogue list) and an empty cache; nothing when
@@ -98,6 +102,10 @@ class DialogManager {
   // No conversation open: false (the caller runs its work now). Otherwise the action runs when the
   // conversation ends, once per key: true.
   bool CheckShouldCallWhenEndQuestDialog(const std::string& key, std::function<void()> action);
+  // A new controller for a conversation about one quest away from its NPC in the world (the quest
+  // screen's hand-in); it replaces, and so ends, the previous one.
+  NpcDialogController& NewQuestDialogController();
+  NpcDialogController* QuestDialogController() const { return questDialogController_.get(); }
 
   // Run once when a conversation is disposed, then cleared; a restart clears them unrun.
   EndDialogActions OnEndDialog;
@@ -113,6 +121,7 @@ class DialogManager {
   std::map<std::string, DialogLines> dialogDictByQuest_;
   std::string currentDialogNpcId_;
   NpcDialogController* currentDialogController_ = nullptr;
+  std::unique_ptr<NpcDialogController> questDialogController_;
   bool isInitialized_ = false;
 };
 

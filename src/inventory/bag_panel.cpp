@@ -529,6 +529,9 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     at(info.tierBgImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
     at(info.tierBorderImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
     at(info.itemImage.Get(), {0.5f, 1}, {0, -20}, {140, 140});
+    if (GameObject* figure = info.iconAvatarContainer.Get()) {
+      setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -20}, {140, 140});
+    }
     at(name, {0.5f, 1}, {0, -196}, {kInfoWidth, 44});
     at(info.rarity.Get(), {0.5f, 1}, {0, -242}, {kInfoWidth, 32});
     at(info.itemDescription.Get(), {0.5f, 1}, {0, -280}, {kInfoWidth, 150});

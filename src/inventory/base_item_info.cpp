@@ -4,7 +4,13 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include "avatar/helpers/avatar_util.hpp"
+#include "avatar/ui/avatar_icon_manager.hpp"
+#include "content/addressable_helper.hpp"
 #include "content/sprite_loader.hpp"
+#include "core/icon_spine_utils.hpp"
+#include "data/item/item_subtype_extension.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "services/content/content_system.hpp"
 #include "core/extensions.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -12,6 +18,7 @@
 #include "data/item_utils.hpp"
 #include "data/skill_effect_records.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -66,10 +73,16 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   shownItemId_ = rawItemData->itemId;
   SetText(itemName, LocalizationSystem::GetItemName(rawItemData->itemId));
   SetText(itemDescription, LocalizationSystem::GetItemDescription(rawItemData->itemId));
-  if (itemImage) {
-    itemImage->gameObject()->SetActive(true);
-    SetSpriteOf(itemImage, [rawItemData] { return SpriteLoader::LoadItemIcon(rawItemData->itemId, rawItemData->CategoryData()); },
-                rawItemData->itemId);
+  // A figure where the item has one; otherwise (also without its template) the item's sprite.
+  if (ItemSubtypeExtension::IsUseSpriteIcon(rawItemData->CategoryData()) || !ShowAvatarIcon(*rawItemData)) {
+    ReleaseAvatarIcon();
+    if (iconAvatarContainer) iconAvatarContainer->SetActive(false);
+    if (itemImage) {
+      itemImage->gameObject()->SetActive(true);
+      SetSpriteOf(itemImage,
+                  [rawItemData] { return SpriteLoader::LoadItemIcon(rawItemData->itemId, rawItemData->CategoryData()); },
+                  rawItemData->itemId);
+    }
   }
   const auto colours = ItemUtils::GetItemTierColor(master.tier);
   if (tierBorderImage) tierBorderImage->SetColor(colours.first);
@@ -99,6 +112,59 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   }
 }
 
+BaseItemInfo::~BaseItemInfo() { ReleaseAvatarIcon(); }
+
+namespace {
+
+// An instance of a content template goes back to the content; one of the registry is destroyed.
+void ReleaseItemInfoInstance(lv::engine::GameObject* instance) {
+  if (instance == nullptr) return;
+  if (lv::services::content::ContentSystem::Current() != nullptr) {
+    AddressableHelper::ReleaseInstance(instance);
+  } else {
+    lv::engine::Object::Destroy(instance);
+  }
+}
+
+}  // namespace
+
+bool BaseItemInfo::ShowAvatarIcon(const RawItemData& rawItemData) {
+  namespace Av = ::Orvenic::Hollowmere::Avatar;
+  if (iconAvatarContainer) iconAvatarContainer->SetActive(false);
+  const CategoryData& category = rawItemData.CategoryData();
+  const std::string skeletonName = Av::AvatarUtil::GetIconSkeletonNameBySubType(category.type, category.subtype);
+  if (skeletonName.empty() || !iconAvatarContainer) return false;
+  ReleaseAvatarIcon();
+  const std::string key = std::string(IconSpineUtils::IconPrefabPath) + skeletonName;
+  // The icon templates are the avatar's registered ones (the content ships those): a subtype
+  // without one shows its sprite, and nothing is reported.
+  if (!lv::engine::PrefabRegistry::Contains(key)) return false;
+  lv::engine::GameObject* instance = AddressableHelper::InstantiateTemplate(key, iconAvatarContainer->transform());
+  Av::AvatarIconManager* icon = instance != nullptr ? instance->GetComponent<Av::AvatarIconManager>() : nullptr;
+  if (icon == nullptr) {
+    ReleaseItemInfoInstance(instance);
+    return false;
+  }
+  avatarIcon_ = icon;
+  if (itemImage) itemImage->gameObject()->SetActive(false);
+  if (!Av::AvatarUtil::AvatarPartSlotDataDict().contains(category.subtype)) {
+    if (lv::engine::skeleton::SkeletonGraphic* graphic = icon->SkeletonGraphic(); graphic && graphic->skeletonData()) {
+      Av::AvatarUtil::GenerateAvatarPartSkeletonData(*graphic->skeletonData(), nullptr, category.subtype);
+    }
+  }
+  iconAvatarContainer->SetActive(true);
+  icon->ReplaceNewSkinItem(rawItemData.itemId, category, nullptr);
+  return true;
+}
+
+void BaseItemInfo::ReleaseAvatarIcon() {
+  ::Orvenic::Hollowmere::Avatar::AvatarIconManager* icon = avatarIcon_.Get();
+  avatarIcon_ = nullptr;
+  if (icon == nullptr) return;
+  icon->ClearSkin();
+  ReleaseItemInfoInstance(icon->gameObject());
+}
+
 void BaseItemInfo::ClearText() {
   SetText(itemName, "");
   SetText(itemDescription, "");
@@ -119,6 +185,7 @@ void BaseItemInfo::ClearSource() {
 
 void BaseItemInfo::ClearGraphic() {
   if (itemImage) itemImage->SetSprite("");
+  ReleaseAvatarIcon();
   const lv::engine::Color white(1, 1, 1, 1);
   if (tierBorderImage) tierBorderImage->SetColor(white);
   if (tierBgImage) tierBgImage->SetColor(white);
@@ -156,6 +223,10 @@ void BaseItemInfo::Build(lv::engine::Transform* at) {
     return lv::engine::Ref<lv::engine::ui::Image>(object->AddComponent<lv::engine::ui::Image>());
   };
   itemImage = image("Icon");
+  GameObject* avatarIcon = GameObject::Create("IconAvatar", at);
+  avatarIcon->AddComponent<lv::engine::RectTransform>();
+  avatarIcon->SetActive(false);
+  iconAvatarContainer = avatarIcon;
   currencyIcon = image("Currency");
   tierBorderImage = image("TierBorder");
   tierBgImage = image("TierBackground");

@@ -16,6 +16,10 @@ class GameObject;
 class Transform;
 }  // namespace lv::engine
 
+namespace Orvenic::Hollowmere::Avatar {
+class AvatarIconManager;
+}  // namespace Orvenic::Hollowmere::Avatar
+
 namespace Lumaville {
 
 struct RawItemData;
@@ -30,7 +34,7 @@ class BaseItemInfo {
   };
 
   BaseItemInfo() = default;
-  virtual ~BaseItemInfo() = default;
+  virtual ~BaseItemInfo();
   BaseItemInfo(const BaseItemInfo&) = delete;
   BaseItemInfo& operator=(const BaseItemInfo&) = delete;
 
@@ -40,6 +44,9 @@ class BaseItemInfo {
   lv::engine::Ref<lv::engine::ui::Text> priceText;  // optional: without it no price and no currency icon
   lv::engine::Ref<lv::engine::GameObject> licenseTextParent;
   lv::engine::Ref<lv::engine::ui::Text> licenseText;  // optional
+  // The skin, appearance and costume items wear their figure on a small icon skeleton under this
+  // container; the other items show their sprite in itemImage.
+  lv::engine::Ref<lv::engine::GameObject> iconAvatarContainer;
   lv::engine::Ref<lv::engine::ui::Image> itemImage;
   lv::engine::Ref<lv::engine::ui::Image> currencyIcon;
   lv::engine::Ref<lv::engine::ui::Image> tierBorderImage;
@@ -69,6 +76,8 @@ class BaseItemInfo {
   const std::string& ShownItemId() const { return shownItemId_; }
   // The source lines shown, in order (their texts).
   std::vector<std::string> ShownSources() const;
+  // The item figure now shown (null when the item shows a sprite or nothing).
+  ::Orvenic::Hollowmere::Avatar::AvatarIconManager* AvatarIcon() const { return avatarIcon_.Get(); }
 
   // The block's widgets under `at` (the panels' templates).
   void Build(lv::engine::Transform* at);
@@ -79,7 +88,13 @@ class BaseItemInfo {
   void ClearGraphic();
 
  private:
+  // The figure of a skin, appearance or costume item: the icon template of its skeleton made at
+  // once under the container and dressed in the item; false for other items or a missing template.
+  bool ShowAvatarIcon(const RawItemData& rawItemData);
+  void ReleaseAvatarIcon();
+
   std::string shownItemId_;
+  lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarIconManager> avatarIcon_;
 };
 
 }  // namespace Lumaville

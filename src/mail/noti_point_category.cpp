@@ -85,7 +85,7 @@ class MailNotiPoint final : public BaseNotiPointCategory {
 
 class AchievementNotiPoint final : public BaseNotiPointCategory {
  public:
-  bool HasNotification() override { return AchievementManager::HasFinishableByType(kAllTypes); }
+  bool HasNotification() override { return AchievementManager::Instance().HasFinishableByType(kAllTypes); }
 };
 
 class TrophyNotiPoint final : public BaseNotiPointCategory {

@@ -15,6 +15,8 @@
 #include "base/event.hpp"
 #include "base/json/ordered_map.hpp"
 #include "core/singleton.hpp"
+#include "data/records/event_records.hpp"
+#include "data/section_event_type.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/shared_enums.hpp"
 
@@ -70,6 +72,12 @@ class NotiPointController : public Singleton<NotiPointController> {
   NotiPointEvent& Event() { return event_; }
   NotiPointData& Data() { return data_; }
 
+  // The event menu's badges as the event folder last worked them out: main event -> sub-event ->
+  // section -> shown.
+  using EventBadgeFlags =
+      lv::OrderedMap<MainEventType, lv::OrderedMap<SubEventType, lv::OrderedMap<SectionEventType, bool>>>;
+  EventBadgeFlags& EventBadges() { return eventBadges_; }
+
   // Loads the seen ids and makes the evaluators; hands the bag's seen ids to the inventory.
   void SetData();
   // The load step "SetBadgeData".
@@ -104,6 +112,7 @@ class NotiPointController : public Singleton<NotiPointController> {
 
   NotiPointEvent event_;
   NotiPointData data_;
+  EventBadgeFlags eventBadges_;
   std::unique_ptr<NotiPointCategory> notiPointCategory_;
   std::map<NotiCategory, bool> notiStatusDict_;
   std::map<NotiCategory, bool> notiDataStatusDict_;

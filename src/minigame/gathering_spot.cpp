@@ -42,6 +42,9 @@
 #include "player/reward_set_data.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/furniture_manager.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "world/level/level_controller.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -1042,10 +1045,37 @@ Task<void> SongkranController::OnGetRewardId(std::shared_ptr<RewardSetData> rewa
 
 // ---- the pirate fight
 
+Tools::TimeSchedule FightPirateSpot::ShipSchedule() { return FightPirateEvent::ShipSchedule(); }
+
 bool FightPirateSpot::IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateEvent::IsInSchedule(now); }
 
+bool FightPirateSpot::ExecuteInteraction() {
+  TimeSchedule = FightPirateEvent::ShipSchedule();
+  if (TimeSchedule.IsWithinSchedule(TimeUtils::ClientNowOrOverride())) return GatheringSpot::ExecuteInteraction();
+  OnEventEnd();
+  return true;
+}
+
 void FightPirateSpot::OnEventEnd() {
-  NavigatorState::ShowNotification(LocalizationSystem::GetText(FleeKey), true, true);
+  LevelController* level = LevelController::Current();
+  ::Lumaville::SegmentSpawner* spawner = level != nullptr ? level->RoomManager.SegmentSpawner() : nullptr;
+  if (spawner != nullptr) {
+    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    for (BaseFurnitureObject* furniture : spawner->FurnitureManager().GetAllTrackedObjects()) {
+      if (furniture == nullptr) continue;
+      const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(furniture->ItemId);
+      if (!raw || raw->masterItem.ItemFunction().SubItemFunction != Function::SubItemFunction::pirateship) continue;
+      lv::engine::Transform* model = furniture->ModelTransform();
+      lv::engine::GameObject* holder = model != nullptr ? model->gameObject() : furniture->gameObject();
+      if (PirateShip* ship = holder != nullptr ? holder->GetComponent<PirateShip>() : nullptr) ship->SetActive(false);
+      break;
+    }
+  }
+  NavigatorState::ShowNotification(LocalizationSystem::GetEventMenuLocalized(FleeKey), true, false);
+}
+
+void FightPirateSpot::OnGatheringStateChange(GatheringState state) {
+  SendMinigameState(state, OpCode(), static_cast<int>(LookDirection));
 }
 
 Task<void> FightPirateController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
@@ -1061,8 +1091,11 @@ Task<void> FightPirateController::OnGetRewardId(std::shared_ptr<RewardSetData> r
   spot = gatheringSpot.Get();
   ResourceValidator* validator = spot != nullptr ? spot->Validator() : nullptr;
   const bool resources = validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors();
-  if (!FightPirateSpot::IsInSchedule(TimeUtils::Now())) {
-    if (auto* pirate = dynamic_cast<FightPirateSpot*>(spot)) pirate->OnEventEnd();
+  auto* pirate = dynamic_cast<FightPirateSpot*>(spot);
+  const bool inSchedule = pirate != nullptr ? pirate->TimeSchedule.IsWithinSchedule(TimeUtils::ClientNowOrOverride())
+                                            : FightPirateSpot::IsInSchedule(TimeUtils::Now());
+  if (!inSchedule) {
+    if (pirate != nullptr) pirate->OnEventEnd();
     OnClose();
   } else if (resources) {
     StartGather();

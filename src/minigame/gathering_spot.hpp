@@ -14,6 +14,7 @@
 #include "base/date_time.hpp"
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
+#include "core/time_schedule.hpp"
 #include "engine/tasks/task.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
@@ -132,13 +133,25 @@ class GatheringSpot : public InteractableObjectByCondition {
 // The spot kinds furniture sets up; they differ from the plain spot by what their minigames do.
 class FishingSpot : public GatheringSpot {};
 class LoykratongSpot : public FishingSpot {};
-// The pirate fight's spot: its rounds run while the event's weekly schedule is on.
+// The pirate fight's spot: its rounds run while the event's weekly schedule is on. Used outside
+// it, the pirates flee: the room's ship goes from this player's view, with a notice.
 class FightPirateSpot : public GatheringSpot {
  public:
   static constexpr const char* FleeKey = "pirate_flee";
+  // The ship's schedule, made again at every use; the fight's controller reads it after a reward.
+  Tools::TimeSchedule TimeSchedule = ShipSchedule();
+
+  // The pirate ship's schedule (FightPirateEvent's).
+  static Tools::TimeSchedule ShipSchedule();
   static bool IsInSchedule(const lv::DateTimeOffset& now);
-  // The event ended at the spot: the pirates flee (the notification of "pirate_flee").
+  // Inside the schedule the spot's own interaction; outside it the event ends here (handled, no
+  // minigame).
+  bool ExecuteInteraction() override;
+  // The event ended at the spot: the first pirate ship among the room's pieces is hidden, and the
+  // event text "pirate_flee" is shown (echoed to the system chat, not stacked) with or without one.
   void OnEventEnd();
+  // Every state goes to the room, with the spot's opcode and facing.
+  void OnGatheringStateChange(GatheringState state) override;
 };
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <set>
 #include <utility>
 
 #include <boost/json.hpp>
@@ -44,10 +45,6 @@ constexpr std::array<std::pair<std::string_view, AchievementCategory>, 12> kCate
     {"Subscribe291024", AchievementCategory::Subscribe291024},
 }};
 
-bool Holds(const std::vector<std::uint32_t>& list, std::uint32_t id) {
-  return std::find(list.begin(), list.end(), id) != list.end();
-}
-
 void Drop(std::vector<std::uint32_t>& list, std::uint32_t id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
 
 bool IsCollective(const AchievementPrototypeData& record) {
@@ -56,8 +53,17 @@ bool IsCollective(const AchievementPrototypeData& record) {
 
 // A claim whose outcome goes to a callback (the managers live for the run).
 lv::engine::Task<void> ClaimAndReport(AchievementManager* manager, std::uint32_t uid, std::function<void(bool)> onFinish) {
-  const bool success = co_await manager->Claim(uid);
+  // A claim that fails with an exception is reported as failed too, so that the caller's overlay
+  // and wait end; the exception then goes on to the unobserved-task log.
+  bool success = false;
+  std::exception_ptr failure;
+  try {
+    success = co_await manager->Claim(uid);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   if (onFinish) onFinish(success);
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -84,12 +90,9 @@ void AchievementManager::ResetAllForTests() {
   for (AchievementManager* manager : {&Instance(), &Event(), &Server()}) {
     manager->isInitialized_ = false;
     manager->masters_.clear();
-    manager->masterDict_.clear();
     manager->idConvertedDict_.clear();
     manager->rewardsDict_.clear();
-    manager->dataDict_.clear();
-    manager->activeQuestIndices_.clear();
-    manager->completedQuestIndices_.clear();
+    manager->PrepareDataAndIndices({}, {});
     manager->serverStats_ = StatMap();
     manager->updateConnection_.Disconnect();
   }
@@ -122,42 +125,41 @@ void AchievementManager::InitializeFrom(const std::vector<AchievementPrototypeDa
     }
   }
   Build(records);
-  if (keySource_ == AchievementKeySource::Server) {
-    ReadPlayerProgressDataCommon();
-  } else {
-    ReadPlayerProgressData();
-  }
-  activeQuestIndices_.clear();
-  completedQuestIndices_.clear();
-  for (const MasterPtr& master : masters_) {
-    const auto record = dataDict_.find(master->id);
-    if (record == dataDict_.end()) continue;
-    if (record->second->status == QuestStatus::Rewarded) {
-      if (!Holds(completedQuestIndices_, master->id)) completedQuestIndices_.push_back(master->id);
-    } else if (!Holds(activeQuestIndices_, master->id)) {
-      activeQuestIndices_.push_back(master->id);
-    }
-  }
-  if (keySource_ == AchievementKeySource::Personal) {
-    // One subscription per run: a new one replaces the one of the previous start.
-    updateConnection_ = PlayerData::OnFinishUpdatePlayerInfo.Add([this] {
-      // The periodic stats of a passed period read as 0 until the world counts them again.
-      if (const auto& quest = PlayerData::PlayerInfo.Quest) {
-        CheckAndResetPeriodicStats(quest->AchievementStats.get(), PlayerData::ResetTimer());
-      }
-      CheckNotiPoint();
-    });
-  }
+  const std::vector<DataPtr> progress =
+      keySource_ == AchievementKeySource::Server ? ReadPlayerProgressDataCommon() : ReadPlayerProgressData();
+  // Active and Completed records to the active list, Rewarded ones to the completed list; the
+  // masters to the controller.
+  PrepareDataAndIndices(progress, masters_);
+  InitializeNotiPoint();
   isInitialized_ = true;
   if (keySource_ == AchievementKeySource::Personal) CheckNotiPoint();
 }
 
+void AchievementManager::InitializeNotiPoint() {
+  if (keySource_ != AchievementKeySource::Personal) return;
+  // One subscription per run: a new one replaces the one of the previous start.
+  updateConnection_ = PlayerData::OnFinishUpdatePlayerInfo.Add([this] {
+    // The periodic stats of a passed period read as 0 until the world counts them again.
+    if (const auto& quest = PlayerData::PlayerInfo.Quest) {
+      CheckAndResetPeriodicStats(quest->AchievementStats.get(), PlayerData::ResetTimer());
+    }
+    CheckNotiPoint();
+  });
+}
+
+bool AchievementManager::CheckRequirements(const std::vector<std::shared_ptr<AchievementRequirement>>& requirements) {
+  for (const auto& requirement : requirements) {
+    if (!requirement) continue;
+    requirement->Process();
+    if (!requirement->IsFulFilled) return false;
+  }
+  return true;
+}
+
 void AchievementManager::Build(const std::vector<AchievementPrototypeData>& records) {
   masters_.clear();
-  masterDict_.clear();
   idConvertedDict_.clear();
   rewardsDict_.clear();
-  dataDict_.clear();
   std::vector<const AchievementPrototypeData*> search;
   for (const AchievementPrototypeData& record : records) search.push_back(&record);
   std::vector<const AchievementPrototypeData*> kept;
@@ -191,7 +193,6 @@ void AchievementManager::Build(const std::vector<AchievementPrototypeData>& reco
       ++it;
     }
     masters_.push_back(master);
-    masterDict_.emplace(master->id, master);
     idConvertedDict_.emplace(master->questId, master->id);
     rewardsDict_[master->id] = record.reward;
   }
@@ -202,18 +203,19 @@ const TextMap<lv::DateTimeOffset>* AchievementManager::Finishes() const {
   return quest && quest->AchievementFinishes ? quest->AchievementFinishes.get() : nullptr;
 }
 
-void AchievementManager::AddRecord(const MasterPtr& master, QuestStatus status) {
-  dataDict_[master->id] = std::make_shared<AchievementData>(master->id, master->questId, lv::DateTimeOffset(), status);
+AchievementManager::DataPtr AchievementManager::MakeRecord(const MasterPtr& master, QuestStatus status) const {
+  return std::make_shared<AchievementData>(master->id, master->questId, lv::DateTimeOffset(), status);
 }
 
-void AchievementManager::ReadPlayerProgressData() {
+std::vector<AchievementManager::DataPtr> AchievementManager::ReadPlayerProgressData() const {
+  std::vector<DataPtr> progress;
   std::vector<MasterPtr> remaining = masters_;
   std::vector<MasterPtr> finished;
   if (const TextMap<lv::DateTimeOffset>* finishes = Finishes()) {
     for (const auto& [id, time] : *finishes) {
       const auto found = std::find_if(remaining.begin(), remaining.end(), [&](const MasterPtr& m) { return m->questId == id; });
       if (found == remaining.end() || !IsInResetTime(time, **found)) continue;
-      AddRecord(*found, QuestStatus::Rewarded);
+      progress.push_back(MakeRecord(*found, QuestStatus::Rewarded));
       finished.push_back(*found);
       remaining.erase(found);
     }
@@ -223,25 +225,33 @@ void AchievementManager::ReadPlayerProgressData() {
     const auto next =
         std::find_if(remaining.begin(), remaining.end(), [&](const MasterPtr& m) { return m->questId == done->nextUid; });
     if (next == remaining.end()) continue;
-    AddRecord(*next, QuestStatus::Active);
+    progress.push_back(MakeRecord(*next, QuestStatus::Active));
     remaining.erase(next);
   }
+  std::set<std::uint32_t> recorded;
+  for (const DataPtr& data : progress) recorded.insert(data->id);
   for (const MasterPtr& master : remaining) {
-    if (master->requirements.empty() && !dataDict_.count(master->id)) AddRecord(master, QuestStatus::Active);
+    if (master->requirements.empty() && recorded.insert(master->id).second) {
+      progress.push_back(MakeRecord(master, QuestStatus::Active));
+    }
   }
+  return progress;
 }
 
-void AchievementManager::ReadPlayerProgressDataCommon() {
+std::vector<AchievementManager::DataPtr> AchievementManager::ReadPlayerProgressDataCommon() const {
+  std::vector<DataPtr> progress;
   const TextMap<lv::DateTimeOffset>* finishes = Finishes();
   for (const MasterPtr& master : masters_) {
     const bool done = finishes != nullptr && finishes->ContainsKey(master->questId);
-    AddRecord(master, done ? QuestStatus::Rewarded : QuestStatus::Active);
+    progress.push_back(MakeRecord(master, done ? QuestStatus::Rewarded : QuestStatus::Active));
   }
+  return progress;
 }
 
 AchievementManager::MasterPtr AchievementManager::GetData(std::uint32_t uid) const {
-  const auto found = masterDict_.find(uid);
-  return found == masterDict_.end() ? nullptr : found->second;
+  if (!masterDict) return nullptr;
+  const auto found = masterDict->find(uid);
+  return found == masterDict->end() ? nullptr : found->second;
 }
 
 AchievementManager::MasterPtr AchievementManager::GetData(std::string_view achievementId) const {
@@ -250,17 +260,17 @@ AchievementManager::MasterPtr AchievementManager::GetData(std::string_view achie
 }
 
 AchievementManager::DataPtr AchievementManager::GetProgressData(std::uint32_t uid) const {
-  const auto found = dataDict_.find(uid);
-  if (found == dataDict_.end()) return nullptr;
+  const auto found = dataDict.find(uid);
+  if (found == dataDict.end()) return nullptr;
   if (keySource_ != AchievementKeySource::Personal) return found->second;
   const QuestStatus status = found->second->status;
   return status == QuestStatus::Active || status == QuestStatus::Completed ? found->second : nullptr;
 }
 
 std::vector<std::uint32_t> AchievementManager::GetAchievementProgressIndices(eSortMode sortMode) const {
-  std::vector<std::uint32_t> indices = activeQuestIndices_;
+  std::vector<std::uint32_t> indices = activeQuestIndices;
   if (keySource_ == AchievementKeySource::Personal) return indices;
-  indices.insert(indices.end(), completedQuestIndices_.begin(), completedQuestIndices_.end());
+  indices.insert(indices.end(), completedQuestIndices.begin(), completedQuestIndices.end());
   if (keySource_ == AchievementKeySource::Server || sortMode == eSortMode::Id) std::sort(indices.begin(), indices.end());
   return indices;
 }
@@ -395,24 +405,21 @@ lv::engine::Task<bool> AchievementManager::Claim(std::uint32_t uid) {
 
 void AchievementManager::SetAchievementStatus(std::uint32_t uid, QuestStatus status) {
   if (status != QuestStatus::Rewarded) return;
-  if (!Holds(completedQuestIndices_, uid)) completedQuestIndices_.push_back(uid);
-  Drop(activeQuestIndices_, uid);
-  if (const auto record = dataDict_.find(uid); record != dataDict_.end()) record->second->status = QuestStatus::Rewarded;
+  if (!Holds(completedQuestIndices, uid)) completedQuestIndices.push_back(uid);
+  Drop(activeQuestIndices, uid);
+  requirementDict.erase(uid);
+  if (const auto record = dataDict.find(uid); record != dataDict.end()) record->second->status = QuestStatus::Rewarded;
   const MasterPtr master = GetData(uid);
   if (!master || master->nextUid.empty()) return;
   const MasterPtr next = GetData(master->nextUid);
-  if (!next || IsCompleted(next->questId)) return;
-  for (const auto& requirement : next->requirements) {
-    requirement->Checking();
-    if (!requirement->IsFulFilled) return;
-  }
-  if (!Holds(activeQuestIndices_, next->id)) activeQuestIndices_.push_back(next->id);
-  AddRecord(next, QuestStatus::Active);
+  if (!next || IsCompleted(next->questId) || !CheckRequirements(next->requirements)) return;
+  if (!Holds(activeQuestIndices, next->id)) activeQuestIndices.push_back(next->id);
+  dataDict[next->id] = MakeRecord(next, QuestStatus::Active);
 }
 
 bool AchievementManager::HasFinishable(std::uint32_t type) const {
   if (!isInitialized_) return false;
-  for (std::uint32_t uid : activeQuestIndices_) {
+  for (std::uint32_t uid : activeQuestIndices) {
     const MasterPtr master = GetData(uid);
     if (!master || (type != AllTypes && master->type != type)) continue;
     if (AchievementProgress::CheckIfFulFilled(master->questConditions, true)) return true;
@@ -441,7 +448,7 @@ std::vector<const AchievementExtra*> AchievementManager::GetTagsByAchievementIds
   return tags;
 }
 
-void AchievementManager::CheckNotiPoint() const {
+void AchievementManager::CheckNotiPoint() {
   if (keySource_ != AchievementKeySource::Personal) return;
   NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::achievement, false).Forget();
   PlayerSocial::Trophy().RefreshMyTrophiesNoti();

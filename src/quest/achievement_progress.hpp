@@ -5,14 +5,17 @@
 // (Server) those counted in the shared stats of ("SystemActivities", "EventAchievementActivity").
 // Each builds its masters and records once per run of the main scene (Initialize; a game restart
 // marks it uninitialised), answers progress queries by category, decides which achievements are
-// finished within their reset period and claims rewards through the world. Progress is never
-// stored: the conditions read the stat maps whenever they are checked. Main thread.
+// finished within their reset period and claims rewards through the world. It is the achievement
+// kind of the generic quest manager (its records, masters and index lists), whose controller holds
+// the master map. Progress is never stored: the conditions read the stat maps whenever they are
+// checked. Main thread.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/date_time.hpp"
@@ -21,14 +24,37 @@
 #include "data/achievement_records.hpp"
 #include "engine/tasks.hpp"
 #include "quest/achievement_master_data.hpp"
+#include "quest/core/base_quest_manager.hpp"
 
 namespace Lumaville {
 
 struct RewardSetData;
 enum class QuestStatus : std::int32_t;
 
-class AchievementManager {
+extern template class BaseQuestManager<AchievementData, AchievementMasterData, AchievementRequirement,
+                                       AchievementCondition>;
+extern template class BaseQuestController<AchievementData, AchievementMasterData, AchievementRequirement,
+                                          AchievementCondition>;
+
+class AchievementManager;
+
+// The generic controller of the achievements: it holds the master map the manager hands over.
+class AchievementController
+    : public BaseQuestController<AchievementData, AchievementMasterData, AchievementRequirement, AchievementCondition> {
  public:
+  explicit AchievementController(AchievementManager& manager) : manager_(manager) {}
+  AchievementManager& manager() const { return manager_; }
+
+ private:
+  AchievementManager& manager_;
+};
+
+using AchievementQuestManagerBase =
+    BaseQuestManager<AchievementData, AchievementMasterData, AchievementRequirement, AchievementCondition>;
+
+class AchievementManager : public AchievementQuestManagerBase {
+ public:
+  using Base = AchievementQuestManagerBase;
   using MasterPtr = std::shared_ptr<AchievementMasterData>;
   using DataPtr = std::shared_ptr<AchievementData>;
   using StatMap = lv::OrderedMap<std::string, std::int32_t>;
@@ -45,7 +71,7 @@ class AchievementManager {
     std::string statId;
   };
 
-  explicit AchievementManager(AchievementKeySource source) : keySource_(source) {}
+  explicit AchievementManager(AchievementKeySource source) : keySource_(source), controller_(*this) {}
   explicit AchievementManager(bool serverWide)
       : AchievementManager(serverWide ? AchievementKeySource::Server : AchievementKeySource::EventPersonal) {}
   AchievementManager(const AchievementManager&) = delete;
@@ -69,10 +95,26 @@ class AchievementManager {
   // Uninitialised (the game restart): the next Initialize rebuilds everything.
   void Reset() { isInitialized_ = false; }
 
-  MasterPtr GetData(std::uint32_t uid) const;
+  MasterPtr GetData(std::uint32_t uid) const override;
   MasterPtr GetData(std::string_view achievementId) const;
   // The record of an Active or Completed achievement (the event and server-wide managers: any record).
   DataPtr GetProgressData(std::uint32_t uid) const;
+  DataPtr GetProgressData(std::uint32_t uid) override { return std::as_const(*this).GetProgressData(uid); }
+
+  // The base's operations of this kind: the master map goes to the controller, every achievement
+  // is available, an activated record needs nothing more, and a requirement array is evaluated
+  // afresh (false at the first unfulfilled one).
+  using Base::CheckRequirements;
+  void SetMasterdataDict(const std::shared_ptr<MasterDict<AchievementMasterData>>& masters) override {
+    controller_.SetMasterdataDict(masters);
+  }
+  bool CheckRequirements(const std::vector<std::shared_ptr<AchievementRequirement>>& requirements) override;
+  bool CheckAvailability(std::uint32_t) override { return true; }
+  void ActiveQuest(const std::shared_ptr<AchievementData>&) override {}
+  // The badge's first state and its follow-up on every player-record update (the personal manager).
+  void InitializeNotiPoint() override;
+  bool HasFinishableByType(std::uint32_t type) override { return HasFinishable(type); }
+  const AchievementController& Controller() const { return controller_; }
   const std::vector<MasterPtr>& Masters() const { return masters_; }
   std::vector<std::uint32_t> GetAchievementProgressIndices(eSortMode sortMode) const;
 
@@ -104,7 +146,7 @@ class AchievementManager {
   std::vector<BaseReward> GetRewards(std::uint32_t uid) const;
   std::vector<const AchievementExtra*> GetTagsByAchievementIds(const std::vector<std::uint32_t>& uids) const;
   // The badge: the achievement category and the trophies evaluated again (the personal manager).
-  void CheckNotiPoint() const;
+  void CheckNotiPoint() override;
 
   // The server-wide stats of the last RefeshData (empty before one).
   const StatMap& AchievementStats() const { return serverStats_; }
@@ -123,9 +165,6 @@ class AchievementManager {
   lv::engine::Task<void> RefeshData();
   // The shared object's stats as read: "daily" ones zeroed when resetTimer is before today's reset.
   static StatMap ReadServerStats(const std::string& storageValue);
-
-  // Whether the personal achievements (AllTypes: any type) hold one that can be claimed.
-  static bool HasFinishableByType(std::uint32_t type) { return Instance().HasFinishable(type); }
 
   // The periodic reset of counters last counted at lastActivityAt: nothing without counters,
   // before the server's clock is known, or when lastActivityAt is at or after today's daily reset; else every counter whose key holds
@@ -146,20 +185,18 @@ class AchievementManager {
  private:
   const std::vector<AchievementPrototypeData>& GetStorageData() const;
   void Build(const std::vector<AchievementPrototypeData>& records);
-  void ReadPlayerProgressData();
-  void ReadPlayerProgressDataCommon();
-  void AddRecord(const MasterPtr& master, QuestStatus status);
+  // The progress records of the masters, in the order the readers make them.
+  std::vector<DataPtr> ReadPlayerProgressData() const;
+  std::vector<DataPtr> ReadPlayerProgressDataCommon() const;
+  DataPtr MakeRecord(const MasterPtr& master, QuestStatus status) const;
   const TextMap<lv::DateTimeOffset>* Finishes() const;
 
   AchievementKeySource keySource_;
   bool isInitialized_ = false;
+  AchievementController controller_;
   std::vector<MasterPtr> masters_;
-  std::map<std::uint32_t, MasterPtr> masterDict_;
   std::map<std::string, std::uint32_t, std::less<>> idConvertedDict_;
   std::map<std::uint32_t, BaseReward> rewardsDict_;
-  std::map<std::uint32_t, DataPtr> dataDict_;
-  std::vector<std::uint32_t> activeQuestIndices_;
-  std::vector<std::uint32_t> completedQuestIndices_;
   StatMap serverStats_;
   lv::ScopedConnection updateConnection_;
   // The personal manager's: the prefix length of each category's ids.

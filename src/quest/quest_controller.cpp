@@ -7,6 +7,7 @@
 #include "dialog/dialog_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "quest/core/quest_requirement.hpp"
+#include "quest/ui/quest_panel.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -163,6 +164,14 @@ void QuestManager::QuestController::ShowExpireNotice(std::uint32_t uid) const {
 void QuestManager::QuestController::CallExpireQuest(std::uint32_t uid) {
   const auto master = manager_.GetData(uid);
   if (!master) return;
+  if (QuestPanel::ActivePanel() != nullptr) {
+    // The quest screen cancels it, builds its module again, then the notice shows.
+    const lv::core::LifetimeToken alive = lifetime_.Token();
+    QuestPanel::ExpireQuestOnPanel(uid, [this, alive, uid] {
+      if (alive) ShowExpireNotice(uid);
+    });
+    return;
+  }
   DialogManager& dialogs = manager_.dialogManager();
   if (dialogs.IsDialogOpen()) {
     // The open conversation runs the cancel as an interrupt, then closes the quest's lines.

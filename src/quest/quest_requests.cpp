@@ -33,7 +33,7 @@ namespace Lumaville {
 
 namespace {
 
-std::vector<QuestClaimItemPayload> ClaimPayload(const std::vector<BaseQuestReceiveItem>& items) {
+std::vector<QuestClaimItemPayload> QuestClaimPayload(const std::vector<BaseQuestReceiveItem>& items) {
   std::vector<QuestClaimItemPayload> claims;
   for (const auto& item : items) claims.push_back({item.itemId, item.count});
   return claims;
@@ -247,7 +247,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestStart(st
   QuestRequestPayload payload;
   payload.questId = master->questId;
   payload.addKeyIds = newKeys;
-  payload.claimItems = ClaimPayload(GetClaimItemsByKeys(*master, newKeys));
+  payload.claimItems = QuestClaimPayload(GetClaimItemsByKeys(*master, newKeys));
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestStart, std::move(payload));
   if (!answer) {
@@ -286,7 +286,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestUpdate(s
   payload.questId = master->questId;
   payload.addKeyIds = newKeys;
   payload.removeKeyIds = removingKeys;
-  payload.claimItems = ClaimPayload(GetClaimItemsByKeys(*master, newKeys));
+  payload.claimItems = QuestClaimPayload(GetClaimItemsByKeys(*master, newKeys));
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestUpdate, std::move(payload));
   if (!answer) {
@@ -308,7 +308,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestProgress
   if (newKeys) {
     payload.addKeyIds = newKeys;
     payload.removeKeyIds = removingKeys;
-    payload.claimItems = ClaimPayload(GetClaimItemsByKeys(*master, newKeys));
+    payload.claimItems = QuestClaimPayload(GetClaimItemsByKeys(*master, newKeys));
   }
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestProgress, std::move(payload));
@@ -335,7 +335,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestReward(s
   payload.questId = master->questId;
   payload.addKeyIds = newKeys;
   payload.removeKeyIds = removingKeys;
-  payload.claimItems = ClaimPayload(GetClaimItemsByKeys(*master, newKeys));
+  payload.claimItems = QuestClaimPayload(GetClaimItemsByKeys(*master, newKeys));
   payload.keyId = GetRewardKeyByDialogKeys(id, newKeys ? &*newKeys : nullptr);
   payload.isFinishQuest = isFinish;
   const auto claims = payload.claimItems;

@@ -6,7 +6,9 @@
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
 #include "player/player_data.hpp"
+#include "player/level_and_exp.hpp"
 #include "player/player_records.hpp"
+#include "work/career.hpp"
 #include "work/effect_manager.hpp"
 #include "world/characters/character.hpp"
 
@@ -24,6 +26,9 @@ struct SkillState {
   int localInitCount = 0;
   std::map<std::string, std::vector<std::string>> remoteSkills;
   std::map<std::string, ChatEffectData> remoteChat;
+  // The refreshes on a career change and on a base-level update, one subscription each.
+  lv::Connection careerChanged;
+  lv::Connection levelUpdated;
 };
 
 LogEntries EntriesOf(const SharedTextMap<SkillRecieveLog>& log) {
@@ -36,6 +41,25 @@ LogEntries EntriesOf(const SharedTextMap<SkillRecieveLog>& log) {
 SkillState& SkillAndEffectState() {
   static SkillState state;
   return state;
+}
+
+// The player's current log taken again, and the skills refreshed.
+void RefreshFromOwnLog() {
+  SkillState& state = SkillAndEffectState();
+  SharedTextMap<SkillRecieveLog> log;
+  if (const auto& activity = PlayerData::Activities()) log = activity->ActiveSkills;
+  state.localLog = EntriesOf(log);
+  state.localSkills = ActiveSkillIds(log, TimeUtils::Now());
+  EffectManager::Instance().Refresh();
+}
+
+void SubscribeOnActionUpdate() {
+  SkillState& state = SkillAndEffectState();
+  state.careerChanged.Disconnect();
+  state.careerChanged = Career::Instance().SubscribeOnChangeCareer([](const std::string&) { RefreshFromOwnLog(); });
+  state.levelUpdated.Disconnect();
+  state.levelUpdated =
+      PlayerData::LevelAndExp.SubscribeOnBaseLevelAndExpUpdate([](std::uint8_t, float) { RefreshFromOwnLog(); });
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   state.localInitialized = true;
   ++state.localInitCount;
   EffectManager::Instance().Refresh();
+  SubscribeOnActionUpdate();
 }
 
 void LocalSkillAndEffect::ClearData() { SkillAndEffectState().localInitialized = false; }
@@ -103,6 +128,8 @@ bool LocalSkillAndEffect::HasEffectValue(SkillAndEffect::RawEffectValueType type
 int LocalSkillAndEffect::InitCount() { return SkillAndEffectState().localInitCount; }
 
 void LocalSkillAndEffect::ResetForTests() {
+  SkillAndEffectState().careerChanged.Disconnect();
+  SkillAndEffectState().levelUpdated.Disconnect();
   SkillAndEffectState().localSkills.clear();
   SkillAndEffectState().localLog.clear();
   SkillAndEffectState().localInitialized = false;
@@ -140,6 +167,17 @@ ChatEffectData RemoteSkillAndEffect::ChatEffectOf(const std::string& userId) {
 void RemoteSkillAndEffect::ResetForTests() {
   SkillAndEffectState().remoteSkills.clear();
   SkillAndEffectState().remoteChat.clear();
+}
+
+float PartyGameMovementSpeedMultiplier(const Metadata& metadata) {
+  std::vector<std::string> skills;
+  if (metadata.Activity) skills = ActiveSkillIds(metadata.Activity->ActiveSkills, TimeUtils::Now());
+  if (metadata.IsGameMaster) {
+    skills.insert(skills.end(), std::begin(EffectManager::GMSkills), std::end(EffectManager::GMSkills));
+  } else if (metadata.IsCustomerService) {
+    skills.insert(skills.end(), std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills));
+  }
+  return EffectManager::GetPlayerMovementSpeedMultiplier(skills);
 }
 
 }  // namespace Lumaville

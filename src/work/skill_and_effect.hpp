@@ -15,6 +15,7 @@ namespace Lumaville {
 
 class Character;
 struct ChatEffectData;
+struct Metadata;
 
 class LocalSkillAndEffect {
  public:
@@ -58,6 +59,11 @@ class RemoteSkillAndEffect {
 // (read from its end, up to an empty id) whose effect acts in the chat's character info by chat;
 // "" when none. A skill or effect the master data lacks is passed over.
 std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds);
+
+// The walking-speed multiplier a player's skills give in a party game: the account's active skills
+// still in force now, then a game master's or else a customer-service account's own skills (0 when
+// none moves faster).
+float PartyGameMovementSpeedMultiplier(const Metadata& metadata);
 
 // The skill ids of the log whose effect has not ended at the time (an empty end never ends).
 std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now);

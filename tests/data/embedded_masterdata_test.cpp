@@ -4,11 +4,15 @@
 // and animations, levels and the player's stat rows, soaks and hot-spring skills).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
+#include "data/skill_effect_records.hpp"
+#include "work/effect_manager.hpp"
 #include "game_database_fixture.hpp"
 
 namespace Lumaville::test {
@@ -54,6 +58,20 @@ TEST_F(EmbeddedMasterdataTest, TablesLoadAndAgreeWithEachOther) {
   }
   for (const auto& [duration, soak] : skills.OnsenSoakTimeDict()) {
     EXPECT_NE(skills.OnsenSkillDict().Find(soak.skillId), nullptr) << duration;
+  }
+  // The staff's own skills are looks every client shows on their characters.
+  for (const auto& ids : {std::vector<std::string_view>(std::begin(EffectManager::GMSkills), std::end(EffectManager::GMSkills)),
+                          std::vector<std::string_view>(std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills))}) {
+    for (std::string_view id : ids) {
+      const SkillMasterData* skill = skills.GetSkillData(id);
+      ASSERT_NE(skill, nullptr) << id;
+      const EffectMasterData* effect = skills.GetEffectData(skill->effectId);
+      ASSERT_NE(effect, nullptr) << id;
+      EXPECT_EQ(effect->impression, eEffectImpression::Public) << id;
+      EXPECT_EQ(effect->clientProcess, eClientProcessType::Process) << id;
+      EXPECT_TRUE(EffectManager::IsForCharacter(*effect)) << id;
+      EXPECT_FALSE(skill->result.empty()) << id;
+    }
   }
   EXPECT_FALSE(skills.VipSkillDict().empty());
   EXPECT_NE(skills.GetConsumeSkillDataFromFood("fod00001"), nullptr);

@@ -45,7 +45,8 @@ class RewardDataContainerTest : public CommerceFixture {
         Board("rwd00004", "online", {600, 3600, 1800}) + "," + Board("rwe00005", "event_1year", {1}, "male") + "," +
         Board("rwe00006", "event_1year", {1, 2}, "female") + "," + Board("rwe00013", "daily", {1}) + "," +
         Board("rwe00015", "Daily", {1}) + "," + Board("rwe00016", "vip", {1, 2, 3}) + "," +
-        Board("rwe00017", "online", {1}) + "," + Board("rwe00018", "weekly", {1}) + "}}";
+        Board("rwe00017", "online", {1}) + "," + Board("rwe00018", "weekly", {1}) + "," +
+        Board("rwe00019", "matching", {1, 2}) + "," + Board("rwe00028", "bingo", {1}) + "}}";
     FeedOk(rewards, "DailyRewards", document);
   }
   RewardDataContainer rewards;
@@ -99,6 +100,8 @@ TEST_F(RewardDataContainerTest, EventBoardsFollowTheTableAndTheGenderOfEachCall)
       {SectionEventType::sectionevent00041, Gender::all, "rwe00016"},
       {SectionEventType::sectionevent00049, Gender::all, "rwe00017"},
       {SectionEventType::sectionevent00060, Gender::all, "rwe00018"},
+      {SectionEventType::sectionevent00019, Gender::all, "rwe00019"},
+      {SectionEventType::sectionevent00028, Gender::female, "rwe00028"},
       {SectionEventType::sectionevent00016, Gender::all, ""},
       {SectionEventType::sectionevent00000, Gender::all, ""},
   };

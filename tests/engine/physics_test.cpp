@@ -219,6 +219,36 @@ TEST_F(PhysicsRays, ASphereQueryFindsTheTouchedCollidersOfItsLayersOnly) {
   EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 1).empty());
 }
 
+TEST_F(PhysicsRays, TheBufferedSphereQueryGivesTheSameCollidersUpToTheBuffersSizeAndTheirBoundsCentres) {
+  At("near", {1.4f, 0, 0})->AddComponent<BoxCollider>();
+  At("far", {3, 0, 0})->AddComponent<SphereCollider>()->radius = 0.5f;
+  GameObject* ignored = At("ignored", {0, 0, 0});
+  ignored->SetLayer(Physics::IgnoreRaycastLayer);
+  ignored->AddComponent<BoxCollider>();
+  BoxCollider* shifted = At("shifted", {0, 0, 1})->AddComponent<BoxCollider>();
+  shifted->center = {0, 0, 0.5f};
+  At("trigger", {0, 0, -1.5f})->AddComponent<SphereCollider>()->isTrigger = true;
+
+  Collider* buffer[3] = {nullptr, nullptr, nullptr};
+  auto names = [&buffer](int count) {
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.push_back(buffer[i]->gameObject()->name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, buffer, 3)),
+            (std::vector<std::string>{"near", "ignored", "shifted"}));
+  EXPECT_EQ(names(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, buffer, 2)), (std::vector<std::string>{"near", "ignored"}));
+  EXPECT_EQ(names(Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.6f, buffer, 3, Physics::DefaultRaycastLayers,
+                                                 QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"near", "far", "shifted"}));
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 10, 0}, 1, buffer, 3), 0);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, buffer, 0), 0);
+
+  const Vector3 centre = Physics::BoundsCenter(*shifted);
+  EXPECT_NEAR(centre.x, 0, 1e-5f);
+  EXPECT_NEAR(centre.z, 1.5f, 1e-5f);
+}
+
 // Records the trigger messages of its object.
 class TriggerLog : public Behaviour, public ITriggerHandler {
  public:

@@ -26,14 +26,38 @@ TEST(FightPirateEvent, MondayWednesdayAndFridayFromSixToTenInTheEvening) {
   EXPECT_FALSE(FightPirateEvent::IsInSchedule(lv::DateTimeOffset(2026, 12, 30, 23, 30, 0, lv::TimeSpan())));
 }
 
+TEST(FightPirateEvent, ThePagesFightingHoursLastUntilElevenInTheEvening) {
+  struct Case {
+    lv::DateTimeOffset now;
+    bool page;
+    bool ship;
+  };
+  // 2026-12-30 is a Wednesday.
+  const Case cases[] = {
+      {Thai(30, 18, 0), true, true},        {Thai(30, 22, 0), true, true},
+      {Thai(30, 22, 30), true, false},      {Thai(30, 23, 0, 0), true, false},
+      {Thai(30, 23, 0, 1), false, false},   {Thai(30, 17, 59, 59), false, false},
+      {Thai(29, 20, 0), false, false},      {Thai(25, 23, 0), true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FightPirateEvent::IsInRewardHours(c.now), c.page) << c.now.ToString();
+    EXPECT_EQ(FightPirateEvent::IsInSchedule(c.now), c.ship) << c.now.ToString();
+  }
+}
+
 class PirateShipTest : public lv::test::EngineFixture {};
 
 TEST_F(PirateShipTest, IsShownOnlyInsideTheSchedule) {
-  lv::engine::GameObject* ship = lv::engine::GameObject::Create("PirateShip");
-  PirateShip::Initialize(*ship, Thai(28, 20, 0));
-  EXPECT_TRUE(ship->activeSelf());
-  PirateShip::Initialize(*ship, Thai(29, 20, 0));
-  EXPECT_FALSE(ship->activeSelf());
+  lv::engine::GameObject* holder = lv::engine::GameObject::Create("PirateShip");
+  PirateShip* ship = holder->AddComponent<PirateShip>();
+  ship->Initialize(Thai(28, 20, 0));
+  EXPECT_TRUE(holder->activeSelf());
+  ship->Initialize(Thai(29, 20, 0));
+  EXPECT_FALSE(holder->activeSelf());
+  ship->SetActive(true);
+  EXPECT_TRUE(holder->activeSelf());
+  ship->SetActive(true);
+  EXPECT_TRUE(holder->activeSelf()) << "an unchanged state is left alone";
 }
 
 }  // namespace

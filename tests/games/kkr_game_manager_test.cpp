@@ -156,5 +156,54 @@ TEST_F(KKRGameManagerTest, AGhostUnderAHeldIndexIsRefusedAndNoBossIsSentAwayWith
   EXPECT_FALSE(buffs.AddBuff("Freeze"));
 }
 
+TEST(KKRStartCountdown, TheHostAsksTheWorldAfterFiveSecondsTheOthersWaitTenAndAJoinCancels) {
+  KKRGameManager game;
+  std::vector<std::int64_t> requests;
+  std::vector<std::int64_t> lobbyPeers;
+  game.SetSender([&requests](std::int64_t code, std::optional<std::string>) { requests.push_back(code); });
+  game.SetLobbyPeerSender([&lobbyPeers](std::int64_t code) { lobbyPeers.push_back(code); });
+  game.OnServerPush(671, "2");
+
+  // The host: the others told at once, one line a second, the start asked at the end.
+  game.SendClientStartingGameMessage();
+  game.SendClientStartingGameMessage();
+  EXPECT_EQ(lobbyPeers, (std::vector<std::int64_t>{99}));
+  EXPECT_TRUE(game.LoadingCover());
+  for (int frame = 0; frame < 60 * 5 - 6; ++frame) game.UpdateStartCountdown(1.0f / 60);
+  EXPECT_TRUE(requests.empty());
+  for (int frame = 0; frame < 12; ++frame) game.UpdateStartCountdown(1.0f / 60);
+  EXPECT_EQ(requests, (std::vector<std::int64_t>{617}));
+  std::vector<std::string> seconds;
+  for (const std::string& line : game.Lines()) {
+    if (line.starts_with("GameStarting : ")) seconds.push_back(line);
+  }
+  EXPECT_EQ(seconds, (std::vector<std::string>{"GameStarting : 5 s.", "GameStarting : 4 s.", "GameStarting : 3 s.",
+                                               "GameStarting : 2 s.", "GameStarting : 1 s."}));
+
+  // Another player: ten seconds under the cover; in the lobby still, the cover goes.
+  KKRGameManager other;
+  other.OnServerPush(671, "2");
+  other.OnReceiveGameStarting();
+  EXPECT_TRUE(other.LoadingCover());
+  for (int frame = 0; frame < 60 * 9; ++frame) other.UpdateStartCountdown(1.0f / 60);
+  EXPECT_TRUE(other.LoadingCover());
+  for (int frame = 0; frame < 70; ++frame) other.UpdateStartCountdown(1.0f / 60);
+  EXPECT_FALSE(other.LoadingCover());
+  EXPECT_FALSE(other.StartingCountdown());
+
+  // A join during the countdown cancels it once; the map hides the cover too.
+  other.OnReceiveGameStarting();
+  const std::size_t before = other.Lines().size();
+  other.OnPlayerJoined();
+  other.OnPlayerJoined();
+  EXPECT_FALSE(other.StartingCountdown());
+  EXPECT_FALSE(other.LoadingCover());
+  EXPECT_EQ(other.Lines().size(), before + 1) << "one cancel, one alert";
+  other.OnReceiveGameStarting();
+  other.OnServerPush(671, "3");
+  other.OnServerPush(631, R"({"randomZone":[1,2,3,4,5,6]})");
+  EXPECT_FALSE(other.LoadingCover());
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -5,16 +5,20 @@
 // the worn item unsellable across a sort switch, and offers capacity up to its limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "avatar/avatar_templates.hpp"
+#include "avatar/ui/avatar_icon_manager.hpp"
 #include "core/config.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
@@ -481,6 +485,53 @@ TEST_F(BagPanelTest, TheDetailPopupExplainsAnIdByItsKindAndOffersMarksFromTheBag
 }
 
 }  // namespace
+TEST_F(BagPanelTest, TheInformationBlockWearsACostumeOnItsFigureAndShowsOtherItemsAsPictures) {
+  Hold("csh00001__", 1);
+  Hold("cwg00001__", 1);
+  BagPanel* bag = Open({std::any(ItemCategory::avatar)});
+  ASSERT_NE(bag, nullptr);
+  ASSERT_TRUE(Settled());
+  BagItemInfo& info = bag->bagItemInfo;
+  ASSERT_TRUE(info.iconAvatarContainer);
+
+  // Without the icon templates a costume shows its picture.
+  ASSERT_TRUE(Select(*bag, "csh00001__"));
+  EXPECT_EQ(info.AvatarIcon(), nullptr);
+  EXPECT_FALSE(info.iconAvatarContainer->activeSelf());
+  EXPECT_TRUE(info.itemImage->gameObject()->activeSelf());
+
+  // With them: its figure under the container, the picture hidden.
+  const std::vector<std::string> before = lv::engine::PrefabRegistry::Addresses();
+  ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();
+  ASSERT_TRUE(Select(*bag, "csh00001__"));
+  auto* shoes = info.AvatarIcon();
+  ASSERT_NE(shoes, nullptr);
+  EXPECT_EQ(shoes->transform()->parent(), info.iconAvatarContainer->transform());
+  EXPECT_EQ(shoes->itemId, "csh00001__");
+  EXPECT_TRUE(info.iconAvatarContainer->activeSelf());
+  EXPECT_FALSE(info.itemImage->gameObject()->activeSelf());
+  const lv::engine::Ref<lv::engine::GameObject> shoesObject(shoes->gameObject());
+
+  // Another subtype: one figure at a time, the earlier one gone.
+  ASSERT_TRUE(Select(*bag, "cwg00001__"));
+  ASSERT_NE(info.AvatarIcon(), nullptr);
+  EXPECT_EQ(info.AvatarIcon()->itemId, "cwg00001__");
+  Ticks(2);
+  EXPECT_FALSE(shoesObject) << "the block holds one figure";
+  EXPECT_EQ(info.iconAvatarContainer->transform()->childCount(), 1);
+
+  // A food shows its picture and lets the figure go.
+  ASSERT_TRUE(Select(*bag, "ccf00001__"));
+  EXPECT_EQ(info.AvatarIcon(), nullptr);
+  EXPECT_FALSE(info.iconAvatarContainer->activeSelf());
+  EXPECT_TRUE(info.itemImage->gameObject()->activeSelf());
+  Ticks(2);
+  EXPECT_EQ(info.iconAvatarContainer->transform()->childCount(), 0);
+  for (const std::string& address : lv::engine::PrefabRegistry::Addresses()) {
+    if (std::find(before.begin(), before.end(), address) == before.end()) lv::engine::PrefabRegistry::Unregister(address);
+  }
+}
+
 TEST_F(BagPanelTest, TheGridShowsATileForEachItemOfTheSubtypeAndATapSelectsIt) {
   BagPanel* bag = Open({std::any(ItemCategory::consume)});
   ASSERT_NE(bag, nullptr);

@@ -363,7 +363,7 @@ TEST_F(Gameplays, APirateRoundAfterTheScheduleEndsTheEventAtTheSpotAndClosesTheP
     EXPECT_TRUE(panel->isClosed) << "no resources are left for another round";
     bool fled = false;
     for (std::size_t i = before; i < NavigatorState::Notices().size(); ++i) {
-      fled = fled || NavigatorState::Notices()[i].text == LocalizationSystem::GetText(FightPirateSpot::FleeKey);
+      fled = fled || NavigatorState::Notices()[i].text == LocalizationSystem::GetEventMenuLocalized(FightPirateSpot::FleeKey);
     }
     EXPECT_EQ(fled, c.flees);
   }

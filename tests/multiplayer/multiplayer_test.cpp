@@ -1124,6 +1124,33 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players' characters in one VuduvAdido house: the host walks into the kitchen, which the other
+// sees her do through her room change, and presses the interact button beside a cupboard there; the
+// other presses it beside one in the hall. Each search ends with the world's find on both clients.
+TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWithTheInteractButton) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Peeks 2", "wait Party lobby: Peeks-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr await Bojana appears", "kkr walk Kitchen", "kkr interact r2_f1",
+                                                   "kkr await in r1_f1"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Peeks", "party join Peeks", "party ready",
+                                                    "kkr await The round begins", "kkr await went to the Kitchen",
+                                                    "kkr interact r1_f1", "kkr await in r2_f1"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Peeks"}, {&guest, "Joined party match Peeks"}}));
+  ASSERT_TRUE(AllPrinted({{&host, "Interacting with r2_f1"},
+                          {&guest, "VuduvAdido: Hanako went to the Kitchen"},
+                          {&guest, "Interacting with r1_f1"},
+                          {&host, "Seen in the game: in r1_f1"},
+                          {&guest, "Seen in the game: in r2_f1"}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("Nothing to interact with")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Three players play a whole RuDiruDivove game against one world: the host makes the room, the
 // others join and mark themselves ready, the host starts; each round every player tries its part
 // (a hider hides in its own bush, the seeker breaks bush 1 and scans), over the two rounds of

@@ -5,6 +5,7 @@
 // services by their events: the counters they say and the decorations handed in through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "quest/quest_manager.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
 #include "support/game/player_services.hpp"
 #include "support/temp_data_dir.hpp"
@@ -107,7 +109,15 @@ TEST_F(AchievementWorldTest, TheStepsOfACollectiveSeriesAreClaimedThroughTheWorl
   Load();
   EXPECT_TRUE(Listed("ach_growth_101"));
   EXPECT_FALSE(Listed("ach_growth_102"));
-  EXPECT_TRUE(AchievementManager::HasFinishableByType(AchievementManager::AllTypes));
+  EXPECT_TRUE(AchievementManager::Instance().HasFinishableByType(AchievementManager::AllTypes));
+  // The generic manager's lists: the first step active, the later ones waiting on their
+  // requirements; the controller holds the manager's master map.
+  const std::uint32_t first = personal.GetData("ach_growth_101")->id;
+  const std::uint32_t second = personal.GetData("ach_growth_102")->id;
+  EXPECT_EQ(std::count(personal.activeQuestIndices.begin(), personal.activeQuestIndices.end(), first), 1);
+  EXPECT_EQ(std::count(personal.activeQuestIndices.begin(), personal.activeQuestIndices.end(), second), 0);
+  EXPECT_TRUE(personal.requirementDict.contains(second));
+  EXPECT_EQ(personal.Controller().masterDict, personal.masterDict);
   struct Case {
     const char* id;
     std::int64_t planks;  // the world's count before the claim
@@ -132,6 +142,8 @@ TEST_F(AchievementWorldTest, TheStepsOfACollectiveSeriesAreClaimedThroughTheWorl
   }
   // The next step followed each claim; the last one's trophy is the player's.
   EXPECT_FALSE(Listed("ach_growth_103"));
+  EXPECT_EQ(std::count(personal.completedQuestIndices.begin(), personal.completedQuestIndices.end(), second), 1);
+  EXPECT_FALSE(personal.requirementDict.contains(second)) << "a claimed step is evaluated no more";
   const std::vector<TrophyData> trophies = PlayerSocial::Trophy().GetMyTrophies(false);
   EXPECT_TRUE(std::any_of(trophies.begin(), trophies.end(), [](const TrophyData& t) { return t.id == "trp00403"; }));
   // Nothing of the series is left to claim; a new run reads the same from the world's record.
@@ -188,6 +200,55 @@ TEST_F(AchievementWorldTest, ServerWideClaimsReadTheSharedStatsOncePerPlayer) {
   shared.GetActiveAchievementProgressByCategory(AchievementCategory::EventGoldenPie2506, masters, rows);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->status, QuestStatus::Rewarded);
+}
+
+TEST_F(AchievementWorldTest, ThePirateFightsScoreIsSharedAndTheOperatorAddsToIt) {
+  lv::test::WriteSystemObject(server, "SystemActivities", "EventAchievementActivity",
+                              R"({"resetTimer":"2020-01-01T00:00:00+07:00","achievements":)"
+                              R"({"fight.pirate_score.sectionevent00048":2500}})");
+  Load();
+  AchievementManager& shared = AchievementManager::Server();
+  Await(shared.RefeshData());
+  std::vector<AchievementManager::MasterPtr> masters;
+  std::vector<AchievementManager::DataPtr> rows;
+  shared.GetActiveAchievementProgressByCategory(AchievementCategory::EventFightpirate250604, masters, rows,
+                                                AchievementManager::eSortMode::Id);
+  ASSERT_EQ(masters.size(), 5u) << "five steps of the fight's track";
+  EXPECT_TRUE(Claim(shared, "sach_fightpirate_001"));
+  EXPECT_TRUE(Claim(shared, "sach_fightpirate_002"));
+  EXPECT_FALSE(Claim(shared, "sach_fightpirate_003")) << "3000 is not reached at 2500";
+  EXPECT_EQ(Server::AddPirateFightScore(server, 600), 3100);
+  Await(shared.RefeshData());
+  EXPECT_EQ(shared.GetStat("fight.pirate_score.sectionevent00048"), 3100);
+  EXPECT_TRUE(Claim(shared, "sach_fightpirate_003"));
+  EXPECT_FALSE(Claim(shared, "sach_fightpirate_004"));
+  EXPECT_FALSE(Claim(shared, "sach_fightpirate_002")) << "once per player";
+}
+
+TEST_F(AchievementWorldTest, TheEventStepsCountTheMoonBoughtAndSpent) {
+  SetStats(json::object{{"refill.currency02", 350}});
+  Server::PlayerRecords records(server);
+  json::object wallet = records.Wallet(session.UserId);
+  wallet["currency02"] = 1000;
+  records.WriteWallet(session.UserId, wallet);
+  Load();
+  AchievementManager& event = AchievementManager::Event();
+  event.Reset();
+  Await(event.Initialize());
+  EXPECT_TRUE(Claim(event, "ach_evt_refill0306_001"));
+  EXPECT_TRUE(Claim(event, "ach_evt_refill0306_002"));
+  EXPECT_FALSE(Claim(event, "ach_evt_refill0306_003")) << "600 is not reached at 350";
+  // The moon a purchase takes counts toward the spending steps; a refused purchase counts nothing.
+  EXPECT_FALSE(Ask("bag_capacity_increase", json::object{{"count", 100000}}));
+  EXPECT_FALSE(Claim(event, "ach_evt_spend_001"));
+  ASSERT_TRUE(Ask("bag_capacity_increase", json::object{{"count", 1}}));
+  const std::int64_t spent =
+      1000 - Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02");
+  ASSERT_GT(spent, 0);
+  const json::object info = Server::PlayerRecords(server).Read(session.UserId);
+  EXPECT_EQ(Server::IntMember(info.at("quest").as_object().at("achievementStats").as_object(), "spend.currency02"), spent);
+  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+  EXPECT_EQ(Claim(event, "ach_evt_spend_001"), spent >= 50);
 }
 
 TEST_F(AchievementWorldTest, ChristmasHandInsStayWithinTheCapAndWhatIsHeld) {

@@ -279,9 +279,9 @@ TEST_F(DailyMissionTest, ASubmitGoesThroughTheWorldAndRebuildsTheBoard) {
   EXPECT_EQ(panel->uiModule.milestoneRewardProgressText->text(), "30/60");
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("mat00003__"), 0);
   // The milestone at 20 is claimable now.
-  ASSERT_EQ(panel->milstoneRewardModule.Cells().size(), 3u);
-  EXPECT_EQ(panel->milstoneRewardModule.Cells()[0].state, eRewardClaimState::canClaim);
-  EXPECT_EQ(panel->milstoneRewardModule.Cells()[0].label, "20");
+  ASSERT_EQ(panel->MilestoneCells().size(), 3u);
+  EXPECT_EQ(panel->MilestoneCells()[0].state, eRewardClaimState::canClaim);
+  EXPECT_EQ(panel->MilestoneCells()[0].label, "20");
 }
 
 TEST_F(DailyMissionTest, ARerollIsPaidInMoonAndItsCardJoinsTheEnd) {
@@ -314,20 +314,26 @@ TEST_F(DailyMissionTest, MilestonesAreClaimedAndTheLastOneAlertsTheStripsReset) 
   SetBoard("daily_mission", {"dms_g001"}, 65, 20);
   DailyMissionPanel* panel = Open<DailyMissionPanel>(Node::DailyMission);
   ASSERT_NE(panel, nullptr);
-  const auto& cells = panel->milstoneRewardModule.Cells();
+  std::vector<BaseDailyMissionPanel::MilestoneCell> cells = panel->MilestoneCells();
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0].state, eRewardClaimState::alreadyClaimed);
   EXPECT_EQ(cells[1].state, eRewardClaimState::canClaim);
-  EXPECT_EQ(cells[2].state, eRewardClaimState::canClaim);
+  EXPECT_EQ(cells[2].state, eRewardClaimState::cannotClaim) << "offered once the one before is claimed";
+  EXPECT_FALSE(panel->TapMilestone(2));
   EXPECT_FLOAT_EQ(panel->MilestoneFill(), 1.0f);
-  // A tap with two claimable claims both: the last one alerts, its confirm rebuilds the strip.
-  Await(panel->milstoneRewardModule.OnClickCell(1));
-  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  // The claimable cells are claimed one after another: the first only counts, the strip offers the
+  // last, whose claim alerts; its confirm rebuilds the strip.
+  ASSERT_TRUE(panel->TapMilestone(1));
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->MilestoneCells()[1].state == eRewardClaimState::alreadyClaimed; }));
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(panel->MilestoneCells()[2].state, eRewardClaimState::canClaim);
+  ASSERT_TRUE(panel->TapMilestone(2));
+  ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().title, "Strip complete");
   EXPECT_FALSE(NavigatorState::AlertPopup().alertPopupData().canClose);
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(panel->uiModule.milestoneRewardProgressText->text(), "5/60") << "the points above the last milestone";
-  for (const auto& cell : panel->milstoneRewardModule.Cells()) EXPECT_EQ(cell.state, eRewardClaimState::cannotClaim);
+  for (const auto& cell : panel->MilestoneCells()) EXPECT_EQ(cell.state, eRewardClaimState::cannotClaim);
   const json::object board = Server::PlayerRecords(server).Read(session.UserId).at("activities").at("dailyMissions").at("daily_mission").as_object();
   EXPECT_EQ(Server::IntMember(board, "rewardBar"), 0);
 }
@@ -341,7 +347,7 @@ TEST_F(DailyMissionTest, AStripWithoutMilestonesOrWithALargestAmountOfZeroShowsA
       "{" + missions + R"(,"reward":{"m":{"rewardId":"m","assert":{"rewardClass":"daily_mission","itemId":"daily_mission","amount":5}}}})")));
   HalloweenDailyMissionPanel* panel = Open<HalloweenDailyMissionPanel>(Node::HalloweenDailyMission);
   ASSERT_NE(panel, nullptr);
-  EXPECT_FALSE(panel->milstoneRewardModule.IsShown());
+  EXPECT_FALSE(panel->IsStripShown());
   EXPECT_EQ(panel->uiModule.milestoneStrip->text(), "");
   EXPECT_FLOAT_EQ(panel->MilestoneFill(), 0.0f);
   EXPECT_EQ(CardIds(*panel), (std::vector<std::string>{"dms_h001"}));
@@ -350,7 +356,7 @@ TEST_F(DailyMissionTest, AStripWithoutMilestonesOrWithALargestAmountOfZeroShowsA
       "{" + missions + R"(,"reward":{"z":{"rewardId":"z","assert":{"rewardClass":"daily_mission","itemId":"daily_mission_halloween","amount":0}}}})")));
   panel->CreateRewardMilestone();
   panel->SetOtherDisplay();
-  EXPECT_TRUE(panel->milstoneRewardModule.IsShown());
+  EXPECT_TRUE(panel->IsStripShown());
   EXPECT_EQ(panel->maxProgressPoint, 0);
   EXPECT_FLOAT_EQ(panel->MilestoneFill(), 0.0f);
   EXPECT_EQ(panel->uiModule.milestoneRewardProgressText->text(), "30/0");

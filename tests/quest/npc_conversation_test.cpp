@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
 #include "quest/ui/quest_panel.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
+#include "store/show_currency.hpp"
+#include "ui/items/category_buttons_module.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "player/local_save_manager.hpp"
@@ -576,6 +583,107 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
   EXPECT_TRUE(screen->Rows().empty());
   tracker.reset();
   lv::engine::Object::DestroyImmediate(place);
+}
+
+// The quest screen's column holds a tab per running quest type, its moon bar shows the wallet and
+// the switch button's dot tells of the module not shown; the achievements' column groups its tabs
+// under their category. A quest ready to hand in closes the screen and opens the hand-in NPC's
+// conversation on its lines, where the world takes the items and pays.
+TEST_F(NpcConversation, TheQuestScreenHandsAReadyQuestInAtItsNpc) {
+  QuestPanel::RegisterTemplate();
+  ASSERT_TRUE(Open(mayor));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
+  for (int row : {0, 0, 1, 0}) ASSERT_TRUE(Answer(row));
+  ASSERT_EQ(Held("mat00001__"), 3);
+  Refresh();
+  const auto master = QuestManager::Instance().GetData(std::string("qss0001"));
+  Navigator().GoTo(Node::Quest, OpenNodeParameters{std::any(master->id)});
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->IsQuestMode);
+  ASSERT_TRUE(screen->categoryModule);
+  EXPECT_EQ(screen->categoryModule->Count(), 1u);
+  LeftCategory::NormalLeftCategoryToggle* tab = nullptr;
+  ASSERT_TRUE(screen->categoryModule->TryGet(master->type, tab));
+  EXPECT_TRUE(tab->Toggle()->isOn()) << "the quest's type is selected";
+  EXPECT_TRUE(tab->IsNotiShown()) << "ready to hand in";
+  ASSERT_TRUE(screen->notiCate);
+  EXPECT_EQ(screen->notiCate->categories, (std::vector<NotiCategory>{NotiCategory::achievement}));
+  ASSERT_TRUE(screen->currencyUi);
+  EXPECT_TRUE(screen->currencyUi->gameObject()->activeSelf());
+  EXPECT_EQ(screen->currencyUi->CurrentDisplayMode(), ShowCurrencyDisplayMode::Moon);
+  EXPECT_EQ(screen->currencyUi->moonText->text(), PlayerHub::Wallet().MoonText());
+
+  // The achievements: a parent tab per category over the types' tabs; the dot tells of quests.
+  screen->SwitchPanel();
+  EXPECT_FALSE(screen->IsQuestMode);
+  EXPECT_EQ(screen->notiCate->categories, (std::vector<NotiCategory>{NotiCategory::quest}));
+  for (std::uint32_t type : screen->TabTypes()) {
+    LeftCategory::SubLeftCategoryToggle* sub = nullptr;
+    ASSERT_TRUE(screen->categoryModule->TryGetSub(type, sub)) << type;
+    ASSERT_NE(sub->ParentToggle(), nullptr);
+    EXPECT_EQ(sub->ParentToggle()->CategoryId(), AchievementModulePanel::GetParentCategoryByType(type));
+  }
+  screen->SwitchPanel();
+  ASSERT_TRUE(screen->IsQuestMode);
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  ASSERT_EQ(screen->Rows()[0].status, QuestStatus::Completed);
+
+  screen->OnClickAcceptOrCancel(master->id);
+  ASSERT_TRUE(TickUntilReal([] { return Panel() != nullptr && Panel()->SetupCount() > 0 && Panel()->InteractionEnabled(); }));
+  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
+  EXPECT_TRUE(std::none_of(stack.begin(), stack.end(), [](const NodeData* data) { return data->node == Node::Quest; }))
+      << "the screen made way";
+  NpcDialogController* controller = QuestPanel::QuestDialogController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->npcData()->id, master->npcTalkEnd);
+  EXPECT_EQ(controller->dialogueState(), NpcDialogController::DialogueState::Sequence);
+  ASSERT_NE(controller->current(), nullptr);
+  EXPECT_EQ(controller->current()->dialogueId, "qss0001_progress01");
+  ASSERT_TRUE(Answer(0));
+  EXPECT_EQ(Held("mat00001__"), 0) << "the world took the items";
+  ASSERT_TRUE(Answer(0));
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_TRUE(WorldFinished("qss0001"));
+  EXPECT_EQ(Held("eis00001__"), 1) << "and paid";
+}
+
+// A timed quest that runs out while its cancel confirmation is shown: the confirmation goes, the
+// screen cancels it through the world, builds its module again and the notice follows.
+TEST_F(NpcConversation, AQuestRunningOutUnderTheCancelConfirmationIsCancelledByTheScreen) {
+  QuestPanel::RegisterTemplate();
+  QuestManager& quests = QuestManager::Instance();
+  std::vector<std::string> notices;
+  NotificationQueue::SetSystemChatSink([&notices](const std::string& text) { notices.push_back(text); });
+  const auto master = quests.GetData("qss0002");
+  ASSERT_NE(master, nullptr);
+  bool started = false;
+  QuestManager::Keys keys = std::vector<std::string>{"qss0002_accept01"};
+  Await(quests.RequestSetStatus(master->id, keys, std::nullopt, QuestStatus::Active, false, false,
+                                [&started](bool ok) { started = ok; }));
+  ASSERT_TRUE(started);
+  Navigator().GoTo(Node::Quest, OpenNodeParameters{std::any(master->id)});
+  ASSERT_TRUE(TickUntilReal([] { return !SceneNavigator::GetNodeStack().empty() && Top() == Node::Quest; }));
+  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Rows().size(), 1u);
+  EXPECT_EQ(QuestPanel::ActivePanel(), screen);
+  screen->AskConfirmCancelQuest(master->id);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+
+  Tick(3600.0);
+  ASSERT_TRUE(TickUntilReal([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices, std::vector<std::string>{"[quest_expire]"});
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "the confirmation went";
+  EXPECT_FALSE(screen->IsCancelingPopup);
+  EXPECT_FALSE(WorldLog("qss0002")) << "cancelled on the world";
+  EXPECT_TRUE(screen->IsQuestMode) << "the quest module, built again";
+  EXPECT_TRUE(screen->IsPanelActive);
+  EXPECT_TRUE(screen->Rows().empty());
+  EXPECT_TRUE(screen->emptyLabel->activeSelf());
+  NotificationQueue::SetSystemChatSink(nullptr);
 }
 
 }  // namespace

@@ -200,8 +200,8 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   ASSERT_NE(town, nullptr);
   Apply(town);
   const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
-  ASSERT_EQ(pieces.size(), 20u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
-                                   "the leaf pile and the two marriage NPCs";
+  ASSERT_EQ(pieces.size(), 22u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
+                                   "the leaf pile, the two marriage NPCs, the pirate ship and its fight spot";
   for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
   WarpArea* toOnsen = nullptr;
   for (BaseFurnitureObject* piece : pieces) {

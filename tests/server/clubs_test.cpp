@@ -66,6 +66,36 @@ class ClubsTest : public test::WorldFixture {
   }
 };
 
+// What a member uses (the items its record holds fewer of after a request) counts in its own stats
+// and in its club's; a request that takes nothing counts nothing.
+TEST_F(ClubsTest, WhatAMemberUsesCountsForTheMemberAndItsClub) {
+  const gs::Session head = Player("head");
+  const std::string id = Create(head, "Lotus");
+  ASSERT_FALSE(id.empty());
+  PlayerRecords records(server);
+  json::object info = records.Read(head.UserId);
+  for (const char* decoration : {"mat00440__", "mat00553__"}) ObjectMember(info, "items")[decoration] = json::object{{"amount", 10}};
+  records.Write(head.UserId, info);
+  const auto used = [](json::object stats) {
+    return IntMember(stats, "consume.mat00440__") + IntMember(stats, "consume.mat00553__");
+  };
+  const auto playerStats = [&] { return PlayerInfo(head.UserId)["quest"].as_object()["achievementStats"].as_object(); };
+  const auto clubStats = [&] { return ClubInfo(id)["quest"].as_object()["achievementStats"].as_object(); };
+  const test::Reply taken = Ask(head, "event_christmas_submit", {{"count", 3}});
+  ASSERT_TRUE(taken.ok) << taken.message;
+  EXPECT_EQ(used(playerStats()), 3);
+  EXPECT_EQ(used(clubStats()), 3);
+  // The answer's record shows the stats where it shows the quest part.
+  const boost::json::object& shown = taken.data.as_object().at("playerInfo").as_object();
+  if (const boost::json::value* quest = shown.if_contains("quest")) {
+    EXPECT_EQ(used(quest->as_object().at("achievementStats").as_object()), 3) << "the answer's record follows";
+  }
+  EXPECT_FALSE(Ask(head, "event_christmas_submit", {{"count", 50}}).ok) << "more than held";
+  EXPECT_TRUE(Ask(head, "club_checkin", {{"groupId", id}}).ok);
+  EXPECT_EQ(used(playerStats()), 3);
+  EXPECT_EQ(used(clubStats()), 3);
+}
+
 TEST_F(ClubsTest, ACreatedClubIsClosedLedByItsCreatorAndPaidInMoon) {
   const gs::Session head = Player("head");
   const std::string id = Create(head, "Lotus");

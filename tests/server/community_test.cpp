@@ -118,6 +118,35 @@ TEST_F(CommunityWorld, AnAcceptancePastOneHundredFriendsOnEitherSideIsRefused) {
   EXPECT_EQ(Call(bob, "target_friend_count", Target(carol.UserId)).data.at("count").as_int64(), 0);
 }
 
+TEST_F(CommunityWorld, ANewWorldHasOneGameMasterAndOneHelperWhoseFlagsOthersRead) {
+  SeedSampleWorld(*world);
+  SeedSampleWorld(*world);
+  std::vector<std::string> masters, helpers;
+  for (const std::string& id : server.AdminListUserIds()) {
+    if (server.AdminGetAccount(id)->User.Metadata.empty()) continue;
+    const json::object metadata = Metadata(id);
+    const json::value* gm = metadata.if_contains("isGameMaster");
+    const json::value* cs = metadata.if_contains("isCustomerService");
+    if (gm && gm->is_bool() && gm->as_bool()) masters.push_back(id);
+    if (cs && cs->is_bool() && cs->as_bool()) helpers.push_back(id);
+  }
+  ASSERT_EQ(masters.size(), 1u) << "seeded once, however often the seeding runs";
+  ASSERT_EQ(helpers.size(), 1u);
+  EXPECT_NE(masters[0], helpers[0]);
+  EXPECT_EQ(server.AdminGetAccount(masters[0])->User.DisplayName, "Anan");
+  EXPECT_EQ(server.AdminGetAccount(helpers[0])->User.DisplayName, "Ploy");
+  // Nobody signs in as them: the players' own sign-ins make new accounts.
+  for (const char* guess : {"staff", "staff-", "staff-anan", "Anan"}) {
+    EXPECT_FALSE(server.AdminFindUserByCustomId(guess)) << guess;
+  }
+  // The sample players carry no staff flag.
+  for (const char* customId : {"sample-player-somchai", "sample-player-malee", "sample-player-prasert"}) {
+    const json::object metadata = Metadata(*server.AdminFindUserByCustomId(customId));
+    EXPECT_FALSE(metadata.contains("isGameMaster")) << customId;
+    EXPECT_FALSE(metadata.contains("isCustomerService")) << customId;
+  }
+}
+
 TEST_F(CommunityWorld, TheSamplePlayersHaveProfilesPersonalitiesAndFollowsThatAddUp) {
   SeedSampleWorld(*world);
   SeedSampleWorld(*world);

@@ -189,6 +189,8 @@ TEST_F(MarriageTest, AnEngagementARegistrationAndADivorceChangeBothPlayersTogeth
   EXPECT_EQ(Moon(ann), 1000 - kRegisterCost);
   EXPECT_EQ(CoupleDocument(uid + ":MarryInfo").at("state"), 2);
   EXPECT_TRUE(CoupleDocument(uid + ":MarryArea").contains("zone_coupleroom01"));
+  // The couple's own stat of its marriage, which its achievements count.
+  EXPECT_EQ(CoupleDocument(uid + ":MarryInfo").at("quest").at("achievementStats").at("marry.marry"), 1);
 
   // Her divorce: both single, the record gone, the price paid, and he is told.
   bob.notifications.clear();

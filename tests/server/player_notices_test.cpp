@@ -52,9 +52,16 @@ TEST_F(PlayerNotices, TheOperatorsCommandsReachTheAccountsSockets) {
       {"kick " + bob.UserId, "Sent back to the title: " + bob.UserId},
       {"softban " + bob.UserId, "Soft-banned: " + bob.UserId},
       {"kick no-such-user", "No such account: no-such-user"},
-      {"kick", "Operator commands: kick USER_ID, softban USER_ID"},
-      {"kick " + bob.UserId + " now", "Operator commands: kick USER_ID, softban USER_ID"},
-      {"ban " + bob.UserId, "Operator commands: kick USER_ID, softban USER_ID"},
+      {"kick", "Operator commands: kick USER_ID, softban USER_ID, piratescore N"},
+      {"kick " + bob.UserId + " now", "Operator commands: kick USER_ID, softban USER_ID, piratescore N"},
+      {"ban " + bob.UserId, "Operator commands: kick USER_ID, softban USER_ID, piratescore N"},
+      // The pirate fight's community score: added, taken back, never below 0; a malformed number
+      // changes nothing.
+      {"piratescore 700", "Pirate fight score: 700"},
+      {"piratescore -200", "Pirate fight score: 500"},
+      {"piratescore -9000", "Pirate fight score: 0"},
+      {"piratescore 12x", "Operator commands: kick USER_ID, softban USER_ID, piratescore N"},
+      {"piratescore 5 6", "Operator commands: kick USER_ID, softban USER_ID, piratescore N"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunOperatorCommand(server, c.line), c.answer) << c.line;
   const auto received = sink->Received();

@@ -62,5 +62,25 @@ TEST(PlayerRecordsDay, TheDailyCountersStartAgainOnceTheResetTimeHasPassed) {
   EXPECT_EQ(info.at("rewardCount").at("popular").as_int64(), 0);
 }
 
+TEST(PlayerRecordsMetadata, OtherPlayersReadTheSkillLogAndTheStaffFlags) {
+  const boost::json::object info = boost::json::parse(R"({
+    "isGameMaster": true,
+    "activities": {"vipPoint": 40, "unlocked": ["x"],
+                   "activeSkills": {"slot1": {"skillId": "skl_chat_gold", "effectStartAt": "2026-12-27T05:00:00Z",
+                                              "effectEndAt": "2026-12-28T05:00:00Z"}}}
+  })").as_object();
+  const boost::json::object metadata = PlayerRecords::MetadataOf(info);
+  EXPECT_EQ(metadata.at("isGameMaster"), true);
+  EXPECT_FALSE(metadata.contains("isCustomerService"));
+  const boost::json::object& activity = metadata.at("activity").as_object();
+  EXPECT_EQ(activity.at("vipPoint"), 40);
+  EXPECT_EQ(activity.at("activeSkills"), info.at("activities").at("activeSkills"));
+  EXPECT_FALSE(activity.contains("unlocked")) << "only what others read";
+
+  // A record without a log gives none.
+  const boost::json::object plain = PlayerRecords::MetadataOf(boost::json::parse(R"({"activities": {}})").as_object());
+  EXPECT_FALSE(plain.at("activity").as_object().contains("activeSkills"));
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -20,6 +20,8 @@
 #include "engine/ui/text.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
+#include "player/level_and_exp.hpp"
+#include "work/career.hpp"
 #include "work/effect_manager.hpp"
 #include "work/skill_and_effect.hpp"
 #include "world/characters/character_fixture.hpp"
@@ -166,6 +168,39 @@ TEST_F(SkillLooksTest, TheLocalPlayersSkillsShowOnItsCharacterAndComeOffWhenThey
   EXPECT_EQ(me->nameText->color(), InGameColor::InGameColorConst::SelfName());
   EXPECT_FLOAT_EQ(Speed(me), 3.5f);
   EXPECT_EQ(EffectManager::Instance().LocalChatEffectData(), ChatEffectData());
+}
+
+TEST_F(SkillLooksTest, ACareerChangeOrANewBaseLevelRefreshesTheSkillsFromTheCurrentLog) {
+  PlayerData::IsInitialized = true;
+  Career::Instance().ResetForTests();
+  Career::Instance().Init("career1");
+  SetOwnLog(Log({{"skl_aura_priv", std::nullopt}}));
+  TestCharacter* me = MakeWithVfx<LocalCharacterControl>("me");
+  LocalSkillAndEffect::InitSelf(std::nullopt, true);
+  LocalSkillAndEffect::InitSelf(std::nullopt, true);  // subscribed once however often it runs
+  ASSERT_TRUE(HasAura(me, eEffectSubFeature::AuraFloor));
+
+  // The career changes with a new log (the career skills swapped): the new log shows at once.
+  SetOwnLog(Log({{"skl_name_pub", std::nullopt}}));
+  Career::Instance().Init("career2");
+  EXPECT_EQ(LocalSkillAndEffect::Skills(), std::vector<std::string>{"skl_name_pub"});
+  EXPECT_FALSE(HasAura(me, eEffectSubFeature::AuraFloor));
+  EXPECT_EQ(me->nameText->color(), Color(0, 1, 0, 1));
+  const int setUps = LocalSkillAndEffect::InitCount();
+  LocalSkillAndEffect::InitSelf(std::nullopt, false);
+  EXPECT_EQ(LocalSkillAndEffect::InitCount(), setUps) << "the refreshed log is the held one";
+
+  // A new base level takes the log again too.
+  SetOwnLog(Log({}));
+  const ExpData before{PlayerData::LevelAndExp.Level(), PlayerData::LevelAndExp.ExpAmount()};
+  const SharedTextMap<ExpData> jobs = PlayerData::LevelAndExp.JobExpDataDict();
+  ExpData level;
+  level.Level = static_cast<std::uint8_t>(PlayerData::LevelAndExp.Level() + 1);
+  PlayerData::LevelAndExp.Init(level, nullptr);
+  EXPECT_TRUE(LocalSkillAndEffect::Skills().empty());
+  EXPECT_EQ(me->nameText->color(), InGameColor::InGameColorConst::SelfName());
+  PlayerData::LevelAndExp.Init(before, jobs);
+  Career::Instance().ResetForTests();
 }
 
 TEST_F(SkillLooksTest, AnotherPlayersCharacterShowsOnlyItsPublicLooks) {

@@ -20,6 +20,15 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 R = "Assets/QvResources/"
 # The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
 BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
+# The event menu's page templates (factories the event folder registers under "SubEvent/<name>" and
+# "SectionEvent/<name>") and the sections' banners ("EventBanner/<section>_banner.png").
+EVENT_SUB_EVENTS = ["subevent00016", "subevent00044", "subevent00045",
+                    "subevent00049", "subevent00050", "subevent00051", "subevent00052"]
+EVENT_SECTIONS = ["sectionevent00002", "sectionevent00019", "sectionevent00028", "sectionevent00049",
+                  "sectionevent00018", "sectionevent00032", "sectionevent00040", "sectionevent00041",
+                  "sectionevent00042"]
+EVENT_BANNERS = ["sectionevent00002", "sectionevent00019", "sectionevent00028", "sectionevent00049",
+                 "sectionevent00018", "sectionevent00032", "sectionevent00040", "sectionevent00041"]
 
 # The 26 preload tags in the client's order, each with the group label of its assets.
 TAGS = [
@@ -447,13 +456,26 @@ def furniture_shape(subtype, long_, width, height):
         return [(0, 0, z0, x1, 0.05, 0)]
     if subtype in ("wallpaper", "background"):
         return [(0, 0, z0, x1, h, z0 + 0.1)]
+    if subtype == "rock":
+        return [(0, 0, z0, x1, h * 0.6, 0), (x1 * 0.2, h * 0.6, z0 * 0.8, x1 * 0.75, h, z0 * 0.25)]
+    if subtype == "pier":
+        posts = [(x, 0, z, x + leg, 0.3, z + leg) for x in (0, x1 - leg) for z in (z0, -leg)]
+        return [(0, 0.3, z0, x1, 0.4, 0)] + posts
+    if subtype == "pad":
+        return [(0.1, 0, z0 + 0.1, x1 - 0.1, 0.06, -0.1)]
     return [(0, 0, z0, x1, h, 0)]
 
 
-def model(address, long_, width, height, slots, subtype="etc"):
+# The town's pieces that stand in the world as something to see rather than by their category's
+# shape: item id -> (shape, colour).
+PIECE_LOOKS = {"foe00013__": ("pier", "#9C7A54"), "foe00014__": ("rock", "#7E828C"),
+               "foi00002__": ("pad", "#E0B85A"), "foi00004__": ("pad", "#6FC3D9")}
+
+
+def model(address, long_, width, height, slots, subtype="etc", color=None):
     vertices, triangles = boxes_mesh(furniture_shape(subtype, long_, width, height))
     return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots,
-            "color": FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
+            "color": color or FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
 
 
 def onsen_water():
@@ -511,9 +533,10 @@ def furniture_assets():
                            "materialSlots": 1, "color": FURNITURE_COLORS["walkingarea"]})
             continue
         size = items[item_id]["masterItem"].get("furniture") or {}
+        shape, color = PIECE_LOOKS.get(item_id, (categories[item_id[:3]]["subtype"], None))
         models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
                             size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1),
-                            categories[item_id[:3]]["subtype"]))
+                            shape, color))
         for entry in record["texture"].split(","):
             fields = entry.split(":")
             for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
@@ -661,6 +684,7 @@ ASSETS = {
                 scene("SceneNavigator/UserProfile.scene", "UserProfile"),
                 scene("SceneNavigator/RingBell.scene", "RingBell"),
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
+                scene("SceneNavigator/EventMenu.scene", "EventMenu"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),
                 scene("SceneNavigator/Index.scene", "Index"),
                 scene("SceneNavigator/Club.scene", "Club"),
@@ -721,7 +745,11 @@ ASSETS = {
     "g_Animation": [text(R + "Animation/Avatar/avatar_base.controller", {"layers": ["base", "face"]})],
     "g_Store": [loose("store/pack001.png", 512, 256, 1500), loose("store/pack002.png", 512, 256, 1500)],
     "g_Partygame": [scene("PartyGame/Ravov Udoru.scene", "PartyGame/Ravov Udoru"),
-                    scene("PartyGame/RuDiruDivove.scene", "PartyGame/RuDiruDivove")],
+                    scene("PartyGame/RuDiruDivove.scene", "PartyGame/RuDiruDivove")] +
+                   # VuduvAdido's characters: the local player's and the other players'.
+                   [prefab(R + "Partygames/VuduvAdido/Prefabs/Characters/%s.prefab" % name,
+                           "Partygames/VuduvAdido/Prefabs/Characters/" + name)
+                    for name in ["VuduvAdidoLocalPlayer", "VuduvAdidoOnlinePlayer"]],
     "g_Arcadegame": [scene("ArcadeMinigame/%s.scene" % name, "ArcadeMinigame/" + name) for name in
                      ["Vedav Azu", "Dazida Duv Eva", "Reva Da Vo", "Redi Zav Udidi", "Didoruzeru Zevudavu",
                       "Duz Uda Vireva"]],
@@ -733,7 +761,13 @@ ASSETS = {
     "g_Notice": [loose("notice/notice001.png", 640, 360, 1500)] +
                 [loose("Notice/%s.png" % name, 1024, 512, 1500) for name in BANNER_PICTURES],
     "g_GachaDetail": [loose("gacha/detail001.png", 640, 360, 1500)] + detail_pages(),
-    "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"])],
+    "g_Event": [atlas("Event", ["event_songkran", "event_loykratong", "event_newyear"] +
+                      # The event games: the scratch card's symbols and covers, the dice nodes and costume icons.
+                      ["card_pattern_%02d" % n for n in range(10)] + ["cover%d" % n for n in range(6)] +
+                      ["checkin01", "checkin02", "icon_costume", "sectionevent00049_costume"])] +
+               [prefab("SubEvent/%s.prefab" % name, "SubEvent/" + name) for name in EVENT_SUB_EVENTS] +
+               [prefab("SectionEvent/%s.prefab" % name, "SectionEvent/" + name) for name in EVENT_SECTIONS] +
+               [loose("EventBanner/%s_banner.png" % name, 512, 128, 900) for name in EVENT_BANNERS],
     "g_Avatar": [atlas("Wing", ["cwg00001__", "cwg00002__"]), atlas("Bag", ["cbg00001__"]),
                  prefab(R + "Prefabs/Avatar/AvatarRoot.prefab", "Prefabs/Avatar/AvatarRoot"),
                  skeleton_data(R + "Graphic/avatar/skeleton/Avatar.json", avatar_skeleton())] + avatar_parts() +
@@ -750,6 +784,16 @@ ASSETS = {
                  PROFILE_LOOK_IMAGES,
 }
 
+# The event menu's milestone, pirate-fight, progress and splash-water pages with the frames of their
+# sub-events and the sections' banners.
+EVENT_TRACK_SUB_EVENTS = ["subevent00001", "subevent00039", "subevent00040", "subevent00041"]
+EVENT_TRACK_SECTIONS = ["sectionevent00006", "sectionevent00027", "sectionevent00039", "sectionevent00047",
+                        "sectionevent00048", "sectionevent00050", "sectionevent00051", "sectionevent00052",
+                        "sectionevent00053", "sectionevent00054", "sectionevent00055", "sectionevent00056",
+                        "sectionevent00057"]
+ASSETS["g_Event"] += ([prefab("SubEvent/%s.prefab" % name, "SubEvent/" + name) for name in EVENT_TRACK_SUB_EVENTS] +
+                      [prefab("SectionEvent/%s.prefab" % name, "SectionEvent/" + name) for name in EVENT_TRACK_SECTIONS] +
+                      [loose("EventBanner/%s_banner.png" % name, 512, 128, 900) for name in EVENT_TRACK_SECTIONS])
 
 
 # The icons of the sprites: a glyph (from the emoji and symbol fonts the view draws with) and a tile
@@ -758,6 +802,10 @@ ASSETS = {
 ICON_GLYPHS = [
     # The notice banners' content pictures.
     (r"^banner_", "\U0001F4E2", "#FFE9C7"),
+    # The event pages' banners, the scratch card's symbols and covers, the dice board's pictures.
+    (r"^sectionevent\d+_banner$", "\U0001F389", "#FFE3F1"), (r"^card_pattern_\d+$", "\U0001F0CF", "#FFF4D6"),
+    (r"^cover\d+$", "\u2753", "#D9E4F5"), (r"^checkin\d+$", "\U0001F4C5", "#E4F5D9"),
+    (r"^icon_costume$", "\U0001F457", "#F5E1FF"), (r"^sectionevent\d+_costume$", "\U0001F457", "#F5E1FF"),
     # Currencies, the HUD's menu and close buttons, genders.
     (r"icon_cur_currency01$", "\U0001FA99", "#FFE08A"), (r"icon_cur_currency02$", "\U0001F319", "#C9D8FF"),
     (r"icon_cur_currency03$", "\U0001F48E", "#BFF0FF"), (r"icon_cur_currency04$", "\u2B50", "#FFF1A8"),
@@ -854,6 +902,11 @@ ARCADE_GLYPHS = {
     "arcade_shot": "\U0001F4A5", "arcade_splash": "\U0001F4A6", "arcade_bunny": "\U0001F430",
     "arcade_carrot": "\U0001F955", "arcade_wheel": "\U0001F3AF",
 }
+# The pictures of the board-game collection's boxes: the game and its modes.
+BOARD_GAME_GLYPHS = {
+    "boardgame_spyfall": ("\U0001F575", "#DCD3F5"), "boardgame_spyfall_text": ("\U0001F4AC", "#D8F0FF"),
+    "boardgame_spyfall_voice": ("\U0001F3A4", "#F0E0FF"),
+}
 # The level bands of the HUD's experience bar: plain tiles in the level colours.
 LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]
 
@@ -861,7 +914,7 @@ LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
     knows, its glyph and tint; the level bands as tiles without a glyph; the buttons' labels; the
-    arcade scenes' figures."""
+    arcade scenes' figures; the board-game collection's pictures."""
     names = []
     for bundle_assets in assets.values():
         for a in bundle_assets:
@@ -883,6 +936,8 @@ def sprite_icons(assets):
         table.setdefault(name, {"glyph": glyph, "tint": tint})
     for name, glyph in ARCADE_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
+    for name, (glyph, tint) in BOARD_GAME_GLYPHS.items():
+        table.setdefault(name, {"glyph": glyph, "tint": tint})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 
 

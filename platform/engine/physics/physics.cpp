@@ -586,6 +586,58 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return met;
 }
 
+namespace {
+
+struct SphereOverlapVisit {
+  Shape sphere;
+  Collider** results = nullptr;
+  int capacity = 0;
+  int count = 0;
+  std::uint32_t layerMask = 0;
+  bool hitTriggers = false;
+};
+
+bool VisitSphereOverlap(Component* component, void* context) {
+  auto& visit = *static_cast<SphereOverlapVisit*>(context);
+  if (visit.count >= visit.capacity) return false;
+  auto* c = static_cast<Collider*>(component);
+  if (!Takes(c) || (c->isTrigger && !visit.hitTriggers)) return true;
+  const int layer = c->gameObject()->layer();
+  if (layer < 0 || layer > 31 || ((visit.layerMask >> layer) & 1u) == 0) return true;
+  Shape s;
+  if (MakeShape(*c, s, true) && ShapesOverlap(visit.sphere, s)) visit.results[visit.count++] = c;
+  return visit.count < visit.capacity;
+}
+
+}  // namespace
+
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
+                                   std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+  if (!(radius >= 0) || results == nullptr || capacity <= 0) return 0;
+  SphereOverlapVisit visit;
+  visit.sphere.kind = Shape::Kind::Segment;
+  visit.sphere.a = center;
+  visit.sphere.b = center;
+  visit.sphere.radius = radius;
+  BoundsOfPoints(visit.sphere, &center, 1, radius);
+  visit.results = results;
+  visit.capacity = capacity;
+  visit.layerMask = layerMask;
+  visit.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                      (triggers == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+  Object::VisitSceneComponentsOfType(typeid(Collider), Object::IsOfType<Collider>, false, VisitSphereOverlap, &visit);
+  return visit.count;
+}
+
+Vector3 Physics::BoundsCenter(const Collider& collider) {
+  Shape s;
+  if (!MakeShape(collider, s, true)) {
+    const Transform* t = collider.transform();
+    return t ? t->position() : Vector3{};
+  }
+  return (s.min + s.max) * 0.5f;
+}
+
 void PhysicsScene::EvaluateTriggers() {
   (void)manager_;
   // Only pairs with a trigger side overlap in messages: with no trigger taking part, no shape is

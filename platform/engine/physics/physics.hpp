@@ -77,6 +77,13 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                               std::uint32_t layerMask = AllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // OverlapSphere's colliders written into the caller's buffer, the first `capacity` of them in
+  // scene order; the count written. Allocates nothing (a mesh counts by its bounds).
+  static int OverlapSphereNonAlloc(const Vector3& center, float radius, Collider** results, int capacity,
+                                   std::uint32_t layerMask = AllLayers,
+                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The centre of the collider's world bounds; its object's position when it has no volume.
+  static Vector3 BoundsCenter(const Collider& collider);
 };
 
 // Many rays against the same colliders: the colliders Physics::Raycast would consider, gathered

@@ -47,6 +47,9 @@ struct ScenePicture {
   int height = 0;
   const Color32* pixels = nullptr;
   std::vector<Color32> owned;
+  // Not one pixel shows: a picture of its size that was never painted (a bundle's texture record
+  // gives one), which holds nothing to show on a mesh.
+  bool clear = false;
 };
 
 // An affine map, local space to the camera's view space (x right, y up, z forward).
@@ -384,6 +387,7 @@ struct SceneRenderer::Impl {
         picture = std::make_unique<ScenePicture>();
         picture->owned = image->GetPixels32();
         picture->pixels = picture->owned.data();
+        picture->clear = std::none_of(picture->owned.begin(), picture->owned.end(), [](Color32 c) { return c.a != 0; });
         if (picture->owned.size() != static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height())) {
           picture.reset();
         }
@@ -776,6 +780,8 @@ struct SceneRenderer::Impl {
       ++stats.renderersDrawn;
       const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
       if (texture) shade.picture = PictureOf(texture);
+      // A texture never painted hides the mesh under it entirely: it has no pixels to show.
+      if (shade.picture != nullptr && shade.picture->clear) shade.picture = nullptr;
       if (item.video && !shade.picture) {
         // The player decodes no frames: the screen shows a still of the square instead of its
         // material's plain colour.

@@ -26,7 +26,8 @@
 // A sprite whose texture has no pixels shows the picture the picture source gives for its name
 // (the content's icon of that name, as the canvases show it), when it gives one. A mesh without
 // triangles, a texture or sprite without pixels otherwise draws as a tile in its tint (a checker of
-// two shades) and is logged once. A camera whose view is empty, or a renderer no camera
+// two shades) and is logged once; a mesh's texture whose pixels are all clear (a picture of its
+// size only, as a bundle's texture record gives, never painted) counts as one without pixels. A camera whose view is empty, or a renderer no camera
 // sees, costs nothing beyond its box test. Drawing reads the scene and never changes it.
 #include <cstdint>
 #include <functional>

@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "event/event_noti.hpp"
 #include "event/leaderboard/leaderboard_manager.hpp"
 #include "event/leaderboard/leaderboard_panel.hpp"
 #include "player/player_data.hpp"
@@ -54,11 +55,18 @@ class ManualButton final : public BaseSideButton {
   }
 };
 
-// Shown while an event runs; the game has no seasonal event yet.
+// Shown while the event menu has an event to list: the badges' map is rebuilt first (the
+// server-wide stats read again); a failed read keeps the button as it was.
 class EventButton final : public BaseSideButton {
  public:
   using BaseSideButton::BaseSideButton;
-  void SetupButton(const HudLocation&) override { SetActiveButton(false); }
+  void SetupButton(const HudLocation&) override { RefreshShown(buttonObject).Forget(); }
+
+ private:
+  static lv::engine::Task<void> RefreshShown(lv::engine::Ref<lv::engine::GameObject> button) {
+    co_await Event::EventNoti::RefreshNotiDatas();
+    if (lv::engine::GameObject* shown = button.Get()) SetShown(shown, Event::EventNoti::HasNotiEnable());
+  }
 };
 
 class StickerBookButton final : public BaseSideButton {

@@ -39,6 +39,7 @@
 #include "localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "work/effect_manager.hpp"
+#include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
@@ -361,6 +362,8 @@ Task<void> MainGameController::SyncInitialGameData() {
   if (!IsEmptyResponse(answer)) {
     PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), answer.RewardSetData);
   }
+  // The skills of the synced record on the player's character, in full.
+  LocalSkillAndEffect::InitSelf(std::nullopt, true);
   // The login boards' claimable kinds, the reward badge and the online timer from the merged state.
   RewardManager::Instance().Init();
   // The first-step chain is built afresh for this start; a store product paid for before the game

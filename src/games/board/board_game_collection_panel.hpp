@@ -27,6 +27,9 @@ struct BoardGameLocalizedKey {
   static constexpr std::string_view PlayGame = "Playgame";
   static constexpr std::string_view Disconnected = "Disconnect";
   static constexpr std::string_view CollectionHeaderTitle = "Collection_Header_Title";
+  static constexpr std::string_view SpyfallTitle = "Spyfall_Title";
+  static constexpr std::string_view SpyfallTextModeTitle = "Spyfall_Text_Mode_Title";
+  static constexpr std::string_view SpyfallVoiceModeTitle = "Spyfall_Voice_Mode_Title";
 };
 
 class BoardGamePlayOption;
@@ -34,6 +37,9 @@ class BoardGamePlayOption;
 class BoardGameElementBox : public lv::engine::Cloneable<BoardGameElementBox> {
  public:
   BoardGameType gameType = BoardGameType::None;
+  // The game's or variant's name on the box, and its text key among the board games' texts.
+  lv::engine::Ref<lv::engine::ui::Text> titleLabel;
+  std::string titleKey;
   lv::engine::Ref<lv::engine::ui::Text> playLabel;
   lv::engine::Ref<lv::engine::ui::Button> playButton;
   lv::engine::Ref<BoardGamePlayOption> playOption;
@@ -67,7 +73,8 @@ class BoardGameCollectionPanel : public NavigationNode {
   void Initialize();
   virtual void OnElementPlayRequest(BoardGameType gameType);
 
-  // The template: Spyfall's box with its two variants.
+  // The template: a sheet with the header and Spyfall's box (its picture, name and play button),
+  // and the variants' sub-panel over it with a box for each of the two modes.
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
 };

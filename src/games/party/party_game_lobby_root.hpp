@@ -90,7 +90,7 @@ class PartyGameLobbyRoot : public lv::engine::Cloneable<PartyGameLobbyRoot, Exte
 
   // The host's actions: the room's settings with a password ("" opens the room), the start.
   void EditPassword(std::string password);
-  void RequestStart();
+  virtual void RequestStart();
   // The player leaves for the own room; the host's leave ends the match for everybody.
   void Leave();
 
@@ -103,9 +103,11 @@ class PartyGameLobbyRoot : public lv::engine::Cloneable<PartyGameLobbyRoot, Exte
   ePartyGame PartyGameType() const override { return game; }
   void OnDestroy() override;
 
+  // The message's alert, then home.
+  void ShowThenLeave(const std::string& message, bool joined);
+
  private:
   void ApplyReadyMap(const std::string& payload);
-  void ShowThenLeave(const std::string& message, bool joined);
 
   State state_ = State::Init;
   // The last ready map that came before the join had finished.

@@ -1,6 +1,7 @@
 #include "games/vuduvadido/kkr_game_manager.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -10,6 +11,11 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/debug.hpp"
+#include "protocol/party_game_codes.hpp"
+#include "engine/transform.hpp"
+#include "localization/localization_system.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
+#include "world/characters/character.hpp"
 
 namespace Lumaville {
 
@@ -33,6 +39,12 @@ std::optional<T> Read(std::string_view payload, std::int64_t code) {
     Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " does not parse: " + e.what());
     return std::nullopt;
   }
+}
+
+// The character's own defaults (the match's with its skills' walking speed); the given ones before it has stats.
+Stats DefaultStatsOf(IKKRCharacterController& character, const Stats& fallback) {
+  StatsHandler* stats = character.statsHandler();
+  return stats != nullptr ? stats->defaultStats : fallback;
 }
 
 std::string Place(KKRPoint at) { return lv::FormatNumber(at.x, "F1") + ", " + lv::FormatNumber(at.z, "F1"); }
@@ -160,13 +172,17 @@ void KKRGameManager::OnState(const std::string& payload) {
   switch (state) {
     case kPlaying:
       ClearGameInfo();
+      startLeft_.reset();
+      for (const auto& [id, character] : characters_) character->ResetAll();
       AddLine("The round begins");
       break;
     case kVictory:
       AddLine("Victory");
+      for (const auto& [id, character] : characters_) character->ResetAll();
       break;
     case kLose:
       AddLine("Defeat");
+      for (const auto& [id, character] : characters_) character->ResetAll();
       break;
     case kLobby:
       escapeLeft_.reset();
@@ -187,6 +203,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!map) return;
       house_.Load();
       if (!house_.Build(map->randomZone)) return;
+      loadingCover_ = false;
       std::string rooms;
       for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
       AddLine("The house: " + rooms);
@@ -211,6 +228,11 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const KKRRoom* room = house_.RoomAt(player.at);
       AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
       if (spawn->playerId == localId_) lightOn_ = true;
+      // The master data's stats; the push's own while the master data holds no hit points.
+      ApplyToCharacter(spawn->playerId, [this, &spawn](IKKRCharacterController& character) {
+        character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : spawn->stat), true);
+        character.ExecuteResurection();
+      });
       return;
     }
     case KKRGameOpCode::GetItem: {
@@ -243,6 +265,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       KKRPlayerRuntimeInfo* player = hide ? Player(hide->playerId) : nullptr;
       if (player == nullptr) return;
       player->hidden = hide->isHide;
+      ApplyToCharacter(hide->playerId, [&hide](IKKRCharacterController& character) { character.ExecuteHide(hide->isHide); });
       AddLine(player->name + (hide->isHide ? " hides in a jar" : " leaves the jar"));
       return;
     }
@@ -291,6 +314,13 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         player->state = KKRPlayerState::Dead;
         AddLine(player->name + " is down");
       }
+      ApplyToCharacter(hp->playerId, [&hp](IKKRCharacterController& character) {
+        StatsHandler* stats = character.statsHandler();
+        if (stats == nullptr) return;
+        Stats changed = stats->stats;
+        changed.hp = static_cast<float>(hp->hp);
+        character.SetStatsValue(changed, false);
+      });
       return;
     }
     case KKRGameOpCode::Resurrected: {
@@ -299,6 +329,10 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (player == nullptr) return;
       if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
       AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
+      ApplyToCharacter(up->targetPlayerId, [this](IKKRCharacterController& character) {
+        character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats), true);
+        character.ExecuteResurection();
+      });
       return;
     }
     case KKRGameOpCode::Decipher:
@@ -316,6 +350,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       }
       if (player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
       AddLine(player->name + " escaped");
+      ApplyToCharacter(id, [](IKKRCharacterController& character) { character.Exited(); });
       if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
       return;
     }
@@ -407,6 +442,119 @@ void KKRGameManager::OnSecond() {
   if (*escapeLeft_ > 0) --*escapeLeft_;
 }
 
+// ---- characters
+
+
+void KKRGameManager::SendPeer(std::int64_t code, std::optional<std::string> payload) {
+  if (peerSender_) peerSender_(code, std::move(payload));
+}
+
+void KKRGameManager::RegisterCharacter(const std::string& userId, IKKRCharacterController* character) {
+  if (character == nullptr) return;
+  characters_[userId] = character;
+}
+
+void KKRGameManager::UnregisterCharacter(const std::string& userId, const IKKRCharacterController* character) {
+  const auto it = characters_.find(userId);
+  if (it != characters_.end() && it->second == character) characters_.erase(it);
+}
+
+IKKRCharacterController* KKRGameManager::CharacterOf(const std::string& userId) const {
+  const auto it = characters_.find(userId);
+  return it == characters_.end() ? nullptr : it->second;
+}
+
+void KKRGameManager::MarkDead(const std::string& userId) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player != nullptr && player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Dead;
+}
+
+void KKRGameManager::MarkAlive(const std::string& userId) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player != nullptr && player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
+}
+
+void KKRGameManager::MarkEscape(const std::string& userId) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player != nullptr && player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
+}
+
+void KKRGameManager::SetHealthPlayer(const std::string& userId, float health) {
+  if (KKRPlayerRuntimeInfo* player = Player(userId)) player->health = health;
+}
+
+void KKRGameManager::ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat) {
+  std::string text = LocalizationSystem::GetKKRLocalized(messageId);
+  if (!isUseFormat) {
+    AddLine(userName + ": " + text);
+    return;
+  }
+  // The name in the format's place; a format without one shows the name before it.
+  const std::size_t at = text.find("{0}");
+  AddLine(at == std::string::npos ? userName + " " + text : text.replace(at, 3, userName));
+}
+
+void KKRGameManager::ActiveSearchMark(const std::string& furnitureId) {
+  if (KKRFurniture* furniture = house_.FindFurniture(furnitureId)) furniture->marked = true;
+}
+
+void KKRGameManager::StartCountdownDoorLock() {
+  if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
+}
+
+void KKRGameManager::SendClientStartingGameMessage() {
+  if (startLeft_) return;
+  loadingCover_ = true;
+  if (lobbyPeerSender_) lobbyPeerSender_(static_cast<std::int64_t>(PartyGameLobbyOpCode::ClientOnly_Starting));
+  startIsHost_ = true;
+  startLeft_ = kHostStartSeconds;
+  startSecondShown_ = -1;
+  AddLine("The round starts in " + std::to_string(static_cast<std::int32_t>(kHostStartSeconds)) + " s");
+}
+
+void KKRGameManager::OnReceiveGameStarting() {
+  startIsHost_ = false;
+  startLeft_ = kOthersStartSeconds;
+  startSecondShown_ = -1;
+  loadingCover_ = true;
+  AddLine("The host starts the round");
+}
+
+void KKRGameManager::CancelStartGame() {
+  startLeft_.reset();
+  loadingCover_ = false;
+  AddLine(LocalizationSystem::GetPartyGameLocalized("OtherPlayerJoin"));
+}
+
+void KKRGameManager::OnPlayerJoined() {
+  if (startLeft_ || (loadingCover_ && state_ == kLobby)) CancelStartGame();
+}
+
+void KKRGameManager::UpdateStartCountdown(float deltaTime) {
+  if (!startLeft_) return;
+  *startLeft_ -= deltaTime;
+  const auto second = static_cast<std::int32_t>(std::ceil(*startLeft_));
+  if (startIsHost_ && second > 0 && second != startSecondShown_) {
+    startSecondShown_ = second;
+    AddLine("GameStarting : " + std::to_string(second) + " s.");
+  }
+  if (*startLeft_ > 0) return;
+  startLeft_.reset();
+  if (startIsHost_) {
+    Send(static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame), std::nullopt);
+    return;
+  }
+  // The wait ended without a map: a player still in the lobby gets the lobby back.
+  if (state_ != kPlaying) {
+    loadingCover_ = false;
+    AddLine("The start did not come");
+  }
+}
+
+void KKRGameManager::ApplyToCharacter(const std::string& userId, const std::function<void(IKKRCharacterController&)>& apply) {
+  if (IKKRCharacterController* character = CharacterOf(userId)) apply(*character);
+}
+
 // ---- requests
 
 void KKRGameManager::Send(std::int64_t code, std::optional<std::string> payload) {
@@ -418,6 +566,11 @@ bool KKRGameManager::WalkTo(KKRPoint at) {
   if (local == nullptr || local->state != KKRPlayerState::Alive) return false;
   local->at = at;
   local->hidden = false;
+  // The body stands there too (placed as it is; the request below tells the world).
+  if (auto* body = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_))) {
+    const lv::engine::Vector3 now = body->GetCharacter() != nullptr ? body->GetCharacter()->transform()->position() : body->Position();
+    PlaceCharacterAt(*body, lv::engine::Vector3{at.x, now.y, at.z});
+  }
   PlayerMovedMessage moved;
   moved.PlayerId = localId_;
   moved.PosX = at.x;
@@ -429,8 +582,15 @@ bool KKRGameManager::WalkTo(KKRPoint at) {
 bool KKRGameManager::WalkToRoom(std::string_view room) {
   const KKRRoom* found = house_.FindRoom(room);
   if (found == nullptr) return false;
+  const KKRRoom* before = LocalRoom();
+  const std::string left = before != nullptr ? before->id : std::string();
   if (!WalkTo(found->at)) return false;
   AddLine("Walked to the " + found->name + " at " + Place(found->at));
+  // The other clients see the player come in through the door of the room's upper left corner.
+  if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_)); local != nullptr && left != found->id) {
+    local->SendChangeRoomMessage(left, found->id, static_cast<std::int32_t>(DoorAnchor::UperLeft));
+    local->SetArriveRoomId(found->id, true);
+  }
   return true;
 }
 

@@ -12,11 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "data/records/stats.hpp"
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
 
 namespace Lumaville {
+
+class IKKRCharacterController;
 
 enum class KKRItemType : std::int32_t { None = 0, Mystic = 1, Key = 2, Consumable = 3, CipherDigit = 4 };
 
@@ -54,6 +57,8 @@ struct KKRPlayerRuntimeInfo {
   KKRPoint at;
   std::int32_t hp = 0;
   bool hidden = false;
+  // The HUD's health of the player: hp over the master default.
+  float health = 0;
 };
 
 class KKRGameManager {
@@ -75,6 +80,59 @@ class KKRGameManager {
   void SetLocalPlayer(std::string userId) { localId_ = std::move(userId); }
   void SetPlayerName(const std::string& userId, const std::string& name);
 
+  // Peer messages of the game (state Game, code 100-110) to every other client.
+  using PeerSender = std::function<void(std::int64_t code, std::optional<std::string> payload)>;
+  void SetPeerSender(PeerSender sender) { peerSender_ = std::move(sender); }
+  void SendPeer(std::int64_t code, std::optional<std::string> payload);
+  void SendRequest(std::int64_t code, std::optional<std::string> payload) { Send(code, std::move(payload)); }
+  const std::string& LocalId() const { return localId_; }
+  std::string NameOfPlayer(const std::string& userId) const { return NameOf(userId); }
+
+  // The players' characters by user id; the world's pushes reach them through it.
+  void RegisterCharacter(const std::string& userId, IKKRCharacterController* character);
+  void UnregisterCharacter(const std::string& userId, const IKKRCharacterController* character);
+  IKKRCharacterController* CharacterOf(const std::string& userId) const;
+  // The runtime status a character sets; a gone player stays gone.
+  void MarkDead(const std::string& userId);
+  void MarkAlive(const std::string& userId);
+  void MarkEscape(const std::string& userId);
+  // The HUD's health of a player.
+  void SetHealthPlayer(const std::string& userId, float health);
+
+  // The players' stats of the master data and the match's difficulty (1 Normal).
+  Stats DefaultPlayerStats;
+  std::int32_t difficulty = 1;
+
+  // An announcement line: the display name before the text of its key (formatted: the name in it).
+  void ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat);
+  // Another client's finished search marks the furniture here too.
+  void ActiveSearchMark(const std::string& furnitureId);
+  // The door-lock countdown another client started (the escape's 60 s).
+  void StartCountdownDoorLock();
+  // The lobby's start countdown. The host tells the others (lobby peer 99) and asks the world to
+  // start (617) when its 5 s end; the others wait 10 s under the loading cover. A player joining
+  // meanwhile cancels it ("OtherPlayerJoin").
+  static constexpr float kHostStartSeconds = 5;
+  static constexpr float kOthersStartSeconds = 10;
+  using LobbyPeerSender = std::function<void(std::int64_t code)>;
+  void SetLobbyPeerSender(LobbyPeerSender sender) { lobbyPeerSender_ = std::move(sender); }
+  void SendClientStartingGameMessage();
+  // The host's client began the start countdown.
+  void OnReceiveGameStarting();
+  void CancelStartGame();
+  // A player joined the match: a running start is cancelled.
+  void OnPlayerJoined();
+  // The countdown's frame; the host's end sends 617.
+  void UpdateStartCountdown(float deltaTime);
+  bool StartingCountdown() const { return startLeft_.has_value(); }
+  // The loading cover while a start is under way (until the map is drawn or the start cancelled).
+  bool LoadingCover() const { return loadingCover_; }
+  void HideLoadingCover() { loadingCover_ = false; }
+  // The cipher panel as the machine opens it; closed on going down.
+  void OpenCipherPanel() { cipherPanelOpen_ = true; }
+  void CloseCipherPanel() { cipherPanelOpen_ = false; }
+  bool CipherPanelOpen() const { return cipherPanelOpen_; }
+
   // A push of the round (wire type 5) and the answer to a decipher (642).
   void OnServerPush(std::int64_t code, const std::string& payload);
   void OnDecipherResponse(const std::string& data);
@@ -92,6 +150,7 @@ class KKRGameManager {
   KKRHouse& House() { return house_; }
   const KKRInventory& Bag() const { return bag_; }
   const KKRGhostManager& GhostManager() const { return ghosts_; }
+  KKRGhostManager& GhostManagerForCharacters() { return ghosts_; }
   bool LightOn() const { return lightOn_; }
   bool RingEnabled() const { return ringEnabled_; }
   bool Solved() const { return solved_; }
@@ -135,8 +194,17 @@ class KKRGameManager {
   KKRPlayerRuntimeInfo* Player(const std::string& userId);
   std::string NameOf(const std::string& userId) const;
   void OnState(const std::string& payload);
+  void ApplyToCharacter(const std::string& userId, const std::function<void(IKKRCharacterController&)>& apply);
 
   Sender sender_;
+  PeerSender peerSender_;
+  std::map<std::string, IKKRCharacterController*> characters_;
+  LobbyPeerSender lobbyPeerSender_;
+  std::optional<float> startLeft_;
+  bool startIsHost_ = false;
+  std::int32_t startSecondShown_ = -1;
+  bool loadingCover_ = false;
+  bool cipherPanelOpen_ = false;
   std::string localId_;
   std::map<std::string, std::string> names_;
   State state_ = kInit;

@@ -2,13 +2,24 @@
 
 #include <boost/json.hpp>
 
+#include <exception>
 #include <utility>
 
 #include "data/records/party_game/party_game_records.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
+#include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "games/party/party_game_character_control.hpp"
+#include "games/party/party_game_localize_key.hpp"
+#include "localization/localization_system.hpp"
 #include "engine/game_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/transform.hpp"
+#include "games/vuduvadido/kkr_interaction_system.hpp"
+#include "world/characters/character.hpp"
+#include "world/player_character.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "world/handle_join_leave_match.hpp"
@@ -20,6 +31,9 @@ using lv::engine::Task;
 namespace json = boost::json;
 
 namespace {
+
+// The reach of a piece of furniture's volume.
+constexpr float kFurnitureRadius = 0.4f;
 
 Task<void> SendRequest(std::int64_t code, std::optional<std::string> payload) {
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::move(payload),
@@ -46,25 +60,92 @@ void KKRGameRoot::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(PartyGameSceneKey::kVuduvAdidoScene), [](lv::engine::Scene&) { BuildScene(); });
 }
 
+Character* KKRGameRoot::GetMainCharacter() { return CharacterManager ? CharacterManager->MainCharacter() : nullptr; }
+
+bool KKRGameRoot::IsMainCharacterAbleEmotional() {
+  Character* character = GetMainCharacter();
+  return character != nullptr && character->GetIsAbleEmotional();
+}
+
+Task<void> KKRGameRoot::PrepareForJoin() {
+  std::exception_ptr failure;
+  if (CharacterManager) {
+    try {
+      co_await CharacterManager->Initialize();
+      co_await CharacterManager->OnCreateAndInitlocalCharater();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("The VuduvAdido characters could not be set up: ") + e.what());
+    }
+  }
+  co_await PartyGameLobbyRoot::PrepareForJoin();
+}
+
 void KKRGameRoot::Awake() {
   Root = this;
+  CharacterManager = std::make_shared<KKRCharacterManager>(GameManager);
+  CharacterManager->group = transform();
   GameManager.SetLocalPlayer(PlayerData::UserId);
   GameManager.SetPlayerName(PlayerData::UserId, PlayerData::Name);
   GameManager.SetSender([](std::int64_t code, std::optional<std::string> payload) {
     SendRequest(code, std::move(payload)).Forget();
   });
+  GameManager.SetPeerSender([](std::int64_t code, std::optional<std::string> payload) {
+    std::optional<MatchValue> value;
+    if (payload) value = MatchValue::Of(*payload);
+    NetworkService::SendMatchMessageStateData(MatchOperationCode::PartyGameMsg,
+                                              CreatePartyGameMessage(PartyGameOpCodeState::Game, code, std::move(value)),
+                                              std::string(), std::string())
+        .Forget();
+  });
+  GameManager.SetLobbyPeerSender([](std::int64_t code) {
+    NetworkService::SendMatchMessageStateData(MatchOperationCode::PartyGameMsg,
+                                              CreatePartyGameMessage(PartyGameOpCodeState::Lobby, code, std::nullopt),
+                                              std::string(), std::string())
+        .Forget();
+  });
+  GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();
+}
+
+void KKRGameRoot::RequestStart() {
+  if (!IsLocalPlayeerIsHost() || (lobby && lobby->StartLocked()) || GameManager.StartingCountdown()) return;
+  if (lobby) lobby->StartCooldown();
+  GameManager.SendClientStartingGameMessage();
+}
+
+void KKRGameRoot::GetKicked() {
+  ShowThenLeave(LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::HostKicked), true);
+}
+
+void KKRGameRoot::OnMatchEdited() {
+  if (!IsLocalPlayeerIsHost()) {
+    SendRequest(static_cast<std::int64_t>(PartyGameLobbyOpCode::MarkNotReady), std::nullopt).Forget();
+  }
+  GameManager.difficulty = MatchData().meta.difficulty;
+  GameManager.AddLine(LocalizationSystem::GetPartyGameLocalized("Setting_Was_Edited"));
 }
 
 void KKRGameRoot::Update() {
   // The names of the match's players, and the players who left during the round.
   const std::map<std::string, std::string>& presences = HandleJoinLeaveMatch::PlayerPresences();
-  for (const auto& [id, name] : presences) GameManager.SetPlayerName(id, name);
+  for (const auto& [id, name] : presences) {
+    GameManager.SetPlayerName(id, name);
+    if (present_.insert(id).second && id != PlayerData::UserId) GameManager.OnPlayerJoined();
+  }
+  for (auto it = present_.begin(); it != present_.end();) it = presences.contains(*it) ? std::next(it) : present_.erase(it);
   for (const auto& [id, player] : GameManager.Players()) {
     if (id != PlayerData::UserId && player.state != KKRPlayerState::Disconnected && !presences.contains(id)) {
       GameManager.OnPlayerLeft(id);
       break;
     }
   }
+  GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;
@@ -76,6 +157,7 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
   PartyGameLobbyRoot::OnServerPush(opCode, response, targetUserId);
   if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState)) return;
   GameManager.OnServerPush(opCode, response);
+  if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GenerateMap)) PlaceFurniture();
   if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GameStateChanged) &&
       GameManager.CurrentState() != KKRGameManager::kPlaying) {
     AudioPlayer.StopAllLoopSFX();
@@ -97,6 +179,8 @@ void KKRGameRoot::OnServerResponse(std::int64_t opCode, const std::string& respo
 }
 
 bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::int64_t opCode) {
+  // A refused start takes the host's loading cover away (Start is usable again after its cooldown).
+  if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) GameManager.HideLoadingCover();
   if (!IsRoundRequest(opCode)) return PartyGameLobbyRoot::IsAllowShowErrorPopup(response, opCode);
   boost::system::error_code error;
   const json::value parsed = json::parse(response.Data, error);
@@ -110,6 +194,25 @@ bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::i
     GameManager.AddLine("Refused: " + (message && message->is_string() ? std::string(message->as_string()) : std::string()));
   }
   return ok->as_bool();
+}
+
+void KKRGameRoot::PlaceFurniture() {
+  for (const lv::engine::Ref<lv::engine::GameObject>& object : furnitureObjects_) {
+    if (object) lv::engine::Object::Destroy(object);
+  }
+  furnitureObjects_.clear();
+  for (const KKRFurniture& furniture : GameManager.House().Furniture()) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create("Furniture " + furniture.id, transform());
+    object->SetLayer(KKRCharacterManager::kFurnitureLayer);
+    object->transform()->SetPosition(lv::engine::Vector3{furniture.at.x, 0, furniture.at.z});
+    auto* volume = object->AddComponent<lv::engine::SphereCollider>();
+    volume->radius = kFurnitureRadius;
+    auto* piece = object->AddComponent<KKRFurnitureObject>();
+    piece->decorId = furniture.id;
+    piece->furnitureType = furniture.type;
+    piece->Center = lv::engine::Physics::BoundsCenter(*volume);
+    furnitureObjects_.emplace_back(object);
+  }
 }
 
 std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {

@@ -4,12 +4,14 @@
 // world's pushes and sends the local player's requests, and the audio player of the game's looping
 // effects. The class-wide Root is the running game's root, or none.
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/scene_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
+#include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 
 namespace Lumaville {
@@ -31,7 +33,7 @@ class KKRAudioPlayer {
   int stopCount_ = 0;
 };
 
-class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot> {
+class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot>, public ExternalCharacterModule {
  public:
   // The running VuduvAdido root, or none.
   static inline KKRGameRoot* Root = nullptr;
@@ -40,6 +42,16 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   KKRGameManager GameManager;
   KKRAudioPlayer AudioPlayer;
+  // The players' characters (made when the root wakes, kept by the root).
+  std::shared_ptr<KKRCharacterManager> CharacterManager;
+
+  ExternalCharacterModule* GetExternalCharacterModule() override { return this; }
+  ICharacterManager* GetCharacterManager() override { return CharacterManager.get(); }
+  Character* GetMainCharacter() override;
+  // The local character's own permission (none: no emotions).
+  bool IsMainCharacterAbleEmotional() override;
+  // The characters' module and the local player's character, then the frame's join.
+  lv::engine::Task<void> PrepareForJoin() override;
   // How far a reader that waits for the game's lines in turn has read them.
   std::size_t awaitCursor = 0;
 
@@ -50,6 +62,14 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // lobby's requests keep the frame's rule.
   bool IsAllowShowErrorPopup(const MatchMessageData& response, std::int64_t opCode) override;
 
+  // The host's start: the others told, the world asked after the countdown.
+  void RequestStart() override;
+  // Kicked by the host: the alert "Had_Kicked_By_Host", then home.
+  void GetKicked();
+  // The host edited the room: the local player withdraws its readiness (the host sends nothing) and
+  // is told "Setting_Was_Edited".
+  void OnMatchEdited();
+
   // The lines of the game not yet read by this reader (the index it passes on).
   std::vector<std::string> LinesFrom(std::size_t& next) const;
 
@@ -59,7 +79,13 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   void OnDestroy() override;
 
  private:
+  // The drawn house's furniture as scene objects the interaction system finds.
+  void PlaceFurniture();
+
   float secondTimer_ = 0;
+  // The match's players seen so far (a new one cancels a running start).
+  std::set<std::string> present_;
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
 };
 
 }  // namespace Lumaville

@@ -164,6 +164,25 @@ const KKRRoom* KKRHouse::RoomAt(KKRPoint at) const {
   return nullptr;
 }
 
+KKRPoint KKRHouse::RoomOutPoint(std::string_view roomId, std::int32_t anchor) const {
+  const KKRRoom* room = FindRoom(roomId);
+  if (room == nullptr) return KKRPoint{};
+  // Inside the room, a quarter of the zone from its middle towards the door's corner.
+  const float q = zoneSize_ / 4;
+  switch (anchor) {
+    case 0:
+      return KKRPoint{room->at.x - q, room->at.z + q};
+    case 1:
+      return KKRPoint{room->at.x + q, room->at.z + q};
+    case 2:
+      return KKRPoint{room->at.x - q, room->at.z - q};
+    case 3:
+      return KKRPoint{room->at.x + q, room->at.z - q};
+    default:
+      return room->at;
+  }
+}
+
 std::vector<KKRFurniture*> KKRHouse::FurnitureOf(std::string_view roomId) {
   std::vector<KKRFurniture*> found;
   for (KKRFurniture& f : furniture_) {

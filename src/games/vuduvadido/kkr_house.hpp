@@ -53,6 +53,8 @@ struct KKRFurniture {
   KKRPoint at;
   bool searched = false;
   bool lit = false;
+  // The searched mark a finished search of a Normal match leaves on every client.
+  bool marked = false;
 };
 
 // A room of the drawn house.
@@ -86,6 +88,10 @@ class KKRHouse {
   const KKRRoom* RoomAt(KKRPoint at) const;
   std::optional<KKRPoint> MagicCircle() const { return circle_; }
   std::optional<KKRPoint> ExitDoor() const { return exitDoor_; }
+  // Where a player stands after coming in through the door at that corner (0 upper left, 1 upper
+  // right, 2 lower left, 3 lower right); the room's middle for any other value; the origin for an
+  // unknown room.
+  KKRPoint RoomOutPoint(std::string_view roomId, std::int32_t anchor) const;
   // The furniture of a room, in the description's order.
   std::vector<KKRFurniture*> FurnitureOf(std::string_view roomId);
 

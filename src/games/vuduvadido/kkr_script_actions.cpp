@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "base/culture.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
+#include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -207,6 +209,50 @@ Task<bool> Escape(ScriptPrint print) {
   co_return escaped;
 }
 
+VuduvAdidoLocalCharacterControl* LocalControl() {
+  KKRGameManager* game = Game();
+  return game != nullptr ? dynamic_cast<VuduvAdidoLocalCharacterControl*>(game->CharacterOf(PlayerData::UserId)) : nullptr;
+}
+
+bool Targeted(const std::string& id) {
+  VuduvAdidoLocalCharacterControl* local = LocalControl();
+  const KKRInteractionSystem* system = local != nullptr ? local->interactionSystem.Get() : nullptr;
+  return system != nullptr && system->currentInteractFurniture != nullptr && system->currentInteractFurniture->decorId == id;
+}
+
+// The body beside the furniture, the interaction system's target, then the interact button: a
+// search, the generator's repair, the jar, the torch's pose or the cipher machine, as the
+// furniture's kind asks. A search or repair is waited for until the world answers it.
+Task<bool> InteractWith(ScriptPrint print, std::string id) {
+  KKRGameManager* game = Game();
+  if (game == nullptr || LocalControl() == nullptr || !game->WalkToFurniture(id)) {
+    print("No furniture " + id + " to reach");
+    co_return false;
+  }
+  const std::size_t from = LineCount();
+  std::function<bool()> targeted = [id] { return Targeted(id); };
+  const bool reached = co_await WaitFor(targeted, from, std::chrono::seconds(3));
+  VuduvAdidoLocalCharacterControl* local = LocalControl();
+  if (!reached || local == nullptr) {
+    print("Nothing to interact with at " + id);
+    co_return false;
+  }
+  print("Interacting with " + id);
+  const KKRFurniture* furniture = game->House().FindFurniture(id);
+  const KKRFurnitureType type = furniture != nullptr ? furniture->type : KKRFurnitureType::None;
+  const bool wasLit = game->LightOn();
+  local->InteractObject();
+  if (type != KKRFurnitureType::Furniture && type != KKRFurnitureType::Generator) co_return true;
+  std::function<bool()> done = [id, type, wasLit] {
+    KKRGameManager* now = Game();
+    if (now == nullptr) return false;
+    return type == KKRFurnitureType::Generator ? (wasLit || now->LightOn()) : Searched(id);
+  };
+  const bool answered = co_await WaitFor(done, from, kStepLimit);
+  if (!answered) print("The interaction with " + id + " did not end");
+  co_return answered;
+}
+
 }  // namespace
 
 Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -290,6 +336,8 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_return;
     }
     game->PickReward(*card - 1);
+  } else if (what == "interact" && words.size() == 3) {
+    co_await InteractWith(print, words[2]);
   } else if (what == "bag" && words.size() == 2) {
     print("The bag: " + game->Bag().Describe());
   } else {

@@ -34,6 +34,7 @@
 #include "player/wallet.hpp"
 #include "store/premium/store_manager.hpp"
 #include "store/show_currency.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -384,44 +385,78 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestReroll(lv::engine::Ref<Base
 
 void BaseDailyMissionPanel::CreateRewardMilestone() {
   maxProgressPoint = 0;
+  for (const lv::engine::Ref<RewardLoginItem>& cell : milstoneRewardModule.rewardItems) {
+    if (RewardLoginItem* made = cell.Get()) lv::engine::Object::Destroy(made->gameObject());
+  }
+  milstoneRewardModule.rewardItems.clear();
+  milstoneRewardModule.labels.clear();
   const DailyMissionDataContainer::MilestoneMap* milestones = components_ ? components_->GetMilestoneRewards() : nullptr;
   if (milestones == nullptr || milestones->empty()) {
     // A board without milestones has no strip and nothing to claim.
-    milstoneRewardModule.Clear();
     RenderStrip();
     return;
   }
   std::vector<BaseReward> rewards;
-  std::vector<std::int64_t> amounts;
   const std::int64_t claimedPoint = components_->GetPlayerClaimedPoint();
   std::int32_t lastClaimedIndex = -1;
   std::int32_t position = 0;
   for (const auto& [rewardId, milestone] : *milestones) {
     rewards.push_back(milestone.rewards.empty() ? BaseReward() : milestone.rewards.front());
     const std::int64_t amount = milestone.condition ? milestone.condition->amount : 0;
-    amounts.push_back(amount);
+    milstoneRewardModule.labels.push_back(std::to_string(amount));
     maxProgressPoint = std::max<std::int32_t>(maxProgressPoint, static_cast<std::int32_t>(amount));
     if (amount <= claimedPoint) lastClaimedIndex = position;
     ++position;
   }
+  lv::engine::Transform* holder = uiModule.milestoneCells.Get();
+  for (std::size_t i = 0; i < rewards.size(); ++i) {
+    lv::engine::Transform* at = holder != nullptr ? holder : transform();
+    milstoneRewardModule.rewardItems.emplace_back(RewardLoginItem::Make("Milestone" + std::to_string(i + 1), at));
+  }
   std::map<std::int32_t, std::string> claimable;
   components_->CheckClaimableMilestoneRewards(claimable);
-  milstoneRewardModule.OnFinishInitRewardItem = [amounts](MissionRewardStrip::RewardCell& cell, std::int32_t index) {
-    cell.label = std::to_string(amounts[static_cast<std::size_t>(index)]);
-  };
   lv::engine::Ref<BaseDailyMissionPanel> self(this);
-  milstoneRewardModule.OnCellsChanged = [self] {
-    if (BaseDailyMissionPanel* panel = self.Get()) panel->RenderStrip();
+  // Each cell, once made, shows its milestone's points.
+  milstoneRewardModule.OnFinishInitRewardItem = [self](RewardLoginItem* cell, std::int32_t index) {
+    BaseDailyMissionPanel* panel = self.Get();
+    if (panel == nullptr || cell == nullptr || !cell->dayNumberText) return;
+    cell->dayNumberText->SetText(panel->milstoneRewardModule.GetRewardItemNumberText(index));
   };
   milstoneRewardModule.InitializeRewards(
-      std::move(rewards), [self](std::string rewardId) { return RequestClaimMilestoneReward(self, std::move(rewardId)); },
-      lastClaimedIndex, std::move(claimable), false);
+      rewards, [self](std::string rewardId) { return RequestClaimMilestoneReward(self, std::move(rewardId)); },
+      lastClaimedIndex, claimable, false);
   RenderStrip();
+}
+
+std::vector<BaseDailyMissionPanel::MilestoneCell> BaseDailyMissionPanel::MilestoneCells() const {
+  std::vector<MilestoneCell> cells;
+  for (std::size_t i = 0; i < milstoneRewardModule.rewardItems.size(); ++i) {
+    const RewardLoginItem* cell = milstoneRewardModule.rewardItems[i].Get();
+    MilestoneCell shown;
+    shown.label = milstoneRewardModule.GetRewardItemNumberText(static_cast<std::int32_t>(i));
+    if (cell != nullptr) {
+      if (cell->Data()) shown.reward = *cell->Data();
+      shown.state = cell->ClaimStatus();
+    }
+    cells.push_back(std::move(shown));
+  }
+  return cells;
+}
+
+bool BaseDailyMissionPanel::TapMilestone(std::size_t index) {
+  if (index >= milstoneRewardModule.rewardItems.size()) return false;
+  RewardLoginItem* cell = milstoneRewardModule.rewardItems[index].Get();
+  return cell != nullptr && cell->itemButton && cell->itemButton->Click();
+}
+
+lv::engine::Task<void> BaseDailyMissionPanel::RenderStripNextFrame(lv::engine::Ref<BaseDailyMissionPanel> self) {
+  co_await lv::engine::NextFrame();
+  if (BaseDailyMissionPanel* panel = self.Get()) panel->RenderStrip();
 }
 
 void BaseDailyMissionPanel::RenderStrip() {
   std::string text;
-  for (const MissionRewardStrip::RewardCell& cell : milstoneRewardModule.Cells()) {
+  for (const MilestoneCell& cell : MilestoneCells()) {
     if (!text.empty()) text += " | ";
     text += cell.label + ": " + cell.reward.itemId + " x" + std::to_string(cell.reward.amount) + " [" +
             daily_mission_panel::StateName(cell.state) + "]";
@@ -459,7 +494,8 @@ void BaseDailyMissionPanel::UpdateMilestoneRewardProgress(const std::string& rew
   const DailyMissionDataContainer::MilestoneMap* milestones = components_ ? components_->GetMilestoneRewards() : nullptr;
   const bool isLast = milestones != nullptr && !milestones->empty() && std::prev(milestones->end())->first == rewardId;
   if (!isLast) {
-    RenderStrip();
+    // The strip turns the claimed cell and offers the next once the claim has returned.
+    RenderStripNextFrame(lv::engine::Ref<BaseDailyMissionPanel>(this)).Forget();
     SetOtherDisplay();
     return;
   }
@@ -621,6 +657,9 @@ lv::engine::GameObject* BuildCommon(Node node, BaseDailyMissionPanel*& made, boo
   panel->uiModule.noItemObject = empty;
   panel->uiModule.scrollContent = GameObject::Create("Missions", at)->transform();
   panel->uiModule.milestoneStrip = setting_page::MakeText("Milestones", at);
+  GameObject* strip = setting_page::MakePage("MilestoneStrip", at);
+  panel->uiModule.milestoneCells = strip->transform();
+  panel->milstoneRewardModule.panel = strip;
   panel->uiModule.milestoneRewardProgressText = setting_page::MakeText("MilestoneProgress", at);
   panel->uiModule.expireDateLabel = setting_page::MakeText("ExpireDate", at);
   made = panel;

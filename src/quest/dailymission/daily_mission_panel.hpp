@@ -23,7 +23,7 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "quest/dailymission/mission_reward_strip.hpp"
+#include "event/login/base_login_reward_sub_panel.hpp"
 #include "net/shared_request_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "quest/dailymission/daily_mission_components.hpp"
@@ -111,12 +111,29 @@ class BaseDailyMissionPanel : public NavigationScene {
     lv::engine::Ref<lv::engine::Transform> scrollContent;
     lv::engine::Ref<lv::engine::ui::Text> milestoneRewardProgressText;
     lv::engine::Ref<lv::engine::ui::Text> milestoneStrip;  // the strip's cells as text ("" without a strip)
+    lv::engine::Ref<lv::engine::Transform> milestoneCells;  // where the strip's cells are made
     lv::engine::Ref<Store::ShowCurrency> currency;
     lv::engine::Ref<lv::engine::ui::Text> expireDateLabel;
   };
 
   CommonDailyMissionUI uiModule;
-  MissionRewardStrip milstoneRewardModule;
+  // The milestone strip: the login boards' reward strip, a cell per milestone labelled with its
+  // points; the claimable cells are offered one after another.
+  class MilestoneStrip : public BaseLoginRewardSubPanel {
+   public:
+    std::vector<std::string> labels;
+    std::string GetRewardItemNumberText(std::int32_t index) const override {
+      return index >= 0 && static_cast<std::size_t>(index) < labels.size() ? labels[static_cast<std::size_t>(index)]
+                                                                             : std::string();
+    }
+  };
+  // What a cell of the strip shows.
+  struct MilestoneCell {
+    BaseReward reward;
+    std::string label;
+    eRewardClaimState state = eRewardClaimState::cannotClaim;
+  };
+  MilestoneStrip milstoneRewardModule;
   std::int32_t maxProgressPoint = 0;
   lv::DateTimeOffset openPanelResetTime{};
 
@@ -143,6 +160,11 @@ class BaseDailyMissionPanel : public NavigationScene {
   // The cards in list order.
   std::vector<MissionCard*> Cards() const;
   MissionCard* FindCard(std::string_view missionId) const;
+  // The strip's cells in order (none without milestones).
+  std::vector<MilestoneCell> MilestoneCells() const;
+  bool IsStripShown() const { return !milstoneRewardModule.rewardItems.empty(); }
+  // A tap on the milestone's cell; false when the cell takes no tap now.
+  bool TapMilestone(std::size_t index);
   // The fill of the milestone bar (0 to 1).
   float MilestoneFill() const { return milestoneFill_; }
   bool IsBusy() const { return busy_; }
@@ -155,6 +177,7 @@ class BaseDailyMissionPanel : public NavigationScene {
   void ShowOverlay();
   void HideOverlay();
   void RenderStrip();
+  static lv::engine::Task<void> RenderStripNextFrame(lv::engine::Ref<BaseDailyMissionPanel> self);
 };
 
 class DailyMissionPanel final : public BaseDailyMissionPanel {

@@ -6,6 +6,11 @@
 
 #include "base/format.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "data/game_database.hpp"
+#include "data/npc_data_container.hpp"
+#include "dialog/dialog_manager.hpp"
+#include "dialog/npc_dialog.hpp"
+#include "dialog/npc_dialog_controller.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -19,16 +24,49 @@
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
+#include "store/show_currency.hpp"
+#include "ui/items/category_buttons_module.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
 using lv::engine::GameObject;
+using LeftCategory::eLeftCategoryType;
 
 namespace {
+
+GameObject* MakeQuestPanelObject(const std::string& name, lv::engine::Transform* parent) {
+  GameObject* go = GameObject::Create(name);
+  go->AddComponent<lv::engine::RectTransform>()->SetParent(parent, false);
+  return go;
+}
+
+// The quest type's text key ("main", "general", ...); "" for a number that is no type.
+std::string QuestTypeTextOf(std::uint32_t type) {
+  return type >= 1 && type <= QuestType::texts.size() ? std::string(QuestType::texts[type - 1]) : std::string();
+}
+
+template <class T>
+T* MakeQuestTabTemplate(const std::string& name, lv::engine::Transform* parent) {
+  GameObject* go = MakeQuestPanelObject(name, parent);
+  auto* tab = go->AddComponent<T>();
+  auto* check = MakeQuestPanelObject("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
+  tab->toggle = go->AddComponent<lv::engine::ui::Toggle>();
+  tab->toggle->SetGraphic(check);
+  tab->label = setting_page::MakeText("Label", go->transform());
+  tab->colorAffectedGraphics.emplace_back(MakeQuestPanelObject("Bg", go->transform())->AddComponent<lv::engine::ui::Image>());
+  tab->tagBg = MakeQuestPanelObject("TagBg", go->transform())->AddComponent<lv::engine::ui::Image>();
+  tab->tagLabel = setting_page::MakeText("Tag", tab->tagBg->transform());
+  tab->tagBg->gameObject()->SetActive(false);
+  tab->notiPoint = MakeQuestPanelObject("Noti", go->transform())->AddComponent<NotiPoint>();
+  tab->notiPoint->SetNotiStatus(false);
+  return tab;
+}
 
 // The uid a node parameter names: a number or its text; 0 for anything else.
 std::uint32_t UidOf(const std::any& parameter) {
@@ -48,11 +86,18 @@ std::uint32_t UidOf(const std::any& parameter) {
 }  // namespace
 
 void QuestPanel::WhenOpen() {
+  if (blockPanel) blockPanel->SetActive(true);
+  if (categoryModule) categoryModule->SetDisplayMode(LeftCategory::eDisplayMember::ExtendOnlyOne);
   achievementModule_.InitializeModule(&AchievementManager::Instance());
   NavigationNode::WhenOpen();
   focusQuestIdWhenOpen = initParameters.size() == 1 ? UidOf(initParameters.front()) : 0;
   if (focusQuestIdWhenOpen != 0) {
     if (const auto master = QuestManager::Instance().GetData(focusQuestIdWhenOpen)) SelectedCategory = master->type;
+  }
+  if (currencyUi) {
+    currencyUi->SetMode(Store::ShowCurrency::DisplayMode::Moon);
+    currencyUi->Init(Store::TopupMode::Replace, nullptr);
+    currencyUi->gameObject()->SetActive(true);
   }
   // Opened on a quest: the quest module; without one: the achievements (the switch flips it).
   IsQuestMode = focusQuestIdWhenOpen == 0;
@@ -68,6 +113,7 @@ void QuestPanel::WhenOpen() {
 
 void QuestPanel::WhenClose() {
   IsPanelActive = false;
+  if (currencyUi) currencyUi->OnDestroy();  // lets go of the wallet
   ClearRows();
   NavigationNode::WhenClose();
 }
@@ -76,8 +122,82 @@ void QuestPanel::SwitchPanel() {
   IsQuestMode = !IsQuestMode;
   if (switchLabel) switchLabel->SetText(LocalizationSystem::GetText(IsQuestMode ? "achievement" : "quest"));
   SetPopupTitleKey(IsQuestMode ? "quest" : "achievement");
+  // The switch button's dot tells of the module not shown, as it stands at each switch (a
+  // subscription would outlive the screen's dot).
+  if (notiCate) {
+    notiCate->SetDataNotiPoint(IsQuestMode ? NotiCategory::achievement : NotiCategory::quest, false);
+    notiCate->InitNoti();
+  }
   CreateCategoryAndItems();
   IsPanelActive = true;
+}
+
+void QuestPanel::RecreateInstance() {
+  IsQuestMode = !IsQuestMode;
+  SwitchPanel();
+}
+
+void QuestPanel::OnUpdateCurrency() {
+  if (currencyUi) currencyUi->ShowLastestPlayerCurrency(false);
+}
+
+QuestPanel* QuestPanel::ActivePanel() {
+  // The screen's node on the navigator's stack.
+  for (NodeData* data : SceneNavigator::GetNodeStack()) {
+    if (data == nullptr || data->node != Node::Quest) continue;
+    auto* panel = dynamic_cast<QuestPanel*>(data->nodeObject);
+    if (panel != nullptr && panel->IsPanelActive) return panel;
+  }
+  return nullptr;
+}
+
+NpcDialogController* QuestPanel::QuestDialogController() { return DialogManager::Instance().QuestDialogController(); }
+
+void QuestPanel::BuildTabs(const std::vector<std::uint32_t>& types, std::uint32_t selected) {
+  LeftCategory::CategoryButtonsModule* column = categoryModule.Get();
+  const bool withParents = !IsQuestMode;
+  lv::engine::Ref<QuestPanel> self(this);
+  const auto select = [self](bool on, std::uint32_t id, eLeftCategoryType) {
+    if (!on || !self) return;
+    ++self->selections_;
+    self->SelectType(id);
+  };
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const std::uint32_t type = types[i];
+    if (column == nullptr) continue;
+    LeftCategory::BaseLeftCategoryToggle* tab = nullptr;
+    if (withParents) {
+      const std::uint32_t parent = AchievementModulePanel::GetParentCategoryByType(type);
+      LeftCategory::ParentLeftCategoryToggle* parentTab = nullptr;
+      if (!column->TryGetParent(parent, parentTab)) {
+        column->AddParentCategoryButton(
+            parent, LocalizationSystem::GetText(std::string(AchievementCategory::ToString(parent))), nullptr, false);
+      }
+      tab = column->AddSubCategoryButton(
+          type, LocalizationSystem::GetText(AchievementModulePanel::GetCategoryTextKeyByType(type)), parent, select);
+      if (tab != nullptr) {
+        if (const auto tag = achievementModule_.CategoryTag(type)) {
+          tab->SetTag(LocalizationSystem::GetText(tag->textKey), tag->tagColor, tag->labelColor);
+        } else {
+          tab->HideTag();
+        }
+      }
+    } else {
+      tab = column->AddCategoryButton(type, LocalizationSystem::GetText(QuestTypeTextOf(type)), select, false);
+    }
+    if (tab != nullptr) tab->SetNotiStatus(tabDots_[i]);
+  }
+  // Switching the chosen tab on builds its rows; without a column (or when the tab was on
+  // already) they are built here.
+  const int before = selections_;
+  if (column != nullptr) {
+    if (withParents) {
+      column->SetActiveSubToggle(selected);
+    } else {
+      column->SetActiveToggle(selected);
+    }
+  }
+  if (selections_ == before) SelectType(selected);
 }
 
 void QuestPanel::ClearRows() {
@@ -97,60 +217,34 @@ void QuestPanel::CreateCategoryAndItems() {
   ClearRows();
   tabTypes_.clear();
   tabDots_.clear();
-  if (tabs) {
-    std::vector<GameObject*> old;
-    for (int i = 0; i < tabs->childCount(); ++i) old.push_back(tabs->GetChild(i)->gameObject());
-    for (GameObject* tab : old) lv::engine::Object::Destroy(tab);
-  }
+  if (categoryModule) categoryModule->DestroyAll();
+  std::uint32_t selected = 0;
   if (!IsQuestMode) {
     achievementModule_.LoadProgressList();
-    const std::vector<std::uint32_t> types = achievementModule_.Types();
-    if (types.empty()) {
-      if (emptyLabel) emptyLabel->SetActive(true);
-      if (blockPanel) blockPanel->SetActive(false);
-      return;
+    tabTypes_ = achievementModule_.Types();
+    for (std::uint32_t type : tabTypes_) tabDots_.push_back(AchievementManager::Instance().HasFinishable(type));
+    const bool known =
+        std::find(tabTypes_.begin(), tabTypes_.end(), achievementModule_.SelectedCategory) != tabTypes_.end();
+    if (!tabTypes_.empty()) selected = known ? achievementModule_.SelectedCategory : tabTypes_.front();
+  } else {
+    std::vector<std::shared_ptr<QuestMasterData>> masters;
+    std::vector<std::shared_ptr<QuestData>> datas;
+    QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+    std::stable_sort(masters.begin(), masters.end(), [](const auto& a, const auto& b) { return a->type < b->type; });
+    for (const auto& master : masters) {
+      if (std::find(tabTypes_.begin(), tabTypes_.end(), master->type) != tabTypes_.end()) continue;
+      tabTypes_.push_back(master->type);
+      tabDots_.push_back(QuestManager::Instance().HasFinishableByType(master->type));
     }
-    for (std::uint32_t type : types) {
-      tabTypes_.push_back(type);
-      tabDots_.push_back(AchievementManager::Instance().HasFinishable(type));
-      if (tabs) {
-        lv::engine::ui::Button* tab = setting_page::MakeButton("Tab" + std::to_string(type), tabs.Get());
-        setting_page::MakeText("Label", tab->transform())
-            ->SetText(LocalizationSystem::GetText(AchievementModulePanel::GetCategoryTextKeyByType(type)));
-        lv::engine::Ref<QuestPanel> self(this);
-        tab->onClick.AddListener([self, type] {
-          if (self) self->SelectType(type);
-        });
-      }
-    }
-    const bool known = std::find(types.begin(), types.end(), achievementModule_.SelectedCategory) != types.end();
-    SelectType(known ? achievementModule_.SelectedCategory : types.front());
-    return;
+    const bool known = std::find(tabTypes_.begin(), tabTypes_.end(), SelectedCategory) != tabTypes_.end();
+    if (!tabTypes_.empty()) selected = known ? SelectedCategory : tabTypes_.front();
   }
-  std::vector<std::shared_ptr<QuestMasterData>> masters;
-  std::vector<std::shared_ptr<QuestData>> datas;
-  QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
-  if (masters.empty()) {
+  if (tabTypes_.empty()) {
     if (emptyLabel) emptyLabel->SetActive(true);
     if (blockPanel) blockPanel->SetActive(false);
     return;
   }
-  std::stable_sort(masters.begin(), masters.end(), [](const auto& a, const auto& b) { return a->type < b->type; });
-  for (const auto& master : masters) {
-    if (std::find(tabTypes_.begin(), tabTypes_.end(), master->type) != tabTypes_.end()) continue;
-    tabTypes_.push_back(master->type);
-    tabDots_.push_back(QuestManager::Instance().HasFinishableByType(master->type));
-    if (tabs) {
-      lv::engine::ui::Button* tab = setting_page::MakeButton("Tab" + std::to_string(master->type), tabs.Get());
-      lv::engine::Ref<QuestPanel> self(this);
-      const std::uint32_t type = master->type;
-      tab->onClick.AddListener([self, type] {
-        if (self) self->SelectType(type);
-      });
-    }
-  }
-  const bool known = std::find(tabTypes_.begin(), tabTypes_.end(), SelectedCategory) != tabTypes_.end();
-  SelectType(known ? SelectedCategory : tabTypes_.front());
+  BuildTabs(tabTypes_, selected);
 }
 
 int QuestPanel::SelectType(std::uint32_t type) {
@@ -256,11 +350,36 @@ void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {
   const auto row = std::find_if(rows_.begin(), rows_.end(), [uid](const Row& r) { return r.uid == uid; });
   if (row == rows_.end()) return;
   if (row->status == QuestStatus::Completed) {
-    // Handed in at its NPC: the panel makes way for the world.
+    // Handed in at its NPC: the panel makes way for the conversation there.
+    std::shared_ptr<QuestMasterData> master = QuestManager::Instance().GetData(uid);
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    ProcessOpenQuestDialogue(std::move(master));
     return;
   }
   AskConfirmCancelQuest(uid);
+}
+
+void QuestPanel::ProcessOpenQuestDialogue(std::shared_ptr<QuestMasterData> master) {
+  if (!master) return;
+  std::shared_ptr<const NpcData> npc = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(master->npcTalkEnd);
+  if (!npc) {
+    lv::engine::Debug::LogError("Quest " + master->questId + ": no NPC " + master->npcTalkEnd + " to hand it in");
+    return;
+  }
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) return;
+  // The previous conversation of the screen is over by now; a new controller takes this one.
+  NpcDialogController* controller = &DialogManager::Instance().NewQuestDialogController();
+  controller->Init(npc, master->id);
+  navigator->GoToNode(
+      Node::NpcDialog,
+      [npc, master, controller](NavigationNode* node) {
+        auto* panel = dynamic_cast<NpcDialog*>(node);
+        // A later hand-in replaced the controller before this one's screen opened: nothing to show.
+        if (panel == nullptr || DialogManager::Instance().QuestDialogController() != controller) return;
+        controller->ShowDialog(npc, panel, master, NpcDialogController::DialogueState::Sequence);
+      },
+      false, true);
 }
 
 void QuestPanel::AskConfirmCancelQuest(std::uint32_t uid) {
@@ -273,7 +392,20 @@ void QuestPanel::AskConfirmCancelQuest(std::uint32_t uid) {
   lv::engine::Ref<QuestPanel> self(this);
   data.OnConfirm = [self, uid] {
     NavigatorState::HideAlertPopup();
-    if (self) CancelQuestViaPanel(self, uid).Forget();
+    if (!self) return;
+    std::function<void()> removal = [self, uid] {
+      QuestPanel* panel = self.Get();
+      if (panel == nullptr) return;
+      const bool listed =
+          std::any_of(panel->rows_.begin(), panel->rows_.end(), [uid](const Row& r) { return r.uid == uid; });
+      if (!listed) {
+        lv::engine::Debug::LogError("Remove item failed!");
+        if (panel->blockPanel) panel->blockPanel->SetActive(false);
+        return;
+      }
+      panel->CreateCategoryAndItems();
+    };
+    CancelQuestViaPanel(self, uid, std::move(removal)).Forget();
   };
   data.OnCancel = [self] {
     NavigatorState::HideAlertPopup();
@@ -283,7 +415,24 @@ void QuestPanel::AskConfirmCancelQuest(std::uint32_t uid) {
   NavigatorState::ShowAlertPopup(std::move(data));
 }
 
-lv::engine::Task<void> QuestPanel::CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid) {
+void QuestPanel::ExpireQuestOnPanel(std::uint32_t uid, std::function<void()> notice) {
+  QuestPanel* panel = ActivePanel();
+  if (panel == nullptr) return;
+  if (panel->IsCancelingPopup) {
+    // The confirmation of a cancel goes first; the expiry decides.
+    NavigatorState::HideAlertPopup();
+    panel->IsCancelingPopup = false;
+  }
+  lv::engine::Ref<QuestPanel> self(panel);
+  std::function<void()> removal = [self, notice = std::move(notice)] {
+    if (QuestPanel* shown = self.Get()) shown->RecreateInstance();
+    if (notice) notice();
+  };
+  CancelQuestViaPanel(self, uid, std::move(removal)).Forget();
+}
+
+lv::engine::Task<void> QuestPanel::CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid,
+                                                       std::function<void()> itemRemovingProcess) {
   if (self && self->blockPanel) self->blockPanel->SetActive(true);
   const bool cancelled = co_await QuestManager::Instance().CancelQuest(uid);
   QuestPanel* panel = self.Get();
@@ -293,13 +442,7 @@ lv::engine::Task<void> QuestPanel::CancelQuestViaPanel(lv::engine::Ref<QuestPane
     if (panel->blockPanel) panel->blockPanel->SetActive(false);
     co_return;
   }
-  const bool listed = std::any_of(panel->rows_.begin(), panel->rows_.end(), [uid](const Row& r) { return r.uid == uid; });
-  if (!listed) {
-    lv::engine::Debug::LogError("Remove item failed!");
-    if (panel->blockPanel) panel->blockPanel->SetActive(false);
-    co_return;
-  }
-  panel->CreateCategoryAndItems();
+  if (itemRemovingProcess) itemRemovingProcess();
 }
 
 GameObject* QuestPanel::BuildTemplate() {
@@ -313,6 +456,25 @@ GameObject* QuestPanel::BuildTemplate() {
   panel->switchButton = setting_page::MakeButton("SwitchButton", at);
   panel->switchLabel = setting_page::MakeText("Label", panel->switchButton->transform());
   panel->tabs = setting_page::MakePage("Tabs", at)->transform();
+  auto* column = panel->tabs->gameObject()->AddComponent<LeftCategory::CategoryButtonsModule>();
+  column->categoryHolder = panel->tabs;
+  column->toggleGroupSub = MakeQuestPanelObject("SubGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
+  column->toggleGroupSub->SetAllowSwitchOff(true);
+  column->toggleGroupParent = MakeQuestPanelObject("ParentGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
+  column->toggleGroupParent->SetAllowSwitchOff(true);
+  GameObject* templates = MakeQuestPanelObject("Templates", at);
+  column->normalCategoryPrototype =
+      MakeQuestTabTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
+  column->subCategoryPrototype = MakeQuestTabTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
+  auto* parent = MakeQuestTabTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+  parent->childrenHolder = MakeQuestPanelObject("Children", parent->transform())->transform();
+  parent->arrowIcon = MakeQuestPanelObject("Arrow", parent->transform());
+  column->parentCategoryPrototype = parent;
+  templates->SetActive(false);
+  panel->categoryModule = column;
+  panel->currencyUi = Store::ShowCurrency::BuildBar(at);
+  panel->notiCate = MakeQuestPanelObject("Noti", panel->switchButton->transform())->AddComponent<NotiPoint>();
+  panel->notiCate->SetNotiStatus(false);
   panel->content = setting_page::MakePage("Content", at)->transform();
   panel->emptyLabel = setting_page::MakePage("EmptyLabel", at);
   panel->emptyLabel->SetActive(false);

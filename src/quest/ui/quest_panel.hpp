@@ -8,6 +8,7 @@
 // reached, a claim that the world decides; a claimed row leaves and the series' next step follows.
 // A tab's red dot asks the manager of the module shown. Main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,16 @@ class Text;
 
 namespace Lumaville {
 
+class NotiPoint;
+class NpcDialogController;
 class QuestMasterData;
 enum class QuestStatus : std::int32_t;
+namespace LeftCategory {
+class CategoryButtonsModule;
+}
+namespace Store {
+class ShowCurrency;
+}
 
 class QuestPanel : public NavigationNode {
  public:
@@ -50,6 +59,11 @@ class QuestPanel : public NavigationNode {
   lv::engine::Ref<lv::engine::GameObject> blockPanel;
   lv::engine::Ref<lv::engine::Transform> tabs;
   lv::engine::Ref<lv::engine::Transform> content;
+  // The left column of tabs (a parent tab per achievement category, a sub tab per type; a normal
+  // tab per quest type), the moon bar and the switch button's red dot.
+  lv::engine::Ref<LeftCategory::CategoryButtonsModule> categoryModule;
+  lv::engine::Ref<Store::ShowCurrency> currencyUi;
+  lv::engine::Ref<NotiPoint> notiCate;
 
   bool IsQuestMode = false;
   bool IsCancelingPopup = false;
@@ -67,9 +81,23 @@ class QuestPanel : public NavigationNode {
   int SelectType(std::uint32_t type);
   // An achievement row's claim: through the world; on success the list is loaded and built again.
   void ClaimRewardAchievement(std::uint32_t uid);
-  // A row's button: the cancel confirmation of a quest not ready to hand in.
+  // A row's button: the cancel confirmation of a quest not ready to hand in; a quest ready to hand
+  // in closes the screen and opens its hand-in NPC's conversation on it.
   void OnClickAcceptOrCancel(std::uint32_t uid);
   void AskConfirmCancelQuest(std::uint32_t uid);
+  // The conversation about the quest with the NPC that takes it in (node NpcDialog, additive).
+  static void ProcessOpenQuestDialogue(std::shared_ptr<QuestMasterData> master);
+  // The controller of the last conversation opened from the screen (none before one).
+  static NpcDialogController* QuestDialogController();
+  // The quest ran out while the screen is shown: a cancel confirmation on screen goes, the world
+  // cancels the quest and the module shown is built again before `notice` runs.
+  static void ExpireQuestOnPanel(std::uint32_t uid, std::function<void()> notice);
+  // The panel opened last while it is shown (IsPanelActive), else none.
+  static QuestPanel* ActivePanel();
+  // The module shown, loaded and built again in place.
+  void RecreateInstance();
+  // The wallet drawn again on the bar without its change effect.
+  void OnUpdateCurrency();
 
   const std::vector<Row>& Rows() const { return rows_; }
   const std::vector<std::uint32_t>& TabTypes() const { return tabTypes_; }
@@ -85,8 +113,11 @@ class QuestPanel : public NavigationNode {
   static void RegisterTemplate();
 
  private:
-  static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid);
+  static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid,
+                                                    std::function<void()> itemRemovingProcess);
   void ClearRows();
+  // The tabs of the column for the types; selects `selected` (its rows built through the tab).
+  void BuildTabs(const std::vector<std::uint32_t>& types, std::uint32_t selected);
 
   int SelectAchievementType(std::uint32_t type);
 
@@ -97,6 +128,7 @@ class QuestPanel : public NavigationNode {
   std::vector<bool> tabDots_;
   AchievementModulePanel achievementModule_;
   int focusIndex_ = -1;
+  int selections_ = 0;
 };
 
 }  // namespace Lumaville

@@ -25,6 +25,8 @@
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "support/notification_sink.hpp"
 #include "core/time_utils.hpp"
+#include "data/event_data_container.hpp"
+#include "data/game_database.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -79,6 +81,8 @@ class HudWidgetsTest : public HudFixture {
 };
 
 TEST_F(HudWidgetsTest, SideButtonsFollowTheSegmentTheLevelAndTheDate) {
+  // No event runs: the event button stays hidden (its own test follows).
+  GameDatabase::Instance().EventDataContainer().InitEventData({});
   SetLevel(200);
   struct Case {
     const char* name;
@@ -117,6 +121,33 @@ TEST_F(HudWidgetsTest, SideButtonsFollowTheSegmentTheLevelAndTheDate) {
   Arrive(Town());
   EXPECT_EQ(ShownSideButtons(), std::vector<Node>{Node::StickerBook});
   EXPECT_FALSE(hud->sideButton->tournamentButton->gameObject()->activeSelf());
+}
+
+TEST_F(HudWidgetsTest, TheEventButtonShowsWhileTheEventMenuHasAnEventToList) {
+  EventData row;
+  row.IsShowUi = true;
+  row.MainEventType = MainEventType::event00029;
+  row.SubEventType = SubEventType::subevent00044;
+  row.SectionEventType = SectionEventType::sectionevent00032;
+  row.StartAt = TimeUtils::Now().AddSeconds(-3600);
+  row.EndAt = TimeUtils::Now().AddSeconds(86400);
+  EventData hidden = row;
+  hidden.IsShowUi = false;
+  struct Case {
+    const char* name;
+    std::vector<EventData> rows;
+    bool shown;
+  };
+  const Case cases[] = {{"a listed event", {row}, true}, {"a row without a menu page", {hidden}, false}, {"no event", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameDatabase::Instance().EventDataContainer().InitEventData(c.rows);
+    Arrive(Town());
+    // The button waits for the server-wide stats before it decides.
+    EXPECT_TRUE(TickUntilReal([this, &c] { return SideShown(Node::EventMenu) == c.shown; }));
+    Ticks(5);
+    EXPECT_EQ(SideShown(Node::EventMenu), c.shown);
+  }
 }
 
 TEST_F(HudWidgetsTest, AtMostOneGroupPanelIsOpenAndAGroupOfHiddenButtonsIsHidden) {

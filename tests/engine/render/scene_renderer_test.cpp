@@ -495,6 +495,11 @@ TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   unreadable->name = "wood";
   unreadable->Apply(false, true);
   painted->sharedMaterial()->SetMainTexture(unreadable);
+  // A texture of its size whose pixels nobody painted (all clear): the mesh is not cut away.
+  MeshRenderer* bed = Piece("Bed", {0, 0, -2}, {1, 1, 1}, kGreen);
+  auto blank = std::make_shared<Texture2D>(4, 4);
+  blank->name = "linen";
+  bed->sharedMaterial()->SetTexture("_BaseMap", blank);
   auto* sign = GameObject::Create("Sign");
   sign->transform()->SetPosition({0, 2, 0});
   sign->AddComponent<SpriteRenderer>()->color = Color(kGreen);
@@ -504,8 +509,10 @@ TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   EXPECT_TRUE(ShadeOf(AtWorld(f, {-2, 1, 0}), kRed));
   EXPECT_TRUE(ShadeOf(AtWorld(f, {2, 0.5f, -0.5f}), kBlue));
   EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 2, 0}), kGreen));
+  EXPECT_TRUE(ShadeOf(AtWorld(f, {0, 0.5f, -2.5f}), kGreen));
   EXPECT_EQ(log.Count("\"Lost\" as a tile"), 1);
   EXPECT_EQ(log.Count("\"wood\" has no pixels"), 1);
+  EXPECT_EQ(log.Count("\"linen\" has no pixels"), 1);
   EXPECT_EQ(log.Count("sprite of \"Sign\" as a tile"), 1);
 }
 

@@ -190,7 +190,7 @@ TEST_F(GiftDefinitions, EachPurposeOffersItsOwnItems) {
   EXPECT_EQ(Offered(), (std::vector<std::string>{"eis00002__", "fiw00002_a3c4f3_", "fit00001__", "fis00001__",
                                                  "fid00001__", "fip00001__", "con00001__", "con00002__",
                                                  "ccf00001__", "mat00001__", "mat00002__", "eis00096__",
-                                                 "ccf00002__", "con00004__"}));
+                                                 "ccf00002__", "con00004__", "con00035__"}));
   // NPCs: owned materials, not the excepted one, not tier 0.
   GiftConst::Open(Target::NPCs, std::vector<std::string>{"npc001"});
   EXPECT_EQ(Offered(), std::vector<std::string>{"mat00002__"});
@@ -277,8 +277,9 @@ TEST_F(GiftDefinitions, ExchangePointsComeFromTheGroupsAchievements) {
     std::int64_t point;
     std::int64_t maxPoint;
   };
-  // EventRefill0107 has one event achievement: 100 of currency02.
-  const Case cases[] = {{"1", "1", 40, 100}, {"0", "1", 0, 0}, {"1", "2", 0, 0}, {"2", "1", 0, 0}};
+  // EventRefill0107's event achievements spend currency02 in steps up to 600, the first at 100: one
+  // group holds them all, the first of two groups the first step.
+  const Case cases[] = {{"1", "1", 40, 600}, {"0", "1", 0, 0}, {"1", "2", 0, 0}, {"2", "1", 40, 100}};
   for (const Case& c : cases) {
     GiftConst::Open(Target::EventExchange, ExchangePayload(c.groupCount, c.group));
     const std::optional<GiftConst::GiftPointData> points = Points();

@@ -249,7 +249,7 @@ TEST_F(NpcGifts, TheExchangeScreenTradesAndKeepsThePreviousExchangeForAnUnreadab
   EXPECT_EQ(panel.headerText->text(), "Hand in");
   EXPECT_EQ(panel.buttonText->text(), "Hand in");
   EXPECT_FALSE(panel.toolTipButton->gameObject()->activeSelf()) << "no help for the exchange";
-  ASSERT_TRUE(TickUntilReal([&panel] { return panel.relationshipPointText->text() == "40/100"; }));
+  ASSERT_TRUE(TickUntilReal([&panel] { return panel.relationshipPointText->text() == "40/600"; }));
   std::vector<std::string> offered = ShownIds(panel);
   std::sort(offered.begin(), offered.end());
   EXPECT_EQ(offered, (std::vector<std::string>{"mat00001__", "mat00002__"}));

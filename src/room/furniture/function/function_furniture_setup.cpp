@@ -319,7 +319,10 @@ class EventFurniture final : public BaseFunctionFurniture {
     ParseProperties(itemFunction);
     if (itemFunction.SubItemFunction != SubItemFunction::pirateship) return;
     lv::engine::Transform* model = furniture.ModelTransform();
-    PirateShip::Initialize(model != nullptr ? *model->gameObject() : *furniture.gameObject());
+    GameObject& target = model != nullptr ? *model->gameObject() : *furniture.gameObject();
+    PirateShip* ship = target.GetComponent<PirateShip>();
+    if (ship == nullptr) ship = target.AddComponent<PirateShip>();
+    if (ship != nullptr) ship->Initialize();
   }
 };
 

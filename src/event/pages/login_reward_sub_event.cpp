@@ -1,0 +1,171 @@
+#include "event/pages/login_reward_sub_event.hpp"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "base/exception_text.hpp"
+#include "core/firebase_analytics_manager.hpp"
+#include "data/game_database.hpp"
+#include "data/reward_data_container.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "event/framework/event_page_templates.hpp"
+#include "event/login/reward_manager.hpp"
+#include "net/network_api.hpp"
+#include "net/realtime/network_service.hpp"
+#include "player/game_data.hpp"
+#include "player/player_data.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "protocol/login_reward_records.hpp"
+#include "ui/items/reward_item_views.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville::Event {
+
+namespace login_pages {
+
+std::vector<std::any> MintAndMoon() { return {std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)}; }
+
+template <class Board>
+void PointBoard(Board& board, SectionEventType section, CommonLoginRewardSubPanel::RequestClaimCallback claim) {
+  board.SetCategoryEventId(EventLoginRewardPanel::GetCategoryFromEventId(section));
+  board.SetRequestClaimRpc(std::move(claim));
+  board.InitializeData();
+  board.Display(0);
+}
+
+template <class Page>
+CommonLoginRewardSubPanel::RequestClaimCallback ClaimOf(Page* page) {
+  const lv::engine::Ref<BaseSectionEvent> self(page);
+  return [self](eNetworkApi rpc, ClaimPayload payload, CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+    return RequestEventBoardClaim(self, rpc, std::move(payload), std::move(onSuccess));
+  };
+}
+
+template <class Board>
+std::unique_ptr<Board> MakeBoard(lv::engine::Transform* parent, int cells) {
+  auto board = std::make_unique<Board>();
+  lv::engine::GameObject* panel = EventPageTemplates::MakeObject("Board", parent);
+  board->panel = panel;
+  board->subtitleLabel = setting_page::MakeText("Subtitle", panel->transform());
+  board->timeText = setting_page::MakeText("TimeLeft", panel->transform());
+  for (int i = 0; i < cells; ++i) board->rewardItems.emplace_back(RewardLoginItem::Make("Day" + std::to_string(i + 1), panel->transform()));
+  return board;
+}
+
+template <class Page>
+void RegisterLoginPage(SectionEventType section, int cells) {
+  EventPageTemplates::RegisterSectionEvent(section, [section, cells] {
+    auto* page = EventPageTemplates::MakeSectionPage<Page>(lv::EnumToString(section));
+    page->rewardPanel = MakeBoard<SubEventLoginRewardPanel>(page->transform(), cells);
+    return page->gameObject();
+  });
+}
+
+}  // namespace login_pages
+
+lv::engine::Task<bool> RequestEventBoardClaim(lv::engine::Ref<BaseSectionEvent> page, eNetworkApi rpc, ClaimPayload payload,
+                                              CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+  if (!payload.LoginPayload) co_return false;
+  ClaimDailyRewardRequest request = *payload.LoginPayload;
+  const std::string boardId = request.boardId;
+  const std::string rewardId = request.rewardId;
+  auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, ClaimDailyRewardRequest>(
+      rpc, std::move(request));
+  CommonResponse& response = answer.first;
+  if (answer.second != ResponseErrorType::None || !response.RewardSetData) {
+    lv::engine::Debug::LogError("Cannot claim reward");
+    co_return false;
+  }
+  PlayerInfo info = response.PlayerInfo;
+  PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), response.RewardSetData);
+  RewardSetDisplay::ShowRewardFromData(*response.RewardSetData);
+  // The world judges the online claims by its own count: the time is saved before the board
+  // recomputes its entries.
+  if (rpc == eNetworkApi::RpcOnlineLogin) co_await GameData::SaveOnlinePlayedTime(true);
+  if (onSuccess) onSuccess(info);
+  FirebaseAnalyticsManager::LogEventReward(LoginRewardTypeName(eLoginRewardType::Event), boardId, rewardId);
+  if (BaseSectionEvent* shown = page.Get()) {
+    if (shown->RefreshEventMenuNotiPoint) shown->RefreshEventMenuNotiPoint();
+  }
+  co_return true;
+}
+
+// ---- login pages
+
+lv::engine::Task<void> LoginRewardSubEvent::ShowEvent() {
+  InitializePanel();
+  co_await BaseSectionEvent::ShowEvent();
+}
+
+void LoginRewardSubEvent::InitializePanel() {
+  if (!rewardPanel) return;
+  login_pages::PointBoard(*rewardPanel, GetSectionEventType(), login_pages::ClaimOf(this));
+}
+
+lv::engine::Task<bool> LoginRewardSubEvent::RequestClaimReward(eNetworkApi rpc, ClaimPayload payload,
+                                                               CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+  return RequestEventBoardClaim(lv::engine::Ref<BaseSectionEvent>(this), rpc, std::move(payload), std::move(onSuccess));
+}
+
+// The board loads nothing of its own: its cells go with the page.
+void LoginRewardSubEvent::Dispose() {}
+
+std::vector<std::any> AnniversaryLoginReward::DisplayObjects() const { return login_pages::MintAndMoon(); }
+std::vector<std::any> ThankyouLoginReward::DisplayObjects() const { return login_pages::MintAndMoon(); }
+std::vector<std::any> WelcomeBackLoginReward::DisplayObjects() const { return login_pages::MintAndMoon(); }
+
+// ---- the play-time board and page
+
+bool EventOnlineRewardPanel::InitializeData() {
+  const bool result = RewardManager::Instance().CheckEventOnlineReward(selectedEventId, lastClaimedIndex, claimingIdDict, rewards);
+  SetBadge(result);
+  return result;
+}
+
+void EventOnlineRewardPanel::PrepareRewardData(std::uint32_t) {
+  OnFinishInitRewardItem = [this](RewardLoginItem* cell, std::int32_t index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < rewards.size()) {
+      SetDayLabel(rewards[static_cast<std::size_t>(index)], cell);
+    }
+  };
+  const eNetworkApi rpc = GameDatabase::Instance().RewardDataContainer().GetClaimingRewardRpc(selectedEventId);
+  const lv::core::LifetimeToken alive = AliveToken();
+  LayOutCells(rpc, [this, alive](const PlayerInfo&) {
+    if (!alive) return;
+    RewardManager::Instance().CheckEventOnlineReward(selectedEventId, lastClaimedIndex, claimingIdDict, rewards);
+    UpdateNotiPoint();
+  });
+}
+
+lv::engine::Task<void> OnlineRewardSectionEvent::ShowEvent() {
+  InitializePanel();
+  co_await BaseSectionEvent::ShowEvent();
+}
+
+void OnlineRewardSectionEvent::InitializePanel() {
+  if (!rewardPanel) return;
+  login_pages::PointBoard(*rewardPanel, GetSectionEventType(), login_pages::ClaimOf(this));
+}
+
+lv::engine::Task<bool> OnlineRewardSectionEvent::RequestClaimReward(eNetworkApi rpc, ClaimPayload payload,
+                                                                    CommonLoginRewardSubPanel::OnClaimSuccess onSuccess) {
+  return RequestEventBoardClaim(lv::engine::Ref<BaseSectionEvent>(this), rpc, std::move(payload), std::move(onSuccess));
+}
+
+void OnlineRewardSectionEvent::Dispose() {}
+
+void LoginRewardPages::RegisterTemplates() {
+  login_pages::RegisterLoginPage<ThankyouLoginReward>(SectionEventType::sectionevent00032, 7);
+  login_pages::RegisterLoginPage<WelcomeBackLoginReward>(SectionEventType::sectionevent00040, 7);
+  login_pages::RegisterLoginPage<AnniversaryLoginReward>(SectionEventType::sectionevent00041, 30);
+  EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00042, [] {
+    auto* page = EventPageTemplates::MakeSectionPage<OnlineRewardSectionEvent>("sectionevent00042");
+    page->rewardPanel = login_pages::MakeBoard<EventOnlineRewardPanel>(page->transform(), 5);
+    return page->gameObject();
+  });
+}
+
+}  // namespace Lumaville::Event

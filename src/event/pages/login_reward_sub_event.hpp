@@ -1,0 +1,81 @@
+#pragma once
+// The login-reward event pages: LoginRewardSubEvent hosts an event's login board (one reward a
+// day along the section's reward sheet) and sends its claims; its subclasses differ only in the
+// counters of the shared counter bar. OnlineRewardSectionEvent hosts an event's play-time board
+// (EventOnlineRewardPanel: every entry whose required played time is reached since the last claim
+// can be claimed) with the same claim. A claim is one request; on success the answer is merged and
+// shown, an online claim saves the played time before the board is told, and the menu's badges
+// are recomputed; a failed claim leaves the board as it was. Main thread.
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "engine/tasks.hpp"
+#include "event/framework/base_section_event.hpp"
+#include "event/login/sub_event_reward_panels.hpp"
+
+namespace Lumaville {
+enum class eNetworkApi : std::int32_t;
+}
+
+namespace Lumaville::Event {
+
+// A page's claim: the request, the merge and the reward display, the played time saved for an
+// online claim, then onSuccess, the analytics event and the menu's badge refresh. False (logged
+// "Cannot claim reward") without an answer.
+lv::engine::Task<bool> RequestEventBoardClaim(lv::engine::Ref<BaseSectionEvent> page, eNetworkApi rpc, ClaimPayload payload,
+                                              CommonLoginRewardSubPanel::OnClaimSuccess onSuccess);
+
+class LoginRewardSubEvent : public BaseSectionEvent {
+ public:
+  std::unique_ptr<SubEventLoginRewardPanel> rewardPanel;
+
+  lv::engine::Task<void> ShowEvent() override;
+  // Points the board at this page's section, gives it the claim, checks and displays it.
+  void InitializePanel();
+  lv::engine::Task<bool> RequestClaimReward(eNetworkApi rpc, ClaimPayload payload,
+                                            CommonLoginRewardSubPanel::OnClaimSuccess onSuccess);
+  void Dispose() override;
+};
+
+// Mint and moon in the counter bar.
+class AnniversaryLoginReward : public LoginRewardSubEvent {
+ public:
+  std::vector<std::any> DisplayObjects() const override;
+};
+class ThankyouLoginReward : public LoginRewardSubEvent {
+ public:
+  std::vector<std::any> DisplayObjects() const override;
+};
+class WelcomeBackLoginReward : public LoginRewardSubEvent {
+ public:
+  std::vector<std::any> DisplayObjects() const override;
+};
+// No counters (the bar is hidden).
+class SchoolHolidaysLoginReward : public LoginRewardSubEvent {};
+
+// The event board of played time: the reached entries since the last claim are claimable.
+class EventOnlineRewardPanel : public EventLoginRewardPanel {
+ public:
+  void PrepareRewardData(std::uint32_t tabId) override;
+  bool InitializeData() override;
+  void UpdateNotiPoint() override {}
+};
+
+class OnlineRewardSectionEvent : public BaseSectionEvent {
+ public:
+  std::unique_ptr<EventOnlineRewardPanel> rewardPanel;
+
+  lv::engine::Task<void> ShowEvent() override;
+  void InitializePanel();
+  lv::engine::Task<bool> RequestClaimReward(eNetworkApi rpc, ClaimPayload payload,
+                                            CommonLoginRewardSubPanel::OnClaimSuccess onSuccess);
+  void Dispose() override;
+};
+
+// The page templates of the sample login and play-time sections (each with its board's cells).
+struct LoginRewardPages {
+  static void RegisterTemplates();
+};
+
+}  // namespace Lumaville::Event

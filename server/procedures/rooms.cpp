@@ -389,8 +389,8 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00012__", 12, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
     // The pirate fight's ship and its fight spot, shown on the fight's evenings.
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000010", "foe00009__", 5, 16));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000011", "foe00017__", 8, 16));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000010", "foe00009__", 7, 8));
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000011", "foe00017__", 15, 12));
     // The town's public garden plant, which anybody harvests.
     pieces.push_back(SystemPiece(kTownGardenPlant, "fip00015__", 12, 13));
     // Its leaf pile, which anybody sweeps.

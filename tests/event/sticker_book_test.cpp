@@ -222,6 +222,7 @@ TEST_F(StickerBookTest, APremiumAlbumPaysBothTracksAndTheStatsFollowTheItemsGain
   });
   lv::services::gameserver::RpcContext context;
   context.userId = session.UserId;
+  context.session = session;
   const json::value answer = json::parse(world->Answer("give_for_test", context, ""));
   const json::object& pieceStat = answer.at("data").at("rewardSet").at("pieceStat").as_object();
   EXPECT_EQ(pieceStat.at("stp0007").as_int64(), 1);

@@ -215,7 +215,7 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   for (BaseFurnitureObject* piece : pieces) {
     if (auto* spot = piece->GetComponentInChildren<GatheringSpot>(true)) spots.push_back(spot->FunctionId);
   }
-  EXPECT_EQ(spots, (std::vector<std::string>{"mining_02", "fishing_01"}));
+  EXPECT_EQ(spots, (std::vector<std::string>{"mining_02", "fishing_01", "fightpirate_01"}));
 
   segment->SetZoneId("zone_onsen01");
   spawner->FurnitureManager().DiscardAllObjects(true);

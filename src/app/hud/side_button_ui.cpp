@@ -55,12 +55,16 @@ class ManualButton final : public BaseSideButton {
   }
 };
 
-// Shown while the event menu has an event to list: the badges' map is rebuilt first (the
-// server-wide stats read again); a failed read keeps the button as it was.
+// Shown while the event menu has an event to list: at once by the badges' map as it stands, then
+// again once the map is rebuilt (the server-wide stats read again); a failed read keeps the button
+// as it was.
 class EventButton final : public BaseSideButton {
  public:
   using BaseSideButton::BaseSideButton;
-  void SetupButton(const HudLocation&) override { RefreshShown(buttonObject).Forget(); }
+  void SetupButton(const HudLocation&) override {
+    SetActiveButton(Event::EventNoti::HasNotiEnable());
+    RefreshShown(buttonObject).Forget();
+  }
 
  private:
   static lv::engine::Task<void> RefreshShown(lv::engine::Ref<lv::engine::GameObject> button) {

@@ -123,9 +123,11 @@ class EventMenuTest : public test::EventWorldFixture {
     LocalSkillAndEffect::ResetForTests();
     test::EventWorldFixture::TearDown();
   }
+  // The player's record read as the client holds it after its start-up.
   void ReloadPlayer() {
     PlayerData::UpdatePlayerInfoDataAll(
         lv::json::Parse<PlayerInfo>(json::serialize(Server::PlayerRecords(server).Read(session.UserId))));
+    PlayerData::IsInitialized = true;
   }
   void ChangeRecord(const std::function<void(json::object&)>& change) {
     Server::PlayerRecords records(server);

@@ -139,10 +139,13 @@ bool BaseItemInfo::ShowAvatarIcon(const RawItemData& rawItemData) {
   // The icon templates are the avatar's registered ones (the content ships those): a subtype
   // without one shows its sprite, and nothing is reported.
   if (!lv::engine::PrefabRegistry::Contains(key)) return false;
+  // A template builds itself when it wakes, which it does only under an active parent.
+  iconAvatarContainer->SetActive(true);
   lv::engine::GameObject* instance = AddressableHelper::InstantiateTemplate(key, iconAvatarContainer->transform());
   Av::AvatarIconManager* icon = instance != nullptr ? instance->GetComponent<Av::AvatarIconManager>() : nullptr;
   if (icon == nullptr) {
     ReleaseItemInfoInstance(instance);
+    iconAvatarContainer->SetActive(false);
     return false;
   }
   avatarIcon_ = icon;

@@ -487,7 +487,7 @@ TEST_F(BagPanelTest, TheDetailPopupExplainsAnIdByItsKindAndOffersMarksFromTheBag
 }  // namespace
 TEST_F(BagPanelTest, TheInformationBlockWearsACostumeOnItsFigureAndShowsOtherItemsAsPictures) {
   Hold("csh00001__", 1);
-  Hold("cwg00001__", 1);
+  Hold("clw00001__", 1);
   BagPanel* bag = Open({std::any(ItemCategory::avatar)});
   ASSERT_NE(bag, nullptr);
   ASSERT_TRUE(Settled());
@@ -512,10 +512,10 @@ TEST_F(BagPanelTest, TheInformationBlockWearsACostumeOnItsFigureAndShowsOtherIte
   EXPECT_FALSE(info.itemImage->gameObject()->activeSelf());
   const lv::engine::Ref<lv::engine::GameObject> shoesObject(shoes->gameObject());
 
-  // Another subtype: one figure at a time, the earlier one gone.
-  ASSERT_TRUE(Select(*bag, "cwg00001__"));
+  // Another subtype with a figure (trousers): one figure at a time, the earlier one gone.
+  ASSERT_TRUE(Select(*bag, "clw00001__"));
   ASSERT_NE(info.AvatarIcon(), nullptr);
-  EXPECT_EQ(info.AvatarIcon()->itemId, "cwg00001__");
+  EXPECT_EQ(info.AvatarIcon()->itemId, "clw00001__");
   Ticks(2);
   EXPECT_FALSE(shoesObject) << "the block holds one figure";
   EXPECT_EQ(info.iconAvatarContainer->transform()->childCount(), 1);

@@ -279,7 +279,11 @@ TEST_F(EventGamePagesTest, AScratchCardIsBoughtScratchedAndRevealed) {
   // Out of tickets: no request.
   Await(page->SendRequestGacha());
   EXPECT_EQ(page->RequestsSent(), 3);
-  while (NavigatorState::IsPopupShowing()) NavigatorState::CancelPopup();
+  // The notice that says so may have one button only.
+  for (int i = 0; i < 5 && NavigatorState::IsPopupShowing(); ++i) {
+    if (!NavigatorState::CancelPopup() && !NavigatorState::DismissPopup()) NavigatorState::ConfirmPopup();
+  }
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/reward_notify.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -272,6 +274,15 @@ lv::engine::Task<void> EventGamePlayPairs(EventGamePrint print, std::vector<std:
 
 // ---- the event mission boards
 
+// The reward node a submission opens, confirmed as the player taps it.
+bool EventGameConfirmRewardNode() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
+  if (navigator == nullptr || stack.empty() || stack.front() == nullptr || stack.front()->node != Node::RewardNotify) return false;
+  if (auto* notify = dynamic_cast<RewardNotify*>(navigator->Record(Node::RewardNotify).nodeObject)) notify->OnConfirmButtonClick();
+  return true;
+}
+
 const char* EventGameStateName(eRewardClaimState state) {
   switch (state) {
     case eRewardClaimState::canClaim: return "can submit";
@@ -285,6 +296,11 @@ void EventGamePrintBoard(const EventGamePrint& print, const BaseDailyMissionPane
   const std::vector<MissionCard*> cards = panel.Cards();
   if (cards.empty()) print("Missions: none");
   for (const MissionCard* card : cards) print("Mission " + card->MissionId() + ": " + EventGameStateName(card->ClaimState()));
+  if (const BaseDailyMissionComponents* board = panel.Components()) {
+    std::string done;
+    for (const std::string& id : board->GetPlayerFinishedDailyMissions()) done += (done.empty() ? "" : " ") + id;
+    print("Missions " + board->GetCategoryId() + " done today: " + (done.empty() ? "none" : done));
+  }
   if (panel.uiModule.submitPerDayLabel) print("Missions: " + panel.uiModule.submitPerDayLabel->text());
   if (panel.uiModule.milestoneStrip) print("Milestones: " + panel.uiModule.milestoneStrip->text());
   if (panel.uiModule.milestoneRewardProgressText) print("Milestone points: " + panel.uiModule.milestoneRewardProgressText->text());
@@ -328,8 +344,10 @@ lv::engine::Task<void> EventGamePlayBoard(EventGamePrint print, std::vector<std:
     const std::string missionId = next->MissionId();
     next->ClickSubmit();
     co_await lv::engine::NextFrame();
-    while (board && board->IsBusy() && EventGameClock::now() < until) {
+    while (board && EventGameClock::now() < until) {
       while (NavigatorState::IsPopupShowing()) NavigatorState::ConfirmPopup();
+      const bool rewardShown = EventGameConfirmRewardNode();
+      if (!board->IsBusy() && !rewardShown) break;
       co_await lv::engine::NextFrame();
     }
     co_await EventGameClearPopups();

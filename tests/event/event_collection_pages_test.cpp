@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "event/pages/case_file_event.hpp"
+#include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/progress_event.hpp"
 #include "event/pages/server_progress.hpp"
 #include "event/pages/wonderland_collections.hpp"
@@ -290,6 +291,18 @@ TEST_F(EventCollectionPagesTest, TheStarShowcaseFollowsTheFirstClaimableStar) {
   Await(page->ShowEvent());
   EXPECT_EQ(page->ShownAchievement()->questId, "ach_evt_octopus_003");
   EXPECT_EQ(page->currentShowClaimState, kDone);
+}
+
+TEST_F(EventCollectionPagesTest, TheWonderlandLoginAndPlayTimePagesCountMintAndMoon) {
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("WonderlandPages");
+  roots.push_back(root);
+  auto* login = root->AddComponent<WonderlandLoginReward>();
+  auto* online = root->AddComponent<WonderlandOnlineReward>();
+  for (const std::vector<std::any>& counters : {login->DisplayObjects(), online->DisplayObjects()}) {
+    ASSERT_EQ(counters.size(), 2u);
+    EXPECT_EQ(std::any_cast<CurrencyType>(counters[0]), CurrencyType::currency01);
+    EXPECT_EQ(std::any_cast<CurrencyType>(counters[1]), CurrencyType::currency02);
+  }
 }
 
 TEST_F(EventCollectionPagesTest, TheDetectiveRefillListIsEmptyWithItsCounters) {

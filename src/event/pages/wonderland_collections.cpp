@@ -11,6 +11,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "event/framework/event_page_templates.hpp"
+#include "data/item_enums.hpp"
+#include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/progress_event.hpp"
 #include "quest/achievement_item.hpp"
 #include "quest/quest_manager.hpp"
@@ -217,6 +219,16 @@ void WonderlandStargazing::SetShowItem(const AchievementManager::DataPtr& data, 
     row->SetupClaimButton(eRewardClaimState::alreadyClaimed);
   }
   currentShowClaimState = claimState;
+}
+
+// ---- the event's login and play-time pages
+
+std::vector<std::any> WonderlandLoginReward::DisplayObjects() const {
+  return {std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)};
+}
+
+std::vector<std::any> WonderlandOnlineReward::DisplayObjects() const {
+  return {std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)};
 }
 
 // ---- the sample layouts

@@ -1,7 +1,8 @@
 // The daily-mission boards of "Static"/"DailyMissions" (missions with the board's category id, and
 // milestones whose "assert" names the board and the points needed):
 // - The boards are assigned on the first request of each game day (00:00 +07:00): the general
-//   "daily_mission" and the Halloween "daily_mission_halloween" board always, the rising-star
+//   "daily_mission", the Halloween "daily_mission_halloween" and the event boards
+//   "daily_mission_wonderland2503" and "daily_mission_detective2505" always, the rising-star
 //   "daily_mission_risingstar" board only while the access skill of pack "dailymss001" runs
 //   (the pack's special condition names it); player.dailyMission.appearPerDay missions by weight,
 //   no mission twice; the day's submissions start again, the points stay.
@@ -49,6 +50,8 @@ namespace {
 constexpr const char* kGeneralBoard = "daily_mission";
 constexpr const char* kPremiumBoard = "daily_mission_risingstar";
 constexpr const char* kHalloweenBoard = "daily_mission_halloween";
+// The event boards the event pages show.
+constexpr const char* kEventBoards[] = {"daily_mission_wonderland2503", "daily_mission_detective2505"};
 constexpr const char* kPremiumPack = "dailymss001";
 constexpr const char* kPointClass = "daily_mission";
 
@@ -331,6 +334,7 @@ void AssignDailyMissions(World& world, const std::string& userId, json::object& 
   json::object& boards = ObjectMember(ObjectMember(info, "activities"), "dailyMissions");
   AssignBoard(world, userId, boards, kGeneralBoard, appearPerDay, now);
   AssignBoard(world, userId, boards, kHalloweenBoard, appearPerDay, now);
+  for (const char* board : kEventBoards) AssignBoard(world, userId, boards, board, appearPerDay, now);
   if (RunsSkill(world, info, PremiumSkill(world), now)) {
     AssignBoard(world, userId, boards, kPremiumBoard, appearPerDay, now);
   } else {

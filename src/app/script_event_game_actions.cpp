@@ -8,16 +8,20 @@
 #include "engine/object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
 #include "event/framework/event_menu_panel.hpp"
 #include "event/games/anniversary_dice_reward.hpp"
 #include "event/games/bingo_game_event.hpp"
 #include "event/games/matching_card_section_event.hpp"
 #include "event/games/scratch_card.hpp"
+#include "event/pages/event_daily_mission.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/reward_notify.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -268,12 +272,100 @@ lv::engine::Task<void> EventGamePlayPairs(EventGamePrint print, std::vector<std:
   if (!turns.empty()) EventGamePrintPairs(print);
 }
 
+// ---- the event mission boards
+
+// The reward node a submission opens, confirmed as the player taps it.
+bool EventGameConfirmRewardNode() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
+  if (navigator == nullptr || stack.empty() || stack.front() == nullptr || stack.front()->node != Node::RewardNotify) return false;
+  if (auto* notify = dynamic_cast<RewardNotify*>(navigator->Record(Node::RewardNotify).nodeObject)) notify->OnConfirmButtonClick();
+  return true;
+}
+
+const char* EventGameStateName(eRewardClaimState state) {
+  switch (state) {
+    case eRewardClaimState::canClaim: return "can submit";
+    case eRewardClaimState::alreadyClaimed: return "done";
+    case eRewardClaimState::cannotClaim: return "not yet";
+  }
+  return "not yet";
+}
+
+void EventGamePrintBoard(const EventGamePrint& print, const BaseDailyMissionPanel& panel) {
+  const std::vector<MissionCard*> cards = panel.Cards();
+  if (cards.empty()) print("Missions: none");
+  for (const MissionCard* card : cards) print("Mission " + card->MissionId() + ": " + EventGameStateName(card->ClaimState()));
+  if (const BaseDailyMissionComponents* board = panel.Components()) {
+    std::string done;
+    for (const std::string& id : board->GetPlayerFinishedDailyMissions()) done += (done.empty() ? "" : " ") + id;
+    print("Missions " + board->GetCategoryId() + " done today: " + (done.empty() ? "none" : done));
+  }
+  if (panel.uiModule.submitPerDayLabel) print("Missions: " + panel.uiModule.submitPerDayLabel->text());
+  if (panel.uiModule.milestoneStrip) print("Milestones: " + panel.uiModule.milestoneStrip->text());
+  if (panel.uiModule.milestoneRewardProgressText) print("Milestone points: " + panel.uiModule.milestoneRewardProgressText->text());
+}
+
+lv::engine::Task<void> EventGamePlayBoard(EventGamePrint print, std::vector<std::string> words, EventGameClock::time_point until) {
+  if (words.size() < 2 || (words[1] != "wonderland" && words[1] != "detective")) {
+    print("Not an event-game line: eventgame missions wonderland|detective [submit N]");
+    co_return;
+  }
+  const bool detective = words[1] == "detective";
+  std::vector<std::string> counted(words.begin() + 1, words.end());
+  const std::optional<int> submits = EventGameCount(counted, "submit", print);
+  if (!submits) co_return;
+  Event::EventDailyMissionPanel* panel = nullptr;
+  if (detective) {
+    Event::DetectiveDailyMission* opened = co_await EventGameOpen<Event::DetectiveDailyMission>("subevent00055", until);
+    if (opened != nullptr) panel = opened->dailyMissionPanel.Get();
+  } else {
+    Event::WonderlandDailyMission* opened = co_await EventGameOpen<Event::WonderlandDailyMission>("subevent00054", until);
+    if (opened != nullptr) panel = opened->dailyMissionPanel.Get();
+  }
+  lv::engine::Ref<Event::EventDailyMissionPanel> board(panel);
+  if (!board) {
+    print("The mission board did not open");
+    co_return;
+  }
+  EventGamePrintBoard(print, *board);
+  for (int i = 0; i < *submits && board; ++i) {
+    MissionCard* next = nullptr;
+    for (MissionCard* card : board->Cards()) {
+      if (card->ClaimState() == eRewardClaimState::canClaim) {
+        next = card;
+        break;
+      }
+    }
+    if (next == nullptr) {
+      print("Mission submit: nothing to submit");
+      break;
+    }
+    const std::string missionId = next->MissionId();
+    next->ClickSubmit();
+    co_await lv::engine::NextFrame();
+    while (board && EventGameClock::now() < until) {
+      while (NavigatorState::IsPopupShowing()) NavigatorState::ConfirmPopup();
+      const bool rewardShown = EventGameConfirmRewardNode();
+      if (!board->IsBusy() && !rewardShown) break;
+      co_await lv::engine::NextFrame();
+    }
+    co_await EventGameClearPopups();
+    if (!board) co_return;
+    MissionCard* after = board->FindCard(missionId);
+    print("Mission submit " + missionId + ": " +
+          (after != nullptr && after->ClaimState() == eRewardClaimState::alreadyClaimed ? "done" : "refused") + "; " +
+          EventGameWallet());
+  }
+  if (*submits > 0 && board) EventGamePrintBoard(print, *board);
+}
+
 }  // namespace
 
 lv::engine::Task<void> RunEventGameAction(EventGamePrint print, std::vector<std::string> words, std::chrono::seconds limit) {
   const EventGameClock::time_point until = EventGameClock::now() + limit;
   if (words.size() < 2) {
-    print("Not an event-game line: eventgame bingo|dice|scratch|pairs ...");
+    print("Not an event-game line: eventgame bingo|dice|scratch|pairs|missions ...");
     co_return;
   }
   const std::string game = words[1];
@@ -286,6 +378,8 @@ lv::engine::Task<void> RunEventGameAction(EventGamePrint print, std::vector<std:
     co_await EventGamePlayScratch(print, rest, until);
   } else if (game == "pairs") {
     co_await EventGamePlayPairs(print, rest, until);
+  } else if (game == "missions") {
+    co_await EventGamePlayBoard(print, rest, until);
   } else {
     print("Not an event game: " + game);
     co_return;

@@ -147,14 +147,16 @@ TEST_F(EventGamePagesTest, BingoWithoutASheetKeepsItsButtonOff) {
   EXPECT_EQ(page->RequestsSent(), 0);
 }
 
-TEST_F(EventGamePagesTest, DISABLED_PairsTurnsMatchesMismatchesAndTheNextBoard) {
+TEST_F(EventGamePagesTest, PairsTurnsMatchesMismatchesAndTheNextBoard) {
   Ready();
   auto* page = Make<NewYear25MatchingSectionEvent>("SectionEvent/sectionevent00019", SectionEventType::sectionevent00019);
   ASSERT_EQ(page->matchingCards.size(), 10u);
   const std::vector<lv::services::gameserver::StorageObject> kept = server.AdminReadStorage({{"EventGames", "newyear25", session.UserId}});
   ASSERT_EQ(kept.size(), 1u);
   std::vector<std::int64_t> pairs;
-  for (const json::value& pair : json::parse(kept.front().Value).at("pairs").as_array()) pairs.push_back(pair.as_int64());
+  // The parsed document is kept: a loop over a member of a temporary would read freed memory.
+  const json::value dealt = json::parse(kept.front().Value);
+  for (const json::value& pair : dealt.at("pairs").as_array()) pairs.push_back(pair.as_int64());
   auto cardsOf = [&pairs](std::int64_t pair) {
     std::vector<int> cards;
     for (int i = 0; i < 10; ++i) {

@@ -795,6 +795,15 @@ ASSETS["g_Event"] += ([prefab("SubEvent/%s.prefab" % name, "SubEvent/" + name) f
                       [prefab("SectionEvent/%s.prefab" % name, "SectionEvent/" + name) for name in EVENT_TRACK_SECTIONS] +
                       [loose("EventBanner/%s_banner.png" % name, 512, 128, 900) for name in EVENT_TRACK_SECTIONS])
 
+# The wonderland and detective pages (the event mission boards, the case board, the collections)
+# with the frames of their sub-events and the sections' banners.
+EVENT_COLLECTION_SUB_EVENTS = ["subevent00054", "subevent00055"]
+EVENT_COLLECTION_SECTIONS = ["sectionevent00035", "sectionevent00036", "sectionevent00037", "sectionevent00038", "sectionevent00044",
+                             "sectionevent00046"]
+ASSETS["g_Event"] += ([prefab("SubEvent/%s.prefab" % name, "SubEvent/" + name) for name in EVENT_COLLECTION_SUB_EVENTS] +
+                      [prefab("SectionEvent/%s.prefab" % name, "SectionEvent/" + name) for name in EVENT_COLLECTION_SECTIONS] +
+                      [loose("EventBanner/%s_banner.png" % name, 512, 128, 900) for name in EVENT_COLLECTION_SECTIONS])
+
 
 # The icons of the sprites: a glyph (from the emoji and symbol fonts the view draws with) and a tile
 # colour, by the first pattern that matches the sprite's name. The view draws each icon when it is

@@ -73,6 +73,16 @@ class OnlineRewardSectionEvent : public BaseSectionEvent {
   void Dispose() override;
 };
 
+// The wonderland event's login and play-time pages: their bases with mint and moon in the counter bar.
+class WonderlandLoginReward : public LoginRewardSubEvent {
+ public:
+  std::vector<std::any> DisplayObjects() const override;
+};
+class WonderlandOnlineReward : public OnlineRewardSectionEvent {
+ public:
+  std::vector<std::any> DisplayObjects() const override;
+};
+
 // The page templates of the sample login and play-time sections (each with its board's cells).
 struct LoginRewardPages {
   static void RegisterTemplates();

@@ -94,7 +94,7 @@ class HalloweenMissionComponents final : public BaseDailyMissionComponents {
   std::string GetCategoryId() const override { return std::string(PlayerDailyMissionHalloweenCategory); }
 };
 
-class EventMissionComponents final : public BaseDailyMissionComponents {
+class EventMissionComponents : public BaseDailyMissionComponents {
  public:
   explicit EventMissionComponents(std::string categoryId) : _categoryId(std::move(categoryId)) {}
   bool IsUpdateCurrencyUI() const override { return false; }

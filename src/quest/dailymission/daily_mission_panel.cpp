@@ -277,7 +277,7 @@ void BaseDailyMissionPanel::CreateMissionCard(const std::string& missionId, bool
       [self](MissionCard& clicked) {
         if (BaseDailyMissionPanel* panel = self.Get()) panel->ConfirmReroll(clicked);
       },
-      isClaimedToday, submitAvailable, true);
+      isClaimedToday, submitAvailable, cardDisposeOnDisable_);
   if (insertedIndex >= 0) at->SetSiblingIndex(insertedIndex);
 }
 

@@ -171,6 +171,9 @@ class BaseDailyMissionPanel : public NavigationScene {
 
  protected:
   std::unique_ptr<BaseDailyMissionComponents> components_;
+  // Whether a card drops its reward icons when it is disabled (a board inside another screen keeps
+  // them across hiding).
+  bool cardDisposeOnDisable_ = true;
   float milestoneFill_ = 0.0f;
   bool busy_ = false;
 

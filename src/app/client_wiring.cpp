@@ -29,6 +29,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "app/client_tutorial_reach.hpp"
+#include "dialog/cutscene/cutscene_content.hpp"
 #include "dialog/features/rename_player.hpp"
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
@@ -369,6 +370,7 @@ void WireClient(const ClientEnvironment& env) {
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
+  CutsceneContent::RegisterShippedTemplates();                               // PrefabRegistry cutscenes, NPC holder
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
   CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter

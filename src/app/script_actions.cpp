@@ -660,7 +660,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -725,6 +725,11 @@ void ScriptActions::Start(const std::string& line) {
     } else if (verb == "answer" && words.size() == 2) {
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(AnswerDialog([shared](const std::string& text) { shared->Print(text); }, words[1], kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "cutscene" && words.size() <= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string what = words.size() == 2 ? words[1] : std::string();
+      task_.emplace(WatchCutscene([shared](const std::string& text) { shared->Print(text); }, what, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "relationship" && words.size() <= 2) {
       std::shared_ptr<Shared> shared = shared_;

@@ -7,10 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/format.hpp"
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
+#include "dialog/cutscene/cutscene_asset.hpp"
+#include "dialog/cutscene/cutscene_manager.hpp"
 #include "dialog/npc_dialog.hpp"
+#include "engine/timeline/timeline.hpp"
 #include "dialog/relationship/npc_relationship.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "app/hud/ui_main_game.hpp"
@@ -368,6 +372,47 @@ lv::engine::Task<void> UseQuestScreen(ScriptPrint print, std::string what, int r
     co_await lv::engine::NextFrame();
   }
   if (QuestPanel* now = ShownQuestScreen()) PrintQuestScreen(print, *now);
+}
+
+lv::engine::Task<void> WatchCutscene(ScriptPrint print, std::string what, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  CutsceneManager* cutscenes = CutsceneManager::Current();
+  if (cutscenes == nullptr) {
+    print("No cutscene module here");
+    co_return;
+  }
+  const int endedBefore = cutscenes->RunsEnded();
+  if (what == "end") {
+    while (cutscenes == CutsceneManager::Current() && (cutscenes->IsPlaying() || cutscenes->RunsEnded() == endedBefore)) {
+      if (Clock::now() - started > limit) {
+        print("No cutscene ended within " + std::to_string(limit.count()) + " seconds");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+      cutscenes = CutsceneManager::Current();
+      if (cutscenes == nullptr) co_return;
+    }
+    const double end = cutscenes->LastPlayEnd();
+    print(lv::Format("Cutscene ended: {0} at {1:F1} s", cutscenes->LastAssetId(), end));
+    co_return;
+  }
+  while (!cutscenes->IsPlaying()) {
+    if (Clock::now() - started > limit) {
+      print("No cutscene played within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+    cutscenes = CutsceneManager::Current();
+    if (cutscenes == nullptr) co_return;
+  }
+  std::string ids;
+  if (CutsceneAsset* asset = cutscenes->ActiveCutsceneAsset()) {
+    for (const auto& [id, binding] : asset->BindingCharacters) ids += (ids.empty() ? "" : ", ") + id;
+  }
+  double duration = 0;
+  if (lv::engine::timeline::PlayableDirector* director = cutscenes->ActiveScene()) duration = director->duration();
+  print(lv::Format("Cutscene playing: {0} {1} ({2:F1} s) with {3}", cutscenes->LastAssetId(), cutscenes->LastSceneId(),
+                   duration, ids.empty() ? std::string("nobody") : ids));
 }
 
 }  // namespace Lumaville

@@ -9,8 +9,10 @@
 // shrinks it, "tracker tap N" taps its N-th row and prints the screen that opens; "quest" prints the
 // quest screen (opened on the first running quest unless it is shown): its tabs and rows, "quest row
 // N" presses the N-th row's button (a quest ready to hand in opens its NPC's conversation, printed as
-// "talk" prints it; another is cancelled after its confirmation). Each gives up after the script's
-// limit. Main thread.
+// "talk" prints it; another is cancelled after its confirmation); "cutscene" waits for a cutscene to
+// play and prints it with the characters it bound ("Cutscene playing: ASSET SCENE with IDS"),
+// "cutscene end" waits for the end of its run ("Cutscene ended: ASSET at T of D s"). Each gives up
+// after the script's limit. Main thread.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -26,5 +28,6 @@ lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::
 lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
 lv::engine::Task<void> UseQuestScreen(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
+lv::engine::Task<void> WatchCutscene(ScriptPrint print, std::string what, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -10,6 +10,7 @@
 #include "data/quest_data_container.hpp"
 #include "data/records/npc_records.hpp"
 #include "data/shop_data_container.hpp"
+#include "dialog/cutscene/cutscene_manager.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
@@ -476,9 +477,17 @@ lv::engine::Task<void> NpcDialogController::ProcessDialogEvent(std::shared_ptr<D
     Log::LogWarning("ProcessDialogEvent incorrect parameters");
     co_return;
   }
-  // No cutscene asset is known yet: the cutscene is reported and the screen stays uncovered.
-  lv::engine::Debug::LogError("The cutscene " + line->eventParameters[0] + " (" + line->eventParameters[1] +
-                              ") cannot be played");
+  const std::string assetId = line->eventParameters[0];
+  const std::string sceneId = line->eventParameters[1];
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeInAsync();
+  CutsceneManager* cutscenes = CutsceneManager::Current();
+  if (cutscenes == nullptr) {
+    // Outside a main scene there is nothing to stage the cutscene on: as for an unknown asset.
+    lv::engine::Debug::LogError("Couldn't find cutsceneAssetId: " + assetId);
+    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->FadeOut(nullptr);
+    co_return;
+  }
+  cutscenes->PlayCutscene(assetId, sceneId).Forget();
 }
 
 // --- the menu and the messages ------------------------------------------------------------------

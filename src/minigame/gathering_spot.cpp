@@ -14,6 +14,7 @@
 #include "data/game_database.hpp"
 #include "data/interaction_records.hpp"
 #include "data/item_data_container.hpp"
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
@@ -21,6 +22,7 @@
 #include "engine/random.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks.hpp"
+#include "engine/transform.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -1390,6 +1392,43 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
   } else {
     print("A minigame action is \"minigame equip ITEM|sit SPOT|play fever|miss|await STATE|leave|watch\"");
   }
+}
+
+// ---- selfie points in view
+
+std::vector<lv::engine::Ref<SelfieSpot>>& SelfieSpot::VisibleObjecList() {
+  static std::vector<lv::engine::Ref<SelfieSpot>> spots;
+  return spots;
+}
+
+void SelfieSpot::RefreshVisibility() {
+  bool visible = false;
+  if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
+    if (lv::engine::Camera* camera = lv::engine::Camera::main()) {
+      const lv::engine::Vector3 view = camera->WorldToViewportPoint(transform()->position());
+      visible = view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
+    }
+  }
+  SetVisibleState(visible);
+}
+
+void SelfieSpot::SetVisibleState(bool visible) {
+  auto& list = VisibleObjecList();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const lv::engine::Ref<SelfieSpot>& spot) { return !spot || spot.Get() == this; }),
+             list.end());
+  visible_ = visible;
+  if (visible) list.emplace_back(this);
+}
+
+void SelfieSpot::LateUpdate() { RefreshVisibility(); }
+
+void SelfieSpot::OnDisable() { SetVisibleState(false); }
+
+void SelfieSpot::OnDestroy() {
+  SetVisibleState(false);
+  onDestroyed.Invoke();
+  GatheringSpot::OnDestroy();
 }
 
 }  // namespace Lumaville

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "base/event.hpp"
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
 #include "core/time_schedule.hpp"
@@ -155,9 +156,27 @@ class FightPirateSpot : public GatheringSpot {
 };
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.
+// A spot is in VisibleObjecList while a camera renders it: active, and inside the main camera's
+// view after the frame's move (it adds itself when it becomes visible and leaves when it does not).
 class SelfieSpot : public GatheringSpot {
  public:
   std::int32_t selfieSpotId = 0;
+
+  static std::vector<lv::engine::Ref<SelfieSpot>>& VisibleObjecList();
+  // Looks again whether a camera renders the spot (the frame's LateUpdate does it).
+  void RefreshVisibility();
+  bool IsVisible() const { return visible_; }
+  // Raised when the spot is destroyed (a quest's spot is then no longer its quest's).
+  lv::Event<> onDestroyed;
+
+ protected:
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void SetVisibleState(bool visible);
+  bool visible_ = false;
 };
 
 }  // namespace Lumaville

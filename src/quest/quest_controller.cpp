@@ -1,5 +1,7 @@
 #include "quest/quest_controller.hpp"
 
+#include "quest/selfie_quest_controller.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,7 +21,10 @@ std::string QueueTimeText(const lv::DateTimeOffset& at) { return at.ToString(); 
 }  // namespace
 
 QuestManager::QuestController::QuestController(QuestManager& manager)
-    : manager_(manager), itemTracking_(manager, *this), officeHack_(manager, *this) {}
+    : manager_(manager),
+      itemTracking_(manager, *this),
+      officeHack_(manager, *this),
+      selfie_(std::make_unique<SelfieQuestController>(manager, *this)) {}
 
 QuestManager::QuestController::~QuestController() {
   // A dropped controller's loop stops; its pending expiries see the lifetime end and do nothing.
@@ -30,6 +35,7 @@ QuestManager::QuestController::~QuestController() {
 // --- mechanics --------------------------------------------------------------------------------------
 
 void QuestManager::QuestController::UpdateActiveQuest(std::uint32_t uid) {
+  selfie_->CheckRegisterMechanic(uid);
   officeHack_.CheckRegisterMachanic(uid);
   itemTracking_.UpdateTrackingItem(uid);
 }
@@ -41,7 +47,10 @@ void QuestManager::QuestController::RegisterMechanic(std::uint32_t uid, std::sha
 
 void QuestManager::QuestController::RemoveMechanic(std::uint32_t uid) { mechanicDict_.erase(uid); }
 
-void QuestManager::QuestController::Reset() { itemTracking_.Reset(); }
+void QuestManager::QuestController::Reset() {
+  itemTracking_.Reset();
+  selfie_->Reset();
+}
 
 void QuestManager::QuestController::CheckCallbackOnFinish(std::uint32_t uid) {
   const auto it = masterDict->find(uid);
@@ -87,6 +96,7 @@ void QuestManager::QuestController::RegisterActiveQuest(std::uint32_t uid) {
 void QuestManager::QuestController::UnregisterQuest(std::uint32_t uid) {
   RemoveMechanic(uid);
   itemTracking_.Remove(uid);
+  selfie_->Remove(uid);
   officeHack_.Remove(uid);
   const auto it = std::find_if(expireTimeQueue_.begin(), expireTimeQueue_.end(),
                                [uid](const ExpireEntry& entry) { return entry.first == uid; });

@@ -23,6 +23,8 @@
 
 namespace Lumaville {
 
+class SelfieQuestController;
+
 class QuestManager::QuestController
     : public BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition> {
  public:
@@ -92,6 +94,7 @@ class QuestManager::QuestController
   const std::map<std::uint32_t, std::shared_ptr<MechanicData>>& mechanicDict() const { return mechanicDict_; }
   ItemRequireTrackingController& itemTracking() { return itemTracking_; }
   OfficeHackController& officeHack() { return officeHack_; }
+  SelfieQuestController& selfie() { return *selfie_; }
   QuestManager& manager() const { return manager_; }
 
   // Raised on each tick of the check loop.
@@ -108,6 +111,7 @@ class QuestManager::QuestController
   std::map<std::uint32_t, std::shared_ptr<MechanicData>> mechanicDict_;
   ItemRequireTrackingController itemTracking_;
   OfficeHackController officeHack_;
+  std::unique_ptr<SelfieQuestController> selfie_;
   std::vector<ExpireEntry> expireTimeQueue_;
   bool isDurationCounting_ = false;
   std::unique_ptr<lv::engine::CancellationTokenSource> loopCancel_;

@@ -1,5 +1,7 @@
 #include "quest/quest_manager.hpp"
 
+#include "quest/selfie_quest_controller.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -641,6 +643,11 @@ void QuestManager::SetMasterdataDict(const std::shared_ptr<MasterDict<QuestMaste
 lv::TimeSpan QuestManager::GetQuestTimeLeft(std::uint32_t id) { return controller().GetQuestTimeLeft(id); }
 
 bool QuestManager::IsRequiredItem(const std::string& itemId) { return controller().IsRequiredItem(itemId); }
+
+bool QuestManager::CheckAndRegisterSelfieSpot(SelfieFurniture& minigameFurniture, BaseFurnitureObject& furnitureObj,
+                                              const std::string& objectId, const std::string& functionInput) {
+  return controller().selfie().CheckRegisterFurnitureSpot(minigameFurniture, furnitureObj, objectId, functionInput);
+}
 
 bool QuestManager::HasFinishableByType(std::uint32_t type) {
   if (!isInitialized_) return false;

@@ -24,6 +24,11 @@
 #include "quest/core/quest_master_data.hpp"
 
 namespace Lumaville {
+class BaseFurnitureObject;
+class SelfieFurniture;
+}  // namespace Lumaville
+
+namespace Lumaville {
 
 enum class QuestStatus : std::int32_t { Locked = 0, Unlocked = 1, Active = 2, Completed = 3, Rewarded = 4 };
 
@@ -209,6 +214,12 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // sent when the condition is another or already met. A success is merged here.
   lv::engine::Task<RequestResult> RequestQuesItem(std::uint32_t questId, std::string conditionId, std::string itemId,
                                                   std::int32_t amount);
+  // The selfie mechanic's item: one of the quest's current condition (the claim-only update).
+  lv::engine::Task<bool> RequestSelfieQuestItem(std::uint32_t questId, std::string questConditionId,
+                                                std::string selfieItemId);
+  // A quest selfie piece of a room becomes its quest's spot (the selfie mechanic decides).
+  bool CheckAndRegisterSelfieSpot(SelfieFurniture& minigameFurniture, BaseFurnitureObject& furnitureObj,
+                                  const std::string& objectId, const std::string& functionInput);
   // The time left of a timed quest (negative when it is not queued).
   lv::TimeSpan GetQuestTimeLeft(std::uint32_t id);
   // The item is a key of a running quest's current step.

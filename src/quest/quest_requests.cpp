@@ -436,6 +436,12 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestBulkExpi
   co_return Succeeded(*answer, std::move(set));
 }
 
+lv::engine::Task<bool> QuestManager::RequestSelfieQuestItem(std::uint32_t questId, std::string questConditionId,
+                                                            std::string selfieItemId) {
+  RequestResult result = co_await RequestQuesItem(questId, questConditionId, selfieItemId, 1);
+  co_return result.success;
+}
+
 lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuesItem(std::uint32_t questId, std::string conditionId,
                                                                             std::string itemId, std::int32_t amount) {
   const auto master = GetData(questId);

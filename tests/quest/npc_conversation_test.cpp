@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <any>
 #include <memory>
 #include <optional>
@@ -16,6 +18,11 @@
 #include "core/time_utils.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/player_state_hooks.hpp"
+#include "content/addressable_helper.hpp"
+#include "dialog/cutscene/cutscene_asset.hpp"
+#include "dialog/cutscene/cutscene_content.hpp"
+#include "dialog/cutscene/cutscene_manager.hpp"
+#include "dialog/cutscene/cutscene_markers.hpp"
 #include "dialog/dialog_feature.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
@@ -31,6 +38,14 @@
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
 #include "quest/quest_controller.hpp"
+#include "quest/selfie_quest_controller.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/gathering_spot.hpp"
+#include "world/photo/camera_mode.hpp"
+#include "engine/camera.hpp"
+#include "engine/tags.hpp"
+#include "engine/transform.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
 #include "quest/ui/quest_panel.hpp"
@@ -46,7 +61,13 @@
 #include "room/layout/segment_spawner.hpp"
 #include "social/community/gift_fixture.hpp"
 #include "ui_state/notification_queue.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/character_template.hpp"
 #include "world/npc_character.hpp"
+#include "services/content/content_system.hpp"
+#include "services/content/local_content_host.hpp"
+#include "support/log_capture.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -723,6 +744,211 @@ TEST_F(NpcConversation, TheExchangeAndFusionShopsOpenFromAnNpcsMenu) {
   SceneNavigator::LastShopId.clear();
   DialogManager::Instance().CloseDialog();
   lv::engine::Object::DestroyImmediate(object);
+}
+
+// The sample quest's first line plays the mayor's cutscene beside the conversation: the asset is
+// loaded, the stage NPC and the spawned one are bound, the dialog clip holds its stretch until the
+// answer reaches its line, and the run ends with everything released.
+class ConversationCutscene : public NpcConversation {
+ protected:
+  void SetUp() override {
+    NpcConversation::SetUp();
+    // The embedded world's content, served on loopback: the cutscene, its NPC holder and the sound
+    // sources come from it.
+    char pattern[] = "/tmp/lumaville-cutscene-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    contentRoot = pattern;
+    std::filesystem::copy(lv::services::content::LocalContentHost::DefaultFolder(), contentRoot / "host",
+                          std::filesystem::copy_options::recursive);
+    host.emplace(contentRoot / "host");
+    lv::services::content::ContentSettings settings;
+    settings.remoteUrl = host->BaseUrl();
+    settings.connectTimeoutSeconds = 5;
+    settings.lowSpeedTimeSeconds = 10;
+    content.emplace(settings, loop_);
+    auto init = content->Initialize();
+    ASSERT_TRUE(TickUntilReal([&init] { return init.IsDone(); }));
+    auto update = content->UpdateCatalogs();
+    ASSERT_TRUE(TickUntilReal([&update] { return update.IsDone(); }));
+    ASSERT_TRUE(update.Succeeded()) << update.ErrorText();
+    for (const char* group : {"g_Cutscene", "g_Prefabs", "g_Audio"}) {
+      auto download = content->DownloadDependencies(group);
+      ASSERT_TRUE(TickUntilReal([&download] { return download.IsDone(); }));
+      download.Release();
+    }
+    CutsceneContent::RegisterShippedTemplates();
+    auto* object = lv::engine::GameObject::Create("npc_0003 on the stage");
+    stageNpc = object->AddComponent<NpcCharacter>();
+    CharacterTemplate::WireFigure(object, *stageNpc);
+    stageNpc->InitFuniture("npc_0003", {});
+    cutscenes.StageWithoutMainScene.stageNpcs = {stageNpc};
+    Await(cutscenes.InitializeModule(nullptr));
+  }
+  void TearDown() override {
+    cutscenes.CleanupCutsceneAsset();
+    if (stageNpc) lv::engine::Object::DestroyImmediate(stageNpc->gameObject());
+    DialogManager::Instance().CloseDialog();
+    content.reset();
+    host.reset();
+    AddressableHelper::ResetForTests();
+    std::error_code ignored;
+    std::filesystem::remove_all(contentRoot, ignored);
+    NpcConversation::TearDown();
+  }
+  // To the mayor's first line of the sample quest, then past it.
+  void PastTheFirstLine() {
+    ASSERT_TRUE(Open(mayor));
+    ASSERT_TRUE(Answer(0));
+    ASSERT_TRUE(Answer(RowOf("qss0001")));
+    ASSERT_EQ(DialogManager::Instance().CurrentDialogController()->current()->dialogueId, "qss0001_accept01");
+    ASSERT_TRUE(Answer(0));
+    ASSERT_TRUE(TickUntilReal([this] { return cutscenes.IsPlaying(); }));
+  }
+  lv::engine::timeline::PlayableDirector* Director() const {
+    CutsceneAsset* asset = cutscenes.ActiveCutsceneAsset();
+    return asset != nullptr ? asset->CurrentDirector.Get() : nullptr;
+  }
+  // Game time on the frame loop.
+  void Seconds(double seconds) { Ticks(static_cast<int>(seconds * 60)); }
+
+  std::filesystem::path contentRoot;
+  std::optional<lv::services::content::LocalContentHost> host;
+  std::optional<lv::services::content::ContentSystem> content;
+  CutsceneManager cutscenes;
+  NpcCharacter* stageNpc = nullptr;
+};
+
+TEST_F(ConversationCutscene, AFirstLinePlaysItsCutsceneHeldUntilTheAnswerReachesItsLine) {
+  PastTheFirstLine();
+  CutsceneAsset* asset = cutscenes.ActiveCutsceneAsset();
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->zoneId, "zone_town01");
+  lv::engine::timeline::PlayableDirector* director = Director();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->name(), "zone_town01_scene01");
+  // The stage's NPC is bound as it is; the timeline's other NPC is spawned for the scene.
+  ASSERT_EQ(asset->BindingCharacters.count("npc_0003"), 1u);
+  EXPECT_EQ(asset->BindingCharacters.at("npc_0003").character.Get(), stageNpc);
+  ASSERT_EQ(asset->BindingCharacters.count("npc_0049"), 1u);
+  EXPECT_NE(asset->BindingCharacters.at("npc_0049").character.Get(), nullptr);
+  const auto* timeline = director->playableAsset.get();
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("npc_0003_transform")),
+            static_cast<lv::engine::Object*>(stageNpc->Animator()));
+  EXPECT_NE(director->GetGenericBinding(timeline->FindTrack("npc_0049_active")), nullptr);
+  EXPECT_NE(director->GetGenericBinding(timeline->FindTrack("sound_signal_receiver")), nullptr);
+  EXPECT_EQ(director->GetGenericBinding(timeline->FindTrack("Markers")), nullptr) << "never bound";
+  EXPECT_NE(stageNpc->Animator()->GetAvatarManager()->GetComponent<Cutscene::FaceEmoteSignalReceiver>(), nullptr);
+  // The line reported before the cutscene started does not count: the clip (2 s to 3 s) holds.
+  Seconds(6);
+  EXPECT_TRUE(cutscenes.IsPlaying());
+  EXPECT_LT(director->time(), 3.2);
+  EXPECT_GE(director->time(), 2.0);
+  // The question, then "yes": the next line is the clip's, and the timeline runs on to its end.
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(1));
+  EXPECT_EQ(DialogManager::Instance().CurrentDialogController()->current()->dialogueId, "qss0001_accept02");
+  ASSERT_TRUE(TickUntilReal([this] { return cutscenes.RunsEnded() == 1; }));
+  EXPECT_FALSE(cutscenes.IsPlaying());
+  EXPECT_FALSE(cutscenes.ActiveCutsceneAsset()) << "the cutscene is destroyed at its release";
+}
+
+TEST_F(ConversationCutscene, TheEndOfTheConversationSkipsTheRestOfTheTimeline) {
+  PastTheFirstLine();
+  Seconds(4);
+  ASSERT_TRUE(cutscenes.IsPlaying());
+  DialogManager::Instance().CloseDialog();
+  ASSERT_TRUE(TickUntilReal([this] { return cutscenes.RunsEnded() == 1; }));
+  EXPECT_FALSE(cutscenes.IsPlaying());
+}
+
+TEST_F(ConversationCutscene, AnUnknownAssetOrSceneEndsTheRunWithoutTheWorldTouched) {
+  lv::test::LogCapture logs;
+  auto unknown = cutscenes.PlayCutscene("cs_nowhere", "scene01");
+  ASSERT_TRUE(TickUntilReal([&unknown] { return unknown.IsCompleted(); }));
+  EXPECT_TRUE(logs.Contains("Couldn't find cutsceneAssetId: cs_nowhere"));
+  EXPECT_FALSE(cutscenes.ActiveCutsceneAsset());
+  auto noScene = cutscenes.PlayCutscene("cs_mayor_intro", "scene09");
+  ASSERT_TRUE(TickUntilReal([&noScene] { return noScene.IsCompleted(); }));
+  EXPECT_EQ(cutscenes.RunsEnded(), 2);
+  EXPECT_FALSE(cutscenes.ActiveScene()) << "no director of that name";
+}
+
+TEST(CutsceneTracks, NpcIdsOfTrackNames) {
+  struct Case {
+    const char* track;
+    const char* id;
+  };
+  for (const Case& c : {Case{"npc_0050_spine_flip", "npc_0050"}, Case{"npc_0050", "npc_0050"}, Case{"npc", ""},
+                        Case{"player_transform", ""}, Case{"Markers", ""}, Case{"npc001_active", "npc001_active"},
+                        Case{"cinemachine_brain", ""}}) {
+    EXPECT_EQ(CutsceneAsset::NpcIdOfTrack(c.track), c.id) << c.track;
+  }
+}
+
+// A quest selfie piece becomes its running quest's spot; a photo with the spot in view asks for the
+// quest's selfie item, one without asks nothing; the spot's end drops the quest's entry.
+TEST_F(NpcConversation, AQuestSelfiePieceInViewOfAPhotoAsksForTheQuestsItem) {
+  QuestManager& quests = QuestManager::Instance();
+  SelfieQuestController& selfie = quests.controller().selfie();
+  SelfieFurniture selfieFurniture(nullptr, true);
+  auto piece = [](const char* uniqueId) {
+    auto* furniture = lv::engine::GameObject::Create(std::string("selfie ") + uniqueId)->AddComponent<BaseFurnitureObject>();
+    furniture->UniqueId = uniqueId;
+    furniture->ItemId = "foe00024__";
+    return furniture;
+  };
+  BaseFurnitureObject* first = piece("selfie-a");
+  BaseFurnitureObject* second = piece("selfie-b");
+  const auto master = quests.GetData(std::string("qss0001"));
+  ASSERT_NE(master, nullptr);
+  // No selfie item, or no such quest: no spot.
+  EXPECT_FALSE(selfie.CheckRegisterFurnitureSpot(selfieFurniture, *first, "selfie_01", "3,qss0001_accept02"));
+  EXPECT_FALSE(selfie.CheckRegisterFurnitureSpot(selfieFurniture, *first, "selfie_01", "3,qzz9999_accept01,eiq00001__"));
+  EXPECT_TRUE(selfie.loadedQuestSelfieSpots.empty());
+  EXPECT_EQ(first->GetComponentInChildren<SelfieSpot>(true), nullptr);
+  EXPECT_TRUE(selfie.CheckRegisterFurnitureSpot(selfieFurniture, *first, "selfie_01", "3,qss0001_accept02,eiq00001__"));
+  EXPECT_TRUE(selfie.CheckRegisterFurnitureSpot(selfieFurniture, *second, "selfie_01", "4,qss0001_accept02,eiq00001__"));
+  ASSERT_EQ(selfie.loadedQuestSelfieSpots.count(master->id), 1u);
+  const auto& data = selfie.loadedQuestSelfieSpots.at(master->id)->dataList;
+  ASSERT_EQ(data.size(), 1u) << "the first piece of a quest is its spot";
+  EXPECT_EQ(data[0].furnitureId, "selfie-a");
+  EXPECT_EQ(data[0].selfieItemId, "eiq00001__");
+  EXPECT_EQ(data[0].requiredDialogSaveKeys, (std::vector<std::string>{"qss0001_accept02"}));
+  SelfieSpot* spot = first->GetComponentInChildren<SelfieSpot>(true);
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(spot->selfieSpotId, 3);
+
+  // The camera frames the spot; the quest is not running yet: the photo asks nothing.
+  auto* camera = lv::engine::GameObject::Create("camera")->AddComponent<lv::engine::Camera>();
+  camera->gameObject()->SetTag(lv::engine::Tags::MainCamera);
+  camera->SetOrthographic(true);
+  camera->transform()->SetPosition(spot->transform()->position() + lv::engine::Vector3{0, 0, -10});
+  Ticks(2);
+  ASSERT_TRUE(spot->IsVisible());
+  CameraMode::OnCapturePhoto().Invoke();
+  EXPECT_TRUE(selfie.requestsStarted.empty());
+  // Running, it asks once per matching spot in view.
+  ASSERT_TRUE(Open(mayor));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(RowOf("qss0001")));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(Answer(0));
+  ASSERT_TRUE(WorldLog("qss0001"));
+  DialogManager::Instance().CloseDialog();
+  CameraMode::OnCapturePhoto().Invoke();
+  ASSERT_EQ(selfie.requestsStarted.size(), 1u);
+  EXPECT_EQ(std::get<0>(selfie.requestsStarted[0]), master->id);
+  EXPECT_EQ(std::get<2>(selfie.requestsStarted[0]), "eiq00001__");
+  // Out of view, nothing; the spot's end drops the entry.
+  camera->transform()->SetPosition(spot->transform()->position() + lv::engine::Vector3{100, 0, -10});
+  Ticks(2);
+  EXPECT_FALSE(spot->IsVisible());
+  CameraMode::OnCapturePhoto().Invoke();
+  EXPECT_EQ(selfie.requestsStarted.size(), 1u);
+  lv::engine::Object::DestroyImmediate(first->gameObject());
+  EXPECT_EQ(selfie.loadedQuestSelfieSpots.count(master->id), 0u);
+  lv::engine::Object::DestroyImmediate(second->gameObject());
+  lv::engine::Object::DestroyImmediate(camera->gameObject());
 }
 
 }  // namespace

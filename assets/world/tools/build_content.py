@@ -323,6 +323,37 @@ def prefab(address, factory):
     return {"address": address, "type": "Prefab", "prefab": factory}
 
 
+# The cutscenes: each a template built by the factory "Cutscene/<id>" from its description beside it.
+# The sample quest's mayor tells of the town: the player, the marriage office's NPC of the stage and
+# the priest brought in for the scene; the second stretch waits for the conversation's next line.
+CUTSCENE_MAYOR_INTRO = {
+    "zoneId": "zone_town01",
+    "scenes": [{
+        "id": "scene01", "wrap": "None", "skipButton": True,
+        "tracks": [
+            {"name": "player_active", "type": "Activation", "clips": [{"start": 0, "duration": 6}]},
+            {"name": "player_spine_animation", "type": "SkeletalAnimation",
+             "clips": [{"start": 0, "duration": 3, "name": "idle"}, {"start": 3, "duration": 3, "name": "walk"}]},
+            {"name": "player_spine_flip", "type": "SkeletalFlip", "clips": [{"start": 3, "duration": 3}]},
+            {"name": "npc_0003_transform", "type": "Animation", "clips": [{"start": 0, "duration": 6, "name": "idle"}]},
+            {"name": "npc_0003_signal_receiver", "type": "Signal",
+             "markers": [{"time": 0.5, "emitOnce": True,
+                          "face": {"command": "Play", "animation": "smile", "duration": 1.5}}]},
+            {"name": "npc_0049_active", "type": "Activation", "clips": [{"start": 1, "duration": 5}]},
+            {"name": "npc_0049_spine_animation", "type": "SkeletalAnimation",
+             "clips": [{"start": 1, "duration": 5, "name": "idle"}]},
+            {"name": "cinemachine_brain", "type": "Camera", "clips": [{"start": 0, "duration": 6, "name": "wide"}]},
+            {"name": "DialogYield", "type": "DialogYield",
+             "clips": [{"start": 2, "duration": 1, "dialogId": "qss0001_accept02"}]},
+            {"name": "sound_signal_receiver", "type": "Signal",
+             "markers": [{"time": 0.2, "emitOnce": True, "sound": {"audio": "SFX", "clip": "notification"}},
+                         {"time": 3.2, "emitOnce": True, "sound": {"audio": "SFX", "clip": "success"}}]},
+            {"name": "Markers", "type": "Signal", "markers": [{"time": 5.8}]},
+        ]}]}
+CUTSCENES = [prefab(R + "Cutscene/cs_mayor_intro.prefab", "Cutscene/cs_mayor_intro"),
+             text(R + "Cutscene/cs_mayor_intro.json", CUTSCENE_MAYOR_INTRO)]
+
+
 # The navigator's panels: each built by the factory of its own address below the panel folder.
 NAVIGATOR_PANELS = ["Setting", "NoticeBanner", "DailyTarot", "WorkBoard", "CommonDetail", "RewardNotify",
                     "SaveAvatar", "Community", "Gift", "CharacterData", "RoomEditor", "ConfirmShop",
@@ -709,6 +740,7 @@ ASSETS = {
                   prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
                   prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),
                   prefab(R + "Prefabs/CharacterBase/OnlinePlayerV2.prefab", "Prefabs/CharacterBase/OnlinePlayerV2"),
+                  prefab(R + "Prefabs/CharacterBase/NpcPlayer.prefab", "Prefabs/CharacterBase/NpcPlayer"),
                   prefab(R + "Prefabs/UI/ItemDisplay/ItemDisplay.prefab", "Prefabs/UI/ItemDisplay/ItemDisplay"),
                   text(R + "Prefabs/UI/Layout.json", {"columns": 4, "spacing": 12}),
                   # The room's templates: the grid cell and the furniture objects by seat count.
@@ -734,7 +766,7 @@ ASSETS = {
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],
-    "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")],
+    "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")] + CUTSCENES,
     "g_Vfx": [prefab(R + "Prefabs/Vfx/009_level_up.prefab", "Prefabs/Vfx/009_level_up")] +
              [prefab(R + address + ".prefab", address) for address in EFFECT_TEMPLATES] +
              [prefab(R + "Graphic/vfx/vfx_prefabs/%s.prefab" % a, "Graphic/vfx/vfx_prefabs/" + a) for a in AURAS] +

@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/canvas.hpp"
+#include "dialog/cutscene/cutscene_manager.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "quest/achievement_progress.hpp"
 #include "quest/quest_manager.hpp"
@@ -32,7 +33,8 @@ using Step = MainGameController::eProcessStep;
 ModuleController::ModuleController()
     : characterManager_(std::make_unique<MainGameCharacterManager>()),
       levelController_(std::make_unique<::Lumaville::LevelController>()),
-      couplePrivilegeManager_(std::make_unique<CouplePrivilegeManager>()) {}
+      couplePrivilegeManager_(std::make_unique<CouplePrivilegeManager>()),
+      cutsceneManager_(std::make_unique<::Lumaville::CutsceneManager>()) {}
 
 ModuleController::~ModuleController() = default;
 
@@ -78,6 +80,7 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   LeaderboardManager::Instance().Initialize();
   DialogManager::Instance().Initialize();
   co_await QuestManager::Instance().Initialize();
+  co_await cutsceneManager_->InitializeModule(mainGameController);
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.
   co_await couplePrivilegeManager_->InitializeModule(mainGameController);

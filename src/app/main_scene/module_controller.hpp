@@ -13,6 +13,7 @@ namespace Lumaville {
 class CameraFollow;
 class Character;
 class CouplePrivilegeManager;
+class CutsceneManager;
 class Segment;
 class MainGameChatManager;
 class MainGameCharacterManager;
@@ -58,6 +59,8 @@ class ModuleController {
 
   // The couple lines (made with the controller).
   CouplePrivilegeManager& CouplePrivilege() { return *couplePrivilegeManager_; }
+  // The cutscene module (made with the controller, initialised after the quests).
+  ::Lumaville::CutsceneManager& CutsceneManager() { return *cutsceneManager_; }
 
   // Drops a repeat; otherwise makes the message current and tells the modules.
   void ReceiveMessage(MainGameMessage message);
@@ -69,6 +72,7 @@ class ModuleController {
   std::unique_ptr<::Lumaville::LevelController> levelController_;
   std::unique_ptr<MainGameChatManager> mainGameChatManager_;
   std::unique_ptr<CouplePrivilegeManager> couplePrivilegeManager_;
+  std::unique_ptr<::Lumaville::CutsceneManager> cutsceneManager_;
 };
 
 }  // namespace Lumaville

@@ -109,6 +109,17 @@ void SoundManager::ReturnAudioSource(std::string_view poolName, AudioSource* sou
   Pooling::Instance()->ReturnObject(std::string(poolName), source->gameObject());
 }
 
+AudioSource* SoundManager::TakeAudioSource(std::string_view poolName) {
+  InitializeAudioModule();
+  GameObject* prefab = poolName == BgmPoolName ? bgmPrefab.Get() : sfxPrefab.Get();
+  return CreateAudioSource(poolName, prefab, false);
+}
+
+void SoundManager::GiveBackAudioSource(std::string_view poolName, AudioSource* source) {
+  if (source != nullptr) source->Stop();
+  ReturnAudioSource(poolName, source);
+}
+
 std::shared_ptr<AudioClip> SoundManager::LoadClip(std::string_view folder, const std::string& soundName) {
   auto asset = ResourcesHelper::LoadWithExtension<lv::services::content::AudioClipAsset>(
       std::string(folder) + soundName, ClipExtension);

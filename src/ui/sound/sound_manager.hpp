@@ -86,6 +86,12 @@ class SoundManager : public MonoSingleton<SoundManager> {
   void StopLoopSFX(std::string soundName);
   bool IsLoopSFXPlaying(std::string_view soundName) const;
 
+  // ---- sources lent out
+  // A source of the pool ("bgm" or "sfx") that stays until it is given back (a cutscene's own
+  // music and effects); null when the templates do not load.
+  lv::engine::AudioSource* TakeAudioSource(std::string_view poolName);
+  void GiveBackAudioSource(std::string_view poolName, lv::engine::AudioSource* source);
+
   // ---- volumes
   // Writes the ratio (0..1) in decibels to "bgmVol" / "sfxVol"; a ratio of 0 gives the mixer's
   // floor of -80 dB.

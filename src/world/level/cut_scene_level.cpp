@@ -48,4 +48,9 @@ Task<void> CutSceneLevel::LoadCutsceneSegment(std::string zoneId) {
   if (timelineSegment != nullptr) timelineSegment->TakeRoom(timelineRoomManager);
 }
 
+void CutSceneLevel::UnloadCutsceneSegment() {
+  timelineRoomManager.ClearSegment(true);
+  if (timelineSegment != nullptr) timelineSegment->gameObject()->SetActive(false);
+}
+
 }  // namespace Lumaville

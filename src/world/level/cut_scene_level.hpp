@@ -28,6 +28,8 @@ class CutSceneLevel {
   // Builds the zone into the cutscene segment (made on the first load); a zone already held is
   // logged and left as it is.
   lv::engine::Task<void> LoadCutsceneSegment(std::string zoneId);
+  // Clears the timeline room of its furniture, NPCs and spawn points and hides its segment.
+  void UnloadCutsceneSegment();
 
   ::Lumaville::RoomManager& TimelineRoomManager() { return timelineRoomManager; }
   Segment* TimelineSegment() const { return timelineSegment; }

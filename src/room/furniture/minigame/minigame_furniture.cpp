@@ -1,5 +1,7 @@
 #include "room/furniture/minigame/minigame_furniture.hpp"
 
+#include "quest/quest_manager.hpp"
+
 #include <utility>
 
 #include "base/culture.hpp"
@@ -204,7 +206,9 @@ std::vector<SelfieFurniture::QuestSpot>& SelfieFurniture::PendingQuestSpots() {
 
 void SelfieFurniture::SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& spotId) {
   if (isQuest_) {
+    // The quest's own spot once its quest is known; until then the point waits.
     PendingQuestSpots().push_back({lv::engine::Ref<BaseFurnitureObject>(&furniture), objectId, spotId});
+    QuestManager::Instance().CheckAndRegisterSelfieSpot(*this, furniture, objectId, spotId);
     return;
   }
   const std::optional<std::int32_t> pointId = lv::IsNullOrWhiteSpace(spotId) ? std::nullopt : lv::TryParseInt32(spotId);

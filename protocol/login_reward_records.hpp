@@ -29,9 +29,10 @@ LV_JSON_STRUCT(DailyRewardEntryRecord, (), (rewardId, time, rewards))
 struct DailyRewardBoardRecord {
   std::string id;
   std::string rewardFeature;  // "daily" for the login board
+  std::string gender;         // "all", "male" or "female": whose board it is
   std::vector<DailyRewardEntryRecord> entries;
 };
-LV_JSON_STRUCT(DailyRewardBoardRecord, (), (id, rewardFeature, entries))
+LV_JSON_STRUCT(DailyRewardBoardRecord, (), (id, rewardFeature, gender, entries))
 
 // "Static"/"DailyRewards": the boards by id.
 struct DailyRewardsRecord {

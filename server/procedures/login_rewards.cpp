@@ -18,6 +18,7 @@
 #include "protocol/login_reward_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_master_records.hpp"
+#include "server/avatar_rules.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -73,6 +74,16 @@ bool IsEventBoardRunning(World& world, const std::string& boardId, std::int64_t 
     if (event.sectionId == found->section && event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
   }
   return false;
+}
+
+// A board of one gender is not the board of a player of the other gender (by the profile's
+// gender, which the client picks the board by): one player cannot claim both boards of a section.
+void RequireBoardOfCallersGender(const DailyRewardBoardRecord& board, const json::object& info) {
+  if (board.gender != "male" && board.gender != "female") return;
+  const json::value* profile = info.if_contains("profile");
+  const json::value* gender = profile && profile->is_object() ? profile->as_object().if_contains("gender") : nullptr;
+  const std::string own = gender != nullptr ? AvatarGenderName(*gender) : std::string();
+  if (!own.empty() && own != board.gender) throw Refusal(ReplyCode::Forbidden, "The board is not for the caller's gender");
 }
 
 void RequireRunningIfEventBoard(World& world, const std::string& boardId, std::int64_t now) {
@@ -141,6 +152,7 @@ json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
   RequireRunningIfEventBoard(call.world, boardId, call.now);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
+  RequireBoardOfCallersGender(board, info);
   ApplyDailyReset(info, call.now);
   json::object& activity = ObjectMember(info, "activities");
   json::object& claims = ObjectMember(activity, "dailyRewards");

@@ -816,10 +816,10 @@ ASSETS = {
                  PROFILE_LOOK_IMAGES,
 }
 
-# The event menu's milestone, pirate-fight, progress and splash-water pages with the frames of their
+# The event menu's milestone, pirate-fight, progress and Songkran pages with the frames of their
 # sub-events and the sections' banners.
 EVENT_TRACK_SUB_EVENTS = ["subevent00001", "subevent00039", "subevent00040", "subevent00041"]
-EVENT_TRACK_SECTIONS = ["sectionevent00006", "sectionevent00027", "sectionevent00039", "sectionevent00047",
+EVENT_TRACK_SECTIONS = ["sectionevent00006", "sectionevent00015", "sectionevent00027", "sectionevent00039", "sectionevent00047",
                         "sectionevent00048", "sectionevent00050", "sectionevent00051", "sectionevent00052",
                         "sectionevent00053", "sectionevent00054", "sectionevent00055", "sectionevent00056",
                         "sectionevent00057"]

@@ -13,6 +13,8 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -26,6 +28,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::Event {
@@ -83,19 +86,31 @@ template <class T>
 T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   lv::engine::GameObject* go = Box(name, parent);
   auto* t = go->AddComponent<T>();
+  // The background first, so that the check and the label draw over it.
+  auto* background = Box("Bg", go->transform())->AddComponent<lv::engine::ui::Image>();
   auto* check = Box("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
   t->toggle = go->AddComponent<lv::engine::ui::Toggle>();
   t->toggle->SetGraphic(check);
   t->label = setting_page::MakeText("Label", go->transform());
-  t->colorAffectedGraphics.emplace_back(Box("Bg", go->transform())->AddComponent<lv::engine::ui::Image>());
+  t->colorAffectedGraphics.emplace_back(background);
   t->notiPoint = Box("Noti", go->transform())->AddComponent<NotiPoint>();
   t->notiPoint->SetNotiStatus(false);
   return t;
 }
 
+// Where the menu's widgets stand on the 1920 x 1080 screen: a sheet clear of the HUD's bands.
+constexpr lv::engine::Vector2 kEventMenuArea{1400, 820};
+// The menu draws over the HUD (the default layer's canvas) and under the navigator's popups and
+// overlays (the UI layer's).
+constexpr int kEventMenuSortingOrder = 10;
+
 void BuildEventMenuScene(lv::engine::Scene&) {
   using lv::engine::GameObject;
   GameObject* root = Box(std::string(NodeName(Node::EventMenu)), nullptr);
+  // The menu is a scene of its own, outside the navigator's canvas: it is a screen canvas itself.
+  auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  canvas->SetSortingOrder(kEventMenuSortingOrder);
+  root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   auto* scene = root->AddComponent<EventMenuPanel>();
   lv::engine::Transform* at = root->transform();
   scene->closeButton = setting_page::MakeButton("Close", at);
@@ -120,6 +135,16 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   scene->subEventContainer = Box("SubEvents", at)->transform();
   GameObject* bar = Box("ItemDisplay", at);
   scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();
+
+  // Laid out as the navigator lays out its panels: over the screen, on a sheet, the toggles, tabs
+  // and pages made later flowing in rows as they come.
+  if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(root->transform())) {
+    setting_page::FillUnsizedRoot(rect);
+    setting_page::ArrangeUnplaced(rect, {}, kEventMenuArea);
+    root->AddComponent<setting_page::ArrangeLater>()->area = kEventMenuArea;
+    setting_page::GiveSheet(rect, kEventMenuArea);
+    setting_page::NameBlankPictures(rect);
+  }
 }
 
 }  // namespace event_menu

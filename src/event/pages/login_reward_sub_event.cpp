@@ -57,11 +57,8 @@ std::unique_ptr<Board> MakeBoard(lv::engine::Transform* parent, int cells) {
 
 template <class Page>
 void RegisterLoginPage(SectionEventType section, int cells) {
-  EventPageTemplates::RegisterSectionEvent(section, [section, cells] {
-    auto* page = EventPageTemplates::MakeSectionPage<Page>(lv::EnumToString(section));
-    page->rewardPanel = MakeBoard<SubEventLoginRewardPanel>(page->transform(), cells);
-    return page->gameObject();
-  });
+  LoginRewardPages::RegisterLoginPage(section, cells,
+                                      [](const std::string& name) { return EventPageTemplates::MakeSectionPage<Page>(name); });
 }
 
 }  // namespace login_pages
@@ -156,6 +153,14 @@ lv::engine::Task<bool> OnlineRewardSectionEvent::RequestClaimReward(eNetworkApi 
 }
 
 void OnlineRewardSectionEvent::Dispose() {}
+
+void LoginRewardPages::RegisterLoginPage(SectionEventType section, int cells, PageMaker makePage) {
+  EventPageTemplates::RegisterSectionEvent(section, [section, cells, makePage = std::move(makePage)] {
+    LoginRewardSubEvent* page = makePage(lv::EnumToString(section));
+    page->rewardPanel = login_pages::MakeBoard<SubEventLoginRewardPanel>(page->transform(), cells);
+    return page->gameObject();
+  });
+}
 
 void LoginRewardPages::RegisterTemplates() {
   login_pages::RegisterLoginPage<ThankyouLoginReward>(SectionEventType::sectionevent00032, 7);

@@ -7,7 +7,9 @@
 // shown, an online claim saves the played time before the board is told, and the menu's badges
 // are recomputed; a failed claim leaves the board as it was. Main thread.
 #include <any>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/tasks.hpp"
@@ -86,6 +88,10 @@ class WonderlandOnlineReward : public OnlineRewardSectionEvent {
 // The page templates of the sample login and play-time sections (each with its board's cells).
 struct LoginRewardPages {
   static void RegisterTemplates();
+  // A login page's template for the section: the page makePage builds (named after the section)
+  // with a board of that many cells.
+  using PageMaker = std::function<LoginRewardSubEvent*(const std::string& name)>;
+  static void RegisterLoginPage(SectionEventType section, int cells, PageMaker makePage);
 };
 
 }  // namespace Lumaville::Event

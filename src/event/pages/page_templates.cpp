@@ -53,6 +53,7 @@ void RegisterMilestonePageTemplates() {
   SteppedPage<OctopusGameEvent>(SectionEventType::sectionevent00057, "sectionevent00057");
   FightPirateEvent::RegisterTemplate();
   SongKran::SplashwaterEvent::RegisterTemplate();
+  SongKran::MonthlyLogin::RegisterTemplate();
   // The splash water's, the community goals' and the reward tracks' sub-events.
   Frame(SubEventType::subevent00001, "subevent00001");
   Frame(SubEventType::subevent00039, "subevent00039");

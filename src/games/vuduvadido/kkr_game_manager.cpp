@@ -15,6 +15,7 @@
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/characters/character.hpp"
 
 namespace Lumaville {
@@ -148,6 +149,7 @@ void KKRGameManager::AddLine(std::string line) {
 void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
   house_.Clear();
+  draw_.clear();
   bag_.Clear();
   ghosts_.Clear();
   players_.clear();
@@ -203,6 +205,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!map) return;
       house_.Load();
       if (!house_.Build(map->randomZone)) return;
+      draw_ = map->randomZone;
       loadingCover_ = false;
       std::string rooms;
       for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
@@ -225,6 +228,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       player.at = KKRPoint{spawn->posX, spawn->posY};
       player.hp = static_cast<std::int32_t>(spawn->stat.hp);
       player.state = KKRPlayerState::Alive;
+      // The HUD's bar: the master default's share, the push's own while the master data holds none.
+      player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
       const KKRRoom* room = house_.RoomAt(player.at);
       AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
       if (spawn->playerId == localId_) lightOn_ = true;
@@ -337,6 +342,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     }
     case KKRGameOpCode::Decipher:
       solved_ = true;
+      cipherPanelOpen_ = false;
       AddLine("The code is solved");
       return;
     case KKRGameOpCode::InteractExitDoor: {
@@ -426,7 +432,12 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
 void KKRGameManager::OnDecipherResponse(const std::string& data) {
   const std::optional<DecipherStatus> status = Read<DecipherStatus>(data, Code(KKRGameOpCode::Decipher));
   if (!status) return;
-  if (!status->success) AddLine("Wrong code");
+  if (status->success) {
+    cipherPanelOpen_ = false;
+    return;
+  }
+  ++decipherFailures_;
+  AddLine("Wrong code");
 }
 
 void KKRGameManager::OnPlayerLeft(const std::string& userId) {
@@ -589,7 +600,11 @@ bool KKRGameManager::WalkToRoom(std::string_view room) {
   // The other clients see the player come in through the door of the room's upper left corner.
   if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_)); local != nullptr && left != found->id) {
     local->SendChangeRoomMessage(left, found->id, static_cast<std::int32_t>(DoorAnchor::UperLeft));
-    local->SetArriveRoomId(found->id, true);
+    if (KKRGameRoot::Root != nullptr && &KKRGameRoot::Root->GameManager == this && KKRGameRoot::Root->RoomManager) {
+      KKRGameRoot::Root->RoomManager->PrimaryChangeRoom(found->id);
+    } else {
+      local->SetArriveRoomId(found->id, true);
+    }
   }
   return true;
 }

@@ -132,6 +132,8 @@ class KKRGameManager {
   void OpenCipherPanel() { cipherPanelOpen_ = true; }
   void CloseCipherPanel() { cipherPanelOpen_ = false; }
   bool CipherPanelOpen() const { return cipherPanelOpen_; }
+  // How many codes the world refused so far (the panel's wrong-code alert follows it).
+  std::int32_t DecipherFailures() const { return decipherFailures_; }
 
   // A push of the round (wire type 5) and the answer to a decipher (642).
   void OnServerPush(std::int64_t code, const std::string& payload);
@@ -147,6 +149,8 @@ class KKRGameManager {
 
   State CurrentState() const { return state_; }
   const KKRHouse& House() const { return house_; }
+  // The room ids of the round's draw, zone by zone (empty before the map push).
+  const std::vector<std::int32_t>& Draw() const { return draw_; }
   KKRHouse& House() { return house_; }
   const KKRInventory& Bag() const { return bag_; }
   const KKRGhostManager& GhostManager() const { return ghosts_; }
@@ -205,10 +209,12 @@ class KKRGameManager {
   std::int32_t startSecondShown_ = -1;
   bool loadingCover_ = false;
   bool cipherPanelOpen_ = false;
+  std::int32_t decipherFailures_ = 0;
   std::string localId_;
   std::map<std::string, std::string> names_;
   State state_ = kInit;
   KKRHouse house_;
+  std::vector<std::int32_t> draw_;
   KKRInventory bag_;
   KKRGhostManager ghosts_;
   std::map<std::string, KKRPlayerRuntimeInfo> players_;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "core/extensions.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -258,6 +261,108 @@ TEST_F(KKRHudTest, TheCipherWheelsWrapARepeatedDigitFailsHereAndTheWorldsAnswerC
   game.OnServerPush(642, "null");
   hud->Follow(game);
   EXPECT_FALSE(cipher->IsOpen());
+}
+
+class KKREndScreensTest : public KKRHudTest {
+ protected:
+  KKREndScreensTest() {
+    game.SetSender([this](std::int64_t code, std::optional<std::string>) { codes.push_back(code); });
+    Play();
+    game.OnPlayerLeft("zed");
+    hud->Follow(game);
+    rewards = hud->rewardBoardPanel();
+  }
+
+  void End(const char* state) {
+    game.OnServerPush(677, R"({"rank":"a","isThankyou":true,"isHoly":false,"playLogs":{)"
+                           R"("zed":{"uniqueSearch":9},"you":{"uniqueSearch":2,"death":3},"me":{"uniqueSearch":5,"death":1}}})");
+    game.OnServerPush(671, state);
+    hud->Follow(game);
+  }
+  void Rewards() {
+    game.OnServerPush(680, R"({"players":[)"
+                           R"({"userId":"you","item":{"itemId":"itemY"},"leftOverItems":[{"itemId":"y1"},{"itemId":"y2"},{"itemId":"y3"}],"currency01":999},)"
+                           R"({"userId":"me","item":{"itemId":"itemM","amount":2},"leftOverItems":[{"itemId":"m1"},{"itemId":"m2"},{"itemId":"m3"}],)"
+                           R"("cipherItem":{"itemId":"bonusC"},"currency01":1500,"finalRewardCount":2}]})");
+    hud->Follow(game);
+  }
+  long Picks() const { return std::count(codes.begin(), codes.end(), 618); }
+  std::string Card(int n) const { return rewards->localPlayerReward->rewardSlot[n]->itemId; }
+
+  std::vector<std::int64_t> codes;
+  KKRRewardPanel* rewards = nullptr;
+};
+
+TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsTheRewardWon) {
+  End("4");
+  KKRLogsPanel* logs = hud->logsPanel();
+  EXPECT_TRUE(logs->gameObject()->activeSelf());
+  EXPECT_EQ(logs->titleText->text(), "EXPOLOER");
+  std::vector<std::string> rows;
+  for (const auto& box : logs->logPlayerBox) {
+    if (box->Inited()) rows.push_back(box->userId);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"you", "me"}));  // the one who left is not shown
+  // Ranked: the most searches first.
+  EXPECT_EQ(logs->logPlayerBox[1]->transform()->GetSiblingIndex(), 0);
+  EXPECT_EQ(logs->logPlayerBox[1]->countText->text(), "5");
+  EXPECT_TRUE(rewards->gameObject()->activeSelf());
+  EXPECT_TRUE(rewards->winElement->activeSelf());
+  EXPECT_FALSE(rewards->failElement->activeSelf());
+  EXPECT_EQ(rewards->rewardboxPresentDict.size(), 2u);
+
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[2]->rewardButton->Click());
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[0]->rewardButton->Click());
+  EXPECT_EQ(Picks(), 1);
+  EXPECT_EQ(rewards->selectedNumberSlot, 2);
+  Ticks(660, 1.0 / 60);  // past the slideshow's ten seconds and the automatic pick
+  EXPECT_FALSE(logs->gameObject()->activeSelf());
+  EXPECT_EQ(Picks(), 1);
+
+  Rewards();
+  EXPECT_EQ(Card(2), "itemM");
+  EXPECT_EQ(Card(0), "m1");
+  EXPECT_EQ(Card(1), "m2");
+  EXPECT_EQ(Card(3), "m3");
+  EXPECT_EQ(rewards->currencyRewardText->text(), LongExtension::ToCurrencyFormat(1500));
+  EXPECT_TRUE(rewards->localPlayerReward->bonusGroup->activeSelf());
+  EXPECT_FALSE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::HolySlotId]->gameObject()->activeSelf());
+  EXPECT_TRUE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::CipherSlotId]->gameObject()->activeSelf());
+
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_FALSE(rewards->gameObject()->activeSelf());
+}
+
+TEST_F(KKREndScreensTest, NoPressPicksARandomCardOnceAndRewardsBeforeAPickSendNoRequest) {
+  End("4");
+  Ticks(470, 1.0 / 60);  // 7.83 s
+  EXPECT_EQ(Picks(), 1);
+  EXPECT_TRUE(rewards->isSelected);
+  Ticks(60, 1.0 / 60);
+  EXPECT_EQ(Picks(), 1);
+
+  // The next round's rewards come before any pick: a card shows the reward, no request.
+  game.OnServerPush(671, "2");
+  game.OnServerPush(671, "3");
+  for (const char* id : {"you", "me"}) {
+    game.OnServerPush(632, std::string(R"({"playerId":")") + id + R"(","posX":0,"posY":0,"stat":{"hp":100}})");
+  }
+  hud->Follow(game);
+  End("4");
+  codes.clear();
+  Rewards();
+  EXPECT_EQ(Picks(), 0);
+  EXPECT_EQ(Card(rewards->selectedNumberSlot), "itemM");
+}
+
+TEST_F(KKREndScreensTest, ADefeatShowsTheFailBannerAndRefusesAPick) {
+  End("5");
+  EXPECT_TRUE(rewards->failElement->activeSelf());
+  EXPECT_FALSE(rewards->winElement->activeSelf());
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[1]->rewardButton->Click());
+  Ticks(600, 1.0 / 60);
+  EXPECT_EQ(Picks(), 0);
 }
 
 }  // namespace

@@ -162,6 +162,7 @@ void KKRGameManager::ClearGameInfo() {
   escapeLeft_.reset();
   logs_.reset();
   localReward_.reset();
+  rewards_.reset();
 }
 
 void KKRGameManager::OnState(const std::string& payload) {
@@ -364,6 +365,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<EndGameInfoMessage> logs = Read<EndGameInfoMessage>(payload, code);
       if (!logs) return;
       logs_ = logs;
+      ++endGameSerial_;
       escapeLeft_.reset();
       std::string line = "Round over: rank " + logs->rank;
       for (const auto& [id, log] : logs->playLogs) {
@@ -377,6 +379,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::EndGameReward: {
       const std::optional<EndGameRewardMessage> rewards = Read<EndGameRewardMessage>(payload, code);
       if (!rewards) return;
+      rewards_ = rewards;
+      ++rewardSerial_;
       for (const KKRPlayerReward& reward : rewards->players) {
         if (reward.userId != localId_) continue;
         localReward_ = reward;

@@ -167,6 +167,10 @@ class KKRGameManager {
   static float Health(std::int32_t hp, float defaultHp);
   const std::optional<EndGameInfoMessage>& Logs() const { return logs_; }
   const std::optional<KKRPlayerReward>& LocalReward() const { return localReward_; }
+  // Every player's rewards of the last 680, and how many results (677) and rewards (680) came.
+  const std::optional<EndGameRewardMessage>& Rewards() const { return rewards_; }
+  std::int32_t EndGameSerial() const { return endGameSerial_; }
+  std::int32_t RewardSerial() const { return rewardSerial_; }
   // The local player's currency won: 0 without a reward.
   std::int64_t LocalCurrency() const { return localReward_ ? localReward_->currency01 : 0; }
   std::optional<std::int32_t> EscapeSecondsLeft() const { return escapeLeft_; }
@@ -227,6 +231,9 @@ class KKRGameManager {
   std::optional<std::int32_t> escapeLeft_;
   std::optional<EndGameInfoMessage> logs_;
   std::optional<KKRPlayerReward> localReward_;
+  std::optional<EndGameRewardMessage> rewards_;
+  std::int32_t endGameSerial_ = 0;
+  std::int32_t rewardSerial_ = 0;
   std::vector<std::string> lines_;
   int clearCount_ = 0;
 };

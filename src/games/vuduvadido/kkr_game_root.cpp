@@ -105,6 +105,7 @@ Task<void> KKRGameRoot::PrepareForJoin() {
   PrepareHud();
   co_await PartyGameLobbyRoot::PrepareForJoin();
   if (UIManager && UIManager->mainPanel() != nullptr) UIManager->mainPanel()->SetGhostInfoDisplay(MatchData());
+  if (UIManager && UIManager->rewardBoardPanel() != nullptr) UIManager->rewardBoardPanel()->ghostType = MatchData().meta.ghostType;
 }
 
 void KKRGameRoot::PrepareHud() {
@@ -120,8 +121,10 @@ void KKRGameRoot::PrepareHud() {
   // A saved edit of the room's settings shows its ghost and difficulty at once.
   if (settings) {
     lv::engine::Ref<KKRMainGamePanel> shown(panel);
-    settings->onSettingSaved = [shown](const PartyGameMatchData& record) {
+    lv::engine::Ref<KKRRewardPanel> rewards(UIManager->rewardBoardPanel());
+    settings->onSettingSaved = [shown, rewards](const PartyGameMatchData& record) {
       if (KKRMainGamePanel* main = shown.Get()) main->SetGhostInfoDisplay(record);
+      if (KKRRewardPanel* board = rewards.Get()) board->ghostType = record.meta.ghostType;
     };
   }
 }

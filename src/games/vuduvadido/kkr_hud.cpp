@@ -534,6 +534,37 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   machine->decipherAlertText = setting_page::MakeText("Text", machine->decipherAlertPopup->transform());
   manager->cipherMissionPanel_ = machine;
 
+  GameObject* logs = KKRHudGroup("KKRLogsPanel", at, false);
+  auto* logsPanel = logs->AddComponent<KKRLogsPanel>();
+  logsPanel->titleText = setting_page::MakeText("Title", logs->transform());
+  logsPanel->activityImage = KKRHudImage("Activity", logs->transform());
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), logs->transform(), false);
+    auto* box = row->AddComponent<LogsPlayerBox>();
+    box->nameText = setting_page::MakeText("Name", row->transform());
+    box->countText = setting_page::MakeText("Count", row->transform());
+    logsPanel->logPlayerBox.emplace_back(box);
+  }
+  manager->logsPanel_ = logsPanel;
+
+  GameObject* reward = KKRHudGroup("KKRRewardPanel", at, false);
+  auto* rewards = reward->AddComponent<KKRRewardPanel>();
+  Transform* rat = reward->transform();
+  rewards->winElement = KKRHudGroup("Win", rat, false);
+  rewards->failElement = KKRHudGroup("Fail", rat, false);
+  rewards->missionResultText = setting_page::MakeText("Title", rat);
+  rewards->rankImage = KKRHudImage("Rank", rat);
+  rewards->ghostImage = KKRHudImage("Ghost", rat);
+  rewards->difficultyText = setting_page::MakeText("Difficulty", rat);
+  for (int i = 0; i < 6; ++i) rewards->difficulties.emplace_back(KKRHudGroup("Level " + std::to_string(i + 1), rat, false));
+  rewards->bonusLabel = setting_page::MakeText("BonusLabel", rat);
+  rewards->currencyRewardText = setting_page::MakeText("Currency", rat);
+  rewards->rewardStateText = setting_page::MakeText("State", rat);
+  rewards->localPlayerReward = RewardPlayerBox::Build(rat)->GetComponent<RewardPlayerBox>();
+  rewards->onlinPlayerRewardBoxContainer = KKRHudGroup("OtherPlayers", rat, true)->transform();
+  rewards->logsPanel = logsPanel;
+  manager->rewardBoardPanel_ = rewards;
+
   manager->loading_ = KKRHudGroup("Loading", at, false);
   return manager;
 }
@@ -542,6 +573,7 @@ void VuduvAdidoUIManager::Initialize() {
   if (KKRMainGamePanel* panel = mainPanel()) panel->Initialize();
   if (VuduvAdidoOptionPanel* panel = optionPanel()) panel->Initialize();
   if (KKRCipherMissionPanel* panel = cipherMissionPanel()) panel->Initialize();
+  if (KKRRewardPanel* panel = rewardBoardPanel()) panel->Initialize();
 }
 
 void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
@@ -579,12 +611,36 @@ void VuduvAdidoUIManager::FollowCipher(KKRGameManager& game) {
   }
 }
 
+void VuduvAdidoUIManager::FollowEnd(KKRGameManager& game, KKRGameManager::State before) {
+  KKRRewardPanel* rewards = rewardBoardPanel();
+  if (rewards == nullptr) return;
+  rewards->game = &game;
+  if (game.EndGameSerial() != shownEndGame_) {
+    shownEndGame_ = game.EndGameSerial();
+    if (game.Logs()) rewards->SetEndGameInfo(*game.Logs());
+  }
+  const KKRGameManager::State state = game.CurrentState();
+  if (state != before) {
+    if (state == KKRGameManager::kVictory || state == KKRGameManager::kLose) {
+      rewards->Open(state);
+    } else if (state == KKRGameManager::kLobby || state == KKRGameManager::kPlaying) {
+      rewards->Close();
+      rewards->ClearPlayerSlotsGroup();
+    }
+  }
+  if (game.RewardSerial() != shownRewards_) {
+    shownRewards_ = game.RewardSerial();
+    if (game.Rewards()) rewards->ExecuteEndGameRewardServerPushMsg(*game.Rewards());
+  }
+}
+
 void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
   KKRMainGamePanel* panel = mainPanel();
   if (panel == nullptr) return;
   panel->localUserId = game.LocalId();
   ActiveLoading(game.LoadingCover());
   const KKRGameManager::State state = game.CurrentState();
+  FollowEnd(game, shownState_);
   if (state != shownState_) {
     const KKRGameManager::State before = shownState_;
     shownState_ = state;

@@ -18,6 +18,7 @@
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "games/vuduvadido/kkr_end_screens.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 
 namespace lv::engine {
@@ -202,6 +203,8 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   KKRMainGamePanel* mainPanel() const { return mainPanel_.Get(); }
   VuduvAdidoOptionPanel* optionPanel() const { return optionPanel_.Get(); }
   KKRCipherMissionPanel* cipherMissionPanel() const { return cipherMissionPanel_.Get(); }
+  KKRRewardPanel* rewardBoardPanel() const { return rewardBoardPanel_.Get(); }
+  KKRLogsPanel* logsPanel() const { return logsPanel_.Get(); }
   lv::engine::GameObject* loading() const { return loading_.Get(); }
 
   // The HUD's objects under the parent (the match scene's canvas).
@@ -221,11 +224,17 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   void Follow(KKRGameManager& game);
   // The cipher panel opened at the machine, closed when the round closes it, the wrong-code alert.
   void FollowCipher(KKRGameManager& game);
+  // The result's screens: the logs and boxes on 677, the banner on the end state, the cards on 680.
+  void FollowEnd(KKRGameManager& game, KKRGameManager::State before);
 
  private:
   lv::engine::Ref<KKRMainGamePanel> mainPanel_;
   lv::engine::Ref<VuduvAdidoOptionPanel> optionPanel_;
   lv::engine::Ref<KKRCipherMissionPanel> cipherMissionPanel_;
+  lv::engine::Ref<KKRRewardPanel> rewardBoardPanel_;
+  lv::engine::Ref<KKRLogsPanel> logsPanel_;
+  std::int32_t shownEndGame_ = 0;
+  std::int32_t shownRewards_ = 0;
   std::int32_t shownFailures_ = 0;
   lv::engine::Ref<lv::engine::GameObject> loading_;
   std::string focusedUserId_;

@@ -10,6 +10,8 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 
@@ -292,6 +294,46 @@ Task<void> ThroughDoor(ScriptPrint print, std::int32_t corner) {
   }
 }
 
+// What the HUD shows now, in one line.
+std::string DescribeHud() {
+  KKRGameRoot* root = KKRGameRoot::Root;
+  const VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
+  const KKRMainGamePanel* panel = hud != nullptr ? hud->mainPanel() : nullptr;
+  if (panel == nullptr) return "HUD: none";
+  std::string text = std::string("HUD: ") + (panel->gameObject()->activeSelf() ? "shown" : "hidden");
+  if (panel->gameplayDisplay && panel->gameplayDisplay->activeSelf()) text += ", in play";
+  const lv::engine::Transform* slots = panel->playerHUDContain.Get();
+  for (std::size_t i = 0; slots != nullptr && i < slots->children().size(); ++i) {
+    const KKRPlayerHUD* slot = slots->children()[i]->gameObject()->GetComponent<KKRPlayerHUD>();
+    if (slot == nullptr || !slot->hpImage) continue;
+    text += "; " + (slot->nameText ? slot->nameText->text() : slot->playerInfo.userId) + " " +
+            std::to_string(static_cast<int>(slot->hpImage->fillAmount() * 100 + 0.5f)) + "%";
+    if (slot->deadImage && slot->deadImage->gameObject()->activeSelf()) text += " down";
+    if (slot->escapeImage && slot->escapeImage->gameObject()->activeSelf()) text += " escaped";
+    if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
+  }
+  if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
+  int towers = 0;
+  for (const auto& icon : panel->flameTowerSlot) towers += icon && icon->gameObject()->activeSelf() ? 1 : 0;
+  text += "; towers lit " + std::to_string(towers);
+  if (hud->cipherMissionPanel() != nullptr && hud->cipherMissionPanel()->IsOpen()) text += "; the cipher panel is open";
+  if (const KKRRewardPanel* rewards = hud->rewardBoardPanel(); rewards != nullptr && rewards->gameObject()->activeSelf()) {
+    text += std::string("; ") + (rewards->winElement && rewards->winElement->activeSelf() ? "win" : "fail") + ", cards";
+    if (rewards->localPlayerReward) {
+      for (std::size_t i = 0; i < rewards->localPlayerReward->rewardSlot.size(); ++i) {
+        const RewardSlot* card = rewards->localPlayerReward->rewardSlot[i].Get();
+        if (card == nullptr) continue;
+        text += " " + std::to_string(i + 1) + ":" + (card->itemId.empty() ? std::string("?") : card->itemId) +
+                (card->isSelected ? "*" : "");
+      }
+    }
+    if (rewards->currencyRewardText && rewards->currencyRewardText->gameObject()->activeSelf()) {
+      text += ", currency " + rewards->currencyRewardText->text();
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -384,6 +426,8 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_return;
     }
     co_await ThroughDoor(print, *corner);
+  } else if (what == "hud" && words.size() == 2) {
+    print(DescribeHud());
   } else if (what == "bag" && words.size() == 2) {
     print("The bag: " + game->Bag().Describe());
   } else {

@@ -329,8 +329,11 @@ TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsThe
   EXPECT_FALSE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::HolySlotId]->gameObject()->activeSelf());
   EXPECT_TRUE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::CipherSlotId]->gameObject()->activeSelf());
 
+  // The world is back in the lobby at once; the cards stay for their ten seconds.
   game.OnServerPush(671, "2");
   hud->Follow(game);
+  EXPECT_TRUE(rewards->gameObject()->activeSelf());
+  Ticks(620, 1.0 / 60);
   EXPECT_FALSE(rewards->gameObject()->activeSelf());
 }
 

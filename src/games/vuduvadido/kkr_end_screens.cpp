@@ -443,7 +443,13 @@ void KKRRewardPanel::Update() {
   if (countdownToLobbyTimer) {
     *countdownToLobbyTimer -= dt;
     ShowCountdown(*countdownToLobbyTimer);
-    if (*countdownToLobbyTimer <= 0) countdownToLobbyTimer.reset();
+    if (*countdownToLobbyTimer <= 0) {
+      countdownToLobbyTimer.reset();
+      if (game != nullptr && game->CurrentState() == KKRGameManager::kLobby) {
+        Close();
+        ClearPlayerSlotsGroup();
+      }
+    }
   }
 }
 

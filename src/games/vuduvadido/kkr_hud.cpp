@@ -620,17 +620,16 @@ void VuduvAdidoUIManager::FollowEnd(KKRGameManager& game, KKRGameManager::State 
     if (game.Logs()) rewards->SetEndGameInfo(*game.Logs());
   }
   const KKRGameManager::State state = game.CurrentState();
-  if (state != before) {
-    if (state == KKRGameManager::kVictory || state == KKRGameManager::kLose) {
-      rewards->Open(state);
-    } else if (state == KKRGameManager::kLobby || state == KKRGameManager::kPlaying) {
-      rewards->Close();
-      rewards->ClearPlayerSlotsGroup();
-    }
-  }
+  if (state != before && (state == KKRGameManager::kVictory || state == KKRGameManager::kLose)) rewards->Open(state);
   if (game.RewardSerial() != shownRewards_) {
     shownRewards_ = game.RewardSerial();
     if (game.Rewards()) rewards->ExecuteEndGameRewardServerPushMsg(*game.Rewards());
+  }
+  // The revealed cards stay for their countdown to the lobby (the world is back there at once).
+  if (state != before &&
+      (state == KKRGameManager::kPlaying || (state == KKRGameManager::kLobby && !rewards->countdownToLobbyTimer))) {
+    rewards->Close();
+    rewards->ClearPlayerSlotsGroup();
   }
 }
 

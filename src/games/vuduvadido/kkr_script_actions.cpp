@@ -10,6 +10,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -416,7 +417,15 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       print("A card is 1 to 4");
       co_return;
     }
-    game->PickReward(*card - 1);
+    // The card pressed on the reward screen; the request alone while it shows none.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    KKRRewardPanel* rewards = root != nullptr && root->UIManager ? root->UIManager->rewardBoardPanel() : nullptr;
+    if (rewards != nullptr && rewards->gameObject()->activeSelf() && rewards->localPlayerReward &&
+        static_cast<std::size_t>(*card - 1) < rewards->localPlayerReward->rewardSlot.size()) {
+      if (!rewards->localPlayerReward->rewardSlot[*card - 1]->rewardButton->Click()) print("The card could not be pressed");
+    } else {
+      game->PickReward(*card - 1);
+    }
   } else if (what == "interact" && words.size() == 3) {
     co_await InteractWith(print, words[2]);
   } else if (what == "door" && words.size() == 3) {

@@ -482,6 +482,8 @@ void WireClient(const ClientEnvironment& env) {
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   KKRCharacterManager::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/Characters/VuduvAdido*Player"
+  VuduvAdidoRoomManager::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/Rooms/Room<id>" of the house
+  KKRMainGamePanel::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/HUD/*PlayerHUD", the HUD's rows
   GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell
   FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab", "FunctionFurniture/..."
   // The channel-select popup in the canvas's "MatchSelect" place.

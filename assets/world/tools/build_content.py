@@ -18,6 +18,10 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 R = "Assets/QvResources/"
+# The room ids of VuduvAdido's house description (the client and the world read the same file).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Data", "GameData", "VuduvAdido",
+                       "House.json"), encoding="utf-8") as house_file:
+    VUDUVADIDO_ROOMS = [room["id"] for room in json.load(house_file)["rooms"]]
 # The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
 BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
 # The event menu's page templates (factories the event folder registers under "SubEvent/<name>" and
@@ -781,7 +785,13 @@ ASSETS = {
                    # VuduvAdido's characters: the local player's and the other players'.
                    [prefab(R + "Partygames/VuduvAdido/Prefabs/Characters/%s.prefab" % name,
                            "Partygames/VuduvAdido/Prefabs/Characters/" + name)
-                    for name in ["VuduvAdidoLocalPlayer", "VuduvAdidoOnlinePlayer"]],
+                    for name in ["VuduvAdidoLocalPlayer", "VuduvAdidoOnlinePlayer"]] +
+                   # VuduvAdido's room templates, one per room of the house description, and the HUD's rows.
+                   [prefab(R + "Partygames/VuduvAdido/Prefabs/Rooms/Room%s.prefab" % room,
+                           "Partygames/VuduvAdido/Prefabs/Rooms/Room" + room) for room in VUDUVADIDO_ROOMS] +
+                   [prefab(R + "Partygames/VuduvAdido/Prefabs/HUD/%s.prefab" % name,
+                           "Partygames/VuduvAdido/Prefabs/HUD/" + name)
+                    for name in ["LocalPlayerHUD", "OnlinePlayerHUD"]],
     "g_Arcadegame": [scene("ArcadeMinigame/%s.scene" % name, "ArcadeMinigame/" + name) for name in
                      ["Vedav Azu", "Dazida Duv Eva", "Reva Da Vo", "Redi Zav Udidi", "Didoruzeru Zevudavu",
                       "Duz Uda Vireva"]],

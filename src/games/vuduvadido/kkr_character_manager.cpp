@@ -10,6 +10,7 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
+#include "games/vuduvadido/kkr_rooms.hpp"
 #include "world/characters/character_template.hpp"
 #include "work/skill_and_effect.hpp"
 #include "world/player_character.hpp"
@@ -45,6 +46,8 @@ void KKRPlayerCharacterBuilder::Awake() {
       root->SetTag(lv::engine::Tags::Player);
     } else {
       character = CharacterTemplate::Build<PlayerCharacter, VuduvAdidoLocalCharacterControl>(root);
+      // The collider the house's doors answer.
+      root->SetTag(lv::engine::Tags::NameToTag(VuduvAdidoRoomManager::kLocalPlayerTag));
       auto* system = root->AddComponent<KKRInteractionSystem>();
       system->furnitureMask = 1u << KKRCharacterManager::kFurnitureLayer;
       system->onlinePlayerMask = 1u << KKRCharacterManager::kPlayerLayer;

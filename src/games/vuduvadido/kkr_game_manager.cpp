@@ -15,6 +15,7 @@
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/characters/character.hpp"
 
 namespace Lumaville {
@@ -148,6 +149,7 @@ void KKRGameManager::AddLine(std::string line) {
 void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
   house_.Clear();
+  draw_.clear();
   bag_.Clear();
   ghosts_.Clear();
   players_.clear();
@@ -160,6 +162,7 @@ void KKRGameManager::ClearGameInfo() {
   escapeLeft_.reset();
   logs_.reset();
   localReward_.reset();
+  rewards_.reset();
 }
 
 void KKRGameManager::OnState(const std::string& payload) {
@@ -203,6 +206,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!map) return;
       house_.Load();
       if (!house_.Build(map->randomZone)) return;
+      draw_ = map->randomZone;
       loadingCover_ = false;
       std::string rooms;
       for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
@@ -225,6 +229,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       player.at = KKRPoint{spawn->posX, spawn->posY};
       player.hp = static_cast<std::int32_t>(spawn->stat.hp);
       player.state = KKRPlayerState::Alive;
+      // The HUD's bar: the master default's share, the push's own while the master data holds none.
+      player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
       const KKRRoom* room = house_.RoomAt(player.at);
       AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
       if (spawn->playerId == localId_) lightOn_ = true;
@@ -337,6 +343,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     }
     case KKRGameOpCode::Decipher:
       solved_ = true;
+      cipherPanelOpen_ = false;
       AddLine("The code is solved");
       return;
     case KKRGameOpCode::InteractExitDoor: {
@@ -358,6 +365,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<EndGameInfoMessage> logs = Read<EndGameInfoMessage>(payload, code);
       if (!logs) return;
       logs_ = logs;
+      ++endGameSerial_;
       escapeLeft_.reset();
       std::string line = "Round over: rank " + logs->rank;
       for (const auto& [id, log] : logs->playLogs) {
@@ -371,6 +379,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::EndGameReward: {
       const std::optional<EndGameRewardMessage> rewards = Read<EndGameRewardMessage>(payload, code);
       if (!rewards) return;
+      rewards_ = rewards;
+      ++rewardSerial_;
       for (const KKRPlayerReward& reward : rewards->players) {
         if (reward.userId != localId_) continue;
         localReward_ = reward;
@@ -426,7 +436,12 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
 void KKRGameManager::OnDecipherResponse(const std::string& data) {
   const std::optional<DecipherStatus> status = Read<DecipherStatus>(data, Code(KKRGameOpCode::Decipher));
   if (!status) return;
-  if (!status->success) AddLine("Wrong code");
+  if (status->success) {
+    cipherPanelOpen_ = false;
+    return;
+  }
+  ++decipherFailures_;
+  AddLine("Wrong code");
 }
 
 void KKRGameManager::OnPlayerLeft(const std::string& userId) {
@@ -589,7 +604,11 @@ bool KKRGameManager::WalkToRoom(std::string_view room) {
   // The other clients see the player come in through the door of the room's upper left corner.
   if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_)); local != nullptr && left != found->id) {
     local->SendChangeRoomMessage(left, found->id, static_cast<std::int32_t>(DoorAnchor::UperLeft));
-    local->SetArriveRoomId(found->id, true);
+    if (KKRGameRoot::Root != nullptr && &KKRGameRoot::Root->GameManager == this && KKRGameRoot::Root->RoomManager) {
+      KKRGameRoot::Root->RoomManager->PrimaryChangeRoom(found->id);
+    } else {
+      local->SetArriveRoomId(found->id, true);
+    }
   }
   return true;
 }

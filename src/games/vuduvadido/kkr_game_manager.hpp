@@ -132,6 +132,8 @@ class KKRGameManager {
   void OpenCipherPanel() { cipherPanelOpen_ = true; }
   void CloseCipherPanel() { cipherPanelOpen_ = false; }
   bool CipherPanelOpen() const { return cipherPanelOpen_; }
+  // How many codes the world refused so far (the panel's wrong-code alert follows it).
+  std::int32_t DecipherFailures() const { return decipherFailures_; }
 
   // A push of the round (wire type 5) and the answer to a decipher (642).
   void OnServerPush(std::int64_t code, const std::string& payload);
@@ -147,6 +149,8 @@ class KKRGameManager {
 
   State CurrentState() const { return state_; }
   const KKRHouse& House() const { return house_; }
+  // The room ids of the round's draw, zone by zone (empty before the map push).
+  const std::vector<std::int32_t>& Draw() const { return draw_; }
   KKRHouse& House() { return house_; }
   const KKRInventory& Bag() const { return bag_; }
   const KKRGhostManager& GhostManager() const { return ghosts_; }
@@ -163,6 +167,10 @@ class KKRGameManager {
   static float Health(std::int32_t hp, float defaultHp);
   const std::optional<EndGameInfoMessage>& Logs() const { return logs_; }
   const std::optional<KKRPlayerReward>& LocalReward() const { return localReward_; }
+  // Every player's rewards of the last 680, and how many results (677) and rewards (680) came.
+  const std::optional<EndGameRewardMessage>& Rewards() const { return rewards_; }
+  std::int32_t EndGameSerial() const { return endGameSerial_; }
+  std::int32_t RewardSerial() const { return rewardSerial_; }
   // The local player's currency won: 0 without a reward.
   std::int64_t LocalCurrency() const { return localReward_ ? localReward_->currency01 : 0; }
   std::optional<std::int32_t> EscapeSecondsLeft() const { return escapeLeft_; }
@@ -205,10 +213,12 @@ class KKRGameManager {
   std::int32_t startSecondShown_ = -1;
   bool loadingCover_ = false;
   bool cipherPanelOpen_ = false;
+  std::int32_t decipherFailures_ = 0;
   std::string localId_;
   std::map<std::string, std::string> names_;
   State state_ = kInit;
   KKRHouse house_;
+  std::vector<std::int32_t> draw_;
   KKRInventory bag_;
   KKRGhostManager ghosts_;
   std::map<std::string, KKRPlayerRuntimeInfo> players_;
@@ -221,6 +231,9 @@ class KKRGameManager {
   std::optional<std::int32_t> escapeLeft_;
   std::optional<EndGameInfoMessage> logs_;
   std::optional<KKRPlayerReward> localReward_;
+  std::optional<EndGameRewardMessage> rewards_;
+  std::int32_t endGameSerial_ = 0;
+  std::int32_t rewardSerial_ = 0;
   std::vector<std::string> lines_;
   int clearCount_ = 0;
 };

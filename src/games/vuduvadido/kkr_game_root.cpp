@@ -11,12 +11,14 @@
 #include "engine/debug.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
+#include "games/party/party_game_lobby_settings.hpp"
 #include "localization/localization_system.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "world/characters/character.hpp"
 #include "world/player_character.hpp"
@@ -51,7 +53,23 @@ bool IsRoundRequest(std::int64_t code) {
 
 void BuildScene() {
   lv::engine::GameObject* object = lv::engine::GameObject::Create("KKRGameRoot");
-  PartyGameLobbyRoot::AddLobbyParts(object->AddComponent<KKRGameRoot>(), ePartyGame::vuduvadidorun);
+  auto* root = object->AddComponent<KKRGameRoot>();
+  PartyGameLobbyRoot::AddLobbyParts(root, ePartyGame::vuduvadidorun);
+  VuduvAdidoUIManager* hud = VuduvAdidoUIManager::Build(object->transform());
+  lv::engine::Ref<KKRGameRoot> self(root);
+  hud->optionPanel()->onLeave = [self] {
+    if (KKRGameRoot* running = self.Get()) running->Leave();
+  };
+  root->UIManager = hud;
+  // The zones and the room templates' addresses from the house description.
+  KKRHouse house;
+  if (!house.Load()) return;
+  KKRZoneManager* zones = nullptr;
+  VuduvAdidoRoomManager* rooms = nullptr;
+  VuduvAdidoRoomManager::BuildHouse(object->transform(), house, zones, rooms);
+  rooms->game = &root->GameManager;
+  root->ZoneManager = zones;
+  root->RoomManager = rooms;
 }
 
 }  // namespace
@@ -84,7 +102,31 @@ Task<void> KKRGameRoot::PrepareForJoin() {
       Debug::LogError(std::string("The VuduvAdido characters could not be set up: ") + e.what());
     }
   }
+  PrepareHud();
   co_await PartyGameLobbyRoot::PrepareForJoin();
+  if (UIManager && UIManager->mainPanel() != nullptr) UIManager->mainPanel()->SetGhostInfoDisplay(MatchData());
+  if (UIManager && UIManager->rewardBoardPanel() != nullptr) UIManager->rewardBoardPanel()->ghostType = MatchData().meta.ghostType;
+}
+
+void KKRGameRoot::PrepareHud() {
+  if (!UIManager) return;
+  UIManager->Initialize();
+  KKRMainGamePanel* panel = UIManager->mainPanel();
+  if (panel == nullptr) return;
+  if (CharacterManager) {
+    if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
+      panel->SetCharacterControl(dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control()));
+    }
+  }
+  // A saved edit of the room's settings shows its ghost and difficulty at once.
+  if (settings) {
+    lv::engine::Ref<KKRMainGamePanel> shown(panel);
+    lv::engine::Ref<KKRRewardPanel> rewards(UIManager->rewardBoardPanel());
+    settings->onSettingSaved = [shown, rewards](const PartyGameMatchData& record) {
+      if (KKRMainGamePanel* main = shown.Get()) main->SetGhostInfoDisplay(record);
+      if (KKRRewardPanel* board = rewards.Get()) board->ghostType = record.meta.ghostType;
+    };
+  }
 }
 
 void KKRGameRoot::Awake() {
@@ -146,6 +188,7 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
+  if (UIManager) UIManager->Follow(GameManager);
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;
@@ -157,10 +200,19 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
   PartyGameLobbyRoot::OnServerPush(opCode, response, targetUserId);
   if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState)) return;
   GameManager.OnServerPush(opCode, response);
-  if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GenerateMap)) PlaceFurniture();
+  if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GenerateMap)) {
+    PlaceFurniture();
+    BuildRooms();
+  }
   if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GameStateChanged) &&
       GameManager.CurrentState() != KKRGameManager::kPlaying) {
     AudioPlayer.StopAllLoopSFX();
+    if (GameManager.CurrentState() == KKRGameManager::kLobby) ClearRooms();
+  }
+  // The exit opens once the bag's key slots are full.
+  if (GameManager.Bag().HasAllKeys() && Door::EscapDoor != nullptr && !Door::EscapDoor->isEscapValide) {
+    Door::EscapDoor->SetEscapValide();
+    GameManager.AddLine("The exit door opens");
   }
 }
 
@@ -213,6 +265,32 @@ void KKRGameRoot::PlaceFurniture() {
     piece->Center = lv::engine::Physics::BoundsCenter(*volume);
     furnitureObjects_.emplace_back(object);
   }
+}
+
+void KKRGameRoot::BuildRooms() {
+  if (!ZoneManager || !RoomManager || GameManager.Draw().empty()) return;
+  if (!ZoneManager->GenerateRoom(GameManager.Draw())) {
+    GameManager.AddLine("The rooms of the house could not be built");
+    return;
+  }
+  RoomManager->ChangeToFirstRoom();
+  std::string locked;
+  for (const auto& [id, created] : RoomManager->createdRoomDictionary) {
+    std::int32_t open = 0;
+    if (created.room) {
+      for (const lv::engine::Ref<Door>& door : created.room->doors) open += door && !door->isLocked ? 1 : 0;
+    }
+    locked += (locked.empty() ? "" : ", ") + id + ":" + std::to_string(open);
+  }
+  GameManager.AddLine("The rooms stand, open doors by room " + locked);
+}
+
+void KKRGameRoot::ClearRooms() {
+  if (RoomManager) {
+    RoomManager->ClearRoom();
+    RoomManager->ChangeToLobby();
+  }
+  if (ZoneManager) ZoneManager->ClearReady();
 }
 
 std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {

@@ -13,6 +13,8 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_hud.hpp"
+#include "games/vuduvadido/kkr_rooms.hpp"
 
 namespace Lumaville {
 
@@ -42,6 +44,11 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   KKRGameManager GameManager;
   KKRAudioPlayer AudioPlayer;
+  // The house on screen: the scene's zones and the rooms a draw puts in them.
+  lv::engine::Ref<KKRZoneManager> ZoneManager;
+  lv::engine::Ref<VuduvAdidoRoomManager> RoomManager;
+  // The match's HUD: the main panel, the option panel and the loading cover.
+  lv::engine::Ref<VuduvAdidoUIManager> UIManager;
   // The players' characters (made when the root wakes, kept by the root).
   std::shared_ptr<KKRCharacterManager> CharacterManager;
 
@@ -81,6 +88,11 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
  private:
   // The drawn house's furniture as scene objects the interaction system finds.
   void PlaceFurniture();
+  // The drawn rooms in their zones, the local player in room "1"; the rooms gone in the lobby.
+  void BuildRooms();
+  // The HUD's panels bound: the interact button to the local character, the settings' saved edit.
+  void PrepareHud();
+  void ClearRooms();
 
   float secondTimer_ = 0;
   // The match's players seen so far (a new one cancels a running start).

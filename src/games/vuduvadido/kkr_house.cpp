@@ -82,6 +82,13 @@ bool KKRHouse::Parse(std::string_view text, std::string& error) {
         room.furniture.push_back(KKRFurnitureTemplate{Text(f.as_object(), "id"), TypeOf(Text(f.as_object(), "type")),
                                                       KKRPoint{Number(f.as_object(), "x"), Number(f.as_object(), "z")}});
       }
+      if (const json::value* doors = r.as_object().if_contains("doors")) {
+        for (const json::value& d : doors->as_array()) {
+          const std::int64_t anchor = d.to_number<std::int64_t>();
+          if (anchor < 0 || anchor > 3) throw std::runtime_error("a door's corner is out of 0..3");
+          room.doors.push_back(static_cast<DoorAnchor>(anchor));
+        }
+      }
       room.magicCircle = PointOf(r.as_object(), "magicCircle");
       room.exitDoor = PointOf(r.as_object(), "exitDoor");
       if (const json::value* spawns = r.as_object().if_contains("spawnPoints")) {
@@ -164,23 +171,28 @@ const KKRRoom* KKRHouse::RoomAt(KKRPoint at) const {
   return nullptr;
 }
 
-KKRPoint KKRHouse::RoomOutPoint(std::string_view roomId, std::int32_t anchor) const {
-  const KKRRoom* room = FindRoom(roomId);
-  if (room == nullptr) return KKRPoint{};
+KKRPoint KKRHouse::OutPointOffset(std::int32_t anchor) const {
   // Inside the room, a quarter of the zone from its middle towards the door's corner.
   const float q = zoneSize_ / 4;
   switch (anchor) {
     case 0:
-      return KKRPoint{room->at.x - q, room->at.z + q};
+      return KKRPoint{-q, q};
     case 1:
-      return KKRPoint{room->at.x + q, room->at.z + q};
+      return KKRPoint{q, q};
     case 2:
-      return KKRPoint{room->at.x - q, room->at.z - q};
+      return KKRPoint{-q, -q};
     case 3:
-      return KKRPoint{room->at.x + q, room->at.z - q};
+      return KKRPoint{q, -q};
     default:
-      return room->at;
+      return KKRPoint{};
   }
+}
+
+KKRPoint KKRHouse::RoomOutPoint(std::string_view roomId, std::int32_t anchor) const {
+  const KKRRoom* room = FindRoom(roomId);
+  if (room == nullptr) return KKRPoint{};
+  const KKRPoint offset = OutPointOffset(anchor);
+  return KKRPoint{room->at.x + offset.x, room->at.z + offset.z};
 }
 
 std::vector<KKRFurniture*> KKRHouse::FurnitureOf(std::string_view roomId) {

@@ -43,6 +43,8 @@ struct KKRRoomTemplate {
   std::optional<KKRPoint> magicCircle;
   std::optional<KKRPoint> exitDoor;
   std::vector<KKRPoint> spawnPoints;
+  // The corners (0 to 3) with a door, in the description's order.
+  std::vector<DoorAnchor> doors;
 };
 
 // A piece of furniture of the drawn house.
@@ -94,6 +96,13 @@ class KKRHouse {
   KKRPoint RoomOutPoint(std::string_view roomId, std::int32_t anchor) const;
   // The furniture of a room, in the description's order.
   std::vector<KKRFurniture*> FurnitureOf(std::string_view roomId);
+
+  // The description itself: the zones in the draw's order, the room templates, a zone's side.
+  const std::vector<KKRZone>& Zones() const { return zones_; }
+  const std::vector<KKRRoomTemplate>& Templates() const { return templates_; }
+  float ZoneSize() const { return zoneSize_; }
+  // Where a player stands after coming in through the door at that corner, from the room's middle.
+  KKRPoint OutPointOffset(std::int32_t anchor) const;
 
  private:
   float zoneSize_ = 16;

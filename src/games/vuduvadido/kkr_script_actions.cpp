@@ -9,6 +9,11 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
+#include "games/vuduvadido/kkr_rooms.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -197,9 +202,10 @@ Task<bool> Escape(ScriptPrint print) {
   const bool running = co_await Repair(print);
   game = Game();
   if (!running || game == nullptr || !game->House().ExitDoor()) co_return false;
-  game->WalkTo(*game->House().ExitDoor());
   const std::size_t from = LineCount();
-  game->Escape();
+  game->WalkTo(*game->House().ExitDoor());
+  // The exit door's trigger asks the world; without the rooms on screen the request goes itself.
+  if (Door::EscapDoor == nullptr) game->Escape();
   std::function<bool()> out = [] {
     const KKRPlayerRuntimeInfo* local = Game() != nullptr ? Game()->LocalPlayer() : nullptr;
     return local != nullptr && local->state == KKRPlayerState::Escape;
@@ -251,6 +257,82 @@ Task<bool> InteractWith(ScriptPrint print, std::string id) {
   const bool answered = co_await WaitFor(done, from, kStepLimit);
   if (!answered) print("The interaction with " + id + " did not end");
   co_return answered;
+}
+
+std::string CurrentRoomId() {
+  KKRGameRoot* root = KKRGameRoot::Root;
+  return root != nullptr && root->RoomManager && root->RoomManager->currentRoom ? root->RoomManager->currentRoom->id
+                                                                                : std::string();
+}
+
+// The body into the door at that corner of the current room; its trigger moves the player on.
+Task<void> ThroughDoor(ScriptPrint print, std::int32_t corner) {
+  KKRGameRoot* root = KKRGameRoot::Root;
+  const std::string before = CurrentRoomId();
+  Door* door = nullptr;
+  if (root != nullptr && root->RoomManager && root->RoomManager->currentRoom && corner >= 0 && corner <= 3) {
+    door = root->RoomManager->currentRoom->GetDoor(static_cast<DoorAnchor>(corner));
+  }
+  if (door == nullptr) {
+    print("No door at corner " + std::to_string(corner) + " of this room");
+    co_return;
+  }
+  const lv::engine::Vector3 at = door->transform()->position();
+  const std::size_t from = LineCount();
+  root->GameManager.WalkTo(KKRPoint{at.x, at.z});
+  const std::string locked = LocalizationSystem::GetKKRLocalized("DoorLock");
+  std::function<bool()> passed = [before, locked, from] { return CurrentRoomId() != before || FindLine(locked, from); };
+  co_await WaitFor(passed, from, std::chrono::seconds(3));
+  if (CurrentRoomId() != before) {
+    print("Through the door into room " + CurrentRoomId());
+  } else {
+    print(FindLine(locked, from) ? "The door is locked" : "The door did not open");
+  }
+  // Back off the door's threshold, so that the next touch counts again.
+  if (KKRGameRoot::Root != nullptr && CurrentRoomId() == before) {
+    const KKRRoom* room = KKRGameRoot::Root->GameManager.LocalRoom();
+    if (room != nullptr) KKRGameRoot::Root->GameManager.WalkTo(room->at);
+  }
+}
+
+// What the HUD shows now, in one line.
+std::string DescribeHud() {
+  KKRGameRoot* root = KKRGameRoot::Root;
+  const VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
+  const KKRMainGamePanel* panel = hud != nullptr ? hud->mainPanel() : nullptr;
+  if (panel == nullptr) return "HUD: none";
+  std::string text = std::string("HUD: ") + (panel->gameObject()->activeSelf() ? "shown" : "hidden");
+  if (panel->gameplayDisplay && panel->gameplayDisplay->activeSelf()) text += ", in play";
+  const lv::engine::Transform* slots = panel->playerHUDContain.Get();
+  for (std::size_t i = 0; slots != nullptr && i < slots->children().size(); ++i) {
+    const KKRPlayerHUD* slot = slots->children()[i]->gameObject()->GetComponent<KKRPlayerHUD>();
+    if (slot == nullptr || !slot->hpImage) continue;
+    text += "; " + (slot->nameText ? slot->nameText->text() : slot->playerInfo.userId) + " " +
+            std::to_string(static_cast<int>(slot->hpImage->fillAmount() * 100 + 0.5f)) + "%";
+    if (slot->deadImage && slot->deadImage->gameObject()->activeSelf()) text += " down";
+    if (slot->escapeImage && slot->escapeImage->gameObject()->activeSelf()) text += " escaped";
+    if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
+  }
+  if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
+  int towers = 0;
+  for (const auto& icon : panel->flameTowerSlot) towers += icon && icon->gameObject()->activeSelf() ? 1 : 0;
+  text += "; towers lit " + std::to_string(towers);
+  if (hud->cipherMissionPanel() != nullptr && hud->cipherMissionPanel()->IsOpen()) text += "; the cipher panel is open";
+  if (const KKRRewardPanel* rewards = hud->rewardBoardPanel(); rewards != nullptr && rewards->gameObject()->activeSelf()) {
+    text += std::string("; ") + (rewards->winElement && rewards->winElement->activeSelf() ? "win" : "fail") + ", cards";
+    if (rewards->localPlayerReward) {
+      for (std::size_t i = 0; i < rewards->localPlayerReward->rewardSlot.size(); ++i) {
+        const RewardSlot* card = rewards->localPlayerReward->rewardSlot[i].Get();
+        if (card == nullptr) continue;
+        text += " " + std::to_string(i + 1) + ":" + (card->itemId.empty() ? std::string("?") : card->itemId) +
+                (card->isSelected ? "*" : "");
+      }
+    }
+    if (rewards->currencyRewardText && rewards->currencyRewardText->gameObject()->activeSelf()) {
+      text += ", currency " + rewards->currencyRewardText->text();
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -335,9 +417,26 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       print("A card is 1 to 4");
       co_return;
     }
-    game->PickReward(*card - 1);
+    // The card pressed on the reward screen; the request alone while it shows none.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    KKRRewardPanel* rewards = root != nullptr && root->UIManager ? root->UIManager->rewardBoardPanel() : nullptr;
+    if (rewards != nullptr && rewards->gameObject()->activeSelf() && rewards->localPlayerReward &&
+        static_cast<std::size_t>(*card - 1) < rewards->localPlayerReward->rewardSlot.size()) {
+      if (!rewards->localPlayerReward->rewardSlot[*card - 1]->rewardButton->Click()) print("The card could not be pressed");
+    } else {
+      game->PickReward(*card - 1);
+    }
   } else if (what == "interact" && words.size() == 3) {
     co_await InteractWith(print, words[2]);
+  } else if (what == "door" && words.size() == 3) {
+    const std::optional<std::int32_t> corner = lv::TryParseInt32(words[2]);
+    if (!corner) {
+      print("A door is its corner, 0 to 3");
+      co_return;
+    }
+    co_await ThroughDoor(print, *corner);
+  } else if (what == "hud" && words.size() == 2) {
+    print(DescribeHud());
   } else if (what == "bag" && words.size() == 2) {
     print("The bag: " + game->Bag().Describe());
   } else {

@@ -1,0 +1,698 @@
+#include "games/vuduvadido/kkr_hud.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "content/addressable_helper.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "base/json/json.hpp"
+#include "data/kkr_game_config.hpp"
+#include "data/records/vuduvadido/kkr_game_op_code.hpp"
+#include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "games/party/party_game_localize_key.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
+#include "localization/localization_system.hpp"
+#include "social/chat/profanity_checker.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+
+using lv::engine::GameObject;
+using lv::engine::Transform;
+namespace ui = lv::engine::ui;
+
+namespace {
+
+void KKRHudSound(const std::string& name) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
+}
+
+void KKRHudActive(const lv::engine::Ref<GameObject>& object, bool value) {
+  if (object && object->activeSelf() != value) object->SetActive(value);
+}
+
+ui::Image* KKRHudImage(const std::string& name, Transform* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  return object->AddComponent<ui::Image>();
+}
+
+GameObject* KKRHudGroup(const std::string& name, Transform* parent, bool active) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  object->SetActive(active);
+  return object;
+}
+
+ui::Image* KKRHudFill(const std::string& name, Transform* parent) {
+  ui::Image* image = KKRHudImage(name, parent);
+  image->SetType(ui::Image::Type::Filled);
+  image->SetFillMethod(ui::Image::FillMethod::Horizontal);
+  return image;
+}
+
+std::string KKRHudPartyText(std::string_view key) { return LocalizationSystem::GetPartyGameLocalized(key); }
+
+}  // namespace
+
+// ---- KKRPlayerHUD
+
+GameObject* KKRPlayerHUD::Build(const std::string& prefabName) {
+  GameObject* root = GameObject::Create(prefabName);
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* slot = root->AddComponent<KKRPlayerHUD>();
+  Transform* at = root->transform();
+  slot->PrefabName = prefabName;
+  slot->selectButton = setting_page::MakeButton("Select", at);
+  slot->nameText = setting_page::MakeText("Name", at);
+  slot->hpDelayImage = KKRHudFill("HpDelay", at);
+  slot->hpImage = KKRHudFill("Hp", at);
+  slot->deadImage = KKRHudImage("Dead", at);
+  slot->deadImage->gameObject()->SetActive(false);
+  slot->escapeImage = KKRHudImage("Escape", at);
+  slot->escapeImage->gameObject()->SetActive(false);
+  slot->disconnectIcon = KKRHudGroup("Disconnect", at, false);
+  return root;
+}
+
+void KKRPlayerHUD::Initialize(const KKRPlayerRuntimeInfo& info, const std::string& prefabName) {
+  playerInfo = info;
+  PrefabName = prefabName;
+  if (ui::Button* button = selectButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    lv::engine::Ref<KKRPlayerHUD> self(this);
+    button->onClick.AddListener([self] {
+      KKRPlayerHUD* slot = self.Get();
+      if (slot != nullptr && slot->manager) slot->manager->OnSelectPlayer(slot->playerInfo.userId);
+    });
+  }
+  Clear();
+  if (nameText) nameText->SetText(ProfanityChecker::Censoring(info.name.empty() ? info.userId : info.name));
+  if (hpImage) hpImage->SetFillAmount(1);
+  if (hpDelayImage) hpDelayImage->SetFillAmount(1);
+}
+
+void KKRPlayerHUD::Clear() {
+  Dead(false);
+  Escape(false);
+  Disconnected(false);
+  dealDamageTime.reset();
+  isUpdateDelayBar = false;
+}
+
+void KKRPlayerHUD::Dead(bool value) {
+  if (deadImage) KKRHudActive(lv::engine::Ref<GameObject>(deadImage->gameObject()), value);
+}
+
+void KKRPlayerHUD::Escape(bool value) {
+  if (escapeImage) KKRHudActive(lv::engine::Ref<GameObject>(escapeImage->gameObject()), value);
+}
+
+void KKRPlayerHUD::Disconnected(bool value) {
+  if (value && hpImage) hpImage->SetFillAmount(0);
+  KKRHudActive(disconnectIcon, value);
+}
+
+void KKRPlayerHUD::SetHealth(float value) {
+  value = std::clamp(value, 0.0f, 1.0f);
+  Dead(value <= 0);
+  if (hpImage) hpImage->SetFillAmount(value);
+  if (hpDelayImage && hpDelayImage->fillAmount() < value) hpDelayImage->SetFillAmount(value);
+  // The last hit holds the damage bar another 3 s before it drains.
+  dealDamageTime = kDamageHoldSeconds;
+  isUpdateDelayBar = false;
+}
+
+void KKRPlayerHUD::Update() {
+  const float dt = lv::engine::Time::DeltaTime();
+  if (dealDamageTime) {
+    *dealDamageTime -= dt;
+    if (*dealDamageTime <= 0) {
+      dealDamageTime.reset();
+      isUpdateDelayBar = true;
+    }
+  }
+  if (!isUpdateDelayBar || !hpDelayImage || !hpImage) return;
+  const float lowered = hpDelayImage->fillAmount() - dt;
+  if (lowered <= hpImage->fillAmount()) {
+    hpDelayImage->SetFillAmount(hpImage->fillAmount());
+    isUpdateDelayBar = false;
+    return;
+  }
+  hpDelayImage->SetFillAmount(lowered);
+}
+
+// ---- KKRMainGamePanel
+
+void KKRMainGamePanel::RegisterTemplates() {
+  lv::engine::PrefabRegistry::Register(kLocalPlayerHUD, [] { return KKRPlayerHUD::Build(kLocalPlayerHUD); });
+  lv::engine::PrefabRegistry::Register(kOnlinePlayerHUD, [] { return KKRPlayerHUD::Build(kOnlinePlayerHUD); });
+}
+
+void KKRMainGamePanel::Initialize() {
+  lv::engine::Ref<KKRMainGamePanel> self(this);
+  if (ui::Button* button = searchButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRMainGamePanel* panel = self.Get()) panel->OnTriggerInteracObject();
+    });
+  }
+  if (ui::Button* button = settingButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRMainGamePanel* panel = self.Get()) panel->OnTriggerOption();
+    });
+  }
+  if (searchCooldownImage) {
+    searchCooldownImage->SetFillAmount(0);
+    searchCooldownImage->SetEnabled(false);
+  }
+}
+
+void KKRMainGamePanel::SetCharacterControl(VuduvAdidoLocalCharacterControl* control) { control_ = control; }
+
+void KKRMainGamePanel::Active(bool value) {
+  KKRHudActive(lv::engine::Ref<GameObject>(gameObject()), value);
+  SetDefaultStatusDisplay();
+}
+
+void KKRMainGamePanel::SetStatusRightAnchor(float value) {
+  lv::engine::RectTransform* rect = rootEffectRectTransform.Get();
+  if (rect == nullptr || rect->anchorMax().x == value) return;
+  rect->SetAnchorMax(lv::engine::Vector2{value, rect->anchorMax().y});
+  rect->SetOffsetMin(lv::engine::Vector2{});
+  rect->SetOffsetMax(lv::engine::Vector2{});
+}
+
+void KKRMainGamePanel::SetDefaultStatusDisplay() { SetStatusRightAnchor(1); }
+
+void KKRMainGamePanel::ActiveGamePlayGUI(bool isActive, bool isChat) {
+  KKRHudActive(gameplayDisplay, isActive);
+  if (isChat) {
+    SetStatusRightAnchor(0.5f);
+    return;
+  }
+  KKRHudActive(effectBackgroundDisplay, isActive);
+  SetStatusRightAnchor(1);
+}
+
+void KKRMainGamePanel::StartSearchCooldown() {
+  if (searchCooldown) return;
+  searchCooldown = SearchCooldownTime;
+  if (searchButton) searchButton->SetInteractable(false);
+  if (searchCooldownImage) {
+    searchCooldownImage->SetEnabled(true);
+    searchCooldownImage->SetFillAmount(1);
+  }
+}
+
+void KKRMainGamePanel::Update() {
+  if (!searchCooldown) return;
+  *searchCooldown -= lv::engine::Time::DeltaTime();
+  if (*searchCooldown > 0) {
+    if (searchCooldownImage) searchCooldownImage->SetFillAmount(*searchCooldown / SearchCooldownTime);
+    return;
+  }
+  searchCooldown.reset();
+  if (searchButton) searchButton->SetInteractable(true);
+  if (searchCooldownImage) {
+    searchCooldownImage->SetFillAmount(0);
+    searchCooldownImage->SetEnabled(false);
+  }
+}
+
+void KKRMainGamePanel::ActiveCoolFilter(bool value) { KKRHudActive(coolFilterDisplay, value); }
+void KKRMainGamePanel::SetGeneratorLightOut(bool value) { KKRHudActive(generatorDisplay, value); }
+void KKRMainGamePanel::SetBlindDisplay(bool value) { KKRHudActive(blindDisplay, value); }
+
+void KKRMainGamePanel::ShowNightmareDisplay() {
+  KKRHudActive(ghostInfoObject, false);
+  KKRHudActive(nightmareStartDisplay, true);
+}
+
+void KKRMainGamePanel::HideNightmareDispaly() {
+  KKRHudActive(ghostInfoObject, true);
+  KKRHudActive(nightmareStartDisplay, false);
+}
+
+void KKRMainGamePanel::SetHighlightItemDisplay(bool value) { KKRHudActive(highlightItemDisplay, value); }
+
+void KKRMainGamePanel::EnabledFrameTowerIcon(std::int32_t count) {
+  for (std::size_t i = 0; i < flameTowerSlot.size(); ++i) {
+    if (flameTowerSlot[i]) KKRHudActive(lv::engine::Ref<GameObject>(flameTowerSlot[i]->gameObject()), static_cast<std::int32_t>(i) < count);
+  }
+}
+
+void KKRMainGamePanel::SetGhostInfoDisplay(const PartyGameMatchData& matchData) {
+  const bool random = matchData.meta.ghostType == "0";
+  KKRHudActive(randomGhost, random);
+  if (!random && ghostIcon) {
+    const std::string skin = KKRGameConfig::GetResultGhostSkin(matchData.meta.ghostType);
+    if (skin.empty()) {
+      lv::engine::Debug::LogWarning("sprite ghost null");
+      ghostIcon->SetSprite(std::string());
+    } else {
+      ghostIcon->SetSprite(skin);
+    }
+  }
+  for (std::size_t i = 0; i < difficultyImage.size(); ++i) {
+    KKRHudActive(difficultyImage[i], static_cast<std::int32_t>(i) < matchData.meta.difficulty);
+  }
+}
+
+KKRPlayerHUD* KKRMainGamePanel::SlotOf(const std::string& userId) const {
+  if (userId.empty()) return nullptr;
+  const auto found = playerHUDSlot.find(userId);
+  return found != playerHUDSlot.end() ? found->second.Get() : nullptr;
+}
+
+void KKRMainGamePanel::GeneratePlayerHUDSlots(const std::map<std::string, KKRPlayerRuntimeInfo>& playerInfos) {
+  ClearPlayerHUDSlots();
+  playerHUDSlot.clear();
+  const auto take = [this](const KKRPlayerRuntimeInfo& info, const char* prefabName) {
+    GameObject* object = AddressableHelper::InstantiateTemplate(prefabName, playerHUDContain.Get());
+    KKRPlayerHUD* slot = object != nullptr ? object->GetComponent<KKRPlayerHUD>() : nullptr;
+    if (slot == nullptr) return;
+    slot->manager = manager;
+    slot->Initialize(info, prefabName);
+    playerHUDSlot[info.userId] = slot;
+  };
+  // The local player's slot first.
+  for (const auto& [id, info] : playerInfos) {
+    if (id == localUserId) take(info, kLocalPlayerHUD);
+  }
+  for (const auto& [id, info] : playerInfos) {
+    if (id != localUserId) take(info, kOnlinePlayerHUD);
+  }
+}
+
+void KKRMainGamePanel::ClearPlayerHUDSlots() {
+  for (auto& [id, slot] : playerHUDSlot) {
+    if (!slot) continue;
+    slot->Clear();
+    lv::engine::Object::Destroy(slot->gameObject());
+  }
+  playerHUDSlot.clear();
+}
+
+void KKRMainGamePanel::MarkPlayerDisconnected(const std::string& userId) {
+  if (KKRPlayerHUD* slot = SlotOf(userId)) slot->Disconnected(true);
+}
+
+void KKRMainGamePanel::SetEscapePlayer(const std::string& playerId) {
+  if (KKRPlayerHUD* slot = SlotOf(playerId)) slot->Escape(true);
+}
+
+void KKRMainGamePanel::SetDeadPlayer(const std::string& playerId) {
+  if (KKRPlayerHUD* slot = SlotOf(playerId)) slot->Dead(true);
+}
+
+void KKRMainGamePanel::SetHealthPlayer(const std::string& playerId, float health) {
+  if (KKRPlayerHUD* slot = SlotOf(playerId)) slot->SetHealth(health);
+}
+
+void KKRMainGamePanel::OnTriggerInteracObject() {
+  if (VuduvAdidoLocalCharacterControl* control = control_.Get()) control->InteractObject();
+}
+
+void KKRMainGamePanel::OnCipherPanelClosed() {
+  if (VuduvAdidoLocalCharacterControl* control = control_.Get()) control->SetMoveable(true);
+}
+
+void KKRMainGamePanel::OnTriggerOption() {
+  KKRHudSound("openMenu");
+  if (manager && manager->optionPanel() != nullptr) manager->optionPanel()->Open();
+}
+
+// ---- VuduvAdidoOptionPanel
+
+void VuduvAdidoOptionPanel::Initialize() {
+  lv::engine::Ref<VuduvAdidoOptionPanel> self(this);
+  for (const lv::engine::Ref<ui::Button>& resume : {resumeButton, closeButton}) {
+    if (ui::Button* button = resume.Get()) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([self] {
+        if (VuduvAdidoOptionPanel* panel = self.Get()) panel->Resume();
+      });
+    }
+  }
+  if (ui::Button* button = leaveButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (VuduvAdidoOptionPanel* panel = self.Get()) panel->Leave();
+    });
+  }
+  if (headerText) headerText->SetText(KKRHudPartyText(PartyGameLocalizeKey::OptionHeader));
+  if (resumeText) resumeText->SetText(KKRHudPartyText(PartyGameLocalizeKey::Resume));
+  if (leaveText) leaveText->SetText(KKRHudPartyText(PartyGameLocalizeKey::Leave));
+}
+
+void VuduvAdidoOptionPanel::Resume() {
+  KKRHudSound("confirm");
+  Close();
+}
+
+void VuduvAdidoOptionPanel::Leave() {
+  UIAlertPopupData alert;
+  alert.message = KKRHudPartyText(PartyGameLocalizeKey::YouWantToLeave);
+  alert.confirm = KKRHudPartyText(PartyGameLocalizeKey::OK);
+  alert.cancel = KKRHudPartyText(PartyGameLocalizeKey::Cancel);
+  lv::engine::Ref<VuduvAdidoOptionPanel> self(this);
+  alert.OnConfirm = [self] {
+    VuduvAdidoOptionPanel* panel = self.Get();
+    if (panel == nullptr) return;
+    KKRHudSound("confirm");
+    if (panel->onLeave) panel->onLeave();
+    panel->Close();
+  };
+  NavigatorState::ShowAlertPopup(std::move(alert));
+}
+
+// ---- KKRCipherMissionPanel
+
+void KKRCipherMahcineSlot::Initialize() {
+  SetNumber(currentNumber_);
+  lv::engine::Ref<KKRCipherMahcineSlot> self(this);
+  if (ui::Button* button = buttonUp.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRCipherMahcineSlot* slot = self.Get()) slot->Up();
+    });
+  }
+  if (ui::Button* button = buttonDown.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRCipherMahcineSlot* slot = self.Get()) slot->Down();
+    });
+  }
+}
+
+void KKRCipherMahcineSlot::SetNumber(std::int32_t value) {
+  currentNumber_ = value;
+  if (textNumber) textNumber->SetText(std::to_string(value));
+}
+
+void KKRCipherMissionPanel::Initialize() {
+  for (const lv::engine::Ref<KKRCipherMahcineSlot>& slot : slots) {
+    if (slot) slot->Initialize();
+  }
+  lv::engine::Ref<KKRCipherMissionPanel> self(this);
+  if (ui::Button* button = buttonSummit.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRCipherMissionPanel* panel = self.Get()) panel->Submit();
+    });
+  }
+  if (ui::Button* button = buttonClsoe.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self] {
+      if (KKRCipherMissionPanel* panel = self.Get()) panel->Close();
+    });
+  }
+  if (decipherAlertPopup) decipherAlertPopup->SetActive(false);
+}
+
+void KKRCipherMissionPanel::Clear() {
+  for (const lv::engine::Ref<KKRCipherMahcineSlot>& slot : slots) {
+    if (slot) slot->Clear();
+  }
+}
+
+void KKRCipherMissionPanel::Close() {
+  Clear();
+  if (decipherAlertPopup) decipherAlertPopup->SetActive(false);
+  gameObject()->SetActive(false);
+  if (onClose) onClose();
+}
+
+void KKRCipherMissionPanel::Submit() {
+  std::map<std::int32_t, std::string> seen;
+  std::vector<std::string> itemIds;
+  std::string digits;
+  for (const lv::engine::Ref<KKRCipherMahcineSlot>& slot : slots) {
+    if (!slot) continue;
+    const std::int32_t digit = slot->currentNumber();
+    if (seen.contains(digit)) {
+      lv::engine::Debug::Log("Cipher Summit => <" + digits + "> : False");
+      CipherMissionFailed();
+      return;
+    }
+    digits += std::to_string(digit);
+    seen[digit] = KKRGameConfig::GetItemDecipherId(digit);
+    itemIds.push_back(seen[digit]);
+  }
+  lv::engine::Debug::Log("Cipher Summit => <" + digits + ">");
+  if (game == nullptr) return;
+  DecipherMessage message;
+  message.userId = game->LocalId();
+  message.itemIds = std::move(itemIds);
+  game->SendRequest(static_cast<std::int64_t>(KKRGameOpCode::Decipher), lv::json::WriteText(message));
+  if (onSubmited) onSubmited();
+}
+
+void KKRCipherMissionPanel::CipherMissionFailed() {
+  const std::string text = LocalizationSystem::GetKKRLocalized("Decipher_Incorrect");
+  lv::engine::Debug::Log("Fail : " + text);
+  if (decipherAlertText) decipherAlertText->SetText(text);
+  if (decipherAlertPopup) decipherAlertPopup->SetActive(true);
+  KKRHudSound("codeFail");
+}
+
+// ---- VuduvAdidoUIManager
+
+VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
+  GameObject* root = GameObject::Create("VuduvAdidoUIManager", parent);
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* manager = root->AddComponent<VuduvAdidoUIManager>();
+  Transform* at = root->transform();
+
+  GameObject* main = KKRHudGroup("KKRMainGamePanel", at, false);
+  auto* panel = main->AddComponent<KKRMainGamePanel>();
+  Transform* in = main->transform();
+  panel->manager = manager;
+  panel->gameplayDisplay = KKRHudGroup("Gameplay", in, false);
+  Transform* play = panel->gameplayDisplay->transform();
+  panel->searchButton = setting_page::MakeButton("Interact", play);
+  panel->searchCooldownImage = KKRHudFill("InteractCooldown", panel->searchButton->transform());
+  panel->effectBackgroundDisplay = KKRHudGroup("EffectBackground", play, false);
+  panel->rootEffectRectTransform = KKRHudGroup("StatusEffects", play, true)->GetComponent<lv::engine::RectTransform>();
+  panel->settingButton = setting_page::MakeButton("Setting", in);
+  panel->playerHUDContain = KKRHudGroup("Players", in, true)->transform();
+  panel->coolFilterDisplay = KKRHudGroup("CoolFilter", in, false);
+  panel->generatorDisplay = KKRHudGroup("GeneratorOut", in, false);
+  panel->blindDisplay = KKRHudGroup("Blind", in, false);
+  panel->highlightItemDisplay = KKRHudGroup("HighlightItem", in, false);
+  panel->nightmareStartDisplay = KKRHudGroup("NightmareStart", in, false);
+  panel->ghostInfoObject = KKRHudGroup("GhostInfo", in, true);
+  Transform* ghost = panel->ghostInfoObject->transform();
+  panel->randomGhost = KKRHudGroup("RandomGhost", ghost, false);
+  panel->ghostIcon = KKRHudImage("GhostIcon", ghost);
+  for (int i = 0; i < 6; ++i) panel->difficultyImage.emplace_back(KKRHudGroup("Skull " + std::to_string(i + 1), ghost, false));
+  GameObject* towers = KKRHudGroup("FlameTowers", in, true);
+  for (int i = 0; i < 4; ++i) {
+    ui::Image* icon = KKRHudImage("FlameTower " + std::to_string(i + 1), towers->transform());
+    icon->gameObject()->SetActive(false);
+    panel->flameTowerSlot.emplace_back(icon);
+  }
+  manager->mainPanel_ = panel;
+
+  GameObject* option = KKRHudGroup("VuduvAdidoOptionPanel", at, false);
+  auto* options = option->AddComponent<VuduvAdidoOptionPanel>();
+  Transform* oat = option->transform();
+  options->headerText = setting_page::MakeText("Header", oat);
+  options->resumeButton = setting_page::MakeButton("Resume", oat);
+  options->resumeText = setting_page::MakeText("ResumeLabel", options->resumeButton->transform());
+  options->leaveButton = setting_page::MakeButton("Leave", oat);
+  options->leaveText = setting_page::MakeText("LeaveLabel", options->leaveButton->transform());
+  options->closeButton = setting_page::MakeButton("Close", oat);
+  manager->optionPanel_ = options;
+
+  GameObject* cipher = KKRHudGroup("KKRCipherMissionPanel", at, false);
+  auto* machine = cipher->AddComponent<KKRCipherMissionPanel>();
+  Transform* cat = cipher->transform();
+  for (int i = 0; i < 4; ++i) {
+    GameObject* wheel = KKRHudGroup("Wheel " + std::to_string(i + 1), cat, true);
+    auto* slot = wheel->AddComponent<KKRCipherMahcineSlot>();
+    slot->buttonUp = setting_page::MakeButton("Up", wheel->transform());
+    slot->textNumber = setting_page::MakeText("Number", wheel->transform());
+    slot->buttonDown = setting_page::MakeButton("Down", wheel->transform());
+    machine->slots.emplace_back(slot);
+  }
+  machine->buttonSummit = setting_page::MakeButton("Submit", cat);
+  machine->buttonClsoe = setting_page::MakeButton("Close", cat);
+  machine->decipherAlertPopup = KKRHudGroup("DecipherAlert", cat, false);
+  machine->decipherAlertText = setting_page::MakeText("Text", machine->decipherAlertPopup->transform());
+  manager->cipherMissionPanel_ = machine;
+
+  GameObject* logs = KKRHudGroup("KKRLogsPanel", at, false);
+  auto* logsPanel = logs->AddComponent<KKRLogsPanel>();
+  logsPanel->titleText = setting_page::MakeText("Title", logs->transform());
+  logsPanel->activityImage = KKRHudImage("Activity", logs->transform());
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), logs->transform(), false);
+    auto* box = row->AddComponent<LogsPlayerBox>();
+    box->nameText = setting_page::MakeText("Name", row->transform());
+    box->countText = setting_page::MakeText("Count", row->transform());
+    logsPanel->logPlayerBox.emplace_back(box);
+  }
+  manager->logsPanel_ = logsPanel;
+
+  GameObject* reward = KKRHudGroup("KKRRewardPanel", at, false);
+  auto* rewards = reward->AddComponent<KKRRewardPanel>();
+  Transform* rat = reward->transform();
+  rewards->winElement = KKRHudGroup("Win", rat, false);
+  rewards->failElement = KKRHudGroup("Fail", rat, false);
+  rewards->missionResultText = setting_page::MakeText("Title", rat);
+  rewards->rankImage = KKRHudImage("Rank", rat);
+  rewards->ghostImage = KKRHudImage("Ghost", rat);
+  rewards->difficultyText = setting_page::MakeText("Difficulty", rat);
+  for (int i = 0; i < 6; ++i) rewards->difficulties.emplace_back(KKRHudGroup("Level " + std::to_string(i + 1), rat, false));
+  rewards->bonusLabel = setting_page::MakeText("BonusLabel", rat);
+  rewards->currencyRewardText = setting_page::MakeText("Currency", rat);
+  rewards->rewardStateText = setting_page::MakeText("State", rat);
+  rewards->localPlayerReward = RewardPlayerBox::Build(rat)->GetComponent<RewardPlayerBox>();
+  rewards->onlinPlayerRewardBoxContainer = KKRHudGroup("OtherPlayers", rat, true)->transform();
+  rewards->logsPanel = logsPanel;
+  manager->rewardBoardPanel_ = rewards;
+
+  manager->loading_ = KKRHudGroup("Loading", at, false);
+  return manager;
+}
+
+void VuduvAdidoUIManager::Initialize() {
+  if (KKRMainGamePanel* panel = mainPanel()) panel->Initialize();
+  if (VuduvAdidoOptionPanel* panel = optionPanel()) panel->Initialize();
+  if (KKRCipherMissionPanel* panel = cipherMissionPanel()) panel->Initialize();
+  if (KKRRewardPanel* panel = rewardBoardPanel()) panel->Initialize();
+}
+
+void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
+
+void VuduvAdidoUIManager::ActiveLoading(bool value) { KKRHudActive(loading_, value); }
+
+bool VuduvAdidoUIManager::IsLoadingActivated() const { return loading_ && loading_->activeSelf(); }
+
+void VuduvAdidoUIManager::OnSelectPlayer(const std::string& userId) {
+  if (userId == focusedUserId_) return;
+  KKRHudSound("menuTab");
+  focusedUserId_ = userId;
+}
+
+void VuduvAdidoUIManager::FollowCipher(KKRGameManager& game) {
+  KKRCipherMissionPanel* cipher = cipherMissionPanel();
+  if (cipher == nullptr) return;
+  cipher->game = &game;
+  const bool wanted = game.CipherPanelOpen() && !game.Solved() && game.CurrentState() == KKRGameManager::kPlaying;
+  if (wanted && !cipher->IsOpen()) {
+    shownFailures_ = game.DecipherFailures();
+    KKRGameManager* round = &game;
+    lv::engine::Ref<KKRMainGamePanel> main(mainPanel());
+    cipher->onClose = [round, main] {
+      round->CloseCipherPanel();
+      if (KKRMainGamePanel* panel = main.Get()) panel->OnCipherPanelClosed();
+    };
+    cipher->Open();
+  } else if (!wanted && cipher->IsOpen()) {
+    cipher->Close();
+  }
+  if (cipher->IsOpen() && game.DecipherFailures() != shownFailures_) {
+    shownFailures_ = game.DecipherFailures();
+    cipher->CipherMissionFailed();
+  }
+}
+
+void VuduvAdidoUIManager::FollowEnd(KKRGameManager& game, KKRGameManager::State before) {
+  KKRRewardPanel* rewards = rewardBoardPanel();
+  if (rewards == nullptr) return;
+  rewards->game = &game;
+  if (game.EndGameSerial() != shownEndGame_) {
+    shownEndGame_ = game.EndGameSerial();
+    if (game.Logs()) rewards->SetEndGameInfo(*game.Logs());
+  }
+  const KKRGameManager::State state = game.CurrentState();
+  if (state != before && (state == KKRGameManager::kVictory || state == KKRGameManager::kLose)) rewards->Open(state);
+  if (game.RewardSerial() != shownRewards_) {
+    shownRewards_ = game.RewardSerial();
+    if (game.Rewards()) rewards->ExecuteEndGameRewardServerPushMsg(*game.Rewards());
+  }
+  // The revealed cards stay for their countdown to the lobby (the world is back there at once).
+  if (state != before &&
+      (state == KKRGameManager::kPlaying || (state == KKRGameManager::kLobby && !rewards->countdownToLobbyTimer))) {
+    rewards->Close();
+    rewards->ClearPlayerSlotsGroup();
+  }
+}
+
+void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
+  KKRMainGamePanel* panel = mainPanel();
+  if (panel == nullptr) return;
+  panel->localUserId = game.LocalId();
+  ActiveLoading(game.LoadingCover());
+  const KKRGameManager::State state = game.CurrentState();
+  FollowEnd(game, shownState_);
+  if (state != shownState_) {
+    const KKRGameManager::State before = shownState_;
+    shownState_ = state;
+    const bool playing = state == KKRGameManager::kPlaying;
+    panel->Active(state == KKRGameManager::kLobby || playing);
+    panel->ActiveGamePlayGUI(playing, false);
+    if (playing) {
+      panel->SetHighlightItemDisplay(false);
+      panel->DisabledAllFrameTowerIcon();
+      shownTowers_ = 0;
+      shownPlayers_.clear();
+      shownLight_.reset();
+    } else if (before == KKRGameManager::kPlaying || state == KKRGameManager::kLobby) {
+      panel->ClearPlayerHUDSlots();
+      panel->SetGeneratorLightOut(false);
+      panel->ActiveCoolFilter(false);
+      shownPlayers_.clear();
+      if (VuduvAdidoOptionPanel* options = optionPanel()) options->Close();
+    }
+  }
+  FollowCipher(game);
+  if (state != KKRGameManager::kPlaying) return;
+  // New players (the spawns) rebuild the slots; then each change of a player.
+  bool rebuild = false;
+  for (const auto& [id, info] : game.Players()) rebuild = rebuild || !shownPlayers_.contains(id);
+  if (rebuild) {
+    panel->GeneratePlayerHUDSlots(game.Players());
+    shownPlayers_.clear();
+  }
+  for (const auto& [id, info] : game.Players()) {
+    const auto seen = shownPlayers_.find(id);
+    const bool first = seen == shownPlayers_.end();
+    if (first || seen->second.health != info.health) panel->SetHealthPlayer(id, info.health);
+    if (first || seen->second.state != info.state) {
+      if (info.state == KKRPlayerState::Dead) panel->SetDeadPlayer(id);
+      if (info.state == KKRPlayerState::Escape) panel->SetEscapePlayer(id);
+      if (info.state == KKRPlayerState::Disconnected) {
+        panel->MarkPlayerDisconnected(id);
+        if (!first) game.AddLine((info.name.empty() ? id : info.name) + " Disconnected.");
+      }
+    }
+    shownPlayers_[id] = info;
+  }
+  if (!shownLight_ || *shownLight_ != game.LightOn()) {
+    shownLight_ = game.LightOn();
+    panel->SetGeneratorLightOut(!game.LightOn() && !game.GhostManager().IsOnNightmareMode());
+  }
+  std::int32_t lit = 0;
+  for (const KKRFurniture& f : game.House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
+  if (lit != shownTowers_) {
+    shownTowers_ = lit;
+    panel->EnabledFrameTowerIcon(lit);
+  }
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,248 @@
+#pragma once
+// The VuduvAdido HUD. VuduvAdidoUIManager holds the match scene's panels: the main panel (the
+// interact button with its 1.3 s cooldown, the settings button, one slot per player with name and
+// health bar, the generator-out, blind, cool and nightmare overlays, the lit flame towers, the
+// match's ghost and difficulty skulls), the option panel (resume or leave) and the loading cover.
+// It follows the round from the game manager (Follow): the panel shows in the lobby and in play,
+// its gameplay group only in play, the slots from the start of play to the end.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ui_alert_popup_data.hpp"
+#include "data/records/party_game/party_game_records.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/widgets_fwd.hpp"
+#include "games/vuduvadido/kkr_end_screens.hpp"
+#include "games/vuduvadido/kkr_game_manager.hpp"
+
+namespace lv::engine {
+class GameObject;
+}
+
+namespace Lumaville {
+
+class VuduvAdidoLocalCharacterControl;
+class VuduvAdidoUIManager;
+
+class KKRPlayerHUD final : public lv::engine::Cloneable<KKRPlayerHUD> {
+ public:
+  static constexpr float kDamageHoldSeconds = 3;
+
+  lv::engine::Ref<lv::engine::GameObject> disconnectIcon;
+  lv::engine::Ref<lv::engine::ui::Button> selectButton;
+  lv::engine::Ref<lv::engine::ui::Text> nameText;
+  lv::engine::Ref<lv::engine::ui::Image> deadImage;
+  lv::engine::Ref<lv::engine::ui::Image> escapeImage;
+  lv::engine::Ref<lv::engine::ui::Image> hpImage;
+  lv::engine::Ref<lv::engine::ui::Image> hpDelayImage;
+  KKRPlayerRuntimeInfo playerInfo;
+  std::string PrefabName;
+  // The hold of the damage bar after the last hit; draining once it ends.
+  std::optional<float> dealDamageTime;
+  bool isUpdateDelayBar = false;
+  // Who is told when the slot is pressed.
+  lv::engine::Ref<VuduvAdidoUIManager> manager;
+
+  // The slot's template, built in code: the pool of its name reuses the copies.
+  static lv::engine::GameObject* Build(const std::string& prefabName);
+
+  void Initialize(const KKRPlayerRuntimeInfo& info, const std::string& prefabName);
+  void Clear();
+  void Dead(bool value);
+  void Escape(bool value);
+  void Disconnected(bool value);
+  // Health 0 to 1: the fill at once, the delay bar held 3 s after the last hit, then draining.
+  void SetHealth(float value);
+
+ protected:
+  void Update() override;
+};
+
+class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
+ public:
+  static constexpr float SearchCooldownTime = 1.3f;
+  static constexpr const char* kLocalPlayerHUD = "Partygames/VuduvAdido/Prefabs/HUD/LocalPlayerHUD";
+  static constexpr const char* kOnlinePlayerHUD = "Partygames/VuduvAdido/Prefabs/HUD/OnlinePlayerHUD";
+
+  lv::engine::Ref<lv::engine::GameObject> coolFilterDisplay;
+  lv::engine::Ref<lv::engine::GameObject> generatorDisplay;
+  lv::engine::Ref<lv::engine::GameObject> blindDisplay;
+  lv::engine::Ref<lv::engine::GameObject> gameplayDisplay;
+  lv::engine::Ref<lv::engine::GameObject> effectBackgroundDisplay;
+  lv::engine::Ref<lv::engine::GameObject> highlightItemDisplay;
+  lv::engine::Ref<lv::engine::GameObject> nightmareStartDisplay;
+  lv::engine::Ref<lv::engine::ui::Button> settingButton;
+  lv::engine::Ref<lv::engine::GameObject> randomGhost;
+  lv::engine::Ref<lv::engine::GameObject> ghostInfoObject;
+  lv::engine::Ref<lv::engine::ui::Image> ghostIcon;
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> difficultyImage;
+  std::vector<lv::engine::Ref<lv::engine::ui::Image>> flameTowerSlot;
+  lv::engine::Ref<lv::engine::ui::Button> searchButton;
+  lv::engine::Ref<lv::engine::ui::Image> searchCooldownImage;
+  lv::engine::Ref<lv::engine::RectTransform> rootEffectRectTransform;
+  lv::engine::Ref<lv::engine::Transform> playerHUDContain;
+  std::map<std::string, lv::engine::Ref<KKRPlayerHUD>> playerHUDSlot;
+  // The interact cooldown's time left, while it runs.
+  std::optional<float> searchCooldown;
+  lv::engine::Ref<VuduvAdidoUIManager> manager;
+  // The local player, whose slot comes first.
+  std::string localUserId;
+
+  // The slot templates in the prefab registry.
+  static void RegisterTemplates();
+
+  void Initialize();
+  void SetCharacterControl(VuduvAdidoLocalCharacterControl* control);
+  void Active(bool value);
+  void ActiveGamePlayGUI(bool isActive, bool isChat);
+  // 1.3 s without the interact button, unless the cooldown already runs.
+  void StartSearchCooldown();
+  void SetDefaultStatusDisplay();
+  void ActiveCoolFilter(bool value);
+  void SetGeneratorLightOut(bool value);
+  void SetBlindDisplay(bool value);
+  void ShowNightmareDisplay();
+  void HideNightmareDispaly();
+  void SetHighlightItemDisplay(bool value);
+  // The first `count` flame-tower icons (at most the four).
+  void EnabledFrameTowerIcon(std::int32_t count);
+  void DisabledAllFrameTowerIcon() { EnabledFrameTowerIcon(0); }
+  // The random-ghost mark or the ghost's icon, and one skull per difficulty level.
+  void SetGhostInfoDisplay(const PartyGameMatchData& matchData);
+  // The local player's slot first, then the others' in the map's order.
+  void GeneratePlayerHUDSlots(const std::map<std::string, KKRPlayerRuntimeInfo>& playerInfos);
+  void ClearPlayerHUDSlots();
+  void MarkPlayerDisconnected(const std::string& userId);
+  void SetEscapePlayer(const std::string& playerId);
+  void SetDeadPlayer(const std::string& playerId);
+  void SetHealthPlayer(const std::string& playerId, float health);
+  void OnTriggerInteracObject();
+  void OnTriggerOption();
+  // The cipher panel closed: the local character may move again.
+  void OnCipherPanelClosed();
+
+ protected:
+  void Update() override;
+
+ private:
+  KKRPlayerHUD* SlotOf(const std::string& userId) const;
+  void SetStatusRightAnchor(float value);
+
+  lv::engine::Ref<VuduvAdidoLocalCharacterControl> control_;
+};
+
+class VuduvAdidoOptionPanel final : public lv::engine::Cloneable<VuduvAdidoOptionPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> resumeButton;
+  lv::engine::Ref<lv::engine::ui::Button> leaveButton;
+  lv::engine::Ref<lv::engine::ui::Button> closeButton;
+  lv::engine::Ref<lv::engine::ui::Text> headerText;
+  lv::engine::Ref<lv::engine::ui::Text> resumeText;
+  lv::engine::Ref<lv::engine::ui::Text> leaveText;
+  // The way out the leave's confirmation takes.
+  std::function<void()> onLeave;
+
+  void Initialize();
+  void Open() { gameObject()->SetActive(true); }
+  void Close() { gameObject()->SetActive(false); }
+  void Resume();
+  // The confirmation "Want_To_Leave"; its confirm leaves the match.
+  void Leave();
+};
+
+class KKRCipherMahcineSlot final : public lv::engine::Cloneable<KKRCipherMahcineSlot> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textNumber;
+  lv::engine::Ref<lv::engine::ui::Button> buttonUp;
+  lv::engine::Ref<lv::engine::ui::Button> buttonDown;
+
+  std::int32_t currentNumber() const { return currentNumber_; }
+  void Initialize();
+  void Clear() { SetNumber(0); }
+  // Up from 9 is 0, down from 0 is 9.
+  void Up() { SetNumber((currentNumber_ + 1) % 10); }
+  void Down() { SetNumber((currentNumber_ + 9) % 10); }
+
+ private:
+  void SetNumber(std::int32_t value);
+  std::int32_t currentNumber_ = 0;
+};
+
+class KKRCipherMissionPanel final : public lv::engine::Cloneable<KKRCipherMissionPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> buttonSummit;
+  lv::engine::Ref<lv::engine::ui::Button> buttonClsoe;
+  std::vector<lv::engine::Ref<KKRCipherMahcineSlot>> slots;
+  // The small wrong-code alert and its text.
+  lv::engine::Ref<lv::engine::GameObject> decipherAlertPopup;
+  lv::engine::Ref<lv::engine::ui::Text> decipherAlertText;
+  std::function<void()> onSubmited;
+  std::function<void()> onClose;
+  // The round whose request the code goes as.
+  KKRGameManager* game = nullptr;
+
+  void Initialize();
+  void Open() { gameObject()->SetActive(true); }
+  bool IsOpen() const { return gameObject()->activeSelf(); }
+  // Every wheel back to 0, the panel closed, onClose.
+  void Close();
+  void Clear();
+  // The wheels' digits as request 642; a digit on two wheels fails here without a request.
+  void Submit();
+  void CipherMissionFailed();
+};
+
+class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManager> {
+ public:
+  KKRMainGamePanel* mainPanel() const { return mainPanel_.Get(); }
+  VuduvAdidoOptionPanel* optionPanel() const { return optionPanel_.Get(); }
+  KKRCipherMissionPanel* cipherMissionPanel() const { return cipherMissionPanel_.Get(); }
+  KKRRewardPanel* rewardBoardPanel() const { return rewardBoardPanel_.Get(); }
+  KKRLogsPanel* logsPanel() const { return logsPanel_.Get(); }
+  lv::engine::GameObject* loading() const { return loading_.Get(); }
+
+  // The HUD's objects under the parent (the match scene's canvas).
+  static VuduvAdidoUIManager* Build(lv::engine::Transform* parent);
+
+  void Initialize();
+  void ShowAlertPopup(UIAlertPopupData data);
+  void ActiveLoading(bool value);
+  bool IsLoadingActivated() const;
+  // The slot of that user was pressed (the camera's focus target).
+  void OnSelectPlayer(const std::string& userId);
+  const std::string& FocusedUserId() const { return focusedUserId_; }
+
+  // What the round shows now: the panel by state, the slots from the start of play, each player's
+  // health, down, escape and gone, the generator, the lit towers and the loading cover. Only
+  // what changed since the last call is applied.
+  void Follow(KKRGameManager& game);
+  // The cipher panel opened at the machine, closed when the round closes it, the wrong-code alert.
+  void FollowCipher(KKRGameManager& game);
+  // The result's screens: the logs and boxes on 677, the banner on the end state, the cards on 680.
+  void FollowEnd(KKRGameManager& game, KKRGameManager::State before);
+
+ private:
+  lv::engine::Ref<KKRMainGamePanel> mainPanel_;
+  lv::engine::Ref<VuduvAdidoOptionPanel> optionPanel_;
+  lv::engine::Ref<KKRCipherMissionPanel> cipherMissionPanel_;
+  lv::engine::Ref<KKRRewardPanel> rewardBoardPanel_;
+  lv::engine::Ref<KKRLogsPanel> logsPanel_;
+  std::int32_t shownEndGame_ = 0;
+  std::int32_t shownRewards_ = 0;
+  std::int32_t shownFailures_ = 0;
+  lv::engine::Ref<lv::engine::GameObject> loading_;
+  std::string focusedUserId_;
+  // What Follow applied last.
+  KKRGameManager::State shownState_ = 0;
+  std::map<std::string, KKRPlayerRuntimeInfo> shownPlayers_;
+  std::optional<bool> shownLight_;
+  std::int32_t shownTowers_ = -1;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,372 @@
+// The VuduvAdido HUD on the virtual clock: the interact button's 1.3 s cooldown, a player slot's
+// health and delay bars, the option panel's resume and leave, the ghost and difficulty marks, and
+// the HUD following a round from the world's pushes (slots local first, down, escaped and gone
+// players, the generator out, the lit flame towers, the slots gone in the lobby).
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+
+#include "core/extensions.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_hud.hpp"
+#include "support/engine_fixture.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/temp_data_dir.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville::test {
+namespace {
+
+class KKRHudTest : public lv::test::EngineFixture {
+ protected:
+  KKRHudTest() {
+    // The HUD's sounds read the player's sound settings.
+    saveStore.emplace(dataDir.Path());
+    KKRMainGamePanel::RegisterTemplates();
+    lv::engine::GameObject* scene = lv::engine::GameObject::Create("VuduvAdido");
+    hud = VuduvAdidoUIManager::Build(scene->transform());
+    hud->Initialize();
+    panel = hud->mainPanel();
+    game.SetLocalPlayer("me");
+    game.SetPlayerName("me", "Albina");
+    game.SetPlayerName("you", "Bruno");
+    game.SetPlayerName("zed", "Zora");
+    game.DefaultPlayerStats.hp = 100;
+  }
+  ~KKRHudTest() override {
+    NavigatorState::HideAlertPopup();
+    saveStore.reset();
+  }
+
+  void Play() {
+    game.OnServerPush(671, "2");
+    game.OnServerPush(671, "3");
+    game.OnServerPush(631, R"({"randomZone":[1,2,3,4,5,6]})");
+    for (const char* id : {"zed", "you", "me"}) {
+      game.OnServerPush(632, std::string(R"({"playerId":")") + id + R"(","posX":0,"posY":0,"stat":{"hp":100}})");
+    }
+    hud->Follow(game);
+  }
+
+  KKRPlayerHUD* Slot(const std::string& id) {
+    const auto found = panel->playerHUDSlot.find(id);
+    return found != panel->playerHUDSlot.end() ? found->second.Get() : nullptr;
+  }
+  static bool Shown(const lv::engine::Component* part) { return part != nullptr && part->gameObject()->activeSelf(); }
+
+  lv::test::TempDataDir dataDir;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+  KKRGameManager game;
+  VuduvAdidoUIManager* hud = nullptr;
+  KKRMainGamePanel* panel = nullptr;
+};
+
+TEST_F(KKRHudTest, TheInteractButtonRestsForItsCooldownAndASecondStartDoesNotRestartIt) {
+  panel->Active(true);
+  panel->ActiveGamePlayGUI(true, false);
+  panel->StartSearchCooldown();
+  EXPECT_FALSE(panel->searchButton->interactable());
+  EXPECT_TRUE(panel->searchCooldownImage->enabled());
+  EXPECT_FLOAT_EQ(panel->searchCooldownImage->fillAmount(), 1);
+  Ticks(39, 1.0 / 60);  // 0.65 s
+  EXPECT_NEAR(panel->searchCooldownImage->fillAmount(), 0.5f, 0.03f);
+  panel->StartSearchCooldown();
+  Ticks(1, 1.0 / 60);
+  EXPECT_LT(panel->searchCooldownImage->fillAmount(), 0.5f);
+  Ticks(40, 1.0 / 60);  // past 1.3 s from the first start
+  EXPECT_TRUE(panel->searchButton->interactable());
+  EXPECT_FALSE(panel->searchCooldownImage->enabled());
+  EXPECT_FLOAT_EQ(panel->searchCooldownImage->fillAmount(), 0);
+}
+
+TEST_F(KKRHudTest, TheDelayBarHoldsThreeSecondsAfterTheLastHitThenDrainsAndHealingRaisesIt) {
+  Play();
+  KKRPlayerHUD* slot = Slot("you");
+  ASSERT_NE(slot, nullptr);
+  slot->SetHealth(0.6f);
+  EXPECT_FLOAT_EQ(slot->hpImage->fillAmount(), 0.6f);
+  EXPECT_FLOAT_EQ(slot->hpDelayImage->fillAmount(), 1);
+  Ticks(120, 1.0 / 60);  // 2 s
+  slot->SetHealth(0.4f);  // a second hit restarts the hold
+  Ticks(150, 1.0 / 60);  // 2.5 s after it
+  EXPECT_FLOAT_EQ(slot->hpDelayImage->fillAmount(), 1);
+  Ticks(60, 1.0 / 60);  // the hold ends and the bar drains a full bar per second
+  EXPECT_LT(slot->hpDelayImage->fillAmount(), 1);
+  Ticks(60, 1.0 / 60);
+  EXPECT_FLOAT_EQ(slot->hpDelayImage->fillAmount(), 0.4f);
+  slot->SetHealth(0.9f);
+  EXPECT_FLOAT_EQ(slot->hpDelayImage->fillAmount(), 0.9f);
+
+  struct Case {
+    float health;
+    bool dead;
+  };
+  for (const Case c : {Case{0, true}, Case{0.01f, false}, Case{-1, true}, Case{1, false}}) {
+    slot->SetHealth(c.health);
+    EXPECT_EQ(Shown(slot->deadImage.Get()), c.dead) << c.health;
+  }
+}
+
+TEST_F(KKRHudTest, TheOptionPanelResumesAndLeavesOnlyAfterTheConfirmation) {
+  int leaves = 0;
+  hud->optionPanel()->onLeave = [&leaves] { ++leaves; };
+  panel->Active(true);
+  ASSERT_TRUE(panel->settingButton->Click());
+  EXPECT_TRUE(hud->optionPanel()->gameObject()->activeSelf());
+  ASSERT_TRUE(hud->optionPanel()->resumeButton->Click());
+  EXPECT_FALSE(hud->optionPanel()->gameObject()->activeSelf());
+
+  ASSERT_TRUE(panel->settingButton->Click());
+  ASSERT_TRUE(hud->optionPanel()->leaveButton->Click());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(leaves, 0);
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(hud->optionPanel()->gameObject()->activeSelf());
+}
+
+TEST_F(KKRHudTest, TheGhostMarkAndOneSkullPerDifficultyLevel) {
+  PartyGameMatchData match;
+  match.meta.ghostType = "0";
+  match.meta.difficulty = 3;
+  panel->ghostIcon->SetSprite("kept");
+  panel->SetGhostInfoDisplay(match);
+  EXPECT_TRUE(panel->randomGhost->activeSelf());
+  EXPECT_EQ(panel->ghostIcon->sprite(), "kept");
+  int skulls = 0;
+  for (const auto& skull : panel->difficultyImage) skulls += skull->activeSelf() ? 1 : 0;
+  EXPECT_EQ(skulls, 3);
+  match.meta.difficulty = 1;
+  match.meta.ghostType = "ghost_002";
+  panel->SetGhostInfoDisplay(match);
+  EXPECT_FALSE(panel->randomGhost->activeSelf());
+  skulls = 0;
+  for (const auto& skull : panel->difficultyImage) skulls += skull->activeSelf() ? 1 : 0;
+  EXPECT_EQ(skulls, 1);
+
+  // More lit towers than icons show the four.
+  for (const auto& [count, shown] : {std::pair{2, 2}, std::pair{6, 4}, std::pair{0, 0}}) {
+    panel->EnabledFrameTowerIcon(count);
+    int icons = 0;
+    for (const auto& icon : panel->flameTowerSlot) icons += Shown(icon.Get()) ? 1 : 0;
+    EXPECT_EQ(icons, shown) << count;
+  }
+}
+
+TEST_F(KKRHudTest, TheHudFollowsTheRoundFromTheLobbyToItsEnd) {
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+  EXPECT_TRUE(panel->playerHUDSlot.empty());
+
+  Play();
+  EXPECT_TRUE(panel->gameplayDisplay->activeSelf());
+  ASSERT_EQ(panel->playerHUDSlot.size(), 3u);
+  // The local player's slot comes first under the slots' parent, then the others by id.
+  const auto& children = panel->playerHUDContain->children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0]->gameObject()->GetComponent<KKRPlayerHUD>()->playerInfo.userId, "me");
+  EXPECT_EQ(children[0]->gameObject()->GetComponent<KKRPlayerHUD>()->PrefabName, KKRMainGamePanel::kLocalPlayerHUD);
+  EXPECT_EQ(children[1]->gameObject()->GetComponent<KKRPlayerHUD>()->playerInfo.userId, "you");
+  EXPECT_EQ(Slot("zed")->nameText->text(), "Zora");
+  EXPECT_FALSE(panel->generatorDisplay->activeSelf());
+
+  game.OnServerPush(673, R"({"isActive":false})");
+  game.MarkDead("you");
+  game.MarkEscape("me");
+  game.OnPlayerLeft("zed");
+  hud->Follow(game);
+  EXPECT_TRUE(panel->generatorDisplay->activeSelf());
+  EXPECT_TRUE(Shown(Slot("you")->deadImage.Get()));
+  EXPECT_TRUE(Shown(Slot("me")->escapeImage.Get()));
+  EXPECT_TRUE(Slot("zed")->disconnectIcon->activeSelf());
+  EXPECT_FLOAT_EQ(Slot("zed")->hpImage->fillAmount(), 0);
+
+  game.OnServerPush(673, R"({"isActive":true})");
+  game.OnServerPush(671, "4");
+  hud->Follow(game);
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  EXPECT_TRUE(panel->playerHUDSlot.empty());
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+}
+
+TEST_F(KKRHudTest, TheCipherWheelsWrapARepeatedDigitFailsHereAndTheWorldsAnswerClosesOrAlerts) {
+  std::vector<std::string> sent;
+  game.SetSender([&sent](std::int64_t code, std::optional<std::string> payload) {
+    sent.push_back(std::to_string(code) + " " + payload.value_or("null"));
+  });
+  Play();
+  KKRCipherMissionPanel* cipher = hud->cipherMissionPanel();
+  ASSERT_EQ(cipher->slots.size(), 4u);
+  game.OpenCipherPanel();
+  hud->Follow(game);
+  ASSERT_TRUE(cipher->IsOpen());
+  const auto wheels = [cipher] {
+    std::string text;
+    for (const auto& slot : cipher->slots) text += slot->textNumber->text();
+    return text;
+  };
+  const auto set = [cipher](std::vector<int> digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      for (int press = 0; press < 10 && cipher->slots[i]->currentNumber() != digits[i]; ++press) {
+        cipher->slots[i]->buttonUp->Click();
+      }
+    }
+  };
+  cipher->slots[0]->buttonDown->Click();
+  EXPECT_EQ(cipher->slots[0]->currentNumber(), 9);
+  cipher->slots[0]->buttonUp->Click();
+  EXPECT_EQ(wheels(), "0000");
+
+  set({1, 1, 2, 3});
+  ASSERT_TRUE(cipher->buttonSummit->Click());
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(cipher->decipherAlertPopup->activeSelf());
+  cipher->decipherAlertPopup->SetActive(false);
+
+  set({1, 2, 3, 4});
+  int submitted = 0;
+  cipher->onSubmited = [&submitted] { ++submitted; };
+  ASSERT_TRUE(cipher->buttonSummit->Click());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find(R"("itemIds":["item031","item032","item033","item034"])"), std::string::npos) << sent[0];
+  EXPECT_EQ(submitted, 1);
+  // The world refuses it: the alert, the wheels as entered, the panel open.
+  game.OnDecipherResponse(R"({"success":false})");
+  hud->Follow(game);
+  EXPECT_TRUE(cipher->decipherAlertPopup->activeSelf());
+  EXPECT_EQ(wheels(), "1234");
+  EXPECT_TRUE(cipher->IsOpen());
+
+  // Closed and opened again: 0 on every wheel; another player's accepted code closes it.
+  ASSERT_TRUE(cipher->buttonClsoe->Click());
+  EXPECT_FALSE(game.CipherPanelOpen());
+  hud->Follow(game);
+  EXPECT_FALSE(cipher->IsOpen());
+  game.OpenCipherPanel();
+  hud->Follow(game);
+  EXPECT_EQ(wheels(), "0000");
+  game.OnServerPush(642, "null");
+  hud->Follow(game);
+  EXPECT_FALSE(cipher->IsOpen());
+}
+
+class KKREndScreensTest : public KKRHudTest {
+ protected:
+  KKREndScreensTest() {
+    game.SetSender([this](std::int64_t code, std::optional<std::string>) { codes.push_back(code); });
+    Play();
+    game.OnPlayerLeft("zed");
+    hud->Follow(game);
+    rewards = hud->rewardBoardPanel();
+  }
+
+  void End(const char* state) {
+    game.OnServerPush(677, R"({"rank":"a","isThankyou":true,"isHoly":false,"playLogs":{)"
+                           R"("zed":{"uniqueSearch":9},"you":{"uniqueSearch":2,"death":3},"me":{"uniqueSearch":5,"death":1}}})");
+    game.OnServerPush(671, state);
+    hud->Follow(game);
+  }
+  void Rewards() {
+    game.OnServerPush(680, R"({"players":[)"
+                           R"({"userId":"you","item":{"itemId":"itemY"},"leftOverItems":[{"itemId":"y1"},{"itemId":"y2"},{"itemId":"y3"}],"currency01":999},)"
+                           R"({"userId":"me","item":{"itemId":"itemM","amount":2},"leftOverItems":[{"itemId":"m1"},{"itemId":"m2"},{"itemId":"m3"}],)"
+                           R"("cipherItem":{"itemId":"bonusC"},"currency01":1500,"finalRewardCount":2}]})");
+    hud->Follow(game);
+  }
+  long Picks() const { return std::count(codes.begin(), codes.end(), 618); }
+  std::string Card(int n) const { return rewards->localPlayerReward->rewardSlot[n]->itemId; }
+
+  std::vector<std::int64_t> codes;
+  KKRRewardPanel* rewards = nullptr;
+};
+
+TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsTheRewardWon) {
+  End("4");
+  KKRLogsPanel* logs = hud->logsPanel();
+  EXPECT_TRUE(logs->gameObject()->activeSelf());
+  EXPECT_EQ(logs->titleText->text(), "EXPOLOER");
+  std::vector<std::string> rows;
+  for (const auto& box : logs->logPlayerBox) {
+    if (box->Inited()) rows.push_back(box->userId);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"you", "me"}));  // the one who left is not shown
+  // Ranked: the most searches first.
+  EXPECT_EQ(logs->logPlayerBox[1]->transform()->GetSiblingIndex(), 0);
+  EXPECT_EQ(logs->logPlayerBox[1]->countText->text(), "5");
+  EXPECT_TRUE(rewards->gameObject()->activeSelf());
+  EXPECT_TRUE(rewards->winElement->activeSelf());
+  EXPECT_FALSE(rewards->failElement->activeSelf());
+  EXPECT_EQ(rewards->rewardboxPresentDict.size(), 2u);
+
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[2]->rewardButton->Click());
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[0]->rewardButton->Click());
+  EXPECT_EQ(Picks(), 1);
+  EXPECT_EQ(rewards->selectedNumberSlot, 2);
+  Ticks(660, 1.0 / 60);  // past the slideshow's ten seconds and the automatic pick
+  EXPECT_FALSE(logs->gameObject()->activeSelf());
+  EXPECT_EQ(Picks(), 1);
+
+  Rewards();
+  EXPECT_EQ(Card(2), "itemM");
+  EXPECT_EQ(Card(0), "m1");
+  EXPECT_EQ(Card(1), "m2");
+  EXPECT_EQ(Card(3), "m3");
+  EXPECT_EQ(rewards->currencyRewardText->text(), LongExtension::ToCurrencyFormat(1500));
+  EXPECT_TRUE(rewards->localPlayerReward->bonusGroup->activeSelf());
+  EXPECT_FALSE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::HolySlotId]->gameObject()->activeSelf());
+  EXPECT_TRUE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::CipherSlotId]->gameObject()->activeSelf());
+
+  // The world is back in the lobby at once; the cards stay for their ten seconds.
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(rewards->gameObject()->activeSelf());
+  Ticks(620, 1.0 / 60);
+  EXPECT_FALSE(rewards->gameObject()->activeSelf());
+}
+
+TEST_F(KKREndScreensTest, NoPressPicksARandomCardOnceAndRewardsBeforeAPickSendNoRequest) {
+  End("4");
+  Ticks(470, 1.0 / 60);  // 7.83 s
+  EXPECT_EQ(Picks(), 1);
+  EXPECT_TRUE(rewards->isSelected);
+  Ticks(60, 1.0 / 60);
+  EXPECT_EQ(Picks(), 1);
+
+  // The next round's rewards come before any pick: a card shows the reward, no request.
+  game.OnServerPush(671, "2");
+  game.OnServerPush(671, "3");
+  for (const char* id : {"you", "me"}) {
+    game.OnServerPush(632, std::string(R"({"playerId":")") + id + R"(","posX":0,"posY":0,"stat":{"hp":100}})");
+  }
+  hud->Follow(game);
+  End("4");
+  codes.clear();
+  Rewards();
+  EXPECT_EQ(Picks(), 0);
+  EXPECT_EQ(Card(rewards->selectedNumberSlot), "itemM");
+}
+
+TEST_F(KKREndScreensTest, ADefeatShowsTheFailBannerAndRefusesAPick) {
+  End("5");
+  EXPECT_TRUE(rewards->failElement->activeSelf());
+  EXPECT_FALSE(rewards->winElement->activeSelf());
+  ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[1]->rewardButton->Click());
+  Ticks(600, 1.0 / 60);
+  EXPECT_EQ(Picks(), 0);
+}
+
+}  // namespace
+}  // namespace Lumaville::test

@@ -50,6 +50,8 @@ using lv::engine::render::Picture;
 // Time between a screen opening and its picture, so that the fade between scenes (0.3 s each
 // way) is over and what the screen shows on opening (its texts, its lists) is in place.
 constexpr auto kSettle = std::chrono::milliseconds(700);
+// How often a screen waiting for its picture is kept as it shows.
+constexpr auto kKeepEvery = std::chrono::milliseconds(100);
 // Below this alpha the navigator's cover still shows the screen under it.
 constexpr float kClearCover = 0.05f;
 // How often a picture due under a cover looks again.
@@ -316,6 +318,9 @@ struct ClientView::Impl {
   int order = 0;
   std::optional<std::string> pending;
   std::chrono::steady_clock::time_point due;
+  // The pending picture's screen as the last frame kept for it showed it.
+  std::optional<lv::engine::render::Frame> lastSeen;
+  std::chrono::steady_clock::time_point lastKept;
 
   // The face of the splash or the title while one of them is the active scene.
   std::unique_ptr<SceneFace> face;
@@ -341,21 +346,40 @@ struct ClientView::Impl {
 
   void Draw() { renderer.Draw(std::max(1, lv::engine::Screen::width()), std::max(1, lv::engine::Screen::height())); }
 
-  void TakePending() {
+  // Takes the picture due now, of the screen as it is; with `asLastSeen`, of the screen as the last
+  // frame kept for it showed it (the screen it names has just been left).
+  void TakePending(bool asLastSeen = false) {
     if (!pending) return;
     const std::filesystem::path file = *folder / *pending;
     pending.reset();
-    Draw();
+    std::optional<lv::engine::render::Frame> frame = std::move(lastSeen);
+    lastSeen.reset();
+    if (!asLastSeen || !frame) {
+      Draw();
+      frame = renderer.ReadFrame();
+    }
     try {
-      lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+      lv::engine::File::WriteAllBytes(file, frame->EncodePng());
       output("Picture: " + file.string());
     } catch (const std::exception& e) {
       output("Picture not written (" + file.string() + "): " + e.what());
     }
   }
 
+  // While a picture waits for its screen to settle, the screen as it shows now, kept at most every
+  // kKeepEvery: a screen left before it settled (an answer closed it at once) is pictured as it
+  // was last seen, not as what replaced it.
+  void KeepLastSeen() {
+    if (!pending || Covered()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastSeen && now - lastKept < kKeepEvery) return;
+    lastKept = now;
+    Draw();
+    lastSeen = renderer.ReadFrame();
+  }
+
   void Schedule(const std::string& name, std::chrono::milliseconds settle = kSettle) {
-    TakePending();  // the screen before this one keeps its picture
+    TakePending(true);  // the screen before this one keeps its picture, as it was last seen
     char number[16];
     std::snprintf(number, sizeof number, "%03d", ++order);
     pending = std::string(number) + "-" + FilePart(name) + ".png";
@@ -428,6 +452,7 @@ struct ClientView::Impl {
         TakePending();
       }
     }
+    KeepLastSeen();
   }
 
   // "Arcade-SCENE-Intro", "-Play" or "-Result" while an arcade game's panels are loaded, else empty.

@@ -564,6 +564,8 @@ bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation,
   if (!creation.IsReady() || creation.createCharacterSave.IsSaving() || confirm == nullptr || !confirm->interactable()) {
     return false;
   }
+  // The preview's look is built behind the dimming overlay: the player sees the figure first.
+  if (NavigatorState::IsAlphaOverlayShown()) return false;
   if (!creationGenderAsked_) {
     creationGenderAsked_ = true;
     Print("Character gender: [male] [female]");

@@ -2,10 +2,13 @@
 // mapping of world points, the ring search, stacks and heights, markers and the new-piece test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/renderer.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/physics/physics.hpp"
 #include "room/furniture/furniture_moves.hpp"
 #include "room/grid/furniture_object_area_extension.hpp"
@@ -188,6 +191,24 @@ TEST_F(GridObjectTest, MarkersTakeTheColoursOfTheirStateAndPlayerAndSpawnCellsKe
   cell->playerGrid = true;
   cell->ClearInterface();
   EXPECT_EQ(cell->MarkerColor(), GridObject::kPlayerColor);
+}
+
+// The marker shows a picture of its own (an outlined square one unit across) that its state's
+// colour tints: a marker without one would be drawn as a missing picture's tile.
+TEST_F(GridObjectTest, TheMarkerIsAnOutlinedSquareOneUnitAcross) {
+  GridObject* cell = Cell(2, 2);
+  ASSERT_NE(cell->gridSpriteRenderer, nullptr);
+  const std::shared_ptr<lv::engine::Sprite>& picture = cell->gridSpriteRenderer->sprite;
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(picture->texture(), nullptr);
+  const lv::engine::Texture2D& pixels = *picture->texture();
+  ASSERT_EQ(pixels.width(), GridObject::kCellPixels);
+  EXPECT_FLOAT_EQ(picture->pixelsPerUnit(), static_cast<float>(GridObject::kCellPixels));
+  const int last = GridObject::kCellPixels - 1;
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{last, 5}, std::pair{7, last}}) {
+    EXPECT_FLOAT_EQ(pixels.GetPixel(x, y).a, 1.0f) << x << "," << y;
+  }
+  EXPECT_NEAR(pixels.GetPixel(last / 2, last / 2).a, GridObject::kCellInsideAlpha / 255.0f, 0.01f);
 }
 
 TEST_F(GridObjectTest, TheNewPieceTestDependsOnTheOrderOfTheCells) {

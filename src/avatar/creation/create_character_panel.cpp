@@ -8,6 +8,8 @@
 #include "avatar/avatar_templates.hpp"
 #include "avatar/panel/color_palette_button.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/ui/mask.hpp"
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -38,6 +40,9 @@ namespace {
 
 using lv::engine::GameObject;
 using lv::engine::RectTransform;
+
+constexpr float kSubtypeTabWidth = 220;
+constexpr float kSubtypeTabHeight = 64;
 
 RectTransform* PlacedRect(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 size,
                           lv::engine::Vector2 at) {
@@ -86,13 +91,17 @@ GameObject* BuildItemCell(lv::engine::Transform* parent) {
   return cell;
 }
 
+// A subtype's tab: its icon on the tab's background (sub-menu tabs show icons only).
 SubtypeMenuButton* BuildSubtypeTab(lv::engine::Transform* parent) {
-  RectTransform* rect = PopupParts::Rect("SubtypeButton", parent, {220, 84});
+  RectTransform* rect = PopupParts::Rect("SubtypeButton", parent, {kSubtypeTabWidth, kSubtypeTabHeight});
   GameObject* tab = rect->gameObject();
   auto* button = tab->AddComponent<SubtypeMenuButton>();
   button->buttonImg = Backdrop(rect, {0.25f, 0.32f, 0.48f, 1});
   button->button = tab->AddComponent<lv::engine::ui::Button>();
-  lv::engine::ui::Text* label = PopupParts::Label("Label", rect, {210, 70});
+  lv::engine::ui::Image* icon = PopupParts::Picture("Icon", rect, {kSubtypeTabHeight - 8, kSubtypeTabHeight - 8});
+  icon->SetRaycastTarget(false);
+  button->iconImg = icon;
+  lv::engine::ui::Text* label = PopupParts::Label("Label", rect, {210, 56});
   label->SetFontSize(28);
   button->subtypeText = label;
   tab->SetActive(false);
@@ -125,16 +134,22 @@ void CreateCharacterPanel::BuildWidgets() {
   RectTransform* frame = PlacedRect("PreviewFrame", rect, {620, 760}, {-560, -20});
   Backdrop(frame, {0.2f, 0.25f, 0.36f, 1})->SetRaycastTarget(false);
   previewAvatar.panelObject = frame->gameObject();
-  RectTransform* stage = PlacedRect("AvatarStage", frame, {600, 600}, {0, 60});
+  // The figure stands on the character's place on the stage, above the list of parts, which the
+  // close-up of a face part moves and scales; the stage clips what the close-up makes larger.
+  RectTransform* stage = PlacedRect("AvatarStage", frame, kStageSize, {0, kStageY});
+  stage->gameObject()->AddComponent<lv::engine::ui::RectMask2D>();
+  previewAvatar.normalY = kFigureY;
+  previewAvatar.zoomY = kCloseUpFigureY;
   if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
     if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(
             ::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, stage)) {
       previewAvatar.avatarUiManager = avatar->GetComponent<::Orvenic::Hollowmere::Avatar::AvatarUiManager>();
     }
   }
-  lv::engine::ui::Text* parts = PopupParts::Label("Parts", frame, {580, 170});
-  parts->SetFontSize(22);
-  PopupParts::Place(parts->GetComponent<RectTransform>(), {0, -250});
+  lv::engine::ui::Text* parts = PopupParts::Label("Parts", frame, {600, 120});
+  parts->SetFontSize(20);
+  parts->SetRaycastTarget(false);
+  PopupParts::Place(parts->GetComponent<RectTransform>(), {0, -315});
   partsLabel = parts;
   lv::engine::ui::Text* turnLabel = nullptr;
   previewAvatar.rotateLButton = Tinted(PopupParts::PushButton("RotateLeft", frame, &turnLabel, {90, 90}));
@@ -164,12 +179,22 @@ void CreateCharacterPanel::BuildWidgets() {
   swapButton = swapper;
 
   // The subtype column and the grid of offered parts.
-  RectTransform* column = PlacedRect("Subtypes", rect, {230, 600}, {-100, 0});
+  // The tabs keep their height, in a column that grows from its top and scrolls inside its frame.
+  RectTransform* column = PlacedRect("Subtypes", rect, {kSubtypeTabWidth + 10, 600}, {-100, 0});
+  column->gameObject()->AddComponent<lv::engine::ui::RectMask2D>();
   auto* columnScroll = column->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
-  RectTransform* columnContent = PopupParts::Fill("Content", column);
+  RectTransform* columnContent = PopupParts::Rect("Content", column, {kSubtypeTabWidth + 10, 0});
+  columnContent->SetAnchorMin({0, 1});
+  columnContent->SetAnchorMax({1, 1});
+  columnContent->SetPivot({0.5f, 1});
+  columnContent->SetAnchoredPosition({0, 0});
+  columnContent->SetSizeDelta({0, 0});
   auto* tabs = columnContent->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
-  tabs->SetSpacing(8);
+  tabs->SetSpacing(6);
+  tabs->SetChildControlHeight(false);
   tabs->SetChildForceExpandHeight(false);
+  columnContent->gameObject()->AddComponent<lv::engine::ui::ContentSizeFitter>()->SetVerticalFit(
+      lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
   columnScroll->SetContent(columnContent);
   columnScroll->SetViewport(column);
   columnScroll->SetVertical(true);
@@ -251,8 +276,32 @@ void CreateCharacterPanel::Start() {
 lv::engine::Task<void> CreateCharacterPanel::OpenAsync(lv::engine::Ref<CreateCharacterPanel> self) {
   if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeOutLoading();
   if (!self) co_return;
+  self->FindFigure();
   self->InitComponent();
   co_await RefreshAvatarData(self, self->CurrentGender());
+}
+
+void CreateCharacterPanel::FindFigure() {
+  // The avatar's template builds its hierarchy when the copy first wakes, which in a scene being
+  // built comes after the screen's own widgets were made.
+  if (!previewAvatar.avatarUiManager) {
+    previewAvatar.avatarUiManager = gameObject()->GetComponentInChildren<::Orvenic::Hollowmere::Avatar::AvatarUiManager>(true);
+  }
+  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* avatar = previewAvatar.avatarUiManager.Get();
+  if (avatar == nullptr) {
+    lv::engine::Debug::LogWarning("[CreateCharacterPanel] The screen has no character to show");
+    return;
+  }
+  if (lv::engine::skeleton::SkeletonGraphic* figure = avatar->skeletonGraphic.Get()) {
+    // Standing on the character's place.
+    RectTransform* rect = figure->rectTransform();
+    rect->SetAnchorMin({0.5f, 0.5f});
+    rect->SetAnchorMax({0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta(kFigureSize);
+    figure->SetRaycastTarget(false);
+  }
 }
 
 void CreateCharacterPanel::InitComponent() {

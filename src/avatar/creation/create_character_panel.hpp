@@ -37,6 +37,14 @@ class CreateCharacterPanel : public NavigationScene {
   static constexpr std::string_view kNameHintKey = "create_character_name_hint";
   static constexpr std::string_view kConfirmKey = "ok";
   static constexpr std::string_view kColorKey = "create_character_color";
+  // The preview's stage in its frame (above the list of parts), and its figure: its size, and where
+  // its feet stand below the stage's middle, whole on the stage, and in the close-up of a face part,
+  // its face on the stage.
+  static constexpr lv::engine::Vector2 kStageSize{600, 630};
+  static constexpr float kStageY = 65;
+  static constexpr lv::engine::Vector2 kFigureSize{380, 580};
+  static constexpr float kFigureY = -315;
+  static constexpr float kCloseUpFigureY = -1005;
 
   CreateCharacterPanel();
   ~CreateCharacterPanel() override;
@@ -88,6 +96,8 @@ class CreateCharacterPanel : public NavigationScene {
 
  private:
   void BuildWidgets();
+  // The preview's character once it has woken, its figure made kFigureSize large.
+  void FindFigure();
   void InitComponent();
   void ShowChosenParts();
   static lv::engine::Task<void> OpenAsync(lv::engine::Ref<CreateCharacterPanel> self);

@@ -89,7 +89,7 @@ void PreviewAvatar::ReplacePart(const std::string& itemId, const CategoryData& c
 
 void PreviewAvatar::UpdateAvatarTransform(ItemSubtype subtype) {
   if (AvatarUiManager* avatar = avatarUiManager.Get()) {
-    avatar->UpdateAvatarTransformBySubtype(subtype, StartAvatarScale, NormalY, ZoomScale, ZoomY);
+    avatar->UpdateAvatarTransformBySubtype(subtype, StartAvatarScale, normalY, ZoomScale, zoomY);
   }
 }
 

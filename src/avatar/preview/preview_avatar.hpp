@@ -53,6 +53,10 @@ class PreviewAvatar : public BaseSubModuleUI {
   bool isUseDefault = false;
   bool isEquip = true;
   bool isResetHairColor = false;
+  // The character's place on its stage, and in the close-up of a face part (ZoomScale times as
+  // large): a screen whose stage is smaller than the shops' sets its own.
+  float normalY = NormalY;
+  float zoomY = ZoomY;
 
   ShopAndExchange::AvatarEquipData& AvatarEquipData() { return *avatarEquipData_; }
   const ShopAndExchange::AvatarEquipData& AvatarEquipData() const { return *avatarEquipData_; }

@@ -1,10 +1,15 @@
 #include "room/grid/grid_object.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/renderer.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/transform.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 
@@ -98,12 +103,32 @@ void GridObject::Paint(lv::engine::Color color) {
   if (gridSpriteRenderer) gridSpriteRenderer->color = color;
 }
 
+std::shared_ptr<lv::engine::Sprite> GridObject::CellSprite() {
+  constexpr int side = kCellPixels;
+  auto texture = std::make_shared<lv::engine::Texture2D>(side, side);
+  texture->name = "GridCell";
+  std::vector<lv::engine::Color32> pixels(static_cast<std::size_t>(side * side));
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+      pixels[static_cast<std::size_t>(y * side + x)] = lv::engine::Color32(255, 255, 255, edge ? 255 : kCellInsideAlpha);
+    }
+  }
+  texture->SetPixels32(pixels);
+  texture->Apply();
+  auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, side, side), {0.5f, 0.5f}, side);
+  sprite->name = "GridCell";
+  return sprite;
+}
+
 void GridObject::RegisterTemplate() {
-  lv::engine::PrefabRegistry::Register(std::string(kTemplatePath), [] {
+  // Every cell shows the one picture, tinted by its state.
+  lv::engine::PrefabRegistry::Register(std::string(kTemplatePath), [cell = CellSprite()] {
     lv::engine::GameObject* root = lv::engine::GameObject::Create("Grid");
     lv::engine::GameObject* marker = lv::engine::GameObject::Create("Marker", root->transform());
     marker->transform()->SetLocalEulerAngles(lv::engine::Vector3{90, 0, 0});
     auto* sprite = marker->AddComponent<lv::engine::SpriteRenderer>();
+    sprite->sprite = cell;
     sprite->drawMode = lv::engine::SpriteDrawMode::Sliced;
     sprite->SetSize(lv::engine::Vector2{1, 1});
     sprite->color = kClearColor;

@@ -4,6 +4,7 @@
 // marker colour, and the player and spawn marks. The cell object is named "x y" and its template
 // is "Prefabs/Furniture/Grid" (a marker sprite of one unit).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/object.hpp"
 
 namespace lv::engine {
+class Sprite;
 class SpriteRenderer;
 }
 
@@ -75,6 +77,11 @@ class GridObject : public lv::engine::Cloneable<GridObject> {
   void BindMarker();
   // Registers the cell template under kTemplatePath.
   static void RegisterTemplate();
+  // The cell marker's picture: kCellPixels square, its edge opaque and its inside kCellInsideAlpha,
+  // one world unit across, so that the cells read as a grid over the floor in any tint.
+  static constexpr int kCellPixels = 16;
+  static constexpr std::uint8_t kCellInsideAlpha = 96;
+  static std::shared_ptr<lv::engine::Sprite> CellSprite();
 
  protected:
   // A copy finds its own marker.

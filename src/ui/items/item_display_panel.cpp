@@ -82,7 +82,10 @@ lv::engine::Task<std::string> ItemDisplay::GetIconSprite(ItemDisplayComponent co
 
 lv::engine::Task<void> ItemDisplay::InitializeAsync(ItemDisplayComponent component) {
   itemDisplayComponent = component;
+  // The strip may go (its screen closed) while the icon loads.
+  const lv::engine::Ref<ItemDisplay> self(this);
   const std::string sprite = co_await GetIconSprite(component);
+  if (!self) co_return;
   SetIcon(sprite);
   Show();
 }

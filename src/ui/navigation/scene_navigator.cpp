@@ -25,6 +25,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic_raycaster.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
@@ -94,6 +95,22 @@ bool OverTheWorld(Node node) {
     default:
       return false;
   }
+}
+
+// An additive scene whose root is a widget without a canvas of its own (one built from the
+// settings kit's parts) is given one, and laid out and sheeted as a panel is: without it nothing of
+// the scene would be drawn or reached by the pointer. A scene with its own canvas lays itself out.
+void DressSceneRoot(NavigationScene& scene, Node node) {
+  GameObject* root = scene.gameObject();
+  auto* rect = root ? dynamic_cast<lv::engine::RectTransform*>(root->transform()) : nullptr;
+  if (rect == nullptr || root->GetComponent<lv::engine::ui::Canvas>() != nullptr) return;
+  scene.canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  root->AddComponent<lv::engine::ui::GraphicRaycaster>();
+  setting_page::FillUnsizedRoot(rect);
+  setting_page::ArrangeUnplaced(rect, {}, kPanelArea);
+  root->AddComponent<setting_page::ArrangeLater>()->area = kPanelArea;
+  if (!OverTheWorld(node)) setting_page::GiveSheet(rect, kPanelArea);
+  setting_page::NameBlankPictures(rect);
 }
 
 GameObject* InstantiatePanel(Node node, lv::engine::Transform* parent) {
@@ -454,7 +471,10 @@ Task<void> SceneNavigator::OpenScene(Ref<SceneNavigator> self, NodeData* record,
       SceneInstance loaded = co_await LoadAdditive(record->sceneInstancePath, name);
       record->sceneInstance = loaded;
       record->navigationScene = record->GetSceneRootComponent<NavigationScene>();
-      if (record->navigationScene != nullptr) record->navigationScene->WhenOpen(std::move(parameters));
+      if (record->navigationScene != nullptr) {
+        DressSceneRoot(*record->navigationScene, record->node);
+        record->navigationScene->WhenOpen(std::move(parameters));
+      }
     } else {
       if (self) co_await self->FadeInAsync();
       if (inBetween) inBetween();

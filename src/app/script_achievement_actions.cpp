@@ -155,18 +155,6 @@ namespace event_page_script {
 
 using Clock = std::chrono::steady_clock;
 
-const char* StateText(eRewardClaimState state) {
-  switch (state) {
-    case eRewardClaimState::canClaim:
-      return "can claim";
-    case eRewardClaimState::alreadyClaimed:
-      return "claimed";
-    case eRewardClaimState::cannotClaim:
-      break;
-  }
-  return "not reached";
-}
-
 std::string Fill(float value) {
   char text[16];
   std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(value));

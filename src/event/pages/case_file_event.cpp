@@ -12,6 +12,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "event/framework/event_page_templates.hpp"
+#include "event/pages/progress_event.hpp"
 #include "protocol/shared_enums.hpp"
 #include "quest/core/quest_master_data.hpp"
 #include "quest/core/quest_types.hpp"
@@ -121,7 +122,6 @@ void CaseFileButton::SetRequirement(const AchievementMasterData& masterData) {
 }
 
 void CaseFileButton::OnClaimReward(std::uint32_t achievementId) {
-  NavigatorState::ShowAlphaOverlay();
   const lv::engine::Ref<CaseFileButton> self(this);
   std::function<void(bool)> onFinish = [self](bool success) {
     if (CaseFileButton* shown = self.Get(); shown != nullptr && success) {
@@ -131,14 +131,8 @@ void CaseFileButton::OnClaimReward(std::uint32_t achievementId) {
       }
       if (CaseFileButton* still = self.Get()) case_file_page::SetActive(still->vfxObject, false);
     }
-    NavigatorState::HideAlphaOverlay();
   };
-  try {
-    AchievementManager::Event().RequestSetStatus(achievementId, QuestStatus::Rewarded, std::move(onFinish));
-  } catch (...) {
-    NavigatorState::HideAlphaOverlay();
-    throw;
-  }
+  ClaimEventAchievement(achievementId, std::move(onFinish));
 }
 
 void CaseFileButton::Dispose() {

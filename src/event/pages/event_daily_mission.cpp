@@ -93,16 +93,7 @@ Panel* MakeBoard(lv::engine::Transform* page) {
   GameObject* root = EventPageTemplates::MakeObject("DailyMissionPanel", page);
   auto* panel = root->AddComponent<Panel>();
   lv::engine::Transform* at = root->transform();
-  panel->uiModule.submitPerDayLabel = setting_page::MakeText("SubmitToday", at);
-  GameObject* empty = GameObject::Create("NoItem", at);
-  empty->SetActive(false);
-  panel->uiModule.noItemObject = empty;
-  panel->uiModule.scrollContent = GameObject::Create("Missions", at)->transform();
-  panel->uiModule.milestoneStrip = setting_page::MakeText("Milestones", at);
-  GameObject* strip = setting_page::MakePage("MilestoneStrip", at);
-  panel->uiModule.milestoneCells = strip->transform();
-  panel->milstoneRewardModule.panel = strip;
-  panel->uiModule.milestoneRewardProgressText = setting_page::MakeText("MilestoneProgress", at);
+  panel->MakeBoardWidgets(at);
   return panel;
 }
 

@@ -122,9 +122,23 @@ void ProgressEvent::ShowAchievements() {
   verticalScrollController.SetAndFillScrollByData(std::move(rows));
 }
 
+void ClaimEventAchievement(std::uint32_t achievementId, std::function<void(bool)> onFinish) {
+  NavigatorState::ShowAlphaOverlay();
+  std::function<void(bool)> finish = [onFinish = std::move(onFinish)](bool success) {
+    if (onFinish) onFinish(success);
+    NavigatorState::HideAlphaOverlay();
+  };
+  try {
+    AchievementManager::Event().RequestSetStatus(achievementId, QuestStatus::Rewarded, std::move(finish));
+  } catch (...) {
+    // The overlay never stays up over a claim that could not start.
+    NavigatorState::HideAlphaOverlay();
+    throw;
+  }
+}
+
 void ProgressEvent::OnClaimReward(std::uint32_t achievementId, EventQuestItem* row) {
   (void)row;
-  NavigatorState::ShowAlphaOverlay();
   lv::engine::Ref<ProgressEvent> self(this);
   std::function<void(bool)> onFinish = [self](bool success) {
     ProgressEvent* page = self.Get();
@@ -132,15 +146,8 @@ void ProgressEvent::OnClaimReward(std::uint32_t achievementId, EventQuestItem* r
       if (success) page->RefreshAchievementDisplay();
       page->OnClaimed();
     }
-    NavigatorState::HideAlphaOverlay();
   };
-  try {
-    AchievementManager::Event().RequestSetStatus(achievementId, QuestStatus::Rewarded, std::move(onFinish));
-  } catch (...) {
-    // The overlay never stays up over a claim that could not start.
-    NavigatorState::HideAlphaOverlay();
-    throw;
-  }
+  ClaimEventAchievement(achievementId, std::move(onFinish));
 }
 
 void ProgressEvent::OnClaimed() {

@@ -52,6 +52,11 @@ class EventQuestItem : public lv::engine::Cloneable<EventQuestItem, AchievementI
   void OnClickClaimAchievement(const AchievementMasterData& master) override;
 };
 
+// Asks the event achievements to pay the achievement under the dimming overlay. The overlay
+// comes down after onFinish has run with the answer, or at once when the request cannot start (the
+// error is rethrown).
+void ClaimEventAchievement(std::uint32_t achievementId, std::function<void(bool)> onFinish);
+
 class ProgressEvent : public BaseSectionEvent {
  public:
   static constexpr float GridHeight = 200;

@@ -119,7 +119,6 @@ bool WonderlandCollectionPage::TryGetData() {
 }
 
 void WonderlandCollectionPage::OnClaimReward(std::uint32_t achievementId) {
-  NavigatorState::ShowAlphaOverlay();
   const lv::engine::Ref<WonderlandCollectionPage> self(this);
   std::function<void(bool)> onFinish = [self](bool success) {
     if (WonderlandCollectionPage* page = self.Get(); page != nullptr && success) {
@@ -127,14 +126,8 @@ void WonderlandCollectionPage::OnClaimReward(std::uint32_t achievementId) {
       page->InvokeRefreshNotiPoint();
       if (WonderlandCollectionPage* still = self.Get()) still->SetupStarState();
     }
-    NavigatorState::HideAlphaOverlay();
   };
-  try {
-    AchievementManager::Event().RequestSetStatus(achievementId, QuestStatus::Rewarded, std::move(onFinish));
-  } catch (...) {
-    NavigatorState::HideAlphaOverlay();
-    throw;
-  }
+  ClaimEventAchievement(achievementId, std::move(onFinish));
 }
 
 TooltipType WonderlandSelfie::GetTooltipType() const { return TooltipType::sectionevent00036; }

@@ -174,6 +174,20 @@ void MissionCard::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
 // ---- BaseDailyMissionPanel
 
 
+void BaseDailyMissionPanel::MakeBoardWidgets(lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  uiModule.submitPerDayLabel = setting_page::MakeText("SubmitToday", at);
+  GameObject* empty = GameObject::Create("NoItem", at);
+  empty->SetActive(false);
+  uiModule.noItemObject = empty;
+  uiModule.scrollContent = GameObject::Create("Missions", at)->transform();
+  uiModule.milestoneStrip = setting_page::MakeText("Milestones", at);
+  GameObject* strip = setting_page::MakePage("MilestoneStrip", at);
+  uiModule.milestoneCells = strip->transform();
+  milstoneRewardModule.panel = strip;
+  uiModule.milestoneRewardProgressText = setting_page::MakeText("MilestoneProgress", at);
+}
+
 void BaseDailyMissionPanel::Initialize() {
   openPanelResetTime = TimeUtils::ResetTimeDaily();
   if (components_ && components_->IsUpdateCurrencyUI()) {
@@ -651,16 +665,7 @@ lv::engine::GameObject* BuildCommon(Node node, BaseDailyMissionPanel*& made, boo
   panel->closeButton = setting_page::MakeButton("Close", at);
   Store::ShowCurrency* bar = Store::ShowCurrency::BuildBar(at);
   panel->uiModule.currency = bar;
-  panel->uiModule.submitPerDayLabel = setting_page::MakeText("SubmitToday", at);
-  GameObject* empty = GameObject::Create("NoItem", at);
-  empty->SetActive(false);
-  panel->uiModule.noItemObject = empty;
-  panel->uiModule.scrollContent = GameObject::Create("Missions", at)->transform();
-  panel->uiModule.milestoneStrip = setting_page::MakeText("Milestones", at);
-  GameObject* strip = setting_page::MakePage("MilestoneStrip", at);
-  panel->uiModule.milestoneCells = strip->transform();
-  panel->milstoneRewardModule.panel = strip;
-  panel->uiModule.milestoneRewardProgressText = setting_page::MakeText("MilestoneProgress", at);
+  panel->MakeBoardWidgets(at);
   panel->uiModule.expireDateLabel = setting_page::MakeText("ExpireDate", at);
   made = panel;
   return root;

@@ -137,6 +137,9 @@ class BaseDailyMissionPanel : public NavigationScene {
   std::int32_t maxProgressPoint = 0;
   lv::DateTimeOffset openPanelResetTime{};
 
+  // The board's own widgets under `at`: the day's count, the empty marker, the cards' list, the
+  // milestone strip with its cells and its progress text.
+  void MakeBoardWidgets(lv::engine::Transform* at);
   // Built when the scene starts (NavigationScene's start sequence).
   void Initialize() override;
   // The board's badge refreshed, then the scene's close.

@@ -1396,8 +1396,11 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
 
 // ---- selfie points in view
 
-std::vector<lv::engine::Ref<SelfieSpot>>& SelfieSpot::VisibleObjecList() {
-  static std::vector<lv::engine::Ref<SelfieSpot>> spots;
+std::vector<lv::engine::Ref<SelfieSpot>> SelfieSpot::VisibleObjecList() {
+  std::vector<lv::engine::Ref<SelfieSpot>> spots;
+  for (SelfieSpot* spot : lv::engine::Object::FindObjectsOfType<SelfieSpot>()) {
+    if (spot->visible_) spots.emplace_back(spot);
+  }
   return spots;
 }
 
@@ -1412,14 +1415,7 @@ void SelfieSpot::RefreshVisibility() {
   SetVisibleState(visible);
 }
 
-void SelfieSpot::SetVisibleState(bool visible) {
-  auto& list = VisibleObjecList();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const lv::engine::Ref<SelfieSpot>& spot) { return !spot || spot.Get() == this; }),
-             list.end());
-  visible_ = visible;
-  if (visible) list.emplace_back(this);
-}
+void SelfieSpot::SetVisibleState(bool visible) { visible_ = visible; }
 
 void SelfieSpot::LateUpdate() { RefreshVisibility(); }
 

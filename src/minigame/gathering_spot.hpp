@@ -157,12 +157,12 @@ class FightPirateSpot : public GatheringSpot {
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.
 // A spot is in VisibleObjecList while a camera renders it: active, and inside the main camera's
-// view after the frame's move (it adds itself when it becomes visible and leaves when it does not).
+// view after the frame's move (each spot keeps whether it is visible; the list is read from them).
 class SelfieSpot : public GatheringSpot {
  public:
   std::int32_t selfieSpotId = 0;
 
-  static std::vector<lv::engine::Ref<SelfieSpot>>& VisibleObjecList();
+  static std::vector<lv::engine::Ref<SelfieSpot>> VisibleObjecList();
   // Looks again whether a camera renders the spot (the frame's LateUpdate does it).
   void RefreshVisibility();
   bool IsVisible() const { return visible_; }

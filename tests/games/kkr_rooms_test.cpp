@@ -147,7 +147,7 @@ TEST_F(KKRRoomsTest, ADrawPlacesTheRoomsInZoneOrderAndOpensOnlyTheLinkedDoors) {
   Room* cellar = rooms->GetRoom("3");
   ASSERT_TRUE(cellar->exitDoor);
   EXPECT_FALSE(cellar->exitDoor->isLocked);
-  EXPECT_EQ(Door::EscapDoor, cellar->exitDoor.Get());
+  EXPECT_EQ(Door::EscapDoor(), cellar->exitDoor.Get());
   EXPECT_TRUE(rooms->GetIsNearyRoom("3", "1"));
   EXPECT_FALSE(rooms->GetIsNearyRoom("2", "3"));
   EXPECT_FALSE(rooms->GetIsNearyRoom("1", ""));
@@ -240,7 +240,7 @@ TEST_F(KKRRoomsTest, ALockedDoorSaysSoAtEveryTouchAndAnotherPlayerNeverOpensADoo
 
 TEST_F(KKRRoomsTest, TheExitDoorAsksTheGeneratorFirstAndOpensForTheEscapeWithTheKeys) {
   StartWithLocal();
-  Door* exit = Door::EscapDoor;
+  Door* exit = Door::EscapDoor();
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(exit->closeDoorModel->activeSelf());
   EXPECT_FALSE(exit->openDoorModel->activeSelf());

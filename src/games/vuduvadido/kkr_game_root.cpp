@@ -210,9 +210,11 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
     if (GameManager.CurrentState() == KKRGameManager::kLobby) ClearRooms();
   }
   // The exit opens once the bag's key slots are full.
-  if (GameManager.Bag().HasAllKeys() && Door::EscapDoor != nullptr && !Door::EscapDoor->isEscapValide) {
-    Door::EscapDoor->SetEscapValide();
-    GameManager.AddLine("The exit door opens");
+  if (GameManager.Bag().HasAllKeys()) {
+    if (Door* exit = Door::EscapDoor(); exit != nullptr && !exit->isEscapValide) {
+      exit->SetEscapValide();
+      GameManager.AddLine("The exit door opens");
+    }
   }
 }
 

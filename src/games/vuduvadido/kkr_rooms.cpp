@@ -95,16 +95,20 @@ DoorAnchor DoorHelper::NagativeAnchor(DoorAnchor anchor) {
 
 // ---- Door
 
+Door* Door::EscapDoor() {
+  Door* found = nullptr;
+  for (Door* door : lv::engine::Object::FindObjectsOfType<Door>(true)) {
+    if (door->isEscapable) found = door;
+  }
+  return found;
+}
+
 void Door::Awake() {
   if (!isEscapable) return;
-  EscapDoor = this;
   if (closeDoorModel) closeDoorModel->SetActive(true);
   if (openDoorModel) openDoorModel->SetActive(false);
 }
 
-void Door::OnDestroy() {
-  if (EscapDoor == this) EscapDoor = nullptr;
-}
 
 Vector3 Door::OutPoint() const { return outPoint ? outPoint->position() : transform()->position(); }
 

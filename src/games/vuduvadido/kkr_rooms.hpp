@@ -49,8 +49,8 @@ struct RoomConnectionData {
 
 class Door final : public lv::engine::Cloneable<Door>, public lv::engine::ITriggerHandler {
  public:
-  // The round's exit door (the door made with isEscapable), or none.
-  static inline Door* EscapDoor = nullptr;
+  // The round's exit door (the newest door made with isEscapable), or none.
+  static Door* EscapDoor();
 
   // Where a character stands after coming in through this door.
   lv::engine::Ref<lv::engine::Transform> outPoint;
@@ -73,7 +73,6 @@ class Door final : public lv::engine::Cloneable<Door>, public lv::engine::ITrigg
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
 
 class Room final : public lv::engine::Cloneable<Room> {

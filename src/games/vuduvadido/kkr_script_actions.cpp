@@ -205,7 +205,7 @@ Task<bool> Escape(ScriptPrint print) {
   const std::size_t from = LineCount();
   game->WalkTo(*game->House().ExitDoor());
   // The exit door's trigger asks the world; without the rooms on screen the request goes itself.
-  if (Door::EscapDoor == nullptr) game->Escape();
+  if (Door::EscapDoor() == nullptr) game->Escape();
   std::function<bool()> out = [] {
     const KKRPlayerRuntimeInfo* local = Game() != nullptr ? Game()->LocalPlayer() : nullptr;
     return local != nullptr && local->state == KKRPlayerState::Escape;

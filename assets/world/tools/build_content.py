@@ -424,6 +424,29 @@ PROFILE_FRAME_VFX = ["vfx_profile_frame01"]
 PROFILE_EDITOR_TEMPLATES = ["Profile_ProfileEditor", "Profile_EditMenuButton", "Profile_EditNode"]
 PROFILE_EDITOR_MENU_ICONS = ["icon_etc_profile_" + s for s in ["framelevel", "frameavatar", "backgroundavatar",
                                                                "backgroundprofile", "fontColor", "barColor"]]
+# The item screens' subtype tabs of the avatar (character creation, the wardrobe, the bag): an icon
+# "icon_avatar_{type}_{subtype}" in the Subtype atlas for every tab of the tab-layout files.
+SUBTYPE_TAB_LAYOUTS = ["CategoryUIData", "AppearanceUIData", "DevCategoryUIData"]
+
+
+def avatar_subtype_tab_icons():
+    names = []
+    for layout in SUBTYPE_TAB_LAYOUTS:
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Data", "Item",
+                               "Category", layout + ".json"), encoding="utf-8") as layout_file:
+            types = json.load(layout_file).get("avatar", {})
+        for type_name, subtypes in types.items():
+            for subtype in subtypes:
+                name = "icon_avatar_%s_%s" % (type_name, subtype)
+                if name not in names:
+                    names.append(name)
+    # Character creation adds the mustache tab to the appearance tabs of every gender but female.
+    if "icon_avatar_appearance_mustache" not in names:
+        names.append("icon_avatar_appearance_mustache")
+    return names
+
+
+AVATAR_SUBTYPE_TAB_ICONS = avatar_subtype_tab_icons()
 # The status components: the VIP tier icons and the six level-band backgrounds.
 PROFILE_VIP_ICONS = ["icon_vip%03d" % n for n in range(0, 17)]
 LEVEL_BACKGROUNDS = ["Level%02d" % n for n in range(6)]
@@ -670,6 +693,9 @@ PROFILE_COLORS = [
 
 CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
 GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
+# The sub-menu tabs' backgrounds: the chosen tab light (its icon drawn in the tabs' blue), the others
+# in that blue (their icons white); plain tiles without a glyph.
+TAB_BACKGROUND_TINTS = {"button_type_01": "#F4F8FC", "button_type_02": "#3988AF"}
 
 ASSETS = {
     "g_Data": [
@@ -692,7 +718,8 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
-        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES),
+        atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES +
+              list(TAB_BACKGROUND_TINTS)),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -819,7 +846,7 @@ ASSETS = {
                              PROFILE_LOOK_SPRITES + PROFILE_VIP_ICONS),
                   atlas("BackgroundProfile", ["bgp00001__", "ebf00000__", "ebf00001__"]),
                   atlas("BackgroundAvatar", ["eba00000__", "eba00001__"]),
-                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS),
+                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS + AVATAR_SUBTYPE_TAB_ICONS),
                   atlas("FrameAvatarProfile", ["fap00001__"]),
                   atlas("Trophy", ["trp00401", "trp00402"])] +
                  [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES + PROFILE_EDITOR_TEMPLATES] +
@@ -888,6 +915,13 @@ ICON_GLYPHS = [
     (r"icon_scorpio$", "\u264F", "#E7DDFB"), (r"icon_sagittarius$", "\u2650", "#E7DDFB"),
     (r"profile_badge_", "\U0001F3C5", "#FFE9B0"), (r"icon_lover_level$", "\U0001F495", "#FFD6E5"),
     (r"trp\d+", "\U0001F3C6", "#FFE9B0"), (r"icon_etc_profile_", "\U0001F3A8", "#E0ECFF"),
+    # The avatar's subtype tabs, by the subtype that ends the name.
+] + [(r"^icon_avatar_[a-z]+_%s$" % subtype, glyph, "#E0ECFF") for subtype, glyph in [
+    ("head", "\U0001F642"), ("hair", "\U0001F487"), ("hairback", "\U0001F471"), ("eyes", "\U0001F441"),
+    ("eyebrow", "\U0001F928"), ("nose", "\U0001F443"), ("mouth", "\U0001F444"), ("mustache", "\U0001F978"), ("hat", "\U0001F3A9"),
+    ("upper", "\U0001F455"), ("lower", "\U0001F456"), ("shoes", "\U0001F45F"), ("glasses", "\U0001F453"),
+    ("wing", "\U0001FABD"), ("toolR", "\U0001F9F0"), ("bag", "\U0001F45C"), ("flag", "\U0001F6A9"),
+    ("tail", "\U0001F98A")]] + [
     # The community tabs.
     (r"icon_social_friend$", "\U0001F46B", "#D8F0FF"), (r"icon_social_pending$", "\u23F3", "#FFF0C8"),
     (r"icon_social_request$", "\U0001F4E8", "#E6F2D8"), (r"icon_social_block$", "\U0001F6AB", "#FFD8D8"),
@@ -964,7 +998,7 @@ LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6
 
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
-    knows, its glyph and tint; the level bands as tiles without a glyph; the buttons' labels; the
+    knows, its glyph and tint; the level bands and the tabs' backgrounds as tiles without a glyph; the buttons' labels; the
     arcade scenes' figures; the board-game collection's pictures."""
     names = []
     for bundle_assets in assets.values():
@@ -978,6 +1012,9 @@ def sprite_icons(assets):
         band = re.fullmatch(r"Level(\d\d)", name)
         if band:
             table[name] = {"glyph": "", "tint": LEVEL_BAND_TINTS[int(band.group(1)) % len(LEVEL_BAND_TINTS)]}
+            continue
+        if name in TAB_BACKGROUND_TINTS:
+            table[name] = {"glyph": "", "tint": TAB_BACKGROUND_TINTS[name]}
             continue
         for pattern, glyph, tint in ICON_GLYPHS:
             if re.search(pattern, name):

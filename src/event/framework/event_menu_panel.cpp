@@ -82,13 +82,26 @@ lv::engine::GameObject* Box(const std::string& name, lv::engine::Transform* pare
   return EventPageTemplates::MakeObject(name, parent);
 }
 
+// A category toggle's background before its colours are applied, and the glow over the chosen one.
+constexpr lv::engine::Color kToggleStartColor{0.54f, 0.54f, 0.54f, 1};
+constexpr lv::engine::Color kToggleCheckColor{1.0f, 0.86f, 0.35f, 0.35f};
+
 template <class T>
 T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   lv::engine::GameObject* go = Box(name, parent);
   auto* t = go->AddComponent<T>();
-  // The background first, so that the check and the label draw over it.
-  auto* background = Box("Bg", go->transform())->AddComponent<lv::engine::ui::Image>();
-  auto* check = Box("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
+  // The background first, so that the check and the label draw over it. Both cover the toggle (the
+  // label flows over them) and start in colours of their own: the background takes the category
+  // colours when the toggle is set up, the check is a glow over the chosen one.
+  lv::engine::GameObject* backgroundObject = Box("Bg", go->transform());
+  setting_page::Fill(backgroundObject->GetComponent<lv::engine::RectTransform>());
+  auto* background = backgroundObject->AddComponent<lv::engine::ui::Image>();
+  background->SetColor(kToggleStartColor);
+  lv::engine::GameObject* checkObject = Box("Check", go->transform());
+  setting_page::Fill(checkObject->GetComponent<lv::engine::RectTransform>());
+  auto* check = checkObject->AddComponent<lv::engine::ui::Image>();
+  check->SetColor(kToggleCheckColor);
+  check->SetRaycastTarget(false);
   t->toggle = go->AddComponent<lv::engine::ui::Toggle>();
   t->toggle->SetGraphic(check);
   t->label = setting_page::MakeText("Label", go->transform());

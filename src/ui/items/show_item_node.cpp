@@ -140,6 +140,12 @@ void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   auto* subtypeButton = subtype->AddComponent<SubtypeMenuButton>();
   subtypeButton->button = subtype->AddComponent<lv::engine::ui::Button>();
   subtypeButton->buttonImg = subtype->AddComponent<lv::engine::ui::Image>();
+  // The subtype's icon on the tab's background (sub-menu tabs show icons only).
+  GameObject* icon = GameObject::Create("Icon", subtype->transform());
+  icon->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({56, 56});
+  auto* iconImage = icon->AddComponent<lv::engine::ui::Image>();
+  iconImage->SetRaycastTarget(false);
+  subtypeButton->iconImg = iconImage;
   GameObject* noti = GameObject::Create("Noti", subtype->transform());
   noti->AddComponent<lv::engine::RectTransform>();
   subtypeButton->notiPoint = noti->AddComponent<NotiPoint>();

@@ -43,7 +43,8 @@ std::string PictureOf(ManualPanel& panel) {
 // Waits for the picture of the current topic (the dimming overlay is down once it is set).
 lv::engine::Task<void> WaitPicture(lv::engine::Ref<ManualPanel> panel, ManualClock::time_point until) {
   while (ManualClock::now() < until && panel && panel->currentShowManualType != ManualType::manual000 &&
-         !(panel->manualImage && panel->manualImage->gameObject()->activeSelf())) {
+         (NavigatorState::IsAlphaOverlayShown() ||
+          !(panel->manualImage && panel->manualImage->gameObject()->activeSelf()))) {
     co_await lv::engine::NextFrame();
   }
 }

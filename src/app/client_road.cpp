@@ -20,6 +20,7 @@
 #include "base/exception_text.hpp"
 #include "core/any_case_json.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "dialog/manual/manual_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/ui/button.hpp"
@@ -101,6 +102,7 @@ void ClientRoad::RegisterScenes(lv::engine::SceneManager& scenes) {
   Travel::MultiverseTravel::RegisterScene(scenes);
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
+  ManualPanel::RegisterScene(scenes);
   Club::ClubPanel::RegisterScene(scenes);
   GachaClub::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);

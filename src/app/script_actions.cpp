@@ -28,6 +28,7 @@
 #include "app/script_daily_mission_actions.hpp"
 #include "app/script_work_actions.hpp"
 #include "app/script_tutorial_actions.hpp"
+#include "app/script_manual_actions.hpp"
 #include "app/script_rename_actions.hpp"
 #include "app/script_shop_actions.hpp"
 #include "app/script_event_menu_actions.hpp"
@@ -660,7 +661,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -730,6 +731,12 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       const std::string what = words.size() == 2 ? words[1] : std::string();
       task_.emplace(WatchCutscene([shared](const std::string& text) { shared->Print(text); }, what, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "manual" && words.size() <= 2) {
+      // The manual through the HUD's side button (app/script_manual_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string topic = words.size() == 2 ? words[1] : std::string();
+      task_.emplace(RunManualAction([shared](const std::string& text) { shared->Print(text); }, topic, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "relationship" && words.size() <= 2) {
       std::shared_ptr<Shared> shared = shared_;

@@ -1,7 +1,6 @@
 #include "dialog/dialog_builtin_features.hpp"
 
 #include "content/in_game_color_const.hpp"
-#include "dialog/manual_type.hpp"
 #include "engine/debug.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -31,10 +30,6 @@ lv::engine::Color RenamePlayerFeature::LabelColor() const {
 
 void RenamePlayerFeature::Process(NpcDialog*) {
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(Node::RenamePlayer, nullptr);
-}
-
-void ManualPanel::OpenManual(const std::string& manualId) {
-  lv::engine::Debug::Log("The manual page " + manualId + " was asked; there is no manual screen");
 }
 
 }  // namespace Lumaville

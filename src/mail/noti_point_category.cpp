@@ -8,7 +8,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/vip_data_container.hpp"
-#include "dialog/manual_type.hpp"
+#include "dialog/manual/manual_panel.hpp"
 #include "engine/debug.hpp"
 #include "event/event_noti.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
@@ -191,7 +191,7 @@ class ManualNotiPoint final : public BaseNotiPointCategory {
     std::vector<std::string> names;
     for (std::int32_t value = 0; value < availableManualCount; ++value) {
       const auto& skip = ManualPanel::SkipOnClickManualTypes;
-      if (std::find(skip.begin(), skip.end(), value) != skip.end()) continue;
+      if (std::find(skip.begin(), skip.end(), static_cast<ManualType>(value)) != skip.end()) continue;
       names.emplace_back(ManualTypeNames[static_cast<std::size_t>(value)]);
     }
     return names;

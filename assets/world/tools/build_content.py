@@ -745,6 +745,7 @@ ASSETS = {
                 scene("SceneNavigator/MultiverseTravel.scene", "MultiverseTravel"),
                 scene("SceneNavigator/UserProfile.scene", "UserProfile"),
                 scene("SceneNavigator/RingBell.scene", "RingBell"),
+                scene("SceneNavigator/Manual.scene", "Manual"),
                 scene("SceneNavigator/StickerBook.scene", "StickerBook"),
                 scene("SceneNavigator/EventMenu.scene", "EventMenu"),
                 scene("SceneNavigator/TarnSecurityHouse.scene", "TarnSecurityHouse"),

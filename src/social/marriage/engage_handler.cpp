@@ -22,7 +22,7 @@
 #include "ui_state/navigator_state.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/ui_alert_popup_data.hpp"
-#include "dialog/manual_type.hpp"
+#include "dialog/manual/manual_panel.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"

@@ -1,0 +1,277 @@
+#include "dialog/manual/manual_panel.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/format.hpp"
+#include "core/color_utils.hpp"
+#include "core/scroll_rect_extension.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_data_container.hpp"
+#include "localization/localization_type.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "services/content/content_system.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/base_popup.hpp"
+#include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/noti_point.hpp"
+
+namespace Lumaville {
+
+using Orvenic::Hollowmere::Addressable::PinAsset;
+
+namespace {
+namespace manual_panel {
+
+void SetObjectShown(lv::engine::Component* widget, bool shown) {
+  if (widget != nullptr && widget->gameObject()->activeSelf() != shown) widget->gameObject()->SetActive(shown);
+}
+
+}  // namespace manual_panel
+}  // namespace
+
+// ---- ManualTopicNode
+
+void ManualTopicNode::Initialize(ManualType type, std::function<void(ManualType)> onClick, bool isNoti, bool isSkip) {
+  manualType = type;
+  // A row copied from the template still names the template's widgets.
+  PopupParts::OwnWidget(this, button, "Button");
+  PopupParts::OwnWidget(this, notiPoint, "NotiPoint");
+  PopupParts::OwnWidget(this, icon, "Icon");
+  PopupParts::OwnWidget(this, valueText, "Value");
+  const std::string name(ManualTypeName(type));
+  if (valueText) {
+    valueText->SetText(
+        LocalizationDataContainer::Instance().GetLocalizedTextByTypeAndKey(LocalizationType::Manual, name, true));
+  }
+  if (isSkip) {
+    if (valueText) valueText->SetColor(ColorUtils::GetRGBColor(ManualPanel::HeadingColor));
+    if (button) button->onClick.RemoveAllListeners();
+  } else {
+    BindOnlyClick(button, [onClick = std::move(onClick), type] {
+      if (onClick) onClick(type);
+    });
+    SetNotiStatus(isNoti);
+  }
+  HideImage();
+  gameObject()->SetActive(true);
+}
+
+void ManualTopicNode::SetNotiStatus(bool isNoti) {
+  if (notiPoint) notiPoint->SetNotiStatus(isNoti);
+}
+
+void ManualTopicNode::ShowImage() { manual_panel::SetObjectShown(icon.Get(), true); }
+void ManualTopicNode::HideImage() { manual_panel::SetObjectShown(icon.Get(), false); }
+bool ManualTopicNode::IsImageShown() const { return icon && icon->gameObject()->activeSelf(); }
+bool ManualTopicNode::IsNotiShown() const { return notiPoint && notiPoint->IsShown(); }
+
+// ---- ManualPanel
+
+void ManualPanel::OpenManual(const std::string& manualId) {
+  ManualType type = ManualType::manual000;
+  if (!manualId.empty() && TryParseManualType(manualId, type)) {
+    ManualStart::Instance().startShowType = type;
+  } else if (!manualId.empty()) {
+    lv::engine::Debug::LogWarning("The manual has no topic " + manualId + "; it opens at its start topic");
+  }
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Manual, OpenNodeParameters{});
+}
+
+bool ManualPanel::IsSkip(ManualType type) {
+  return std::find(SkipOnClickManualTypes.begin(), SkipOnClickManualTypes.end(), type) != SkipOnClickManualTypes.end();
+}
+
+bool ManualPanel::HasNoti(ManualType type) const {
+  return std::find(newManualType.begin(), newManualType.end(), type) != newManualType.end();
+}
+
+float ManualPanel::SnapSpeed() const {
+  const auto rows = static_cast<float>(manualNodes.size());
+  if (rows <= MaxNodeInsideMask) return 0.0f;
+  return 1.0f / (rows - MaxNodeInsideMask);
+}
+
+void ManualPanel::Initialize() {
+  SetCellSize();
+  InitManualTopic();
+  ShowStartManual();
+  InitButton();
+}
+
+void ManualPanel::SetCellSize() {
+  if (!gridLayoutGroup || !scrollRect || scrollRect->viewport() == nullptr) return;
+  const lv::engine::Vector2 size = scrollRect->viewport()->rect().size();
+  gridLayoutGroup->SetCellSize({size.x - 40.0f, size.y / MaxNodeInsideMask});
+}
+
+void ManualPanel::InitManualTopic() {
+  const std::vector<std::string> seen = NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::manual);
+  newManualType.clear();
+  for (std::size_t value = 0; value < ManualTypeNames.size(); ++value) {
+    const auto type = static_cast<ManualType>(value);
+    if (IsSkip(type)) continue;
+    if (std::find(seen.begin(), seen.end(), ManualTypeNames[value]) == seen.end()) newManualType.push_back(type);
+  }
+  if (!manualTopicNode) return;
+  lv::engine::Transform* parent = manualTopicContainer ? manualTopicContainer.Get() : manualTopicNode->transform()->parent();
+  const lv::engine::Ref<ManualPanel> self(this);
+  for (std::size_t value = 0; value < ManualTypeNames.size(); ++value) {
+    const auto type = static_cast<ManualType>(value);
+    if (type == currentShowManualType) continue;
+    lv::engine::GameObject* made = lv::engine::Object::Instantiate(manualTopicNode->gameObject(), parent);
+    made->SetName(std::string(ManualTypeNames[value]));
+    auto* row = made->GetComponent<ManualTopicNode>();
+    if (row == nullptr) continue;
+    row->Initialize(
+        type, [self](ManualType clicked) {
+          if (self) self->OnClickNodeTopic(clicked);
+        },
+        HasNoti(type), IsSkip(type));
+    manualNodes[type] = row;
+  }
+}
+
+void ManualPanel::ShowStartManual() {
+  ManualType& start = ManualStart::Instance().startShowType;
+  if (start == ManualType::manual000) start = StartShowType;
+  OnClickNodeTopic(start);
+  manual_panel::SetObjectShown(manualImage.Get(), true);
+}
+
+void ManualPanel::OnClickNodeTopic(ManualType newType) {
+  if (newType == currentShowManualType) return;
+  const std::string name(ManualTypeName(newType));
+  const auto row = manualNodes.find(newType);
+  if (HasNoti(newType)) {
+    lv::engine::Debug::Log(lv::Format("SaveProgress : {0}", name));
+    NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::manual, {name});
+    newManualType.erase(std::remove(newManualType.begin(), newManualType.end(), newType), newManualType.end());
+    if (row != manualNodes.end() && row->second) row->second->SetNotiStatus(false);
+  }
+  if (currentShowManualType != ManualType::manual000) {
+    const auto current = manualNodes.find(currentShowManualType);
+    if (current != manualNodes.end() && current->second) current->second->HideImage();
+  }
+  if (row != manualNodes.end() && row->second) row->second->ShowImage();
+  currentShowManualType = newType;
+  ++pictureLoads_;
+  const lv::engine::Ref<ManualPanel> self(this);
+  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, newType] { return SetNewManualImage(self, newType); });
+}
+
+lv::engine::Task<void> ManualPanel::SetNewManualImage(lv::engine::Ref<ManualPanel> self, ManualType type) {
+  if (!self) co_return;
+  manual_panel::SetObjectShown(self->manualImage.Get(), false);
+  self->ReleasePicture();
+  const std::string path = lv::Format(ManualSpriteFormat, std::string(ManualTypeName(type)));
+  std::optional<PinAsset<lv::services::content::Sprite>> pin;
+  if (lv::services::content::ContentSystem::Current() != nullptr) {
+    pin = co_await PinAsset<lv::services::content::Sprite>::TryLoadAssetAsync(path);
+  }
+  std::shared_ptr<const lv::services::content::Sprite> sprite;
+  if (pin) sprite = co_await pin->GetResultOrDefaultAsync();
+  ManualPanel* panel = self.Get();
+  if (panel == nullptr || panel->currentShowManualType != type) {
+    // Closed or another topic chosen meanwhile: this picture is not kept.
+    if (pin) pin->Dispose();
+    co_return;
+  }
+  if (!sprite) lv::engine::Debug::LogWarning("The manual picture " + path + " did not load");
+  panel->currentPinAsset = std::move(pin);
+  if (panel->manualImage) panel->manualImage->SetSprite(sprite ? sprite->name() : std::string());
+  manual_panel::SetObjectShown(panel->manualImage.Get(), true);
+}
+
+void ManualPanel::ReleasePicture() {
+  if (manualImage) manualImage->SetSprite("");
+  if (currentPinAsset) currentPinAsset->Dispose();
+  currentPinAsset.reset();
+}
+
+void ManualPanel::InitButton() {
+  const lv::engine::Ref<ManualPanel> self(this);
+  BindOnlyClick(scrollUpButton, [self] {
+    if (self && self->scrollRect) ScrollRectExtension::ScrollUpScrollRect(self->scrollRect.Get(), self->SnapSpeed());
+  });
+  BindOnlyClick(scrollDownButton, [self] {
+    if (self && self->scrollRect) ScrollRectExtension::ScrollDownScrollRect(self->scrollRect.Get(), self->SnapSpeed());
+  });
+}
+
+void ManualPanel::OnDestroy() {
+  ReleasePicture();
+  ManualStart::Instance().startShowType = StartShowType;
+}
+
+// ---- the scene
+
+namespace {
+namespace manual_panel {
+
+void BuildManualScene(lv::engine::Scene&) {
+  using lv::engine::GameObject;
+  using lv::engine::RectTransform;
+  GameObject* root = GameObject::Create(std::string(NodeName(Node::Manual)));
+  auto* rootRect = root->AddComponent<RectTransform>();
+  rootRect->SetAnchorMin({0, 0});
+  rootRect->SetAnchorMax({1, 1});
+  auto* panel = root->AddComponent<ManualPanel>();
+  panel->closeButton = PopupParts::PushButton("Close", rootRect, nullptr, {80, 80});
+
+  RectTransform* listRect = PopupParts::Rect("TopicList", rootRect, {480, 900});
+  PopupParts::Place(listRect, {-620, 0});
+  auto* scroll = listRect->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
+  RectTransform* viewport = PopupParts::Fill("Viewport", listRect);
+  RectTransform* content = PopupParts::Fill("Content", viewport);
+  scroll->SetViewport(viewport);
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  auto* grid = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  grid->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid->SetConstraintCount(1);
+  panel->scrollRect = scroll;
+  panel->gridLayoutGroup = grid;
+  panel->manualTopicContainer = content;
+  panel->scrollUpButton = PopupParts::PushButton("ScrollUp", rootRect, nullptr, {80, 60});
+  panel->scrollDownButton = PopupParts::PushButton("ScrollDown", rootRect, nullptr, {80, 60});
+
+  RectTransform* rowRect = PopupParts::Rect("ManualTopicNode", rootRect, {440, 60});
+  auto* row = rowRect->gameObject()->AddComponent<ManualTopicNode>();
+  lv::engine::ui::Text* buttonLabel = nullptr;
+  row->button = PopupParts::PushButton("Button", rowRect, &buttonLabel, {440, 60});
+  // The row's title is its own label over the button.
+  if (buttonLabel != nullptr) buttonLabel->SetText("");
+  row->icon = PopupParts::Picture("Icon", rowRect, {24, 24});
+  row->valueText = PopupParts::Label("Value", rowRect, {380, 60});
+  GameObject* dot = PopupParts::Rect("NotiPoint", rowRect, {20, 20})->gameObject();
+  row->notiPoint = dot->AddComponent<NotiPoint>();
+  dot->SetActive(false);
+  rowRect->gameObject()->SetActive(false);
+  panel->manualTopicNode = row;
+
+  panel->manualImage = PopupParts::Picture("ManualImage", rootRect, {1280, 720});
+  PopupParts::Place(static_cast<RectTransform*>(panel->manualImage->transform()), {240, 0});
+  panel->manualImage->gameObject()->SetActive(false);
+}
+
+}  // namespace manual_panel
+}  // namespace
+
+void ManualPanel::RegisterScene(lv::engine::SceneManager& scenes) {
+  scenes.RegisterScene(std::string(NodeName(Node::Manual)), &manual_panel::BuildManualScene);
+}
+
+}  // namespace Lumaville

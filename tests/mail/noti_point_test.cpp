@@ -162,6 +162,24 @@ TEST_F(NotiPointTest, DotsFollowTheirCategoriesAndAMultiCategoryDotGoesOffOnlyWh
   EXPECT_TRUE(multi->IsShown());
 }
 
+// A badge made under a closed screen subscribes without ever waking, so it gets no OnDestroy: its
+// destruction still takes its listener away, and a copy of it does not share the subscription.
+TEST_F(NotiPointTest, ABadgeThatNeverWokeLeavesNoListenerBehindAndACopyStartsUnsubscribed) {
+  auto* screen = lv::engine::GameObject::Create("Screen", nullptr);
+  screen->SetActive(false);
+  NotiPoint* badge = Dot({NotiCategory::clubRequest}, true);
+  badge->gameObject()->transform()->SetParent(screen->transform());
+  badge->InitNoti();
+  EXPECT_EQ(Controller().Event().SubscriberCount(NotiCategory::clubRequest), 1u);
+  lv::engine::GameObject* copy = lv::engine::Object::Instantiate(badge->gameObject(), screen->transform());
+  ASSERT_NE(copy->GetComponent<NotiPoint>(), nullptr);
+  lv::engine::Object::DestroyImmediate(copy);
+  EXPECT_EQ(Controller().Event().SubscriberCount(NotiCategory::clubRequest), 1u) << "the copy held no subscription";
+  lv::engine::Object::DestroyImmediate(screen);
+  EXPECT_EQ(Controller().Event().SubscriberCount(NotiCategory::clubRequest), 0u);
+  Controller().SetStatusByCategory(NotiCategory::clubRequest, true, true);  // reaches no freed badge
+}
+
 TEST_F(NotiPointTest, MarkingSeenPushesOnlyAChangeOfAQueriedCategory) {
   SetCareers({"car_0001"});
   NotiPoint* dot = Dot({NotiCategory::career}, true);

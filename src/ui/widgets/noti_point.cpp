@@ -51,14 +51,16 @@ void NotiPoint::InitNoti() {
   if (!addEvent || categories.empty() || !State().subscribe || gameObject() == nullptr) return;
   // The listener reaches the badge only while it is subscribed: disabling or destroying it
   // unsubscribes first.
-  State().subscribe(categories, gameObject()->GetInstanceID(), [this](bool status) { SetNotiStatus(status); });
+  UnsubscribeAll();
+  subscriberId_ = gameObject()->GetInstanceID();
+  State().subscribe(categories, subscriberId_, [this](bool status) { SetNotiStatus(status); });
   subscribed_ = true;
 }
 
 void NotiPoint::UnsubscribeAll() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (State().unsubscribe && gameObject() != nullptr) State().unsubscribe(categories, gameObject()->GetInstanceID());
+  if (State().unsubscribe) State().unsubscribe(categories, subscriberId_);
 }
 
 void NotiPoint::SetSubscription(Subscribe subscribe, Unsubscribe unsubscribe) {

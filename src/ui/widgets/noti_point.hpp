@@ -55,6 +55,11 @@ class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
   // Its entries in the client's slot list (core/slot_list.hpp).
   static void AddSlots(SlotList& list);
 
+  NotiPoint() = default;
+  NotiPoint(const NotiPoint& other) : lv::engine::Cloneable<NotiPoint>(other), dot(other.dot), categories(other.categories), addEvent(other.addEvent) {}
+  // A badge that subscribed but was never woken gets no OnDestroy: its listener is removed here.
+  ~NotiPoint() override { UnsubscribeAll(); }
+
  protected:
   void OnDisable() override { UnsubscribeAll(); }
   void OnDestroy() override { UnsubscribeAll(); }
@@ -62,7 +67,9 @@ class NotiPoint : public lv::engine::Cloneable<NotiPoint> {
  private:
   lv::engine::GameObject* Dot() const;
   void UnsubscribeAll();
+  // A copy starts unsubscribed: the subscription is the original's, under its object's id.
   bool subscribed_ = false;
+  std::int64_t subscriberId_ = 0;
 };
 
 }  // namespace Lumaville

@@ -421,6 +421,16 @@ json::value ClubRequest(const Call& call) {
   if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not join a club yet");
   if (EntryIn(server, call.userId, groupId)) throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
   server.JoinGroup(session, groupId);
+  // An open club takes the caller in at once: the player's record names the club, as an approval
+  // would, and the club's log and member count follow.
+  if (const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
+      entry && entry->State != gs::GroupUserState::JoinRequest) {
+    JoinClubRecord(records, call.userId, groupId);
+    Club club = LoadClub(server, entry->Group, call.now);
+    AppendLog(server, groupId, call.now, Action::join, call.userId, NameOf(server, call.userId), call.userId);
+    SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
+    return json::object{{"groupId", groupId}};
+  }
   // The head and the admins hear of the request (-5).
   for (const gs::GroupUser& user : server.ListGroupUsers(session, groupId, std::nullopt, 100, "").GroupUsers) {
     if (user.State == gs::GroupUserState::Superadmin || user.State == gs::GroupUserState::Admin) {

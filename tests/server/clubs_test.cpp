@@ -161,6 +161,27 @@ TEST_F(ClubsTest, CreationRefusalsChangeNothing) {
   EXPECT_TRUE(Ask(free, "club_create", {{"name", "บัวบาน"}, {"description", ""}}).ok);
 }
 
+// An open club takes a player in at its request: the player's record names the club at once, as
+// an approval does, and the club's log and member count follow.
+TEST_F(ClubsTest, AnOpenClubsRequestMakesAMemberWhoseRecordNamesTheClub) {
+  const gs::Session head = Player("head");
+  const gs::Session anna = Player("anna");
+  const std::string id = Create(head, "Lotus");
+  ASSERT_FALSE(id.empty());
+  gs::GroupUpdate open;
+  open.Open = true;
+  server.UpdateGroup(head, id, open);
+  const test::Reply joined = Ask(anna, "club_request", {{"groupId", id}});
+  ASSERT_TRUE(joined.ok) << joined.message;
+  EXPECT_EQ(StateIn(anna.UserId, id), 2);
+  EXPECT_EQ(ClubPart(anna.UserId)["clubUid"].as_string(), id);
+  const json::array logs = Logs(id);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(logs.back().as_object().at("action").as_int64(), 2) << "a join";
+  EXPECT_EQ(ClubInfo(id)["memberCount"].as_int64(), 2);
+  EXPECT_FALSE(Ask(anna, "club_request", {{"groupId", id}}).ok) << "a member asks no more";
+}
+
 TEST_F(ClubsTest, AClubsLifeFromTheRequestToTheDisband) {
   gs::Session head = Player("head");
   gs::Session anna = Player("anna");

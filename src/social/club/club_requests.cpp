@@ -191,6 +191,12 @@ lv::engine::Task<bool> ClubManager::RequestJoinClub(std::string clubId) {
   }
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_join_success"), nullptr);
   co_await OwnClub().RefreshAllClubData();
+  if (OwnClub().HasClub()) {
+    // An open club took the player in at once: the player's record names it now, and its chat
+    // is joined, as after a creation.
+    co_await PlayerHub::RefreshPlayerInfo(true);
+    if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->JoinClubChat();
+  }
   LogClub(Count::Join);
   co_return true;
 }

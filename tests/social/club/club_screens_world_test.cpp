@@ -150,6 +150,8 @@ TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampl
   list.joinButton->onClick.Invoke();
   ASSERT_TRUE(Settle());
   EXPECT_EQ(ClubManager::Instance().MyClubId(), clubId) << "the open club takes the player at once";
+  ASSERT_TRUE(PlayerData::ClubInfo());
+  EXPECT_EQ(PlayerData::ClubInfo()->ClubUid, clubId) << "the player's record names the club, so its house is the own one";
   EXPECT_FALSE(list.joinButton->gameObject()->activeSelf());
   EXPECT_FALSE(list.cancelButton->gameObject()->activeSelf());
   EXPECT_TRUE(list.visitButton->gameObject()->activeSelf()) << "a member can still visit";

@@ -406,7 +406,7 @@ void RaiseGroupStats(const Call& call, const json::object& info, const std::map<
 }
 
 // After every answer with the caller's record that gave or took items: they raise the caller's
-// stats ("item." + item id for what it gained, "consume." + item id for what its record lost, after
+// stats ("item." + item id for what it gained, given or bought, "consume." + item id for what its record lost, after
 // the day's resets and login), and those of the caller's club and couple; the answer's record follows.
 void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
   const std::map<std::string, std::int64_t> before = heldBefore.Take();
@@ -437,6 +437,15 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
     const auto now = after.find(itemId);
     const std::int64_t left = now == after.end() ? 0 : now->second;
     if (left < held) raised["consume." + itemId] += held - left;
+  }
+  // What the record gained without the answer's items naming it (a purchase answers with the new
+  // totals) counts too; an item both name counts once.
+  for (const auto& [itemId, held] : after) {
+    const auto was = before.find(itemId);
+    const std::int64_t rise = held - (was == before.end() ? 0 : was->second);
+    if (rise <= 0) continue;
+    std::int64_t& counted = raised["item." + itemId];
+    counted = std::max(counted, rise);
   }
   // Only an answer that gave or took items changes the records and itself (the day's login is
   // counted by the claims themselves), so that other answers and a repeated request's stored answer

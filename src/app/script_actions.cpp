@@ -658,7 +658,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
   static constexpr std::string_view kWords[] = {"travel", "walk", "chat", "friend", "accept", "friends",
                                                 "wait", "wait-next", "stay", "leaderboard", "stickerbook",
                                                 "party", "wear", "buy", "package", "talk", "answer",
-                                                "banner", "arcade", "relationship", "mail", "tracker",
+                                                "banner", "arcade", "relationship", "mail", "tracker", "gift", "npc",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
                                                 "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual"};
@@ -742,6 +742,18 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       const std::string npcId = words.size() == 2 ? words[1] : std::string();
       task_.emplace(ShowRelationship([shared](const std::string& text) { shared->Print(text); }, npcId, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "gift" && words.size() <= 3) {
+      // The gift screen a conversation's gift row opened (app/script_dialog_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      const std::string itemId = words.size() >= 2 ? words[1] : std::string();
+      const std::int32_t amount = words.size() == 3 ? lv::TryParseInt32(words[2]).value_or(1) : 1;
+      task_.emplace(UseGiftScreen([shared](const std::string& text) { shared->Print(text); }, itemId, amount, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "npc" && words.size() <= 2) {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(ShowNpcQuestIcons([shared](const std::string& text) { shared->Print(text); },
+                                      words.size() == 2 ? words[1] : std::string()));
       kind_ = Kind::Task;
     } else if (verb == "tracker" && words.size() <= 3) {
       std::shared_ptr<Shared> shared = shared_;

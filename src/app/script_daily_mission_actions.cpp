@@ -134,11 +134,19 @@ lv::engine::Task<void> RunDailyMissionAction(ScriptPrint print, std::vector<std:
   }
   if (verb == "submit" || verb == "reroll") {
     const std::vector<MissionCard*> cards = panel.Get()->Cards();
-    if (!number || *number < 1 || *number > static_cast<std::int32_t>(cards.size())) {
-      print("A card is a number from 1 to " + std::to_string(cards.size()));
+    // A card by its place on the board or by its mission id.
+    MissionCard* card = nullptr;
+    if (number && *number >= 1 && *number <= static_cast<std::int32_t>(cards.size())) {
+      card = cards[static_cast<std::size_t>(*number - 1)];
+    } else if (!number && words.size() > at + 1) {
+      for (MissionCard* shown : cards) {
+        if (shown != nullptr && shown->MissionId() == words[at + 1]) card = shown;
+      }
+    }
+    if (card == nullptr) {
+      print("A card is a number from 1 to " + std::to_string(cards.size()) + " or a mission id of the board");
       co_return;
     }
-    MissionCard* card = cards[static_cast<std::size_t>(*number - 1)];
     const std::string missionId = card->MissionId();
     if (verb == "submit") {
       if (card->ClaimState() != eRewardClaimState::canClaim) {
@@ -180,10 +188,22 @@ lv::engine::Task<void> RunDailyMissionAction(ScriptPrint print, std::vector<std:
       print("The milestone " + std::to_string(*number) + " cannot be claimed");
       co_return;
     }
-    co_await lv::engine::NextFrame();
+    // The cell's tap plays before the request goes: until the request runs or a popup asks.
+    const auto tapped = DailyClock::now();
+    while (panel.Get() != nullptr && !panel.Get()->IsBusy() && !NavigatorState::IsPopupShowing() &&
+           panel.Get()->MilestoneCells()[index].state == eRewardClaimState::canClaim) {
+      if (DailyClock::now() - tapped > limit) {
+        print("The milestone " + std::to_string(*number) + " sent no claim");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+    }
     if (panel.Get() == nullptr) co_return;
     const bool idle = co_await WaitIdle(panel, limit);
     if (!idle) co_return;
+    // The strip turns the claimed cell a frame after the answer.
+    co_await lv::engine::DelayFrame(2);
+    if (panel.Get() == nullptr) co_return;
     const std::string popup = PopupText();
     if (!popup.empty()) {
       print("Milestone alert: " + popup);

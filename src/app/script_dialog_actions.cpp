@@ -9,6 +9,7 @@
 
 #include "base/format.hpp"
 #include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
 #include "dialog/cutscene/cutscene_asset.hpp"
@@ -25,6 +26,11 @@
 #include "quest/ui/quest_panel.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "engine/ui/text.hpp"
+#include "player/player_data.hpp"
+#include "social/community/gift_panel.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/popups/value_popups.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/node.hpp"
@@ -213,6 +219,9 @@ QuestFloatPanel* ReadyTracker() {
   return hud->questFloat.get();
 }
 
+QuestPanel* ShownQuestScreen();
+void PrintQuestScreen(const ScriptPrint& print, const QuestPanel& screen);
+
 void PrintTracker(const ScriptPrint& print, const QuestFloatPanel& tracker) {
   print(std::string("Quest tracker: ") + VisibleStateName(tracker.State()));
   if (tracker.IsHiding()) return;
@@ -268,6 +277,14 @@ lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int 
       co_return;
     }
     print(std::string("Quest tracker opened ") + std::string(NodeName(navigator->GetCurrentNode().node)));
+    // The screen as it shows the tapped quest: its tab and rows, the row it was opened on.
+    while (ShownQuestScreen() == nullptr || !ShownQuestScreen()->IsQuestMode) {
+      if (Clock::now() - started > limit) co_return;
+      co_await lv::engine::NextFrame();
+    }
+    QuestPanel* screen = ShownQuestScreen();
+    PrintQuestScreen(print, *screen);
+    if (screen->FocusIndex() >= 0) print("Quest screen on row " + std::to_string(screen->FocusIndex() + 1));
     co_return;
   }
   PrintTracker(print, *tracker);
@@ -413,6 +430,122 @@ lv::engine::Task<void> WatchCutscene(ScriptPrint print, std::string what, std::c
   if (lv::engine::timeline::PlayableDirector* director = cutscenes->ActiveScene()) duration = director->duration();
   print(lv::Format("Cutscene playing: {0} {1} ({2:F1} s) with {3}", cutscenes->LastAssetId(), cutscenes->LastSceneId(),
                    duration, ids.empty() ? std::string("nobody") : ids));
+}
+
+namespace {
+
+// The gift screen while it is open and set up; null without one.
+GiftPanel* OpenGiftScreen() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr || navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::Gift) return nullptr;
+  auto* screen = dynamic_cast<GiftPanel*>(navigator->Record(Node::Gift).nodeObject);
+  return screen != nullptr && screen->IsInit() ? screen : nullptr;
+}
+
+std::string GiftScreenLine(GiftPanel& screen) {
+  std::string items;
+  for (const UsableItemButtonDataPtr& data : screen.ShownItems()) {
+    if (!data) continue;
+    items += (items.empty() ? "" : ", ") + data->ItemId + " x" + std::to_string(data->ItemInstance ? data->ItemInstance->amount : 0);
+  }
+  const bool points = screen.npcRelationshipObject && screen.npcRelationshipObject->activeSelf();
+  return "Gift screen " + (screen.headerText ? screen.headerText->text() : std::string()) + ": points " +
+         (points && screen.relationshipPointText ? screen.relationshipPointText->text() : std::string("none")) + "; offered " +
+         (items.empty() ? std::string("nothing") : items);
+}
+
+// Shows the item's tab and selects it; false when the screen does not offer it.
+bool GiftSelectItem(GiftPanel& screen, const std::string& itemId) {
+  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(itemId);
+  const std::shared_ptr<const RawItemData> raw = owned ? owned->RawItemData() : nullptr;
+  if (!raw) return false;
+  const CategoryData& category = raw->CategoryData();
+  if (MenuButton* tab = ItemMenuParts::FindTab(screen.MenuButtons(), category.category)) screen.ShowSubtypeMenuByMenuButton(tab);
+  screen.isUpdateData = true;
+  screen.ShowItemBySubtype(category, true);
+  for (const UsableItemButtonDataPtr& data : screen.ShownItems()) {
+    if (data && data->ItemId == itemId && data->OnSelect) {
+      data->OnSelect(data);
+      return true;
+    }
+  }
+  return false;
+}
+
+UISlideValuePopup* ShownAmountSlider() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
+  UISlideValuePopup* popup = canvas ? canvas->slideValuePopup.get() : nullptr;
+  return popup && popup->IsShowing() ? popup : nullptr;
+}
+
+}  // namespace
+
+lv::engine::Task<void> UseGiftScreen(ScriptPrint print, std::string itemId, std::int32_t amount, std::chrono::seconds limit) {
+  const auto started = Clock::now();
+  while (OpenGiftScreen() == nullptr) {
+    if (Clock::now() - started > limit) {
+      print("No gift screen within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  // The points bar is fetched a moment after the screen opens.
+  co_await lv::engine::DelayFrame(3);
+  GiftPanel* screen = OpenGiftScreen();
+  if (screen == nullptr) co_return;
+  if (itemId.empty()) {
+    print(GiftScreenLine(*screen));
+    co_return;
+  }
+  if (!GiftSelectItem(*screen, itemId)) {
+    print("The gift screen offers no " + itemId);
+    print(GiftScreenLine(*screen));
+    co_return;
+  }
+  const std::string before = screen->LastDiffText();
+  const std::int64_t pointsBefore = screen->PreviousPoint();
+  if (screen->confirmButton) screen->confirmButton->onClick.Invoke();
+  // The amount slider, then the world's answer: the bar's points move (or the screen goes).
+  bool slid = false;
+  for (;;) {
+    if (Clock::now() - started > limit) {
+      print("The gift of " + itemId + " did not end within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    GiftPanel* now = OpenGiftScreen();
+    if (now == nullptr) co_return;
+    if (UISlideValuePopup* slider = ShownAmountSlider(); slider != nullptr && !slid) {
+      slid = true;
+      slider->AddValueAmount(amount - slider->Amount());
+      slider->OnConfirm();
+    } else if (NavigatorState::IsPopupShowing()) {
+      NavigatorState::ConfirmPopup();
+    } else if (slid && (now->PreviousPoint() != pointsBefore || now->LastDiffText() != before)) {
+      break;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  co_await lv::engine::DelayFrame(2);
+  if (GiftPanel* now = OpenGiftScreen()) {
+    print("Gift of " + itemId + " x" + std::to_string(amount) + " given: " + now->LastDiffText());
+    print(GiftScreenLine(*now));
+  }
+}
+
+lv::engine::Task<void> ShowNpcQuestIcons(ScriptPrint print, std::string npcId) {
+  LevelController* level = LevelController::Current();
+  bool any = false;
+  if (level != nullptr) {
+    for (NpcCharacter* npc : level->RoomManager.NpcList) {
+      if (npc == nullptr || (!npcId.empty() && npc->npcId() != npcId)) continue;
+      any = true;
+      const std::string& icon = npc->view().bubbleSprite;
+      print("NPC " + npc->npcId() + ": " + (icon.empty() ? std::string("no quest icon") : icon));
+    }
+  }
+  if (!any) print(npcId.empty() ? std::string("No NPC here") : "No NPC " + npcId + " here");
+  co_return;
 }
 
 }  // namespace Lumaville

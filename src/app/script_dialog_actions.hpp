@@ -12,8 +12,12 @@
 // "talk" prints it; another is cancelled after its confirmation); "cutscene" waits for a cutscene to
 // play and prints it with the characters it bound ("Cutscene playing: ASSET SCENE with IDS"),
 // "cutscene end" waits for the end of its run ("Cutscene ended: ASSET at T of D s"). Each gives up
-// after the script's limit. Main thread.
+// after the script's limit. "gift [ITEM [N]]" on the gift screen a conversation's gift row opened:
+// prints its points and offered items; with ITEM, gives N of it (the amount slider answered) and
+// prints the points once the world has answered. "npc [NPC]" prints the quest icon over each NPC
+// of the room ("NPC npc001: icon_Quest_Unlocked"). Main thread.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,5 +33,7 @@ lv::engine::Task<void> ShowRelationship(ScriptPrint print, std::string npcId, st
 lv::engine::Task<void> UseQuestTracker(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
 lv::engine::Task<void> UseQuestScreen(ScriptPrint print, std::string what, int row, std::chrono::seconds limit);
 lv::engine::Task<void> WatchCutscene(ScriptPrint print, std::string what, std::chrono::seconds limit);
+lv::engine::Task<void> UseGiftScreen(ScriptPrint print, std::string itemId, std::int32_t amount, std::chrono::seconds limit);
+lv::engine::Task<void> ShowNpcQuestIcons(ScriptPrint print, std::string npcId);
 
 }  // namespace Lumaville

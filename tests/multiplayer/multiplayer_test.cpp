@@ -1207,5 +1207,53 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+
+// Two players in the town take the mayor's quest. One gives the mayor a gift on the gift screen his
+// gift row opens, claims the reached relationship step by talking to him again, hands the quest in
+// from the tracker's quest screen and is paid, claims the planks series to its trophy and submits
+// daily missions up to a milestone; the world decides each, and the other sees her news in the chat.
+TEST_F(MultiplayerTest, TwoPlayersTakeTheMayorsQuestAndOneClaimsARelationshipStepAnAchievementAndAMilestone) {
+  const std::string url = StartTestWorld({"--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> takeQuest = {"talk npc001", "answer next", "answer 7", "answer next",
+                                              "answer next", "answer 1",   "answer next"};
+  std::vector<std::string> fayla = {"buy shop_general_00001 mat00002__ 12", "buy shop_general_00001 mat00001__ 35",
+                                    "travel loc_downtown 1", "wait Player arrived: Gusto", "npc npc001",
+                                    "talk npc001", "answer next", "answer 9", "gift mat00002__ 10", "close",
+                                    "relationship npc001", "talk npc001", "close"};
+  fayla.insert(fayla.end(), takeQuest.begin(), takeQuest.end());
+  for (const char* action : {"npc npc001", "tracker tap 1", "quest row 1", "answer next", "answer next", "close", "close",
+                             "achievement claim ach_growth_101", "achievement claim ach_growth_102",
+                             "achievement claim ach_growth_103", "daily", "daily submit dms_g001", "daily submit dms_g002",
+                             "daily submit dms_g003", "daily claim 1", "chat Done Gusto"}) {
+    fayla.emplace_back(action);
+  }
+  std::vector<std::string> gusto = {"travel loc_downtown 1", "wait Player arrived: Fayla"};
+  gusto.insert(gusto.end(), takeQuest.begin(), takeQuest.end());
+  gusto.insert(gusto.end(), {"tracker", "wait Chat (zone): Fayla: Done Gusto"});
+  ChildProcess& her = StartPlayer(url, "Fayla", fayla);
+  ChildProcess& him = StartPlayer(url, "Gusto", gusto);
+  ASSERT_TRUE(AllPrinted({{&her, "NPC npc001: icon_Quest_Unlocked"},
+                          {&her, "Gift of mat00002__ x10 given: +100"},
+                          {&her, "Relationship Mayor Anan: 100/300, a step to claim"},
+                          {&her, "Toast: [eis00001__] x 1"},
+                          {&him, "Toast: [mat00001__] x 3"},
+                          {&him, "Quest tracker: DisplayExtend"}},
+                         std::chrono::seconds(300)));
+  ASSERT_TRUE(AllPrinted({{&her, "NPC npc001: no quest icon"},
+                          {&her, "Quest screen on row 1"},
+                          {&her, "Dialog Shopkeeper Malee: The bridge will stand thanks to you. Here is your pay."},
+                          {&her, "Node: RewardNotify"},
+                          {&her, "Achievement ach_growth_103 claimed"},
+                          {&her, "Trophies: trp00403"},
+                          {&her, "Daily claim of milestone 1 done"},
+                          {&him, "Chat (zone): Fayla: Done Gusto"}},
+                         std::chrono::seconds(300)));
+  EXPECT_TRUE(her.FindLine("Daily submit of ")) << her.Transcript();
+  EXPECT_TRUE(her.FindLine("Milestones: 20: currency01 x100 [alreadyClaimed]")) << her.Transcript();
+  EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
+}
+
 }  // namespace
 

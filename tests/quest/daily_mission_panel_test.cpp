@@ -14,6 +14,7 @@
 
 #include "base/json/json.hpp"
 #include "core/config.hpp"
+#include "core/time_utils.hpp"
 #include "data/daily_mission_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -50,6 +51,8 @@ constexpr std::int64_t kMissionNoon = 1'798'347'600;
 class DailyMissionTest : public ClientWorldFixture {
  protected:
   DailyMissionTest() {
+    // The resets are kept until the clock passes them: an earlier test's later clock must not stay.
+    TimeUtils::ResetForTests();
     server.SetClock([this] { return kMissionNoon + shift + static_cast<std::int64_t>(loop_.RealtimeSinceStartupAsDouble()); });
     Await(NetworkService::SyncServerTime());
     NetworkService::InstallStorageHooks();

@@ -606,6 +606,42 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
   lv::engine::Object::DestroyImmediate(place);
 }
 
+// Opened on its achievements, the screen reads the player's record again before it lists them,
+// its loading label shown meanwhile; once per screen: switching away and back lists at once.
+TEST_F(NpcConversation, TheAchievementListWaitsForThePlayersRecordOncePerScreen) {
+  QuestPanel::RegisterTemplate();
+  bool loadingSeenBeforeList = false;
+  bool listedWhileLoading = false;
+  Navigator().GoTo(Node::Quest, OpenNodeParameters{});
+  ASSERT_TRUE(TickUntilReal([&] {
+    if (SceneNavigator::GetNodeStack().empty() || Top() != Node::Quest) return false;
+    auto* shown = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+    if (shown == nullptr) return false;
+    const bool loading = shown->loadingLabel && shown->loadingLabel->activeSelf();
+    if (loading && !shown->IsPanelActive) loadingSeenBeforeList = true;
+    if (loading && shown->IsPanelActive) listedWhileLoading = true;
+    return shown->IsPanelActive;
+  }));
+  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(loadingSeenBeforeList) << "the loading label shows while the record is read";
+  EXPECT_FALSE(listedWhileLoading);
+  EXPECT_FALSE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->IsRefreshAchievementData());
+  EXPECT_FALSE(screen->loadingLabel->activeSelf());
+
+  // To the quests and back: no second read, the list is built at once.
+  screen->SwitchPanel();
+  EXPECT_TRUE(screen->IsQuestMode);
+  EXPECT_TRUE(screen->IsPanelActive);
+  screen->SwitchPanel();
+  EXPECT_FALSE(screen->IsQuestMode);
+  EXPECT_FALSE(screen->loadingLabel->activeSelf());
+  EXPECT_TRUE(screen->IsPanelActive);
+  Navigator().Back();
+  Frames(5);
+}
+
 // The quest screen's column holds a tab per running quest type, its moon bar shows the wallet and
 // the switch button's dot tells of the module not shown; the achievements' column groups its tabs
 // under their category. A quest ready to hand in closes the screen and opens the hand-in NPC's
@@ -637,9 +673,11 @@ TEST_F(NpcConversation, TheQuestScreenHandsAReadyQuestInAtItsNpc) {
   EXPECT_EQ(screen->currencyUi->CurrentDisplayMode(), ShowCurrencyDisplayMode::Moon);
   EXPECT_EQ(screen->currencyUi->moonText->text(), PlayerHub::Wallet().MoonText());
 
-  // The achievements: a parent tab per category over the types' tabs; the dot tells of quests.
+  // The achievements (once the player's record is read again): a parent tab per category over the
+  // types' tabs; the dot tells of quests.
   screen->SwitchPanel();
   EXPECT_FALSE(screen->IsQuestMode);
+  ASSERT_TRUE(TickUntilReal([screen] { return screen->IsRefreshAchievementData(); }));
   EXPECT_EQ(screen->notiCate->categories, (std::vector<NotiCategory>{NotiCategory::quest}));
   for (std::uint32_t type : screen->TabTypes()) {
     LeftCategory::SubLeftCategoryToggle* sub = nullptr;

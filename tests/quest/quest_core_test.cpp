@@ -59,6 +59,8 @@ class QuestCore : public lv::test::TaskFixture {
   QuestCore() {
     PlayerData::ResetForTests();
     QuestManager::Instance().ResetForTests();
+    // The resets are kept until the clock passes them: a clock set back starts afresh.
+    TimeUtils::ResetForTests();
     TimeUtils::SetServerTime(At("2026-06-01T12:00:00+07:00"));
     quest = std::make_shared<PlayerQuestInfo>();
     quest->QuestLogs = std::make_shared<std::vector<QuestLog>>();

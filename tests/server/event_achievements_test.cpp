@@ -1,5 +1,5 @@
 // The world's event achievements: the moon a purchase takes counts toward the spending steps (a
-// refused purchase counts nothing), and the pirate fight's community score, which the operator
+// refused purchase counts nothing), items bought count toward the collecting steps, and the pirate fight's community score, which the operator
 // adds to, decides its five server-wide steps, each claimed once per player.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,32 @@ TEST_F(EventAchievements, TheMoonAPurchaseTakesCountsTowardTheSpendingSteps) {
   EXPECT_EQ(IntMember(Wallet(alice.UserId), "currency01"), mint + 100);
   EXPECT_FALSE(Call(alice, "achievement_claim", R"({"achievementId":"ach_evt_spend_003"})").ok)
       << "a step whose previous one is not claimed";
+}
+
+// Items bought count toward the collecting steps as items given do, an item the answer's items
+// also name once; a refused purchase counts nothing.
+TEST_F(EventAchievements, ItemsBoughtOrGivenCountOnceTowardTheCollectingSteps) {
+  Fund("currency01", 1000);
+  const auto order = [](std::int64_t amount) {
+    return json::serialize(json::object{
+        {"shopId", "shop_general_00001"},
+        {"items", json::array{json::object{{"itemId", "mat00001__"}, {"amount", amount}}}}});
+  };
+  EXPECT_FALSE(Call(alice, "purchase", order(100000)).ok);
+  EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "item.mat00001__"), 0) << "a refusal counts nothing";
+  const Reply bought = Call(alice, "purchase", order(4));
+  ASSERT_TRUE(bought.ok) << bought.message;
+  EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "item.mat00001__"), 4);
+  EXPECT_EQ(Stat(bought.data.at("playerInfo").as_object(), "item.mat00001__"), 4) << "the answer shows it";
+  EXPECT_FALSE(Call(alice, "achievement_claim", R"({"achievementId":"ach_growth_101"})").ok) << "4 of 5";
+
+  // The mayor's quest hands out three planks, named in the answer's items and added to the bag.
+  const Reply started = Call(alice, "quest_start",
+                             R"({"questId":"qss0001","claimItems":[],"addKeyIds":["qss0001_accept02"]})");
+  ASSERT_TRUE(started.ok) << started.message;
+  ASSERT_TRUE(started.data.at("rewardSet").as_object().contains("items"));
+  EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "item.mat00001__"), 7);
+  ASSERT_TRUE(Call(alice, "achievement_claim", R"({"achievementId":"ach_growth_101"})").ok);
 }
 
 TEST_F(EventAchievements, ThePirateFightsStepsFollowTheCommunityScore) {

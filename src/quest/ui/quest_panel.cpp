@@ -20,10 +20,16 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "player/marry_records.hpp"
+#include "player/player_data.hpp"
+#include "player/player_hub.hpp"
 #include "quest/achievement_progress.hpp"
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
+#include "social/club/club_data.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/category_buttons_module.hpp"
 #include "ui/navigation/node.hpp"
@@ -86,6 +92,7 @@ std::uint32_t UidOf(const std::any& parameter) {
 }  // namespace
 
 void QuestPanel::WhenOpen() {
+  ++openings_;
   if (blockPanel) blockPanel->SetActive(true);
   if (categoryModule) categoryModule->SetDisplayMode(LeftCategory::eDisplayMember::ExtendOnlyOne);
   achievementModule_.InitializeModule(&AchievementManager::Instance());
@@ -112,14 +119,50 @@ void QuestPanel::WhenOpen() {
 }
 
 void QuestPanel::WhenClose() {
+  ++openings_;
   IsPanelActive = false;
+  if (loadingLabel) loadingLabel->SetActive(false);
   if (currencyUi) currencyUi->OnDestroy();  // lets go of the wallet
   ClearRows();
   NavigationNode::WhenClose();
 }
 
-void QuestPanel::SwitchPanel() {
-  IsQuestMode = !IsQuestMode;
+void QuestPanel::SwitchPanel() { SwitchPanelAsync(lv::engine::Ref<QuestPanel>(this)).Forget(); }
+
+lv::engine::Task<void> QuestPanel::RefreshData(lv::engine::Ref<QuestPanel> self) {
+  if (!self || self->IsQuestMode || self->isRefreshAchievementData_) co_return;
+  if (self->loadingLabel) self->loadingLabel->SetActive(true);
+  const int opening = self->openings_;
+  try {
+    co_await PlayerHub::RefreshPlayerInfo(true);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("The quest screen's player refresh failed: ") + e.what());
+  }
+  try {
+    if (ClubManager::Instance().PlayerClub().HasClub()) co_await ClubManager::RefreshMyClub();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("The quest screen's club refresh failed: ") + e.what());
+  }
+  try {
+    if (PlayerData::Marry.IsMarried()) co_await MarriageManager::LoadCoupleRecord();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning(std::string("The quest screen's couple refresh failed: ") + e.what());
+  }
+  if (!self || self->openings_ != opening) co_return;
+  self->isRefreshAchievementData_ = true;
+  if (self->loadingLabel) self->loadingLabel->SetActive(false);
+}
+
+lv::engine::Task<void> QuestPanel::SwitchPanelAsync(lv::engine::Ref<QuestPanel> self) {
+  if (!self) co_return;
+  self->IsQuestMode = !self->IsQuestMode;
+  const int opening = self->openings_;
+  co_await RefreshData(self);
+  if (!self || self->openings_ != opening) co_return;
+  self->BuildShownModule();
+}
+
+void QuestPanel::BuildShownModule() {
   if (switchLabel) switchLabel->SetText(LocalizationSystem::GetText(IsQuestMode ? "achievement" : "quest"));
   SetPopupTitleKey(IsQuestMode ? "quest" : "achievement");
   // The switch button's dot tells of the module not shown, as it stands at each switch (a
@@ -480,6 +523,9 @@ GameObject* QuestPanel::BuildTemplate() {
   panel->emptyLabel->SetActive(false);
   panel->blockPanel = setting_page::MakePage("BlockPanel", at);
   panel->blockPanel->SetActive(false);
+  panel->loadingLabel = setting_page::MakePage("LoadingLabel", at);
+  setting_page::MakeText("Label", panel->loadingLabel->transform())->SetText(LocalizationSystem::GetText("loading"));
+  panel->loadingLabel->SetActive(false);
   panel->closeButton = setting_page::MakeButton("Close", at);
   return root;
 }

@@ -57,6 +57,8 @@ class QuestPanel : public NavigationNode {
   lv::engine::Ref<lv::engine::ui::Text> switchLabel;
   lv::engine::Ref<lv::engine::GameObject> emptyLabel;
   lv::engine::Ref<lv::engine::GameObject> blockPanel;
+  // Shown while the player's data is read again before the panel's first achievement list.
+  lv::engine::Ref<lv::engine::GameObject> loadingLabel;
   lv::engine::Ref<lv::engine::Transform> tabs;
   lv::engine::Ref<lv::engine::Transform> content;
   // The left column of tabs (a parent tab per achievement category, a sub tab per type; a normal
@@ -74,7 +76,13 @@ class QuestPanel : public NavigationNode {
   void WhenOpen() override;
   void WhenClose() override;
 
+  // Flips to the other module and builds it (started, not awaited): the first achievement list of
+  // a panel waits for RefreshData.
   void SwitchPanel();
+  // The player's record, the club's and the couple's read again once per panel before its first
+  // achievement list, the loading label shown meanwhile; nothing in quest mode. Failures are logged.
+  static lv::engine::Task<void> RefreshData(lv::engine::Ref<QuestPanel> self);
+  bool IsRefreshAchievementData() const { return isRefreshAchievementData_; }
   // The tabs of the running quests' types and the selected one's rows.
   void CreateCategoryAndItems();
   // The rows of a type: the quest's panel status highest first, equal ones in the manager's order.
@@ -115,6 +123,9 @@ class QuestPanel : public NavigationNode {
  private:
   static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid,
                                                     std::function<void()> itemRemovingProcess);
+  static lv::engine::Task<void> SwitchPanelAsync(lv::engine::Ref<QuestPanel> self);
+  // The module shown: its labels, the switch's dot, its tabs and rows.
+  void BuildShownModule();
   void ClearRows();
   // The tabs of the column for the types; selects `selected` (its rows built through the tab).
   void BuildTabs(const std::vector<std::uint32_t>& types, std::uint32_t selected);
@@ -129,6 +140,9 @@ class QuestPanel : public NavigationNode {
   AchievementModulePanel achievementModule_;
   int focusIndex_ = -1;
   int selections_ = 0;
+  bool isRefreshAchievementData_ = false;
+  // Counts the opens and closes: a switch that resumes in another one stops.
+  int openings_ = 0;
 };
 
 }  // namespace Lumaville

@@ -1,6 +1,7 @@
 #include "app/script_actions.hpp"
 #include "app/script_farm_actions.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -89,6 +90,8 @@ namespace Lumaville {
 struct ScriptActions::Shared {
   Output output;
   std::vector<std::string> seen;
+  // How long the task under way said it waits, at most (0: the limit); its backstop comes a limit later.
+  std::chrono::seconds taskWait{0};
   void Print(const std::string& line) {
     seen.push_back(line);
     if (output) output(line);
@@ -677,7 +680,8 @@ void ScriptActions::Start(const std::string& line) {
   if (words.empty()) return;
   Print("> " + line);
   kind_ = Kind::None;
-  started_ = Clock::now();
+  started_ = now_();
+  shared_->taskWait = std::chrono::seconds(0);
   const std::string& verb = words.front();
   try {
     if (verb == "travel" && (words.size() == 2 || words.size() == 3)) {
@@ -838,7 +842,9 @@ void ScriptActions::Start(const std::string& line) {
       std::shared_ptr<Shared> shared = shared_;
       ScriptPrint print = [shared](const std::string& text) { shared->Print(text); };
       if (verb == "work") {
-        task_.emplace(RunWorkAction(print, words, kLimit));
+        // "work wait" waits as long as the jobs take and says so.
+        ScriptWaitLonger waitLonger = [shared](std::chrono::seconds wait) { shared->taskWait = std::max(shared->taskWait, wait); };
+        task_.emplace(RunWorkAction(print, words, kLimit, std::move(waitLonger)));
       } else {
         task_.emplace(RunCareerAction(print, words[1], kLimit));
       }
@@ -1031,7 +1037,7 @@ void ScriptActions::StartParty(const std::vector<std::string>& words) {
 }
 
 bool ScriptActions::TimedOut() {
-  if (!Expired(started_)) return false;
+  if (now_() - started_ <= kLimit) return false;
   kind_ = Kind::None;
   return true;
 }
@@ -1062,9 +1068,11 @@ bool ScriptActions::Busy() {
     }
     case Kind::Task:
       if (task_ && !task_->IsCompleted()) {
-        // The tasks bound their own waits by the limit; this is the backstop of a request that hangs.
-        if (Clock::now() - started_ < 2 * kLimit) return true;
-        Print("The action did not end within " + std::to_string(2 * kLimit.count()) + " seconds");
+        // The tasks bound their own waits by the limit, or by the longer wait they said; this is the
+        // backstop of a request that hangs.
+        const std::chrono::seconds backstop = std::max<std::chrono::seconds>(2 * kLimit, shared_->taskWait + kLimit);
+        if (now_() - started_ < backstop) return true;
+        Print("The action did not end within " + std::to_string(backstop.count()) + " seconds");
         task_->Forget();
       } else if (task_ && task_->IsFaulted()) {
         try {

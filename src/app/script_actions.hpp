@@ -66,6 +66,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/tasks.hpp"
@@ -97,6 +98,8 @@ class ScriptActions {
   bool Busy();
   // An action is under way (nothing is run).
   bool UnderWay() const { return kind_ != Kind::None; }
+  // The clock an action's start and its task's backstop read (the steady clock unless set).
+  void SetClockForTests(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
  private:
   enum class Kind { None, Travel, Walk, Wait, Stay, Task };
@@ -111,6 +114,7 @@ class ScriptActions {
   std::shared_ptr<Shared> shared_;
   Kind kind_ = Kind::None;
   Clock::time_point started_{};
+  std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   // travel: the location, the channel wanted (0: the first), the zone chosen once clicked.
   std::string location_;
   int channel_ = 0;

@@ -126,7 +126,8 @@ Task<bool> BagAnswer(std::int32_t amount, BagClock::time_point started, std::chr
       slider->AddValueAmount(amount - slider->Amount());
       slider->OnConfirm();
     } else if (NavigatorState::IsPopupShowing()) {
-      NavigatorState::ConfirmPopup();
+      // A message with no confirm button (the item cannot be sold) is closed.
+      if (!NavigatorState::ConfirmPopup()) NavigatorState::DismissPopup();
     } else if (frames > 2 && !NavigatorState::IsClearOverlayShown() && !NavigatorState::IsAlphaOverlayShown() &&
                BagSlider() == nullptr) {
       co_return true;
@@ -207,11 +208,14 @@ lv::engine::Task<void> RunBagAction(ScriptPrint print, std::vector<std::string> 
     PrintBagLines(print, *bag);
     co_return;
   }
+  const std::int32_t ownedBefore = PlayerData::Inventory.GetItemAmount(itemId);
   button->onClick.Invoke();
   const bool done = co_await BagAnswer(amount, started, limit);
   if (!done) print("The bag's " + verb + " did not end");
-  if (verb == "sell") print("Bag sold " + itemId + " x " + std::to_string(amount));
-  if (verb == "use") print("Bag used " + itemId + " x " + std::to_string(amount));
+  // A sale or a use the world refused (or the bag's own message stopped) leaves the items as they were.
+  const std::int32_t taken = ownedBefore - PlayerData::Inventory.GetItemAmount(itemId);
+  if (verb == "sell") print(taken > 0 ? "Bag sold " + itemId + " x " + std::to_string(taken) : "The bag did not sell " + itemId);
+  if (verb == "use") print(taken > 0 ? "Bag used " + itemId + " x " + std::to_string(taken) : "The bag did not use " + itemId);
   if (BagPanel* open = BagPanel::Current()) {
     if (verb == "favourite" || verb == "lock") BagSelectItem(*open, itemId);
     PrintBagLines(print, *open);

@@ -6,9 +6,12 @@
 //                           sell", with "favourite" and "locked" marks).
 //   "bag ITEM"              selects the item (its category and subtype first) and prints the same.
 //   "bag sell ITEM [N]"     sells N (1 without) through the sell slider; done once the answer is in
-//                           ("Bag sold ITEM x N", then the wallet).
+//                           ("Bag sold ITEM x N" with the amount the world took, "The bag did not
+//                           sell ITEM" for a refusal, then the wallet).
 //   "bag use ITEM [N]"      uses N (1 without): the amount slider, or at once for a single-use
-//                           kind; a warning or notice is confirmed; done when the use ends.
+//                           kind; a warning or notice is confirmed (a message without a confirm
+//                           is closed); done when the use ends ("Bag used ITEM x N" or "The bag
+//                           did not use ITEM").
 //   "bag favourite ITEM" / "bag lock ITEM"   toggles the mark and prints the item again.
 //   "bag sort"              switches the sort and prints the subtype in its new order.
 //   "bag capacity N"        buys N slots of capacity for moon.

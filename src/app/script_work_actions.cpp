@@ -127,7 +127,8 @@ bool ClaimShown() {
 
 }  // namespace
 
-Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit,
+                         ScriptWaitLonger waitLonger) {
   const std::string what = words.size() >= 2 ? words[1] : std::string();
   WorkBoard* board = co_await OpenWorkBoard(limit);
   if (board == nullptr) {
@@ -199,8 +200,9 @@ Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std:
     std::chrono::seconds wait = limit;
     if (const auto& actions = board->Working().CurrentWorkingActions; actions && !actions->empty()) {
       const double left = (actions->back().FinishTime - TimeUtils::Now()).TotalSeconds();
-      if (left > 0) wait += std::chrono::seconds(static_cast<std::int64_t>(left));
+      if (left > 0) wait += std::chrono::seconds(static_cast<std::int64_t>(left) + 1);
     }
+    if (waitLonger) waitLonger(wait);
     std::string last;
     while (!ClaimShown()) {
       if (WorkClock::now() - started > wait) {
@@ -208,10 +210,10 @@ Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std:
         co_return;
       }
       if (WorkBoard* shown = WorkBoard::Current(); shown != nullptr && shown->CurrentWorkState() == WorkState::Working) {
-        // One line a job step, not a line a second.
-        const std::string line = WorkingLine(*shown);
-        const std::string step = line.substr(0, line.find_first_of("0123456789"));
-        if (step != last) print(line);
+        // One line a job step (the slots' statuses), not a line a second.
+        std::string step;
+        for (const WorkSlotStatus status : shown->SlotStatuses()) step += std::string(WorkSlotStatusName(status)) + " ";
+        if (step != last) print(WorkingLine(*shown));
         last = step;
       }
       co_await lv::engine::Delay(std::chrono::milliseconds(200), true);

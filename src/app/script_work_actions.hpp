@@ -14,8 +14,10 @@
 //                           is printed.
 //   "career CAREER"         makes CAREER the active career ("Career: car_0002", then the skills the
 //                           HUD's skill list shows: "Skills: ...").
-// Each gives up after the script's limit (the wait after its jobs' time and the limit). Main thread.
+// Each gives up after the script's limit; the wait after its jobs' time and the limit, which it
+// tells `waitLonger` so that the script's backstop waits as long. Main thread.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,11 @@
 
 namespace Lumaville {
 
-lv::engine::Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+// Told the longest an action waits where that is longer than the script's limit.
+using ScriptWaitLonger = std::function<void(std::chrono::seconds wait)>;
+
+lv::engine::Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit,
+                                     ScriptWaitLonger waitLonger = {});
 lv::engine::Task<void> RunCareerAction(ScriptPrint print, std::string careerId, std::chrono::seconds limit);
 
 }  // namespace Lumaville

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "app/script_bag_actions.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "core/config.hpp"
@@ -364,6 +366,36 @@ TEST_F(BagPanelTest, MarksGoThroughTheWorldAndALockTakesTheUseAway) {
   EXPECT_TRUE(item.at("isFavorite").as_bool());
   EXPECT_TRUE(item.at("isLocked").as_bool()) << "the lock is sent unchanged";
   EXPECT_EQ(Ids(*bag).front(), "ccf00001__") << "a favourite comes first";
+}
+
+// The answer script's sale and use report what the world took: a locked item's refused sale, or
+// a use of an item without a use, says that nothing was sold or used.
+TEST_F(BagPanelTest, TheScriptsSaleAndUseSayWhatTheWorldTook) {
+  std::vector<std::string> lines;
+  const ScriptPrint print = [&lines](const std::string& line) { lines.push_back(line); };
+  const auto said = [&lines](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+  const auto act = [&](std::vector<std::string> words) {
+    const lv::engine::Task<void> task = RunBagAction(print, std::move(words), std::chrono::seconds(60));
+    EXPECT_TRUE(Drive(task)) << ::testing::PrintToString(lines);
+  };
+  Hold("con00001__", 2, json::object{{"isLocked", true}});
+  act({"bag", "sell", "con00001__", "1"});
+  EXPECT_TRUE(said("The bag did not sell con00001__")) << ::testing::PrintToString(lines);
+  EXPECT_FALSE(said("Bag sold con00001__ x 1")) << ::testing::PrintToString(lines);
+  EXPECT_EQ(WorldOwned("con00001__"), 2);
+
+  act({"bag", "lock", "con00001__"});  // unlocked through the world
+  lines.clear();
+  const std::int64_t mint = Mint();
+  act({"bag", "sell", "con00001__", "1"});
+  EXPECT_TRUE(said("Bag sold con00001__ x 1")) << ::testing::PrintToString(lines);
+  EXPECT_EQ(WorldOwned("con00001__"), 1);
+  EXPECT_EQ(Mint(), mint + 10);
+
+  lines.clear();
+  act({"bag", "use", "ccf00001__", "1"});
+  EXPECT_TRUE(said("Bag used ccf00001__ x 1")) << ::testing::PrintToString(lines);
+  EXPECT_EQ(WorldOwned("ccf00001__"), 2);
 }
 
 TEST_F(BagPanelTest, ASortSwitchCyclesAndKeepsTheWornItemUnsellable) {

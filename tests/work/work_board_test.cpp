@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "app/script_actions.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
@@ -229,6 +231,35 @@ TEST_F(WorkBoardTest, AbandoningPaysOnlyTheEndedJobsAndWithNoneClosesTheBoard) {
   EXPECT_EQ(WorkBoard::Current()->SelectedWorkIds(), (std::vector<std::string>{"wrk_0013"}));
   EXPECT_EQ(Mint(), mint + 20) << "the first job's mint alone";
   EXPECT_FALSE(Running());
+}
+
+// The answer script's "work wait" outlasts the script's backstop for one action when the jobs run
+// longer: it ends with the reward, not with the backstop's message.
+TEST_F(WorkBoardTest, TheScriptsWorkWaitLastsAsLongAsTheJobsTake) {
+  ASSERT_NE(Start({"wrk_0013", "wrk_0001"}), nullptr);
+  std::vector<std::string> lines;
+  ScriptActions actions([&lines](const std::string& line) { lines.push_back(line); });
+  const ScriptActions::Clock::time_point base = ScriptActions::Clock::now();
+  actions.SetClockForTests([this, base] {
+    return base + std::chrono::duration_cast<ScriptActions::Clock::duration>(
+                      std::chrono::duration<double>(loop_.RealtimeSinceStartupAsDouble()));
+  });
+  actions.Start("work wait");
+  double passed = 0;
+  while (actions.Busy() && passed < 600) {
+    Tick(0.25);
+    passed += 0.25;
+  }
+  EXPECT_FALSE(actions.Busy());
+  EXPECT_GT(passed, 2.0 * ScriptActions::kLimit.count()) << "the jobs take 330 seconds";
+  const auto said = [&lines](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(said("Working: wrk_0013 Processing")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(said("Working: wrk_0013 Complete")) << "a line when the first job ends: " << ::testing::PrintToString(lines);
+  EXPECT_TRUE(said("Work reward: ")) << ::testing::PrintToString(lines);
+  EXPECT_FALSE(said("The action did not end")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(ClaimShown());
 }
 
 TEST_F(WorkBoardTest, WorkSkillsAndTheRentOpenSlotsAndLowerTheCost) {

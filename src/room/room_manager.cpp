@@ -117,7 +117,10 @@ void RoomManager::SetSegmentSpawner(std::unique_ptr<::Lumaville::SegmentSpawner>
   segmentSpawner_ = std::move(spawner);
 }
 
+void RoomManager::SetOwnSegment(Segment* segment) { ownSegment_ = segment; }
+
 Segment* RoomManager::CurrentSegment() const {
+  if (ownSegment_) return ownSegment_.Get();
   return levelController_ != nullptr ? levelController_->CurrentSegment() : nullptr;
 }
 

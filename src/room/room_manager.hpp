@@ -127,6 +127,9 @@ class RoomManager {
 
   // The level's current segment (none without a level or a segment).
   Segment* CurrentSegment() const;
+  // The segment a cutscene's manager builds its room in, in place of the level's current one: the
+  // level's room and its furniture are another manager's and stay as they are.
+  void SetOwnSegment(Segment* segment);
   // Fewer than 2 players in the current match.
   static bool IsOnlySelfInMatch();
 
@@ -173,6 +176,7 @@ class RoomManager {
 
   LevelController* levelController_ = nullptr;
   bool isCutscene_ = false;
+  lv::engine::Ref<Segment> ownSegment_;
   std::string areaId_;
   std::string ownerId_;
   std::string customAreaKey_;

@@ -161,6 +161,37 @@ TEST_F(TimelineTest, JumpsPauseWithoutDeltaAndCallbacksDeferTheirJump) {
   EXPECT_GT(director->time(), 0.5);
 }
 
+TEST_F(TimelineTest, PauseAndResumeTellOnlyTheClipsUnderThePlayHeadOnce) {
+  PlayableDirector* director = Make(DirectorWrapMode::Hold);
+  director->Play();
+  Frames(director, 2);  // 0.25: before the custom clip
+  calls.clear();
+  director->Pause();
+  director->Resume();
+  EXPECT_TRUE(calls.empty()) << "no clip under the play head hears of it";
+  Frames(director, 4);  // 0.75: inside the custom clip
+  calls.clear();
+  director->Pause();
+  director->Pause();
+  EXPECT_EQ(director->state(), PlayState::Paused);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause local 25 dt0 paused"})) << "a second pause says nothing";
+  Frames(director, 4);
+  EXPECT_DOUBLE_EQ(director->time(), 0.75) << "a paused director does not advance";
+  director->Resume();
+  director->Resume();
+  EXPECT_EQ(director->state(), PlayState::Playing);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause local 25 dt0 paused", "play@75 local 25"}));
+  Frames(director, 2);  // 1.0: the clip ends as it would without the pause
+  EXPECT_EQ(calls.back(), "pause local 50 dt paused");
+  // Without a graph neither does anything.
+  director->Stop();
+  calls.clear();
+  director->Pause();
+  director->Resume();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(director->HasGraph());
+}
+
 // A behaviour that sends the time back to the clip's start once at its end.
 class TimelineRewinder : public PlayableBehaviour {
  public:

@@ -104,6 +104,12 @@ TEST_F(ManualPanelTest, RowsHeadingsTitlesAndTheStartTopic) {
     const std::string title = row->valueText->text();
     // The fixture reads no table file: a missing title shows its bracketed key.
     EXPECT_EQ(title, "[" + std::string(ManualTypeName(type)) + "]");
+    // The title is the row button's own text: a button that shows no text is drawn with its name.
+    bool buttonSaysTitle = false;
+    for (const lv::engine::ui::Text* text : row->button->gameObject()->GetComponentsInChildren<lv::engine::ui::Text>()) {
+      if (text->IsActive() && !text->text().empty()) buttonSaysTitle = text->text() == title;
+    }
+    EXPECT_TRUE(buttonSaysTitle) << ManualTypeName(type);
     const bool heading = ManualPanel::IsSkip(type);
     EXPECT_EQ(row->valueText->color() == ColorUtils::GetRGBColor(ManualPanel::HeadingColor), heading) << ManualTypeName(type);
     EXPECT_FALSE(heading && row->IsNotiShown()) << "a heading carries no dot: " << ManualTypeName(type);
@@ -127,6 +133,13 @@ TEST_F(ManualPanelTest, UnseenTopicsLoseTheirDotOnceOpenedForGood) {
   EXPECT_FALSE(panel->manualNodes[ManualType::manual001]->IsNotiShown()) << "the start topic is seen once shown";
   EXPECT_FALSE(panel->manualNodes[ManualType::manual002]->IsNotiShown());
   EXPECT_TRUE(panel->manualNodes[ManualType::manual033]->IsNotiShown());
+  {
+    // The dot is something the screen draws: a red picture, not an empty rectangle.
+    auto* dot = panel->manualNodes[ManualType::manual033]->notiPoint->GetComponent<lv::engine::ui::Image>();
+    ASSERT_NE(dot, nullptr) << "an unseen topic's dot has a picture to draw";
+    EXPECT_TRUE(dot->IsActive());
+    EXPECT_EQ(dot->color(), ColorUtils::GetRGBColor(ManualPanel::NotiDotColor));
+  }
   const std::vector<std::string> seenAtStart = Seen();
   EXPECT_NE(std::find(seenAtStart.begin(), seenAtStart.end(), "manual001"), seenAtStart.end());
 

@@ -888,6 +888,13 @@ TEST_F(ConversationCutscene, AFirstLinePlaysItsCutsceneHeldUntilTheAnswerReaches
   ASSERT_TRUE(TickUntilReal([this] { return cutscenes.RunsEnded() == 1; }));
   EXPECT_FALSE(cutscenes.IsPlaying());
   EXPECT_FALSE(cutscenes.ActiveCutsceneAsset()) << "the cutscene is destroyed at its release";
+  // The conversation is given back: its closing line ends it as it would without the cutscene.
+  ASSERT_NE(Panel(), nullptr);
+  ASSERT_TRUE(Answer(0));
+  EXPECT_EQ(Panel(), nullptr) << "the closing line ends the conversation after the cutscene";
+  EXPECT_EQ(DialogManager::Instance().CurrentDialogController(), nullptr);
+  ASSERT_TRUE(WorldLog("qss0001"));
+  EXPECT_EQ(WorldLog("qss0001")->Keys, (std::vector<std::string>{"qss0001_accept02"}));
 }
 
 TEST_F(ConversationCutscene, TheEndOfTheConversationSkipsTheRestOfTheTimeline) {

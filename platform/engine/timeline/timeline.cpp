@@ -110,24 +110,29 @@ void PlayableDirector::Stop() { EndGraph(false); }
 void PlayableDirector::Pause() {
   if (!graph_ || state_ != PlayState::Playing) return;
   state_ = PlayState::Paused;
-  Graph* graph = graph_.get();
-  for (std::size_t i = 0; i < graph->clips.size() && graph_.get() == graph; ++i) {
-    ClipState& clip = graph->clips[i];
-    if (!clip.behaviour || !clip.playing) continue;
-    auto behaviour = clip.behaviour;
-    behaviour->OnBehaviourPause(Playable{this}, FrameData{clip.lastLocal, clip.clip->duration, 0, PlayState::Paused});
-  }
+  NotifyPlayingClips(PlayState::Paused);
 }
 
 void PlayableDirector::Resume() {
   if (!graph_ || state_ != PlayState::Paused) return;
   state_ = PlayState::Playing;
+  NotifyPlayingClips(PlayState::Playing);
+}
+
+// Tells every clip under the play head that the graph paused or resumed. A behaviour may stop the
+// director from its callback: the walk ends when the graph it started on is gone.
+void PlayableDirector::NotifyPlayingClips(PlayState state) {
   Graph* graph = graph_.get();
   for (std::size_t i = 0; i < graph->clips.size() && graph_.get() == graph; ++i) {
     ClipState& clip = graph->clips[i];
     if (!clip.behaviour || !clip.playing) continue;
     auto behaviour = clip.behaviour;
-    behaviour->OnBehaviourPlay(Playable{this}, FrameData{clip.lastLocal, clip.clip->duration, 0, PlayState::Playing});
+    const FrameData info{clip.lastLocal, clip.clip->duration, 0, state};
+    if (state == PlayState::Playing) {
+      behaviour->OnBehaviourPlay(Playable{this}, info);
+    } else {
+      behaviour->OnBehaviourPause(Playable{this}, info);
+    }
   }
 }
 

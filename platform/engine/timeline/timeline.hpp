@@ -221,6 +221,7 @@ class PlayableDirector : public Cloneable<PlayableDirector> {
   void Deliver(const TrackAsset& track, const Marker& marker);
   GameObject* BoundObject(const TrackAsset& track) const;
   void PauseAll();
+  void NotifyPlayingClips(PlayState state);
   void ApplyPending();
 
   std::map<const TrackAsset*, Ref<Object>> bindings_;

@@ -1,5 +1,6 @@
 #include "app/hud/hud_tutorial_maps.hpp"
 
+#include "app/detail/small_buttons.hpp"
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
@@ -22,6 +23,16 @@ lv::engine::GameObject* HudMapNamedChild(lv::engine::GameObject* parent, const c
   return child ? child->gameObject() : nullptr;
 }
 
+// The HUD's first go-to button of the node among its feature buttons. The navigator-button index is
+// filled only when the HUD starts, after its maps are made.
+lv::engine::GameObject* HudMapFeatureButtonOf(const UiMainGame& hud, Node node) {
+  if (!hud.handleNavigatorButton) return nullptr;
+  for (const auto& button : hud.handleNavigatorButton->featureButtons) {
+    if (button && button->GetNode() == node) return button->gameObject();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void AddHudTutorialMaps(UiMainGame& hud) {
@@ -35,7 +46,7 @@ void AddHudTutorialMaps(UiMainGame& hud) {
       {hud.topPanel.Get(), 3, false, P::Bottom},
   };
 
-  lv::engine::GameObject* costume = hud.HandleNavigatorButtons().GetFirstButtonObjectByNode(Node::Costume);
+  lv::engine::GameObject* costume = HudMapFeatureButtonOf(hud, Node::Costume);
   lv::engine::GameObject* roomEditor = HudMapObjectOf(hud.roomEditorUiButton->roomEditorButton);
   auto* guide = root->AddComponent<TutorialGuide>();
   guide->tutorialUiObjectList = {

@@ -50,7 +50,7 @@ void ManualTopicNode::Initialize(ManualType type, std::function<void(ManualType)
   PopupParts::OwnWidget(this, button, "Button");
   PopupParts::OwnWidget(this, notiPoint, "NotiPoint");
   PopupParts::OwnWidget(this, icon, "Icon");
-  PopupParts::OwnWidget(this, valueText, "Value");
+  PopupParts::OwnWidget(this, valueText, "Button/Value");
   const std::string name(ManualTypeName(type));
   if (valueText) {
     valueText->SetText(
@@ -250,13 +250,16 @@ void BuildManualScene(lv::engine::Scene&) {
 
   RectTransform* rowRect = PopupParts::Rect("ManualTopicNode", rootRect, {440, 60});
   auto* row = rowRect->gameObject()->AddComponent<ManualTopicNode>();
-  lv::engine::ui::Text* buttonLabel = nullptr;
-  row->button = PopupParts::PushButton("Button", rowRect, &buttonLabel, {440, 60});
-  // The row's title is its own label over the button.
-  if (buttonLabel != nullptr) buttonLabel->SetText("");
+  row->button = PopupParts::PushButton("Button", rowRect, nullptr, {440, 60});
+  // The selected topic's marker at the row's left, its unseen dot at the right, both beside the title.
   row->icon = PopupParts::Picture("Icon", rowRect, {24, 24});
-  row->valueText = PopupParts::Label("Value", rowRect, {380, 60});
-  GameObject* dot = PopupParts::Rect("NotiPoint", rowRect, {20, 20})->gameObject();
+  PopupParts::Place(static_cast<RectTransform*>(row->icon->transform()), {-200, 0});
+  // The row's title is the button's label: a button without a text of its own would show its name.
+  row->valueText = PopupParts::Label("Value", row->button->transform(), {380, 60});
+  lv::engine::ui::Image* dotImage = PopupParts::Picture("NotiPoint", rowRect, {20, 20});
+  dotImage->SetColor(ColorUtils::GetRGBColor(ManualPanel::NotiDotColor));
+  PopupParts::Place(static_cast<RectTransform*>(dotImage->transform()), {200, 0});
+  GameObject* dot = dotImage->gameObject();
   row->notiPoint = dot->AddComponent<NotiPoint>();
   dot->SetActive(false);
   rowRect->gameObject()->SetActive(false);

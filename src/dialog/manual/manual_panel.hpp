@@ -66,6 +66,8 @@ class ManualPanel : public NavigationScene {
   static constexpr ManualType StartShowType = ManualType::manual001;
   static constexpr const auto& SkipOnClickManualTypes = ManualHeadingTypes;
   static constexpr const char* HeadingColor = "#3898B2";
+  // The unseen dot of a topic's row.
+  static constexpr const char* NotiDotColor = "#E53935";
 
   lv::engine::Ref<lv::engine::ui::Image> manualImage;
   lv::engine::Ref<lv::engine::ui::ScrollRect> scrollRect;

@@ -43,6 +43,8 @@ Task<void> CutSceneLevel::LoadCutsceneSegment(std::string zoneId) {
   timelineSegment->gameObject()->SetActive(true);
   timelineSegment->SetSegmentOwnerId(std::string(AreaConfig::SystemOwnerId));
   timelineSegment->SetZoneId(zoneId);
+  // The cutscene's room is built in its own segment, never in the level's current one.
+  timelineRoomManager.SetOwnSegment(timelineSegment);
   co_await timelineRoomManager.LoadRoomCutscene(zoneId, std::string(AreaConfig::SystemOwnerId),
                                                 AreaConfig::DefaultChannel, std::string());
   if (timelineSegment != nullptr) timelineSegment->TakeRoom(timelineRoomManager);

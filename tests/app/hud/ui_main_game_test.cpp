@@ -11,9 +11,11 @@
 #include "app/hud/ui_confirmation_controller.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
+#include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/hud_fixture.hpp"
 #include "app/hud/side_button_ui.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -135,6 +137,26 @@ TEST_F(UiMainGameTest, OpeningThroughTheNavigatorShowsThePlayerAndASecondOpenCha
   EXPECT_NE(hud->CharacterInfo().usernameText->text(), "Someone else") << "the override waits for the next fill";
   hud->UpdateCharacterInfo();
   EXPECT_EQ(hud->CharacterInfo().usernameText->text(), "Someone else");
+}
+
+TEST_F(UiMainGameTest, TheGuideMapPointsEachStepAtItsHudButton) {
+  auto* guide = hud->gameObject()->GetComponent<TutorialGuide>();
+  ASSERT_NE(guide, nullptr);
+  const struct {
+    const char* step;
+    lv::engine::GameObject* expected;
+  } steps[] = {
+      {"ttrcsg0001", hud->openMenuPanelButton->gameObject()},
+      {"ttrcsg0002", hud->HandleNavigatorButtons().GetFirstButtonObjectByNode(Node::Costume)},
+      {"ttrbdg0001", hud->openMenuPanelButton->gameObject()},
+      {"ttrbdg0002", hud->roomEditorUiButton->roomEditorButton->gameObject()},
+  };
+  for (const auto& row : steps) {
+    const TutorialGuideObject* entry = guide->GetGuideObjectById(row.step);
+    ASSERT_NE(entry, nullptr) << row.step;
+    ASSERT_NE(row.expected, nullptr) << row.step;
+    EXPECT_EQ(entry->uiObject, row.expected) << row.step;
+  }
 }
 
 // A part's rectangle on the screen: left, bottom, right, top.

@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
+#include "room/furniture/base_furniture_object.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "world/level/area_spawner.hpp"
@@ -253,6 +254,30 @@ TEST_F(LevelTest, TheCutsceneLevelBuildsItsOwnSegmentOnceAZone) {
   ASSERT_TRUE(RunUntilCompleted(again));
   EXPECT_TRUE(log.Contains("LoadCutsceneSegment already loaded zone:zone_cutscene01"));
   EXPECT_EQ(cutscene.TimelineSegment(), timeline);
+}
+
+// A cutscene staged in the zone the player stands in builds its room in its own segment: its
+// unload leaves the level's room, its pieces and NPCs, as they were.
+TEST_F(LevelTest, TheCutsceneRoomLeavesTheLevelsRoomAsItIs) {
+  Load("zone_town01", kSystem);
+  Segment* town = level->CurrentSegment();
+  ASSERT_NE(town, nullptr);
+  ASSERT_NE(town->FurnitureContainer(), nullptr);
+  GameObject* piece = GameObject::Create("npc001 of the town", town->FurnitureContainer()->transform());
+  lv::engine::Ref<BaseFurnitureObject> furniture(piece->AddComponent<BaseFurnitureObject>());
+  furniture->UniqueId = "town-piece";
+
+  CutSceneLevel& cutscene = level->AreaCutScene.cutSceneLevel();
+  Task<void> load = level->AreaCutScene.LoadCutsceneSegment("zone_town01");
+  ASSERT_TRUE(RunUntilCompleted(load));
+  Segment* timeline = cutscene.TimelineSegment();
+  ASSERT_NE(timeline, nullptr);
+  ASSERT_NE(timeline, town);
+  EXPECT_EQ(cutscene.TimelineRoomManager().CurrentSegment(), timeline) << "the cutscene's room is in its own segment";
+  cutscene.UnloadCutsceneSegment();
+  Tick();
+  EXPECT_TRUE(furniture) << "the level's pieces outlive the cutscene's room";
+  EXPECT_EQ(level->CurrentSegment(), town);
 }
 
 TEST_F(LevelTest, TheFactoryMakesOneTravelOfEachListedKind) {

@@ -109,7 +109,7 @@ std::string WalletText() {
 }
 
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
-                                     std::int32_t amount, std::chrono::seconds limit) {
+                                     std::int32_t amount, std::chrono::seconds limit, std::string colour) {
   const auto until = std::chrono::steady_clock::now() + limit;
   // A confirmation left open (the store visited from its not-enough-moon popup) is cancelled.
   if (TopNode() == Node::ConfirmShop) {
@@ -152,12 +152,21 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     co_return;
   }
   if (shop->SelectedItemId() != itemId || category.category == ItemCategory::avatar) shop->OnSelectItem(chosen);
+  std::string counted = itemId;
   print("Selected " + itemId + (shop->priceText ? " at " + shop->priceText->text() : std::string()));
+  if (shop->Kind() == ShopType::AppearanceShop || shop->Kind() == ShopType::AppearanceColorShop) {
+    if (!colour.empty() && !shop->SetTriedColor(category.subtype, colour)) print("No colour " + colour + " for " + itemId);
+    const auto tried = shop->TriedItems().find(category.subtype);
+    if (tried != shop->TriedItems().end()) {
+      print("Tried on in the shop: " + tried->second);
+      counted = tried->second;  // the bag holds the part in its colour
+    }
+  }
   if (shop->Kind() == ShopType::AuctionShop) co_await PrintAuctionLine(print, lv::engine::Ref<ShopPanel>(shop), itemId, until);
   shop = Shown<ShopPanel>(Node::Shop);
   if (shop == nullptr) co_return;
   if (auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem())) general->SetAmount(amount);
-  const std::int32_t before = PlayerData::Inventory.GetItemAmount(itemId);
+  const std::int32_t before = PlayerData::Inventory.GetItemAmount(counted);
   // A hair gacha's choice opens the confirmation by itself, when the worn part has a colour.
   const bool draw = shop->Kind() == ShopType::GachaAppearanceShop;
   if (draw) {
@@ -198,11 +207,11 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     print(WalletText());
     co_return;
   }
-  const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemId);
+  const std::int32_t after = PlayerData::Inventory.GetItemAmount(counted);
   if (draw) {
     print("The item shop's draw of " + itemId + " ended");
   } else {
-    print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
+    print(after > before ? "Bought " + std::to_string(after - before) + " " + counted + " in the item shop"
                          : "The item shop's purchase of " + itemId + " was refused");
   }
   if (ShopPanel* open = Shown<ShopPanel>(Node::Shop); open != nullptr && open->showCurrency) {

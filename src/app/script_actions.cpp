@@ -853,8 +853,10 @@ void ScriptActions::Start(const std::string& line) {
       // The item shop's purchase, as a player taps it.
       const std::optional<std::int32_t> parsed = words.size() == 4 ? lv::TryParseInt32(words[3]) : std::optional<std::int32_t>(1);
       std::shared_ptr<Shared> shared = shared_;
+      // A word that is no number is the colour an appearance is tried on in.
+      const std::string colour = words.size() == 4 && !parsed ? words[3] : std::string();
       task_.emplace(BuyInItemShop([shared](const std::string& text) { shared->Print(text); }, words[1], words[2],
-                                  parsed && *parsed > 0 ? *parsed : 1, kLimit));
+                                  parsed && *parsed > 0 ? *parsed : 1, kLimit, colour));
       kind_ = Kind::Task;
     } else if (verb == "tarot" && words.size() <= 2) {
       // The daily tarot's draw, as a player taps a card.

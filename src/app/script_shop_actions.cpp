@@ -22,7 +22,9 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
+#include "store/auction/auction_shop.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "store/show_currency.hpp"
@@ -72,6 +74,32 @@ lv::engine::Task<std::optional<std::string>> ConfirmOpenedPurchase(std::function
   co_return order;
 }
 
+// An auction's line once the shop has read its sales: "Auction ITEM: PRICE now, N pieces
+// remaining, limited L/M, ends in TIME", each part as the shop panel shows it.
+lv::engine::Task<void> PrintAuctionLine(std::function<void(const std::string&)> print, lv::engine::Ref<ShopPanel> shop,
+                                        std::string itemId, std::chrono::steady_clock::time_point until) {
+  auto text = [](const lv::engine::Ref<lv::engine::ui::Text>& widget) {
+    return widget.Get() != nullptr ? widget->text() : std::string();
+  };
+  while (shop.Get() != nullptr && text(shop->shopStatus.statusText).empty()) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The auction's sales of " + itemId + " were not read");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (shop.Get() == nullptr) co_return;
+  std::string remain = text(shop->auctionRemainText);
+  for (const UsableItemButtonDataPtr& cell : shop->ShownItems()) {
+    const auto* auction = dynamic_cast<const Auction::AuctionItemButtonData*>(cell.get());
+    if (remain.empty() && auction != nullptr && auction->ItemId == itemId && auction->CurrentShowRemaining >= 0) {
+      remain = Auction::RemainingText(auction->CurrentShowRemaining);
+    }
+  }
+  print("Auction " + itemId + ": " + text(shop->priceText) + " now, " + remain + ", " + text(shop->shopStatus.statusText) +
+        ", ends in " + text(shop->shopStatus.timeText));
+}
+
 }  // namespace
 
 std::string WalletText() {
@@ -81,8 +109,13 @@ std::string WalletText() {
 }
 
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
-                                     std::int32_t amount, std::chrono::seconds limit) {
+                                     std::int32_t amount, std::chrono::seconds limit, std::string colour) {
   const auto until = std::chrono::steady_clock::now() + limit;
+  // A confirmation left open (the store visited from its not-enough-moon popup) is cancelled.
+  if (TopNode() == Node::ConfirmShop) {
+    if (ConfirmShop* left = Shown<ConfirmShop>(Node::ConfirmShop)) left->TriggerOnClose();
+    for (int frame = 0; frame < 30 && TopNode() == Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+  }
   // The shop opens as an NPC's shop row opens it.
   if (TopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
     SceneNavigator* navigator = SceneNavigator::Instance();
@@ -119,9 +152,21 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     co_return;
   }
   if (shop->SelectedItemId() != itemId || category.category == ItemCategory::avatar) shop->OnSelectItem(chosen);
+  std::string counted = itemId;
   print("Selected " + itemId + (shop->priceText ? " at " + shop->priceText->text() : std::string()));
+  if (shop->Kind() == ShopType::AppearanceShop || shop->Kind() == ShopType::AppearanceColorShop) {
+    if (!colour.empty() && !shop->SetTriedColor(category.subtype, colour)) print("No colour " + colour + " for " + itemId);
+    const auto tried = shop->TriedItems().find(category.subtype);
+    if (tried != shop->TriedItems().end()) {
+      print("Tried on in the shop: " + tried->second);
+      counted = tried->second;  // the bag holds the part in its colour
+    }
+  }
+  if (shop->Kind() == ShopType::AuctionShop) co_await PrintAuctionLine(print, lv::engine::Ref<ShopPanel>(shop), itemId, until);
+  shop = Shown<ShopPanel>(Node::Shop);
+  if (shop == nullptr) co_return;
   if (auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem())) general->SetAmount(amount);
-  const std::int32_t before = PlayerData::Inventory.GetItemAmount(itemId);
+  const std::int32_t before = PlayerData::Inventory.GetItemAmount(counted);
   // A hair gacha's choice opens the confirmation by itself, when the worn part has a colour.
   const bool draw = shop->Kind() == ShopType::GachaAppearanceShop;
   if (draw) {
@@ -154,12 +199,25 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     }
     co_await lv::engine::NextFrame();
   }
-  const std::int32_t after = PlayerData::Inventory.GetItemAmount(itemId);
+  // A wallet short of moon offers the store: its confirmation opens the store over the shop.
+  if (TopNode() == Node::InAppPurchaseStore) {
+    InAppPurchaseStore* store = Shown<InAppPurchaseStore>(Node::InAppPurchaseStore);
+    print("The store opened on " + (store != nullptr ? store->CurrentPanel().ToString() : std::string("nothing")) +
+          " over the item shop");
+    print(WalletText());
+    co_return;
+  }
+  const std::int32_t after = PlayerData::Inventory.GetItemAmount(counted);
   if (draw) {
     print("The item shop's draw of " + itemId + " ended");
   } else {
-    print(after > before ? "Bought " + std::to_string(after - before) + " " + itemId + " in the item shop"
+    print(after > before ? "Bought " + std::to_string(after - before) + " " + counted + " in the item shop"
                          : "The item shop's purchase of " + itemId + " was refused");
+  }
+  if (ShopPanel* open = Shown<ShopPanel>(Node::Shop); open != nullptr && open->showCurrency) {
+    const Store::ShowCurrency& bar = *open->showCurrency;
+    print("Item shop bar: mint " + (bar.mintText ? bar.mintText->text() : std::string()) + ", moon " +
+          (bar.moonText ? bar.moonText->text() : std::string()));
   }
   print(WalletText());
   // The player leaves the shop.

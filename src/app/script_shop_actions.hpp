@@ -17,8 +17,9 @@ namespace Lumaville {
 // The wallet's line the answer script prints: "Wallet: mint N, moon M".
 std::string WalletText();
 
+// An appearance shop's part is tried on in `colour` when one is given.
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
-                                     std::int32_t amount, std::chrono::seconds limit);
+                                     std::int32_t amount, std::chrono::seconds limit, std::string colour = {});
 
 // "tarot [CARD]": the daily tarot opened, its deal awaited, card CARD (from 1, the first without it)
 // tapped and the reading awaited; prints the card, its reading and the skill it started, then

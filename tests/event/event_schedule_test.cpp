@@ -13,6 +13,7 @@
 #include "event/schedule/event_conditions.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
+#include "work/effect_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -26,7 +27,11 @@ lv::DateTimeOffset Th(int day, int hour, int minute = 0, int second = 0) {
 
 class EventScheduleTest : public ::testing::Test {
  protected:
-  EventScheduleTest() { TimeUtils::SetServerTime(Th(15, 12)); }
+  EventScheduleTest() {
+    TimeUtils::SetServerTime(Th(15, 12));
+    // The gates read the player's running effects: none left by an earlier test.
+    EffectManager::Instance().ResetForTests();
+  }
   void TearDown() override {
     TimeUtils::ResetForTests();
     PlayerStateHooks::ResetForTests();

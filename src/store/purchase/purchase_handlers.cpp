@@ -522,9 +522,11 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyI
   }
   std::shared_ptr<RewardSetData> rewardSet = answer.rewardSet;
   PlayerData::UpdatePlayerInfoData(std::move(answer.playerInfo), rewardSet);
+  // The draw's price and a currency won reach the wallet; a currency's notice names its amount.
+  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet);
   co_await ReskinMainPlayer();
   const std::string won = answer.rewardItemId;
-  NavigatorState::ShowNotificationReward(LocalizationSystem::GetItemName(won), nullptr);
+  if (!lv::TryParseEnum<CurrencyType>(won)) NavigatorState::ShowNotificationReward(LocalizationSystem::GetItemName(won), nullptr);
   if (GachaCost != nullptr) {
     FirebaseAnalyticsManager::LogEventGacha(request_.boxId, request_.useTicket, Wallet::CurrencyName(GachaCost->CurrencyType),
                                             GachaCost->Cost);

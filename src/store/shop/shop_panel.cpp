@@ -11,7 +11,10 @@
 #include "core/time_utils.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item/item_function.hpp"
+#include "data/game_database.hpp"
+#include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
+#include "data/player_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
@@ -26,6 +29,7 @@
 #include "player/player_data.hpp"
 #include "store/auction/auction_shop.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/purchase/base_purchase.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop_extension.hpp"
 #include "store/show_currency.hpp"
@@ -390,14 +394,14 @@ void ShopPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
     // A tap tries the item on, a second tap takes it off.
     const ItemSubtype subtype = data->CategoryData->subtype;
     auto worn = tried_.find(subtype);
-    if (worn != tried_.end() && worn->second == data->ItemId) {
+    if (worn != tried_.end() && ItemUtils::ItemIdToMasterId(worn->second) == ItemUtils::ItemIdToMasterId(data->ItemId)) {
       tried_.erase(worn);
       selectedItemId_.clear();
       UpdateBuyButton(buyItem_->SetDeselected(data));
       if (auto* owned = showOwnCount.Get()) owned->Clear();
       return;
     }
-    tried_[subtype] = data->ItemId;
+    tried_[subtype] = ShopExtension::IsAppearance(shopType_) ? ColouredLook(data->ItemId, subtype) : data->ItemId;
   }
   selectedItemId_ = data->ItemId;
   if (auto* name = itemNameText.Get()) name->SetText(LocalizationSystem::GetItemName(data->ItemId));
@@ -459,6 +463,50 @@ lv::engine::Task<void> ShopPanel::ShowAuctionCounts(lv::engine::Ref<ShopPanel> s
   const std::int32_t limit = item->auctionRawData.LimitCount;
   const std::string limited = LocalizationSystem::GetText("limited");
   panel->shopStatus.SetStatusText(lv::Format("{0} {1}/{2}", limited, limit - bought, limit));
+}
+
+std::vector<std::string> ShopPanel::PaletteOf(const std::string& itemId, ItemSubtype subtype) {
+  std::vector<std::string> codes;
+  const std::shared_ptr<const RawItemData> raw =
+      GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(ItemUtils::ConvertToNewItemId(itemId));
+  const std::string palette = raw != nullptr ? raw->masterItem.ItemFunction().GetValue(0) : std::string();
+  const auto* entries = GameDatabase::Instance().PlayerDataContainer().GetColorPalettetDatasByItemType(palette, ItemType::appearance);
+  if (entries == nullptr) return codes;
+  for (const auto& entry : *entries) {
+    if (entry != nullptr && entry->subtype == subtype && !entry->code.empty() &&
+        std::find(codes.begin(), codes.end(), entry->code) == codes.end()) {
+      codes.push_back(entry->code);
+    }
+  }
+  return codes;
+}
+
+std::string ShopPanel::ColouredLook(const std::string& itemId, ItemSubtype subtype) const {
+  const std::string own = ColorOfKey(itemId);
+  if (!own.empty()) return itemId;
+  const std::vector<std::string> palette = PaletteOf(itemId, subtype);
+  if (palette.empty()) return itemId;  // a part that comes in no colour
+  // The colour of the part worn now when the palette has it, else the palette's first.
+  std::string colour = palette.front();
+  if (PlayerData::AvatarData) {
+    if (const std::string* worn = PlayerData::AvatarData->appearances.Find(subtype)) {
+      const std::string wornColour = ColorOfKey(*worn);
+      if (std::find(palette.begin(), palette.end(), wornColour) != palette.end()) colour = wornColour;
+    }
+  }
+  return ItemUtils::ConvertToNewItemId(itemId, colour);
+}
+
+bool ShopPanel::SetTriedColor(ItemSubtype subtype, const std::string& colorCode) {
+  const auto tried = tried_.find(subtype);
+  if (tried == tried_.end()) return false;
+  const std::vector<std::string> palette = PaletteOf(tried->second, subtype);
+  if (std::find(palette.begin(), palette.end(), colorCode) == palette.end()) {
+    lv::engine::Debug::LogWarning("The colour " + colorCode + " is not in the palette of " + tried->second);
+    return false;
+  }
+  tried->second = ItemUtils::ConvertToNewItemId(tried->second, colorCode);
+  return true;
 }
 
 BuyAvatarItem::Tried ShopPanel::GetCurrentNewEquip() const {

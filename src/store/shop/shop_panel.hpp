@@ -195,6 +195,12 @@ class ShopPanel : public ShowItemNode {
   // The parts shown by subtype: the tries, and in the hair gacha shop the player's own part of the
   // subtype shown in the grid when none is tried.
   BuyAvatarItem::Tried GetCurrentNewEquip() const;
+  // The appearance shops try a part on in a colour: one it names, else the colour of the part of
+  // that subtype worn now, else its palette's first. The palette's colours of a part (its subtype's
+  // entries, in order; none for a part without colours) and the tried part of a subtype recoloured
+  // (false without a try of it or for a colour its palette lacks).
+  static std::vector<std::string> PaletteOf(const std::string& itemId, ItemSubtype subtype);
+  bool SetTriedColor(ItemSubtype subtype, const std::string& colorCode);
 
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
@@ -209,6 +215,7 @@ class ShopPanel : public ShowItemNode {
   static lv::engine::Task<void> RunAuctionBuy(lv::engine::Ref<ShopPanel> self, BuyAuctionItem* buyer,
                                               lv::core::LifetimeToken alive, std::function<void()> open);
   void UpdateBuyButton(bool visible);
+  std::string ColouredLook(const std::string& itemId, ItemSubtype subtype) const;
 
   std::string shopId_;
   ShopType shopType_ = ShopType::None;

@@ -12,7 +12,9 @@
 #include <boost/json.hpp>
 
 #include "core/time_utils.hpp"
+#include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -289,6 +291,125 @@ TEST_F(ItemShopTest, TheHairGachaOpensTheConfirmationInTheWornColourAndNothingWi
       {"ahb20100", DetailImageType::gachaHairGirlB2}, {"ahr20100", DetailImageType::gachaHairGirlF2},
       {"ahr10001", DetailImageType::Unknown},         {"", DetailImageType::Unknown}};
   for (const auto& [id, picture] : pictures) EXPECT_EQ(BuyHairGacha::GetDetailImageTypeByGachaItemId(id), picture) << id;
+}
+
+TEST_F(ItemShopTest, AnAppearanceShopTriesAPartOnInAPaletteColourAndBuysItInThatColour) {
+  const auto keptAvatar = PlayerData::AvatarData;
+  const auto keptInfo = PlayerData::PlayerInfo.AvatarData;
+  const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10001__")->CategoryData();
+  const std::vector<std::string> palette = ShopPanel::PaletteOf("ahr10001__", ItemSubtype::hair);
+  ASSERT_GE(palette.size(), 3u);
+  ASSERT_NE(std::find(palette.begin(), palette.end(), "5585e5"), palette.end());
+  struct Case {
+    const char* worn;   // the player's own hair
+    std::string tried;  // the part tried on at the first tap
+  };
+  const std::vector<Case> cases = {
+      {"ahr20001_5585e5_", "ahr10001_5585e5_"},                // the worn colour
+      {"ahr10001__", "ahr10001_" + palette.front() + "_"},     // no colour worn: the palette's first
+      {"ahr10001_ab12cd_", "ahr10001_" + palette.front() + "_"},  // a colour the palette lacks
+  };
+  auto open = [&](const char* worn) {
+    auto avatar = std::make_shared<AvatarData>();
+    avatar->info.gender = Gender::male;
+    avatar->appearances.Set(ItemSubtype::hair, worn);
+    PlayerData::AvatarData = avatar;
+    PlayerData::PlayerInfo.AvatarData = avatar;
+    ShopPanel* shop = OpenShop("shop_app_00001");
+    if (shop == nullptr) return std::pair<ShopPanel*, UsableItemButtonDataPtr>{nullptr, nullptr};
+    shop->ShowItemBySubtype(hair, false);
+    UsableItemButtonDataPtr cell;
+    for (const auto& item : shop->ShownItems()) {
+      if (item != nullptr && item->ItemId == "ahr10001__") cell = item;
+    }
+    return std::pair<ShopPanel*, UsableItemButtonDataPtr>{shop, cell};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.worn);
+    auto [shop, cell] = open(c.worn);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(cell, nullptr);
+    shop->OnSelectItem(cell);
+    ASSERT_EQ(shop->TriedItems().count(ItemSubtype::hair), 1u);
+    EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), c.tried);
+    shop->OnSelectItem(cell);
+    EXPECT_TRUE(shop->TriedItems().empty()) << "the same part in its colour tapped again comes off";
+    shop->OnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
+  }
+
+  // A colour of the palette recolours the try; another is refused and changes nothing. The
+  // purchase asks for the part in that colour, which the bag then holds.
+  SetMint(1000);
+  auto [shop, cell] = open("ahr10001__");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_FALSE(shop->SetTriedColor(ItemSubtype::hair, "e2991a")) << "nothing tried on yet";
+  shop->OnSelectItem(cell);
+  EXPECT_FALSE(shop->SetTriedColor(ItemSubtype::hair, "ab12cd"));
+  EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), "ahr10001_" + palette.front() + "_");
+  ASSERT_TRUE(shop->SetTriedColor(ItemSubtype::hair, "5585e5"));
+  EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), "ahr10001_5585e5_");
+  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->Data().ShopItemIdDict, (PurchaseItemData::ItemCounts{{"ahr10001_5585e5_", 1}}));
+  ASSERT_TRUE(confirm->priceText);
+  EXPECT_FALSE(confirm->priceText->text().empty()) << "the part's price is shown";
+  confirm->OnConfirm();
+  ASSERT_TRUE(TickUntilReal([] { return PlayerData::Inventory.GetItemAmount("ahr10001_5585e5_") == 1; }));
+  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01), 1000 - 120);
+  PlayerData::AvatarData = keptAvatar;
+  PlayerData::PlayerInfo.AvatarData = keptInfo;
+}
+
+TEST_F(ItemShopTest, AHairGachaDrawLeavesTheClientsWalletAsTheWorldsWhateverItWins) {
+  const auto keptAvatar = PlayerData::AvatarData;
+  const auto keptInfo = PlayerData::PlayerInfo.AvatarData;
+  {
+    Server::PlayerRecords records(server);
+    json::object wallet = records.Wallet(session.UserId);
+    wallet["currency01"] = 500;
+    wallet["currency02"] = 100;
+    records.WriteWallet(session.UserId, wallet);
+    auto data = std::make_shared<WalletData>();
+    (*data)[CurrencyType::currency01] = 500;
+    (*data)[CurrencyType::currency02] = 100;
+    PlayerHub::Wallet().UpdateWallet(data);
+  }
+  const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10049__")->CategoryData();
+  // Each draw wins a cut or mint at random; two hair colours give two draws a cut could come in.
+  for (const char* worn : {"ahr10001_5585e5_", "ahr10001_e2991a_"}) {
+    SCOPED_TRACE(worn);
+    auto avatar = std::make_shared<AvatarData>();
+    avatar->info.gender = Gender::male;
+    avatar->appearances.Set(ItemSubtype::hair, worn);
+    PlayerData::AvatarData = avatar;
+    PlayerData::PlayerInfo.AvatarData = avatar;
+    ShopPanel* shop = OpenShop("shop_app_gacha_01");
+    ASSERT_NE(shop, nullptr);
+    shop->ShowItemBySubtype(hair, false);
+    UsableItemButtonDataPtr draw;
+    for (const auto& item : shop->ShownItems()) {
+      if (item != nullptr && item->ItemId == "ahr10049__") draw = item;
+    }
+    ASSERT_NE(draw, nullptr);
+    shop->OnSelectItem(draw);
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+    ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+    ASSERT_NE(confirm, nullptr);
+    confirm->OnConfirm();
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+    const json::object wallet = Server::PlayerRecords(server).Wallet(session.UserId);
+    EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02), Server::IntMember(wallet, "currency02"));
+    EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01), Server::IntMember(wallet, "currency01"));
+    shop->OnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
+  }
+  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02), 100 - 2 * 15);
+  PlayerData::AvatarData = keptAvatar;
+  PlayerData::PlayerInfo.AvatarData = keptInfo;
 }
 
 TEST_F(ItemShopTest, TheSaleCountdownRunsToTheRowsEndAndStops) {

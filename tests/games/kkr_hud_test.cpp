@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
+#include "localization/localization_system.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
@@ -261,6 +262,168 @@ TEST_F(KKRHudTest, TheCipherWheelsWrapARepeatedDigitFailsHereAndTheWorldsAnswerC
   game.OnServerPush(642, "null");
   hud->Follow(game);
   EXPECT_FALSE(cipher->IsOpen());
+}
+
+TEST_F(KKRHudTest, AStatusBoxShowsItsSecondsAndFillALastingOneIsFullAndAnIdWithoutBoxChangesNothing) {
+  KKRStatusBox* search = panel->increaseSearchDisplay.Get();
+  ASSERT_NE(search, nullptr);
+  struct Case {
+    float left, total;
+    bool shown;
+    const char* text;
+    float fill;
+  };
+  for (const Case& c : {Case{12.6f, 20, true, "13", 0.63f}, Case{0.4f, 20, true, "0", 0.02f},
+                        Case{KKRStatusBox::kLasting, 0, true, "", 1}, Case{0, 20, false, nullptr, 0},
+                        Case{-1, 20, false, nullptr, 0}}) {
+    panel->UpdateStatusDisplay("PotionSearchSpeed", c.left, c.total);
+    EXPECT_EQ(search->gameObject()->activeSelf(), c.shown) << c.left;
+    if (!c.text) continue;
+    EXPECT_EQ(search->durationText->text(), c.text) << c.left;
+    EXPECT_NEAR(search->imageTimerfill->fillAmount(), c.fill, 1e-4f) << c.left;
+  }
+  // Freeze, Charm and VisionBlind have no box.
+  for (const char* id : {"Freeze", "Charm", "VisionBlind", ""}) panel->UpdateStatusDisplay(id, 5, 5);
+  for (const auto* box : {&panel->increaseMoveSpeedDisplay, &panel->reduceMoveSpeedDisplay, &panel->frozenAuraDisplay,
+                          &panel->babyGhostTouchDisplay, &panel->reducePotionDisplay}) {
+    EXPECT_FALSE((*box)->gameObject()->activeSelf());
+  }
+  // Showing the panel hides every box but the baby ghost's touch.
+  panel->UpdateStatusDisplay("BabyGhostTouch", 4, 5);
+  panel->UpdateStatusDisplay("FrozenAura", KKRStatusBox::kLasting, KKRStatusBox::kLasting);
+  panel->Active(true);
+  EXPECT_TRUE(panel->babyGhostTouchDisplay->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->frozenAuraDisplay->gameObject()->activeSelf());
+}
+
+TEST_F(KKRHudTest, TheLocalPlayersSpeedPotionShowsItsBoxForTwentySecondsAndAnotherPlayersShowsNone) {
+  Play();
+  game.OnServerPush(681, R"({"totemItems":[],"pieceOfRelationshipItem":""})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item017","decorateId":"r1_f1"})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item016","decorateId":"r1_f2"})");
+  game.OnServerPush(634, R"({"playerId":"you","itemId":"item016"})");
+  hud->Follow(game);
+  EXPECT_FALSE(panel->increaseMoveSpeedDisplay->gameObject()->activeSelf());
+  game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
+  game.UpdateStatuses(5);
+  hud->Follow(game);
+  EXPECT_TRUE(panel->increaseSearchDisplay->gameObject()->activeSelf());
+  EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "15");
+  // A second potion starts the 20 s again.
+  game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
+  game.UpdateStatuses(1);
+  hud->Follow(game);
+  EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "19");
+  game.UpdateStatuses(19.5f);
+  hud->Follow(game);
+  EXPECT_FALSE(panel->increaseSearchDisplay->gameObject()->activeSelf());
+  game.UpdateStatuses(1);
+  EXPECT_TRUE(game.LocalStatuses().empty());
+}
+
+TEST_F(KKRHudTest, TheLogPinsTheNewestCountdownLineReturnsLinesAtTheirEndAndClearsAllAtOnce) {
+  AnnounceMessagePanel* log = hud->announceMessagePanel();
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->IdleCount(), 2u);
+  log->CreateMessageElement("a", 3);
+  log->CreateMessageElement("T 60", 1, SortOption::First);
+  log->CreateMessageElement("b", 3);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 60", "a", "b"}));
+  Ticks(40);  // 0.67 s
+  log->CreateMessageElement("T 59", 1, SortOption::First);
+  // The older countdown line loses its pin and stays as an ordinary line until its second is over.
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 59", "T 60", "a", "b"}));
+  EXPECT_EQ(log->messageElementAtFirst->messageDispaly->text(), "T 59");
+  log->CreateMessageElement("c", 3);
+  EXPECT_EQ(log->ShownTexts().front(), "T 59");
+  Ticks(30);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 59", "a", "b", "c"}));
+  Ticks(40);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(log->messageElementAtFirst.Get(), nullptr);
+  for (const char* line : {"d", "e"}) log->CreateMessageElement(line, 3);
+  ASSERT_EQ(log->ShownTexts().size(), 5u);
+  const std::size_t idle = log->IdleCount();
+  log->Clearlogs();
+  EXPECT_TRUE(log->ShownTexts().empty());
+  EXPECT_EQ(log->IdleCount(), idle + 5);
+  // The lines come back from the idle ones, not made anew.
+  const std::size_t children = log->container->childCount();
+  log->CreateMessageElement("f", 3);
+  EXPECT_EQ(log->container->childCount(), children);
+}
+
+TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnderTheLocalName) {
+  std::vector<std::string> peers;
+  game.SetPeerSender([&peers](std::int64_t code, std::optional<std::string> payload) {
+    peers.push_back(std::to_string(code) + " " + payload.value_or("null"));
+  });
+  Play();
+  game.OnServerPush(672, R"({"playerId":"you","itemId":"item011","decorateId":"r1_f1"})");
+  hud->Follow(game);
+  const std::vector<std::string> shown = hud->announceMessagePanel()->ShownTexts();
+  ASSERT_FALSE(shown.empty());
+  // The finder's name in the text, the item's icon after three spaces.
+  const std::string found = shown.back();
+  EXPECT_NE(found.find("Bruno"), std::string::npos) << found;
+  EXPECT_NE(found.find(R"(   <sprite name="item011">)"), std::string::npos) << found;
+
+  QuickChatPanel* wheel = hud->chatWeelPanel();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(hud->chatWeelButton()->openButton->Click());
+  EXPECT_TRUE(wheel->IsOpen());
+  EXPECT_EQ(hud->ShownScreen(), "QuickChat");
+  ASSERT_FALSE(wheel->messageElementBox.empty());
+  QuickChatElementBox* phrase = wheel->messageElementBox[1].Get();
+  EXPECT_EQ(phrase->messageText->text(), LocalizationSystem::GetKKRQuickChat(phrase->id));
+  ASSERT_TRUE(phrase->selectButton->Click());
+  EXPECT_FALSE(wheel->IsOpen());
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].rfind("108 ", 0), 0u) << peers[0];
+  EXPECT_NE(peers[0].find(R"("messageId":")" + phrase->id + "\""), std::string::npos) << peers[0];
+  hud->Follow(game);
+  EXPECT_EQ(hud->announceMessagePanel()->ShownTexts().back(), "Albina : " + LocalizationSystem::GetKKRQuickChat(phrase->id));
+
+  // Back in the lobby the log is empty.
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(hud->announceMessagePanel()->ShownTexts().empty());
+}
+
+TEST_F(KKRHudTest, TheWorldChatHidesTheWheelAndNarrowsTheStatusAreaInPlayAndClosingItRestoresThePlay) {
+  Play();
+  EXPECT_EQ(hud->ShownScreen(), "Play");
+  hud->chatWeelButton()->openButton->Click();
+  hud->UnfocusMode(true);
+  EXPECT_FALSE(hud->chatWeelPanel()->IsOpen());
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+  EXPECT_FLOAT_EQ(panel->rootEffectRectTransform->anchorMax().x, 0.5f);
+  hud->FocusMode();
+  EXPECT_TRUE(panel->gameplayDisplay->activeSelf());
+  EXPECT_FLOAT_EQ(panel->rootEffectRectTransform->anchorMax().x, 1);
+  // The wheel is not opened again.
+  EXPECT_FALSE(hud->chatWeelPanel()->IsOpen());
+  // In the lobby the gameplay group stays as it is.
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  hud->UnfocusMode(true);
+  hud->FocusMode();
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Lobby");
+}
+
+TEST_F(KKRHudTest, TheSmallAlertShowsItsTextHidesAnEmptyOneAndClosesByItsButton) {
+  KKRUiAlertPopup* alert = hud->alertPopup();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_FALSE(alert->IsShowing());
+  alert->ShowAlertPopup("Wrong");
+  EXPECT_TRUE(alert->IsShowing());
+  EXPECT_EQ(alert->popupText->text(), "Wrong");
+  EXPECT_TRUE(alert->popupText->gameObject()->activeSelf());
+  ASSERT_TRUE(alert->closePopupBtn->Click());
+  EXPECT_FALSE(alert->IsShowing());
+  alert->ShowAlertPopup("");
+  EXPECT_FALSE(alert->popupText->gameObject()->activeSelf());
 }
 
 class KKREndScreensTest : public KKRHudTest {

@@ -9,6 +9,7 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
@@ -61,6 +62,9 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  hud->voiceChatPanel = root->voice.Get();
+  // The panels on a canvas of their own over the town's HUD.
+  ArcadeSceneView::ShowPanels(hud->gameObject());
   // The zones and the room templates' addresses from the house description.
   KKRHouse house;
   if (!house.Load()) return;
@@ -188,12 +192,21 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
+  GameManager.UpdateStatuses(lv::engine::Time::DeltaTime());
   if (UIManager) UIManager->Follow(GameManager);
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;
     GameManager.OnSecond();
   }
+}
+
+void KKRGameRoot::OnOpenWorldChat() {
+  if (UIManager) UIManager->UnfocusMode(true);
+}
+
+void KKRGameRoot::OnCloseWorldChat() {
+  if (UIManager) UIManager->FocusMode();
 }
 
 void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response, const std::string& targetUserId) {

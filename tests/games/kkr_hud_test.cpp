@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/extensions.hpp"
+#include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -32,6 +33,8 @@ class KKRHudTest : public lv::test::EngineFixture {
     // The HUD's sounds read the player's sound settings.
     saveStore.emplace(dataDir.Path());
     KKRMainGamePanel::RegisterTemplates();
+    // The cards' tier colours.
+    ItemUtils::InitValues();
     lv::engine::GameObject* scene = lv::engine::GameObject::Create("VuduvAdido");
     hud = VuduvAdidoUIManager::Build(scene->transform());
     hud->Initialize();
@@ -532,4 +535,39 @@ TEST_F(KKREndScreensTest, ADefeatShowsTheFailBannerAndRefusesAPick) {
 }
 
 }  // namespace
+TEST_F(KKREndScreensTest, ACardTakesItsTiersColoursFaceDownTheEmptyOnesAndRankSTellsTheWorldOnlyAtTheHardestLevel) {
+  std::vector<std::string> notices;
+  rewards->sendRankSNotice = [&notices](const std::string& name) { notices.push_back(name); };
+  End("4");
+  RewardSlot* card = rewards->localPlayerReward->rewardSlot[0].Get();
+  const auto empty = ItemUtils::GetNonItemColor();
+  EXPECT_EQ(card->frameTierImage->color(), empty.first);
+  EXPECT_EQ(card->tierImage->color(), empty.second);
+  KKRReward reward;
+  reward.itemId = "itemT";
+  reward.tier = 3;
+  card->SetRewardDisplay(reward);
+  EXPECT_EQ(card->frameTierImage->color(), ItemUtils::GetItemTierColor(3).first);
+  EXPECT_EQ(card->tierImage->color(), ItemUtils::GetItemTierColor(3).second);
+  card->SetDefault(true);
+  EXPECT_EQ(card->tierImage->color(), empty.second);
+
+  struct Case {
+    const char* rank;
+    std::int32_t difficulty;
+    std::size_t notices;
+  };
+  for (const Case& c : {Case{"s", 5, 0}, Case{"a", 6, 0}, Case{"s", 6, 1}}) {
+    notices.clear();
+    game.difficulty = c.difficulty;
+    game.OnServerPush(677, std::string(R"({"rank":")") + c.rank + R"(","isThankyou":false,"isHoly":false,"playLogs":{}})");
+    hud->Follow(game);
+    hud->Follow(game);
+    ASSERT_EQ(notices.size(), c.notices) << c.rank << " " << c.difficulty;
+    if (c.notices > 0) {
+      EXPECT_EQ(notices[0], "Albina");
+    }
+  }
+}
+
 }  // namespace Lumaville::test

@@ -9,6 +9,7 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
@@ -63,6 +64,16 @@ void BuildScene() {
   };
   root->UIManager = hud;
   hud->voiceChatPanel = root->voice.Get();
+  hud->rewardBoardPanel()->sendRankSNotice = [](const std::string& playerName) {
+    MainGameChatManager* chat = MainGameChatManager::Current();
+    if (chat == nullptr) {
+      Debug::LogWarning("No world chat to tell the rank s result in");
+      return;
+    }
+    chat->NoticeMessage().SendNoticeMessage(
+        NoticeType::KkrSSS, {LogMessageArgs(boost::json::string(playerName), LogMessageType::Default),
+                             LogMessageArgs(boost::json::string("KKR_Game_Title"), LogMessageType::Minigame)});
+  };
   // The panels on a canvas of their own over the town's HUD.
   ArcadeSceneView::ShowPanels(hud->gameObject());
   // The zones and the room templates' addresses from the house description.

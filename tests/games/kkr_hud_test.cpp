@@ -4,6 +4,7 @@
 // players, the generator out, the lit flame towers, the slots gone in the lobby).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "localization/localization_system.hpp"
@@ -23,6 +25,7 @@
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -413,6 +416,34 @@ TEST_F(KKRHudTest, TheWorldChatHidesTheWheelAndNarrowsTheStatusAreaInPlayAndClos
   hud->FocusMode();
   EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
   EXPECT_EQ(hud->ShownScreen(), "Lobby");
+}
+
+TEST_F(KKRHudTest, PressingASlotTurnsTheCameraToThatPlayerAndTheFollowedOnesSlotChangesNothing) {
+  std::map<std::string, PlayerCharacter*> characters;
+  for (const char* id : {"me", "you"}) {
+    auto* character = lv::engine::GameObject::Create(std::string("Character ") + id)->AddComponent<PlayerCharacter>();
+    character->UserId = id;
+    characters[id] = character;
+  }
+  auto* camera = lv::engine::GameObject::Create("Camera")->AddComponent<PartyGameCameraControl>();
+  hud->cameraControl = camera;
+  int asked = 0;
+  hud->characterOf = [&](const std::string& id) -> PlayerCharacter* {
+    ++asked;
+    return characters.contains(id) ? characters[id] : nullptr;
+  };
+  camera->SetFollowTarget(characters["me"]);
+  Play();
+  ASSERT_TRUE(Slot("me")->selectButton->Click());
+  EXPECT_EQ(asked, 0);
+  ASSERT_TRUE(Slot("you")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("you"));
+  ASSERT_TRUE(Slot("me")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("me"));
+  EXPECT_EQ(asked, 2);
+  // A player without a character leaves the camera where it is.
+  ASSERT_TRUE(Slot("zed")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("me"));
 }
 
 TEST_F(KKRHudTest, TheSmallAlertShowsItsTextHidesAnEmptyOneAndClosesByItsButton) {

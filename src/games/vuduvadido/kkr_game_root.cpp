@@ -11,6 +11,7 @@
 #include "engine/debug.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
@@ -64,6 +65,11 @@ void BuildScene() {
   };
   root->UIManager = hud;
   hud->voiceChatPanel = root->voice.Get();
+  hud->cameraControl = object->AddComponent<PartyGameCameraControl>();
+  hud->characterOf = [self](const std::string& userId) -> PlayerCharacter* {
+    KKRGameRoot* running = self.Get();
+    return running != nullptr && running->CharacterManager ? running->CharacterManager->GetPlayerCharacter(userId) : nullptr;
+  };
   hud->rewardBoardPanel()->sendRankSNotice = [](const std::string& playerName) {
     MainGameChatManager* chat = MainGameChatManager::Current();
     if (chat == nullptr) {
@@ -131,6 +137,7 @@ void KKRGameRoot::PrepareHud() {
   if (CharacterManager) {
     if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
       panel->SetCharacterControl(dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control()));
+      if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) camera->SetFollowTarget(local);
     }
   }
   // A saved edit of the room's settings shows its ghost and difficulty at once.

@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "localization/localization_system.hpp"
@@ -701,9 +702,12 @@ std::string VuduvAdidoUIManager::ShownScreen() const {
 }
 
 void VuduvAdidoUIManager::OnSelectPlayer(const std::string& userId) {
-  if (userId == focusedUserId_) return;
+  PartyGameCameraControl* camera = cameraControl.Get();
+  if (camera != nullptr ? camera->IsCurrentFocusTarget(userId) : userId == focusedUserId_) return;
   KKRHudSound("menuTab");
   focusedUserId_ = userId;
+  PlayerCharacter* character = characterOf ? characterOf(userId) : nullptr;
+  if (camera != nullptr && character != nullptr) camera->SetFollowTarget(character);
 }
 
 void VuduvAdidoUIManager::FollowCipher(KKRGameManager& game) {

@@ -29,6 +29,8 @@ class GameObject;
 
 namespace Lumaville {
 
+class PartyGameCameraControl;
+class PlayerCharacter;
 class VuduvAdidoLocalCharacterControl;
 class VuduvAdidoUIManager;
 
@@ -238,6 +240,9 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   QuickChatPanel* chatWeelPanel() const { return chatWeelPanel_.Get(); }
   QuickChatActivateButton* chatWeelButton() const { return chatWeelButton_.Get(); }
   KKRUiAlertPopup* alertPopup() const { return alertPopup_.Get(); }
+  // The camera a pressed slot points at its player, and the players' characters by user id.
+  lv::engine::Ref<PartyGameCameraControl> cameraControl;
+  std::function<PlayerCharacter*(const std::string& userId)> characterOf;
   // The lobby's voice switches, which the chat's focus hides.
   lv::engine::Ref<lv::engine::Component> voiceChatPanel;
 
@@ -256,7 +261,8 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   // The screen the panels show, for the pictures of the screens: "Rewards", "Logs", "Cipher",
   // "Option", "Play", "Lobby", or empty while none shows.
   std::string ShownScreen() const;
-  // The slot of that user was pressed (the camera's focus target).
+  // The slot of that user was pressed: the camera turns to that player (the sound "menuTab");
+  // the player it follows already changes nothing.
   void OnSelectPlayer(const std::string& userId);
   const std::string& FocusedUserId() const { return focusedUserId_; }
 

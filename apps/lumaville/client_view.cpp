@@ -21,6 +21,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/transform.hpp"
 #include "games/arcade/arcade_panels.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -308,6 +309,7 @@ struct ClientView::Impl {
   std::string scene;
   std::string topNode;
   std::string arcadeScreen;
+  std::string kkrScreen;
   // The zone shown once the start-up has ended; a travel to another zone is a new place.
   std::string zone;
   std::uint64_t popupShows = 0;
@@ -424,6 +426,11 @@ struct ClientView::Impl {
       arcadeScreen = arcade;
       if (!arcade.empty()) Schedule(arcade);
     }
+    // A VuduvAdido match's screens: its lobby, its play and the panels over it, its end.
+    if (const std::string kkr = KKRScreen(); kkr != kkrScreen) {
+      kkrScreen = kkr;
+      if (!kkr.empty()) Schedule(kkr);
+    }
     const AlertPopupState& popup = NavigatorState::AlertPopup();
     if (facePopup) Schedule("popup-on-" + under, std::chrono::milliseconds(0));
     if (popup.IsShowing() && (!popupShowing || popup.ShowCount() != popupShows)) {
@@ -462,6 +469,14 @@ struct ClientView::Impl {
     const auto shown = [](const auto& panel) { return panel && panel->gameObject()->activeInHierarchy(); };
     const char* phase = shown(ui->resultPanel) ? "Result" : shown(ui->mainGamePanel) ? "Play" : "Intro";
     return "Arcade-" + ui->transform()->root()->gameObject()->name() + "-" + phase;
+  }
+
+  // "VuduvAdido-Lobby", "-Play", "-Cipher", "-Logs", "-Rewards" while its match scene shows one.
+  static std::string KKRScreen() {
+    const KKRGameRoot* root = KKRGameRoot::Root;
+    const VuduvAdidoUIManager* ui = root != nullptr ? root->UIManager.Get() : nullptr;
+    const std::string shown = ui != nullptr ? ui->ShownScreen() : std::string();
+    return shown.empty() ? shown : "VuduvAdido-" + shown;
   }
 
   static bool Covered() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville {
 namespace {
@@ -95,9 +96,14 @@ TEST_F(KKRGameManagerTest, TheEscapeTrimsItsIdStartsTheCountdownAndAGonePlayerSt
   EXPECT_EQ(game.Players().at("me").state, KKRPlayerState::Escape);
   EXPECT_EQ(game.Lines().back(), "Albina escaped");
   game.OnSecond();
-  EXPECT_EQ(game.Lines().back(), "GameCountdown : 60 s.");
+  const std::string countdown = LocalizationSystem::GetKKRLocalized("GameCountdown");
+  EXPECT_EQ(game.Lines().back(), countdown + " : 60 s.");
   game.OnSecond();
-  EXPECT_EQ(game.Lines().back(), "GameCountdown : 59 s.");
+  EXPECT_EQ(game.Lines().back(), countdown + " : 59 s.");
+  // Pinned first, one second each.
+  ASSERT_FALSE(game.Announcements().empty());
+  EXPECT_TRUE(game.Announcements().back().first);
+  EXPECT_EQ(game.Announcements().back().lifeTime, 1.0f);
   game.OnServerPush(677, R"({"playLogs":{},"rank":"b","isThankyou":false,"isHoly":false})");
   const std::size_t lines = game.Lines().size();
   game.OnSecond();

@@ -4,6 +4,7 @@
 // players, the generator out, the lit flame towers, the slots gone in the lobby).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,16 +12,20 @@
 #include <algorithm>
 
 #include "core/extensions.hpp"
+#include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
+#include "localization/localization_system.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -31,6 +36,8 @@ class KKRHudTest : public lv::test::EngineFixture {
     // The HUD's sounds read the player's sound settings.
     saveStore.emplace(dataDir.Path());
     KKRMainGamePanel::RegisterTemplates();
+    // The cards' tier colours.
+    ItemUtils::InitValues();
     lv::engine::GameObject* scene = lv::engine::GameObject::Create("VuduvAdido");
     hud = VuduvAdidoUIManager::Build(scene->transform());
     hud->Initialize();
@@ -263,6 +270,196 @@ TEST_F(KKRHudTest, TheCipherWheelsWrapARepeatedDigitFailsHereAndTheWorldsAnswerC
   EXPECT_FALSE(cipher->IsOpen());
 }
 
+TEST_F(KKRHudTest, AStatusBoxShowsItsSecondsAndFillALastingOneIsFullAndAnIdWithoutBoxChangesNothing) {
+  KKRStatusBox* search = panel->increaseSearchDisplay.Get();
+  ASSERT_NE(search, nullptr);
+  struct Case {
+    float left, total;
+    bool shown;
+    const char* text;
+    float fill;
+  };
+  for (const Case& c : {Case{12.6f, 20, true, "13", 0.63f}, Case{0.4f, 20, true, "0", 0.02f},
+                        Case{KKRStatusBox::kLasting, 0, true, "", 1}, Case{0, 20, false, nullptr, 0},
+                        Case{-1, 20, false, nullptr, 0}}) {
+    panel->UpdateStatusDisplay("PotionSearchSpeed", c.left, c.total);
+    EXPECT_EQ(search->gameObject()->activeSelf(), c.shown) << c.left;
+    if (!c.text) continue;
+    EXPECT_EQ(search->durationText->text(), c.text) << c.left;
+    EXPECT_NEAR(search->imageTimerfill->fillAmount(), c.fill, 1e-4f) << c.left;
+  }
+  // Freeze, Charm and VisionBlind have no box.
+  for (const char* id : {"Freeze", "Charm", "VisionBlind", ""}) panel->UpdateStatusDisplay(id, 5, 5);
+  for (const auto* box : {&panel->increaseMoveSpeedDisplay, &panel->reduceMoveSpeedDisplay, &panel->frozenAuraDisplay,
+                          &panel->babyGhostTouchDisplay, &panel->reducePotionDisplay}) {
+    EXPECT_FALSE((*box)->gameObject()->activeSelf());
+  }
+  // Showing the panel hides every box but the baby ghost's touch.
+  panel->UpdateStatusDisplay("BabyGhostTouch", 4, 5);
+  panel->UpdateStatusDisplay("FrozenAura", KKRStatusBox::kLasting, KKRStatusBox::kLasting);
+  panel->Active(true);
+  EXPECT_TRUE(panel->babyGhostTouchDisplay->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->frozenAuraDisplay->gameObject()->activeSelf());
+}
+
+TEST_F(KKRHudTest, TheLocalPlayersSpeedPotionShowsItsBoxForTwentySecondsAndAnotherPlayersShowsNone) {
+  Play();
+  game.OnServerPush(681, R"({"totemItems":[],"pieceOfRelationshipItem":""})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item017","decorateId":"r1_f1"})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item016","decorateId":"r1_f2"})");
+  game.OnServerPush(634, R"({"playerId":"you","itemId":"item016"})");
+  hud->Follow(game);
+  EXPECT_FALSE(panel->increaseMoveSpeedDisplay->gameObject()->activeSelf());
+  game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
+  game.UpdateStatuses(5);
+  hud->Follow(game);
+  EXPECT_TRUE(panel->increaseSearchDisplay->gameObject()->activeSelf());
+  EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "15");
+  // A second potion starts the 20 s again.
+  game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
+  game.UpdateStatuses(1);
+  hud->Follow(game);
+  EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "19");
+  game.UpdateStatuses(19.5f);
+  hud->Follow(game);
+  EXPECT_FALSE(panel->increaseSearchDisplay->gameObject()->activeSelf());
+  game.UpdateStatuses(1);
+  EXPECT_TRUE(game.LocalStatuses().empty());
+}
+
+TEST_F(KKRHudTest, TheLogPinsTheNewestCountdownLineReturnsLinesAtTheirEndAndClearsAllAtOnce) {
+  AnnounceMessagePanel* log = hud->announceMessagePanel();
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->IdleCount(), 2u);
+  log->CreateMessageElement("a", 3);
+  log->CreateMessageElement("T 60", 1, SortOption::First);
+  log->CreateMessageElement("b", 3);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 60", "a", "b"}));
+  Ticks(40);  // 0.67 s
+  log->CreateMessageElement("T 59", 1, SortOption::First);
+  // The older countdown line loses its pin and stays as an ordinary line until its second is over.
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 59", "T 60", "a", "b"}));
+  EXPECT_EQ(log->messageElementAtFirst->messageDispaly->text(), "T 59");
+  log->CreateMessageElement("c", 3);
+  EXPECT_EQ(log->ShownTexts().front(), "T 59");
+  Ticks(30);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"T 59", "a", "b", "c"}));
+  Ticks(40);
+  EXPECT_EQ(log->ShownTexts(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(log->messageElementAtFirst.Get(), nullptr);
+  for (const char* line : {"d", "e"}) log->CreateMessageElement(line, 3);
+  ASSERT_EQ(log->ShownTexts().size(), 5u);
+  const std::size_t idle = log->IdleCount();
+  log->Clearlogs();
+  EXPECT_TRUE(log->ShownTexts().empty());
+  EXPECT_EQ(log->IdleCount(), idle + 5);
+  // The lines come back from the idle ones, not made anew.
+  const std::size_t children = log->container->childCount();
+  log->CreateMessageElement("f", 3);
+  EXPECT_EQ(log->container->childCount(), children);
+}
+
+TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnderTheLocalName) {
+  std::vector<std::string> peers;
+  game.SetPeerSender([&peers](std::int64_t code, std::optional<std::string> payload) {
+    peers.push_back(std::to_string(code) + " " + payload.value_or("null"));
+  });
+  Play();
+  game.OnServerPush(672, R"({"playerId":"you","itemId":"item011","decorateId":"r1_f1"})");
+  hud->Follow(game);
+  const std::vector<std::string> shown = hud->announceMessagePanel()->ShownTexts();
+  ASSERT_FALSE(shown.empty());
+  // The finder's name in the text, the item's icon after three spaces.
+  const std::string found = shown.back();
+  EXPECT_NE(found.find("Bruno"), std::string::npos) << found;
+  EXPECT_NE(found.find(R"(   <sprite name="item011">)"), std::string::npos) << found;
+
+  QuickChatPanel* wheel = hud->chatWeelPanel();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_TRUE(hud->chatWeelButton()->openButton->Click());
+  EXPECT_TRUE(wheel->IsOpen());
+  EXPECT_EQ(hud->ShownScreen(), "QuickChat");
+  ASSERT_FALSE(wheel->messageElementBox.empty());
+  QuickChatElementBox* phrase = wheel->messageElementBox[1].Get();
+  EXPECT_EQ(phrase->messageText->text(), LocalizationSystem::GetKKRQuickChat(phrase->id));
+  ASSERT_TRUE(phrase->selectButton->Click());
+  EXPECT_FALSE(wheel->IsOpen());
+  ASSERT_EQ(peers.size(), 1u);
+  EXPECT_EQ(peers[0].rfind("108 ", 0), 0u) << peers[0];
+  EXPECT_NE(peers[0].find(R"("messageId":")" + phrase->id + "\""), std::string::npos) << peers[0];
+  hud->Follow(game);
+  EXPECT_EQ(hud->announceMessagePanel()->ShownTexts().back(), "Albina : " + LocalizationSystem::GetKKRQuickChat(phrase->id));
+
+  // Back in the lobby the log is empty.
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(hud->announceMessagePanel()->ShownTexts().empty());
+}
+
+TEST_F(KKRHudTest, TheWorldChatHidesTheWheelAndNarrowsTheStatusAreaInPlayAndClosingItRestoresThePlay) {
+  Play();
+  EXPECT_EQ(hud->ShownScreen(), "Play");
+  hud->chatWeelButton()->openButton->Click();
+  hud->UnfocusMode(true);
+  EXPECT_FALSE(hud->chatWeelPanel()->IsOpen());
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+  EXPECT_FLOAT_EQ(panel->rootEffectRectTransform->anchorMax().x, 0.5f);
+  hud->FocusMode();
+  EXPECT_TRUE(panel->gameplayDisplay->activeSelf());
+  EXPECT_FLOAT_EQ(panel->rootEffectRectTransform->anchorMax().x, 1);
+  // The wheel is not opened again.
+  EXPECT_FALSE(hud->chatWeelPanel()->IsOpen());
+  // In the lobby the gameplay group stays as it is.
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  hud->UnfocusMode(true);
+  hud->FocusMode();
+  EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Lobby");
+}
+
+TEST_F(KKRHudTest, PressingASlotTurnsTheCameraToThatPlayerAndTheFollowedOnesSlotChangesNothing) {
+  std::map<std::string, PlayerCharacter*> characters;
+  for (const char* id : {"me", "you"}) {
+    auto* character = lv::engine::GameObject::Create(std::string("Character ") + id)->AddComponent<PlayerCharacter>();
+    character->UserId = id;
+    characters[id] = character;
+  }
+  auto* camera = lv::engine::GameObject::Create("Camera")->AddComponent<PartyGameCameraControl>();
+  hud->cameraControl = camera;
+  int asked = 0;
+  hud->characterOf = [&](const std::string& id) -> PlayerCharacter* {
+    ++asked;
+    return characters.contains(id) ? characters[id] : nullptr;
+  };
+  camera->SetFollowTarget(characters["me"]);
+  Play();
+  ASSERT_TRUE(Slot("me")->selectButton->Click());
+  EXPECT_EQ(asked, 0);
+  ASSERT_TRUE(Slot("you")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("you"));
+  ASSERT_TRUE(Slot("me")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("me"));
+  EXPECT_EQ(asked, 2);
+  // A player without a character leaves the camera where it is.
+  ASSERT_TRUE(Slot("zed")->selectButton->Click());
+  EXPECT_TRUE(camera->IsCurrentFocusTarget("me"));
+}
+
+TEST_F(KKRHudTest, TheSmallAlertShowsItsTextHidesAnEmptyOneAndClosesByItsButton) {
+  KKRUiAlertPopup* alert = hud->alertPopup();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_FALSE(alert->IsShowing());
+  alert->ShowAlertPopup("Wrong");
+  EXPECT_TRUE(alert->IsShowing());
+  EXPECT_EQ(alert->popupText->text(), "Wrong");
+  EXPECT_TRUE(alert->popupText->gameObject()->activeSelf());
+  ASSERT_TRUE(alert->closePopupBtn->Click());
+  EXPECT_FALSE(alert->IsShowing());
+  alert->ShowAlertPopup("");
+  EXPECT_FALSE(alert->popupText->gameObject()->activeSelf());
+}
+
 class KKREndScreensTest : public KKRHudTest {
  protected:
   KKREndScreensTest() {
@@ -369,4 +566,39 @@ TEST_F(KKREndScreensTest, ADefeatShowsTheFailBannerAndRefusesAPick) {
 }
 
 }  // namespace
+TEST_F(KKREndScreensTest, ACardTakesItsTiersColoursFaceDownTheEmptyOnesAndRankSTellsTheWorldOnlyAtTheHardestLevel) {
+  std::vector<std::string> notices;
+  rewards->sendRankSNotice = [&notices](const std::string& name) { notices.push_back(name); };
+  End("4");
+  RewardSlot* card = rewards->localPlayerReward->rewardSlot[0].Get();
+  const auto empty = ItemUtils::GetNonItemColor();
+  EXPECT_EQ(card->frameTierImage->color(), empty.first);
+  EXPECT_EQ(card->tierImage->color(), empty.second);
+  KKRReward reward;
+  reward.itemId = "itemT";
+  reward.tier = 3;
+  card->SetRewardDisplay(reward);
+  EXPECT_EQ(card->frameTierImage->color(), ItemUtils::GetItemTierColor(3).first);
+  EXPECT_EQ(card->tierImage->color(), ItemUtils::GetItemTierColor(3).second);
+  card->SetDefault(true);
+  EXPECT_EQ(card->tierImage->color(), empty.second);
+
+  struct Case {
+    const char* rank;
+    std::int32_t difficulty;
+    std::size_t notices;
+  };
+  for (const Case& c : {Case{"s", 5, 0}, Case{"a", 6, 0}, Case{"s", 6, 1}}) {
+    notices.clear();
+    game.difficulty = c.difficulty;
+    game.OnServerPush(677, std::string(R"({"rank":")") + c.rank + R"(","isThankyou":false,"isHoly":false,"playLogs":{}})");
+    hud->Follow(game);
+    hud->Follow(game);
+    ASSERT_EQ(notices.size(), c.notices) << c.rank << " " << c.difficulty;
+    if (c.notices > 0) {
+      EXPECT_EQ(notices[0], "Albina");
+    }
+  }
+}
+
 }  // namespace Lumaville::test

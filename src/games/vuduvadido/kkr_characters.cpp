@@ -761,8 +761,15 @@ void VuduvAdidoOnlineCharacterControl::ExecuteGameCommand(const PartyGameMessage
     case KKRGameOpCode::ClientOnly_AnnoucementMessage: {
       if (!data) return;
       const auto message = ReadPeer<AnnoucementMessage>(data->Text(), "announcement");
+      if (!message || game == nullptr) return;
       // The sender's own display name, never the name the payload claims.
-      if (message && game != nullptr) game->ShowAnnouncement(UserName(), message->messageId, message->isUseFormat);
+      if (*code == KKRGameOpCode::ClientOnly_WeelChat) {
+        game->ShowQuickChat(UserName(), message->messageId);
+      } else {
+        game->ShowAnnouncement(UserName(), message->messageId, message->isUseFormat,
+                               message->isShowItemIcon ? message->itemId : std::string());
+      }
+      Debug::Log("Anounce Message : " + UserName() + " : " + message->messageId);
       return;
     }
     case KKRGameOpCode::ClientOnly_OnPlayerDead:

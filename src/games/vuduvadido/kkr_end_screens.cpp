@@ -7,6 +7,7 @@
 #include "core/extensions.hpp"
 #include "data/kkr_game_config.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
+#include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
@@ -53,6 +54,8 @@ RewardSlot* KKREndCard(const std::string& name, Transform* parent) {
   GameObject* object = KKREndGroup(name, parent, true);
   auto* card = object->AddComponent<RewardSlot>();
   card->rewardButton = setting_page::MakeButton("Card", object->transform());
+  card->frameTierImage = KKREndImage("Frame", object->transform());
+  card->tierImage = KKREndImage("Tier", object->transform());
   card->rewardImage = KKREndImage("Reward", object->transform());
   card->amountText = setting_page::MakeText("Amount", object->transform());
   card->selectImage = KKREndGroup("Selected", object->transform(), false);
@@ -191,6 +194,9 @@ void RewardSlot::AddListener(std::int32_t cardIndex, std::function<void(std::int
 
 void RewardSlot::SetRewardDisplay(const KKRReward& item) {
   itemId = item.itemId;
+  const auto [frame, tier] = ItemUtils::GetItemTierColor(item.tier);
+  if (frameTierImage) frameTierImage->SetColor(frame);
+  if (tierImage) tierImage->SetColor(tier);
   if (rewardImage && !item.itemId.empty()) rewardImage->SetSprite(item.itemId);
   if (amountText) amountText->SetText(std::to_string(item.amount));
 }
@@ -207,6 +213,9 @@ void RewardSlot::SetSelectImage() {
 void RewardSlot::SetDefault(bool isShowReward) {
   itemId.clear();
   KKREndActive(selectImage.Get(), false);
+  const auto [frame, tier] = ItemUtils::GetNonItemColor();
+  if (frameTierImage) frameTierImage->SetColor(frame);
+  if (tierImage) tierImage->SetColor(tier);
   if (rewardImage) {
     rewardImage->SetSprite(std::string());
     KKREndActive(rewardImage->gameObject(), isShowReward);
@@ -318,6 +327,9 @@ void KKRRewardPanel::SetEndGameInfo(const EndGameInfoMessage& info) {
   isThankYou = info.isThankyou;
   if (rankImage) rankImage->SetSprite(std::string(SCORERANK_PATH) + info.rank);
   const std::int32_t difficulty = game != nullptr ? game->difficulty : 0;
+  if (info.rank == "s" && difficulty == kNoticeDifficulty && sendRankSNotice && game != nullptr) {
+    sendRankSNotice(game->NameOfPlayer(game->LocalId()));
+  }
   if (difficultyText) {
     difficultyText->SetText(difficulty >= 1 && difficulty <= 6
                                 ? LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::DifficultyKeyOf(difficulty))

@@ -71,6 +71,8 @@ class KKRLogsPanel final : public lv::engine::Cloneable<KKRLogsPanel> {
 
 class RewardSlot final : public lv::engine::Cloneable<RewardSlot> {
  public:
+  lv::engine::Ref<lv::engine::ui::Image> frameTierImage;
+  lv::engine::Ref<lv::engine::ui::Image> tierImage;
   lv::engine::Ref<lv::engine::ui::Image> rewardImage;
   lv::engine::Ref<lv::engine::ui::Text> amountText;
   lv::engine::Ref<lv::engine::GameObject> selectImage;
@@ -126,6 +128,12 @@ class KKRRewardPanel final : public lv::engine::Cloneable<KKRRewardPanel> {
   static constexpr std::int32_t INDEX_REWARD_LENGTH = 4;
   static constexpr float AUTOPICKEDREWARD_TIME = 7.5f;
   static constexpr float kLobbyCountdown = 10;
+
+  // A result of rank "s" at the hardest difficulty tells the whole world (notice KkrSSS, the
+  // local player's name and the game's title); the hook posts it.
+  static constexpr std::int32_t kNoticeDifficulty = 6;
+  using NoticeSender = std::function<void(const std::string& playerName)>;
+  NoticeSender sendRankSNotice;
 
   lv::engine::Ref<lv::engine::GameObject> winElement;
   lv::engine::Ref<lv::engine::GameObject> failElement;

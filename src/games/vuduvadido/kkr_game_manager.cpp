@@ -1,4 +1,5 @@
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_announcements.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +164,24 @@ void KKRGameManager::ClearGameInfo() {
   logs_.reset();
   localReward_.reset();
   rewards_.reset();
+  for (auto& [id, status] : statuses_) status.left = 0;
+}
+
+void KKRGameManager::BeginLocalStatus(const std::string& id, float seconds) {
+  Status& status = statuses_[id];
+  status.left = seconds;
+  status.total = seconds;
+}
+
+void KKRGameManager::UpdateStatuses(float deltaTime) {
+  for (auto it = statuses_.begin(); it != statuses_.end();) {
+    if (it->second.left <= 0) {
+      it = statuses_.erase(it);
+      continue;
+    }
+    it->second.left = std::max(0.0f, it->second.left - deltaTime);
+    ++it;
+  }
 }
 
 void KKRGameManager::OnState(const std::string& payload) {
@@ -255,6 +274,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       } else {
         bag_.Add(got->itemId);
         AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
+        OnScreen(NameOf(got->playerId), "Player_GetItem_Msg", true, got->itemId);
         if (bag_.HasAllKeys() && KKRInventory::GetItemTypeById(got->itemId) == KKRItemType::Key) AddLine("The four keys are in the bag");
       }
       return;
@@ -264,6 +284,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!light) return;
       lightOn_ = light->isActive;
       AddLine(light->isActive ? "The generator runs again" : "The generator broke");
+      OnScreen(std::string(), light->isActive ? "Generator_Repaired" : "Generator_Brorken", false, std::string());
       return;
     }
     case KKRGameOpCode::HideInJar: {
@@ -287,6 +308,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         tower->lit = true;
         bag_.Remove(torch->itemId);
         AddLine(NameOf(torch->playerId) + " lit " + tower->id + " with " + torch->itemId);
+        OnScreen(NameOf(torch->playerId), "Active_Touch_Msg", true, std::string());
       } else {
         AddLine(torch->itemId + " does not light " + tower->id);
       }
@@ -295,6 +317,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::EnableMagicRing:
       ringEnabled_ = true;
       AddLine("The magic ring glows");
+      OnScreen(std::string(), "Active_MagicCircle_Msg", false, std::string());
       return;
     case KKRGameOpCode::CreateMythicCircle: {
       const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
@@ -309,6 +332,12 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!used) return;
       bag_.Remove(used->itemId);
       AddLine(NameOf(used->playerId) + " used " + used->itemId);
+      if (!used->playerId.empty()) OnScreen(NameOf(used->playerId), "Player_UseItem_Msg", true, used->itemId);
+      // The speed potions run 20 s on their user; the HUD shows the local player's.
+      if (!used->playerId.empty() && used->playerId == localId_) {
+        if (used->itemId == "item016") BeginLocalStatus("PotionMoveSpeed", kPotionSeconds);
+        if (used->itemId == "item017") BeginLocalStatus("PotionSearchSpeed", kPotionSeconds);
+      }
       return;
     }
     case KKRGameOpCode::UpdatePlayerHp: {
@@ -335,6 +364,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (player == nullptr) return;
       if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
       AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
+      OnScreen(player->name, "Player_Revived_Msg", true, std::string());
       ApplyToCharacter(up->targetPlayerId, [this](IKKRCharacterController& character) {
         character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats), true);
         character.ExecuteResurection();
@@ -345,6 +375,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       solved_ = true;
       cipherPanelOpen_ = false;
       AddLine("The code is solved");
+      OnScreen(std::string(), "Decipher_Activated", false, std::string());
       return;
     case KKRGameOpCode::InteractExitDoor: {
       // The id as a JSON string, its quotes trimmed.
@@ -357,6 +388,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       }
       if (player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
       AddLine(player->name + " escaped");
+      OnScreen(player->name, "Player_Escap_Msg", true, std::string());
       ApplyToCharacter(id, [](IKKRCharacterController& character) { character.Exited(); });
       if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
       return;
@@ -453,7 +485,7 @@ void KKRGameManager::OnPlayerLeft(const std::string& userId) {
 
 void KKRGameManager::OnSecond() {
   if (!escapeLeft_ || state_ != kPlaying) return;
-  AddLine("GameCountdown : " + std::to_string(*escapeLeft_) + " s.");
+  Announce(LocalizationSystem::GetKKRLocalized("GameCountdown") + " : " + std::to_string(*escapeLeft_) + " s.", 1, true);
   if (*escapeLeft_ > 0) --*escapeLeft_;
 }
 
@@ -498,15 +530,23 @@ void KKRGameManager::SetHealthPlayer(const std::string& userId, float health) {
   if (KKRPlayerRuntimeInfo* player = Player(userId)) player->health = health;
 }
 
-void KKRGameManager::ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat) {
-  std::string text = LocalizationSystem::GetKKRLocalized(messageId);
-  if (!isUseFormat) {
-    AddLine(userName + ": " + text);
-    return;
-  }
-  // The name in the format's place; a format without one shows the name before it.
-  const std::size_t at = text.find("{0}");
-  AddLine(at == std::string::npos ? userName + " " + text : text.replace(at, 3, userName));
+void KKRGameManager::ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat,
+                                      const std::string& itemId) {
+  Announce(AnnouncementManager::ComposeLine(userName, messageId, isUseFormat, itemId));
+}
+
+void KKRGameManager::ShowQuickChat(const std::string& userName, const std::string& messageId) {
+  Announce(AnnouncementManager::ComposeQuickChatLine(userName, messageId));
+}
+
+void KKRGameManager::OnScreen(const std::string& userName, const std::string& messageId, bool isUseFormat,
+                              const std::string& itemId) {
+  announcements_.push_back(Announcement{AnnouncementManager::ComposeLine(userName, messageId, isUseFormat, itemId)});
+}
+
+void KKRGameManager::Announce(std::string text, float lifeTime, bool first) {
+  AddLine(text);
+  announcements_.push_back(Announcement{std::move(text), lifeTime, first});
 }
 
 void KKRGameManager::ActiveSearchMark(const std::string& furnitureId) {

@@ -104,7 +104,20 @@ class KKRGameManager {
   std::int32_t difficulty = 1;
 
   // An announcement line: the display name before the text of its key (formatted: the name in it).
-  void ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat);
+  // With an item, its icon after the line.
+  void ShowAnnouncement(const std::string& userName, const std::string& messageId, bool isUseFormat,
+                        const std::string& itemId = std::string());
+  // A quick-chat phrase of that player: the name before the phrase of the wheel's table.
+  void ShowQuickChat(const std::string& userName, const std::string& messageId);
+  // A line of the on-screen log: a line of the game too, shown `lifeTime` seconds, pinned first
+  // when `first` (the escape countdown).
+  struct Announcement {
+    std::string text;
+    float lifeTime = 3;
+    bool first = false;
+  };
+  void Announce(std::string text, float lifeTime = 3, bool first = false);
+  const std::vector<Announcement>& Announcements() const { return announcements_; }
   // Another client's finished search marks the furniture here too.
   void ActiveSearchMark(const std::string& furnitureId);
   // The door-lock countdown another client started (the escape's 60 s).
@@ -175,6 +188,19 @@ class KKRGameManager {
   std::int64_t LocalCurrency() const { return localReward_ ? localReward_->currency01 : 0; }
   std::optional<std::int32_t> EscapeSecondsLeft() const { return escapeLeft_; }
 
+  // The local player's timed statuses by id (the potions' 20 s): the seconds left and the whole.
+  struct Status {
+    float left = 0;
+    float total = 0;
+  };
+  static constexpr float kPotionSeconds = 20;
+  const std::map<std::string, Status>& LocalStatuses() const { return statuses_; }
+  // A status of the local player begins, or a running one of that id starts its time again.
+  void BeginLocalStatus(const std::string& id, float seconds);
+  // The statuses' frame: each loses the time, an ended one is left at 0 for one frame (its box
+  // hides) and then goes.
+  void UpdateStatuses(float deltaTime);
+
   // The game's lines, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
   void AddLine(std::string line);
@@ -199,6 +225,8 @@ class KKRGameManager {
 
  private:
   void Send(std::int64_t code, std::optional<std::string> payload);
+  // An announcement on the screen's log only (the game's line of the change says it already).
+  void OnScreen(const std::string& userName, const std::string& messageId, bool isUseFormat, const std::string& itemId);
   KKRPlayerRuntimeInfo* Player(const std::string& userId);
   std::string NameOf(const std::string& userId) const;
   void OnState(const std::string& payload);
@@ -235,6 +263,8 @@ class KKRGameManager {
   std::int32_t endGameSerial_ = 0;
   std::int32_t rewardSerial_ = 0;
   std::vector<std::string> lines_;
+  std::map<std::string, Status> statuses_;
+  std::vector<Announcement> announcements_;
   int clearCount_ = 0;
 };
 

@@ -9,6 +9,9 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
@@ -61,6 +64,24 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  hud->voiceChatPanel = root->voice.Get();
+  hud->cameraControl = object->AddComponent<PartyGameCameraControl>();
+  hud->characterOf = [self](const std::string& userId) -> PlayerCharacter* {
+    KKRGameRoot* running = self.Get();
+    return running != nullptr && running->CharacterManager ? running->CharacterManager->GetPlayerCharacter(userId) : nullptr;
+  };
+  hud->rewardBoardPanel()->sendRankSNotice = [](const std::string& playerName) {
+    MainGameChatManager* chat = MainGameChatManager::Current();
+    if (chat == nullptr) {
+      Debug::LogWarning("No world chat to tell the rank s result in");
+      return;
+    }
+    chat->NoticeMessage().SendNoticeMessage(
+        NoticeType::KkrSSS, {LogMessageArgs(boost::json::string(playerName), LogMessageType::Default),
+                             LogMessageArgs(boost::json::string("KKR_Game_Title"), LogMessageType::Minigame)});
+  };
+  // The panels on a canvas of their own over the town's HUD.
+  ArcadeSceneView::ShowPanels(hud->gameObject());
   // The zones and the room templates' addresses from the house description.
   KKRHouse house;
   if (!house.Load()) return;
@@ -116,6 +137,7 @@ void KKRGameRoot::PrepareHud() {
   if (CharacterManager) {
     if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
       panel->SetCharacterControl(dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control()));
+      if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) camera->SetFollowTarget(local);
     }
   }
   // A saved edit of the room's settings shows its ghost and difficulty at once.
@@ -188,12 +210,21 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
+  GameManager.UpdateStatuses(lv::engine::Time::DeltaTime());
   if (UIManager) UIManager->Follow(GameManager);
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;
     GameManager.OnSecond();
   }
+}
+
+void KKRGameRoot::OnOpenWorldChat() {
+  if (UIManager) UIManager->UnfocusMode(true);
+}
+
+void KKRGameRoot::OnCloseWorldChat() {
+  if (UIManager) UIManager->FocusMode();
 }
 
 void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response, const std::string& targetUserId) {

@@ -62,6 +62,10 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // How far a reader that waits for the game's lines in turn has read them.
   std::size_t awaitCursor = 0;
 
+  // The world chat's window: the HUD out of its way while it is open.
+  void OnOpenWorldChat() override;
+  void OnCloseWorldChat() override;
+
   void OnServerPush(std::int64_t opCode, const std::string& response, const std::string& targetUserId) override;
   void OnServerResponse(std::int64_t opCode, const std::string& response) override;
   // The round's requests (633-641, 618, 642) show the generic popup only when the error's

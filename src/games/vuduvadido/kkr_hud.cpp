@@ -1,6 +1,7 @@
 #include "games/vuduvadido/kkr_hud.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "content/addressable_helper.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "localization/localization_system.hpp"
@@ -152,6 +154,25 @@ void KKRPlayerHUD::Update() {
   hpDelayImage->SetFillAmount(lowered);
 }
 
+// ---- KKRStatusBox
+
+void KKRStatusBox::Active(bool value) { KKRHudActive(lv::engine::Ref<GameObject>(gameObject()), value); }
+
+void KKRStatusBox::SetDisplay(float currentDuration, float totalDuration) {
+  Active(true);
+  if (currentDuration == kLasting) {
+    if (durationText) durationText->SetText(std::string());
+    if (imageTimerfill) imageTimerfill->SetFillAmount(1);
+    return;
+  }
+  if (currentDuration <= 0) {
+    Active(false);
+    return;
+  }
+  if (durationText) durationText->SetText(std::to_string(static_cast<long>(std::lround(currentDuration))));
+  if (imageTimerfill) imageTimerfill->SetFillAmount(totalDuration > 0 ? currentDuration / totalDuration : 0);
+}
+
 // ---- KKRMainGamePanel
 
 void KKRMainGamePanel::RegisterTemplates() {
@@ -194,7 +215,31 @@ void KKRMainGamePanel::SetStatusRightAnchor(float value) {
   rect->SetOffsetMax(lv::engine::Vector2{});
 }
 
-void KKRMainGamePanel::SetDefaultStatusDisplay() { SetStatusRightAnchor(1); }
+KKRStatusBox* KKRMainGamePanel::StatusBoxOf(std::string_view buffId) const {
+  const std::pair<std::string_view, const lv::engine::Ref<KKRStatusBox>*> boxes[] = {
+      {"PotionSearchSpeed", &increaseSearchDisplay}, {"ReduceSearch", &reduceSearchDisplay},
+      {"PotionMoveSpeed", &increaseMoveSpeedDisplay}, {"ReduceMoveSpeed", &reduceMoveSpeedDisplay},
+      {"ReducePullup", &reducePullupDisplay},         {"ReducePotion", &reducePotionDisplay},
+      {"FrozenAura", &frozenAuraDisplay},             {"BabyGhostTouch", &babyGhostTouchDisplay}};
+  for (const auto& [id, box] : boxes) {
+    if (id == buffId) return box->Get();
+  }
+  return nullptr;
+}
+
+void KKRMainGamePanel::UpdateStatusDisplay(const std::string& buffId, float duration, float totalDuration) {
+  if (KKRStatusBox* box = StatusBoxOf(buffId)) box->SetDisplay(duration, totalDuration);
+}
+
+void KKRMainGamePanel::SetDefaultStatusDisplay() {
+  // The baby ghost's touch keeps its box: it ends by its own time.
+  for (const lv::engine::Ref<KKRStatusBox>* box : {&increaseMoveSpeedDisplay, &increaseSearchDisplay, &reducePullupDisplay,
+                                                   &reduceMoveSpeedDisplay, &reduceSearchDisplay, &reducePotionDisplay,
+                                                   &frozenAuraDisplay}) {
+    if (*box) (*box)->Active(false);
+  }
+  SetStatusRightAnchor(1);
+}
 
 void KKRMainGamePanel::ActiveGamePlayGUI(bool isActive, bool isChat) {
   KKRHudActive(gameplayDisplay, isActive);
@@ -486,6 +531,22 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   panel->searchCooldownImage = KKRHudFill("InteractCooldown", panel->searchButton->transform());
   panel->effectBackgroundDisplay = KKRHudGroup("EffectBackground", play, false);
   panel->rootEffectRectTransform = KKRHudGroup("StatusEffects", play, true)->GetComponent<lv::engine::RectTransform>();
+  Transform* statuses = panel->rootEffectRectTransform->transform();
+  const auto statusBox = [statuses](const char* name) {
+    GameObject* object = KKRHudGroup(name, statuses, false);
+    auto* box = object->AddComponent<KKRStatusBox>();
+    box->imageTimerfill = KKRHudFill("Timer", object->transform());
+    box->durationText = setting_page::MakeText("Duration", object->transform());
+    return lv::engine::Ref<KKRStatusBox>(box);
+  };
+  panel->increaseSearchDisplay = statusBox("PotionSearchSpeed");
+  panel->reduceSearchDisplay = statusBox("ReduceSearch");
+  panel->increaseMoveSpeedDisplay = statusBox("PotionMoveSpeed");
+  panel->reduceMoveSpeedDisplay = statusBox("ReduceMoveSpeed");
+  panel->reducePullupDisplay = statusBox("ReducePullup");
+  panel->reducePotionDisplay = statusBox("ReducePotion");
+  panel->frozenAuraDisplay = statusBox("FrozenAura");
+  panel->babyGhostTouchDisplay = statusBox("BabyGhostTouch");
   panel->settingButton = setting_page::MakeButton("Setting", in);
   panel->playerHUDContain = KKRHudGroup("Players", in, true)->transform();
   panel->coolFilterDisplay = KKRHudGroup("CoolFilter", in, false);
@@ -565,6 +626,37 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   rewards->logsPanel = logsPanel;
   manager->rewardBoardPanel_ = rewards;
 
+  GameObject* log = KKRHudGroup("AnnounceMessagePanel", at, true);
+  auto* announcements = log->AddComponent<AnnounceMessagePanel>();
+  announcements->container = KKRHudGroup("Lines", log->transform(), true)->transform();
+  manager->announceMessagePanel_ = announcements;
+
+  GameObject* wheel = KKRHudGroup("QuickChatPanel", at, false);
+  auto* chat = wheel->AddComponent<QuickChatPanel>();
+  chat->headerDisplay = setting_page::MakeText("Header", wheel->transform());
+  chat->closeButton = setting_page::MakeButton("Close", wheel->transform());
+  chat->windownTransform = wheel->GetComponent<lv::engine::RectTransform>();
+  for (const char* id : QuickChatPanel::kPhraseIds) {
+    GameObject* row = KKRHudGroup(id, wheel->transform(), true);
+    auto* box = row->AddComponent<QuickChatElementBox>();
+    box->id = id;
+    box->selectButton = setting_page::MakeButton("Select", row->transform());
+    box->messageText = setting_page::MakeText("Phrase", box->selectButton->transform());
+    chat->messageElementBox.emplace_back(box);
+  }
+  manager->chatWeelPanel_ = chat;
+  GameObject* open = KKRHudGroup("QuickChatActivateButton", panel->gameplayDisplay->transform(), true);
+  auto* opener = open->AddComponent<QuickChatActivateButton>();
+  opener->openButton = setting_page::MakeButton("QuickChat", open->transform());
+  opener->panel = chat;
+  manager->chatWeelButton_ = opener;
+
+  GameObject* alert = KKRHudGroup("KKRUiAlertPopup", at, false);
+  auto* popup = alert->AddComponent<KKRUiAlertPopup>();
+  popup->popupText = setting_page::MakeText("Text", alert->transform());
+  popup->closePopupBtn = setting_page::MakeButton("Close", alert->transform());
+  manager->alertPopup_ = popup;
+
   manager->loading_ = KKRHudGroup("Loading", at, false);
   return manager;
 }
@@ -574,6 +666,21 @@ void VuduvAdidoUIManager::Initialize() {
   if (VuduvAdidoOptionPanel* panel = optionPanel()) panel->Initialize();
   if (KKRCipherMissionPanel* panel = cipherMissionPanel()) panel->Initialize();
   if (KKRRewardPanel* panel = rewardBoardPanel()) panel->Initialize();
+  if (AnnounceMessagePanel* panel = announceMessagePanel()) panel->Initialize();
+  if (QuickChatPanel* panel = chatWeelPanel()) panel->Initialize();
+  if (QuickChatActivateButton* button = chatWeelButton()) button->Bind();
+  if (KKRUiAlertPopup* popup = alertPopup()) popup->Init();
+}
+
+void VuduvAdidoUIManager::UnfocusMode(bool isChat) {
+  if (QuickChatPanel* wheel = chatWeelPanel()) wheel->Active(false);
+  if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), false);
+  if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(false, isChat);
+}
+
+void VuduvAdidoUIManager::FocusMode() {
+  if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), true);
+  if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(true, false);
 }
 
 void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
@@ -582,10 +689,25 @@ void VuduvAdidoUIManager::ActiveLoading(bool value) { KKRHudActive(loading_, val
 
 bool VuduvAdidoUIManager::IsLoadingActivated() const { return loading_ && loading_->activeSelf(); }
 
+std::string VuduvAdidoUIManager::ShownScreen() const {
+  const auto shown = [](const auto* panel) { return panel != nullptr && panel->gameObject()->activeInHierarchy(); };
+  if (shown(rewardBoardPanel())) return "Rewards";
+  if (shown(logsPanel())) return "Logs";
+  if (shown(cipherMissionPanel())) return "Cipher";
+  if (shown(optionPanel())) return "Option";
+  if (shown(chatWeelPanel())) return "QuickChat";
+  const KKRMainGamePanel* main = mainPanel();
+  if (!shown(main)) return {};
+  return main->gameplayDisplay && main->gameplayDisplay->activeInHierarchy() ? "Play" : "Lobby";
+}
+
 void VuduvAdidoUIManager::OnSelectPlayer(const std::string& userId) {
-  if (userId == focusedUserId_) return;
+  PartyGameCameraControl* camera = cameraControl.Get();
+  if (camera != nullptr ? camera->IsCurrentFocusTarget(userId) : userId == focusedUserId_) return;
   KKRHudSound("menuTab");
   focusedUserId_ = userId;
+  PlayerCharacter* character = characterOf ? characterOf(userId) : nullptr;
+  if (camera != nullptr && character != nullptr) camera->SetFollowTarget(character);
 }
 
 void VuduvAdidoUIManager::FollowCipher(KKRGameManager& game) {
@@ -637,7 +759,18 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
   KKRMainGamePanel* panel = mainPanel();
   if (panel == nullptr) return;
   panel->localUserId = game.LocalId();
+  focusState_ = game.CurrentState();
+  if (QuickChatPanel* wheel = chatWeelPanel()) wheel->game = &game;
   ActiveLoading(game.LoadingCover());
+  // The round's new announcements on the log; a clear of the round clears the log.
+  if (AnnounceMessagePanel* log = announceMessagePanel()) {
+    const std::vector<KKRGameManager::Announcement>& all = game.Announcements();
+    if (shownAnnouncements_ > all.size()) shownAnnouncements_ = all.size();
+    for (; shownAnnouncements_ < all.size(); ++shownAnnouncements_) {
+      const KKRGameManager::Announcement& line = all[shownAnnouncements_];
+      log->CreateMessageElement(line.text, line.lifeTime, line.first ? SortOption::First : SortOption::None);
+    }
+  }
   const KKRGameManager::State state = game.CurrentState();
   FollowEnd(game, shownState_);
   if (state != shownState_) {
@@ -654,6 +787,8 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
       shownLight_.reset();
     } else if (before == KKRGameManager::kPlaying || state == KKRGameManager::kLobby) {
       panel->ClearPlayerHUDSlots();
+      if (AnnounceMessagePanel* log = announceMessagePanel()) log->Clearlogs();
+      if (QuickChatPanel* wheel = chatWeelPanel()) wheel->Active(false);
       panel->SetGeneratorLightOut(false);
       panel->ActiveCoolFilter(false);
       shownPlayers_.clear();
@@ -678,7 +813,7 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
       if (info.state == KKRPlayerState::Escape) panel->SetEscapePlayer(id);
       if (info.state == KKRPlayerState::Disconnected) {
         panel->MarkPlayerDisconnected(id);
-        if (!first) game.AddLine((info.name.empty() ? id : info.name) + " Disconnected.");
+        if (!first) game.Announce((info.name.empty() ? id : info.name) + " Disconnected.");
       }
     }
     shownPlayers_[id] = info;
@@ -687,6 +822,7 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     shownLight_ = game.LightOn();
     panel->SetGeneratorLightOut(!game.LightOn() && !game.GhostManager().IsOnNightmareMode());
   }
+  for (const auto& [id, status] : game.LocalStatuses()) panel->UpdateStatusDisplay(id, status.left, status.total);
   std::int32_t lit = 0;
   for (const KKRFurniture& f : game.House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
   if (lit != shownTowers_) {

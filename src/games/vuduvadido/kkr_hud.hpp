@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ui_alert_popup_data.hpp"
@@ -18,6 +19,7 @@
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "games/vuduvadido/kkr_announcements.hpp"
 #include "games/vuduvadido/kkr_end_screens.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 
@@ -27,6 +29,8 @@ class GameObject;
 
 namespace Lumaville {
 
+class PartyGameCameraControl;
+class PlayerCharacter;
 class VuduvAdidoLocalCharacterControl;
 class VuduvAdidoUIManager;
 
@@ -64,6 +68,20 @@ class KKRPlayerHUD final : public lv::engine::Cloneable<KKRPlayerHUD> {
   void Update() override;
 };
 
+// A timed status box of the HUD: the seconds left and a fill of what is left of the whole.
+class KKRStatusBox final : public lv::engine::Cloneable<KKRStatusBox> {
+ public:
+  // A status that lasts (the frozen aura) comes with this duration: no text, a full fill.
+  static constexpr float kLasting = 10000;
+
+  lv::engine::Ref<lv::engine::ui::Image> imageTimerfill;
+  lv::engine::Ref<lv::engine::ui::Text> durationText;
+
+  // Shown; then hidden at 0 or less, else the whole seconds left and their share of the total.
+  void SetDisplay(float currentDuration, float totalDuration);
+  void Active(bool value);
+};
+
 class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
  public:
   static constexpr float SearchCooldownTime = 1.3f;
@@ -77,6 +95,14 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
   lv::engine::Ref<lv::engine::GameObject> effectBackgroundDisplay;
   lv::engine::Ref<lv::engine::GameObject> highlightItemDisplay;
   lv::engine::Ref<lv::engine::GameObject> nightmareStartDisplay;
+  lv::engine::Ref<KKRStatusBox> increaseSearchDisplay;
+  lv::engine::Ref<KKRStatusBox> reduceSearchDisplay;
+  lv::engine::Ref<KKRStatusBox> increaseMoveSpeedDisplay;
+  lv::engine::Ref<KKRStatusBox> reduceMoveSpeedDisplay;
+  lv::engine::Ref<KKRStatusBox> reducePullupDisplay;
+  lv::engine::Ref<KKRStatusBox> reducePotionDisplay;
+  lv::engine::Ref<KKRStatusBox> frozenAuraDisplay;
+  lv::engine::Ref<KKRStatusBox> babyGhostTouchDisplay;
   lv::engine::Ref<lv::engine::ui::Button> settingButton;
   lv::engine::Ref<lv::engine::GameObject> randomGhost;
   lv::engine::Ref<lv::engine::GameObject> ghostInfoObject;
@@ -103,6 +129,9 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
   void ActiveGamePlayGUI(bool isActive, bool isChat);
   // 1.3 s without the interact button, unless the cooldown already runs.
   void StartSearchCooldown();
+  // The box of a status id shows its time left; an id without a box changes nothing.
+  void UpdateStatusDisplay(const std::string& buffId, float duration, float totalDuration);
+  // Every box hidden but the baby ghost's touch, and the status area over the whole width.
   void SetDefaultStatusDisplay();
   void ActiveCoolFilter(bool value);
   void SetGeneratorLightOut(bool value);
@@ -132,6 +161,7 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
 
  private:
   KKRPlayerHUD* SlotOf(const std::string& userId) const;
+  KKRStatusBox* StatusBoxOf(std::string_view buffId) const;
   void SetStatusRightAnchor(float value);
 
   lv::engine::Ref<VuduvAdidoLocalCharacterControl> control_;
@@ -206,15 +236,33 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   KKRRewardPanel* rewardBoardPanel() const { return rewardBoardPanel_.Get(); }
   KKRLogsPanel* logsPanel() const { return logsPanel_.Get(); }
   lv::engine::GameObject* loading() const { return loading_.Get(); }
+  AnnounceMessagePanel* announceMessagePanel() const { return announceMessagePanel_.Get(); }
+  QuickChatPanel* chatWeelPanel() const { return chatWeelPanel_.Get(); }
+  QuickChatActivateButton* chatWeelButton() const { return chatWeelButton_.Get(); }
+  KKRUiAlertPopup* alertPopup() const { return alertPopup_.Get(); }
+  // The camera a pressed slot points at its player, and the players' characters by user id.
+  lv::engine::Ref<PartyGameCameraControl> cameraControl;
+  std::function<PlayerCharacter*(const std::string& userId)> characterOf;
+  // The lobby's voice switches, which the chat's focus hides.
+  lv::engine::Ref<lv::engine::Component> voiceChatPanel;
 
   // The HUD's objects under the parent (the match scene's canvas).
   static VuduvAdidoUIManager* Build(lv::engine::Transform* parent);
 
   void Initialize();
   void ShowAlertPopup(UIAlertPopupData data);
+  // The world chat opened: the wheel and the voice switches hidden; in play the gameplay group too
+  // (the status area beside the chat).
+  void UnfocusMode(bool isChat);
+  // The world chat closed: the voice switches back; in play the gameplay group (not the wheel).
+  void FocusMode();
   void ActiveLoading(bool value);
   bool IsLoadingActivated() const;
-  // The slot of that user was pressed (the camera's focus target).
+  // The screen the panels show, for the pictures of the screens: "Rewards", "Logs", "Cipher",
+  // "Option", "Play", "Lobby", or empty while none shows.
+  std::string ShownScreen() const;
+  // The slot of that user was pressed: the camera turns to that player (the sound "menuTab");
+  // the player it follows already changes nothing.
   void OnSelectPlayer(const std::string& userId);
   const std::string& FocusedUserId() const { return focusedUserId_; }
 
@@ -233,6 +281,13 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   lv::engine::Ref<KKRCipherMissionPanel> cipherMissionPanel_;
   lv::engine::Ref<KKRRewardPanel> rewardBoardPanel_;
   lv::engine::Ref<KKRLogsPanel> logsPanel_;
+  lv::engine::Ref<AnnounceMessagePanel> announceMessagePanel_;
+  lv::engine::Ref<QuickChatPanel> chatWeelPanel_;
+  lv::engine::Ref<QuickChatActivateButton> chatWeelButton_;
+  lv::engine::Ref<KKRUiAlertPopup> alertPopup_;
+  // How many of the round's announcements the log showed, and the round's clear count then.
+  std::size_t shownAnnouncements_ = 0;
+  KKRGameManager::State focusState_ = 0;
   std::int32_t shownEndGame_ = 0;
   std::int32_t shownRewards_ = 0;
   std::int32_t shownFailures_ = 0;

@@ -124,7 +124,7 @@ void Door::OnTriggerEnter(lv::engine::Collider& other) {
   if (!roomManager || roomManager->game == nullptr) return;
   KKRGameManager& game = *roomManager->game;
   if (isLocked) {
-    game.AddLine(LocalizationSystem::GetKKRLocalized("DoorLock"));
+    game.Announce(LocalizationSystem::GetKKRLocalized("DoorLock"), 1.5f);
     return;
   }
   if (!isEscapable) {

@@ -10,6 +10,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -314,6 +315,13 @@ std::string DescribeHud() {
     if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
   }
   if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
+  if (const lv::engine::RectTransform* area = panel->rootEffectRectTransform.Get()) {
+    for (const lv::engine::Transform* child : area->children()) {
+      const KKRStatusBox* box = child->gameObject()->GetComponent<KKRStatusBox>();
+      if (box == nullptr || !box->gameObject()->activeSelf()) continue;
+      text += "; status " + box->gameObject()->name() + (box->durationText ? " " + box->durationText->text() + "s" : "");
+    }
+  }
   int towers = 0;
   for (const auto& icon : panel->flameTowerSlot) towers += icon && icon->gameObject()->activeSelf() ? 1 : 0;
   text += "; towers lit " + std::to_string(towers);
@@ -435,6 +443,26 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_return;
     }
     co_await ThroughDoor(print, *corner);
+  } else if (what == "chat" && words.size() == 3) {
+    // The quick-chat button pressed, then the wheel's N-th phrase.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
+    QuickChatPanel* wheel = hud != nullptr ? hud->chatWeelPanel() : nullptr;
+    const std::optional<std::int32_t> n = lv::TryParseInt32(words[2]);
+    if (wheel == nullptr || !n || *n < 1 || static_cast<std::size_t>(*n) > wheel->messageElementBox.size()) {
+      print("A quick-chat phrase is 1 to " + std::to_string(wheel != nullptr ? wheel->messageElementBox.size() : 0));
+      co_return;
+    }
+    if (hud->chatWeelButton() == nullptr || !hud->chatWeelButton()->openButton->Click() || !wheel->IsOpen()) {
+      print("The quick-chat wheel could not be opened");
+      co_return;
+    }
+    const QuickChatElementBox* phrase = wheel->messageElementBox[static_cast<std::size_t>(*n - 1)].Get();
+    if (!phrase->selectButton->Click()) {
+      print("The phrase could not be pressed");
+      co_return;
+    }
+    print("Quick chat: " + (game->Lines().empty() ? std::string() : game->Lines().back()));
   } else if (what == "hud" && words.size() == 2) {
     print(DescribeHud());
   } else if (what == "bag" && words.size() == 2) {

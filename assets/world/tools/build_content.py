@@ -1015,6 +1015,7 @@ BUTTON_GLYPHS = {
     "Purchase": ("\U0001F6D2", "#FFE3EC"), "Sort": ("\u21C5", "#E8E8E8"), "Star": ("\u2B50", "#FFF1A8"),
     "NewMessage": ("\u2709", "#D8F0FF"), "CopyId": ("\U0001F4CB", "#E8E8E8"), "Logout": ("\U0001F6AA", "#F4D7D7"),
     "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
+    "Piece": ("\U0001F9E9", "#FFF1C9"), "NextPage": ("\u25B6", "#E0ECFF"), "PreviousPage": ("\u25C0", "#E0ECFF"),
 }
 # The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without
 # a tile ("#00000000").

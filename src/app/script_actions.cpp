@@ -288,18 +288,21 @@ Task<void> UseStickerBook(std::shared_ptr<ScriptActions::Shared> shared, std::st
     co_return;
   }
   if (lv::engine::Object::FindObjectOfType<StickerBookPanel>() == nullptr) navigator->GoTo(Node::StickerBook);
+  const StickerBookDataContainer& books = GameDatabase::Instance().StickerBookDataContainer();
+  // The book has shown once it has read its released albums and made their covers: an album opened
+  // before that would be hidden again by the book's own start.
+  const bool released = !books.GetReleaseAlbums().empty();
   StickerBookPanel* book = nullptr;
   const auto started = ScriptActions::Clock::now();
   while (book == nullptr && !Expired(started)) {
     co_await lv::engine::NextFrame();
     book = lv::engine::Object::FindObjectOfType<StickerBookPanel>();
-    if (book != nullptr && book->browser.albumDatas.empty() && !book->availableAlbums.empty()) book = nullptr;
+    if (book != nullptr && released && (book->availableAlbums.empty() || book->browser.albumDatas.empty())) book = nullptr;
   }
   if (book == nullptr) {
     shared->Print("The sticker book did not open");
     co_return;
   }
-  const StickerBookDataContainer& books = GameDatabase::Instance().StickerBookDataContainer();
   const auto& activity = PlayerData::Activities();
   StickerBookActivityInfo none;
   const StickerBookActivityInfo& state = activity && activity->StickerBook ? *activity->StickerBook : none;

@@ -15,7 +15,10 @@
 #include "core/time_utils.hpp"
 #include "data/player_state_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/text.hpp"
 #include "event/event_world_fixture.hpp"
 #include "player/player_data.hpp"
 #include "server/player_records.hpp"
@@ -173,6 +176,65 @@ TEST_F(StickerBookTest, TheReleasedAlbumsAreListedAndTheirPagesAreFoundByTrying)
   Await(pages.Initialize("stb0003", nullptr));
   EXPECT_EQ(pages.currentPage, 1);
   EXPECT_EQ(pages.pageObjects.size(), 1u);
+  lv::engine::Object::DestroyImmediate(root);
+}
+
+namespace {
+
+lv::engine::Rect StickerWorldRect(const lv::engine::Component* widget) {
+  lv::engine::Vector3 c[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(widget->transform()), c);
+  return lv::engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+}
+
+bool StickerRectsOverlap(const lv::engine::Rect& a, const lv::engine::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool StickerRectInside(const lv::engine::Rect& inner, const lv::engine::Rect& outer) {
+  return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() && inner.yMin() >= outer.yMin() &&
+         inner.yMax() <= outer.yMax() && inner.width > 0 && inner.height > 0;
+}
+
+}  // namespace
+
+// A page made from the master data lays its pictures out side by side, each with its title, its
+// numbered piece tiles and its claim button apart from one another inside the picture's card.
+TEST_F(StickerBookTest, APageShowsEachPictureWithItsTitlePiecesAndClaimApart) {
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("Pages");
+  auto* area = root->AddComponent<lv::engine::RectTransform>();
+  area->SetSizeDelta({1160, 600});
+  pages.contentContainer = root->transform();
+  pages.nextPageButton = root->AddComponent<lv::engine::ui::Button>();
+  Await(pages.Initialize("stb0001", nullptr));
+  ASSERT_FALSE(pages.pageObjects.empty());
+  const StickerBookPage* page = pages.pageObjects[0].Get();
+  ASSERT_EQ(page->images.size(), 2u);
+  std::vector<lv::engine::Rect> cards;
+  for (const auto& ref : page->images) {
+    const StickerImageUiComponent* picture = ref.Get();
+    SCOPED_TRACE(picture->imageId);
+    const lv::engine::Rect card = StickerWorldRect(picture);
+    for (const lv::engine::Rect& other : cards) EXPECT_FALSE(StickerRectsOverlap(card, other)) << "two cards on one place";
+    cards.push_back(card);
+    std::vector<lv::engine::Rect> parts = {StickerWorldRect(picture->descriptionLabel.Get()),
+                                           StickerWorldRect(picture->claimImageButton.Get())};
+    EXPECT_FALSE(picture->descriptionLabel->text().empty());
+    ASSERT_FALSE(picture->pieces.empty());
+    for (const auto& slot : picture->pieces) {
+      const lv::engine::Rect tile = StickerWorldRect(slot->finishPieceButton.Get());
+      const lv::engine::Rect number = StickerWorldRect(slot->numberLabel.Get());
+      EXPECT_TRUE(StickerRectInside(number, tile)) << "a piece's number sits on its own tile";
+      EXPECT_FALSE(slot->numberLabel->text().empty());
+      parts.push_back(tile);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(StickerRectInside(parts[i], card)) << "part " << i << " outside its card";
+      for (std::size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(StickerRectsOverlap(parts[i], parts[j])) << "parts " << i << " and " << j << " overlap";
+      }
+    }
+  }
   lv::engine::Object::DestroyImmediate(root);
 }
 

@@ -205,6 +205,8 @@ TEST(ContentBundle, RenderRecordsReadTheirGeometryMaterialsAndStates) {
     {"address":"m/Box.fbx","type":"Model","vertices":[0,0,0, 1,0,0, 0,1,0],"triangles":[0,1,2],"materialSlots":3},
     {"address":"m/Floor.mesh","type":"Mesh","vertices":[0,0,0, 2,0,0, 0,0,2],"triangles":[0,2,1],"uv":[0,0, 1,0, 0,1]},
     {"address":"t/Wood.png","type":"Texture","width":8,"height":2},
+    {"address":"t/Grain.png","type":"Texture","width":2,"height":1,"pixels":"/wAAgAD/AP8="},
+    {"address":"t/Short.png","type":"Texture","width":2,"height":2,"pixels":"/wAAgAD/AP8="},
     {"address":"Board.mat","type":"Material","shader":"VertexColorAlpha","ints":{"_Cull":2},"floats":{"_Alpha":0.5}},
     {"address":"a/AnimState.controller","type":"AnimatorController","states":["idle","use"]},
     {"address":"bad.fbx","type":"Model","vertices":[0,0,0],"triangles":[0,0,7]},
@@ -230,6 +232,17 @@ TEST(ContentBundle, RenderRecordsReadTheirGeometryMaterialsAndStates) {
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(texture->texture()->width(), 8);
   EXPECT_EQ(texture->texture()->name, "Wood");
+  EXPECT_EQ(texture->texture()->GetPixels32()[0], lv::engine::Color32(0, 0, 0, 0)) << "a size alone is clear";
+  // A texture's own pixels, rows bottom up; a count that is not width x height is refused.
+  loc.internalId = "t/Grain.png";
+  auto grain = std::dynamic_pointer_cast<const content::TextureAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(grain, nullptr);
+  const std::vector<lv::engine::Color32> grainPixels = grain->texture()->GetPixels32();
+  ASSERT_EQ(grainPixels.size(), 2u);
+  EXPECT_EQ(grainPixels[0], lv::engine::Color32(255, 0, 0, 128));
+  EXPECT_EQ(grainPixels[1], lv::engine::Color32(0, 255, 0, 255));
+  loc.internalId = "t/Short.png";
+  EXPECT_THROW((void)bundle->CreateAsset(loc), content::ContentException) << "half the pixels of its size";
   loc.internalId = "Board.mat";
   loc.resourceType = AssetType::Material;
   auto material = std::dynamic_pointer_cast<const content::MaterialAsset>(bundle->CreateAsset(loc));
@@ -335,6 +348,42 @@ TEST(ContentShippedFolder, FurnitureModelsHaveAColourAndStandOnTheirFootprint) {
     EXPECT_GT(b.size().z, 0.0f);
   }
   EXPECT_GE(models, 10);
+}
+
+// Every furniture texture the shipped content names has pixels to show, and the furniture models
+// carry texture coordinates to show them with: none draws as the tile of a missing picture.
+TEST(ContentShippedFolder, FurnitureTexturesHavePixelsAndModelsTheirCoordinates) {
+  const Catalog catalog = Shipped();
+  std::map<std::string, std::shared_ptr<const content::Bundle>> bundles;
+  int textures = 0;
+  for (const content::CatalogEntry& entry : catalog.Data().assets) {
+    if (entry.address.find("Graphic/furniture/") == std::string::npos) continue;
+    if (entry.type != AssetType::Texture && entry.type != AssetType::Model) continue;
+    SCOPED_TRACE(entry.address);
+    auto& bundle = bundles[entry.bundle];
+    if (!bundle) {
+      bundle = content::Bundle::Parse(entry.bundle,
+                                      lv::engine::File::ReadAllText(kFolder / ("bundles/" + entry.bundle + ".bundle")));
+    }
+    content::ResourceLocation loc;
+    loc.internalId = entry.address;
+    loc.resourceType = entry.type;
+    if (entry.type == AssetType::Model) {
+      auto model = std::dynamic_pointer_cast<const content::ModelAsset>(bundle->CreateAsset(loc));
+      ASSERT_NE(model, nullptr);
+      EXPECT_EQ(model->mesh()->uv().size(), model->mesh()->vertices().size());
+      continue;
+    }
+    auto texture = std::dynamic_pointer_cast<const content::TextureAsset>(bundle->CreateAsset(loc));
+    ASSERT_NE(texture, nullptr);
+    ++textures;
+    const std::vector<lv::engine::Color32> pixels = texture->texture()->GetPixels32();
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](lv::engine::Color32 c) { return c.a == 255; }))
+        << "a texture with clear pixels hides the model's colour";
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [&](lv::engine::Color32 c) { return c != pixels[0]; }))
+        << "a pattern, not one flat grey";
+  }
+  EXPECT_GE(textures, 10);
 }
 
 // The world's avatar skeleton and part pictures are real: the skin builder reads their slots and pixels.

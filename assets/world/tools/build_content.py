@@ -476,15 +476,23 @@ def box_mesh(long_, width, height):
 
 
 def boxes_mesh(boxes):
-    """One mesh of several boxes, each (x0, y0, z0, x1, y1, z1): eight corners and twelve triangles
-    a box."""
-    vertices, triangles = [], []
+    """One mesh of several boxes, each (x0, y0, z0, x1, y1, z1): four corners and two triangles a
+    face, each face's texture coordinates its two free axes in world units (a texture repeats once
+    a unit)."""
+    vertices, triangles, uv = [], [], []
     quads = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
     for x0, y0, z0, x1, y1, z1 in boxes:
-        base = len(vertices) // 3
-        vertices += [round(c, 4) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1) for c in (x, y, z)]
-        triangles += [base + i for a, b, c, d in quads for i in (a, b, c, a, c, d)]
-    return vertices, triangles
+        corners = [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]
+        for quad in quads:
+            # The axis whose bit all four corners share is the face's normal; the others span it.
+            fixed = next(bit for bit in (4, 2, 1) if len({i & bit for i in quad}) == 1)
+            axes = {4: (2, 1), 2: (0, 2), 1: (0, 1)}[fixed]
+            base = len(vertices) // 3
+            for i in quad:
+                vertices += [round(c, 4) for c in corners[i]]
+                uv += [round(corners[i][a], 4) for a in axes]
+            triangles += [base + i for i in (0, 1, 2, 0, 2, 3)]
+    return vertices, triangles, uv
 
 
 # The look of a furniture piece by the subtype of its category: a shape over its footprint and a
@@ -531,9 +539,9 @@ PIECE_LOOKS = {"foe00013__": ("pier", "#9C7A54"), "foe00014__": ("rock", "#7E828
 
 
 def model(address, long_, width, height, slots, subtype="etc", color=None):
-    vertices, triangles = boxes_mesh(furniture_shape(subtype, long_, width, height))
-    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "materialSlots": slots,
-            "color": color or FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
+    vertices, triangles, uv = boxes_mesh(furniture_shape(subtype, long_, width, height))
+    return {"address": address, "type": "Model", "vertices": vertices, "triangles": triangles, "uv": uv,
+            "materialSlots": slots, "color": color or FURNITURE_COLORS.get(subtype, FURNITURE_COLORS["etc"])}
 
 
 def onsen_water():
@@ -544,8 +552,39 @@ def onsen_water():
             "vertices": vertices, "triangles": triangles}
 
 
-def texture(address, w=64, h=64):
-    return {"address": address, "type": "Texture", "width": w, "height": h}
+def furniture_texel(subtype, x, y, n, rng):
+    """The grey (0..255) of a furniture texture's pixel at (x, y) of n x n, rows bottom up: light
+    patterns the model's colour tints, one a subtype: wood grain, woven cloth, leaves, stripes,
+    planks, a papered wall, or a fine speckle."""
+    grain = rng.randint(-6, 6)
+    if subtype == "table":
+        ring = (y * 5 + (3 if (x // 8) % 2 else 0)) % n
+        return 228 + grain - (34 if ring < 3 else 0) - (12 if y % (n // 4) == 0 else 0)
+    if subtype == "seat":
+        stitch = (x % 4 == 0) != (y % 4 == 0)
+        return 236 + grain - (26 if stitch else 0)
+    if subtype == "plant":
+        vein = (x + y) % 8 == 0 or (x - y) % 8 == 0
+        return 222 + grain - (40 if vein else 0)
+    if subtype in ("decor", "interactive"):
+        return 240 + grain - (30 if (x + 2 * y) % 12 < 2 else 0)
+    if subtype == "floor":
+        seam = y % (n // 4) == 0 or (x + (y // (n // 4)) * 5) % n == 0
+        return 230 + grain - (50 if seam else 0)
+    if subtype in ("wallpaper", "background"):
+        return 242 + grain - (22 if x % 8 < 2 else 0) - (18 if (x % 8 == 5 and y % 8 == 4) else 0)
+    return 236 + grain - (20 if rng.random() < 0.12 else 0)
+
+
+def texture(address, w=64, h=64, subtype="etc"):
+    """A texture with real pixels: a pattern of its subtype, n x n at a side of at most 32, in the
+    record's size only when that is smaller."""
+    n_w, n_h = min(w, 32), min(h, 32)
+    rng = random.Random("20240611:" + address)
+    grey = [max(0, min(255, furniture_texel(subtype, x, y, n_w, rng))) for y in range(n_h) for x in range(n_w)]
+    rgba = bytes(c for g in grey for c in (g, g, g, 255))
+    return {"address": address, "type": "Texture", "width": n_w, "height": n_h,
+            "pixels": base64.b64encode(rgba).decode("ascii")}
 
 
 def material(address, shader, ints=None):
@@ -588,6 +627,7 @@ def furniture_assets():
             vertices = [x0, 0, z0, x0, 0, z1, x1, 0, z1, x1, 0, z0]
             models.append({"address": R + "Graphic/furniture/outdoor/walkingarea/model/%s.fbx" % record["model"],
                            "type": "Model", "vertices": vertices, "triangles": [0, 1, 2, 0, 2, 3],
+                           "uv": [x0, z0, x0, z1, x1, z1, x1, z0],
                            "materialSlots": 1, "color": FURNITURE_COLORS["walkingarea"]})
             continue
         size = items[item_id]["masterItem"].get("furniture") or {}
@@ -600,7 +640,7 @@ def furniture_assets():
             for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
                 address = folder(texture_id, "texture") + ".png" if texture_id else ""
                 if address and all(t["address"] != address for t in textures):
-                    textures.append(texture(address))
+                    textures.append(texture(address, subtype=shape))
         family = record["model"].split("_")[0]
         controllers.append(controller(R + "Furniture/Animation/%s/AnimState.controller" % family, ["idle", "use"]))
     return models, textures, controllers
@@ -614,7 +654,7 @@ def christmas_tree_assets():
     textures their texture data names; the tree piece swaps its model for its level's."""
     folder = R + "Graphic/furniture/indoor/decor/"
     models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1, "plant") for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
-    textures = [texture(folder + "texture/%s.png" % t) for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
+    textures = [texture(folder + "texture/%s.png" % t, subtype="plant") for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
     return models, textures
 
 
@@ -975,6 +1015,7 @@ BUTTON_GLYPHS = {
     "Purchase": ("\U0001F6D2", "#FFE3EC"), "Sort": ("\u21C5", "#E8E8E8"), "Star": ("\u2B50", "#FFF1A8"),
     "NewMessage": ("\u2709", "#D8F0FF"), "CopyId": ("\U0001F4CB", "#E8E8E8"), "Logout": ("\U0001F6AA", "#F4D7D7"),
     "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
+    "Piece": ("\U0001F9E9", "#FFF1C9"), "NextPage": ("\u25B6", "#E0ECFF"), "PreviousPage": ("\u25C0", "#E0ECFF"),
 }
 # The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without
 # a tile ("#00000000").

@@ -445,6 +445,21 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
         }
         auto texture = std::make_shared<lv::engine::Texture2D>(static_cast<int>(width), static_cast<int>(height));
         texture->name = textureName;
+        // Optional pixels: width x height RGBA bytes in Base64, rows bottom up; another amount is an error.
+        const std::string pixels = StringMember(o, "pixels");
+        if (!pixels.empty()) {
+          const auto decoded = lv::Base64Decode(pixels);
+          const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+          if (decoded.size() != count * 4) throw FieldError("pixels: not width x height RGBA pixels");
+          std::vector<lv::engine::Color32> rgba;
+          rgba.reserve(count);
+          for (std::size_t i = 0; i < decoded.size(); i += 4) {
+            rgba.emplace_back(static_cast<std::uint8_t>(decoded[i]), static_cast<std::uint8_t>(decoded[i + 1]),
+                              static_cast<std::uint8_t>(decoded[i + 2]), static_cast<std::uint8_t>(decoded[i + 3]));
+          }
+          texture->SetPixels32(rgba);
+          texture->Apply(false);
+        }
         return std::make_shared<const TextureAsset>(address, std::move(textureName), std::move(texture));
       }
       case AssetType::Material: {

@@ -86,9 +86,14 @@ lv::engine::GameObject* Box(const std::string& name, lv::engine::Transform* pare
 constexpr lv::engine::Color kToggleStartColor{0.54f, 0.54f, 0.54f, 1};
 constexpr lv::engine::Color kToggleCheckColor{1.0f, 0.86f, 0.35f, 0.35f};
 
+// A category toggle is wide enough for a two-line event name at its label's size.
+constexpr lv::engine::Vector2 kCategoryToggleSize{240, 76};
+constexpr float kCategoryLabelSize = 20;
+
 template <class T>
 T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   lv::engine::GameObject* go = Box(name, parent);
+  go->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kCategoryToggleSize);
   auto* t = go->AddComponent<T>();
   // The background first, so that the check and the label draw over it. Both cover the toggle (the
   // label flows over them) and start in colours of their own: the background takes the category
@@ -105,6 +110,9 @@ T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   t->toggle = go->AddComponent<lv::engine::ui::Toggle>();
   t->toggle->SetGraphic(check);
   t->label = setting_page::MakeText("Label", go->transform());
+  setting_page::Fill(t->label->gameObject()->template GetComponent<lv::engine::RectTransform>(), 8);
+  t->label->SetFontSize(kCategoryLabelSize);
+  t->label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   t->colorAffectedGraphics.emplace_back(background);
   t->notiPoint = Box("Noti", go->transform())->AddComponent<NotiPoint>();
   t->notiPoint->SetNotiStatus(false);
@@ -139,7 +147,10 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   column->normalCategoryPrototype = ToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
   column->subCategoryPrototype = ToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
   auto* parent = ToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
-  parent->childrenHolder = Box("Children", parent->transform())->transform();
+  // The sub-event toggles wait hidden in the parent until it is chosen, then stand beside it.
+  lv::engine::GameObject* children = Box("Children", parent->transform());
+  children->SetActive(false);
+  parent->childrenHolder = children->transform();
   parent->arrowIcon = Box("Arrow", parent->transform());
   column->parentCategoryPrototype = parent;
   templates->SetActive(false);

@@ -72,6 +72,76 @@ void ApplyStickerAnswer(const CommonResponse& answer) {
   if (answer.RewardSetData) RewardSetDisplay::UpdateWallet(*answer.RewardSetData);
 }
 
+lv::engine::GameObject* StickerBox(const std::string& name, lv::engine::Transform* parent) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  return object;
+}
+
+// The rectangle of a widget the page builds.
+lv::engine::RectTransform* StickerRect(lv::engine::Component* widget) {
+  return widget != nullptr ? dynamic_cast<lv::engine::RectTransform*>(widget->transform()) : nullptr;
+}
+
+lv::engine::RectTransform* StickerRect(lv::engine::GameObject* object) {
+  return object != nullptr ? dynamic_cast<lv::engine::RectTransform*>(object->transform()) : nullptr;
+}
+
+// A page's picture card: its title across the top, its pieces in a grid of numbered tiles below it
+// (each number in its tile's corner), the claim button along the bottom.
+constexpr float kStickerCardWidth = 560;
+constexpr float kStickerCardHeight = 600;
+constexpr float kStickerPieceSize = 116;
+constexpr int kStickerPieceColumns = 4;
+
+void LayOutStickerPiece(StickerPieceUiComponent& slot, int index) {
+  using setting_page::Place;
+  const int column = index % kStickerPieceColumns;
+  const int row = index / kStickerPieceColumns;
+  const float step = kStickerPieceSize + 12;
+  const float left = (kStickerCardWidth - 40 - kStickerPieceColumns * step + 12) / 2;
+  Place(StickerRect(slot.gameObject()), {0, 1}, {left + column * step, -row * step},
+        {kStickerPieceSize, kStickerPieceSize});
+  // The tile covers its slot from the top left corner (a stretched rectangle beside another would
+  // count as a stacked copy to the panel's arrangement); the cover holds nothing to show.
+  if (auto* button = StickerRect(slot.finishPieceButton.Get())) {
+    Place(button, {0, 1}, {0, 0}, {kStickerPieceSize, kStickerPieceSize});
+  }
+  if (lv::engine::ui::Text* number = slot.numberLabel.Get()) {
+    Place(StickerRect(number), {0, 1}, {8, -6}, {44, 34});
+    number->SetFontSize(26);
+    number->SetAlignment(lv::engine::ui::TextAnchor::UpperLeft);
+  }
+  if (auto* noti = StickerRect(slot.noti.Get())) Place(noti, {1, 1}, {-6, -6}, {24, 24});
+}
+
+void LayOutStickerPicture(StickerImageUiComponent& picture, int index) {
+  using setting_page::Place;
+  auto* card = StickerRect(picture.gameObject());
+  const float x = (static_cast<float>(index) - 0.5f) * (kStickerCardWidth + 40);
+  Place(card, {0.5f, 0.5f}, {x, 1}, {kStickerCardWidth, kStickerCardHeight});
+  if (picture.gameObject()->GetComponent<lv::engine::ui::Image>() == nullptr) {
+    auto* backdrop = picture.gameObject()->AddComponent<lv::engine::ui::Image>();
+    backdrop->SetColor({0.22f, 0.26f, 0.36f, 1});
+    backdrop->SetRaycastTarget(false);
+  }
+  if (lv::engine::ui::Text* title = picture.descriptionLabel.Get()) {
+    Place(StickerRect(title), {0.5f, 1}, {0, -16}, {kStickerCardWidth - 40, 56});
+    title->SetFontSize(32);
+    title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  }
+  const lv::engine::Vector2 grid{kStickerCardWidth - 40, kStickerCardHeight - 200};
+  if (auto* holder = StickerRect(picture.gridImage.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
+  if (auto* holder = StickerRect(picture.piecesParent.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
+  if (auto* claim = StickerRect(picture.claimImageButton.Get())) Place(claim, {0.5f, 0}, {0, 24}, {240, 72});
+  if (auto* noti = StickerRect(picture.noti.Get())) Place(noti, {1, 1}, {-10, -10}, {28, 28});
+  int slot = 0;
+  for (const auto& piece : picture.pieces) {
+    if (StickerPieceUiComponent* p = piece.Get()) LayOutStickerPiece(*p, slot);
+    ++slot;
+  }
+}
+
 std::string StickerDurationUntil(const lv::DateTimeOffset& end) {
   lv::TimeSpan left = end - TimeUtils::ClientNowOrOverride();
   if (left < lv::TimeSpan()) left = lv::TimeSpan();
@@ -341,7 +411,7 @@ StickerBookPage* StickerBookPageSubPanel::MakePage(std::int32_t page) {
   const std::size_t first = static_cast<std::size_t>(page - 1) * PicturesPerPage;
   if (page < 1 || first >= all.size()) return nullptr;
   lv::engine::GameObject* root = lv::engine::GameObject::Create(bookId + "_p" + std::to_string(page), container);
-  root->AddComponent<lv::engine::RectTransform>();
+  setting_page::Fill(root->AddComponent<lv::engine::RectTransform>());
   auto* made = root->AddComponent<StickerBookPage>();
   for (std::size_t i = first; i < all.size() && i < first + PicturesPerPage; ++i) {
     lv::engine::GameObject* object = lv::engine::GameObject::Create(all[i].imageId, root->transform());
@@ -349,21 +419,22 @@ StickerBookPage* StickerBookPageSubPanel::MakePage(std::int32_t page) {
     auto* picture = object->AddComponent<StickerImageUiComponent>();
     picture->imageId = all[i].imageId;
     lv::engine::Transform* at = object->transform();
-    picture->gridImage = lv::engine::GameObject::Create("Grid", at);
-    picture->piecesParent = lv::engine::GameObject::Create("Pieces", at);
+    picture->gridImage = StickerBox("Grid", at);
+    picture->piecesParent = StickerBox("Pieces", at);
     picture->descriptionLabel = setting_page::MakeText("Description", at);
     picture->claimImageButton = setting_page::MakeButton("Claim", at);
-    picture->noti = lv::engine::GameObject::Create("Noti", at);
+    picture->noti = StickerBox("Noti", at);
     for (const StickerImagePieceData& piece : StickerBooks().GetPiecesDataByImageId(all[i].imageId)) {
       lv::engine::GameObject* slotObject = lv::engine::GameObject::Create(piece.pieceId, picture->piecesParent->transform());
       slotObject->AddComponent<lv::engine::RectTransform>();
       auto* slot = slotObject->AddComponent<StickerPieceUiComponent>();
-      slot->cover = lv::engine::GameObject::Create("Cover", slotObject->transform());
+      slot->cover = StickerBox("Cover", slotObject->transform());
       slot->finishPieceButton = setting_page::MakeButton("Piece", slotObject->transform());
       slot->numberLabel = setting_page::MakeText("Number", slotObject->transform());
-      slot->noti = lv::engine::GameObject::Create("Noti", slotObject->transform());
+      slot->noti = StickerBox("Noti", slotObject->transform());
       picture->pieces.emplace_back(slot);
     }
+    LayOutStickerPicture(*picture, static_cast<int>(i - first));
     made->images.emplace_back(picture);
   }
   return made;
@@ -722,12 +793,6 @@ void StickerBookPanel::OnClose() {
 
 namespace {
 
-lv::engine::GameObject* StickerBox(const std::string& name, lv::engine::Transform* parent) {
-  lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
-  object->AddComponent<lv::engine::RectTransform>();
-  return object;
-}
-
 lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Transform* parent) {
   return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
 }
@@ -795,10 +860,18 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   StickerBookPageSubPanel& pages = scene->pageDetail;
   lv::engine::Transform* on = pagesObject->transform();
   pages.panel = pagesObject;
+  // The pages fill the book's sheet: the page's pictures in the middle, the button back to the
+  // albums at the top right, the page turns at the sides.
+  setting_page::Fill(pagesObject->GetComponent<lv::engine::RectTransform>());
   pages.closeButton = setting_page::MakeButton("Close", on);
+  setting_page::Place(StickerRect(pages.closeButton.Get()), {1, 1}, {-290, -150}, {96, 96});
   pages.contentContainer = StickerBox("Content", on)->transform();
+  setting_page::Place(dynamic_cast<lv::engine::RectTransform*>(pages.contentContainer.Get()), {0.5f, 0.5f}, {0, -20},
+                      {2 * kStickerCardWidth + 40, kStickerCardHeight});
   pages.previousPageButton = setting_page::MakeButton("PreviousPage", on);
+  setting_page::Place(StickerRect(pages.previousPageButton.Get()), {0, 0.5f}, {280, -20}, {96, 120});
   pages.nextPageButton = setting_page::MakeButton("NextPage", on);
+  setting_page::Place(StickerRect(pages.nextPageButton.Get()), {1, 0.5f}, {-280, -20}, {96, 120});
   GameObject* detail = StickerBox("PieceDetail", on);
   StickerBookStatDisplay& stat = pages.statDisplay;
   stat.displayPanel = detail;

@@ -16,6 +16,7 @@
 #include "event/framework/event_menu_panel.hpp"
 #include "event/framework/sub_event_ui.hpp"
 #include "event/pages/login_reward_sub_event.hpp"
+#include "event/pages/milestone_event.hpp"
 #include "event/pages/vip_gift.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -91,6 +92,13 @@ std::string PageLine(EventMenuPanel& menu) {
   } else if (auto* online = dynamic_cast<Event::OnlineRewardSectionEvent*>(page); online && online->rewardPanel) {
     line += " cells:";
     for (const auto& cell : online->rewardPanel->rewardItems) {
+      if (!cell) continue;
+      const eRewardClaimState state = cell->ClaimStatus();
+      line += state == eRewardClaimState::alreadyClaimed ? " claimed" : state == eRewardClaimState::canClaim ? " claimable" : " locked";
+    }
+  } else if (auto* track = dynamic_cast<Event::MilestoneEvent*>(page)) {
+    line += " steps:";
+    for (const auto& cell : track->achievementRewardModule.rewardItems) {
       if (!cell) continue;
       const eRewardClaimState state = cell->ClaimStatus();
       line += state == eRewardClaimState::alreadyClaimed ? " claimed" : state == eRewardClaimState::canClaim ? " claimable" : " locked";
@@ -197,6 +205,8 @@ lv::engine::Task<void> RunEventMenuAction(std::function<void(const std::string&)
         cell = FirstClaimable(board->rewardPanel->rewardItems);
       } else if (auto* online = dynamic_cast<Event::OnlineRewardSectionEvent*>(page); online && online->rewardPanel) {
         cell = FirstClaimable(online->rewardPanel->rewardItems);
+      } else if (auto* track = dynamic_cast<Event::MilestoneEvent*>(page)) {
+        cell = FirstClaimable(track->achievementRewardModule.rewardItems);
       }
       if (cell != nullptr) {
         lv::engine::Ref<RewardLoginItem> claimed(cell);

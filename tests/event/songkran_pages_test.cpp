@@ -15,12 +15,15 @@
 #include "engine/object.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "event/event_noti.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "event/framework/event_menu_panel.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/framework/sub_event_ui.hpp"
 #include "event/login/reward_manager.hpp"
+#include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/songkran_events.hpp"
 #include "player/player_data.hpp"
 #include "server/player_records.hpp"
@@ -153,6 +156,80 @@ TEST_F(SongkranPagesTest, TheMonthlyLoginShowsMintAndMoonAndClaimsItsDayThroughT
       Server::ObjectMember(Server::ObjectMember(Server::ObjectMember(info, "activities"), "dailyRewards"), boardId);
   EXPECT_EQ(Server::IntMember(progress, "claimed"), 1) << boardId;
   EXPECT_EQ(Server::IntMember(progress, "number"), 1) << boardId;
+}
+
+// The festival's 30-day board lies within the menu's sheet, its cells side by side as tiles: each
+// cell inside the sheet, no two overlapping, and a cell's parts kept within its tile.
+TEST_F(SongkranPagesTest, TheMonthlyBoardLaysItsThirtyCellsOutWithinTheSheet) {
+  EventMenuPanel* panel = OpenFestival();
+  ASSERT_NE(panel, nullptr);
+  BaseSubEvent* frame = FrameOf(panel);
+  ASSERT_NE(frame, nullptr);
+  ClickSection(frame, SectionEventType::sectionevent00015);
+  auto* page = dynamic_cast<Event::SongKran::MonthlyLogin*>(frame->CurrentShowSectionEvent());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->rewardPanel);
+  for (int i = 0; i < 10; ++i) Tick();
+  const auto* root = dynamic_cast<const lv::engine::RectTransform*>(panel->transform());
+  ASSERT_NE(root, nullptr);
+  const lv::engine::RectTransform* sheet = nullptr;
+  for (lv::engine::Transform* child : root->children()) {
+    if (child->gameObject()->GetComponent<lv::engine::ui::Image>() != nullptr) {
+      sheet = dynamic_cast<const lv::engine::RectTransform*>(child);
+      break;
+    }
+  }
+  ASSERT_NE(sheet, nullptr) << "the menu's sheet";
+  const auto bounds = [](const lv::engine::RectTransform* rect) {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    return lv::engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+  };
+  const lv::engine::Rect area = bounds(sheet);
+  const auto within = [](const lv::engine::Rect& inner, const lv::engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.xMin() >= outer.xMin() - kSlack && inner.xMax() <= outer.xMax() + kSlack && inner.yMin() >= outer.yMin() - kSlack &&
+           inner.yMax() <= outer.yMax() + kSlack;
+  };
+  std::vector<lv::engine::Rect> cells;
+  for (const auto& cell : page->rewardPanel->rewardItems) {
+    ASSERT_TRUE(cell);
+    const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(cell->transform());
+    ASSERT_NE(rect, nullptr);
+    const lv::engine::Rect tile = bounds(rect);
+    EXPECT_TRUE(within(tile, area)) << cell->gameObject()->name() << " off the sheet";
+    for (lv::engine::Transform* child : rect->children()) {
+      const auto* part = dynamic_cast<const lv::engine::RectTransform*>(child);
+      if (part == nullptr) continue;
+      EXPECT_TRUE(within(bounds(part), tile)) << cell->gameObject()->name() << "/" << part->gameObject()->name();
+    }
+    cells.push_back(tile);
+  }
+  ASSERT_EQ(cells.size(), 30u);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t j = i + 1; j < cells.size(); ++j) {
+      EXPECT_FALSE(cells[i].Overlaps(cells[j])) << "Day" << i + 1 << " and Day" << j + 1;
+    }
+  }
+}
+
+// Boards of a week, a month and a play-time row take at most ten columns and as many rows as
+// they need.
+TEST(LoginBoardGridTest, ColumnsAndRowsByCellCount) {
+  struct Case {
+    int cells, columns, rows;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{5, 5, 1}, Case{7, 7, 1}, Case{10, 10, 1}, Case{11, 10, 2}, Case{30, 10, 3}, Case{0, 1, 1}}) {
+    const Event::BoardGrid grid = Event::BoardGrid::For(c.cells);
+    EXPECT_EQ(grid.columns, c.columns) << c.cells;
+    EXPECT_EQ(grid.rows, c.rows) << c.cells;
+  }
+  const Event::BoardGrid month = Event::BoardGrid::For(30);
+  // Day 11 starts the second row at the left; day 30 ends the third at the right.
+  EXPECT_EQ(month.CellPosition(10).x, 0);
+  EXPECT_EQ(month.CellPosition(10).y, -(Event::BoardGrid::kCell.y + Event::BoardGrid::kGap));
+  EXPECT_EQ(month.CellPosition(29).x + Event::BoardGrid::kCell.x, month.Size().x);
+  EXPECT_EQ(-month.CellPosition(29).y + Event::BoardGrid::kCell.y, month.Size().y);
 }
 
 }  // namespace songkran_pages_test

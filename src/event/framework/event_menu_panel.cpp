@@ -121,6 +121,9 @@ T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
 
 // Where the menu's widgets stand on the 1920 x 1080 screen: a sheet clear of the HUD's bands.
 constexpr lv::engine::Vector2 kEventMenuArea{1400, 820};
+// The frames' area within it, below the category row.
+constexpr lv::engine::Vector2 kSubEventArea{1352, 600};
+constexpr lv::engine::Vector2 kSubEventOffset{0, -90};
 // The menu draws over the HUD (the default layer's canvas) and under the navigator's popups and
 // overlays (the UI layer's).
 constexpr int kEventMenuSortingOrder = 10;
@@ -157,6 +160,11 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   scene->categoryButtonsModule = column;
 
   scene->subEventContainer = Box("SubEvents", at)->transform();
+  // The frames take the sheet below the category row, so that a page's board flows within the
+  // sheet's width rather than beside the toggles.
+  if (auto* frames = dynamic_cast<lv::engine::RectTransform*>(scene->subEventContainer.Get())) {
+    setting_page::Place(frames, {0.5f, 0.5f}, kSubEventOffset, kSubEventArea);
+  }
   GameObject* bar = Box("ItemDisplay", at);
   scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();
 

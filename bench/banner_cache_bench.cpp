@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/bytes.hpp"
@@ -26,6 +27,14 @@ struct Files {
   std::filesystem::path folder;
   std::filesystem::path png;
   std::filesystem::path raw;
+};
+
+struct RemoveAtExit {
+  std::filesystem::path folder;
+  ~RemoveAtExit() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
 };
 
 // A picture with a band, a gradient and noise, so the PNG does not shrink to nothing.
@@ -57,6 +66,8 @@ const Files& MakeFiles() {
     lv::engine::File::WriteAllBytes(made.raw, argb.GetRawTextureData());
     return made;
   }();
+  // The benchmark runs each case several times: the files go when the program ends.
+  static const RemoveAtExit cleanup{files.folder};
   return files;
 }
 
@@ -86,7 +97,6 @@ void BM_BuildFromTheCachedRawFile(benchmark::State& state) {
   }
   const double cached = total / static_cast<double>(state.iterations());
   if (decodeSeconds > 0) state.counters["ratio"] = cached / decodeSeconds;
-  std::filesystem::remove_all(files.folder);
 }
 BENCHMARK(BM_BuildFromTheCachedRawFile)->Unit(benchmark::kMillisecond);
 

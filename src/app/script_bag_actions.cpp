@@ -26,6 +26,30 @@
 
 namespace Lumaville {
 
+bool SelectBagItem(BagPanel& bag, const std::string& itemId) {
+  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(itemId);
+  const std::shared_ptr<const RawItemData> raw = owned ? owned->RawItemData() : nullptr;
+  if (!raw) return false;
+  const CategoryData& category = raw->CategoryData();
+  if (MenuButton* tab = ItemMenuParts::FindTab(bag.MenuButtons(), category.category)) bag.ShowSubtypeMenuByMenuButton(tab);
+  bag.isUpdateData = true;
+  bag.ShowItemBySubtype(category, true);
+  for (const UsableItemButtonDataPtr& data : bag.ShownItems()) {
+    if (data && data->ItemId == itemId && data->OnSelect) {
+      data->OnSelect(data);
+      return true;
+    }
+  }
+  return false;
+}
+
+UISlideValuePopup* ShownAmountSlider() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
+  UISlideValuePopup* popup = canvas ? canvas->slideValuePopup.get() : nullptr;
+  return popup && popup->IsShowing() ? popup : nullptr;
+}
+
 // The unity build joins the script's sources: these helpers keep a namespace of their own.
 namespace {
 namespace bag_script {
@@ -90,30 +114,6 @@ Task<BagPanel*> OpenBagFromHud(std::chrono::seconds limit) {
   co_return BagPanel::Current();
 }
 
-// Shows the item's subtype and selects the item; false when the bag does not hold it.
-bool BagSelectItem(BagPanel& bag, const std::string& itemId) {
-  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(itemId);
-  const std::shared_ptr<const RawItemData> raw = owned ? owned->RawItemData() : nullptr;
-  if (!raw) return false;
-  const CategoryData& category = raw->CategoryData();
-  if (MenuButton* tab = ItemMenuParts::FindTab(bag.MenuButtons(), category.category)) bag.ShowSubtypeMenuByMenuButton(tab);
-  bag.isUpdateData = true;
-  bag.ShowItemBySubtype(category, true);
-  for (const UsableItemButtonDataPtr& data : bag.ShownItems()) {
-    if (data && data->ItemId == itemId && data->OnSelect) {
-      data->OnSelect(data);
-      return true;
-    }
-  }
-  return false;
-}
-
-UISlideValuePopup* BagSlider() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
-  NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
-  UISlideValuePopup* popup = canvas ? canvas->slideValuePopup.get() : nullptr;
-  return popup && popup->IsShowing() ? popup : nullptr;
-}
 
 // Answers what the action raised: the slider with the amount, then the confirmations; done once
 // no overlay, slider or alert is left (or the limit passes).
@@ -121,7 +121,7 @@ Task<bool> BagAnswer(std::int32_t amount, BagClock::time_point started, std::chr
   bool slid = false;
   for (int frames = 0;; ++frames) {
     if (BagClock::now() - started > limit) co_return false;
-    if (UISlideValuePopup* slider = BagSlider(); slider != nullptr && !slid) {
+    if (UISlideValuePopup* slider = ShownAmountSlider(); slider != nullptr && !slid) {
       slid = true;
       slider->AddValueAmount(amount - slider->Amount());
       slider->OnConfirm();
@@ -129,7 +129,7 @@ Task<bool> BagAnswer(std::int32_t amount, BagClock::time_point started, std::chr
       // A message with no confirm button (the item cannot be sold) is closed.
       if (!NavigatorState::ConfirmPopup()) NavigatorState::DismissPopup();
     } else if (frames > 2 && !NavigatorState::IsClearOverlayShown() && !NavigatorState::IsAlphaOverlayShown() &&
-               BagSlider() == nullptr) {
+               ShownAmountSlider() == nullptr) {
       co_return true;
     }
     co_await lv::engine::NextFrame();
@@ -189,7 +189,7 @@ lv::engine::Task<void> RunBagAction(ScriptPrint print, std::vector<std::string> 
   }
   const bool acts = verb == "sell" || verb == "use" || verb == "favourite" || verb == "lock";
   const std::string itemId = acts ? (words.size() > 2 ? words[2] : std::string()) : verb;
-  if (!itemId.empty() && !BagSelectItem(*bag, itemId)) {
+  if (!itemId.empty() && !SelectBagItem(*bag, itemId)) {
     print("The bag holds no " + itemId);
     co_return;
   }
@@ -217,7 +217,7 @@ lv::engine::Task<void> RunBagAction(ScriptPrint print, std::vector<std::string> 
   if (verb == "sell") print(taken > 0 ? "Bag sold " + itemId + " x " + std::to_string(taken) : "The bag did not sell " + itemId);
   if (verb == "use") print(taken > 0 ? "Bag used " + itemId + " x " + std::to_string(taken) : "The bag did not use " + itemId);
   if (BagPanel* open = BagPanel::Current()) {
-    if (verb == "favourite" || verb == "lock") BagSelectItem(*open, itemId);
+    if (verb == "favourite" || verb == "lock") SelectBagItem(*open, itemId);
     PrintBagLines(print, *open);
   }
   if (verb == "sell" || verb == "use") print(BagWalletLine());

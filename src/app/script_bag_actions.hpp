@@ -28,6 +28,15 @@
 
 namespace Lumaville {
 
+class BagPanel;
+class UISlideValuePopup;
+
 lv::engine::Task<void> RunBagAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+
+// Shows the item's category and subtype on the bag (or a screen made on it, as the gift screen)
+// and selects the item; false when the screen does not hold it.
+bool SelectBagItem(BagPanel& bag, const std::string& itemId);
+// The navigator's amount slider while it shows, else null.
+UISlideValuePopup* ShownAmountSlider();
 
 }  // namespace Lumaville

@@ -201,7 +201,9 @@ lv::engine::Task<void> RunClubGachaAction(ScriptPrint print, std::vector<std::st
   GachaClub* screen = nullptr;
   while (screen == nullptr && ClubScriptClock::now() - started < limit) {
     if (!navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::GachaClub) {
-      screen = dynamic_cast<GachaClub*>(navigator->GetCurrentNode().nodeObject);
+      screen = dynamic_cast<GachaClub*>(navigator->Record(Node::GachaClub).navigationScene);
+      // The scene sets itself up when it starts, a frame after it is loaded.
+      if (screen != nullptr && !screen->IsInitialized()) screen = nullptr;
     }
     if (screen == nullptr) co_await lv::engine::NextFrame();
   }

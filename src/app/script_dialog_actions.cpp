@@ -1,4 +1,5 @@
 #include "app/script_dialog_actions.hpp"
+#include "app/script_bag_actions.hpp"
 
 #include <algorithm>
 #include <any>
@@ -454,31 +455,6 @@ std::string GiftScreenLine(GiftPanel& screen) {
          (items.empty() ? std::string("nothing") : items);
 }
 
-// Shows the item's tab and selects it; false when the screen does not offer it.
-bool GiftSelectItem(GiftPanel& screen, const std::string& itemId) {
-  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(itemId);
-  const std::shared_ptr<const RawItemData> raw = owned ? owned->RawItemData() : nullptr;
-  if (!raw) return false;
-  const CategoryData& category = raw->CategoryData();
-  if (MenuButton* tab = ItemMenuParts::FindTab(screen.MenuButtons(), category.category)) screen.ShowSubtypeMenuByMenuButton(tab);
-  screen.isUpdateData = true;
-  screen.ShowItemBySubtype(category, true);
-  for (const UsableItemButtonDataPtr& data : screen.ShownItems()) {
-    if (data && data->ItemId == itemId && data->OnSelect) {
-      data->OnSelect(data);
-      return true;
-    }
-  }
-  return false;
-}
-
-UISlideValuePopup* ShownAmountSlider() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
-  NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
-  UISlideValuePopup* popup = canvas ? canvas->slideValuePopup.get() : nullptr;
-  return popup && popup->IsShowing() ? popup : nullptr;
-}
-
 }  // namespace
 
 lv::engine::Task<void> UseGiftScreen(ScriptPrint print, std::string itemId, std::int32_t amount, std::chrono::seconds limit) {
@@ -498,7 +474,7 @@ lv::engine::Task<void> UseGiftScreen(ScriptPrint print, std::string itemId, std:
     print(GiftScreenLine(*screen));
     co_return;
   }
-  if (!GiftSelectItem(*screen, itemId)) {
+  if (!SelectBagItem(*screen, itemId)) {
     print("The gift screen offers no " + itemId);
     print(GiftScreenLine(*screen));
     co_return;

@@ -38,12 +38,8 @@
 
 namespace Lumaville {
 
-void GachaClub::WhenOpen() {
-  NavigationNode::WhenOpen();
-  if (!initialized_) Initialize();
-}
-
 void GachaClub::Initialize() {
+  if (initialized_) return;
   const GachaCostData* gacha = nullptr;
   if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(BoxId, gacha) || gacha == nullptr) {
     lv::engine::Debug::LogWarning("GachaClub: no gacha " + std::string(BoxId));
@@ -257,7 +253,6 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   root->AddComponent<lv::engine::RectTransform>();
   auto* screen = root->AddComponent<GachaClub>();
   lv::engine::Transform* at = root->transform();
-  screen->popup = root->GetComponent<lv::engine::RectTransform>();
   screen->showCurrency = Store::ShowCurrency::BuildBar(at);
   lv::engine::GameObject* toggle = lv::engine::GameObject::Create("ToggleMultiple", at);
   toggle->AddComponent<lv::engine::RectTransform>();

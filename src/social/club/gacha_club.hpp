@@ -19,6 +19,7 @@
 #include "net/gacha_response.hpp"
 #include "player/activity_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/navigation_scene.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -44,7 +45,7 @@ LV_JSON_RENAME(GachaClubRequest, {"BoxId", "boxId"}, {"GroupId", "groupId"}, {"U
 // The draw's answer: the gacha answer; the club's record and reward set it also carries are not read here.
 using GachaClubResponse = GachaResponse;
 
-class GachaClub : public NavigationNode, public lv::core::WithLifetime {
+class GachaClub : public NavigationScene, public lv::core::WithLifetime {
  public:
   static constexpr std::int32_t MutipleTime = 10;
   static constexpr std::string_view BoxId = "club_gasha_01";
@@ -72,8 +73,9 @@ class GachaClub : public NavigationNode, public lv::core::WithLifetime {
   // Whether the screen still lives (a pull's answer may come after it closed).
   using lv::core::WithLifetime::AliveToken;
 
-  void WhenOpen() override;
-  void Initialize();
+  // Reads the gacha's cost record and sets the screen up, once (the scene's start calls it).
+  void Initialize() override;
+  bool IsInitialized() const { return initialized_; }
   void SetPriceText(std::int64_t moonPrice, std::int32_t ticketPrice);
   void OnToggleValueChange(bool isOn);
   void OnClickMoonBuy();

@@ -40,6 +40,7 @@
 #include "support/temp_data_dir.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
+#include "social/club/gacha_club.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
@@ -69,6 +70,7 @@ class ClubScreensWorldTest : public lv::test::MatchFixture {
                         {"club_log_reject", "{0} turned {1} away"}, {"club_log_donate_mint", "{0} gave {1}"},
                         {"club_log_purchase", "{0} bought {2} {1}"}, {"club_log_checkin", "{0} checked in"}});
     Club::ClubPanel::RegisterScene(*levelScenes);
+    GachaClub::RegisterScene(*levelScenes);
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();
@@ -155,6 +157,23 @@ TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampl
   EXPECT_FALSE(list.joinButton->gameObject()->activeSelf());
   EXPECT_FALSE(list.cancelButton->gameObject()->activeSelf());
   EXPECT_TRUE(list.visitButton->gameObject()->activeSelf()) << "a member can still visit";
+}
+
+// The HUD's gacha button goes to the club gacha's node: the navigator loads its scene, whose root
+// is the screen, and the screen sets itself up for the own club's house.
+TEST_F(ClubScreensWorldTest, TheNavigatorOpensTheClubGachaSetUpInTheOwnClubsHouse) {
+  SignIn(lv::test::kSampleClubLeader);
+  Await(ClubManager::Instance().PlayerClub().RefreshAllClubData());
+  AreaData::LastVisitedClubId = clubId;
+  SceneNavigator::Instance()->GoTo(Node::GachaClub);
+  NodeData& record = SceneNavigator::Instance()->Record(Node::GachaClub);
+  ASSERT_TRUE(TickUntilReal([&record] {
+    auto* screen = dynamic_cast<GachaClub*>(record.navigationScene);
+    return screen != nullptr && screen->IsInitialized();
+  }));
+  auto* screen = dynamic_cast<GachaClub*>(record.navigationScene);
+  EXPECT_TRUE(screen->isSelfClub);
+  EXPECT_EQ(screen->gachaClubRequest.GroupId, clubId);
 }
 
 TEST_F(ClubScreensWorldTest, TheLeaderInTheOwnHouseGetsTheInfoTabAndSwapsToTheListAndBack) {

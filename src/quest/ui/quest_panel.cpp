@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <any>
+#include <exception>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include "base/format.hpp"
@@ -45,6 +48,23 @@ using lv::engine::GameObject;
 using LeftCategory::eLeftCategoryType;
 
 namespace {
+
+// A record read before the first achievement list: a failure is logged and the list is shown from
+// what the player holds.
+template <class T>
+lv::engine::Task<void> RefreshLoggingFailure(lv::engine::Task<T> refresh, std::string what) {
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await std::move(refresh);
+    } else {
+      const T ignored = co_await std::move(refresh);
+      static_cast<void>(ignored);
+    }
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("The quest screen's " + what + " refresh failed: " + e.what());
+  }
+}
+
 
 GameObject* MakeQuestPanelObject(const std::string& name, lv::engine::Transform* parent) {
   GameObject* go = GameObject::Create(name);
@@ -133,21 +153,9 @@ lv::engine::Task<void> QuestPanel::RefreshData(lv::engine::Ref<QuestPanel> self)
   if (!self || self->IsQuestMode || self->isRefreshAchievementData_) co_return;
   if (self->loadingLabel) self->loadingLabel->SetActive(true);
   const int opening = self->openings_;
-  try {
-    co_await PlayerHub::RefreshPlayerInfo(true);
-  } catch (const std::exception& e) {
-    lv::engine::Debug::LogWarning(std::string("The quest screen's player refresh failed: ") + e.what());
-  }
-  try {
-    if (ClubManager::Instance().PlayerClub().HasClub()) co_await ClubManager::RefreshMyClub();
-  } catch (const std::exception& e) {
-    lv::engine::Debug::LogWarning(std::string("The quest screen's club refresh failed: ") + e.what());
-  }
-  try {
-    if (PlayerData::Marry.IsMarried()) co_await MarriageManager::LoadCoupleRecord();
-  } catch (const std::exception& e) {
-    lv::engine::Debug::LogWarning(std::string("The quest screen's couple refresh failed: ") + e.what());
-  }
+  co_await RefreshLoggingFailure(PlayerHub::RefreshPlayerInfo(true), std::string("player"));
+  if (ClubManager::Instance().PlayerClub().HasClub()) co_await RefreshLoggingFailure(ClubManager::RefreshMyClub(), std::string("club"));
+  if (PlayerData::Marry.IsMarried()) co_await RefreshLoggingFailure(MarriageManager::LoadCoupleRecord(), std::string("couple"));
   if (!self || self->openings_ != opening) co_return;
   self->isRefreshAchievementData_ = true;
   if (self->loadingLabel) self->loadingLabel->SetActive(false);

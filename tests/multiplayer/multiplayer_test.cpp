@@ -1248,6 +1248,7 @@ TEST_F(MultiplayerTest, TwoPlayersTakeTheMayorsQuestAndOneClaimsARelationshipSte
                           {&her, "Achievement ach_growth_103 claimed"},
                           {&her, "Trophies: trp00403"},
                           {&her, "Daily claim of milestone 1 done"},
+                          {&her, "Milestones: 20: currency01 x100 [alreadyClaimed]"},
                           {&him, "Chat (zone): Fayla: Done Gusto"}},
                          std::chrono::seconds(300)));
   EXPECT_TRUE(her.FindLine("Daily submit of ")) << her.Transcript();

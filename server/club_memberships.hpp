@@ -1,5 +1,6 @@
 #pragma once
 // The clubs the caller of a procedure is a member of (a join request is no membership).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ std::optional<lv::services::gameserver::UserGroup> CallersGroup(const Call& call
 // saves.
 void WriteClubWarehouse(lv::services::gameserver::LocalServer& server, const std::string& groupId,
                         const boost::json::object& items);
+
+// How many members a club of that level takes (the level's row of "Static"/"ClubLevels"); at least 1,
+// also past the last row.
+std::int32_t ClubMemberCapacity(lv::services::gameserver::LocalServer& server, std::int64_t level);
 
 // None outside a request; the caller's couple group is no club.
 std::vector<lv::services::gameserver::Group> CallersClubs(const Call& call);

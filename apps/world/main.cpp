@@ -81,6 +81,7 @@ struct WorldOptions {
   int port = 0;
   std::optional<std::filesystem::path> data;
   bool verbose = false;
+  bool help = false;  // "--help": the options are printed and nothing starts
   Lumaville::WorldSwitches world;
 #ifdef LV_TEST_WORLD
   // The test world's new players start at this level with this much moon (0: as a new player).
@@ -168,6 +169,8 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.world.worldNotice = *notice;
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
 #ifdef LV_TEST_WORLD
     } else if (auto level = valueOf(i, arg, "--start-level")) {
       options.startLevel = lv::TryParseInt32(*level).value_or(0);
@@ -183,6 +186,16 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
   return options;
 }
 
+constexpr const char* kWorldUsage =
+    "usage: lumaville-world [--listen ADDRESS:PORT] [--data DIR] [--verbose] [--world-notice NAME]\n"
+    "                       [--durable] [--new-world] [--server-closed] [--client-too-old]\n"
+    "                       [--no-remote-config] [--content-failing]\n"
+#ifdef LV_TEST_WORLD
+    "  the test world also: [--start-level N] [--start-moon N] [--married-pairs]\n"
+#endif
+    "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
+    "  --data DIR             the folder of the world's store (kept across starts)\n";
+
 void WorldLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -193,6 +206,10 @@ void WorldLine(const std::string& line) {
 int main(int argc, char** argv) {
   try {
     const WorldOptions cli = ReadWorldOptions(argc, argv);
+    if (cli.help) {
+      std::fputs(kWorldUsage, stdout);
+      return 0;
+    }
     lv::engine::Debug::SetConsoleEnabled(cli.verbose);
     lv::engine::EngineOptions engineOptions;
     engineOptions.dataDir = cli.data;

@@ -222,6 +222,7 @@ void SeedHouseRecords(World& world, const gs::Group& club, const gs::Group& coup
                         {"creatorName", kSamplePlayers[0].name},
                         {"purchasedFloor", 1},
                         {"memberCount", 2},
+                        {"memberCapacity", club.MaxCount},
                         {"profile", json::object{{"notice", ""}, {"announcement", ""}, {"avatar", ""},
                                                  {"visitPoint", 0}, {"complimentPoint", 0}}}};
   json::array coupleOwners;
@@ -263,6 +264,7 @@ void SeedSamplePair(World& world) {
   create.Name = kSampleClubName;
   create.Description = "A quiet club by the pond";
   create.LangTag = "th";
+  create.MaxCount = ClubMemberCapacity(server, 1);
   const gs::Group club = server.CreateGroup(sessions[0], create);
   server.JoinGroup(sessions[1], club.Id);
   json::object summary{{"clubLevel", 1}, {"creatorName", kSamplePlayers[0].name}, {"purchasedFloor", 1},

@@ -376,12 +376,11 @@ json::value ClubCreate(const Call& call) {
   const std::int64_t cost = rules.clubCreationCost;
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
-  const std::optional<ClubLevelRecord> level = ClubLevelRow(server, 1);
   gs::GroupCreate create;
   create.Name = groupName;
   create.Description = request.description;
   create.Open = false;
-  create.MaxCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(level ? level->memberCapacity : 0, 1, INT32_MAX));
+  create.MaxCount = ClubMemberCapacity(server, 1);
   const gs::Group group = server.CreateGroup(session, create);
   const std::string creator = NameOf(server, call.userId);
   Club club{group, json::object(), json::object()};
@@ -785,7 +784,9 @@ json::value ClubUpgrade(const Call& call) {
   const json::object before = wallet;
   PayClubCosts(wallet, ObjectMember(club.summary, "items"), row->costs);
   club.info["clubLevel"] = level + 1;
-  club.info["memberCapacity"] = next->memberCapacity;
+  club.info["memberCapacity"] = ClubMemberCapacity(server, level + 1);
+  // The group's own limit is what turns joins away.
+  server.AdminSetGroupMaxCount(membership.Group.Id, ClubMemberCapacity(server, level + 1));
   AddPoints(ObjectMember(club.info, "point"), "fameTotal", next->rewardClubPoint);
   records.WriteWallet(call.userId, wallet);
   json::object change;
@@ -879,6 +880,11 @@ json::value ClubPurchase(const Call& call) {
 }
 
 }  // namespace
+
+std::int32_t ClubMemberCapacity(gs::LocalServer& server, std::int64_t level) {
+  const std::optional<ClubLevelRecord> row = ClubLevelRow(server, level);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(row ? row->memberCapacity : 0, 1, INT32_MAX));
+}
 
 void AddClubFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcClubCreate, ClubCreate);

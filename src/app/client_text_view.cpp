@@ -17,6 +17,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "social/chat/bubble_chat.hpp"
+#include "social/chat/chat_record_text.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/marriage/couple_effect.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
@@ -226,7 +227,13 @@ void ClientTextView::PollChat() {
     for (std::size_t i = from; i < list->size(); ++i) {
       const MessageContent& record = (*list)[i];
       const std::string sender = record.SenderName.empty() ? record.SenderId : record.SenderName;
-      output_("Chat (" + std::string(categoryName) + "): " + sender + ": " + record.Message);
+      if (MessageContentExtension::IsMessage(record.Code)) {
+        output_("Chat (" + std::string(categoryName) + "): " + sender + ": " + record.Message);
+      } else {
+        // A club activity, a membership change and the like: the line the chat box shows.
+        MessageContent shown = record;
+        output_("Chat (" + std::string(categoryName) + "): " + MessageContentExtension::GetTextFromMessageCode(shown));
+      }
     }
     last = keyOf(list->back());
   }

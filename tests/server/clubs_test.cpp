@@ -50,6 +50,12 @@ class ClubsTest : public test::WorldFixture {
     }
     return -1;
   }
+  std::int32_t GroupMaxCount(const std::string& memberId, const std::string& groupId) {
+    for (const gs::UserGroup& entry : server.AdminListUserGroups(memberId).UserGroups) {
+      if (entry.Group.Id == groupId) return entry.Group.MaxCount;
+    }
+    return -1;
+  }
   json::object ClubPart(const std::string& userId) { return PlayerInfo(userId)["club"].as_object(); }
   json::object ClubInfo(const std::string& groupId) {
     return StoredObject(server, "ClubMetadata", groupId + ":ClubInfo", "");
@@ -334,6 +340,7 @@ TEST_F(ClubsTest, CheckInDonationUpgradeAndSlotsFollowTheirLimits) {
   ASSERT_TRUE(Ask(head, "club_upgrade", {{"groupId", id}, {"to", 2}}).ok);
   EXPECT_EQ(ClubInfo(id)["clubLevel"].as_int64(), 2);
   EXPECT_EQ(ClubInfo(id)["memberCapacity"].as_int64(), 15);
+  EXPECT_EQ(GroupMaxCount(head.UserId, id), 15) << "the group takes the new level's members";
   const std::int64_t mintBefore = Wallet(head.UserId)["currency01"].as_int64();
   ASSERT_TRUE(Ask(head, "club_upgrade", {{"groupId", id}, {"to", 3}}).ok);
   EXPECT_LT(Wallet(head.UserId)["currency01"].as_int64(), mintBefore) << "level 2's row costs mint";
@@ -504,6 +511,7 @@ TEST_F(ClubsTest, TheRequestsTheClientWritesRunTheClub) {
   upgrade.to = 2;
   ASSERT_TRUE(Call(head, "club_upgrade", lv::json::WriteText(upgrade)).ok);
   EXPECT_EQ(ClubInfo(id)["memberCapacity"].as_int64(), 15);
+  EXPECT_EQ(GroupMaxCount(head.UserId, id), 15) << "the group takes the new level's members";
 
   KickRequest kick;
   kick.groupId = id;

@@ -1350,6 +1350,18 @@ void AdminDeleteGroup(LocalServer& server, const std::string& groupId) {
   LocalServer::Core::DeleteGroupAsSuperadmin(server, groupId);
 }
 
+void LocalServer::AdminSetGroupMaxCount(const std::string& groupId, std::int32_t maxCount) {
+  if (maxCount < 1) detail::Fail(GrpcCode::InvalidArgument, "Max count must be at least 1.");
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
+  auto& group = core_->EditGroup(groupId);
+  group.maxCount = maxCount;
+  group.updateTime = core_->Now();
+  core_->Changed();
+  transaction.Commit();
+  AfterChange();
+}
+
 void LocalServer::AdminSetGroupMetadata(const std::string& groupId,
                                         const std::string& metadataJson) {
   std::unique_lock lock(mutex_);

@@ -335,6 +335,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   StorageObjectList AdminListStorage(const std::string& collection, const std::string& userId,
                                      int limit, const std::string& cursor) const;
   void AdminSetGroupMetadata(const std::string& groupId, const std::string& metadataJson);
+  // How many members the group takes from now on (at least 1; members over it stay).
+  void AdminSetGroupMaxCount(const std::string& groupId, std::int32_t maxCount);
   // The groups the user is in (join requests too, by their state), as the server side reads them.
   UserGroupList AdminListUserGroups(const std::string& userId) const;
   // Sets the state of a user already in the group (a member or a join request), whatever the

@@ -146,6 +146,7 @@ TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampl
   list.OnSelect(lotus->clubMetadata);
   EXPECT_EQ(list.CurrentShowClubId(), clubId);
   EXPECT_EQ(list.clubNameText->text(), "Lotus Garden");
+  EXPECT_EQ(list.clubMembersText->text(), "2/10") << "members of a level-1 club's ten places";
   EXPECT_TRUE(list.joinButton->gameObject()->activeSelf());
   EXPECT_EQ(list.joinCancelButtonText->text(), "Join");
 

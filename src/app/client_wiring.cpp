@@ -16,7 +16,7 @@
 #include "games/party/external_game_root.hpp"
 #include "games/board/board_game_collection_panel.hpp"
 #include "games/board/board_game_match_controller.hpp"
-#include "games/board/spyfall/spyfall_text_mode.hpp"
+#include "games/board/spyfall/spyfall_voice_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "social/club/club_create.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
@@ -567,6 +567,7 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) CircusTaoKaiGameManager::RegisterScene(*scenes);  // arcade scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) SampleArcadeGameLauncher::RegisterScene(*scenes);  // arcade test scene
   if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerTextMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallTextMode
+  if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerVoiceMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallVoiceMode
 
   // The premium store: the wallet's "StorePanel" opener and the in-app store of this machine.
   InAppPurchaseStore::InstallOpeners();                              // NavigationHooks named opener "StorePanel"

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -878,6 +879,44 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLob
     EXPECT_TRUE(player->FindLine("Spyfall keyword: ")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("Spyfall voted out: ")) << player->Transcript();
   }
+  EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Four players play a Spyfall voice-mode game: the turns go round the seats in order on every
+// client (each speaker taps the finish button), the vote follows the last turn, and all four see one
+// winner and are back in the lobby; the world's referee drops none of the turns.
+TEST_F(MultiplayerTest, FourPlayersPlayASpyfallVoiceGameTurnByTurnToOneWinner) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> script{"spyfall play voice",  "spyfall ready",      "spyfall speak",
+                                        "spyfall vote Dario",  "spyfall speak",      "spyfall vote Carla",
+                                        "spyfall guess 1",     "spyfall await Spyfall winner",
+                                        "spyfall await Spyfall lobby opened"};
+  ChildProcess& albina = StartPlayer(url, "Albina", script);
+  ASSERT_TRUE(AllPrinted({{&albina, "Spyfall lobby joined: "}}, std::chrono::seconds(240)));
+  std::vector<ChildProcess*> players{&albina};
+  for (const char* name : {"Bruno", "Carla", "Dario"}) players.push_back(&StartPlayer(url, name, script));
+  std::vector<std::pair<ChildProcess*, std::string>> ends;
+  for (ChildProcess* player : players) ends.emplace_back(player, "Spyfall saw: Spyfall lobby opened");
+  ASSERT_TRUE(AllPrinted(ends, std::chrono::seconds(420)));
+  const std::string winner = *albina.FindLine("Spyfall winner: ");
+  for (ChildProcess* player : players) {
+    SCOPED_TRACE(player->Name());
+    EXPECT_EQ(player->FindLine("Spyfall winner: ").value_or(""), winner) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall voice turn: " + player->Name() + " (this player)")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall voice turn finished")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall: every turn spoken, the vote follows")) << player->Transcript();
+  }
+  // The first round's turns came in the same seat order on every client.
+  const auto turnOrder = [](const ChildProcess& player) {
+    std::vector<std::string> names{"Albina", "Bruno", "Carla", "Dario"};
+    std::sort(names.begin(), names.end(), [&player](const std::string& a, const std::string& b) {
+      return player.LineIndex("Spyfall voice turn: " + a) < player.LineIndex("Spyfall voice turn: " + b);
+    });
+    return names;
+  };
+  for (ChildProcess* player : players) EXPECT_EQ(turnOrder(*player), turnOrder(albina)) << player->Name();
   EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }

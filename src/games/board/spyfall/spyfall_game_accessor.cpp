@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "games/board/spyfall/spyfall_text_mode.hpp"
+#include "games/board/spyfall/spyfall_voice_mode.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -20,10 +20,10 @@ const char* SpyfallGameAccessor::DisconnectedTextKey(BoardGameType type) {
 lv::engine::Task<void> SpyfallGameAccessor::OnDisconnected() {
   const char* key = DisconnectedTextKey(gameType);
   if (key == nullptr) co_return;
-  // The manager of the scene's own mode; the voice mode's scene has none yet, and a scene without
-  // its manager is left alone.
+  // The manager of the scene's own mode; a scene without its manager is left alone.
   SpyfallGameManagerBase* manager = nullptr;
   if (gameType == BoardGameType::SpyfallTextMode) manager = SpyfallGameManagerTextMode::Current();
+  if (gameType == BoardGameType::SpyfallVoiceMode) manager = SpyfallGameManagerVoiceMode::Current();
   if (manager == nullptr) co_return;
   const std::string text = LocalizationSystem::GetSpyfallLocalized(key);
   std::function<void()> popup = [text] { NavigatorState::ShowMessagePopup(text); };

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/culture.hpp"
+#include "base/format.hpp"
 #include "base/text.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -414,6 +416,74 @@ void SpyfallHintPanel::SendHint() {
   isHintSent = true;
 }
 
+// ---- the voice hint
+
+void SpyfallHintVoicePanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  ExternalPanel::Open();
+}
+
+void SpyfallHintVoicePanel::Close() {
+  // A picture still loading is not shown any more.
+  loadingPlayerId.clear();
+  ExternalPanel::Close();
+}
+
+void SpyfallHintVoicePanel::SetInfo(const std::string& keyword) {
+  if (ButtonSentHint) {
+    ButtonSentHint->onClick.RemoveAllListeners();
+    ButtonSentHint->onClick.AddListener([this] { FinishHint(); });
+  }
+  Write(keywordText, keyword);
+  Write(finishLabel, LocalizationSystem::GetSpyfallLocalized("Finish"));
+  loadingPlayerId.clear();
+}
+
+void SpyfallHintVoicePanel::ShowLocalPlayerDisplay(const std::string& playerName, lv::engine::Color playerColor) {
+  Write(titleTextLabel, LocalizationSystem::GetSpyfallLocalized("Your_Turn_Describe"));
+  Write(textPlayerName, playerName);
+  ShowOf(keywordText, true);
+  Show(microphoneIcon, true);
+  Show(playerProfile, false);
+  if (playerLocalProfile) playerLocalProfile->SetColor(playerColor);
+  Show(ButtonSentHint, true);
+}
+
+void SpyfallHintVoicePanel::ShowOtherPlayerDisplay(const std::string& playerId, const std::string& playerName,
+                                                   lv::engine::Color playerColor) {
+  Write(titleTextLabel, lv::Format(LocalizationSystem::GetSpyfallLocalized("Other_Turn_Describe"), playerName));
+  Write(textPlayerName, playerName);
+  ShowOf(keywordText, false);
+  Show(microphoneIcon, false);
+  Show(playerProfile, true);
+  if (playerOtherProfile) playerOtherProfile->SetColor(playerColor);
+  Show(ButtonSentHint, false);
+  LoadAvatarDisplay(playerId).Forget();
+}
+
+bool SpyfallHintVoicePanel::IsFinishShown() const {
+  return ButtonSentHint && ButtonSentHint->gameObject()->activeInHierarchy();
+}
+
+lv::engine::Task<void> SpyfallHintVoicePanel::LoadAvatarDisplay(std::string playerId) {
+  loadingPlayerId = playerId;
+  Show(loadingAvatarUi, true);
+  const Ref<SpyfallHintVoicePanel> self(this);
+  std::shared_ptr<AvatarData> avatar = co_await NetworkService::GetAvatarDataAsyncByUserId(playerId);
+  // Closed, destroyed or on to another speaker meanwhile: this picture is not wanted any more.
+  if (!self || loadingPlayerId != playerId) co_return;
+  loadingPlayerId.clear();
+  if (avatar == nullptr) lv::engine::Debug::LogWarning("Spyfall: no avatar of " + playerId + " for the voice turn");
+  if (playerAvatarUI) playerAvatarUI->SetColor(lv::engine::Color{1, 1, 1, 1});
+  Show(loadingAvatarUi, false);
+}
+
+void SpyfallHintVoicePanel::FinishHint() {
+  PlaySfx(SfxEnum::confirm);
+  Show(ButtonSentHint, false);
+  if (onFinishHint) onFinishHint();
+}
+
 // ---- the spy's answer
 
 void SpyfallChoiceElement::Init(const std::string& titleWord) {
@@ -494,6 +564,7 @@ void SpyfallMainPanel::SetStateDisplay(const std::string& state) { Write(stateTe
 
 void SpyfallMainPanel::HideAllStatementPanel() {
   ShowOf(HintPanel, false);
+  ShowOf(HintVoicePanel, false);
   ShowOf(KeywordPanel, false);
   ShowOf(spyAnswerPanel, false);
 }
@@ -554,6 +625,22 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   hint->inputField = setting_page::MakeInput("Field", hintAt);
   hint->ButtonSentHint = setting_page::MakeButton("Send", hintAt);
   panel->HintPanel = hint;
+
+  auto* voice = PanelObject<SpyfallHintVoicePanel>("HintVoice", at);
+  lv::engine::Transform* voiceAt = voice->gameObject()->transform();
+  voice->titleTextLabel = setting_page::MakeText("Title", voiceAt);
+  voice->keywordText = setting_page::MakeText("Word", voiceAt);
+  voice->textPlayerName = setting_page::MakeText("Speaker", voiceAt);
+  voice->playerLocalProfile = MakeImage("LocalColor", voiceAt);
+  voice->microphoneIcon = Holder("Microphone", voiceAt, false);
+  GameObject* other = Holder("OtherSpeaker", voiceAt, false);
+  voice->playerProfile = other;
+  voice->playerOtherProfile = MakeImage("OtherColor", other->transform());
+  voice->playerAvatarUI = MakeImage("Avatar", other->transform());
+  voice->loadingAvatarUi = Holder("Loading", other->transform(), false);
+  voice->ButtonSentHint = setting_page::MakeButton("Finish", voiceAt);
+  voice->finishLabel = setting_page::MakeText("FinishLabel", voice->ButtonSentHint->gameObject()->transform());
+  panel->HintVoicePanel = voice;
 
   auto* answer = PanelObject<SpyfallSpyAnswerPanel>("SpyAnswer", at);
   answer->headerLabel = setting_page::MakeText("Header", answer->gameObject()->transform());

@@ -178,6 +178,41 @@ class SpyfallHintPanel final : public lv::engine::Cloneable<SpyfallHintPanel, Ex
   static std::string CounterText(const std::string& typed);
 };
 
+// The voice hint: who speaks now. On the speaker's device the own word, the microphone and the
+// finish button; on the others the speaker's picture (loaded while the panel shows). Both tinted
+// with the speaker's card colour.
+class SpyfallHintVoicePanel final : public lv::engine::Cloneable<SpyfallHintVoicePanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> titleTextLabel;
+  lv::engine::Ref<lv::engine::ui::Text> keywordText;
+  lv::engine::Ref<lv::engine::ui::Text> textPlayerName;
+  lv::engine::Ref<lv::engine::ui::Text> finishLabel;
+  lv::engine::Ref<lv::engine::ui::Image> playerOtherProfile;
+  lv::engine::Ref<lv::engine::ui::Image> playerLocalProfile;
+  lv::engine::Ref<lv::engine::GameObject> microphoneIcon;
+  lv::engine::Ref<lv::engine::GameObject> playerProfile;
+  lv::engine::Ref<lv::engine::GameObject> loadingAvatarUi;
+  lv::engine::Ref<lv::engine::ui::Image> playerAvatarUI;
+  lv::engine::Ref<lv::engine::ui::Button> ButtonSentHint;
+  // Set by the manager: the speaker has finished.
+  std::function<void()> onFinishHint;
+  // The speaker whose picture is being loaded ("" when none): a later load replaces it.
+  std::string loadingPlayerId;
+
+  void Open() override;
+  void Close() override;
+  void SetInfo(const std::string& keyword);
+  void ShowLocalPlayerDisplay(const std::string& playerName, lv::engine::Color playerColor);
+  void ShowOtherPlayerDisplay(const std::string& playerId, const std::string& playerName,
+                              lv::engine::Color playerColor);
+  void FinishHint();
+  // Whether the finish button shows (the speaker's own device).
+  bool IsFinishShown() const;
+
+ private:
+  lv::engine::Task<void> LoadAvatarDisplay(std::string playerId);
+};
+
 // One word the spy may choose.
 class SpyfallChoiceElement final : public lv::engine::Cloneable<SpyfallChoiceElement> {
  public:
@@ -218,6 +253,7 @@ class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, Bo
   lv::engine::Ref<SpyfallPlayerPanel> PlayerPanel;
   lv::engine::Ref<SpyfallKeywordPanel> KeywordPanel;
   lv::engine::Ref<SpyfallHintPanel> HintPanel;
+  lv::engine::Ref<SpyfallHintVoicePanel> HintVoicePanel;
   lv::engine::Ref<SpyfallSpyAnswerPanel> spyAnswerPanel;
   void SetStateDisplay(const std::string& state);
   // The statement panels hidden at once.

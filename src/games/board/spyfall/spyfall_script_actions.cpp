@@ -13,7 +13,7 @@
 #include "games/board/board_game_match_controller.hpp"
 #include "ui/navigation/node.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
-#include "games/board/spyfall/spyfall_text_mode.hpp"
+#include "games/board/spyfall/spyfall_voice_mode.hpp"
 
 namespace Lumaville {
 
@@ -25,7 +25,7 @@ namespace {
 
 // Prints the game's lines not shown yet.
 void ShowJournal(const ScriptPrint& print) {
-  SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+  SpyfallGameManagerBase* game = CurrentSpyfallManager();
   if (game == nullptr) return;
   const std::vector<std::string>& journal = game->Journal();
   for (; game->journalShown < journal.size(); ++game->journalShown) print(journal[game->journalShown]);
@@ -106,7 +106,7 @@ Task<void> Play(ScriptPrint print, BoardGameType type, Clock::time_point deadlin
   }
   variant->playButton->onClick.Invoke();
   const auto inLobby = [] {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     return game != nullptr && game->State.Current() == BoardGameState::Lobby;
   };
   const bool lobby = co_await Until(print, inLobby, deadline);
@@ -117,12 +117,12 @@ Task<void> Play(ScriptPrint print, BoardGameType type, Clock::time_point deadlin
 
 Task<void> Ready(ScriptPrint print, bool ready, Clock::time_point deadline) {
   const auto known = [] {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     return game == nullptr ||
            (game->State.Current() == BoardGameState::Lobby && game->LocalPlayerInfo() != nullptr);
   };
   const bool lobby = co_await Until(print, known, deadline);
-  SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+  SpyfallGameManagerBase* game = CurrentSpyfallManager();
   if (!lobby || game == nullptr) {
     print("No Spyfall lobby to ready in");
     co_return;
@@ -138,7 +138,7 @@ Task<void> Ready(ScriptPrint print, bool ready, Clock::time_point deadline) {
   }
   button->Click();
   const auto shown = [ready] {
-    SpyfallGameManagerBase* now = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* now = CurrentSpyfallManager();
     return now == nullptr || now->LocalPlayerInfo() == nullptr || now->LocalPlayerInfo()->isReady == ready;
   };
   const bool changed = co_await Until(print, shown, deadline);
@@ -153,7 +153,7 @@ bool RoundsOver(Phase phase) { return phase == Phase::SpyAnswer || phase == Phas
 // (said so).
 Task<SpyfallGameManagerBase*> UntilMove(ScriptPrint print, std::string what, Phase phase, Clock::time_point deadline) {
   const auto placed = [phase] {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     if (game == nullptr || game->GameOverForReadyPlayer()) return true;
     if (game->State.Current() != BoardGameState::GamePlay) return false;
     if (phase != Phase::SpyAnswer && game->IsLocalOutcast()) return true;
@@ -164,7 +164,7 @@ Task<SpyfallGameManagerBase*> UntilMove(ScriptPrint print, std::string what, Pha
     return game->Phase() == phase;
   };
   const bool arrived = co_await Until(print, placed, deadline);
-  SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+  SpyfallGameManagerBase* game = CurrentSpyfallManager();
   if (!arrived) {
     print("Spyfall: no " + what + " within the limit");
     co_return nullptr;
@@ -200,6 +200,38 @@ Task<void> Hint(ScriptPrint print, std::string hint, Clock::time_point deadline)
   print("Spyfall hint sent: " + hint);
 }
 
+// The voice mode: waits for the local player's turn and taps its finish button once the player has
+// spoken (the turn would end by itself after 10 s).
+Task<void> Speak(ScriptPrint print, Clock::time_point deadline) {
+  const auto turn = [] {
+    SpyfallGameManagerVoiceMode* game = SpyfallGameManagerVoiceMode::Current();
+    if (game == nullptr || game->GameOverForReadyPlayer() || game->IsLocalOutcast()) return true;
+    if (game->State.Current() != BoardGameState::GamePlay) return false;
+    if (RoundsOver(game->Phase())) return true;
+    SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
+    const bool shown = main == nullptr || (main->HintVoicePanel && main->HintVoicePanel->IsFinishShown());
+    return game->IsLocalTurn() && shown;
+  };
+  const bool arrived = co_await Until(print, turn, deadline);
+  SpyfallGameManagerVoiceMode* game = SpyfallGameManagerVoiceMode::Current();
+  if (!arrived || game == nullptr) {
+    print(game == nullptr ? "Spyfall: no voice-mode game to speak in" : "Spyfall: no voice turn within the limit");
+    co_return;
+  }
+  if (!game->IsLocalTurn()) {
+    print(game->IsLocalOutcast() ? "Spyfall: out of the game, no turn" : "Spyfall: the game is over, no turn");
+    co_return;
+  }
+  SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
+  SpyfallHintVoicePanel* panel = main != nullptr ? main->HintVoicePanel.Get() : nullptr;
+  if (panel != nullptr && panel->ButtonSentHint && panel->ButtonSentHint->Click()) {
+    print("Spyfall voice turn finished");
+    co_return;
+  }
+  co_await game->OnPlayerFinishHint();
+  print("Spyfall voice turn finished");
+}
+
 Task<void> Vote(ScriptPrint print, std::string named, Clock::time_point deadline) {
   SpyfallGameManagerBase* game = co_await UntilMove(print, "vote", Phase::Vote, deadline);
   if (game == nullptr) co_return;
@@ -233,7 +265,7 @@ Task<void> Guess(ScriptPrint print, std::string answer, Clock::time_point deadli
   // The word's choice on the answer panel, once the panel has built it.
   const auto built = [word] {
     SpyfallMainPanel* main = SpyfallGameManagerBase::MainPanel();
-    SpyfallGameManagerBase* now = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* now = CurrentSpyfallManager();
     if (main == nullptr || !main->spyAnswerPanel || now == nullptr || now->Phase() != Phase::SpyAnswer) return true;
     if (std::find(now->spyAnswerGroup.begin(), now->spyAnswerGroup.end(), word) == now->spyAnswerGroup.end()) return true;
     return main->spyAnswerPanel->choicesDict.count(word) > 0;
@@ -245,7 +277,7 @@ Task<void> Guess(ScriptPrint print, std::string answer, Clock::time_point deadli
     const auto it = main->spyAnswerPanel->choicesDict.find(word);
     if (it != main->spyAnswerPanel->choicesDict.end()) choice = it->second.Get();
   }
-  game = SpyfallGameManagerTextMode::Current();
+  game = CurrentSpyfallManager();
   if (game == nullptr) co_return;
   if (choice == nullptr || !choice->selectButton || !choice->selectButton->Click()) co_await game->OnSpySelectChoice(word);
   print("Spyfall guessed: " + word);
@@ -254,7 +286,7 @@ Task<void> Guess(ScriptPrint print, std::string answer, Clock::time_point deadli
 Task<void> Await(ScriptPrint print, std::string text, Clock::time_point deadline) {
   std::string line;
   const auto seen = [&text, &line] {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     if (game == nullptr) return false;
     const std::vector<std::string>& journal = game->Journal();
     for (; game->journalAwaited < journal.size(); ++game->journalAwaited) {
@@ -283,12 +315,14 @@ Task<void> RunSpyfallAction(ScriptPrint print, std::vector<std::string> words, s
     co_await Ready(print, !(words.size() == 3 && words[2] == "off"), deadline);
   } else if (what == "hint" && !rest.empty()) {
     co_await Hint(print, rest, deadline);
+  } else if (what == "speak" && words.size() == 2) {
+    co_await Speak(print, deadline);
   } else if (what == "vote" && words.size() == 3) {
     co_await Vote(print, words[2], deadline);
   } else if (what == "guess" && !rest.empty()) {
     co_await Guess(print, rest, deadline);
   } else if (what == "chat" && !rest.empty()) {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     if (game == nullptr) {
       print("No Spyfall game to chat in");
       co_return;
@@ -298,7 +332,7 @@ Task<void> RunSpyfallAction(ScriptPrint print, std::vector<std::string> words, s
   } else if (what == "await" && !rest.empty()) {
     co_await Await(print, rest, deadline);
   } else if (what == "quit" && words.size() == 2) {
-    SpyfallGameManagerBase* game = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* game = CurrentSpyfallManager();
     if (game == nullptr) {
       print("No Spyfall game to quit");
       co_return;
@@ -307,7 +341,7 @@ Task<void> RunSpyfallAction(ScriptPrint print, std::vector<std::string> words, s
     co_await game->Quit(nullptr);
     print("Left Spyfall for the own room");
   } else {
-    print("A Spyfall action is \"spyfall play|ready [off]|hint TEXT|vote NAME|guess WORD|chat TEXT|await TEXT|quit\"");
+    print("A Spyfall action is \"spyfall play [voice]|ready [off]|hint TEXT|speak|vote NAME|guess WORD|chat TEXT|await TEXT|quit\"");
   }
 }
 

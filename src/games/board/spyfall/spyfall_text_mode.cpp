@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/json/enum_names.hpp"
+
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/rect_transform.hpp"
@@ -24,14 +26,14 @@ namespace {
 // Above the town's HUD, which the game hides.
 constexpr int kCanvasOrder = 20;
 
-// The text-mode scene: its root, the event hub and the audio, the manager, and Spyfall's lobby,
-// main and result panels.
-void BuildScene() {
-  GameObject* root = GameObject::Create("SpyfallTextMode");
-  root->AddComponent<SpyfallGameAccessor>()->gameType = BoardGameType::SpyfallTextMode;
+}  // namespace
+
+void BuildSpyfallScene(BoardGameType type, void (*addManager)(GameObject* root)) {
+  GameObject* root = GameObject::Create(lv::EnumToString(type));
+  root->AddComponent<SpyfallGameAccessor>()->gameType = type;
   root->AddComponent<SpyfallGlobalEvent>();
   root->AddComponent<SpyfallAudioPlayer>();
-  root->AddComponent<SpyfallGameManagerTextMode>();
+  addManager(root);
   GameObject* ui = GameObject::Create("BoardGameUI", root->transform());
   auto* rect = ui->AddComponent<lv::engine::RectTransform>();
   ui->AddComponent<lv::engine::ui::Canvas>()->SetSortingOrder(kCanvasOrder);
@@ -43,11 +45,10 @@ void BuildScene() {
   setting_page::ArrangeUnplaced(rect);
 }
 
-// The local non-host's lobby request: after 200 ms, and again while no lobby data has come.
-Task<void> RequestHostStats() {
+Task<void> RequestSpyfallLobby(SpyfallGameManagerBase* (*current)()) {
   co_await lv::engine::Delay(SpyfallPlayerMessagerTextMode::kFirstRequestMs);
   for (std::int32_t i = 0; i < SpyfallPlayerMessagerTextMode::kLobbyRequests; ++i) {
-    SpyfallGameManagerTextMode* manager = SpyfallGameManagerTextMode::Current();
+    SpyfallGameManagerBase* manager = current();
     if (manager == nullptr || manager->IsHost() || manager->State.Current() != BoardGameState::Lobby) co_return;
     if (i > 0 && manager->LocalPlayerInfo() != nullptr) co_return;
     SpyfallMessageData none;
@@ -57,21 +58,22 @@ Task<void> RequestHostStats() {
   }
 }
 
-}  // namespace
-
 SpyfallGameManagerTextMode* SpyfallGameManagerTextMode::Current() {
   return static_cast<SpyfallGameManagerTextMode*>(Instance());
 }
 
 void SpyfallGameManagerTextMode::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(BoardGameMatchController::SceneKey(BoardGameType::SpyfallTextMode),
-                       [](lv::engine::Scene&) { BuildScene(); });
+                       [](lv::engine::Scene&) {
+                         BuildSpyfallScene(BoardGameType::SpyfallTextMode,
+                                           [](GameObject* root) { root->AddComponent<SpyfallGameManagerTextMode>(); });
+                       });
 }
 
 void SpyfallPlayerMessagerTextMode::OnJoin() {
   SpyfallGameManagerTextMode* manager = SpyfallGameManagerTextMode::Current();
   if (!IsLocalPlayer() || manager == nullptr || manager->IsHost()) return;
-  RequestHostStats().Forget();
+  RequestSpyfallLobby([]() -> SpyfallGameManagerBase* { return SpyfallGameManagerTextMode::Current(); }).Forget();
 }
 
 }  // namespace Lumaville

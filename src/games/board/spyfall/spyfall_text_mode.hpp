@@ -13,6 +13,13 @@ class SpyfallPlayerMessagerTextMode;
 template <class T, class U>
 using SpyfallGameManager = BoardGameExternalManager<T, U, SpyfallGameManagerBase>;
 
+// The scene of a Spyfall mode: its root (the accessor of that mode, the event hub, the audio and the
+// manager addManager puts on it) and the frame's three panels on a canvas above the town's HUD.
+void BuildSpyfallScene(BoardGameType type, void (*addManager)(lv::engine::GameObject* root));
+// The local non-host's lobby request to the host: after 200 ms, and again while no lobby data has
+// come, as long as current() finds the scene's manager in its lobby.
+lv::engine::Task<void> RequestSpyfallLobby(SpyfallGameManagerBase* (*current)());
+
 class SpyfallGameManagerTextMode final : public SpyfallGameManager<SpyfallGameManagerTextMode, SpyfallPlayerMessagerTextMode> {
  public:
   // The manager of the loaded text-mode scene, or none.

@@ -119,6 +119,56 @@ TEST_F(SpyfallPanelsTest, TheHintPanelSendsTheCensoredTypedTextAndCountsDown) {
   EXPECT_TRUE(hint.isHintSent);
 }
 
+// The history: one entry a player and round, a line before every round but the first, everything
+// back to the pools when cleared (a later game takes the same objects again).
+TEST_F(SpyfallPanelsTest, TheHistoryKeepsOneHintAPlayerAndRoundWithALineBetweenRounds) {
+  SpyfallHistoryPanel& history = *main->HistoryPanel;
+  const lv::engine::Color red{1, 0, 0, 1};
+  history.ClearHintedInRoundId();
+  history.AddLine();
+  EXPECT_TRUE(history.roundLines.empty()) << "no line above the first round";
+  history.CreateHintLogs(Info("ann"), "round", red);
+  history.CreateHintLogs(Info("ann"), "again", red);
+  history.CreateHintLogs(Info("bob"), "yellow", red);
+  ASSERT_EQ(history.hintLogsBoxs.size(), 2u) << "one entry a player and round";
+  EXPECT_EQ(history.hintLogsBoxs[0]->nameText->text(), "Nann");
+  EXPECT_EQ(history.hintLogsBoxs[0]->hintText->text(), ": round");
+  EXPECT_EQ(history.hintLogsBoxs[0]->colorImage->color().r, 1.f);
+
+  history.ClearHintedInRoundId();
+  history.AddLine();
+  history.CreateHintLogs(Info("ann"), "sweet", red);
+  ASSERT_EQ(history.roundLines.size(), 1u);
+  ASSERT_EQ(history.hintLogsBoxs.size(), 3u) << "a new round takes the player again";
+  // In the container: the two first entries, the line, the third entry.
+  lv::engine::Transform* entries = history.container->transform();
+  ASSERT_EQ(entries->childCount(), 4);
+  EXPECT_EQ(entries->GetChild(2)->gameObject(), history.roundLines[0].Get());
+
+  lv::engine::GameObject* first = history.hintLogsBoxs[0]->gameObject();
+  history.ClearHintLogs();
+  EXPECT_TRUE(history.hintLogsBoxs.empty());
+  EXPECT_TRUE(history.roundLines.empty());
+  Tick();
+  EXPECT_FALSE(Shown(first)) << "back in its pool";
+}
+
+TEST_F(SpyfallPanelsTest, TheRevealedRoleReadsItsNameInItsColour) {
+  SpyfallShowRolePanel& role = *main->ShowRolePanel;
+  SpyfallPlayerInfo spy = Info("ann");
+  spy.role = SpyfallPlayerRole::Spy;
+  role.Open();
+  role.SetInfo(spy, lv::engine::Color{0, 0, 1, 1});
+  EXPECT_EQ(role.textRole->text(), "Spy");
+  EXPECT_EQ(role.textRole->color().r, role.spyColorText.r);
+  EXPECT_EQ(role.textName->text(), "Nann");
+  EXPECT_EQ(role.imagePlayerColor->color().b, 1.f);
+  role.SetInfo(Info("bob"), lv::engine::Color{0, 0, 1, 1});
+  EXPECT_EQ(role.textRole->text(), "villager");
+  EXPECT_EQ(role.textRole->color().g, role.villageColorText.g);
+  EXPECT_TRUE(Shown(role.content.Get()));
+}
+
 TEST_F(SpyfallPanelsTest, TheSpysChoicesAreBuiltOneAFrameEachWordOnceAndOnlyTheSpyChooses) {
   SpyfallSpyAnswerPanel& answer = *main->spyAnswerPanel;
   std::vector<std::string> chosen;

@@ -413,6 +413,8 @@ void SpyfallGameManagerBase::LobbyEnter() {
   // The main panel carries the cards from the lobby on.
   if (SpyfallMainPanel* main = MainPanel()) {
     main->HideAllStatementPanel();
+    if (main->MissionPanel && main->MissionPanel->gameObject()->activeSelf()) main->MissionPanel->Close();
+    if (main->HistoryPanel) main->HistoryPanel->ClearHintLogs();
     main->SetStateDisplay("");
     main->Open();
   }
@@ -766,6 +768,9 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
   }
   SetStateDisplay("Check your keyword");
   Note("Spyfall keyword: " + GetLocalRoleKeyword());
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->MissionPanel) {
+    main->MissionPanel->SetInfo(catagory, localPlayerRoleKeyword);
+  }
   if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->KeywordPanel) {
     main->KeywordPanel->SetKeywordDisplay(localPlayerRoleKeyword);
     main->KeywordPanel->Open();
@@ -775,7 +780,11 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
 
 void SpyfallGameManagerBase::InitKeywordExit() {
   ClearStateCountdown();
-  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->KeywordPanel) main->KeywordPanel->Close();
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr) return;
+  if (main->KeywordPanel) main->KeywordPanel->Close();
+  // The reminder stays up for the rest of the game.
+  if (main->MissionPanel && !main->MissionPanel->gameObject()->activeSelf()) main->MissionPanel->Open();
 }
 
 Task<void> SpyfallGameManagerBase::HintKeywordEnter() {
@@ -790,6 +799,10 @@ Task<void> SpyfallGameManagerBase::HintKeywordEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Explain your keyword");
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->HistoryPanel) {
+    main->HistoryPanel->ClearHintedInRoundId();
+    main->HistoryPanel->AddLine();
+  }
   OpenHintPanel();
   ChangeStateWidthCountdown(Phase::HintKeywordResult, SpyfallConfigure::HintKeywordDuration);
 }
@@ -832,6 +845,7 @@ Task<void> SpyfallGameManagerBase::HintKeywordResultEnter() {
     if (info == nullptr || info->isOutcast || hint == playerHintedKeyword.end()) continue;
     Note("Spyfall hint of " + NameOf(id) + ": " + hint->second);
     if (SpyfallPlayerPanel* cards = Cards()) cards->ShowHint(id, hint->second);
+    AddToHistory(id, hint->second);
   }
   ChangeStateWidthCountdown(Phase::Vote, SpyfallConfigure::HintKeywordResultDuration);
 }
@@ -965,6 +979,11 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
     ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::VoteResultNoOutcastDuration);
   } else if (SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
     Note("Spyfall voted out: " + NameOf(outcast) + " (" + RoleName(out->role) + ")");
+    if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel) {
+      main->ShowRolePanel->Open();
+      const lv::engine::Color colour = Cards() != nullptr ? Cards()->GetPlayerColor(outcast) : lv::engine::Color{1, 1, 1, 1};
+      main->ShowRolePanel->SetInfo(*out, colour);
+    }
     if (!out->isOutcast) revealedOutcast_ = outcast;
     SetPlayerOutcasted(outcast);
     ChangeStateWidthCountdown(Phase::OutcastResult, SpyfallConfigure::VoteResultHasOutcastDuration);
@@ -1015,11 +1034,23 @@ Task<void> SpyfallGameManagerBase::ReannounceVoteResult() {
 
 void SpyfallGameManagerBase::VoteResultExit() {
   ClearStateCountdown();
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel &&
+                                            main->ShowRolePanel->gameObject()->activeSelf()) {
+    main->ShowRolePanel->Close();
+  }
   if (SpyfallPlayerPanel* cards = Cards()) {
     cards->DisabledVoteResultState();
     cards->ClearAllPlayersVoteCount();
   }
   for (auto& [id, info] : playerInfosDict) info.voteCount = 0;
+}
+
+void SpyfallGameManagerBase::AddToHistory(const std::string& userId, const std::string& hint) {
+  SpyfallMainPanel* main = MainPanel();
+  const SpyfallPlayerInfo* info = PlayerInfo(userId);
+  if (main == nullptr || !main->HistoryPanel || info == nullptr) return;
+  const lv::engine::Color colour = Cards() != nullptr ? Cards()->GetPlayerColor(userId) : lv::engine::Color{1, 1, 1, 1};
+  main->HistoryPanel->CreateHintLogs(*info, hint, colour);
 }
 
 void SpyfallGameManagerBase::SetPlayerOutcasted(const std::string& userId) {
@@ -1177,6 +1208,7 @@ Task<void> SpyfallGameManagerBase::OnCommnadEndGame() {
   if (SpyfallMainPanel* main = MainPanel()) {
     main->SetStateDisplay("");
     main->HideAllStatementPanel();
+    if (main->HistoryPanel) main->HistoryPanel->ClearHintLogs();
   }
   ShowCountdown(0);
   if (SpyfallResultPanel* result = ResultPanel()) {
@@ -1518,6 +1550,7 @@ void SpyfallGameManagerBase::OnReceiveHint(const std::string& senderUserId, cons
     playerHintedKeyword[senderUserId] = hint;
     Note("Spyfall hint of " + NameOf(senderUserId) + ": " + hint);
     if (cards != nullptr) cards->ShowHint(senderUserId, hint);
+    AddToHistory(senderUserId, hint);
   } else if (Phase() == Phase::HintKeyword) {
     playerHintedKeyword[senderUserId] = hint;
     if (cards != nullptr) {

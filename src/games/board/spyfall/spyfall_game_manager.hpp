@@ -248,6 +248,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   void OpenHintPanel();
   void CloseHintPanel();
   void Note(const std::string& line);
+  // The hint's entry in the history (once a player and round).
+  void AddToHistory(const std::string& userId, const std::string& hint);
   // The player's name as the others see it.
   std::string NameOf(const std::string& userId);
 

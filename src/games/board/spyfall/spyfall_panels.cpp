@@ -8,6 +8,7 @@
 
 #include "base/culture.hpp"
 #include "base/format.hpp"
+#include "core/pooling.hpp"
 #include "base/text.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
@@ -416,6 +417,100 @@ void SpyfallHintPanel::SendHint() {
   isHintSent = true;
 }
 
+// ---- the mission, the history and the revealed role
+
+void SpyfallMissionPanel::SetInfo(const std::string& category, const std::string& key) {
+  Write(textCategory, LocalizationSystem::GetSpyfallLocalized(category));
+  Write(textKey, key);
+}
+
+void SpyfallMissionPanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  ExternalPanel::Open();
+}
+
+void SpyfallHintBox::BindParts() {
+  lv::engine::Transform* at = gameObject()->transform();
+  if (lv::engine::Transform* part = at->Find("Color")) colorImage = part->GetComponent<ui::Image>();
+  if (lv::engine::Transform* part = at->Find("Name")) nameText = part->GetComponent<ui::Text>();
+  if (lv::engine::Transform* part = at->Find("Hint")) hintText = part->GetComponent<ui::Text>();
+}
+
+void SpyfallHintBox::SetInfo(const SpyfallPlayerInfo& playerInfo, const std::string& hint, lv::engine::Color playerColor) {
+  BindParts();
+  Write(nameText, ProfanityChecker::Censoring(playerInfo.name));
+  Write(hintText, ": " + hint);
+  if (colorImage) colorImage->SetColor(playerColor);
+}
+
+void SpyfallHistoryPanel::Initialize() {
+  Write(titleLabel, LocalizationSystem::GetSpyfallLocalized("History"));
+  AddListener();
+}
+
+void SpyfallHistoryPanel::AddListener() {
+  if (!closeButton) return;
+  closeButton->onClick.RemoveAllListeners();
+  closeButton->onClick.AddListener([this] { Close(); });
+}
+
+void SpyfallHistoryPanel::CreateHintLogs(const SpyfallPlayerInfo& playerInfo, const std::string& hint,
+                                         lv::engine::Color playerColor) {
+  if (std::find(hintedUserInRound.begin(), hintedUserInRound.end(), playerInfo.id) != hintedUserInRound.end()) return;
+  if (!spyfallHintBoxTemplate || !container) return;
+  SpyfallHintBox* box = PoolHelper::GetPool<SpyfallHintBox>(spyfallHintBoxTemplate.Get(), container->transform());
+  if (box == nullptr) return;
+  box->gameObject()->SetActive(true);
+  box->gameObject()->transform()->SetAsLastSibling();
+  box->SetInfo(playerInfo, hint, playerColor);
+  hintLogsBoxs.emplace_back(box);
+  hintedUserInRound.push_back(playerInfo.id);
+}
+
+void SpyfallHistoryPanel::AddLine() {
+  if (hintLogsBoxs.empty() || !roundLineTemplate || !container) return;
+  GameObject* line = PoolHelper::GetPool(roundLineTemplate.Get(), container->transform());
+  if (line == nullptr) return;
+  line->SetActive(true);
+  line->transform()->SetAsLastSibling();
+  roundLines.emplace_back(line);
+}
+
+void SpyfallHistoryPanel::ClearHintLogs() {
+  if (Pooling* pooling = Pooling::Instance()) {
+    for (const Ref<SpyfallHintBox>& box : hintLogsBoxs) {
+      if (box && spyfallHintBoxTemplate) pooling->ReturnObject(spyfallHintBoxTemplate->gameObject()->name(), box->gameObject());
+    }
+    for (const Ref<GameObject>& line : roundLines) {
+      if (line && roundLineTemplate) pooling->ReturnObject(roundLineTemplate->name(), line.Get());
+    }
+  }
+  hintLogsBoxs.clear();
+  roundLines.clear();
+}
+
+void SpyfallShowRolePanel::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
+  playerInfo = shown;
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Player_Outcast"));
+  Write(textName, ProfanityChecker::Censoring(shown.name));
+  const bool spy = shown.role == SpyfallPlayerRole::Spy;
+  // The role's own name, not a text of the tables.
+  Write(textRole, spy ? "Spy" : "villager");
+  if (textRole) textRole->SetColor(spy ? spyColorText : villageColorText);
+  if (imagePlayerColor) imagePlayerColor->SetColor(playerColor);
+  Show(content, true);
+}
+
+void SpyfallShowRolePanel::NoOneOutcast() {
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("No_One_Outcast"));
+  Show(content, false);
+}
+
+void SpyfallShowRolePanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  ExternalPanel::Open();
+}
+
 // ---- the voice hint
 
 void SpyfallHintVoicePanel::Open() {
@@ -562,10 +657,20 @@ void SpyfallSpyAnswerPanel::SetInteracable(bool intertacable) {
 
 void SpyfallMainPanel::SetStateDisplay(const std::string& state) { Write(stateText, state); }
 
+void SpyfallMainPanel::ToggleHistory() {
+  if (!HistoryPanel) return;
+  if (HistoryPanel->gameObject()->activeSelf()) {
+    HistoryPanel->Close();
+  } else {
+    HistoryPanel->Open();
+  }
+}
+
 void SpyfallMainPanel::HideAllStatementPanel() {
   ShowOf(HintPanel, false);
   ShowOf(HintVoicePanel, false);
   ShowOf(KeywordPanel, false);
+  ShowOf(ShowRolePanel, false);
   ShowOf(spyAnswerPanel, false);
 }
 
@@ -616,6 +721,39 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   keyword->headerLabel = setting_page::MakeText("Header", keyword->gameObject()->transform());
   keyword->keywordText = setting_page::MakeText("Word", keyword->gameObject()->transform());
   panel->KeywordPanel = keyword;
+
+  auto* mission = PanelObject<SpyfallMissionPanel>("Mission", at);
+  mission->textCategory = setting_page::MakeText("Category", mission->gameObject()->transform());
+  mission->textKey = setting_page::MakeText("Word", mission->gameObject()->transform());
+  panel->MissionPanel = mission;
+
+  auto* history = PanelObject<SpyfallHistoryPanel>("History", at);
+  lv::engine::Transform* historyAt = history->gameObject()->transform();
+  history->titleLabel = setting_page::MakeText("Title", historyAt);
+  history->closeButton = setting_page::MakeButton("Close", historyAt);
+  history->container = Holder("Entries", historyAt);
+  GameObject* entry = Holder("SpyfallHintBox", historyAt, false);
+  auto* box = entry->AddComponent<SpyfallHintBox>();
+  box->colorImage = MakeImage("Color", entry->transform());
+  box->nameText = setting_page::MakeText("Name", entry->transform());
+  box->hintText = setting_page::MakeText("Hint", entry->transform());
+  history->spyfallHintBoxTemplate = box;
+  history->roundLineTemplate = Holder("SpyfallRoundLine", historyAt, false);
+  history->Initialize();
+  panel->HistoryPanel = history;
+  panel->historyButton = setting_page::MakeButton("HistoryButton", at);
+  panel->historyButton->onClick.AddListener([panel] { panel->ToggleHistory(); });
+
+  auto* role = PanelObject<SpyfallShowRolePanel>("ShowRole", at);
+  lv::engine::Transform* roleAt = role->gameObject()->transform();
+  role->headerLabel = setting_page::MakeText("Header", roleAt);
+  GameObject* roleContent = Holder("Content", roleAt);
+  role->content = roleContent;
+  role->imagePlayerColor = MakeImage("Color", roleContent->transform());
+  role->textName = setting_page::MakeText("Name", roleContent->transform());
+  role->textRole = setting_page::MakeText("Role", roleContent->transform());
+  role->loadingAvatarUi = Holder("Loading", roleContent->transform(), false);
+  panel->ShowRolePanel = role;
 
   auto* hint = PanelObject<SpyfallHintPanel>("HintInput", at);
   lv::engine::Transform* hintAt = hint->gameObject()->transform();

@@ -154,6 +154,68 @@ class SpyfallKeywordPanel final : public lv::engine::Cloneable<SpyfallKeywordPan
   void Open() override;
 };
 
+// The reminder from the end of the keyword phase to the next lobby: the word's category and the
+// local player's word.
+class SpyfallMissionPanel final : public lv::engine::Cloneable<SpyfallMissionPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textCategory;
+  lv::engine::Ref<lv::engine::ui::Text> textKey;
+  void SetInfo(const std::string& category, const std::string& key);
+  void Open() override;
+};
+
+// One hint of the history: the player's colour, name and hint.
+class SpyfallHintBox final : public lv::engine::Cloneable<SpyfallHintBox> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Image> colorImage;
+  lv::engine::Ref<lv::engine::ui::Text> nameText;
+  lv::engine::Ref<lv::engine::ui::Text> hintText;
+  void SetInfo(const SpyfallPlayerInfo& playerInfo, const std::string& hint, lv::engine::Color playerColor);
+  // Points the parts at the entry's own children ("Color", "Name", "Hint"): a copy taken from the
+  // pool starts with its template's.
+  void BindParts();
+};
+
+// Every hint of the game, one entry a player and round, the rounds apart by a line. Entries and
+// lines come from the pools named after their templates and go back when the history is cleared.
+class SpyfallHistoryPanel final : public lv::engine::Cloneable<SpyfallHistoryPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::GameObject> container;
+  lv::engine::Ref<lv::engine::ui::Button> closeButton;
+  lv::engine::Ref<SpyfallHintBox> spyfallHintBoxTemplate;
+  lv::engine::Ref<lv::engine::GameObject> roundLineTemplate;
+  lv::engine::Ref<lv::engine::ui::Text> titleLabel;
+  std::vector<lv::engine::Ref<SpyfallHintBox>> hintLogsBoxs;
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> roundLines;
+  std::vector<std::string> hintedUserInRound;
+
+  void Initialize();
+  void AddListener();
+  // One entry for the player this round (a second is not added).
+  void CreateHintLogs(const SpyfallPlayerInfo& playerInfo, const std::string& hint, lv::engine::Color playerColor);
+  // The line before a round's entries (none before the first).
+  void AddLine();
+  void ClearHintLogs();
+  void ClearHintedInRoundId() { hintedUserInRound.clear(); }
+};
+
+// The player the vote put ahead of every other: name, colour and role.
+class SpyfallShowRolePanel final : public lv::engine::Cloneable<SpyfallShowRolePanel, ExternalPanel> {
+ public:
+  SpyfallPlayerInfo playerInfo;
+  lv::engine::Color villageColorText{0.2f, 0.6f, 0.25f, 1};
+  lv::engine::Color spyColorText{0.85f, 0.2f, 0.2f, 1};
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel;
+  lv::engine::Ref<lv::engine::ui::Text> textRole;
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Image> imagePlayerColor;
+  lv::engine::Ref<lv::engine::GameObject> content;
+  lv::engine::Ref<lv::engine::GameObject> loadingAvatarUi;
+  void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor);
+  void NoOneOutcast();
+  void Open() override;
+};
+
 // The typed hint: the counter shows the UTF-16 units left of CharMax.
 class SpyfallHintPanel final : public lv::engine::Cloneable<SpyfallHintPanel, ExternalPanel> {
  public:
@@ -252,10 +314,16 @@ class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, Bo
   lv::engine::Ref<SpyfallCountdownPanel> countdownPanel;
   lv::engine::Ref<SpyfallPlayerPanel> PlayerPanel;
   lv::engine::Ref<SpyfallKeywordPanel> KeywordPanel;
+  lv::engine::Ref<SpyfallMissionPanel> MissionPanel;
+  lv::engine::Ref<SpyfallHistoryPanel> HistoryPanel;
+  lv::engine::Ref<SpyfallShowRolePanel> ShowRolePanel;
   lv::engine::Ref<SpyfallHintPanel> HintPanel;
   lv::engine::Ref<SpyfallHintVoicePanel> HintVoicePanel;
   lv::engine::Ref<SpyfallSpyAnswerPanel> spyAnswerPanel;
+  // Opens and closes the history.
+  lv::engine::Ref<lv::engine::ui::Button> historyButton;
   void SetStateDisplay(const std::string& state);
+  void ToggleHistory();
   // The statement panels hidden at once.
   void HideAllStatementPanel();
   // The panel with its cards (eight distinct colours) and statement panels under the parent, closed.

@@ -124,6 +124,7 @@ Task<void> SpyfallGameManagerVoiceMode::CommandToStartHintStep() {
   turnRunning_ = false;
   playerHintedKeyword.clear();
   phaseExecutor.ClearAllAction();
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->HistoryPanel) main->HistoryPanel->ClearHintedInRoundId();
   Note("Spyfall: describe your keyword aloud, one at a time");
   if (!IsHost()) co_return;
   const std::optional<std::int32_t> first = NextSpeakerSeat(-1);

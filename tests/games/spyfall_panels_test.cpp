@@ -169,6 +169,44 @@ TEST_F(SpyfallPanelsTest, TheRevealedRoleReadsItsNameInItsColour) {
   EXPECT_TRUE(Shown(role.content.Get()));
 }
 
+// The outcast result: each player covered in his team's column from the deal, once; a reveal
+// names him in his colour with the outcast mark; an unknown player is logged and changes nothing.
+// The tie's cards come from their pool, and closing the tie hides its picture.
+TEST_F(SpyfallPanelsTest, TheOutcastResultCoversEachPlayerInHisColumnUntilRevealedAndATieShowsItsCards) {
+  SpyfallOutcastResultPanel& result = *main->OutcastResultPanel;
+  SpyfallPlayerInfo spy = Info("ann");
+  spy.role = SpyfallPlayerRole::Spy;
+  result.AddPlayerSlot(spy);
+  result.AddPlayerSlot(Info("bob"));
+  result.AddPlayerSlot(Info("bob"));
+  ASSERT_EQ(result.createdSlots.size(), 2u);
+  EXPECT_EQ(result.spyContainer->transform()->childCount(), 1);
+  EXPECT_EQ(result.villangerContainer->transform()->childCount(), 1);
+  SpyfallOutcastPlayerSlot* bob = result.createdSlots.at("bob").Get();
+  EXPECT_EQ(bob->textName->text(), "???");
+  EXPECT_FALSE(Shown(bob->outcastMask.Get()));
+  result.RevealOutcastedPlayer("bob", lv::engine::Color{0, 1, 0, 1});
+  EXPECT_EQ(bob->textName->text(), "Nbob");
+  EXPECT_EQ(bob->imageFrame->color().g, 1.f);
+  EXPECT_TRUE(bob->outcastMask->activeSelf());
+  EXPECT_EQ(result.createdSlots.at("ann")->textName->text(), "???") << "the other card stays covered";
+  result.RevealOutcastedPlayer("nobody", lv::engine::Color{0, 1, 0, 1});
+  result.ClearAllPlayerSlot();
+  EXPECT_TRUE(result.createdSlots.empty());
+
+  SpyfallVoteDrawPanel& tie = *main->VoteDrawPanel;
+  tie.ClearAllSlot();
+  tie.AddDrawSlot(Info("ann"), lv::engine::Color{1, 0, 0, 1});
+  tie.AddDrawSlot(Info("cat"), lv::engine::Color{0, 0, 1, 1});
+  ASSERT_EQ(tie.createdSlots.size(), 2u);
+  EXPECT_EQ(tie.createdSlots[1]->textName->text(), "Ncat");
+  EXPECT_NE(tie.createdSlots[0].Get(), tie.createdSlots[1].Get());
+  tie.ShowThumbnail();
+  tie.Open();
+  tie.Close();
+  EXPECT_FALSE(tie.thumbnail->activeSelf());
+}
+
 TEST_F(SpyfallPanelsTest, TheSpysChoicesAreBuiltOneAFrameEachWordOnceAndOnlyTheSpyChooses) {
   SpyfallSpyAnswerPanel& answer = *main->spyAnswerPanel;
   std::vector<std::string> chosen;

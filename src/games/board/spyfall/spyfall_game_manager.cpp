@@ -391,7 +391,13 @@ void SpyfallGameManagerBase::RegisterPhases() {
   gameLogicState.AddEnterMessage(Phase::VoteResult, [this] { VoteResultEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::VoteResult, [this] { VoteResultExit(); });
   gameLogicState.AddEnterMessage(Phase::OutcastResult, [this] { OutcastResultEnter().Forget(); });
-  gameLogicState.AddLeaveMessage(Phase::OutcastResult, [this] { ClearStateCountdown(); });
+  gameLogicState.AddLeaveMessage(Phase::OutcastResult, [this] {
+    ClearStateCountdown();
+    SpyfallMainPanel* main = MainPanel();
+    if (main != nullptr && main->OutcastResultPanel && main->OutcastResultPanel->gameObject()->activeSelf()) {
+      main->OutcastResultPanel->Close();
+    }
+  });
   gameLogicState.AddEnterMessage(Phase::SpyAnswer, [this] { SpyAnswerEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::SpyAnswer, [this] {
     ClearStateCountdown();
@@ -733,6 +739,12 @@ Task<void> SpyfallGameManagerBase::InitRoleEnter() {
   }
   SetStateDisplay("");
   RefreshPlayerSlotUi();
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->OutcastResultPanel) {
+    main->OutcastResultPanel->ClearAllPlayerSlot();
+    for (const std::string& id : sortingPlayerList) {
+      if (const SpyfallPlayerInfo* info = PlayerInfo(id)) main->OutcastResultPanel->AddPlayerSlot(*info);
+    }
+  }
   if (IsHost()) gameLogicState.Change(Phase::InitKeyword);
 }
 
@@ -770,6 +782,9 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
   Note("Spyfall keyword: " + GetLocalRoleKeyword());
   if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->MissionPanel) {
     main->MissionPanel->SetInfo(catagory, localPlayerRoleKeyword);
+  }
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->OutcastResultPanel) {
+    main->OutcastResultPanel->SetkeywordDispaly(villagerWord, spyWord);
   }
   if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->KeywordPanel) {
     main->KeywordPanel->SetKeywordDisplay(localPlayerRoleKeyword);
@@ -976,13 +991,20 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
     std::vector<std::string> names;
     for (const std::string& id : GetMatchesVotePlayers()) names.push_back(NameOf(id));
     Note("Spyfall nobody voted out (tied: " + Joined(names) + ")");
+    if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->VoteDrawPanel) {
+      main->VoteDrawPanel->ClearAllSlot();
+      for (const std::string& id : GetMatchesVotePlayers()) {
+        if (const SpyfallPlayerInfo* info = PlayerInfo(id)) main->VoteDrawPanel->AddDrawSlot(*info, ColourOf(id));
+      }
+      main->VoteDrawPanel->ShowThumbnail();
+      main->VoteDrawPanel->Open();
+    }
     ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::VoteResultNoOutcastDuration);
   } else if (SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
     Note("Spyfall voted out: " + NameOf(outcast) + " (" + RoleName(out->role) + ")");
     if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel) {
       main->ShowRolePanel->Open();
-      const lv::engine::Color colour = Cards() != nullptr ? Cards()->GetPlayerColor(outcast) : lv::engine::Color{1, 1, 1, 1};
-      main->ShowRolePanel->SetInfo(*out, colour);
+      main->ShowRolePanel->SetInfo(*out, ColourOf(outcast));
     }
     if (!out->isOutcast) revealedOutcast_ = outcast;
     SetPlayerOutcasted(outcast);
@@ -1034,9 +1056,9 @@ Task<void> SpyfallGameManagerBase::ReannounceVoteResult() {
 
 void SpyfallGameManagerBase::VoteResultExit() {
   ClearStateCountdown();
-  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel &&
-                                            main->ShowRolePanel->gameObject()->activeSelf()) {
-    main->ShowRolePanel->Close();
+  if (SpyfallMainPanel* main = MainPanel()) {
+    if (main->ShowRolePanel && main->ShowRolePanel->gameObject()->activeSelf()) main->ShowRolePanel->Close();
+    if (main->VoteDrawPanel && main->VoteDrawPanel->gameObject()->activeSelf()) main->VoteDrawPanel->Close();
   }
   if (SpyfallPlayerPanel* cards = Cards()) {
     cards->DisabledVoteResultState();
@@ -1045,12 +1067,21 @@ void SpyfallGameManagerBase::VoteResultExit() {
   for (auto& [id, info] : playerInfosDict) info.voteCount = 0;
 }
 
+lv::engine::Color SpyfallGameManagerBase::ColourOf(const std::string& userId) {
+  SpyfallPlayerPanel* cards = Cards();
+  return cards != nullptr ? cards->GetPlayerColor(userId) : lv::engine::Color{1, 1, 1, 1};
+}
+
+void SpyfallGameManagerBase::RevealOnOutcastResult(const std::string& userId) {
+  SpyfallMainPanel* main = MainPanel();
+  if (main != nullptr && main->OutcastResultPanel) main->OutcastResultPanel->RevealOutcastedPlayer(userId, ColourOf(userId));
+}
+
 void SpyfallGameManagerBase::AddToHistory(const std::string& userId, const std::string& hint) {
   SpyfallMainPanel* main = MainPanel();
   const SpyfallPlayerInfo* info = PlayerInfo(userId);
   if (main == nullptr || !main->HistoryPanel || info == nullptr) return;
-  const lv::engine::Color colour = Cards() != nullptr ? Cards()->GetPlayerColor(userId) : lv::engine::Color{1, 1, 1, 1};
-  main->HistoryPanel->CreateHintLogs(*info, hint, colour);
+  main->HistoryPanel->CreateHintLogs(*info, hint, ColourOf(userId));
 }
 
 void SpyfallGameManagerBase::SetPlayerOutcasted(const std::string& userId) {
@@ -1094,12 +1125,17 @@ Task<void> SpyfallGameManagerBase::OutcastResultEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Shows the most voted players");
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->OutcastResultPanel) main->OutcastResultPanel->Open();
   co_await lv::engine::Delay(std::chrono::milliseconds(500));
   if (!alive || Phase() != Phase::OutcastResult) co_return;
-  for (const std::string& id : outcastRevealTemp) Note("Spyfall revealed: " + NameOf(id) + " (left)");
+  for (const std::string& id : outcastRevealTemp) {
+    Note("Spyfall revealed: " + NameOf(id) + " (left)");
+    RevealOnOutcastResult(id);
+  }
   outcastRevealTemp.clear();
   co_await lv::engine::Delay(std::chrono::milliseconds(500));
   if (!alive || Phase() != Phase::OutcastResult) co_return;
+  if (!outcastVotedPlayerId.empty()) RevealOnOutcastResult(outcastVotedPlayerId);
   Note("Spyfall words: villagers " + villagerWord + ", spies " + spyWord);
   if (!isEndLoop) {
     ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::OutcastResultDuration);
@@ -1309,6 +1345,7 @@ void SpyfallGameManagerBase::CheckPlayerOutcastOnDisconnect(const std::string& u
   SetPlayerOutcasted(userId);
   if (Phase() == Phase::OutcastResult) {
     Note("Spyfall revealed: " + NameOf(userId) + " (left)");
+    RevealOnOutcastResult(userId);
   } else {
     outcastRevealTemp.push_back(userId);
   }

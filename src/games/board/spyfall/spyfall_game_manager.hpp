@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/count_down.hpp"
+#include "engine/math.hpp"
 #include "games/board/board_game_external_manager.hpp"
 
 namespace Lumaville {
@@ -250,6 +251,10 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   void Note(const std::string& line);
   // The hint's entry in the history (once a player and round).
   void AddToHistory(const std::string& userId, const std::string& hint);
+  // The colour of the player's card (white without the cards).
+  lv::engine::Color ColourOf(const std::string& userId);
+  // The player's card of the outcast result uncovered.
+  void RevealOnOutcastResult(const std::string& userId);
   // The player's name as the others see it.
   std::string NameOf(const std::string& userId);
 

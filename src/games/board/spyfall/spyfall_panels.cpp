@@ -417,6 +417,45 @@ void SpyfallHintPanel::SendHint() {
   isHintSent = true;
 }
 
+// ---- cards taken from pools
+
+namespace {
+
+// A card's part: its own child of that name (a pooled copy starts with its template's parts).
+template <class T>
+Ref<T> PartOf(lv::engine::Component* card, const char* name) {
+  lv::engine::Transform* part = card->gameObject()->transform()->Find(name);
+  return Ref<T>(part != nullptr ? part->GetComponent<T>() : nullptr);
+}
+Ref<GameObject> ObjectPartOf(lv::engine::Component* card, const char* name) {
+  lv::engine::Transform* part = card->gameObject()->transform()->Find(name);
+  return Ref<GameObject>(part != nullptr ? part->gameObject() : nullptr);
+}
+
+template <class T>
+T* TakeCard(const Ref<T>& cardTemplate, const Ref<GameObject>& into) {
+  if (!cardTemplate || !into) return nullptr;
+  T* card = PoolHelper::GetPool<T>(cardTemplate.Get(), into->transform());
+  if (card == nullptr) return nullptr;
+  card->gameObject()->SetActive(true);
+  card->gameObject()->transform()->SetAsLastSibling();
+  return card;
+}
+
+template <class T>
+void ReturnCard(const Ref<T>& cardTemplate, T* card) {
+  Pooling* pooling = Pooling::Instance();
+  if (pooling != nullptr && card != nullptr && cardTemplate) {
+    pooling->ReturnObject(cardTemplate->gameObject()->name(), card->gameObject());
+  }
+}
+
+void LogNoOutcastSlot(const std::string& playerId) {
+  lv::engine::Debug::LogError("Player id <" + playerId + "> not found in create outcsat slot");
+}
+
+}  // namespace
+
 // ---- the mission, the history and the revealed role
 
 void SpyfallMissionPanel::SetInfo(const std::string& category, const std::string& key) {
@@ -430,10 +469,9 @@ void SpyfallMissionPanel::Open() {
 }
 
 void SpyfallHintBox::BindParts() {
-  lv::engine::Transform* at = gameObject()->transform();
-  if (lv::engine::Transform* part = at->Find("Color")) colorImage = part->GetComponent<ui::Image>();
-  if (lv::engine::Transform* part = at->Find("Name")) nameText = part->GetComponent<ui::Text>();
-  if (lv::engine::Transform* part = at->Find("Hint")) hintText = part->GetComponent<ui::Text>();
+  colorImage = PartOf<ui::Image>(this, "Color");
+  nameText = PartOf<ui::Text>(this, "Name");
+  hintText = PartOf<ui::Text>(this, "Hint");
 }
 
 void SpyfallHintBox::SetInfo(const SpyfallPlayerInfo& playerInfo, const std::string& hint, lv::engine::Color playerColor) {
@@ -457,11 +495,8 @@ void SpyfallHistoryPanel::AddListener() {
 void SpyfallHistoryPanel::CreateHintLogs(const SpyfallPlayerInfo& playerInfo, const std::string& hint,
                                          lv::engine::Color playerColor) {
   if (std::find(hintedUserInRound.begin(), hintedUserInRound.end(), playerInfo.id) != hintedUserInRound.end()) return;
-  if (!spyfallHintBoxTemplate || !container) return;
-  SpyfallHintBox* box = PoolHelper::GetPool<SpyfallHintBox>(spyfallHintBoxTemplate.Get(), container->transform());
+  SpyfallHintBox* box = TakeCard(spyfallHintBoxTemplate, container);
   if (box == nullptr) return;
-  box->gameObject()->SetActive(true);
-  box->gameObject()->transform()->SetAsLastSibling();
   box->SetInfo(playerInfo, hint, playerColor);
   hintLogsBoxs.emplace_back(box);
   hintedUserInRound.push_back(playerInfo.id);
@@ -477,13 +512,10 @@ void SpyfallHistoryPanel::AddLine() {
 }
 
 void SpyfallHistoryPanel::ClearHintLogs() {
-  if (Pooling* pooling = Pooling::Instance()) {
-    for (const Ref<SpyfallHintBox>& box : hintLogsBoxs) {
-      if (box && spyfallHintBoxTemplate) pooling->ReturnObject(spyfallHintBoxTemplate->gameObject()->name(), box->gameObject());
-    }
-    for (const Ref<GameObject>& line : roundLines) {
-      if (line && roundLineTemplate) pooling->ReturnObject(roundLineTemplate->name(), line.Get());
-    }
+  for (const Ref<SpyfallHintBox>& box : hintLogsBoxs) ReturnCard(spyfallHintBoxTemplate, box.Get());
+  Pooling* pooling = Pooling::Instance();
+  for (const Ref<GameObject>& line : roundLines) {
+    if (pooling != nullptr && line && roundLineTemplate) pooling->ReturnObject(roundLineTemplate->name(), line.Get());
   }
   hintLogsBoxs.clear();
   roundLines.clear();
@@ -509,6 +541,108 @@ void SpyfallShowRolePanel::NoOneOutcast() {
 void SpyfallShowRolePanel::Open() {
   PlaySfx(SfxEnum::openMenu);
   ExternalPanel::Open();
+}
+
+// ---- the tie and the outcast result
+
+void SpyfallVoteDrawSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
+  textName = PartOf<ui::Text>(this, "Name");
+  imageFrame = PartOf<ui::Image>(this, "Frame");
+  playerInfo = shown;
+  Write(textName, ProfanityChecker::Censoring(shown.name));
+  if (imageFrame) imageFrame->SetColor(playerColor);
+}
+
+void SpyfallVoteDrawPanel::Open() {
+  Write(textTitle, LocalizationSystem::GetSpyfallLocalized("Player_Outcast"));
+  ExternalPanel::Open();
+}
+
+void SpyfallVoteDrawPanel::Close() {
+  HideThumbnail();
+  ExternalPanel::Close();
+}
+
+void SpyfallVoteDrawPanel::ClearAllSlot() {
+  for (const Ref<SpyfallVoteDrawSlot>& card : createdSlots) ReturnCard(slotTemplate, card.Get());
+  createdSlots.clear();
+}
+
+void SpyfallVoteDrawPanel::AddDrawSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor) {
+  SpyfallVoteDrawSlot* card = TakeCard(slotTemplate, slotContainer);
+  if (card == nullptr) return;
+  card->SetInfo(playerInfo, playerColor);
+  createdSlots.emplace_back(card);
+}
+
+void SpyfallVoteDrawPanel::ShowThumbnail() { Show(thumbnail, true); }
+void SpyfallVoteDrawPanel::HideThumbnail() { Show(thumbnail, false); }
+
+void SpyfallOutcastPlayerSlot::SetInfo(const SpyfallPlayerInfo& shown) {
+  textName = PartOf<ui::Text>(this, "Name");
+  imageFrame = PartOf<ui::Image>(this, "Frame");
+  hideMask = ObjectPartOf(this, "Cover");
+  outcastMask = ObjectPartOf(this, "Outcast");
+  playerInfo = shown;
+  revealed = false;
+  Write(textName, "???");
+  if (imageFrame) imageFrame->SetColor(defaultColor);
+  Show(hideMask, true);
+  Show(outcastMask, false);
+}
+
+void SpyfallOutcastPlayerSlot::RevealOutcast(lv::engine::Color playerColor) {
+  revealed = true;
+  Write(textName, ProfanityChecker::Censoring(playerInfo.name));
+  if (imageFrame) imageFrame->SetColor(playerColor);
+  Show(outcastMask, true);
+}
+
+void SpyfallOutcastResultPanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Player_Outcast"));
+  Write(vilagerTeamLabel, LocalizationSystem::GetSpyfallLocalized("Villager"));
+  Write(SpyTeamLabel, LocalizationSystem::GetSpyfallLocalized("Spy"));
+  ExternalPanel::Open();
+}
+
+void SpyfallOutcastResultPanel::SetkeywordDispaly(const std::string& villangerWord, const std::string& spyWord) {
+  Write(textVillangerWord, villangerWord);
+  Write(textSpyWord, spyWord);
+}
+
+void SpyfallOutcastResultPanel::ClearAllPlayerSlot() {
+  for (const auto& [id, card] : createdSlots) ReturnCard(outcastPlayerSlotTemplate, card.Get());
+  createdSlots.clear();
+}
+
+void SpyfallOutcastResultPanel::AddPlayerSlot(const SpyfallPlayerInfo& playerInfo) {
+  if (createdSlots.count(playerInfo.id)) return;
+  const Ref<GameObject>& column = playerInfo.role == SpyfallPlayerRole::villager ? villangerContainer : spyContainer;
+  SpyfallOutcastPlayerSlot* card = TakeCard(outcastPlayerSlotTemplate, column);
+  if (card == nullptr) return;
+  card->SetInfo(playerInfo);
+  createdSlots[playerInfo.id] = card;
+}
+
+SpyfallOutcastPlayerSlot* SpyfallOutcastResultPanel::GetPlayerSlot(const std::string& playerId) {
+  const auto it = createdSlots.find(playerId);
+  if (it == createdSlots.end() || !it->second) {
+    LogNoOutcastSlot(playerId);
+    return nullptr;
+  }
+  return it->second.Get();
+}
+
+void SpyfallOutcastResultPanel::RevealOutcastedPlayer(const std::string& playerId, lv::engine::Color playerColor) {
+  if (SpyfallOutcastPlayerSlot* card = GetPlayerSlot(playerId)) card->RevealOutcast(playerColor);
+}
+
+void SpyfallOutcastResultPanel::RemovePlayerSlot(const std::string& playerId) {
+  SpyfallOutcastPlayerSlot* card = GetPlayerSlot(playerId);
+  if (card == nullptr) return;
+  ReturnCard(outcastPlayerSlotTemplate, card);
+  createdSlots.erase(playerId);
 }
 
 // ---- the voice hint
@@ -671,6 +805,8 @@ void SpyfallMainPanel::HideAllStatementPanel() {
   ShowOf(HintVoicePanel, false);
   ShowOf(KeywordPanel, false);
   ShowOf(ShowRolePanel, false);
+  ShowOf(VoteDrawPanel, false);
+  ShowOf(OutcastResultPanel, false);
   ShowOf(spyAnswerPanel, false);
 }
 
@@ -754,6 +890,36 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   role->textRole = setting_page::MakeText("Role", roleContent->transform());
   role->loadingAvatarUi = Holder("Loading", roleContent->transform(), false);
   panel->ShowRolePanel = role;
+
+  auto* draw = PanelObject<SpyfallVoteDrawPanel>("VoteDraw", at);
+  lv::engine::Transform* drawAt = draw->gameObject()->transform();
+  draw->textTitle = setting_page::MakeText("Title", drawAt);
+  draw->thumbnail = Holder("Thumbnail", drawAt, false);
+  draw->slotContainer = Holder("Cards", drawAt);
+  GameObject* drawCard = Holder("SpyfallVoteDrawSlot", drawAt, false);
+  drawCard->AddComponent<SpyfallVoteDrawSlot>();
+  MakeImage("Frame", drawCard->transform());
+  setting_page::MakeText("Name", drawCard->transform());
+  draw->slotTemplate = drawCard->GetComponent<SpyfallVoteDrawSlot>();
+  panel->VoteDrawPanel = draw;
+
+  auto* outcast = PanelObject<SpyfallOutcastResultPanel>("OutcastResult", at);
+  lv::engine::Transform* outcastAt = outcast->gameObject()->transform();
+  outcast->headerLabel = setting_page::MakeText("Header", outcastAt);
+  outcast->vilagerTeamLabel = setting_page::MakeText("VillagerTeam", outcastAt);
+  outcast->textVillangerWord = setting_page::MakeText("VillagerWord", outcastAt);
+  outcast->villangerContainer = Holder("Villagers", outcastAt);
+  outcast->SpyTeamLabel = setting_page::MakeText("SpyTeam", outcastAt);
+  outcast->textSpyWord = setting_page::MakeText("SpyWord", outcastAt);
+  outcast->spyContainer = Holder("Spies", outcastAt);
+  GameObject* outcastCard = Holder("SpyfallOutcastPlayerSlot", outcastAt, false);
+  outcastCard->AddComponent<SpyfallOutcastPlayerSlot>();
+  MakeImage("Frame", outcastCard->transform());
+  setting_page::MakeText("Name", outcastCard->transform());
+  Holder("Cover", outcastCard->transform());
+  Holder("Outcast", outcastCard->transform(), false);
+  outcast->outcastPlayerSlotTemplate = outcastCard->GetComponent<SpyfallOutcastPlayerSlot>();
+  panel->OutcastResultPanel = outcast;
 
   auto* hint = PanelObject<SpyfallHintPanel>("HintInput", at);
   lv::engine::Transform* hintAt = hint->gameObject()->transform();

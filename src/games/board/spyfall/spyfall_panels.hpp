@@ -216,6 +216,67 @@ class SpyfallShowRolePanel final : public lv::engine::Cloneable<SpyfallShowRoleP
   void Open() override;
 };
 
+// One player of a tie: name and colour.
+class SpyfallVoteDrawSlot final : public lv::engine::Cloneable<SpyfallVoteDrawSlot> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Image> imageFrame;
+  SpyfallPlayerInfo playerInfo;
+  void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor);
+};
+
+// The players who share the highest vote count when nobody leads (cards from the pool).
+class SpyfallVoteDrawPanel final : public lv::engine::Cloneable<SpyfallVoteDrawPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textTitle;
+  lv::engine::Ref<lv::engine::GameObject> slotContainer;
+  lv::engine::Ref<SpyfallVoteDrawSlot> slotTemplate;
+  lv::engine::Ref<lv::engine::GameObject> thumbnail;
+  std::vector<lv::engine::Ref<SpyfallVoteDrawSlot>> createdSlots;
+  void Open() override;
+  void Close() override;
+  void ClearAllSlot();
+  void AddDrawSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor);
+  void ShowThumbnail();
+  void HideThumbnail();
+};
+
+// One player of the outcast result: "???" on a plain frame until revealed.
+class SpyfallOutcastPlayerSlot final : public lv::engine::Cloneable<SpyfallOutcastPlayerSlot> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Image> imageFrame;
+  lv::engine::Ref<lv::engine::GameObject> hideMask;
+  lv::engine::Ref<lv::engine::GameObject> outcastMask;
+  lv::engine::Color defaultColor{0.55f, 0.55f, 0.55f, 1};
+  SpyfallPlayerInfo playerInfo;
+  bool revealed = false;
+  void SetInfo(const SpyfallPlayerInfo& shown);
+  void RevealOutcast(lv::engine::Color playerColor);
+};
+
+// Both teams' words and every player as a covered card in the column of his team; the outcasts are
+// revealed one by one.
+class SpyfallOutcastResultPanel final : public lv::engine::Cloneable<SpyfallOutcastResultPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel;
+  lv::engine::Ref<lv::engine::ui::Text> vilagerTeamLabel;
+  lv::engine::Ref<lv::engine::ui::Text> SpyTeamLabel;
+  lv::engine::Ref<lv::engine::ui::Text> textVillangerWord;
+  lv::engine::Ref<lv::engine::ui::Text> textSpyWord;
+  lv::engine::Ref<lv::engine::GameObject> villangerContainer;
+  lv::engine::Ref<lv::engine::GameObject> spyContainer;
+  lv::engine::Ref<SpyfallOutcastPlayerSlot> outcastPlayerSlotTemplate;
+  std::map<std::string, lv::engine::Ref<SpyfallOutcastPlayerSlot>> createdSlots;
+  void Open() override;
+  void SetkeywordDispaly(const std::string& villangerWord, const std::string& spyWord);
+  void ClearAllPlayerSlot();
+  void AddPlayerSlot(const SpyfallPlayerInfo& playerInfo);
+  void RevealOutcastedPlayer(const std::string& playerId, lv::engine::Color playerColor);
+  void RemovePlayerSlot(const std::string& playerId);
+  SpyfallOutcastPlayerSlot* GetPlayerSlot(const std::string& playerId);
+};
+
 // The typed hint: the counter shows the UTF-16 units left of CharMax.
 class SpyfallHintPanel final : public lv::engine::Cloneable<SpyfallHintPanel, ExternalPanel> {
  public:
@@ -317,6 +378,8 @@ class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, Bo
   lv::engine::Ref<SpyfallMissionPanel> MissionPanel;
   lv::engine::Ref<SpyfallHistoryPanel> HistoryPanel;
   lv::engine::Ref<SpyfallShowRolePanel> ShowRolePanel;
+  lv::engine::Ref<SpyfallVoteDrawPanel> VoteDrawPanel;
+  lv::engine::Ref<SpyfallOutcastResultPanel> OutcastResultPanel;
   lv::engine::Ref<SpyfallHintPanel> HintPanel;
   lv::engine::Ref<SpyfallHintVoicePanel> HintVoicePanel;
   lv::engine::Ref<SpyfallSpyAnswerPanel> spyAnswerPanel;

@@ -42,6 +42,7 @@
 #include "room/buildmode/room_editor.hpp"
 #include "room/protection/tarn_security_house_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "services/content/content_system.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -74,7 +75,13 @@ constexpr std::string_view kMainScene = "MainGame";
 
 ClientRoad::ClientRoad(Output output)
     : output_(std::move(output)),
-      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  KeepStartBundles();
+}
+
+void ClientRoad::KeepStartBundles() {
+  if (auto* content = lv::services::content::ContentSystem::Current()) startKeep_ = content->KeepReleasedBundles();
+}
 
 ClientRoad::~ClientRoad() = default;
 
@@ -140,6 +147,7 @@ void ClientRoad::ShowMainScene() {
                           FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName) != nullptr)) {
       outcomeShown_ = false;
       promptsShown_ = 0;
+      KeepStartBundles();
     }
     return;
   }
@@ -158,6 +166,7 @@ void ClientRoad::ShowMainScene() {
   const std::optional<bool> outcome = MainGameController::StartupOutcome();
   if (!outcome || outcomeShown_) return;
   outcomeShown_ = true;
+  startKeep_.Reset();
   if (!*outcome) {
     Print("Start-up failed at the main scene's step " +
           std::string(MainGameController::StepName(controller->CurrentStep())));
@@ -192,6 +201,7 @@ ClientRoad::StartupEnd ClientRoad::RunStartup(const std::function<void()>& frame
     }
   }
   ShowMainScene();
+  startKeep_.Reset();  // however the start-up ended
   if (stopped) return StartupEnd::Stopped;
   const std::optional<bool> outcome = MainGameController::StartupOutcome();
   if (!outcome) return lv::engine::Application::IsQuitRequested() ? StartupEnd::Left : StartupEnd::TimedOut;

@@ -17,6 +17,7 @@
 #include "engine/component.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tasks.hpp"
+#include "services/content/bundle_keep.hpp"
 #include "ui/navigation/node.hpp"
 
 namespace Lumaville {
@@ -110,6 +111,10 @@ class ClientRoad {
   std::string mainLoadingLabel_;
   std::size_t promptsShown_ = 0;
   bool outcomeShown_ = false;
+  // The start loads and drops the same bundles in turn (the data bundle's tables, the atlas of the
+  // town's sprites): the content keeps them from the road's start to the main scene's outcome.
+  lv::services::content::BundleKeep startKeep_;
+  void KeepStartBundles();
   bool creationGenderAsked_ = false;
   bool creationPartsAsked_ = false;
   bool hudEnded_ = false;

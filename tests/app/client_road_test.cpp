@@ -82,6 +82,13 @@ class ClientRoadTest : public test::ClientRunFixture, public testing::WithParamI
     }
     return percents;
   }
+  // The start loads and drops some bundles more than once (the data bundle's tables, the town's
+  // atlas): each is read from its file once a start.
+  void ExpectEachBundleReadOnce() const {
+    const auto reads = contentSystem->BundleReads();
+    EXPECT_FALSE(reads.empty());
+    for (const auto& [bundle, times] : reads) EXPECT_EQ(times, 1) << bundle;
+  }
   // A load shows its own first value: the label starts at 0 and never goes back.
   void ExpectTheLoadingLabelOnlyRises() const {
     const std::vector<int> percents = MainLoadingPercents();
@@ -105,6 +112,7 @@ TEST_P(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   std::string rule;
   EXPECT_TRUE(AccountHelper::IsLegalUsername(name, rule)) << name << ": " << rule;
   EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in, socket connected, ")) << Lines();
+  ExpectEachBundleReadOnce();
   for (int i = 0; i < 3; ++i) Tick();  // the posted saves of the tokens
 
   Stop();
@@ -116,6 +124,7 @@ TEST_P(ClientRoadTest, AFirstRunCreatesTheCharacterAndASecondRunRestoresTheSessi
   EXPECT_FALSE(Printed("Scene: CreateCharacter")) << Lines();
   EXPECT_TRUE(Printed("> Start")) << Lines();
   EXPECT_TRUE(PrintedStart("Start-up complete: " + name + " signed in")) << Lines();
+  ExpectEachBundleReadOnce();
 }
 
 // The world's game-server state goes between two starts while the client keeps its stores: the

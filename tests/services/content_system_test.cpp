@@ -346,6 +346,58 @@ TEST_F(ContentSystemTest, LoadsOfOneAddressShareOneCountedAsset) {
   fresh.Release();
 }
 
+// While a keep lives, a released bundle stays in memory and a load of it again (of the same or
+// another address in it) reads no file; the bundles go when the last keep ends, except those a
+// load still holds, which go with their last release as before.
+TEST_F(ContentSystemTest, AKeepHoldsReleasedBundlesInMemoryUntilTheLastKeepEnds) {
+  BringUpCatalog();
+  const std::string greeting = "Assets/QvResources/Data/Sample/Greeting.json";
+  const auto readsOf = [this](const std::string& bundle) {
+    for (const auto& [name, reads] : system->BundleReads()) {
+      if (name == bundle) return reads;
+    }
+    return 0;
+  };
+  content::BundleKeep first = system->KeepReleasedBundles();
+  content::BundleKeep second = system->KeepReleasedBundles();
+  EXPECT_TRUE(first.Active());
+
+  auto text = system->LoadAsset<content::TextAsset>(greeting);
+  ASSERT_NE(text.WaitForCompletion(), nullptr) << text.ErrorText();
+  text.Release();
+  EXPECT_TRUE(system->IsBundleLoaded("data")) << "a kept bundle stays after its last release";
+  auto again = system->LoadAsset<content::TextAsset>(greeting);
+  auto colour = system->LoadAsset<content::Asset>("InGameColor");
+  ASSERT_NE(again.WaitForCompletion(), nullptr) << again.ErrorText();
+  ASSERT_NE(colour.WaitForCompletion(), nullptr) << colour.ErrorText();
+  EXPECT_EQ(readsOf("data"), 1) << "the loads again take the kept bundle";
+  again.Release();
+
+  first.Reset();
+  first.Reset();  // once is enough
+  EXPECT_FALSE(first.Active());
+  EXPECT_TRUE(system->IsBundleLoaded("data")) << "the other keep still holds it";
+  content::BundleKeep moved = std::move(second);
+  EXPECT_FALSE(second.Active());  // NOLINT(bugprone-use-after-move): a moved keep is empty
+  second = content::BundleKeep();
+  EXPECT_TRUE(system->IsBundleLoaded("data")) << "the moved keep holds it";
+
+  moved.Reset();
+  EXPECT_TRUE(system->IsBundleLoaded("data")) << "a load that holds it keeps it past the keeps";
+  colour.Release();
+  EXPECT_FALSE(system->IsBundleLoaded("data")) << "without a keep, the last release unloads it";
+  auto fresh = system->LoadAsset<content::TextAsset>(greeting);
+  ASSERT_NE(fresh.WaitForCompletion(), nullptr);
+  EXPECT_EQ(readsOf("data"), 2);
+  EXPECT_EQ(system->Stats().bundleLoads, 2);
+
+  // A keep may outlive its system.
+  content::BundleKeep late = system->KeepReleasedBundles();
+  fresh.Release();
+  system.reset();
+  EXPECT_FALSE(late.Active());
+}
+
 TEST_F(ContentSystemTest, WaitForCompletionLoadsAtOnceEvenWhenTheBundleMustBeFetched) {
   BringUpCatalog();
   auto icon = system->LoadAsset<content::Sprite>("Hat[cht00001__]");

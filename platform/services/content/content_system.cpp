@@ -428,7 +428,15 @@ class SystemCore : public std::enable_shared_from_this<SystemCore> {
     std::shared_ptr<const Bundle> bundle;
     int refs = 0;
   };
+  // The bundles in memory: those loads hold, and while a keep lives, those released since.
   std::map<std::string, LoadedBundle, std::less<>> bundles;
+  int keeps = 0;
+  void EndKeep() {
+    if (keeps > 0 && --keeps == 0) {
+      std::erase_if(bundles, [](const auto& entry) { return entry.second.refs <= 0; });
+    }
+  }
+  std::vector<std::pair<std::string, int>> bundleReads;
   std::map<std::int64_t, std::weak_ptr<InstanceOp>> instances;
 
   std::mutex cacheMutex;
@@ -697,13 +705,20 @@ std::shared_ptr<const Bundle> SystemCore::AcquireBundle(const CatalogBundle& b) 
   }
   auto bundle = Bundle::Parse(b.name, text);
   ++stats.bundleLoads;
+  auto reads = std::find_if(bundleReads.begin(), bundleReads.end(), [&b](const auto& r) { return r.first == b.name; });
+  if (reads == bundleReads.end()) {
+    bundleReads.emplace_back(b.name, 1);
+  } else {
+    ++reads->second;
+  }
   bundles.emplace(key, LoadedBundle{bundle, 1});
   return bundle;
 }
 
 void SystemCore::ReleaseBundle(const std::string& key) {
   auto it = bundles.find(key);
-  if (it != bundles.end() && --it->second.refs <= 0) bundles.erase(it);
+  if (it == bundles.end()) return;
+  if (--it->second.refs <= 0 && keeps == 0) bundles.erase(it);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1518,6 +1533,21 @@ bool ContentSystem::ReleaseAsset(const std::shared_ptr<const Asset>& asset) {
   }
   return false;
 }
+
+BundleKeep ContentSystem::KeepReleasedBundles() {
+  ++core_->keeps;
+  return BundleKeep(core_);
+}
+
+BundleKeep::BundleKeep(std::weak_ptr<detail::SystemCore> core) : core_(std::move(core)) {}
+
+void BundleKeep::Reset() {
+  std::shared_ptr<detail::SystemCore> core = core_.lock();
+  core_.reset();
+  if (core) core->EndKeep();
+}
+
+std::vector<std::pair<std::string, int>> ContentSystem::BundleReads() const { return core_->bundleReads; }
 
 ContentStats ContentSystem::Stats() const {
   ContentStats s = core_->stats;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/scene.hpp"
 #include "services/content/assets.hpp"
+#include "services/content/bundle_keep.hpp"
 #include "services/content/catalog.hpp"
 #include "services/content/content_types.hpp"
 #include "services/content/operation_handle.hpp"
@@ -160,8 +162,16 @@ class ContentSystem {
   // Releases one handle of the load that gave this asset; false when no load holds it.
   bool ReleaseAsset(const std::shared_ptr<const Asset>& asset);
 
+  // ---- keeping bundles
+  // Keeps the bundles read from now on in memory after their last release, until the keep (and
+  // every other) ends (services/content/bundle_keep.hpp).
+  [[nodiscard]] BundleKeep KeepReleasedBundles();
+
   // ---- diagnostics
   ContentStats Stats() const;
+  // How many times each bundle was read from its file into memory, by bundle name, in the order
+  // of their first reads.
+  std::vector<std::pair<std::string, int>> BundleReads() const;
   // Unreleased handles of asset loads of the address (any kind).
   int ReferenceCount(std::string_view address) const;
   bool IsBundleLoaded(std::string_view bundle) const;

@@ -327,7 +327,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
                                       "top-rank_level", "warp-zone_onsen01-1", "christmastree", "npc-npc002-fusion_shop",
                                       "interact-arcade-ard00001", "interact-arcade-ard00002", "interact-arcade-ard00003",
                                       "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006",
-                                      "eventfurniture-pirateship", "minigame-fightpirate_01",
+                                      "interact-exchangemachine-Mixer-exchange_mixer01", "eventfurniture-pirateship", "minigame-fightpirate_01",
                                       "minigame-farming-plot_01_system", "minigame-farming-sweep_leaves_01",
                                       "npc-npc_0003-marry_regis,marry_divorce", "npc-npc_0047-wedding_hold,wedding_attend"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));

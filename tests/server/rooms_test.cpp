@@ -339,7 +339,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 22u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 23u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/culture.hpp"
 #include "engine/debug.hpp"
@@ -87,6 +88,8 @@ struct WorldOptions {
   // The test world's new players start at this level with this much moon (0: as a new player).
   std::int32_t startLevel = 0;
   std::int32_t startMoon = 0;
+  // Items every new player holds from the start (id and amount), added to what the world gives.
+  std::vector<std::pair<std::string, std::int64_t>> startItems;
   // New accounts are married two by two, in the order they are made.
   bool marriedPairs = false;
 #endif
@@ -95,13 +98,19 @@ struct WorldOptions {
 #ifdef LV_TEST_WORLD
 // The test world's head start of every new account: its level and moon raised after the world's
 // own set-up wrote the player record.
-void AddHeadStart(Lumaville::LocalWorld& world, std::int32_t level, std::int32_t moon) {
-  if (level <= 0 && moon <= 0) return;
-  world.Game().AddAccountSetUp([level, moon](Lumaville::Server::World& game, const std::string& userId, std::int64_t) {
+void AddHeadStart(Lumaville::LocalWorld& world, std::int32_t level, std::int32_t moon,
+                  std::vector<std::pair<std::string, std::int64_t>> items) {
+  if (level <= 0 && moon <= 0 && items.empty()) return;
+  world.Game().AddAccountSetUp([level, moon, items = std::move(items)](Lumaville::Server::World& game,
+                                                                       const std::string& userId, std::int64_t) {
     Lumaville::Server::PlayerRecords records(game.Server());
-    if (level > 0) {
+    if (level > 0 || !items.empty()) {
       boost::json::object info = records.Read(userId);
-      Lumaville::Server::ObjectMember(info, "baseLevel")["level"] = level;
+      if (level > 0) Lumaville::Server::ObjectMember(info, "baseLevel")["level"] = level;
+      for (const auto& [itemId, amount] : items) {
+        boost::json::object& owned = Lumaville::Server::ObjectMember(Lumaville::Server::ObjectMember(info, "items"), itemId);
+        owned["amount"] = Lumaville::Server::IntMember(owned, "amount") + amount;
+      }
       records.Write(userId, info);
     }
     if (moon > 0) {
@@ -140,7 +149,8 @@ void AddMarriedPairs(Lumaville::LocalWorld& world) {
 // "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start),
 // "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
-// (every new player's head start) and "--married-pairs" (new players married two by two).
+// (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
+// "--married-pairs" (new players married two by two).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -176,6 +186,23 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.startLevel = lv::TryParseInt32(*level).value_or(0);
     } else if (auto moon = valueOf(i, arg, "--start-moon")) {
       options.startMoon = lv::TryParseInt32(*moon).value_or(0);
+    } else if (auto items = valueOf(i, arg, "--start-items")) {
+      std::size_t begin = 0;
+      while (begin < items->size()) {
+        std::size_t end = items->find(',', begin);
+        if (end == std::string::npos) end = items->size();
+        const std::string entry = items->substr(begin, end - begin);
+        begin = end + 1;
+        if (entry.empty()) continue;
+        const std::size_t colon = entry.rfind(':');
+        const std::optional<std::int32_t> amount =
+            colon == std::string::npos ? std::optional<std::int32_t>(1) : lv::TryParseInt32(entry.substr(colon + 1));
+        const std::string itemId = colon == std::string::npos ? entry : entry.substr(0, colon);
+        if (itemId.empty() || !amount || *amount <= 0) {
+          throw std::invalid_argument("--start-items needs ID:N entries (N above 0), not \"" + entry + "\"");
+        }
+        options.startItems.emplace_back(itemId, *amount);
+      }
     } else if (arg == "--married-pairs") {
       options.marriedPairs = true;
 #endif
@@ -191,7 +218,7 @@ constexpr const char* kWorldUsage =
     "                       [--durable] [--new-world] [--server-closed] [--client-too-old]\n"
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
-    "  the test world also: [--start-level N] [--start-moon N] [--married-pairs]\n"
+    "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -230,7 +257,7 @@ int main(int argc, char** argv) {
     }
     cli.world.ApplyTo(world);
 #ifdef LV_TEST_WORLD
-    AddHeadStart(world, cli.startLevel, cli.startMoon);
+    AddHeadStart(world, cli.startLevel, cli.startMoon, cli.startItems);
     if (cli.marriedPairs) AddMarriedPairs(world);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});

@@ -12,6 +12,26 @@
 #include "engine/transform.hpp"
 
 namespace lv::engine {
+
+Vector3 PointOnPath(const std::vector<Vector3>& points, float t) {
+  if (points.empty()) return Vector3{};
+  if (points.size() == 1 || t <= 0.f) return points.front();
+  if (t >= 1.f) return points.back();
+  const float span = t * static_cast<float>(points.size() - 1);
+  const std::size_t i = std::min(static_cast<std::size_t>(span), points.size() - 2);
+  const float u = span - static_cast<float>(i);
+  if (u <= 0.f) return points[i];
+  // The stretch from p1 to p2; the ends use their own point as the missing neighbour.
+  const Vector3 p0 = i == 0 ? points[0] : points[i - 1];
+  const Vector3 p1 = points[i];
+  const Vector3 p2 = points[i + 1];
+  const Vector3 p3 = i + 2 < points.size() ? points[i + 2] : points[i + 1];
+  const float u2 = u * u;
+  const float u3 = u2 * u;
+  return (p1 * 2.f + (p2 - p0) * u + (p0 * 2.f - p1 * 5.f + p2 * 4.f - p3) * u2 + (p1 * 3.f - p0 - p2 * 3.f + p3) * u3) *
+         0.5f;
+}
+
 namespace detail {
 
 // The loop's list of top-level tweens and its Update-phase handler.
@@ -770,6 +790,26 @@ Tweens::Ptr<float> Tweens::AnchorPosY(RectTransform* target, float endValue, flo
 
 Tweens::Ptr<Vector2> Tweens::SizeDelta(RectTransform* target, Vector2 endValue, float duration) {
   return PropertyTween(target, &RectTransform::sizeDelta, &RectTransform::SetSizeDelta, endValue, duration);
+}
+
+Tweens::Ptr<float> Tweens::Path(Transform* target, std::vector<Vector3> points, float duration) {
+  // The curve starts where the target is when the tween starts.
+  auto path = std::make_shared<std::vector<Vector3>>();
+  auto via = std::make_shared<std::vector<Vector3>>(std::move(points));
+  return Targeted(Tweens::To<float>(
+                      [target, path, via] {
+                        path->clear();
+                        if (!via->empty()) {
+                          path->push_back(target->position());
+                          path->insert(path->end(), via->begin(), via->end());
+                        }
+                        return 0.f;
+                      },
+                      [target, path](float progress) {
+                        if (!path->empty()) target->SetPosition(PointOnPath(*path, progress));
+                      },
+                      1.f, duration),
+                  target);
 }
 
 int Tweens::Kill(const Object* target, bool complete) { return Kill(static_cast<const void*>(target), complete); }

@@ -331,6 +331,11 @@ concept FillTarget = requires(T& t, float v) {
   t.SetFillAmount(v);
 };
 
+// The point at progress t (0 to 1, clamped) of the Catmull-Rom spline through the points, each
+// stretch between two points an equal share of the progress; exactly the first point at 0 and the
+// last at 1. No points: the zero vector.
+Vector3 PointOnPath(const std::vector<Vector3>& points, float t);
+
 class Tweens {
  public:
   Tweens() = delete;
@@ -379,6 +384,12 @@ class Tweens {
   static Ptr<float> AnchorPosX(RectTransform* target, float endValue, float duration);
   static Ptr<float> AnchorPosY(RectTransform* target, float endValue, float duration);
   static Ptr<Vector2> SizeDelta(RectTransform* target, Vector2 endValue, float duration);
+  // A move of the world position along a smooth curve (a Catmull-Rom spline) from where the
+  // target is when the tween starts through each of the points in order; the tween's value is the
+  // eased progress from 0 to 1 along the curve, each stretch between two points taking an equal
+  // share, and its end puts the target exactly on the last point. No points: a tween that moves
+  // nothing.
+  static Ptr<float> Path(Transform* target, std::vector<Vector3> points, float duration);
 
   // Widgets: anything with alpha()/SetAlpha (a canvas group), or color()/SetColor (an image or a
   // label: the colour's alpha), color, or fillAmount()/SetFillAmount.

@@ -388,6 +388,8 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000c", "fii00011__", 11, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000d", "fii00012__", 12, 11));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-00000000000e", "fii00013__", 13, 11));
+    // The mixing machine beside the arcade corner: the mixer's exchange shop.
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000012", "fii00014__", 9, 11));
     // The pirate fight's ship and its fight spot, shown on the fight's evenings.
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000010", "foe00009__", 7, 8));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000011", "foe00017__", 15, 12));

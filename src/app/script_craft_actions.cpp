@@ -10,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_panel.hpp"
+#include "inventory/item_detail.hpp"
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
@@ -79,6 +80,34 @@ Task<CraftPanel*> OpenCraftFromHud(std::chrono::seconds limit) {
   co_return CraftPanel::Current();
 }
 
+// The item detail popup as a held item button opens it, printed with its recipe lines.
+Task<void> ShowItemDetail(ScriptPrint print, std::string itemId, std::chrono::seconds limit) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr) {
+    print("No navigator shows an item's detail");
+    co_return;
+  }
+  navigator->ShowItemDetailPopup(itemId);
+  const auto started = CraftClock::now();
+  while ((ItemDetail::Current() == nullptr || !ItemDetail::Current()->IsShowing() ||
+          ItemDetail::Current()->Showing().id != itemId) &&
+         CraftClock::now() - started < limit) {
+    co_await lv::engine::NextFrame();
+  }
+  ItemDetail* detail = ItemDetail::Current();
+  if (detail == nullptr || !detail->IsShowing() || detail->Showing().id != itemId) {
+    print("The detail popup of " + itemId + " did not show");
+    co_return;
+  }
+  std::string recipe;
+  for (const CraftConditionNode& line : detail->itemDetailInfo.craftRecipeInfoNode.Lines()) {
+    recipe += (recipe.empty() ? "" : ", ") + line.Condition().itemId + " " + line.Condition().amountText;
+  }
+  const std::string owned = detail->ownCountText ? detail->ownCountText->text() : std::string();
+  print("Item detail " + itemId + " \"" + detail->Showing().title + "\"" + (owned.empty() ? "" : ", owned " + owned) +
+        ", recipe: " + (recipe.empty() ? std::string("none shown") : recipe));
+}
+
 }  // namespace craft_script
 }  // namespace
 
@@ -90,6 +119,15 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
       if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
     }
     print("Craft closed");
+    co_return;
+  }
+  if (verb == "detail" && words.size() == 3) {
+    if (words[2] == "close") {
+      if (ItemDetail* detail = ItemDetail::Current(); detail != nullptr && detail->IsShowing()) detail->Hide();
+      print("Item detail closed");
+    } else {
+      co_await ShowItemDetail(print, words[2], limit);
+    }
     co_return;
   }
   CraftPanel* panel = co_await OpenCraftFromHud(limit);

@@ -10,6 +10,9 @@
 //   "craft make"            confirms the selected result and waits for the outcome ("Craft success
 //                           ITEM, owned N" or "Craft failure ITEM"), then the wallet.
 //   "craft close"           closes the panel.
+//   "craft detail ITEM"     shows the item's detail popup as a held item button does, with the
+//                           recipe lines of a recipe the player knows ("Item detail ITEM \"NAME\",
+//                           owned N, recipe: mat00376__ 2, ..."); "craft detail close" hides it.
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>

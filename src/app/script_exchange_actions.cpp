@@ -8,10 +8,12 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/craft_machine.hpp"
 #include "inventory/exchange_shop.hpp"
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
+#include "room/furniture/machines/event_machines.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
@@ -65,6 +67,15 @@ lv::engine::Task<ExchangeShop*> WaitForPanel(std::chrono::seconds limit) {
   co_return ExchangeShop::Current();
 }
 
+// The room's exchange machine of that shop (any without one), as the player taps it; null when
+// the room has none.
+ExchangeMachine* FindExchangeMachine(const std::string& shopId) {
+  for (ExchangeMachine* machine : lv::engine::Object::FindObjectsOfType<ExchangeMachine>()) {
+    if (shopId.empty() || (machine->itemFunction && machine->itemFunction->GetValue(1) == shopId)) return machine;
+  }
+  return nullptr;
+}
+
 }  // namespace exchange_script
 }  // namespace
 
@@ -76,6 +87,26 @@ lv::engine::Task<void> RunExchangeAction(ScriptPrint print, std::vector<std::str
       if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
     }
     print("Exchange closed");
+    co_return;
+  }
+  if (verb == "machine") {
+    if (ExchangeShop::Current() == nullptr) {
+      ExchangeMachine* machine = FindExchangeMachine(words.size() > 2 ? words[2] : std::string());
+      if (machine == nullptr) {
+        print("No exchange machine" + (words.size() > 2 ? " of " + words[2] : std::string()) + " in this room");
+        co_return;
+      }
+      // The tap: the character walks to the machine and the machine opens its panel.
+      machine->ExecuteInteraction();
+    }
+    ExchangeShop* panel = co_await WaitForPanel(limit);
+    if (panel == nullptr) {
+      print("The exchange machine opened no panel");
+      co_return;
+    }
+    if (auto* machinePanel = dynamic_cast<CraftMachine*>(panel)) print("Exchange machine \"" + machinePanel->Title() + "\"");
+    PrintCells(print, *panel);
+    PrintOffer(print, *panel);
     co_return;
   }
   const bool opens = words.size() == 2 && verb != "make" && verb != "pick";

@@ -1,7 +1,6 @@
 #include "inventory/fusion_shop_feature.hpp"
 
 #include "content/in_game_color_const.hpp"
-#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -10,7 +9,7 @@ namespace Lumaville {
 lv::engine::Color FusionShopFeature::LabelColor() const { return InGameColor::InGameColorConst::DialogLabelOtherFeature(); }
 
 DialogFeatureAvailability FusionShopFeature::CheckAvailable() {
-  return DialogFeatureAvailability{true, LocalizationSystem::GetText(kFeatureId)};
+  return DialogFeatureAvailability{true, {}};
 }
 
 void FusionShopFeature::Process(NpcDialog*) {

@@ -16,7 +16,7 @@ class FusionShopFeature : public IDialogFeature {
   bool CloseDialog() const override { return true; }
   lv::engine::Color LabelColor() const override;
   bool IsRelease() const override { return true; }
-  // Always available, labelled with the text of its id.
+  // Always available, without a note (the menu row is the feature's own text alone).
   DialogFeatureAvailability CheckAvailable() override;
   void Process(NpcDialog* npcDialog) override;
 };

@@ -480,5 +480,58 @@ TEST_F(TweenTest, TweensOfAnEndedLoopAreDropped) {
   EXPECT_FLOAT_EQ(v, 0.f);
 }
 
+// The spline runs through every given point at its share of the progress, stays on the straight
+// line a row of points lies on, and is exactly on its ends.
+TEST_F(TweenTest, PointOnPathPassesThroughEveryPoint) {
+  const std::vector<Vector3> points{{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, -2}};
+  struct Case {
+    float t;
+    Vector3 expected;
+  };
+  for (const Case& c : {Case{0.f, points[0]}, Case{1.f / 3, points[1]}, Case{2.f / 3, points[2]}, Case{1.f, points[3]},
+                        Case{-0.5f, points[0]}, Case{1.5f, points[3]}}) {
+    SCOPED_TRACE(c.t);
+    const Vector3 at = PointOnPath(points, c.t);
+    EXPECT_NEAR(at.x, c.expected.x, 1e-5f);
+    EXPECT_NEAR(at.y, c.expected.y, 1e-5f);
+    EXPECT_NEAR(at.z, c.expected.z, 1e-5f);
+  }
+  EXPECT_EQ(PointOnPath(points, 1.f), points.back()) << "exactly the last point";
+  const std::vector<Vector3> row{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  for (float t : {0.1f, 0.25f, 0.4f, 0.75f, 0.9f}) {
+    const Vector3 at = PointOnPath(row, t);
+    EXPECT_NEAR(at.y, 0.f, 1e-6f);
+    EXPECT_GT(at.x, 0.f);
+    EXPECT_LT(at.x, 2.f);
+  }
+  EXPECT_EQ(PointOnPath({}, 0.5f), Vector3{});
+  EXPECT_EQ(PointOnPath({Vector3{5, 5, 5}}, 0.5f), Vector3(5, 5, 5));
+}
+
+// The path tween starts where the target stands, follows the curve by the eased progress on game
+// time and ends exactly on the last point; a tween without points leaves the target alone.
+TEST_F(TweenTest, PathTweenMovesAlongTheCurveAndEndsOnTheLastPoint) {
+  auto* mover = GameObject::Create("Mover");
+  mover->transform()->SetPosition(Vector3(0, 0, 0));
+  const std::vector<Vector3> via{{2, 1, 0}, {4, 0, 0}};
+  bool completed = false;
+  Tweens::Path(mover->transform(), via, 2)->SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+  Tick(1);
+  const Vector3 half = mover->transform()->position();
+  EXPECT_NEAR(half.x, 2.f, 1e-4f) << "half the time, the middle point";
+  EXPECT_NEAR(half.y, 1.f, 1e-4f);
+  Tick(0.5);
+  const Vector3 later = mover->transform()->position();
+  EXPECT_EQ(later, PointOnPath({Vector3{}, via[0], via[1]}, 0.75f));
+  Tick(0.5);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(mover->transform()->position(), via.back());
+
+  mover->transform()->SetPosition(Vector3(7, 7, 7));
+  Tweens::Path(mover->transform(), {}, 1);
+  TickFor(1.5, 0.5);
+  EXPECT_EQ(mover->transform()->position(), Vector3(7, 7, 7));
+}
+
 }  // namespace
 }  // namespace lv::engine

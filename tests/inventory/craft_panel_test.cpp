@@ -18,6 +18,8 @@
 #include "data/game_database_hooks.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_panel.hpp"
@@ -352,6 +354,33 @@ TEST_F(CraftPanelTest, ACraftGoesToTheWorldAndThePanelResetsAfterItsOutcome) {
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   EXPECT_FALSE(panel->IsCrafting());
   EXPECT_EQ(WorldOwned("mat00376__"), 4);
+}
+
+// A success sends the candy line particle and a failure the star ring's along their paths: each
+// ends exactly on its path's last point, plays its hit particle there and hides.
+TEST_F(CraftPanelTest, TheOutcomeSendsItsLineParticleAlongItsPath) {
+  SetRate("fid00001__", 1.0);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->candyLine.linePaths.size(), 3u) << "the path's points read when the panel opened";
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  panel->SendConfirmCraft();
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->candyLine.isMoving; }));
+  EXPECT_TRUE(panel->candyLine.lineParticle->activeSelf());
+  EXPECT_FALSE(panel->starRingLine.isMoving);
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->candyLine.hitParticle->activeSelf(); }));
+  EXPECT_FALSE(panel->candyLine.isMoving);
+  EXPECT_FALSE(panel->candyLine.lineParticle->activeSelf());
+  EXPECT_EQ(panel->candyLine.lineParticle->transform()->position(), panel->candyLine.lineEndPos);
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
+
+  SetRate("fid00001__", 0.0);
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  panel->SendConfirmCraft();
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->starRingLine.hitParticle->activeSelf(); }));
+  EXPECT_FALSE(panel->starRingLine.lineParticle->activeSelf());
+  EXPECT_EQ(panel->starRingLine.lineParticle->transform()->position(), panel->starRingLine.lineEndPos);
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
 }
 
 TEST_F(CraftPanelTest, ClosingThePanelCancelsAPendingOutcome) {

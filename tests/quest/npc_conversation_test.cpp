@@ -776,6 +776,8 @@ TEST_F(NpcConversation, TheExchangeAndFusionShopsOpenFromAnNpcsMenu) {
   ASSERT_TRUE(Answer(0));
   const int fusionRow = RowOf("fusion_shop");
   ASSERT_GT(fusionRow, 0);
+  EXPECT_EQ(Panel()->ShownRows()[fusionRow - 1].message.find('('), std::string::npos)
+      << "an always available feature has no note: " << Panel()->ShownRows()[fusionRow - 1].message;
   Panel()->TapRow(fusionRow - 1);
   EXPECT_TRUE(TickUntilReal([] { return Top() == Node::FusionShop && FusionPanel::Current() != nullptr; }));
   SceneNavigator::Instance()->Back();

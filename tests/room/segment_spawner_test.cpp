@@ -21,6 +21,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/furniture/furniture_setup.hpp"
+#include "room/furniture/machines/event_machines.hpp"
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "minigame/gathering_spot.hpp"
@@ -200,9 +201,16 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   ASSERT_NE(town, nullptr);
   Apply(town);
   const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
-  ASSERT_EQ(pieces.size(), 22u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
-                                   "the leaf pile, the two marriage NPCs, the pirate ship and its fight spot";
+  ASSERT_EQ(pieces.size(), 23u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
+                                   "the leaf pile, the two marriage NPCs, the pirate ship and its fight spot, the mixing machine";
   for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
+  const ExchangeMachine* mixer = nullptr;
+  for (const BaseFurnitureObject* piece : pieces) {
+    if (const auto* machine = piece->GetComponentInChildren<ExchangeMachine>(true)) mixer = machine;
+  }
+  ASSERT_NE(mixer, nullptr) << "the mixing machine";
+  ASSERT_TRUE(mixer->itemFunction.has_value());
+  EXPECT_EQ(mixer->itemFunction->GetValue(1), "exchange_mixer01");
   WarpArea* toOnsen = nullptr;
   for (BaseFurnitureObject* piece : pieces) {
     if (auto* warp = piece->GetComponent<WarpArea>()) toOnsen = warp;

@@ -327,7 +327,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
                                       "top-rank_level", "warp-zone_onsen01-1", "christmastree", "npc-npc002-fusion_shop",
                                       "interact-arcade-ard00001", "interact-arcade-ard00002", "interact-arcade-ard00003",
                                       "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006",
-                                      "eventfurniture-pirateship", "minigame-fightpirate_01",
+                                      "interact-exchangemachine-Mixer-exchange_mixer01", "eventfurniture-pirateship", "minigame-fightpirate_01",
                                       "minigame-farming-plot_01_system", "minigame-farming-sweep_leaves_01",
                                       "npc-npc_0003-marry_regis,marry_divorce", "npc-npc_0047-wedding_hold,wedding_attend"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
@@ -339,7 +339,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 22u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 23u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include <boost/describe/enum_to_string.hpp>
@@ -11,12 +12,14 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_instance.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_response.hpp"
@@ -76,15 +79,69 @@ CraftPanel* CraftPanel::Current() {
   return nullptr;
 }
 
+// ---- CraftLineParticle
+
+void CraftLineParticle::ReadPath() {
+  linePaths.clear();
+  for (const lv::engine::Ref<lv::engine::GameObject>& point : transformPath) {
+    if (const lv::engine::GameObject* object = point.Get()) linePaths.push_back(object->transform()->position());
+  }
+  lineEndPos = linePaths.empty() ? lv::engine::Vector3{} : linePaths.back();
+}
+
+void CraftLineParticle::Send() {
+  lv::engine::GameObject* line = lineParticle.Get();
+  if (line == nullptr || linePaths.empty()) return;
+  if (moveSequence) moveSequence->Kill();
+  isMoving = true;
+  line->SetActive(true);
+  line->transform()->SetPosition(linePaths.front());
+  std::vector<lv::engine::Vector3> rest(linePaths.begin() + 1, linePaths.end());
+  auto move = lv::engine::Tweens::Path(line->transform(), std::move(rest), moveSeconds);
+  move->SetEase(lv::engine::Ease::InCirc);
+  moveSequence = move;
+}
+
+void CraftLineParticle::Stop() {
+  if (moveSequence) moveSequence->Kill();
+  moveSequence.reset();
+  isMoving = false;
+  if (lv::engine::GameObject* line = lineParticle.Get()) line->SetActive(false);
+}
+
+void CraftLineParticle::CheckArrival() {
+  lv::engine::GameObject* line = lineParticle.Get();
+  if (!isMoving || !moveSequence || line == nullptr) return;
+  const lv::engine::Vector3 at = line->transform()->position() - lineEndPos;
+  if (at.x * at.x + at.y * at.y + at.z * at.z >= 1e-10f) return;
+  if (lv::engine::GameObject* hit = hitParticle.Get()) hit->SetActive(true);
+  line->SetActive(false);
+  isMoving = false;
+}
+
+// ---- CraftPanel
+
+void CraftPanel::Update() {
+  starRingLine.CheckArrival();
+  candyLine.CheckArrival();
+}
+
 void CraftPanel::WhenOpen() {
   NavigationNode::WhenOpen();
   opened_ = true;
+  if (!pathsRead_) {
+    starRingLine.ReadPath();
+    candyLine.ReadPath();
+    pathsRead_ = true;
+  }
   if (auto* button = confirmCraftButton.Get()) {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this] { ShowConfirmCraft(); });
   }
   // The panel has no opening animation here: it is set up at once.
   InitPanel();
+  // The craft system's message tutorial, which runs only the first time.
+  TutorialPanel::ShowTutorialMessage(TutorialKey::Craft_System, nullptr, nullptr);
 }
 
 void CraftPanel::InitPanel() {
@@ -98,6 +155,8 @@ void CraftPanel::InitPanel() {
 
 void CraftPanel::WhenClose() {
   StopLoop();
+  starRingLine.Stop();
+  candyLine.Stop();
   opened_ = false;
   if (crafting_) {
     // A craft still waiting for its answer: the overlay it showed goes with the panel.
@@ -297,9 +356,11 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
       if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Craft, itemId);
     }
     if (auto* effect = panel->craftSuccess.Get()) effect->SetActive(true);
+    panel->candyLine.Send();
     panel->craftResultPanel.ShowResult();
   } else {
     if (auto* effect = panel->craftFailed.Get()) effect->SetActive(true);
+    panel->starRingLine.Send();
     panel->craftResultPanel.HideSelectCraftImage();
   }
   panel->outcomes_.push_back((success ? "success " : "failure ") + itemId);
@@ -358,6 +419,27 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
     *field = effect;
   }
   node->bannerText = setting_page::MakeText("Banner", at);
+  // The outcome's line particles: the star ring's from the boosts to the picture, the candy's
+  // from the picture up to the materials, each over three points.
+  for (auto [line, name, from, to] : {std::tuple{&node->starRingLine, "StarRing", lv::engine::Vector3(300, 400, 0),
+                                                 lv::engine::Vector3(0, 0, 0)},
+                                      std::tuple{&node->candyLine, "Candy", lv::engine::Vector3(0, 0, 0),
+                                                 lv::engine::Vector3(-300, 400, 0)}}) {
+    GameObject* particle = GameObject::Create(std::string(name) + "LineParticle", at);
+    particle->SetActive(false);
+    line->lineParticle = particle;
+    GameObject* hit = GameObject::Create(std::string(name) + "HitParticle", at);
+    hit->SetActive(false);
+    line->hitParticle = hit;
+    GameObject* path = GameObject::Create(std::string(name) + "Path", at);
+    const lv::engine::Vector3 middle = (from + to) * 0.5f + lv::engine::Vector3(0, 120, 0);
+    int index = 0;
+    for (const lv::engine::Vector3& position : {from, middle, to}) {
+      GameObject* point = GameObject::Create("Point" + std::to_string(index++), path->transform());
+      point->transform()->SetLocalPosition(position);
+      line->transformPath.emplace_back(point);
+    }
+  }
   return root;
 }
 

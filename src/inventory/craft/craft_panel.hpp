@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/item/craft_data.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
@@ -23,6 +24,10 @@
 #include "inventory/craft/craft_parts.hpp"
 #include "protocol/craft_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
+
+namespace lv::engine {
+class Tween;
+}
 
 namespace Lumaville {
 
@@ -44,6 +49,29 @@ class ConfirmCraft {
                                                  OnFinish onFinish);
 };
 
+// A line particle of the outcome: sent along the spline through its path's points (1.5 s,
+// in-circular), it plays its hit particle and hides once it stands on the path's end.
+struct CraftLineParticle {
+  static constexpr float moveSeconds = 1.5f;
+
+  lv::engine::Ref<lv::engine::GameObject> lineParticle;
+  lv::engine::Ref<lv::engine::GameObject> hitParticle;
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> transformPath;  // the ordered point objects
+  std::vector<lv::engine::Vector3> linePaths;                          // their positions
+  lv::engine::Vector3 lineEndPos{};
+  std::shared_ptr<lv::engine::Tween> moveSequence;
+  bool isMoving = false;
+
+  // The point objects' positions, in order; the last is the end point.
+  void ReadPath();
+  // Shows the line particle on the path's first point and moves it along the rest.
+  void Send();
+  // Ends a move and hides the line particle.
+  void Stop();
+  // Once the moving particle stands on the end point: the hit particle plays, the line hides.
+  void CheckArrival();
+};
+
 class CraftPanel : public NavigationNode {
  public:
   static constexpr std::int64_t delayCraft = 2500;
@@ -60,9 +88,12 @@ class CraftPanel : public NavigationNode {
   lv::engine::Ref<lv::engine::GameObject> craftSuccess;
   lv::engine::Ref<lv::engine::GameObject> craftFailed;
   lv::engine::Ref<lv::engine::ui::Text> bannerText;  // the banner animation playing ("" between)
+  CraftLineParticle starRingLine;  // sent on a failure
+  CraftLineParticle candyLine;     // sent on a success
 
   void WhenOpen() override;
   void WhenClose() override;
+  void Update() override;
 
   void InitPanel();
   void OnSelectCraftResource(const CraftItemButtonData& data);
@@ -110,6 +141,7 @@ class CraftPanel : public NavigationNode {
   bool crafting_ = false;
   bool initialized_ = false;
   bool opened_ = false;
+  bool pathsRead_ = false;
 };
 
 }  // namespace Lumaville

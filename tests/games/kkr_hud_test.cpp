@@ -350,13 +350,20 @@ TEST_F(KKRHudTest, TheLogPinsTheNewestCountdownLineReturnsLinesAtTheirEndAndClea
   for (const char* line : {"d", "e"}) log->CreateMessageElement(line, 3);
   ASSERT_EQ(log->ShownTexts().size(), 5u);
   const std::size_t idle = log->IdleCount();
+  std::vector<const AnnounceMessageElement*> cleared;
+  for (const auto& shown : log->announceMessageElementList) cleared.push_back(shown.Get());
   log->Clearlogs();
   EXPECT_TRUE(log->ShownTexts().empty());
   EXPECT_EQ(log->IdleCount(), idle + 5);
-  // The lines come back from the idle ones, not made anew.
-  const std::size_t children = log->container->childCount();
-  log->CreateMessageElement("f", 3);
-  EXPECT_EQ(log->container->childCount(), children);
+  EXPECT_EQ(log->container->childCount(), 0u) << "the cleared lines wait in the shared pool";
+  // The lines come back from the pool, not made anew; a second clear returns nothing twice.
+  const AnnounceMessageElement* reused = log->CreateMessageElement("f", 3);
+  EXPECT_NE(std::find(cleared.begin(), cleared.end(), reused), cleared.end());
+  EXPECT_EQ(log->IdleCount(), idle + 4);
+  EXPECT_EQ(reused->transform()->parent(), log->container.Get());
+  log->Clearlogs();
+  log->Clearlogs();
+  EXPECT_EQ(log->IdleCount(), idle + 5);
 }
 
 TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnderTheLocalName) {

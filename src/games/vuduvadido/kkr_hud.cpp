@@ -629,6 +629,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   GameObject* log = KKRHudGroup("AnnounceMessagePanel", at, true);
   auto* announcements = log->AddComponent<AnnounceMessagePanel>();
   announcements->container = KKRHudGroup("Lines", log->transform(), true)->transform();
+  announcements->messageElementPrefab = AnnounceMessagePanel::BuildTemplate(log->transform());
   manager->announceMessagePanel_ = announcements;
 
   GameObject* wheel = KKRHudGroup("QuickChatPanel", at, false);

@@ -64,6 +64,15 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  root->EffectManager = object->AddComponent<KKREffectManager>();
+  auto effectTemplate = [object](const char* name) {
+    lv::engine::GameObject* effect = lv::engine::GameObject::Create(name, object->transform());
+    effect->SetActive(false);
+    return lv::engine::Ref<lv::engine::GameObject>(effect);
+  };
+  root->hpPotionEffect = effectTemplate("HpPotionEffect");
+  root->moveSpeedPotionEffect = effectTemplate("MoveSpeedPotionEffect");
+  root->seachSpeedPotionEffect = effectTemplate("SearchSpeedPotionEffect");
   hud->voiceChatPanel = root->voice.Get();
   hud->cameraControl = object->AddComponent<PartyGameCameraControl>();
   hud->characterOf = [self](const std::string& userId) -> PlayerCharacter* {
@@ -174,7 +183,51 @@ void KKRGameRoot::Awake() {
                                               std::string(), std::string())
         .Forget();
   });
+  AudioPlayer.game = &GameManager;
+  GameManager.SetSoundHook([this](KKRGameManager::SoundCue cue, SfxEnum sfx, const std::string& roomId) {
+    switch (cue) {
+      case KKRGameManager::SoundCue::Once:
+        if (roomId.empty()) {
+          AudioPlayer.PlaySFX(sfx);
+        } else {
+          AudioPlayer.PlaySFXWithRoomOcclusion(sfx, roomId);
+        }
+        break;
+      case KKRGameManager::SoundCue::Loop:
+        AudioPlayer.PlayLoopSFX(sfx);
+        break;
+      case KKRGameManager::SoundCue::StopLoop:
+        AudioPlayer.StopLoopSFX(sfx);
+        break;
+      case KKRGameManager::SoundCue::StopAll:
+        AudioPlayer.StopAllLoopSFX();
+        break;
+      case KKRGameManager::SoundCue::LobbyMusic:
+        AudioPlayer.PlayLobbyBGM();
+        break;
+      case KKRGameManager::SoundCue::PlayingMusic:
+        AudioPlayer.PlayGamePlayBGM();
+        break;
+    }
+  });
+  GameManager.SetItemEffectHook(
+      [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
   GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();
+}
+
+void KKRGameRoot::ApplyItemEffect(const std::string& itemId, const std::string& userId) {
+  const lv::engine::GameObject* effect = itemId == "item015"   ? hpPotionEffect.Get()
+                                         : itemId == "item016" ? moveSpeedPotionEffect.Get()
+                                         : itemId == "item017" ? seachSpeedPotionEffect.Get()
+                                                               : nullptr;
+  if (effect == nullptr || !EffectManager) return;
+  PlayerCharacter* user = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
+  if (user == nullptr) {
+    Debug::LogWarning("VuduvAdido: no character of " + userId + " to show " + itemId + "'s effect on");
+    return;
+  }
+  EffectManager->CreateEffect(effect, user->transform()->position(), 0, 1.5f);
+  GameManager.AddLine(GameManager.NameOfPlayer(userId) + " glows with " + effect->name());
 }
 
 void KKRGameRoot::RequestStart() {
@@ -275,6 +328,7 @@ bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::i
     return false;
   }
   if (!ok->as_bool()) {
+    GameManager.OnRequestRefused(opCode);
     const json::value* message = parsed.as_object().if_contains("message");
     GameManager.AddLine("Refused: " + (message && message->is_string() ? std::string(message->as_string()) : std::string()));
   }

@@ -108,6 +108,10 @@ class KKRGameManager {
   // A used item's effect on its user (the potions'), shown by the scene.
   using ItemEffectHook = std::function<void(const std::string& itemId, const std::string& userId)>;
   void SetItemEffectHook(ItemEffectHook hook) { itemEffectHook_ = std::move(hook); }
+  // A one-shot of the local player's own doing (the bag's use).
+  void PlaySound(SfxEnum sfx) const { Sound(SoundCue::Once, sfx); }
+  // A loop of the local player's own doing (a search, a repair) started or stopped.
+  void LoopSound(SfxEnum sfx, bool on) const { Sound(on ? SoundCue::Loop : SoundCue::StopLoop, sfx); }
   // The world refused one of the local player's requests: the sound it started stops.
   void OnRequestRefused(std::int64_t code);
 

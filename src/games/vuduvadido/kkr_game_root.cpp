@@ -145,7 +145,9 @@ void KKRGameRoot::PrepareHud() {
   if (panel == nullptr) return;
   if (CharacterManager) {
     if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
-      panel->SetCharacterControl(dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control()));
+      auto* control = dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control());
+      panel->SetCharacterControl(control);
+      if (VuduvAdidoInventoryPanel* bag = UIManager->inventoryPanel()) bag->control = control;
       if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) camera->SetFollowTarget(local);
     }
   }

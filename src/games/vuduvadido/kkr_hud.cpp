@@ -657,6 +657,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   popup->popupText = setting_page::MakeText("Text", alert->transform());
   popup->closePopupBtn = setting_page::MakeButton("Close", alert->transform());
   manager->alertPopup_ = popup;
+  manager->inventoryPanel_ = VuduvAdidoInventoryPanel::Build(panel->gameplayDisplay->transform());
 
   manager->loading_ = KKRHudGroup("Loading", at, false);
   return manager;
@@ -671,6 +672,7 @@ void VuduvAdidoUIManager::Initialize() {
   if (QuickChatPanel* panel = chatWeelPanel()) panel->Initialize();
   if (QuickChatActivateButton* button = chatWeelButton()) button->Bind();
   if (KKRUiAlertPopup* popup = alertPopup()) popup->Init();
+  if (VuduvAdidoInventoryPanel* bag = inventoryPanel()) bag->Initialize();
 }
 
 void VuduvAdidoUIManager::UnfocusMode(bool isChat) {
@@ -780,6 +782,9 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     const bool playing = state == KKRGameManager::kPlaying;
     panel->Active(state == KKRGameManager::kLobby || playing);
     panel->ActiveGamePlayGUI(playing, false);
+    if (VuduvAdidoInventoryPanel* bag = inventoryPanel(); bag != nullptr && (playing || state == KKRGameManager::kLobby)) {
+      bag->ResetInventory();
+    }
     if (playing) {
       panel->SetHighlightItemDisplay(false);
       panel->DisabledAllFrameTowerIcon();
@@ -798,6 +803,7 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
   }
   FollowCipher(game);
   if (state != KKRGameManager::kPlaying) return;
+  if (VuduvAdidoInventoryPanel* bag = inventoryPanel()) bag->Follow(game);
   // New players (the spawns) rebuild the slots; then each change of a player.
   bool rebuild = false;
   for (const auto& [id, info] : game.Players()) rebuild = rebuild || !shownPlayers_.contains(id);

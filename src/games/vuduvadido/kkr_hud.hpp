@@ -22,6 +22,7 @@
 #include "games/vuduvadido/kkr_announcements.hpp"
 #include "games/vuduvadido/kkr_end_screens.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_inventory_panel.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -240,6 +241,8 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   QuickChatPanel* chatWeelPanel() const { return chatWeelPanel_.Get(); }
   QuickChatActivateButton* chatWeelButton() const { return chatWeelButton_.Get(); }
   KKRUiAlertPopup* alertPopup() const { return alertPopup_.Get(); }
+  // The shared bag's cells, in the gameplay group.
+  VuduvAdidoInventoryPanel* inventoryPanel() const { return inventoryPanel_.Get(); }
   // The camera a pressed slot points at its player, and the players' characters by user id.
   lv::engine::Ref<PartyGameCameraControl> cameraControl;
   std::function<PlayerCharacter*(const std::string& userId)> characterOf;
@@ -285,6 +288,7 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   lv::engine::Ref<QuickChatPanel> chatWeelPanel_;
   lv::engine::Ref<QuickChatActivateButton> chatWeelButton_;
   lv::engine::Ref<KKRUiAlertPopup> alertPopup_;
+  lv::engine::Ref<VuduvAdidoInventoryPanel> inventoryPanel_;
   // How many of the round's announcements the log showed, and the round's clear count then.
   std::size_t shownAnnouncements_ = 0;
   KKRGameManager::State focusState_ = 0;

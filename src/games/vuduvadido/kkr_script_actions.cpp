@@ -466,7 +466,10 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
   } else if (what == "hud" && words.size() == 2) {
     print(DescribeHud());
   } else if (what == "bag" && words.size() == 2) {
-    print("The bag: " + game->Bag().Describe());
+    // The bag of the round and what its cells on the HUD show.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    VuduvAdidoInventoryPanel* cells = root != nullptr && root->UIManager ? root->UIManager->inventoryPanel() : nullptr;
+    print("The bag: " + game->Bag().Describe() + (cells != nullptr ? "; cells: " + cells->Describe() : std::string()));
   } else {
     print("Not a VuduvAdido action: " + what);
   }

@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
+#include "games/party/party_game_lobby_panel.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "localization/localization_system.hpp"
@@ -138,6 +139,75 @@ TEST_F(KKRHudTest, TheOptionPanelResumesAndLeavesOnlyAfterTheConfirmation) {
   EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(leaves, 1);
   EXPECT_FALSE(hud->optionPanel()->gameObject()->activeSelf());
+}
+
+// The frame's lobby as a game supplies it: a host with no other player yet.
+class KKRHudTestLobby final : public lv::engine::Cloneable<KKRHudTestLobby, PartyGameLobbyPanel> {
+ public:
+  const PartyGameMatchData& GetMatchData() override { return match; }
+  bool IsLocalIsHost() override { return host; }
+  std::int32_t PlayerRequirmenetCount() override { return 1; }
+  std::int32_t MaxPlayerCount() override { return 4; }
+  std::string TicketId() override { return "eis00054__"; }
+  bool IsElementAvaliable(const PartyGamePlayerLobbyInfo&) override { return true; }
+  void OnLeaveTrigger() override { ++leaves; }
+  void OnSettingTrigger() override { ++settings; }
+  void OnRequestStartGame() override { ++starts; }
+  PartyGameMatchData match;
+  bool host = true;
+  int leaves = 0;
+  int settings = 0;
+  int starts = 0;
+};
+
+TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBeforeLeaving) {
+  KKRLobbyPanel* lobby = hud->gameLobbyPanel();
+  ASSERT_NE(lobby, nullptr);
+  auto* frame = lobby->gameObject()->AddComponent<KKRHudTestLobby>();
+  frame->match.meta.matchName = "Haunt";
+  frame->match.meta.maxPlayer = 4;
+  lobby->lobby = frame;
+  int homes = 0;
+  lobby->onLeave = [&homes] { ++homes; };
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Lobby");
+  Tick();
+  EXPECT_TRUE(lobby->startButton->gameObject()->activeSelf()) << "the host starts";
+  EXPECT_FALSE(lobby->readyButton->gameObject()->activeSelf());
+  EXPECT_EQ(lobby->roomText->text(), frame->RoomLine());
+
+  // The world chat closes it in the lobby and gives it back when it closes.
+  hud->UnfocusMode(true);
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  hud->FocusMode();
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
+
+  // Start and Settings go to the frame's lobby; Leave only after its confirmation.
+  ASSERT_TRUE(lobby->startButton->Click());
+  ASSERT_TRUE(lobby->settingButton->Click());
+  EXPECT_EQ(frame->starts, 1);
+  EXPECT_EQ(frame->settings, 1);
+  ASSERT_TRUE(lobby->leaveButton->Click());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(homes, 0);
+  EXPECT_TRUE(NavigatorState::CancelPopup());
+  EXPECT_EQ(homes, 0);
+  ASSERT_TRUE(lobby->leaveButton->Click());
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_EQ(homes, 1);
+
+  // A guest marks itself ready; the round's start closes the lobby.
+  frame->host = false;
+  Tick();
+  EXPECT_FALSE(lobby->startButton->gameObject()->activeSelf());
+  EXPECT_TRUE(lobby->readyButton->gameObject()->activeSelf());
+  Play();
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Play");
 }
 
 TEST_F(KKRHudTest, TheGhostMarkAndOneSkullPerDifficultyLevel) {

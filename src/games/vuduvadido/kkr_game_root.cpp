@@ -64,6 +64,12 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  if (KKRLobbyPanel* lobbyPanel = hud->gameLobbyPanel()) {
+    lobbyPanel->lobby = root->lobby.Get();
+    lobbyPanel->onLeave = [self] {
+      if (KKRGameRoot* running = self.Get()) running->Leave();
+    };
+  }
   root->EffectManager = object->AddComponent<KKREffectManager>();
   auto effectTemplate = [object](const char* name) {
     lv::engine::GameObject* effect = lv::engine::GameObject::Create(name, object->transform());

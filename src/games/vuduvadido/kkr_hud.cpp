@@ -658,6 +658,9 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   popup->closePopupBtn = setting_page::MakeButton("Close", alert->transform());
   manager->alertPopup_ = popup;
   manager->inventoryPanel_ = VuduvAdidoInventoryPanel::Build(panel->gameplayDisplay->transform());
+  KKRLobbyPanel* lobby = KKRLobbyPanel::Build(at);
+  lobby->showAlert = [](UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); };
+  manager->gameLobbyPanel_ = lobby;
 
   manager->loading_ = KKRHudGroup("Loading", at, false);
   return manager;
@@ -673,17 +676,22 @@ void VuduvAdidoUIManager::Initialize() {
   if (QuickChatActivateButton* button = chatWeelButton()) button->Bind();
   if (KKRUiAlertPopup* popup = alertPopup()) popup->Init();
   if (VuduvAdidoInventoryPanel* bag = inventoryPanel()) bag->Initialize();
+  if (KKRLobbyPanel* lobby = gameLobbyPanel()) lobby->Initialize();
 }
 
 void VuduvAdidoUIManager::UnfocusMode(bool isChat) {
   if (QuickChatPanel* wheel = chatWeelPanel()) wheel->Active(false);
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), false);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(false, isChat);
+  unfocused_ = true;
+  if (focusState_ == KKRGameManager::kLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Close();
 }
 
 void VuduvAdidoUIManager::FocusMode() {
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), true);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(true, false);
+  unfocused_ = false;
+  if (focusState_ == KKRGameManager::kLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Open();
 }
 
 void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
@@ -699,6 +707,7 @@ std::string VuduvAdidoUIManager::ShownScreen() const {
   if (shown(cipherMissionPanel())) return "Cipher";
   if (shown(optionPanel())) return "Option";
   if (shown(chatWeelPanel())) return "QuickChat";
+  if (shown(gameLobbyPanel())) return "Lobby";
   const KKRMainGamePanel* main = mainPanel();
   if (!shown(main)) return {};
   return main->gameplayDisplay && main->gameplayDisplay->activeInHierarchy() ? "Play" : "Lobby";
@@ -782,6 +791,14 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     const bool playing = state == KKRGameManager::kPlaying;
     panel->Active(state == KKRGameManager::kLobby || playing);
     panel->ActiveGamePlayGUI(playing, false);
+    // The lobby panel with the lobby state (not while the world chat is open).
+    if (KKRLobbyPanel* lobby = gameLobbyPanel()) {
+      if (state == KKRGameManager::kLobby && !unfocused_) {
+        lobby->Open();
+      } else if (state != KKRGameManager::kLobby && lobby->gameObject()->activeSelf()) {
+        lobby->Close();
+      }
+    }
     if (VuduvAdidoInventoryPanel* bag = inventoryPanel(); bag != nullptr && (playing || state == KKRGameManager::kLobby)) {
       bag->ResetInventory();
     }

@@ -23,6 +23,7 @@
 #include "games/vuduvadido/kkr_end_screens.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_inventory_panel.hpp"
+#include "games/vuduvadido/kkr_lobby_panel.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -243,6 +244,8 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   KKRUiAlertPopup* alertPopup() const { return alertPopup_.Get(); }
   // The shared bag's cells, in the gameplay group.
   VuduvAdidoInventoryPanel* inventoryPanel() const { return inventoryPanel_.Get(); }
+  // The lobby on screen: open in the lobby state unless the world chat is in its way.
+  KKRLobbyPanel* gameLobbyPanel() const { return gameLobbyPanel_.Get(); }
   // The camera a pressed slot points at its player, and the players' characters by user id.
   lv::engine::Ref<PartyGameCameraControl> cameraControl;
   std::function<PlayerCharacter*(const std::string& userId)> characterOf;
@@ -289,6 +292,9 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   lv::engine::Ref<QuickChatActivateButton> chatWeelButton_;
   lv::engine::Ref<KKRUiAlertPopup> alertPopup_;
   lv::engine::Ref<VuduvAdidoInventoryPanel> inventoryPanel_;
+  lv::engine::Ref<KKRLobbyPanel> gameLobbyPanel_;
+  // The world chat is open (the lobby panel stays closed meanwhile).
+  bool unfocused_ = false;
   // How many of the round's announcements the log showed, and the round's clear count then.
   std::size_t shownAnnouncements_ = 0;
   KKRGameManager::State focusState_ = 0;

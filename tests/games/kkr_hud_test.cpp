@@ -537,6 +537,45 @@ TEST_F(KKRHudTest, TheSmallAlertShowsItsTextHidesAnEmptyOneAndClosesByItsButton)
   EXPECT_FALSE(alert->popupText->gameObject()->activeSelf());
 }
 
+TEST_F(KKRHudTest, EveryPlayersFaceIsAskedForOnTheSlotsTheLogsAndTheRewardBoxesAndClearedWithTheSlot) {
+  std::vector<std::pair<const KKRAvatarIconUI*, std::string>> asked;
+  const KKRAvatarIconHook record = [&asked](KKRAvatarIconUI& icon, const std::string& userId) {
+    asked.emplace_back(&icon, userId);
+  };
+  hud->showAvatar = record;
+  hud->logsPanel()->showAvatar = record;
+  hud->rewardBoardPanel()->showAvatar = record;
+  auto faceOf = [&asked](const std::string& userId) {
+    std::vector<const KKRAvatarIconUI*> icons;
+    for (const auto& [icon, id] : asked) {
+      if (id == userId) icons.push_back(icon);
+    }
+    return icons;
+  };
+
+  Play();
+  for (const char* id : {"me", "you", "zed"}) {
+    ASSERT_NE(Slot(id), nullptr) << id;
+    EXPECT_EQ(faceOf(id), (std::vector<const KKRAvatarIconUI*>{Slot(id)->characterIconUI.Get()})) << id;
+  }
+  asked.clear();
+  game.OnServerPush(677, R"({"rank":"a","isThankyou":false,"isHoly":false,"playLogs":{"you":{"uniqueSearch":2},"me":{"uniqueSearch":5}}})");
+  game.OnServerPush(671, "4");
+  hud->Follow(game);
+  std::vector<const KKRAvatarIconUI*> rowFaces;
+  for (const auto& box : hud->logsPanel()->logPlayerBox) {
+    if (box->Inited()) rowFaces.push_back(box->playerAvatarUi.Get());
+  }
+  const std::vector<const KKRAvatarIconUI*> mine = faceOf("me");
+  ASSERT_FALSE(rowFaces.empty());
+  EXPECT_NE(std::find(mine.begin(), mine.end(), hud->rewardBoardPanel()->localPlayerReward->characterIconUI.Get()), mine.end())
+      << "the local player's reward box shows its face";
+  for (const KKRAvatarIconUI* face : rowFaces) {
+    EXPECT_NE(std::find_if(asked.begin(), asked.end(), [face](const auto& entry) { return entry.first == face; }), asked.end());
+  }
+  EXPECT_FALSE(faceOf("you").empty());
+}
+
 class KKREndScreensTest : public KKRHudTest {
  protected:
   KKREndScreensTest() {

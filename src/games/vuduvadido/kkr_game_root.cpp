@@ -64,6 +64,10 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  // The players' faces from their avatar records in the world.
+  hud->showAvatar = KKRFetchAvatarIcon;
+  hud->rewardBoardPanel()->showAvatar = KKRFetchAvatarIcon;
+  if (hud->logsPanel() != nullptr) hud->logsPanel()->showAvatar = KKRFetchAvatarIcon;
   if (KKRLobbyPanel* lobbyPanel = hud->gameLobbyPanel()) {
     lobbyPanel->lobby = root->lobby.Get();
     lobbyPanel->onLeave = [self] {

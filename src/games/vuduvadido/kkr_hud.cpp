@@ -77,6 +77,7 @@ GameObject* KKRPlayerHUD::Build(const std::string& prefabName) {
   slot->PrefabName = prefabName;
   slot->selectButton = setting_page::MakeButton("Select", at);
   slot->nameText = setting_page::MakeText("Name", at);
+  KKRBuildAvatarIcon(at, slot->characterIconUI);
   slot->hpDelayImage = KKRHudFill("HpDelay", at);
   slot->hpImage = KKRHudFill("Hp", at);
   slot->deadImage = KKRHudImage("Dead", at);
@@ -100,6 +101,7 @@ void KKRPlayerHUD::Initialize(const KKRPlayerRuntimeInfo& info, const std::strin
   }
   Clear();
   if (nameText) nameText->SetText(ProfanityChecker::Censoring(info.name.empty() ? info.userId : info.name));
+  if (manager) KKRShowAvatarIcon(manager->showAvatar, characterIconUI.Get(), info.userId);
   if (hpImage) hpImage->SetFillAmount(1);
   if (hpDelayImage) hpDelayImage->SetFillAmount(1);
 }
@@ -108,6 +110,7 @@ void KKRPlayerHUD::Clear() {
   Dead(false);
   Escape(false);
   Disconnected(false);
+  KKRClearAvatarIcon(characterIconUI.Get());
   dealDamageTime.reset();
   isUpdateDelayBar = false;
 }
@@ -603,6 +606,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
     GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), logs->transform(), false);
     auto* box = row->AddComponent<LogsPlayerBox>();
     box->nameText = setting_page::MakeText("Name", row->transform());
+    KKRBuildAvatarIcon(row->transform(), box->playerAvatarUi);
     box->countText = setting_page::MakeText("Count", row->transform());
     logsPanel->logPlayerBox.emplace_back(box);
   }

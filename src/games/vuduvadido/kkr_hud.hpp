@@ -47,6 +47,7 @@ class KKRPlayerHUD final : public lv::engine::Cloneable<KKRPlayerHUD> {
   lv::engine::Ref<lv::engine::ui::Image> escapeImage;
   lv::engine::Ref<lv::engine::ui::Image> hpImage;
   lv::engine::Ref<lv::engine::ui::Image> hpDelayImage;
+  lv::engine::Ref<KKRAvatarIconUI> characterIconUI;
   KKRPlayerRuntimeInfo playerInfo;
   std::string PrefabName;
   // The hold of the damage bar after the last hit; draining once it ends.
@@ -249,6 +250,8 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   // The camera a pressed slot points at its player, and the players' characters by user id.
   lv::engine::Ref<PartyGameCameraControl> cameraControl;
   std::function<PlayerCharacter*(const std::string& userId)> characterOf;
+  // Shows a slot's player's face (the scene's; none: no faces).
+  KKRAvatarIconHook showAvatar;
   // The lobby's voice switches, which the chat's focus hides.
   lv::engine::Ref<lv::engine::Component> voiceChatPanel;
 

@@ -170,6 +170,9 @@ TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBefo
   int homes = 0;
   lobby->onLeave = [&homes] { ++homes; };
   EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  // A match just joined is in its lobby before any state push.
+  hud->Follow(game);
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
 
   game.OnServerPush(671, "2");
   hud->Follow(game);

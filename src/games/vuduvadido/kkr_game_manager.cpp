@@ -158,7 +158,6 @@ void KKRGameManager::OnRequestRefused(std::int64_t code) {
 
 void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
-  Sound(SoundCue::StopAll);
   house_.Clear();
   draw_.clear();
   bag_.Clear();

@@ -688,14 +688,16 @@ void VuduvAdidoUIManager::UnfocusMode(bool isChat) {
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), false);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(false, isChat);
   unfocused_ = true;
-  if (focusState_ == KKRGameManager::kLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Close();
+  if (gameLobbyPanel() != nullptr && gameLobbyPanel()->gameObject()->activeSelf()) gameLobbyPanel()->Close();
 }
 
 void VuduvAdidoUIManager::FocusMode() {
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), true);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(true, false);
   unfocused_ = false;
-  if (focusState_ == KKRGameManager::kLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Open();
+  const bool inLobby = focusState_ == KKRGameManager::kLobby ||
+                       (focusState_ == KKRGameManager::kInit && gameLobbyPanel() != nullptr && gameLobbyPanel()->lobby);
+  if (inLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Open();
 }
 
 void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
@@ -797,9 +799,11 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     panel->ActiveGamePlayGUI(playing, false);
     // The lobby panel with the lobby state (not while the world chat is open).
     if (KKRLobbyPanel* lobby = gameLobbyPanel()) {
-      if (state == KKRGameManager::kLobby && !unfocused_) {
+      // Before the first state push the match is in its lobby too.
+      const bool inLobby = state == KKRGameManager::kLobby || (state == KKRGameManager::kInit && lobby->lobby);
+      if (inLobby && !unfocused_) {
         lobby->Open();
-      } else if (state != KKRGameManager::kLobby && lobby->gameObject()->activeSelf()) {
+      } else if (!inLobby && lobby->gameObject()->activeSelf()) {
         lobby->Close();
       }
     }

@@ -17,6 +17,10 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
+#include "games/vuduvadido/kkr_inventory_panel.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "support/log_capture.hpp"
 #include "world/characters/character_fixture.hpp"
 
@@ -349,6 +353,72 @@ TEST_F(KKRCharactersTest, ASearchTellsItsStartStopAndFinishAndWalkingAwayInterru
   const std::string& refusal = game.Lines().back();
   EXPECT_TRUE(refusal.find("RepairGeneratorFirst") != std::string::npos || refusal.find("generator") != std::string::npos)
       << refusal;
+}
+
+TEST_F(KKRCharactersTest, TheBagsCellsFollowTheFindsAndAHeldItemIsUsedThroughTheLocalControl) {
+  StartRound();
+  VuduvAdidoLocalCharacterControl* control = MakeLocal({0, 0, 0});
+  VuduvAdidoInventoryPanel* bag = VuduvAdidoInventoryPanel::Build(me->transform());
+  bag->Initialize();
+  bag->control = control;
+  const std::string at = game.House().Furniture().front().id;
+  auto find = [this, &at](const std::string& who, const std::string& item) {
+    game.OnServerPush(672, R"({"playerId":")" + who + R"(","itemId":")" + item + R"(","decorateId":")" + at + R"("})");
+  };
+  bag->Follow(game);
+  EXPECT_EQ(bag->Describe(), "keys 0/4, mystic none, potions 0/0/0, digits 0");
+  for (const auto& cell : bag->consumableItemBoxs) EXPECT_TRUE(cell->invalideMask->activeSelf());
+
+  // The same key twice fills its own cell once; another player's find fills the shared bag too.
+  find("me", "item012");
+  find("you", "item012");
+  find("you", "item016");
+  find("me", "item033");
+  for (const char* mysticItem : {"item001", "item002", "item003", "item004", "item005", "item006", "item007", "item008",
+                                 "item009", "item010", "item001"}) {
+    find("me", mysticItem);
+  }
+  bag->Follow(game);
+  EXPECT_EQ(bag->keyItemBoxs[1]->masterId, "item012");
+  EXPECT_TRUE(bag->keyItemBoxs[0]->masterId.empty()) << "a key goes only into its own cell";
+  EXPECT_EQ(bag->consumableItemBoxs[1]->textAmount->text(), "1");
+  EXPECT_FALSE(bag->consumableItemBoxs[1]->invalideMask->activeSelf());
+  EXPECT_TRUE(bag->consumableItemBoxs[0]->invalideMask->activeSelf());
+  std::size_t mystic = 0;
+  for (const auto& cell : bag->mysticItemBoxs) mystic += cell->IsValidable() ? 1 : 0;
+  EXPECT_EQ(mystic, 10u) << "the cells hold ten mystic items, more stay out of sight";
+  EXPECT_EQ(bag->ciphNumberItemBoxs[0]->masterId, "item033");
+  Take();
+
+  // A potion at 0 sends nothing; a held one asks the world and rests 0.6 s before the next press.
+  bag->consumableItemBoxs[0]->useButton->Click();
+  EXPECT_TRUE(Take().empty());
+  ASSERT_TRUE(bag->consumableItemBoxs[1]->useButton->Click());
+  std::vector<Sent> list = Take();
+  ASSERT_EQ(Codes(list), (std::vector<std::int64_t>{634}));
+  EXPECT_EQ(lv::json::Parse<StartUseItemMessage>(list[0].payload).itemId, "item016");
+  EXPECT_FALSE(bag->consumableItemBoxs[1]->useButton->Click());
+  Ticks(40);
+  EXPECT_TRUE(bag->consumableItemBoxs[1]->useButton->interactable());
+
+  // The use push takes it from the bag; a mystic item away from a tower is cast (638).
+  game.OnServerPush(634, R"({"playerId":"me","itemId":"item016","decorateId":""})");
+  bag->Follow(game);
+  EXPECT_EQ(bag->consumableItemBoxs[1]->textAmount->text(), "0");
+  EXPECT_TRUE(bag->consumableItemBoxs[1]->invalideMask->activeSelf());
+  ASSERT_TRUE(bag->mysticItemBoxs[0]->useButton->Click());
+  EXPECT_EQ(Codes(Take()), (std::vector<std::int64_t>{638}));
+
+  // While hiding nothing is used; the code accepted dims the digits; the round's end empties the cells.
+  control->isHiding = true;
+  bag->mysticItemBoxs[0]->useButton->Click();
+  EXPECT_TRUE(Take().empty());
+  control->isHiding = false;
+  game.OnServerPush(642, "null");
+  bag->Follow(game);
+  EXPECT_EQ(bag->ciphNumberItemBoxs[0]->imageIcon->color().r, bag->ciphNumberItemBoxs[0]->primaryCooldownColor.r);
+  bag->ResetInventory();
+  EXPECT_EQ(bag->Describe(), "keys 0/4, mystic none, potions 0/0/0, digits 0");
 }
 
 class KKROnlineCharacterTest : public KKRCharactersTest {

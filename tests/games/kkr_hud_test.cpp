@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
+#include "games/party/party_game_lobby_panel.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "localization/localization_system.hpp"
@@ -138,6 +139,78 @@ TEST_F(KKRHudTest, TheOptionPanelResumesAndLeavesOnlyAfterTheConfirmation) {
   EXPECT_TRUE(NavigatorState::ConfirmPopup());
   EXPECT_EQ(leaves, 1);
   EXPECT_FALSE(hud->optionPanel()->gameObject()->activeSelf());
+}
+
+// The frame's lobby as a game supplies it: a host with no other player yet.
+class KKRHudTestLobby final : public lv::engine::Cloneable<KKRHudTestLobby, PartyGameLobbyPanel> {
+ public:
+  const PartyGameMatchData& GetMatchData() override { return match; }
+  bool IsLocalIsHost() override { return host; }
+  std::int32_t PlayerRequirmenetCount() override { return 1; }
+  std::int32_t MaxPlayerCount() override { return 4; }
+  std::string TicketId() override { return "eis00054__"; }
+  bool IsElementAvaliable(const PartyGamePlayerLobbyInfo&) override { return true; }
+  void OnLeaveTrigger() override { ++leaves; }
+  void OnSettingTrigger() override { ++settings; }
+  void OnRequestStartGame() override { ++starts; }
+  PartyGameMatchData match;
+  bool host = true;
+  int leaves = 0;
+  int settings = 0;
+  int starts = 0;
+};
+
+TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBeforeLeaving) {
+  KKRLobbyPanel* lobby = hud->gameLobbyPanel();
+  ASSERT_NE(lobby, nullptr);
+  auto* frame = lobby->gameObject()->AddComponent<KKRHudTestLobby>();
+  frame->match.meta.matchName = "Haunt";
+  frame->match.meta.maxPlayer = 4;
+  lobby->lobby = frame;
+  int homes = 0;
+  lobby->onLeave = [&homes] { ++homes; };
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  // A match just joined is in its lobby before any state push.
+  hud->Follow(game);
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
+
+  game.OnServerPush(671, "2");
+  hud->Follow(game);
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Lobby");
+  Tick();
+  EXPECT_TRUE(lobby->startButton->gameObject()->activeSelf()) << "the host starts";
+  EXPECT_FALSE(lobby->readyButton->gameObject()->activeSelf());
+  EXPECT_EQ(lobby->roomText->text(), frame->RoomLine());
+
+  // The world chat closes it in the lobby and gives it back when it closes.
+  hud->UnfocusMode(true);
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  hud->FocusMode();
+  EXPECT_TRUE(lobby->gameObject()->activeSelf());
+
+  // Start and Settings go to the frame's lobby; Leave only after its confirmation.
+  ASSERT_TRUE(lobby->startButton->Click());
+  ASSERT_TRUE(lobby->settingButton->Click());
+  EXPECT_EQ(frame->starts, 1);
+  EXPECT_EQ(frame->settings, 1);
+  ASSERT_TRUE(lobby->leaveButton->Click());
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(homes, 0);
+  EXPECT_TRUE(NavigatorState::CancelPopup());
+  EXPECT_EQ(homes, 0);
+  ASSERT_TRUE(lobby->leaveButton->Click());
+  EXPECT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_EQ(homes, 1);
+
+  // A guest marks itself ready; the round's start closes the lobby.
+  frame->host = false;
+  Tick();
+  EXPECT_FALSE(lobby->startButton->gameObject()->activeSelf());
+  EXPECT_TRUE(lobby->readyButton->gameObject()->activeSelf());
+  Play();
+  EXPECT_FALSE(lobby->gameObject()->activeSelf());
+  EXPECT_EQ(hud->ShownScreen(), "Play");
 }
 
 TEST_F(KKRHudTest, TheGhostMarkAndOneSkullPerDifficultyLevel) {
@@ -350,13 +423,20 @@ TEST_F(KKRHudTest, TheLogPinsTheNewestCountdownLineReturnsLinesAtTheirEndAndClea
   for (const char* line : {"d", "e"}) log->CreateMessageElement(line, 3);
   ASSERT_EQ(log->ShownTexts().size(), 5u);
   const std::size_t idle = log->IdleCount();
+  std::vector<const AnnounceMessageElement*> cleared;
+  for (const auto& shown : log->announceMessageElementList) cleared.push_back(shown.Get());
   log->Clearlogs();
   EXPECT_TRUE(log->ShownTexts().empty());
   EXPECT_EQ(log->IdleCount(), idle + 5);
-  // The lines come back from the idle ones, not made anew.
-  const std::size_t children = log->container->childCount();
-  log->CreateMessageElement("f", 3);
-  EXPECT_EQ(log->container->childCount(), children);
+  EXPECT_EQ(log->container->childCount(), 0u) << "the cleared lines wait in the shared pool";
+  // The lines come back from the pool, not made anew; a second clear returns nothing twice.
+  const AnnounceMessageElement* reused = log->CreateMessageElement("f", 3);
+  EXPECT_NE(std::find(cleared.begin(), cleared.end(), reused), cleared.end());
+  EXPECT_EQ(log->IdleCount(), idle + 4);
+  EXPECT_EQ(reused->transform()->parent(), log->container.Get());
+  log->Clearlogs();
+  log->Clearlogs();
+  EXPECT_EQ(log->IdleCount(), idle + 5);
 }
 
 TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnderTheLocalName) {
@@ -458,6 +538,45 @@ TEST_F(KKRHudTest, TheSmallAlertShowsItsTextHidesAnEmptyOneAndClosesByItsButton)
   EXPECT_FALSE(alert->IsShowing());
   alert->ShowAlertPopup("");
   EXPECT_FALSE(alert->popupText->gameObject()->activeSelf());
+}
+
+TEST_F(KKRHudTest, EveryPlayersFaceIsAskedForOnTheSlotsTheLogsAndTheRewardBoxesAndClearedWithTheSlot) {
+  std::vector<std::pair<const KKRAvatarIconUI*, std::string>> asked;
+  const KKRAvatarIconHook record = [&asked](KKRAvatarIconUI& icon, const std::string& userId) {
+    asked.emplace_back(&icon, userId);
+  };
+  hud->showAvatar = record;
+  hud->logsPanel()->showAvatar = record;
+  hud->rewardBoardPanel()->showAvatar = record;
+  auto faceOf = [&asked](const std::string& userId) {
+    std::vector<const KKRAvatarIconUI*> icons;
+    for (const auto& [icon, id] : asked) {
+      if (id == userId) icons.push_back(icon);
+    }
+    return icons;
+  };
+
+  Play();
+  for (const char* id : {"me", "you", "zed"}) {
+    ASSERT_NE(Slot(id), nullptr) << id;
+    EXPECT_EQ(faceOf(id), (std::vector<const KKRAvatarIconUI*>{Slot(id)->characterIconUI.Get()})) << id;
+  }
+  asked.clear();
+  game.OnServerPush(677, R"({"rank":"a","isThankyou":false,"isHoly":false,"playLogs":{"you":{"uniqueSearch":2},"me":{"uniqueSearch":5}}})");
+  game.OnServerPush(671, "4");
+  hud->Follow(game);
+  std::vector<const KKRAvatarIconUI*> rowFaces;
+  for (const auto& box : hud->logsPanel()->logPlayerBox) {
+    if (box->Inited()) rowFaces.push_back(box->playerAvatarUi.Get());
+  }
+  const std::vector<const KKRAvatarIconUI*> mine = faceOf("me");
+  ASSERT_FALSE(rowFaces.empty());
+  EXPECT_NE(std::find(mine.begin(), mine.end(), hud->rewardBoardPanel()->localPlayerReward->characterIconUI.Get()), mine.end())
+      << "the local player's reward box shows its face";
+  for (const KKRAvatarIconUI* face : rowFaces) {
+    EXPECT_NE(std::find_if(asked.begin(), asked.end(), [face](const auto& entry) { return entry.first == face; }), asked.end());
+  }
+  EXPECT_FALSE(faceOf("you").empty());
 }
 
 class KKREndScreensTest : public KKRHudTest {

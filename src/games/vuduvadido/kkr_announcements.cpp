@@ -12,6 +12,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "core/pooling.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "social/chat/profanity_checker.hpp"
@@ -75,9 +76,20 @@ void AnnounceMessageElement::SetDisplay(const std::string& message, const std::s
 }
 
 void AnnounceMessageElement::ReturnToPool() {
+  // A line already back in its pool is not returned twice.
+  if (!gameObject()->activeSelf()) return;
   sortOption = SortOption::None;
   if (onDisabled) onDisabled(this);
-  KKRAnnounceActive(gameObject(), false);
+  Pooling* pooling = Pooling::Instance();
+  if (pooling != nullptr && !poolName.empty()) {
+    pooling->ReturnObject(poolName, gameObject());
+  } else {
+    KKRAnnounceActive(gameObject(), false);
+  }
+}
+
+void AnnounceMessageElement::Awake() {
+  if (ui::Text* own = GetComponentInChildren<ui::Text>(true)) messageDispaly = own;
 }
 
 void AnnounceMessageElement::Update() {
@@ -87,8 +99,8 @@ void AnnounceMessageElement::Update() {
 
 // ---- AnnounceMessagePanel
 
-AnnounceMessageElement* AnnounceMessagePanel::MakeElement() {
-  GameObject* object = GameObject::Create(poolName, container ? container.Get() : transform());
+AnnounceMessageElement* AnnounceMessagePanel::BuildTemplate(lv::engine::Transform* parent) {
+  GameObject* object = GameObject::Create("AnnounceMessageElement", parent);
   object->AddComponent<lv::engine::RectTransform>();
   auto* element = object->AddComponent<AnnounceMessageElement>();
   element->messageDispaly = setting_page::MakeText("Message", object->transform());
@@ -97,20 +109,33 @@ AnnounceMessageElement* AnnounceMessagePanel::MakeElement() {
 }
 
 void AnnounceMessagePanel::Initialize() {
-  if (!idle_.empty() || !announceMessageElementList.empty()) return;
-  for (int i = 0; i < kPreload; ++i) idle_.emplace_back(MakeElement());
+  const AnnounceMessageElement* prefab = messageElementPrefab.Get();
+  if (prefab == nullptr) {
+    lv::engine::Debug::LogError("AnnounceMessagePanel: no line template, the log shows nothing");
+    return;
+  }
+  poolName = prefab->gameObject()->name();
+  if (Pooling* pooling = Pooling::Instance(); pooling != nullptr && !pooling->CheckPoolIsLoad(poolName)) {
+    pooling->PreLoad(poolName, prefab->gameObject(), kPreload);
+  }
+}
+
+std::size_t AnnounceMessagePanel::IdleCount() const {
+  const Pooling* pooling = Pooling::GetExitInstance();
+  return pooling != nullptr ? static_cast<std::size_t>(pooling->IdleCount(poolName)) : 0;
 }
 
 AnnounceMessageElement* AnnounceMessagePanel::CreateMessageElement(const std::string& message, float lifeTime,
                                                                    SortOption sortOption) {
-  AnnounceMessageElement* element = nullptr;
-  while (!idle_.empty() && element == nullptr) {
-    element = idle_.back().Get();
-    idle_.pop_back();
-  }
-  if (element == nullptr) element = MakeElement();
   lv::engine::Transform* parent = container ? container.Get() : transform();
-  element->transform()->SetParent(parent, false);
+  Pooling* pooling = Pooling::Instance();
+  const AnnounceMessageElement* prefab = messageElementPrefab.Get();
+  AnnounceMessageElement* element =
+      pooling != nullptr && prefab != nullptr ? pooling->GetObjectUi<AnnounceMessageElement>(poolName, prefab, parent) : nullptr;
+  if (element == nullptr) {
+    lv::engine::Debug::LogError("AnnounceMessagePanel: no line for \"" + message + "\"");
+    return nullptr;
+  }
   element->transform()->SetAsLastSibling();
   element->gameObject()->SetActive(true);
   element->SetDisplay(message, poolName, lifeTime);
@@ -136,7 +161,6 @@ void AnnounceMessagePanel::OnElementDisabled(AnnounceMessageElement* element) {
   if (messageElementAtFirst.Get() == element) messageElementAtFirst = nullptr;
   std::erase_if(announceMessageElementList,
                 [element](const lv::engine::Ref<AnnounceMessageElement>& shown) { return shown.Get() == element; });
-  idle_.emplace_back(element);
   if (AnnounceMessageElement* pinned = messageElementAtFirst.Get()) pinned->transform()->SetAsFirstSibling();
 }
 

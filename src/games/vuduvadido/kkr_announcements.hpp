@@ -2,9 +2,9 @@
 // The VuduvAdido announcement log and the quick-chat wheel. AnnouncementManager composes a line from
 // a text key and a player's name (the item's icon after it), shows it and, for a few kinds, sends it
 // to the other players (peer 109; the wheel's phrases as 108), who compose it in their own language
-// under the sender's display name. AnnounceMessagePanel shows each line as a reused
-// AnnounceMessageElement until its lifetime ends; one line can be pinned first (the escape
-// countdown). QuickChatPanel is the wheel of ready-made phrases; KKRUiAlertPopup the HUD's small
+// under the sender's display name. AnnounceMessagePanel shows each line as an AnnounceMessageElement
+// taken from the shared object pool (named after the line template) until its lifetime ends; one
+// line can be pinned first (the escape countdown). QuickChatPanel is the wheel of ready-made phrases; KKRUiAlertPopup the HUD's small
 // alert. Main thread.
 #include <functional>
 #include <string>
@@ -55,10 +55,12 @@ class AnnounceMessageElement final : public lv::engine::Cloneable<AnnounceMessag
   void SetDisplay(const std::string& message, const std::string& pool, float seconds);
   void SetListener(std::function<void(AnnounceMessageElement*)> listener) { onDisabled = std::move(listener); }
   void ClearSorting() { sortOption = SortOption::None; }
-  // Back to the panel's idle lines: unpinned, the panel told, hidden.
+  // Back to its pool: unpinned, the panel told, deactivated under the pool's group.
   void ReturnToPool();
 
  protected:
+  // A copy of the line template shows its own text, not the template's.
+  void Awake() override;
   void Update() override;
 };
 
@@ -66,14 +68,18 @@ class AnnounceMessagePanel final : public lv::engine::Cloneable<AnnounceMessageP
  public:
   static constexpr int kPreload = 2;
 
+  // The line template (inactive); the pool of lines is named after it.
+  lv::engine::Ref<AnnounceMessageElement> messageElementPrefab;
   lv::engine::Ref<lv::engine::Transform> container;
   lv::engine::Ref<AnnounceMessageElement> messageElement_ref;
   lv::engine::Ref<AnnounceMessageElement> messageElementAtFirst;
   std::vector<lv::engine::Ref<AnnounceMessageElement>> announceMessageElementList;
   std::string poolName = "AnnounceMessageElement";
 
-  // Two idle lines made ahead.
+  // The pool named after the template, two lines preloaded unless the pool exists.
   void Initialize();
+  // The panel's own line template: a text under an inactive object of the panel.
+  static AnnounceMessageElement* BuildTemplate(lv::engine::Transform* parent);
   // A line for `lifeTime` seconds; First pins it at the top (the pin the previous one had goes).
   AnnounceMessageElement* CreateMessageElement(const std::string& message, float lifeTime,
                                                SortOption sortOption = SortOption::None);
@@ -81,14 +87,12 @@ class AnnounceMessagePanel final : public lv::engine::Cloneable<AnnounceMessageP
   void Clearlogs();
   // The texts shown, top first.
   std::vector<std::string> ShownTexts() const;
-  std::size_t IdleCount() const { return idle_.size(); }
+  // The idle lines of the pool.
+  std::size_t IdleCount() const;
 
  private:
   friend class AnnounceMessageElement;
-  AnnounceMessageElement* MakeElement();
   void OnElementDisabled(AnnounceMessageElement* element);
-
-  std::vector<lv::engine::Ref<AnnounceMessageElement>> idle_;
 };
 
 class QuickChatElementBox final : public lv::engine::Cloneable<QuickChatElementBox> {

@@ -300,6 +300,10 @@ void VuduvAdidoLocalCharacterControl::ResetAll() {
   }
   SetMovementable(true);
   SetIsDead(false);
+  if (isSearching && game != nullptr) {
+    game->LoopSound(SfxEnum::searching, false);
+    game->LoopSound(SfxEnum::repairGenerator, false);
+  }
   isSearching = false;
   isHiding = false;
   isStartFlameTower = false;
@@ -448,6 +452,10 @@ void VuduvAdidoLocalCharacterControl::StopInteract() {
   if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(true);
   isSearching = false;
   interactLeft_.reset();
+  if (game != nullptr) {
+    game->LoopSound(SfxEnum::searching, false);
+    game->LoopSound(SfxEnum::repairGenerator, false);
+  }
   KKRFurnitureObject* furniture = interactionSystem ? interactionSystem->currentInteractFurniture : nullptr;
   if (furniture != nullptr) furniture->StopAnimation();
   SendSearchStatus(false, false, lastestInteractFurnitureType);
@@ -475,6 +483,7 @@ void VuduvAdidoLocalCharacterControl::Search(KKRFurnitureObject& furniture) {
   interactDuration = statsHandler_ ? statsHandler_->stats.searchSpeed : 0;
   interactAnimationId = ForwardAnimation(AvatarAnimationType::Search);
   SendSearchStatus(true, false, KKRFurnitureType::Furniture);
+  if (game != nullptr) game->LoopSound(SfxEnum::searching, true);
   StartGetItemMessage request;
   request.decorateId = furniture.decorId;
   SendRequest(KKRCode(furniture.decorId == GENERATOR_ID ? KKRGameOpCode::StartLightOn : KKRGameOpCode::StartGetItem),
@@ -490,6 +499,7 @@ void VuduvAdidoLocalCharacterControl::Repair(KKRFurnitureObject& furniture) {
   interactDuration = game != nullptr ? game->DefaultPlayerStats.searchSpeed : 0;
   interactAnimationId = ForwardAnimation(AvatarAnimationType::Repair);
   SendSearchStatus(true, false, KKRFurnitureType::Generator);
+  if (game != nullptr) game->LoopSound(SfxEnum::repairGenerator, true);
   StartGetItemMessage request;
   request.decorateId = furniture.decorId;
   SendRequest(KKRCode(furniture.decorId == GENERATOR_ID ? KKRGameOpCode::StartLightOn : KKRGameOpCode::StartGetItem),

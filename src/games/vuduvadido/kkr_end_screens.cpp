@@ -77,6 +77,7 @@ void LogsPlayerBox::Init(const std::string& user, const PlayLog& log, const std:
 void LogsPlayerBox::Clear() {
   inited_ = false;
   userId.clear();
+  KKRClearAvatarIcon(playerAvatarUi.Get());
   if (nameText) nameText->SetText(std::string());
   if (countText) countText->SetText(std::string());
   KKREndActive(gameObject(), false);
@@ -123,6 +124,7 @@ void KKRLogsPanel::InitLogPlayerBoxes(const lv::OrderedMap<std::string, PlayLog>
                       (player != game.Players().end() && player->second.state != KKRPlayerState::Disconnected);
     if (!here || !logPlayerBox[row]) continue;
     logPlayerBox[row]->Init(id, log, game.NameOfPlayer(id));
+    KKRShowAvatarIcon(showAvatar, logPlayerBox[row]->playerAvatarUi.Get(), id);
     ++row;
   }
 }
@@ -228,6 +230,7 @@ GameObject* RewardPlayerBox::Build(Transform* parent) {
   GameObject* root = KKREndGroup("RewardPlayerBox", parent, true);
   auto* box = root->AddComponent<RewardPlayerBox>();
   box->nameText = setting_page::MakeText("Name", root->transform());
+  KKRBuildAvatarIcon(root->transform(), box->characterIconUI);
   box->escapeImage = KKREndGroup("Escaped", root->transform(), false);
   box->deadImage = KKREndGroup("Dead", root->transform(), false);
   box->rewardGroup = KKREndGroup("Cards", root->transform(), false);
@@ -347,6 +350,7 @@ void KKRRewardPanel::SetEndGameInfo(const EndGameInfoMessage& info) {
       if (id == game->LocalId()) {
         if (localPlayerReward) {
           localPlayerReward->Initialize(player);
+          KKRShowAvatarIcon(showAvatar, localPlayerReward->characterIconUI.Get(), id);
           rewardboxPresentDict[id] = localPlayerReward;
         }
         continue;
@@ -355,6 +359,7 @@ void KKRRewardPanel::SetEndGameInfo(const EndGameInfoMessage& info) {
       GameObject* made = RewardPlayerBox::Build(onlinPlayerRewardBoxContainer.Get());
       auto* box = made->GetComponent<RewardPlayerBox>();
       box->Initialize(player);
+      KKRShowAvatarIcon(showAvatar, box->characterIconUI.Get(), id);
       createdOnlinePlayerRewardBox.emplace_back(box);
       rewardboxPresentDict[id] = box;
     }

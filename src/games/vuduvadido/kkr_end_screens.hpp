@@ -17,6 +17,7 @@
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "games/vuduvadido/kkr_avatar_icon.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 
 namespace Lumaville {
@@ -27,6 +28,8 @@ class LogsPlayerBox final : public lv::engine::Cloneable<LogsPlayerBox> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> nameText;
   lv::engine::Ref<lv::engine::ui::Text> countText;
+  // The player's face.
+  lv::engine::Ref<KKRAvatarIconUI> playerAvatarUi;
   PlayLog logData;
   std::string userId;
   bool Inited() const { return inited_; }
@@ -46,6 +49,8 @@ class KKRLogsPanel final : public lv::engine::Cloneable<KKRLogsPanel> {
                                          KKRActivityType::SAINT, KKRActivityType::SLEEPER};
   std::vector<lv::engine::Ref<LogsPlayerBox>> logPlayerBox;
   lv::engine::Ref<lv::engine::ui::Image> activityImage;
+  // Shows a row's player's face (the scene's; none: no faces).
+  KKRAvatarIconHook showAvatar;
   lv::engine::Ref<lv::engine::ui::Text> titleText;
 
   static const char* ActivityName(KKRActivityType type);
@@ -106,6 +111,7 @@ class RewardPlayerBox final : public lv::engine::Cloneable<RewardPlayerBox> {
   lv::engine::Ref<lv::engine::GameObject> escapeImage;
   lv::engine::Ref<lv::engine::GameObject> deadImage;
   lv::engine::Ref<lv::engine::ui::Text> nameText;
+  lv::engine::Ref<KKRAvatarIconUI> characterIconUI;
 
   // The box's template (four cards, four bonus cards), also the local player's box.
   static lv::engine::GameObject* Build(lv::engine::Transform* parent);
@@ -134,6 +140,8 @@ class KKRRewardPanel final : public lv::engine::Cloneable<KKRRewardPanel> {
   static constexpr std::int32_t kNoticeDifficulty = 6;
   using NoticeSender = std::function<void(const std::string& playerName)>;
   NoticeSender sendRankSNotice;
+  // Shows a box's player's face (the scene's; none: no faces).
+  KKRAvatarIconHook showAvatar;
 
   lv::engine::Ref<lv::engine::GameObject> winElement;
   lv::engine::Ref<lv::engine::GameObject> failElement;

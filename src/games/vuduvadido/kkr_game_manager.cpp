@@ -147,6 +147,15 @@ void KKRGameManager::AddLine(std::string line) {
   lines_.push_back(std::move(line));
 }
 
+void KKRGameManager::Sound(SoundCue cue, SfxEnum sfx, const std::string& roomId) const {
+  if (soundHook_) soundHook_(cue, sfx, roomId);
+}
+
+void KKRGameManager::OnRequestRefused(std::int64_t code) {
+  if (code == Code(KKRGameOpCode::StartGetItem)) Sound(SoundCue::StopLoop, SfxEnum::searching);
+  if (code == Code(KKRGameOpCode::StartLightOn)) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
+}
+
 void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
   house_.Clear();
@@ -196,18 +205,22 @@ void KKRGameManager::OnState(const std::string& payload) {
       ClearGameInfo();
       startLeft_.reset();
       for (const auto& [id, character] : characters_) character->ResetAll();
+      Sound(SoundCue::PlayingMusic);
       AddLine("The round begins");
       break;
     case kVictory:
+      Sound(SoundCue::StopAll);
       AddLine("Victory");
       for (const auto& [id, character] : characters_) character->ResetAll();
       break;
     case kLose:
+      Sound(SoundCue::StopAll);
       AddLine("Defeat");
       for (const auto& [id, character] : characters_) character->ResetAll();
       break;
     case kLobby:
       escapeLeft_.reset();
+      Sound(SoundCue::LobbyMusic);
       if (before != kInit) AddLine("Back in the lobby");
       break;
     default:
@@ -269,10 +282,12 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         return;
       }
       furniture->searched = true;
+      if (got->playerId == localId_) Sound(SoundCue::StopLoop, SfxEnum::searching);
       if (got->itemId.empty()) {
         AddLine(NameOf(got->playerId) + " found nothing in " + furniture->id);
       } else {
         bag_.Add(got->itemId);
+        Sound(SoundCue::Once, SfxEnum::foundItem);
         AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
         OnScreen(NameOf(got->playerId), "Player_GetItem_Msg", true, got->itemId);
         if (bag_.HasAllKeys() && KKRInventory::GetItemTypeById(got->itemId) == KKRItemType::Key) AddLine("The four keys are in the bag");
@@ -283,6 +298,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
       if (!light) return;
       lightOn_ = light->isActive;
+      if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
+      Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);
       AddLine(light->isActive ? "The generator runs again" : "The generator broke");
       OnScreen(std::string(), light->isActive ? "Generator_Repaired" : "Generator_Brorken", false, std::string());
       return;
@@ -306,6 +323,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       }
       if (torch->enable) {
         tower->lit = true;
+        Sound(SoundCue::Once, SfxEnum::kindTouch, tower->roomId);
         bag_.Remove(torch->itemId);
         AddLine(NameOf(torch->playerId) + " lit " + tower->id + " with " + torch->itemId);
         OnScreen(NameOf(torch->playerId), "Active_Touch_Msg", true, std::string());
@@ -333,6 +351,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       bag_.Remove(used->itemId);
       AddLine(NameOf(used->playerId) + " used " + used->itemId);
       if (!used->playerId.empty()) OnScreen(NameOf(used->playerId), "Player_UseItem_Msg", true, used->itemId);
+      if (!used->playerId.empty() && itemEffectHook_) itemEffectHook_(used->itemId, used->playerId);
       // The speed potions run 20 s on their user; the HUD shows the local player's.
       if (!used->playerId.empty() && used->playerId == localId_) {
         if (used->itemId == "item016") BeginLocalStatus("PotionMoveSpeed", kPotionSeconds);
@@ -348,6 +367,11 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (hp->hp <= 0 && player->state == KKRPlayerState::Alive) {
         player->state = KKRPlayerState::Dead;
         AddLine(player->name + " is down");
+        // A player going down lets go of what it was doing.
+        if (hp->playerId == localId_) {
+          Sound(SoundCue::StopLoop, SfxEnum::searching);
+          Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
+        }
       }
       ApplyToCharacter(hp->playerId, [&hp](IKKRCharacterController& character) {
         StatsHandler* stats = character.statsHandler();
@@ -364,6 +388,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (player == nullptr) return;
       if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
       AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
+      Sound(SoundCue::Once, SfxEnum::revived);
       OnScreen(player->name, "Player_Revived_Msg", true, std::string());
       ApplyToCharacter(up->targetPlayerId, [this](IKKRCharacterController& character) {
         character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats), true);
@@ -375,6 +400,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       solved_ = true;
       cipherPanelOpen_ = false;
       AddLine("The code is solved");
+      Sound(SoundCue::Once, SfxEnum::codeSuccess);
       OnScreen(std::string(), "Decipher_Activated", false, std::string());
       return;
     case KKRGameOpCode::InteractExitDoor: {
@@ -664,6 +690,7 @@ void KKRGameManager::Search(const std::string& furnitureId) {
   StartGetItemMessage message;
   message.playerId = localId_;
   message.decorateId = furnitureId;
+  Sound(SoundCue::Loop, SfxEnum::searching);
   Send(Code(KKRGameOpCode::StartGetItem), lv::json::WriteText(message));
 }
 
@@ -671,6 +698,7 @@ void KKRGameManager::Repair() {
   StartGetItemMessage message;
   message.playerId = localId_;
   message.decorateId = "LIGHT";
+  Sound(SoundCue::Loop, SfxEnum::repairGenerator);
   Send(Code(KKRGameOpCode::StartLightOn), lv::json::WriteText(message));
 }
 
@@ -697,6 +725,9 @@ void KKRGameManager::CastCircle() {
 }
 
 void KKRGameManager::UseItem(const std::string& itemId) {
+  const KKRItemType type = KKRInventory::GetItemTypeById(itemId);
+  if (type == KKRItemType::Consumable) Sound(SoundCue::Once, SfxEnum::useConsumableItem);
+  if (type == KKRItemType::Mystic) Sound(SoundCue::Once, SfxEnum::useMysticItem);
   StartUseItemMessage message;
   message.playerId = localId_;
   message.itemId = itemId;

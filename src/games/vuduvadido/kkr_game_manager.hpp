@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/records/stats.hpp"
+#include "data/sfx_data.hpp"
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
@@ -98,6 +99,21 @@ class KKRGameManager {
   void MarkEscape(const std::string& userId);
   // The HUD's health of a player.
   void SetHealthPlayer(const std::string& userId, float health);
+
+  // What the round sounds like, told to the scene's audio player: a one-shot (heard only in
+  // `roomId` when one is given), a loop started or stopped, every loop stopped, a state's music.
+  enum class SoundCue : std::int32_t { Once, Loop, StopLoop, StopAll, LobbyMusic, PlayingMusic };
+  using SoundHook = std::function<void(SoundCue cue, SfxEnum sfx, const std::string& roomId)>;
+  void SetSoundHook(SoundHook hook) { soundHook_ = std::move(hook); }
+  // A used item's effect on its user (the potions'), shown by the scene.
+  using ItemEffectHook = std::function<void(const std::string& itemId, const std::string& userId)>;
+  void SetItemEffectHook(ItemEffectHook hook) { itemEffectHook_ = std::move(hook); }
+  // A one-shot of the local player's own doing (the bag's use).
+  void PlaySound(SfxEnum sfx) const { Sound(SoundCue::Once, sfx); }
+  // A loop of the local player's own doing (a search, a repair) started or stopped.
+  void LoopSound(SfxEnum sfx, bool on) const { Sound(on ? SoundCue::Loop : SoundCue::StopLoop, sfx); }
+  // The world refused one of the local player's requests: the sound it started stops.
+  void OnRequestRefused(std::int64_t code);
 
   // The players' stats of the master data and the match's difficulty (1 Normal).
   Stats DefaultPlayerStats;
@@ -225,6 +241,7 @@ class KKRGameManager {
 
  private:
   void Send(std::int64_t code, std::optional<std::string> payload);
+  void Sound(SoundCue cue, SfxEnum sfx = SfxEnum::confirm, const std::string& roomId = std::string()) const;
   // An announcement on the screen's log only (the game's line of the change says it already).
   void OnScreen(const std::string& userName, const std::string& messageId, bool isUseFormat, const std::string& itemId);
   KKRPlayerRuntimeInfo* Player(const std::string& userId);
@@ -234,6 +251,8 @@ class KKRGameManager {
 
   Sender sender_;
   PeerSender peerSender_;
+  SoundHook soundHook_;
+  ItemEffectHook itemEffectHook_;
   std::map<std::string, IKKRCharacterController*> characters_;
   LobbyPeerSender lobbyPeerSender_;
   std::optional<float> startLeft_;

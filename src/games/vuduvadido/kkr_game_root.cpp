@@ -64,6 +64,25 @@ void BuildScene() {
     if (KKRGameRoot* running = self.Get()) running->Leave();
   };
   root->UIManager = hud;
+  // The players' faces from their avatar records in the world.
+  hud->showAvatar = KKRFetchAvatarIcon;
+  hud->rewardBoardPanel()->showAvatar = KKRFetchAvatarIcon;
+  if (hud->logsPanel() != nullptr) hud->logsPanel()->showAvatar = KKRFetchAvatarIcon;
+  if (KKRLobbyPanel* lobbyPanel = hud->gameLobbyPanel()) {
+    lobbyPanel->lobby = root->lobby.Get();
+    lobbyPanel->onLeave = [self] {
+      if (KKRGameRoot* running = self.Get()) running->Leave();
+    };
+  }
+  root->EffectManager = object->AddComponent<KKREffectManager>();
+  auto effectTemplate = [object](const char* name) {
+    lv::engine::GameObject* effect = lv::engine::GameObject::Create(name, object->transform());
+    effect->SetActive(false);
+    return lv::engine::Ref<lv::engine::GameObject>(effect);
+  };
+  root->hpPotionEffect = effectTemplate("HpPotionEffect");
+  root->moveSpeedPotionEffect = effectTemplate("MoveSpeedPotionEffect");
+  root->seachSpeedPotionEffect = effectTemplate("SearchSpeedPotionEffect");
   hud->voiceChatPanel = root->voice.Get();
   hud->cameraControl = object->AddComponent<PartyGameCameraControl>();
   hud->characterOf = [self](const std::string& userId) -> PlayerCharacter* {
@@ -136,7 +155,9 @@ void KKRGameRoot::PrepareHud() {
   if (panel == nullptr) return;
   if (CharacterManager) {
     if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
-      panel->SetCharacterControl(dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control()));
+      auto* control = dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control());
+      panel->SetCharacterControl(control);
+      if (VuduvAdidoInventoryPanel* bag = UIManager->inventoryPanel()) bag->control = control;
       if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) camera->SetFollowTarget(local);
     }
   }
@@ -174,7 +195,51 @@ void KKRGameRoot::Awake() {
                                               std::string(), std::string())
         .Forget();
   });
+  AudioPlayer.game = &GameManager;
+  GameManager.SetSoundHook([this](KKRGameManager::SoundCue cue, SfxEnum sfx, const std::string& roomId) {
+    switch (cue) {
+      case KKRGameManager::SoundCue::Once:
+        if (roomId.empty()) {
+          AudioPlayer.PlaySFX(sfx);
+        } else {
+          AudioPlayer.PlaySFXWithRoomOcclusion(sfx, roomId);
+        }
+        break;
+      case KKRGameManager::SoundCue::Loop:
+        AudioPlayer.PlayLoopSFX(sfx);
+        break;
+      case KKRGameManager::SoundCue::StopLoop:
+        AudioPlayer.StopLoopSFX(sfx);
+        break;
+      case KKRGameManager::SoundCue::StopAll:
+        AudioPlayer.StopAllLoopSFX();
+        break;
+      case KKRGameManager::SoundCue::LobbyMusic:
+        AudioPlayer.PlayLobbyBGM();
+        break;
+      case KKRGameManager::SoundCue::PlayingMusic:
+        AudioPlayer.PlayGamePlayBGM();
+        break;
+    }
+  });
+  GameManager.SetItemEffectHook(
+      [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
   GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();
+}
+
+void KKRGameRoot::ApplyItemEffect(const std::string& itemId, const std::string& userId) {
+  const lv::engine::GameObject* effect = itemId == "item015"   ? hpPotionEffect.Get()
+                                         : itemId == "item016" ? moveSpeedPotionEffect.Get()
+                                         : itemId == "item017" ? seachSpeedPotionEffect.Get()
+                                                               : nullptr;
+  if (effect == nullptr || !EffectManager) return;
+  PlayerCharacter* user = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
+  if (user == nullptr) {
+    Debug::LogWarning("VuduvAdido: no character of " + userId + " to show " + itemId + "'s effect on");
+    return;
+  }
+  EffectManager->CreateEffect(effect, user->transform()->position(), 0, 1.5f);
+  GameManager.AddLine(GameManager.NameOfPlayer(userId) + " glows with " + effect->name());
 }
 
 void KKRGameRoot::RequestStart() {
@@ -275,6 +340,7 @@ bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::i
     return false;
   }
   if (!ok->as_bool()) {
+    GameManager.OnRequestRefused(opCode);
     const json::value* message = parsed.as_object().if_contains("message");
     GameManager.AddLine("Refused: " + (message && message->is_string() ? std::string(message->as_string()) : std::string()));
   }

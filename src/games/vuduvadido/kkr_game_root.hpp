@@ -1,8 +1,8 @@
 #pragma once
 // KKRGameRoot: the root of the VuduvAdido match scene ("PartyGame/Ravov Udoru"): the frame's join,
 // lobby, ready map and ways home (its base), the game manager that follows the round from the
-// world's pushes and sends the local player's requests, and the audio player of the game's looping
-// effects. The class-wide Root is the running game's root, or none.
+// world's pushes and sends the local player's requests, the audio player of the game's music and
+// sounds, and the effect manager of its pooled visual effects. The class-wide Root is the running game's root, or none.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -12,28 +12,12 @@
 #include "engine/scene_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_character_manager.hpp"
+#include "games/vuduvadido/kkr_effects.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
 
 namespace Lumaville {
-
-class KKRAudioPlayer {
- public:
-  // Starts a looping effect under its name (a second start of the same name keeps one).
-  void PlayLoopSFX(const std::string& name) { loops_.insert(name); }
-  // Stops every looping sound effect the list holds; an empty list stops nothing. Counted.
-  void StopAllLoopSFX() {
-    ++stopCount_;
-    loops_.clear();
-  }
-  const std::set<std::string>& Loops() const { return loops_; }
-  int StopCount() const { return stopCount_; }
-
- private:
-  std::set<std::string> loops_;
-  int stopCount_ = 0;
-};
 
 class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot>, public ExternalCharacterModule {
  public:
@@ -44,6 +28,13 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   KKRGameManager GameManager;
   KKRAudioPlayer AudioPlayer;
+  lv::engine::Ref<KKREffectManager> EffectManager;
+  // The potions' effects on their user (templates of the scene).
+  lv::engine::Ref<lv::engine::GameObject> hpPotionEffect;
+  lv::engine::Ref<lv::engine::GameObject> moveSpeedPotionEffect;
+  lv::engine::Ref<lv::engine::GameObject> seachSpeedPotionEffect;
+  // The effect of a used potion at its user's character, 1.5 s; nothing for another item.
+  void ApplyItemEffect(const std::string& itemId, const std::string& userId);
   // The house on screen: the scene's zones and the rooms a draw puts in them.
   lv::engine::Ref<KKRZoneManager> ZoneManager;
   lv::engine::Ref<VuduvAdidoRoomManager> RoomManager;

@@ -77,6 +77,7 @@ GameObject* KKRPlayerHUD::Build(const std::string& prefabName) {
   slot->PrefabName = prefabName;
   slot->selectButton = setting_page::MakeButton("Select", at);
   slot->nameText = setting_page::MakeText("Name", at);
+  KKRBuildAvatarIcon(at, slot->characterIconUI);
   slot->hpDelayImage = KKRHudFill("HpDelay", at);
   slot->hpImage = KKRHudFill("Hp", at);
   slot->deadImage = KKRHudImage("Dead", at);
@@ -100,6 +101,7 @@ void KKRPlayerHUD::Initialize(const KKRPlayerRuntimeInfo& info, const std::strin
   }
   Clear();
   if (nameText) nameText->SetText(ProfanityChecker::Censoring(info.name.empty() ? info.userId : info.name));
+  if (manager) KKRShowAvatarIcon(manager->showAvatar, characterIconUI.Get(), info.userId);
   if (hpImage) hpImage->SetFillAmount(1);
   if (hpDelayImage) hpDelayImage->SetFillAmount(1);
 }
@@ -108,6 +110,7 @@ void KKRPlayerHUD::Clear() {
   Dead(false);
   Escape(false);
   Disconnected(false);
+  KKRClearAvatarIcon(characterIconUI.Get());
   dealDamageTime.reset();
   isUpdateDelayBar = false;
 }
@@ -603,6 +606,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
     GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), logs->transform(), false);
     auto* box = row->AddComponent<LogsPlayerBox>();
     box->nameText = setting_page::MakeText("Name", row->transform());
+    KKRBuildAvatarIcon(row->transform(), box->playerAvatarUi);
     box->countText = setting_page::MakeText("Count", row->transform());
     logsPanel->logPlayerBox.emplace_back(box);
   }
@@ -629,6 +633,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   GameObject* log = KKRHudGroup("AnnounceMessagePanel", at, true);
   auto* announcements = log->AddComponent<AnnounceMessagePanel>();
   announcements->container = KKRHudGroup("Lines", log->transform(), true)->transform();
+  announcements->messageElementPrefab = AnnounceMessagePanel::BuildTemplate(log->transform());
   manager->announceMessagePanel_ = announcements;
 
   GameObject* wheel = KKRHudGroup("QuickChatPanel", at, false);
@@ -656,6 +661,10 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   popup->popupText = setting_page::MakeText("Text", alert->transform());
   popup->closePopupBtn = setting_page::MakeButton("Close", alert->transform());
   manager->alertPopup_ = popup;
+  manager->inventoryPanel_ = VuduvAdidoInventoryPanel::Build(panel->gameplayDisplay->transform());
+  KKRLobbyPanel* lobby = KKRLobbyPanel::Build(at);
+  lobby->showAlert = [](UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); };
+  manager->gameLobbyPanel_ = lobby;
 
   manager->loading_ = KKRHudGroup("Loading", at, false);
   return manager;
@@ -670,17 +679,25 @@ void VuduvAdidoUIManager::Initialize() {
   if (QuickChatPanel* panel = chatWeelPanel()) panel->Initialize();
   if (QuickChatActivateButton* button = chatWeelButton()) button->Bind();
   if (KKRUiAlertPopup* popup = alertPopup()) popup->Init();
+  if (VuduvAdidoInventoryPanel* bag = inventoryPanel()) bag->Initialize();
+  if (KKRLobbyPanel* lobby = gameLobbyPanel()) lobby->Initialize();
 }
 
 void VuduvAdidoUIManager::UnfocusMode(bool isChat) {
   if (QuickChatPanel* wheel = chatWeelPanel()) wheel->Active(false);
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), false);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(false, isChat);
+  unfocused_ = true;
+  if (gameLobbyPanel() != nullptr && gameLobbyPanel()->gameObject()->activeSelf()) gameLobbyPanel()->Close();
 }
 
 void VuduvAdidoUIManager::FocusMode() {
   if (voiceChatPanel) KKRHudActive(lv::engine::Ref<GameObject>(voiceChatPanel->gameObject()), true);
   if (focusState_ == KKRGameManager::kPlaying && mainPanel() != nullptr) mainPanel()->ActiveGamePlayGUI(true, false);
+  unfocused_ = false;
+  const bool inLobby = focusState_ == KKRGameManager::kLobby ||
+                       (focusState_ == KKRGameManager::kInit && gameLobbyPanel() != nullptr && gameLobbyPanel()->lobby);
+  if (inLobby && gameLobbyPanel() != nullptr) gameLobbyPanel()->Open();
 }
 
 void VuduvAdidoUIManager::ShowAlertPopup(UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); }
@@ -696,6 +713,7 @@ std::string VuduvAdidoUIManager::ShownScreen() const {
   if (shown(cipherMissionPanel())) return "Cipher";
   if (shown(optionPanel())) return "Option";
   if (shown(chatWeelPanel())) return "QuickChat";
+  if (shown(gameLobbyPanel())) return "Lobby";
   const KKRMainGamePanel* main = mainPanel();
   if (!shown(main)) return {};
   return main->gameplayDisplay && main->gameplayDisplay->activeInHierarchy() ? "Play" : "Lobby";
@@ -779,6 +797,19 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     const bool playing = state == KKRGameManager::kPlaying;
     panel->Active(state == KKRGameManager::kLobby || playing);
     panel->ActiveGamePlayGUI(playing, false);
+    // The lobby panel with the lobby state (not while the world chat is open).
+    if (KKRLobbyPanel* lobby = gameLobbyPanel()) {
+      // Before the first state push the match is in its lobby too.
+      const bool inLobby = state == KKRGameManager::kLobby || (state == KKRGameManager::kInit && lobby->lobby);
+      if (inLobby && !unfocused_) {
+        lobby->Open();
+      } else if (!inLobby && lobby->gameObject()->activeSelf()) {
+        lobby->Close();
+      }
+    }
+    if (VuduvAdidoInventoryPanel* bag = inventoryPanel(); bag != nullptr && (playing || state == KKRGameManager::kLobby)) {
+      bag->ResetInventory();
+    }
     if (playing) {
       panel->SetHighlightItemDisplay(false);
       panel->DisabledAllFrameTowerIcon();
@@ -797,6 +828,7 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
   }
   FollowCipher(game);
   if (state != KKRGameManager::kPlaying) return;
+  if (VuduvAdidoInventoryPanel* bag = inventoryPanel()) bag->Follow(game);
   // New players (the spawns) rebuild the slots; then each change of a player.
   bool rebuild = false;
   for (const auto& [id, info] : game.Players()) rebuild = rebuild || !shownPlayers_.contains(id);

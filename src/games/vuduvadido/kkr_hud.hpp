@@ -22,6 +22,8 @@
 #include "games/vuduvadido/kkr_announcements.hpp"
 #include "games/vuduvadido/kkr_end_screens.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_inventory_panel.hpp"
+#include "games/vuduvadido/kkr_lobby_panel.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -45,6 +47,7 @@ class KKRPlayerHUD final : public lv::engine::Cloneable<KKRPlayerHUD> {
   lv::engine::Ref<lv::engine::ui::Image> escapeImage;
   lv::engine::Ref<lv::engine::ui::Image> hpImage;
   lv::engine::Ref<lv::engine::ui::Image> hpDelayImage;
+  lv::engine::Ref<KKRAvatarIconUI> characterIconUI;
   KKRPlayerRuntimeInfo playerInfo;
   std::string PrefabName;
   // The hold of the damage bar after the last hit; draining once it ends.
@@ -240,9 +243,15 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   QuickChatPanel* chatWeelPanel() const { return chatWeelPanel_.Get(); }
   QuickChatActivateButton* chatWeelButton() const { return chatWeelButton_.Get(); }
   KKRUiAlertPopup* alertPopup() const { return alertPopup_.Get(); }
+  // The shared bag's cells, in the gameplay group.
+  VuduvAdidoInventoryPanel* inventoryPanel() const { return inventoryPanel_.Get(); }
+  // The lobby on screen: open in the lobby state unless the world chat is in its way.
+  KKRLobbyPanel* gameLobbyPanel() const { return gameLobbyPanel_.Get(); }
   // The camera a pressed slot points at its player, and the players' characters by user id.
   lv::engine::Ref<PartyGameCameraControl> cameraControl;
   std::function<PlayerCharacter*(const std::string& userId)> characterOf;
+  // Shows a slot's player's face (the scene's; none: no faces).
+  KKRAvatarIconHook showAvatar;
   // The lobby's voice switches, which the chat's focus hides.
   lv::engine::Ref<lv::engine::Component> voiceChatPanel;
 
@@ -285,6 +294,10 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   lv::engine::Ref<QuickChatPanel> chatWeelPanel_;
   lv::engine::Ref<QuickChatActivateButton> chatWeelButton_;
   lv::engine::Ref<KKRUiAlertPopup> alertPopup_;
+  lv::engine::Ref<VuduvAdidoInventoryPanel> inventoryPanel_;
+  lv::engine::Ref<KKRLobbyPanel> gameLobbyPanel_;
+  // The world chat is open (the lobby panel stays closed meanwhile).
+  bool unfocused_ = false;
   // How many of the round's announcements the log showed, and the round's clear count then.
   std::size_t shownAnnouncements_ = 0;
   KKRGameManager::State focusState_ = 0;

@@ -465,8 +465,31 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     print("Quick chat: " + (game->Lines().empty() ? std::string() : game->Lines().back()));
   } else if (what == "hud" && words.size() == 2) {
     print(DescribeHud());
+  } else if (what == "sound" && words.size() == 2) {
+    // What the player heard last, how many one-shots, the loops playing.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    if (root == nullptr) {
+      print("No VuduvAdido round");
+      co_return;
+    }
+    const KKRAudioPlayer& audio = root->AudioPlayer;
+    std::string loops;
+    for (SfxEnum sfx : audio.loopSfxPlaying) loops += (loops.empty() ? "" : ", ") + SfxData::GetSfxName(sfx);
+    print("Sound: last " + (audio.LastHeard() ? SfxData::GetSfxName(*audio.LastHeard()) : std::string("none")) + ", heard " +
+          std::to_string(audio.HeardCount()) + ", loops " + (loops.empty() ? std::string("none") : loops));
+  } else if (what == "lobby" && words.size() == 2) {
+    KKRGameRoot* root = KKRGameRoot::Root;
+    KKRLobbyPanel* lobby = root != nullptr && root->UIManager ? root->UIManager->gameLobbyPanel() : nullptr;
+    if (lobby == nullptr) {
+      print("No VuduvAdido lobby");
+      co_return;
+    }
+    print(lobby->Describe() + (lobby->gameObject()->activeInHierarchy() ? " (open)" : " (closed)"));
   } else if (what == "bag" && words.size() == 2) {
-    print("The bag: " + game->Bag().Describe());
+    // The bag of the round and what its cells on the HUD show.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    VuduvAdidoInventoryPanel* cells = root != nullptr && root->UIManager ? root->UIManager->inventoryPanel() : nullptr;
+    print("The bag: " + game->Bag().Describe() + (cells != nullptr ? "; cells: " + cells->Describe() : std::string()));
   } else {
     print("Not a VuduvAdido action: " + what);
   }

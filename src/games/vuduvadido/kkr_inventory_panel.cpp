@@ -1,0 +1,278 @@
+#include "games/vuduvadido/kkr_inventory_panel.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/kkr_game_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+using lv::engine::GameObject;
+using lv::engine::Transform;
+namespace ui = lv::engine::ui;
+
+namespace {
+
+GameObject* KKRBagGroup(const std::string& name, Transform* parent, bool active) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  object->SetActive(active);
+  return object;
+}
+
+ui::Image* KKRBagImage(const std::string& name, Transform* parent) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<lv::engine::RectTransform>();
+  return object->AddComponent<ui::Image>();
+}
+
+void KKRBagActive(GameObject* object, bool value) {
+  if (object != nullptr && object->activeSelf() != value) object->SetActive(value);
+}
+
+constexpr std::array<const char*, 4> kKeyIds{"item011", "item012", "item013", "item014"};
+constexpr std::array<const char*, 3> kPotionIds{"item015", "item016", "item017"};
+
+}  // namespace
+
+// ---- ItemSlotBox
+
+void ItemSlotBox::Initialize(KKRItemType slotType, std::string fixedId) {
+  type = slotType;
+  fixedItemId = std::move(fixedId);
+  consumercooldownTimer = 0;
+  if (useButton) {
+    useButton->SetInteractable(true);
+    lv::engine::Ref<ItemSlotBox> self(this);
+    useButton->onClick.RemoveAllListeners();
+    useButton->onClick.AddListener([self] {
+      if (ItemSlotBox* cell = self.Get()) cell->RequestUseItem();
+    });
+  }
+  if (cooldownImageFill) KKRBagActive(cooldownImageFill->gameObject(), false);
+  ResetSlot();
+}
+
+void ItemSlotBox::SetItem(const std::string& itemId, std::int32_t amount, const std::vector<std::string>& totems,
+                          const std::string& relic) {
+  if (itemId == masterId && amount == count) return;
+  masterId = itemId;
+  count = amount;
+  UpdateDisplay(totems, relic);
+}
+
+void ItemSlotBox::UpdateDisplay(const std::vector<std::string>& totems, const std::string& relic) {
+  const bool held = !masterId.empty() && (type == KKRItemType::Consumable || count > 0);
+  if (imageIcon) {
+    KKRBagActive(imageIcon->gameObject(), held);
+    if (held && masterId != loadedItemId) {
+      imageIcon->SetSprite(masterId);
+      loadedItemId = masterId;
+    }
+    imageIcon->SetColor(normalCooldownColor);
+  }
+  if (imageBg) {
+    lv::engine::Color bg = defaultBgColor;
+    if (held && !relic.empty() && masterId == relic) {
+      bg = pieceOfRelationshipItemColor;
+    } else if (held && std::find(totems.begin(), totems.end(), masterId) != totems.end()) {
+      bg = totemItemColor;
+    }
+    imageBg->SetColor(bg);
+  }
+  if (textAmount) textAmount->SetText(std::to_string(count));
+  if (invalideMask) KKRBagActive(invalideMask.Get(), !IsValidable());
+}
+
+bool ItemSlotBox::IsValidable() const {
+  if (masterId.empty()) return false;
+  return count > 0;
+}
+
+void ItemSlotBox::RequestUseItem() {
+  if (!IsValidable() || consumercooldownTimer > 0) return;
+  if (type != KKRItemType::Consumable && type != KKRItemType::Mystic) return;
+  if (canUse && !canUse()) {
+    lv::engine::Debug::Log("VuduvAdido bag: " + masterId + " cannot be used now");
+    return;
+  }
+  if (type == KKRItemType::Consumable) {
+    consumercooldownTimer = ConsumeCooldownTime;
+    if (useButton) useButton->SetInteractable(false);
+    if (cooldownImageFill) {
+      KKRBagActive(cooldownImageFill->gameObject(), true);
+      cooldownImageFill->SetFillAmount(1);
+      cooldownImageFill->SetColor(primaryCooldownColor);
+    }
+  }
+  if (onUse) onUse(*this);
+}
+
+void ItemSlotBox::Update() {
+  if (consumercooldownTimer <= 0) return;
+  consumercooldownTimer = std::max(0.0f, consumercooldownTimer - lv::engine::Time::DeltaTime());
+  if (cooldownImageFill) cooldownImageFill->SetFillAmount(consumercooldownTimer / ConsumeCooldownTime);
+  if (consumercooldownTimer > 0) return;
+  if (useButton) useButton->SetInteractable(true);
+  if (cooldownImageFill) KKRBagActive(cooldownImageFill->gameObject(), false);
+}
+
+void ItemSlotBox::ResetSlot() {
+  masterId = type == KKRItemType::Consumable ? fixedItemId : std::string();
+  count = 0;
+  UpdateDisplay({}, std::string());
+}
+
+void ItemSlotBox::DisableItem() {
+  if (imageIcon) imageIcon->SetColor(primaryCooldownColor);
+}
+
+// ---- VuduvAdidoInventoryPanel
+
+VuduvAdidoInventoryPanel* VuduvAdidoInventoryPanel::Build(Transform* parent) {
+  GameObject* root = KKRBagGroup("VuduvAdidoInventoryPanel", parent, true);
+  auto* panel = root->AddComponent<VuduvAdidoInventoryPanel>();
+  auto cells = [root](const std::string& group, int amount, bool withAmount) {
+    std::vector<lv::engine::Ref<ItemSlotBox>> made;
+    GameObject* row = KKRBagGroup(group, root->transform(), true);
+    for (int i = 0; i < amount; ++i) {
+      GameObject* object = KKRBagGroup(group + " " + std::to_string(i + 1), row->transform(), true);
+      auto* cell = object->AddComponent<ItemSlotBox>();
+      cell->imageBg = object->AddComponent<ui::Image>();
+      cell->useButton = setting_page::MakeButton("Use", object->transform());
+      cell->imageIcon = KKRBagImage("Icon", object->transform());
+      cell->cooldownImageFill = KKRBagImage("Cooldown", object->transform());
+      cell->cooldownImageFill->SetType(ui::Image::Type::Filled);
+      if (withAmount) cell->textAmount = setting_page::MakeText("Amount", object->transform());
+      cell->invalideMask = KKRBagGroup("Mask", object->transform(), true);
+      made.emplace_back(cell);
+    }
+    return made;
+  };
+  panel->mysticItemBoxs = cells("Mystic", 10, false);
+  panel->keyItemBoxs = cells("Keys", 4, false);
+  panel->ciphNumberItemBoxs = cells("Digits", 4, false);
+  panel->consumableItemBoxs = cells("Potions", 3, true);
+  return panel;
+}
+
+void VuduvAdidoInventoryPanel::Initialize() {
+  lv::engine::Ref<VuduvAdidoInventoryPanel> self(this);
+  auto bind = [self](std::vector<lv::engine::Ref<ItemSlotBox>>& boxes, KKRItemType type, auto fixedOf) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      ItemSlotBox* cell = boxes[i].Get();
+      if (cell == nullptr) continue;
+      cell->Initialize(type, fixedOf(i));
+      cell->canUse = [self] {
+        VuduvAdidoInventoryPanel* panel = self.Get();
+        VuduvAdidoLocalCharacterControl* local = panel != nullptr ? panel->control.Get() : nullptr;
+        return local != nullptr && local->IsConsumeAble();
+      };
+      cell->onUse = [self](ItemSlotBox& used) {
+        if (VuduvAdidoInventoryPanel* panel = self.Get()) panel->Use(used);
+      };
+    }
+  };
+  const auto none = [](std::size_t) { return std::string(); };
+  bind(mysticItemBoxs, KKRItemType::Mystic, none);
+  bind(keyItemBoxs, KKRItemType::Key, [](std::size_t i) { return i < kKeyIds.size() ? std::string(kKeyIds[i]) : std::string(); });
+  bind(ciphNumberItemBoxs, KKRItemType::CipherDigit, none);
+  bind(consumableItemBoxs, KKRItemType::Consumable,
+       [](std::size_t i) { return i < kPotionIds.size() ? std::string(kPotionIds[i]) : std::string(); });
+  shownSolved_ = false;
+}
+
+void VuduvAdidoInventoryPanel::Follow(const KKRGameManager& game) {
+  const KKRInventory& bag = game.Bag();
+  const std::vector<std::string>& totems = game.TotemItems();
+  const std::string& relic = game.RelicItem();
+  for (const lv::engine::Ref<ItemSlotBox>& cell : keyItemBoxs) {
+    if (cell) cell->SetItem(bag.Count(cell->fixedItemId) > 0 ? cell->fixedItemId : std::string(), bag.Count(cell->fixedItemId) > 0 ? 1 : 0, totems, relic);
+  }
+  for (const lv::engine::Ref<ItemSlotBox>& cell : consumableItemBoxs) {
+    if (cell) cell->SetItem(cell->fixedItemId, bag.Count(cell->fixedItemId), totems, relic);
+  }
+  // The mystic items and the digits held, one cell each, in id order; more than the cells stay out.
+  auto fill = [&bag, &totems, &relic](std::vector<lv::engine::Ref<ItemSlotBox>>& boxes, KKRItemType type) {
+    std::size_t next = 0;
+    for (const auto& [id, count] : bag.Items()) {
+      if (count <= 0 || KKRInventory::GetItemTypeById(id) != type) continue;
+      for (std::int32_t copy = 0; copy < count && next < boxes.size(); ++copy, ++next) {
+        if (boxes[next]) boxes[next]->SetItem(id, 1, totems, relic);
+      }
+    }
+    for (; next < boxes.size(); ++next) {
+      if (boxes[next]) boxes[next]->SetItem(std::string(), 0, totems, relic);
+    }
+  };
+  fill(mysticItemBoxs, KKRItemType::Mystic);
+  fill(ciphNumberItemBoxs, KKRItemType::CipherDigit);
+  if (game.Solved() != shownSolved_) {
+    shownSolved_ = game.Solved();
+    if (shownSolved_) DisableCipherCode();
+  }
+}
+
+void VuduvAdidoInventoryPanel::Use(ItemSlotBox& cell) {
+  VuduvAdidoLocalCharacterControl* local = control.Get();
+  if (local == nullptr) return;
+  if (cell.type == KKRItemType::Consumable) {
+    if (local->game != nullptr) local->game->PlaySound(SfxEnum::useConsumableItem);
+    local->UseConsumableItem(cell.masterId);
+  } else if (cell.type == KKRItemType::Mystic) {
+    if (local->game != nullptr) local->game->PlaySound(SfxEnum::useMysticItem);
+    if (local->isStartFlameTower) {
+      local->PutItemToFlameTower(cell.masterId, local->lastestInteractFurnitureID);
+    } else {
+      local->UseMythicItem(cell.masterId);
+    }
+  }
+}
+
+void VuduvAdidoInventoryPanel::ResetInventory() {
+  for (auto* boxes : {&mysticItemBoxs, &keyItemBoxs, &ciphNumberItemBoxs, &consumableItemBoxs}) {
+    for (const lv::engine::Ref<ItemSlotBox>& cell : *boxes) {
+      if (!cell) continue;
+      cell->ResetSlot();
+      cell->consumercooldownTimer = 0;
+      if (cell->useButton && !cell->useButton->interactable()) cell->useButton->SetInteractable(true);
+    }
+  }
+  shownSolved_ = false;
+}
+
+void VuduvAdidoInventoryPanel::DisableCipherCode() {
+  for (const lv::engine::Ref<ItemSlotBox>& cell : ciphNumberItemBoxs) {
+    if (cell) cell->DisableItem();
+  }
+}
+
+std::string VuduvAdidoInventoryPanel::Describe() const {
+  auto held = [](const std::vector<lv::engine::Ref<ItemSlotBox>>& boxes) {
+    int n = 0;
+    for (const lv::engine::Ref<ItemSlotBox>& cell : boxes) n += cell && cell->IsValidable() ? 1 : 0;
+    return n;
+  };
+  std::string mystic;
+  for (const lv::engine::Ref<ItemSlotBox>& cell : mysticItemBoxs) {
+    if (cell && cell->IsValidable()) mystic += (mystic.empty() ? "" : " ") + cell->masterId;
+  }
+  std::string potions;
+  for (const lv::engine::Ref<ItemSlotBox>& cell : consumableItemBoxs) {
+    potions += (potions.empty() ? "" : "/") + std::to_string(cell ? cell->count : 0);
+  }
+  return "keys " + std::to_string(held(keyItemBoxs)) + "/4, mystic " + (mystic.empty() ? std::string("none") : mystic) +
+         ", potions " + potions + ", digits " + std::to_string(held(ciphNumberItemBoxs));
+}
+
+}  // namespace Lumaville

@@ -7,9 +7,11 @@
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -69,7 +71,7 @@ constexpr double kFrameSeconds = 1.0 / 60;
 
 // Draws frames while the benchmark runs; reports frames per second and the percentage of a 60 Hz
 // frame one drawing takes.
-void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& renderer) {
+void DrawFramesTimed(benchmark::State& state, lv::engine::render::CanvasRenderer& renderer) {
   renderer.Draw(kWidth, kHeight);  // fonts and pictures are loaded once
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -82,63 +84,132 @@ void DrawFrames(benchmark::State& state, lv::engine::render::CanvasRenderer& ren
   state.counters["frame_percent"] = 100 * seconds / frames / kFrameSeconds;
 }
 
+// How many frames a case of the client's own screens draws.
+constexpr int kDrawnFrames = 300;
+
+// What a case drawn in a process of its own sends back: its drawing time and the last frame's
+// counts, or why it did not draw.
+struct DrawnFigures {
+  double seconds = 0;
+  int frames = 0;
+  int cameras = 0;
+  int renderersDrawn = 0;
+  int triangles = 0;
+  char failure[96] = {};
+};
+
+void Fail(DrawnFigures& figures, const char* why) { std::snprintf(figures.failure, sizeof figures.failure, "%s", why); }
+
+// Draws kDrawnFrames frames and keeps their time and the last frame's counts; LV_BENCH_...=FILE
+// (the variable `pictureVariable`) writes the drawn frame as a PNG to look at.
+void DrawFrames(lv::engine::render::CanvasRenderer& renderer, DrawnFigures& figures, const char* pictureVariable) {
+  renderer.Draw(kWidth, kHeight);  // fonts and pictures are loaded once
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDrawnFrames; ++i) {
+    renderer.Draw(kWidth, kHeight);
+    benchmark::DoNotOptimize(renderer.SurfaceData());
+  }
+  figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  figures.frames = kDrawnFrames;
+  const lv::engine::render::SceneStats& stats = renderer.scene().stats();
+  figures.cameras = stats.cameras;
+  figures.renderersDrawn = stats.renderersDrawn;
+  figures.triangles = stats.trianglesDrawn;
+  if (const char* file = std::getenv(pictureVariable); file != nullptr && *file != '\0') {
+    lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+  }
+}
+
 // How long the main scene runs after its start-up before it is drawn, in frames of 16 ms of real
 // time: the HUD's fade-in and the navigator's cover (0.3 s each) are over, and the room, the
 // character's skin and the HUD's icons are in place, as in the client's last picture.
 constexpr int kSettleFrames = 90;
 
-// What runs once the main scene is reached: the client's engine, to tick, and a renderer.
-using MainSceneBody = std::function<void(lv::engine::EngineHost&, lv::engine::render::CanvasRenderer&)>;
+// What runs once the main scene is reached: the client's engine, to tick, and a renderer; it
+// fills the figures (or says why it could not).
+using MainSceneBody =
+    std::function<void(lv::engine::EngineHost&, lv::engine::render::CanvasRenderer&, DrawnFigures&)>;
 
 // The road to the main scene in the client's process, then `body` with a renderer that finds the
 // sprites' pictures as the client's view does.
-void RunMainScene(benchmark::State& state, lv::bench::ClientProcess& process, const MainSceneBody& body) {
+void RunMainScene(lv::bench::ClientProcess& process, const MainSceneBody& body, DrawnFigures& figures) {
   lv::engine::EngineHost& engine = process.engine;
-  bool reached = false;
-  {
-    Lumaville::ScriptReader defaults;
-    Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
-    Lumaville::ClientRoad road([](const std::string&) {});
-    engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    // This process's main scene: an earlier run's outcome stays until the new scene starts.
-    const auto ended = [] {
-      return Lumaville::MainGameController::Instance() != nullptr && Lumaville::MainGameController::StartupOutcome();
-    };
-    while (!ended() && std::chrono::steady_clock::now() < deadline) {
-      engine.Tick();
-      view.Poll();
-      if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    reached = ended() && *Lumaville::MainGameController::StartupOutcome();
-    lv::engine::Screen::SetResolution(kWidth, kHeight);
-    for (int i = 0; i < kSettleFrames; ++i) {
-      engine.Tick();
-      view.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-
-    if (!reached) {
-      state.SkipWithError("the client did not reach the main scene");
-    } else {
-      Lumaville::ContentPictures pictures;
-      lv::engine::render::CanvasRenderer renderer;
-      renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
-      body(engine, renderer);
-    }
+  Lumaville::ScriptReader defaults;
+  Lumaville::ClientTextView view(engine.Scenes(), [](const std::string&) {});
+  Lumaville::ClientRoad road([](const std::string&) {});
+  engine.Scenes().LoadScene(Lumaville::GameDatabaseAppHooks::kSplashScene);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto ended = [] {
+    return Lumaville::MainGameController::Instance() != nullptr && Lumaville::MainGameController::StartupOutcome();
+  };
+  while (!ended() && std::chrono::steady_clock::now() < deadline) {
+    engine.Tick();
+    view.Poll();
+    if (!view.AnswerPopup(defaults)) road.AnswerQuestion(defaults);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  const bool reached = ended() && *Lumaville::MainGameController::StartupOutcome();
+  lv::engine::Screen::SetResolution(kWidth, kHeight);
+  for (int i = 0; i < kSettleFrames; ++i) {
+    engine.Tick();
+    view.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  if (!reached) {
+    Fail(figures, "the client did not reach the main scene");
+    return;
+  }
+  Lumaville::ContentPictures pictures;
+  lv::engine::render::CanvasRenderer renderer;
+  renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
+  body(engine, renderer, figures);
 }
 
-// Runs the client's start-up road to the main scene at 1280 x 720, then `body` with a renderer.
+// The client's start-up road to the main scene at 1280 x 720, then `body`, in a process of its
+// own (the start-up's outcome and the client's statics are a process's: each case starts from a
+// fresh one, whatever ran before it); the figures it sent back report the case.
 void WithMainScene(benchmark::State& state, const MainSceneBody& body) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(data);
-  {
-    lv::bench::ClientProcess process({data});
-    RunMainScene(state, process, body);
+  DrawnFigures figures;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    state.SkipWithError("no pipe to the drawing process");
+    return;
   }
-  std::filesystem::remove_all(data);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("lv-render-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(data);
+    {
+      lv::bench::ClientProcess process({data});
+      RunMainScene(process, body, figures);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    const bool written = ::write(fds[1], &figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  const ssize_t got = child > 0 ? ::read(fds[0], &figures, sizeof figures) : -1;
+  ::close(fds[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  if (got != static_cast<ssize_t>(sizeof figures) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    state.SkipWithError("the drawing process ended without its figures");
+    return;
+  }
+  if (figures.failure[0] != '\0' || figures.frames == 0) {
+    state.SkipWithError(figures.failure[0] != '\0' ? figures.failure : "nothing was drawn");
+    return;
+  }
+  const double perFrame = figures.seconds / figures.frames;
+  for (auto _ : state) state.SetIterationTime(perFrame);
+  state.counters["frames_per_second"] = 1 / perFrame;
+  state.counters["frame_percent"] = 100 * perFrame / kFrameSeconds;
+  state.counters["cameras"] = figures.cameras;
+  state.counters["renderers_drawn"] = figures.renderersDrawn;
+  state.counters["triangles"] = figures.triangles;
 }
 
 // What is drawn: the own room's floor and walls through the main camera, the player's character
@@ -146,20 +217,12 @@ void WithMainScene(benchmark::State& state, const MainSceneBody& body) {
 // every icon's picture. The counters say how much of it the scene holds ("renderers_drawn",
 // "triangles"); LV_BENCH_PICTURE=FILE writes the drawn frame as a PNG to look at.
 void BM_DrawMainSceneWithHud(benchmark::State& state) {
-  WithMainScene(state, [&state](lv::engine::EngineHost&, lv::engine::render::CanvasRenderer& renderer) {
-    DrawFrames(state, renderer);
-    const lv::engine::render::SceneStats& stats = renderer.scene().stats();
-    state.counters["cameras"] = stats.cameras;
-    state.counters["renderers_drawn"] = stats.renderersDrawn;
-    state.counters["triangles"] = stats.trianglesDrawn;
-    if (const char* file = std::getenv("LV_BENCH_PICTURE"); file != nullptr && *file != '\0') {
-      lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
-    }
+  WithMainScene(state, [](lv::engine::EngineHost&, lv::engine::render::CanvasRenderer& renderer, DrawnFigures& figures) {
+    DrawFrames(renderer, figures, "LV_BENCH_PICTURE");
   });
 }
-// A fixed count of frames, so that the start-up runs once: the start-up's outcome is the process's,
-// and a second run of the function would draw the splash it starts at.
-BENCHMARK(BM_DrawMainSceneWithHud)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One process draws kDrawnFrames frames; the benchmark reports their mean.
+BENCHMARK(BM_DrawMainSceneWithHud)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // An arcade game as the player sees it while it runs: Reva Da Vo ("ard00003") started from the
 // main scene as its machine starts it, in its introduction: its camera over the whole screen with
@@ -167,7 +230,8 @@ BENCHMARK(BM_DrawMainSceneWithHud)->Iterations(300)->Unit(benchmark::kMillisecon
 // beneath is not drawn ("cameras" counts the cameras drawn). LV_BENCH_ARCADE_PICTURE=FILE writes
 // the drawn frame as a PNG.
 void BM_DrawArcadeGame(benchmark::State& state) {
-  WithMainScene(state, [&state](lv::engine::EngineHost& engine, lv::engine::render::CanvasRenderer& renderer) {
+  WithMainScene(state, [](lv::engine::EngineHost& engine, lv::engine::render::CanvasRenderer& renderer,
+                          DrawnFigures& figures) {
     lv::engine::Task<bool> play = Lumaville::ArcadeGameLauncher::Play("ard00003", [](bool) {});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while ((!play.IsCompleted() || Lumaville::ArcadeGameLauncher::RunningGame() == nullptr) &&
@@ -177,7 +241,7 @@ void BM_DrawArcadeGame(benchmark::State& state) {
     }
     if (!play.IsCompleted() || play.IsFaulted() || !play.GetResult() ||
         Lumaville::ArcadeGameLauncher::RunningGame() == nullptr) {
-      state.SkipWithError("the arcade game did not start");
+      Fail(figures, "the arcade game did not start");
       return;
     }
     // The introduction's panel in place.
@@ -185,17 +249,10 @@ void BM_DrawArcadeGame(benchmark::State& state) {
       engine.Tick();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    DrawFrames(state, renderer);
-    const lv::engine::render::SceneStats& stats = renderer.scene().stats();
-    state.counters["cameras"] = stats.cameras;
-    state.counters["renderers_drawn"] = stats.renderersDrawn;
-    state.counters["triangles"] = stats.trianglesDrawn;
-    if (const char* file = std::getenv("LV_BENCH_ARCADE_PICTURE"); file != nullptr && *file != '\0') {
-      lv::engine::File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
-    }
+    DrawFrames(renderer, figures, "LV_BENCH_ARCADE_PICTURE");
   });
 }
-BENCHMARK(BM_DrawArcadeGame)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawArcadeGame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A town at 1280 x 720 seen by an orthographic main camera from the front and above: a ground of
 // 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in
@@ -401,7 +458,7 @@ void BM_DrawBusyScreen(benchmark::State& state) {
   render::CanvasRenderer renderer;
   render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
-  DrawFrames(state, renderer);
+  DrawFramesTimed(state, renderer);
   Canvas::SetScreenSizeSource(nullptr);
 }
 BENCHMARK(BM_DrawBusyScreen)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -538,6 +538,10 @@ void ClientView::AfterFrame() {
   }
 }
 
+void ClientView::TakePicture(const std::string& name) {
+  if (impl_->folder) impl_->Schedule(name);
+}
+
 bool ClientView::HasWindow() const { return impl_->window && !impl_->window->closed(); }
 
 }  // namespace Lumaville

@@ -49,6 +49,9 @@ class ClientView {
   // After each frame (main thread): takes the screenshots that are due, shows the frame in the
   // window and hands the window's input to the engine.
   void AfterFrame();
+  // Takes a picture of the screen named `name` once it has settled, as a screen's on opening
+  // (nothing without a screenshot folder).
+  void TakePicture(const std::string& name);
   // A window is open (the client keeps running until it is closed).
   bool HasWindow() const;
 

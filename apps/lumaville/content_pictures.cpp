@@ -109,7 +109,14 @@ const ContentPictures::Icon* ContentPictures::IconOf(const std::string& name) {
       }
     }
   }
-  const auto it = icons_->find(name);
+  auto it = icons_->find(name);
+  // A sprite of an atlas group the content lacks ("Material[mat00378__]"): its item's icon.
+  if (it == icons_->end()) {
+    const std::size_t open = name.find('[');
+    if (open != std::string::npos && name.size() > open + 2 && name.back() == ']') {
+      it = icons_->find(name.substr(open + 1, name.size() - open - 2));
+    }
+  }
   return it == icons_->end() ? nullptr : &it->second;
 }
 

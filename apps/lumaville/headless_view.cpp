@@ -59,6 +59,7 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& /*options*/, lv:
 }
 
 void ClientView::AfterFrame() {}
+void ClientView::TakePicture(const std::string& /*name*/) {}
 bool ClientView::HasWindow() const { return false; }
 
 }  // namespace Lumaville

@@ -215,6 +215,7 @@ int main(int argc, char** argv) {
             Lumaville::ClientView::Make(viewOptions, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
         road.SetActions(&actions);
+        if (pictures) actions.SetPictureTaker([&pictures](const std::string& name) { pictures->TakePicture(name); });
         // Every mode runs its frames at the target frame rate and sleeps between them.
         lv::engine::FramePacer pacer;
         const auto frame = [&engine, &world, &view, &pictures, &road, &reader, &pacer] {

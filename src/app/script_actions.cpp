@@ -162,6 +162,9 @@ bool Expired(ScriptActions::Clock::time_point started) {
   return ScriptActions::Clock::now() - started > ScriptActions::kLimit;
 }
 
+// The time a screen is left alone for its picture to be taken (the view's settling time).
+Task<void> HoldForPicture() { co_await lv::engine::Delay(std::chrono::milliseconds(900), true); }
+
 Task<void> TypeChat(std::shared_ptr<ScriptActions::Shared> shared, ChatRoomCategory category, std::string text) {
   MainGameChatManager* chat = MainGameChatManager::Current();
   if (chat == nullptr) {
@@ -667,7 +670,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker", "gift", "npc",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual", "picture"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -969,6 +972,15 @@ void ScriptActions::Start(const std::string& line) {
       kind_ = Kind::Task;
     } else if (verb == "stay" && words.size() == 1) {
       kind_ = Kind::Stay;
+    } else if (verb == "picture" && words.size() <= 2) {
+      if (!pictureTaker_) {
+        Print("No picture: the client takes none (--screenshots)");
+        return;
+      }
+      pictureTaker_(words.size() == 2 ? words[1] : std::string("picture"));
+      // The screen is left as it stands while the picture settles.
+      task_.emplace(HoldForPicture());
+      kind_ = Kind::Task;
     } else if (verb == "eventpage" && words.size() >= 2 && words.size() <= 4) {
       // One event page made alone (app/script_achievement_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;

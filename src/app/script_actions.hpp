@@ -100,6 +100,9 @@ class ScriptActions {
   bool UnderWay() const { return kind_ != Kind::None; }
   // The clock an action's start and its task's backstop read (the steady clock unless set).
   void SetClockForTests(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+  // Takes "picture NAME": a picture of the screen named NAME once it has settled (the view that
+  // takes the screenshots); null: none is taken.
+  void SetPictureTaker(Output taker) { pictureTaker_ = std::move(taker); }
 
  private:
   enum class Kind { None, Travel, Walk, Wait, Stay, Task };
@@ -127,6 +130,7 @@ class ScriptActions {
   std::shared_ptr<std::optional<bool>> walkStopped_;
   // An action run as a task (chat, friend requests).
   std::optional<lv::engine::Task<void>> task_;
+  Output pictureTaker_;
 };
 
 }  // namespace Lumaville

@@ -126,6 +126,7 @@ TEST_F(ScriptActionsTest, WaitsSeeThePrintedLinesAndABadActionSaysWhyAndEnds) {
       {"chat zone", "Nothing to say"},
       {"chat hello", "No chat outside the main scene"},
       {"friend Bruno", "No player Bruno in the match"},
+      {"picture Wardrobe", "No picture: the client takes none (--screenshots)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -138,6 +139,23 @@ TEST_F(ScriptActionsTest, WaitsSeeThePrintedLinesAndABadActionSaysWhyAndEnds) {
   }
   actions.Start("stay");
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(actions.Busy());
+}
+
+// "picture NAME" asks the view for a picture of that name ("picture" alone for one named so) and
+// leaves the screen as it stands until the picture has settled.
+TEST_F(ScriptActionsTest, APictureIsAskedByItsNameAndTheScreenIsLeftAloneWhileItSettles) {
+  std::vector<std::string> asked;
+  actions.SetPictureTaker([&asked](const std::string& name) { asked.push_back(name); });
+  actions.Start("picture Wardrobe-tried-on");
+  EXPECT_EQ(asked, std::vector<std::string>{"Wardrobe-tried-on"});
+  EXPECT_TRUE(actions.Busy()) << "the next action would change the screen before its picture";
+  EXPECT_TRUE(TickUntil([this] { return !actions.Busy(); }, 0.05, 200));
+  actions.Start("picture");
+  EXPECT_EQ(asked.back(), "picture");
+  EXPECT_TRUE(TickUntil([this] { return !actions.Busy(); }, 0.05, 200));
+  actions.Start("picture one two");
+  EXPECT_EQ(asked.size(), 2u) << "a malformed picture line asks for none";
+  EXPECT_EQ(lines.back(), "Not an action: picture one two");
 }
 
 class ClientTextViewTest : public lv::test::EngineFixture {

@@ -321,6 +321,13 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
   for (const char* button : {"Profile", "OpenMenu", "RoomEditor", "Send", "Show", "OpenChat"}) {
     EXPECT_TRUE(icons.contains(button)) << button;
   }
+  // Every item of the master data, by its id: an item the content has no picture of shows its
+  // category's glyph, not a tile of its id.
+  const boost::json::value items =
+      boost::json::parse(lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
+  ASSERT_TRUE(items.is_object());
+  EXPECT_GT(items.as_object().size(), 100u);
+  for (const auto& [id, item] : items.as_object()) EXPECT_TRUE(icons.contains(id)) << std::string(id) << " has no icon";
 }
 
 // Every furniture model has a colour and lies within its footprint, from the floor up.

@@ -982,6 +982,14 @@ ICON_GLYPHS = [
     (r"fif\d", "\U0001F7EB", "#EBDFD0"), (r"fit\d", "\U0001FA91", "#EBDFD0"), (r"fis\d", "\U0001F6CB", "#E6DAF0"),
     (r"con\d|ccf\d", "\U0001F9EA", "#E0F5E8"), (r"mat\d", "\U0001FAB5", "#E8DCCB"),
     (r"ecs00001", "\U0001F600", "#FFF2C2"), (r"ecs00002", "\U0001F63A", "#FFF2C2"), (r"ecs\d", "\U0001F389", "#FFF2C2"),
+    (r"shd\d", "\U0001F642", "#F5E3D3"), (r"ahb\d", "\U0001F471", "#F1E4D8"), (r"aeb\d", "\U0001F928", "#E0F0F0"),
+    (r"ano\d", "\U0001F443", "#F5E3D3"), (r"amo\d", "\U0001F444", "#FFE0E6"), (r"cer\d|crr\d|crl\d", "\U0001F48D", "#F5E6FF"),
+    (r"cgs\d", "\U0001F453", "#E0ECFF"), (r"cfl\d", "\U0001F637", "#E0F0F0"), (r"ctr\d|ctl\d", "\U0001F9F0", "#E8E8E8"),
+    (r"cta\d", "\U0001F98A", "#FFE3CC"), (r"csp\d", "\U0001F47B", "#EDE7F6"),
+    (r"fii\d|foi\d", "\U0001F579", "#E6DAF0"), (r"fip\d", "\U0001FAB4", "#DDF2DA"), (r"foe\d", "\U0001F4E6", "#EBDFD0"),
+    (r"fow\d", "\U0001F7EB", "#EBDFD0"), (r"fob\d", "\U0001F304", "#DDEBFF"),
+    (r"eca\d", "\U0001F483", "#FFF2C2"), (r"ece\d", "\U0001F60A", "#FFF2C2"), (r"ecy\d", "\U0001F4AC", "#FFF2C2"),
+    (r"eiq\d", "\U0001F4DC", "#F3E9D2"), (r"eis\d", "\U0001F3AB", "#FFE3EC"),
     # Frames and backgrounds of the profile, the photo mode and the save-avatar panel.
     (r"frame_photo_|frame_avatar_\d\d$", "\U0001F4F7", "#EDE7F6"), (r"frame_|efa\d|efl\d|fap\d", "\U0001F5BC", "#EDE7F6"),
     (r"bgp\d|eba\d|ebf\d|skin_", "\U0001F304", "#DDEBFF"),
@@ -1057,6 +1065,18 @@ def sprite_icons(assets):
             continue
         if name in TAB_BACKGROUND_TINTS:
             table[name] = {"glyph": "", "tint": TAB_BACKGROUND_TINTS[name]}
+            continue
+        for pattern, glyph, tint in ICON_GLYPHS:
+            if re.search(pattern, name):
+                table[name] = {"glyph": glyph, "tint": tint}
+                break
+    # Every item of the master data by its id: an item the content has no picture of is asked for
+    # in its atlas group ("Material[mat00378__]"), and the view looks its id up here.
+    static = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static")
+    with open(os.path.join(static, "ItemPrototypes.json")) as f:
+        item_ids = sorted(json.load(f))
+    for name in item_ids:
+        if name in table:
             continue
         for pattern, glyph, tint in ICON_GLYPHS:
             if re.search(pattern, name):

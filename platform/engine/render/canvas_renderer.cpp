@@ -357,8 +357,11 @@ struct CanvasRenderer::Impl {
     return Color(pixels.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)]);
   }
 
-  // A skeleton figure on the canvas: its parts in draw order as flat shapes in their colours, the
-  // whole figure fitted into the graphic's rectangle (standing on its bottom, centred across).
+  // A skeleton figure on the canvas: its parts in draw order, the whole figure fitted into the
+  // graphic's rectangle (standing on its bottom, centred across). A region attachment whose
+  // texture has pixels shows its part of the picture over its rectangle, times its colour (the
+  // figure's face, hair and clothes as the scene shows them); any other part is a flat shape in
+  // its colour.
   void DrawSkeletonGraphic(const skeleton::SkeletonGraphic& figure, double w, double h, Color tint) {
     const skeleton::Skeleton* skel = figure.skeleton();
     if (skel == nullptr) return;
@@ -366,15 +369,28 @@ struct CanvasRenderer::Impl {
     struct Shape {
       std::vector<Vector2> points;
       Color color;
+      // A region's picture (owned by `surfaces`) and its rectangle in the picture's pixels, the
+      // bottom row first; none for a flat shape.
+      cairo_surface_t* picture = nullptr;
+      Rect part;
     };
     std::vector<Shape> shapes;
+    // One drawing surface a texture while the figure is drawn (the parts share their atlas).
+    std::vector<std::pair<const Texture*, cairo_surface_t*>> surfaces;
+    const auto surfaceOf = [&surfaces](Texture& texture) -> cairo_surface_t* {
+      for (const auto& [known, surface] : surfaces) {
+        if (known == &texture) return surface;
+      }
+      Picture pixels;
+      cairo_surface_t* surface = PictureOfTexture(texture, pixels) ? SurfaceOf(pixels) : nullptr;
+      surfaces.emplace_back(&texture, surface);
+      return surface;
+    };
     for (const int slotIndex : skel->drawOrder()) {
       if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skel->slots().size()) continue;
       const skeleton::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
       const auto* a = dynamic_cast<const skeleton::RenderableAttachment*>(slot.attachment.get());
       if (a == nullptr) continue;
-      const Color color = tint * slot.color * a->color * PartColor(*a);
-      if (color.a <= 0.001f) continue;
       const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
       const Vector2 origin = places.PositionOf(bone);
       const float boneAngle = places.RotationOf(bone);
@@ -382,8 +398,23 @@ struct CanvasRenderer::Impl {
         // Sizes in pictures' pixels, places in the skeleton's units, as the scene draws them.
         const std::array<Vector2, 4> corners =
             RegionCorners(*region, origin, boneAngle, SceneRenderer::kAttachmentPixelsPerUnit);
-        shapes.push_back(Shape{std::vector<Vector2>(corners.begin(), corners.end()), color});
-      } else if (const auto* mesh = dynamic_cast<const skeleton::MeshAttachment*>(a)) {
+        Shape shape{std::vector<Vector2>(corners.begin(), corners.end()), tint * slot.color * a->color};
+        if (a->region && a->region->texture) shape.picture = surfaceOf(*a->region->texture);
+        if (shape.picture != nullptr) {
+          const double pw = cairo_image_surface_get_width(shape.picture);
+          const double ph = cairo_image_surface_get_height(shape.picture);
+          const Rect r = a->region->rect;
+          shape.part = r.width > 0 && r.height > 0 ? r : Rect{0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+        } else {
+          shape.color = shape.color * PartColor(*a);
+        }
+        if (shape.color.a <= 0.001f) continue;
+        shapes.push_back(std::move(shape));
+        continue;
+      }
+      const Color color = tint * slot.color * a->color * PartColor(*a);
+      if (color.a <= 0.001f) continue;
+      if (const auto* mesh = dynamic_cast<const skeleton::MeshAttachment*>(a)) {
         const skeleton::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
         const std::size_t count = geometry.vertices.size() / 2;
         for (std::size_t i = 0; i + 2 < geometry.triangles.size(); i += 3) {
@@ -399,7 +430,15 @@ struct CanvasRenderer::Impl {
         }
       }
     }
-    if (shapes.empty()) return;
+    const auto release = [&surfaces] {
+      for (const auto& entry : surfaces) {
+        if (entry.second != nullptr) cairo_surface_destroy(entry.second);
+      }
+    };
+    if (shapes.empty()) {
+      release();
+      return;
+    }
     Vector2 low = shapes.front().points.front(), high = low;
     for (const Shape& shape : shapes) {
       for (const Vector2 p : shape.points) {
@@ -411,20 +450,73 @@ struct CanvasRenderer::Impl {
     const double bh = std::max(1e-3f, high.y - low.y);
     const double scale = std::min(w / bw, h / bh);
     const double left = (w - bw * scale) / 2;
+    const auto onScreen = [&](Vector2 p) { return Vector2d{left + (p.x - low.x) * scale, h - (p.y - low.y) * scale}; };
     for (const Shape& shape : shapes) {
       for (std::size_t i = 0; i < shape.points.size(); ++i) {
-        const double x = left + (shape.points[i].x - low.x) * scale;
-        const double y = h - (shape.points[i].y - low.y) * scale;
+        const Vector2d at = onScreen(shape.points[i]);
         if (i == 0) {
-          cairo_move_to(cr, x, y);
+          cairo_move_to(cr, at.x, at.y);
         } else {
-          cairo_line_to(cr, x, y);
+          cairo_line_to(cr, at.x, at.y);
         }
       }
       cairo_close_path(cr);
-      cairo_set_source_rgba(cr, shape.color.r, shape.color.g, shape.color.b, shape.color.a);
-      cairo_fill(cr);
+      if (shape.picture == nullptr || !PaintRegion(shape.picture, shape.part, onScreen(shape.points[0]),
+                                                   onScreen(shape.points[1]), onScreen(shape.points[3]), shape.color)) {
+        cairo_set_source_rgba(cr, shape.color.r, shape.color.g, shape.color.b, shape.color.a);
+        cairo_fill(cr);
+      }
     }
+    release();
+  }
+
+  struct Vector2d {
+    double x, y;
+  };
+
+  // Fills the current path (a region's quad on the screen, its corners (-,-) at p00, (+,-) at p10
+  // and (-,+) at p01) with the picture's part `part` (pixels, the bottom row first) stretched over
+  // it, times the colour. False, the path kept, when the quad has no area.
+  bool PaintRegion(cairo_surface_t* picture, Rect part, Vector2d p00, Vector2d p10, Vector2d p01, Color color) {
+    const double ph = cairo_image_surface_get_height(picture);
+    // The picture's pixel (sx, sy) (rows top first) -> the screen: the part's bottom-left corner
+    // at p00, its right edge along p10 - p00, its top edge along p01 - p00.
+    const double xx = (p10.x - p00.x) / part.width;
+    const double yx = (p10.y - p00.y) / part.width;
+    const double xy = -(p01.x - p00.x) / part.height;
+    const double yy = -(p01.y - p00.y) / part.height;
+    const double bottom = ph - part.y;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, xx, yx, xy, yy, p00.x - xx * part.x - xy * bottom, p00.y - yx * part.x - yy * bottom);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_save(cr);
+    cairo_clip(cr);
+    const bool white = color.r >= 0.999f && color.g >= 0.999f && color.b >= 0.999f;
+    if (white) {
+      cairo_set_source(cr, pattern);
+      cairo_paint_with_alpha(cr, color.a);
+    } else {
+      // The colour multiplies the picture's colours and keeps its alpha.
+      cairo_push_group(cr);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+      cairo_set_source_rgb(cr, color.r, color.g, color.b);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_paint_with_alpha(cr, color.a);
+    }
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
+    return true;
   }
 
   void FillRect(double x, double y, double w, double h, Color color) {

@@ -753,6 +753,14 @@ bool StickerBookSummarySubPanel::IsActive() const { return panel && panel->activ
 
 // ---- scene
 
+namespace {
+// The book's own cross shows with the albums; the summary and the pages bring their own (back to
+// the albums), which is the one cross a person sees while they show.
+void ShowBookCross(StickerBookPanel& book, bool shown) {
+  if (book.closeButton != nullptr) book.closeButton->gameObject()->SetActive(shown);
+}
+}  // namespace
+
 void StickerBookPanel::Initialize() {
   availableAlbums = StickerBooks().GetReleaseAlbums();
   pageDetail.Hide();
@@ -770,6 +778,7 @@ void StickerBookPanel::ShowBookSummary(const std::string& bookId) {
   albumSummary.Show();
   browser.Hide();
   pageDetail.Hide();
+  ShowBookCross(*this, false);
 }
 
 void StickerBookPanel::ShowBookContent(const std::string& bookId) {
@@ -777,6 +786,7 @@ void StickerBookPanel::ShowBookContent(const std::string& bookId) {
   pageDetail.Initialize(bookId, [this] { ReturnToBrowsePanel(); }).Forget();
   browser.Hide();
   albumSummary.Hide();
+  ShowBookCross(*this, false);
 }
 
 void StickerBookPanel::ReturnToBrowsePanel() {
@@ -784,6 +794,7 @@ void StickerBookPanel::ReturnToBrowsePanel() {
   pageDetail.Hide();
   browser.UpdateSelectionButtonAndCurrency();
   browser.Show();
+  ShowBookCross(*this, true);
 }
 
 void StickerBookPanel::OnClose() {
@@ -792,6 +803,11 @@ void StickerBookPanel::OnClose() {
 }
 
 namespace {
+
+// A cross at the sheet's top right, in a rectangle that covers the book.
+void PlaceStickerClose(lv::engine::ui::Button* close) {
+  setting_page::Place(StickerRect(close), {1, 1}, {-290, -150}, {96, 96});
+}
 
 lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Transform* parent) {
   return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
@@ -802,7 +818,9 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   GameObject* root = StickerBox(std::string(NodeName(Node::StickerBook)), nullptr);
   auto* scene = root->AddComponent<StickerBookPanel>();
   lv::engine::Transform* at = root->transform();
+  // The book's cross at the sheet's top right, where the pages have theirs.
   scene->closeButton = setting_page::MakeButton("Close", at);
+  PlaceStickerClose(scene->closeButton);
 
   // The browser.
   GameObject* browse = StickerBox("Browse", at);
@@ -864,7 +882,7 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   // albums at the top right, the page turns at the sides.
   setting_page::Fill(pagesObject->GetComponent<lv::engine::RectTransform>());
   pages.closeButton = setting_page::MakeButton("Close", on);
-  setting_page::Place(StickerRect(pages.closeButton.Get()), {1, 1}, {-290, -150}, {96, 96});
+  PlaceStickerClose(pages.closeButton.Get());
   pages.contentContainer = StickerBox("Content", on)->transform();
   setting_page::Place(dynamic_cast<lv::engine::RectTransform*>(pages.contentContainer.Get()), {0.5f, 0.5f}, {0, -20},
                       {2 * kStickerCardWidth + 40, kStickerCardHeight});

@@ -135,6 +135,11 @@ Task<PlayerCharacter*> CharacterManager::CreateLocalCharacter(std::string userId
 Task<PlayerCharacter*> CharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {
   std::string pool = onlineCharacterPrefabName();
   PlayerCharacter* character = co_await CreateCharacterAsync(userId, std::move(pool), std::move(username));
+  // Until its player's first position comes, the character waits at the parking place, as one
+  // taken back from the pool does: a copy made anew stands at the template's place (the middle of
+  // the area, among its pieces) and would walk from there to where its player stands; from the
+  // parking place, off the floor, the first position puts it there at once.
+  Park(character);
   if (const auto waiting = avatarDataToExecute.find(userId); waiting != avatarDataToExecute.end()) {
     character->SetAvatarData(waiting->second);
     avatarDataToExecute.erase(waiting);
@@ -200,12 +205,17 @@ void CharacterManager::ResetCharacterAnimator(PlayerCharacter& character) {
 
 void CharacterManager::ClearMatchingData(PlayerCharacter& character) { static_cast<void>(character); }
 
-void CharacterManager::ReturnOnlineCharacterToPool(PlayerCharacter* character) {
+void CharacterManager::Park(PlayerCharacter* character) {
+  if (character == nullptr) return;
   if (CharacterControl* control = character->Control()) {
     control->characterMoveController.navMeshAgentController.SetPosition(tmpPosition);
   } else {
     character->transform()->SetPosition(tmpPosition);
   }
+}
+
+void CharacterManager::ReturnOnlineCharacterToPool(PlayerCharacter* character) {
+  Park(character);
   const std::string pool = character->TemplateName().empty() ? onlineCharacterPrefabName() : character->TemplateName();
   placed_->Remove(character);
   CharacterPools::ReturnObject(pool, character);

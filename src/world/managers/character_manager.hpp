@@ -76,6 +76,8 @@ class CharacterManager : public ICharacterManager {
   static void ResetCharacterAnimator(PlayerCharacter& character);
   static void ClearMatchingData(PlayerCharacter& character);
   void ReturnOnlineCharacterToPool(PlayerCharacter* character);
+  // Moves the character to the parking place (tmpPosition), off every floor.
+  static void Park(PlayerCharacter* character);
 
   // Every live character by user id, the main character included.
   const std::map<std::string, lv::engine::Ref<PlayerCharacter>>& ActiveCharacters() const { return activeCharacters; }

@@ -12,9 +12,11 @@
 #include "engine/png.hpp"
 #include "engine/render/icon_drawing.hpp"
 #include "engine/render/text_drawing.hpp"
+#include "engine/skeleton/attachment.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -253,6 +255,47 @@ TEST_F(CanvasRendererTest, ASkeletonFigureOnTheCanvasShowsItsPartsInTheirColours
   // Beside the legs and above the shoulders the screen shows through: no box behind the figure.
   EXPECT_FALSE(Ink(f, 105, 5, 40, 100));
   EXPECT_FALSE(Ink(f, 105, 300, 40, 40));
+}
+
+TEST_F(CanvasRendererTest, ASkeletonFiguresPartWithPixelsShowsItsPartOfThePictureTimesItsColour) {
+  // One shirt of 60 x 60 pixels on an atlas of 4 x 4: its region is the left half, red over blue
+  // (rows from the bottom); the right half, green, is another part's and never shows.
+  constexpr const char* kFigure = R"({"name": "Figure", "bones": [{"name": "root"}],
+    "slots": [{"name": "shirt", "bone": "root", "attachment": "shirt"}],
+    "skins": [{"name": "default", "attachments": [{"slot": "shirt", "name": "shirt", "width": 60, "height": 60}]}]})";
+  auto atlas = std::make_shared<Texture2D>(4, 4);
+  std::vector<Color32> pixels(16, Color32(0, 255, 0, 255));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 2; ++x) pixels[static_cast<std::size_t>(y * 4 + x)] = y < 2 ? Color32(0, 0, 255, 255) : Color32(255, 0, 0, 255);
+  }
+  atlas->SetPixels32(pixels);
+  atlas->Apply();
+  auto* figure = Box("Figure", root, 100, 0, 200, 200)->gameObject()->AddComponent<skeleton::SkeletonGraphic>();
+  figure->Initialize(skeleton::SkeletonData::Parse(kFigure));
+  ASSERT_NE(figure->skeleton(), nullptr);
+  auto* shirt = dynamic_cast<skeleton::RenderableAttachment*>(figure->skeleton()->FindSlot("shirt")->attachment.get());
+  ASSERT_NE(shirt, nullptr);
+  shirt->region = std::make_shared<skeleton::AtlasRegion>();
+  shirt->region->texture = atlas;
+  shirt->region->rect = Rect(0, 0, 2, 4);
+
+  struct Case {
+    const char* name;
+    Color32 slot;
+    Color32 top, bottom;
+  };
+  for (const Case& c : {Case{"white", Color32(255, 255, 255, 255), Color32(255, 0, 0, 255), Color32(0, 0, 255, 255)},
+                        Case{"tinted", Color32(128, 255, 255, 255), Color32(128, 0, 0, 255), Color32(0, 0, 255, 255)}}) {
+    SCOPED_TRACE(c.name);
+    figure->skeleton()->FindSlot("shirt")->color = Color(c.slot);
+    ui::Canvas::ForceUpdateCanvases();
+    const Frame f = DrawScreen();
+    EXPECT_TRUE(Near(At(f, 200, 150), c.top, 3)) << "the upper half of its part";
+    EXPECT_TRUE(Near(At(f, 200, 50), c.bottom, 3)) << "the lower half";
+    for (const int x : {110, 290}) {
+      for (const int y : {50, 150}) EXPECT_NE(At(f, x, y), Color32(0, 255, 0, 255)) << "the atlas's other part";
+    }
+  }
 }
 
 TEST(IconDrawingTest, ShortNamesSayWhatTheNameIs) {

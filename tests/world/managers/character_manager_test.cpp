@@ -23,6 +23,8 @@
 #include "engine/transform.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/characters/unit_move_component.hpp"
+#include "net/realtime/match_message.hpp"
 
 namespace Lumaville {
 namespace {
@@ -179,6 +181,32 @@ TEST_F(CharacterManagerTest, ASecondCharacterOfAUserReplacesTheFirstWhichIsPoole
   EXPECT_EQ(first->AvatarData(), nullptr);
   EXPECT_TRUE(second->IsActive()) << "the new character of the same user is untouched";
   EXPECT_EQ(characters.ParentChildren().size(), 1u);
+}
+
+TEST_F(CharacterManagerTest, AnOnlineCharacterWaitsAtTheParkingPlaceUntilItsPlayersFirstPositionPutsItThere) {
+  // A copy made anew, then one taken back from the pool for another player.
+  for (const char* id : {"anna", "bert"}) {
+    SCOPED_TRACE(id);
+    PlayerCharacter* character = Online(characters, id, id);
+    EXPECT_EQ(character->Position(), CharacterManager::tmpPosition) << "nowhere in the area before its player says where";
+
+    UnitMoveComponent stop;
+    stop.PosX = -6;
+    stop.PosY = 0;
+    stop.PosZ = 2;
+    stop.MoveType = UnitMoveType::MovePosition;
+    stop.FacingDirection = FacingDirection::ForwardRight;
+    stop.IsVisible = true;
+    MessageStateData message;
+    message.SenderUserId = id;
+    message.TargetToExecuteUserId = id;
+    message.data[OperationHashKey::Value1] = MatchValue::FromJson(stop.ToJson());
+    character->Control()->ReceiveMatchStateMessage(MatchOperationCode::UnitMove, message);
+    Tick();
+    Tick();
+    EXPECT_EQ(character->Position(), (lv::engine::Vector3{-6, 0, 2})) << "put there in one go, not walked to";
+    Run(characters.DespawnCharacterAsync(id));
+  }
 }
 
 TEST_F(CharacterManagerTest, ADespawnedCharacterGoesBackToThePoolOfItsOwnTemplate) {

@@ -1,0 +1,68 @@
+// The sticker book as the navigator opens it, laid out on the screen: whichever of its views shows
+// (the albums, an album's pages, the albums again), one cross is seen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "event/stickerbook/sticker_book_panel.hpp"
+#include "player/player_data.hpp"
+#include "ui/navigation/navigator_fixture.hpp"
+#include "ui/navigation/node.hpp"
+
+namespace Lumaville::navigator_test {
+namespace {
+
+class StickerBookLayoutTest : public NavigatorFixture {
+ protected:
+  // The screen rectangles (rounded to pixels) of the crosses one sees: the shown buttons named
+  // "Close" of the book and of its views.
+  static std::set<std::tuple<long, long, long, long>> ShownCloses(StickerBookPanel& book) {
+    std::set<std::tuple<long, long, long, long>> places;
+    for (lv::engine::ui::Button* button : book.gameObject()->GetComponentsInChildren<lv::engine::ui::Button>(false)) {
+      if (button->gameObject()->name() != "Close" || !button->gameObject()->activeInHierarchy()) continue;
+      const auto* rect = button->gameObject()->GetComponent<lv::engine::RectTransform>();
+      if (rect == nullptr) continue;
+      lv::engine::Vector3 corners[4];
+      lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+      places.emplace(std::lround(corners[0].x), std::lround(corners[0].y), std::lround(corners[2].x),
+                     std::lround(corners[2].y));
+    }
+    return places;
+  }
+};
+
+TEST_F(StickerBookLayoutTest, EveryViewOfTheBookShowsOneCross) {
+  StartAt("Lobby");
+  StickerBookPanel::RegisterScene(Scenes());
+  OpenAdditive(Node::StickerBook);
+  auto* book = dynamic_cast<StickerBookPanel*>(Navigator().Record(Node::StickerBook).navigationScene);
+  ASSERT_NE(book, nullptr);
+  Ticks(5);
+
+  struct View {
+    const char* name;
+    void (*show)(StickerBookPanel&);
+  };
+  const View views[] = {
+      {"albums", [](StickerBookPanel& b) { b.ReturnToBrowsePanel(); }},
+      {"pages", [](StickerBookPanel& b) { b.ShowBookContent("stb0001"); }},
+      {"albums again", [](StickerBookPanel& b) { b.ReturnToBrowsePanel(); }},
+  };
+  for (const View& view : views) {
+    SCOPED_TRACE(view.name);
+    view.show(*book);
+    Ticks(5);  // the views' widgets are arranged in the frames after they show
+    EXPECT_EQ(ShownCloses(*book).size(), 1u) << "two crosses, one closing the view and one the book";
+  }
+  PlayerData::ResetForTests();
+}
+
+}  // namespace
+}  // namespace Lumaville::navigator_test

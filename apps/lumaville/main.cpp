@@ -117,6 +117,15 @@ Options ReadOptions(int argc, char** argv) {
   return options;
 }
 
+constexpr const char* kClientUsage =
+    "usage: lumaville [--server URL] [--data-dir DIR] [--script FILE] [--frames N] [--screenshots DIR]\n"
+    "                 [--window] [--verbose] [--version] [--world-notice NAME] [--new-world] [--durable]\n"
+    "                 [--server-closed] [--client-too-old] [--no-remote-config] [--content-failing]\n"
+    "  --server URL       play in a world process (\"http://127.0.0.1:PORT\"); without it, a world in this process\n"
+    "  --data-dir DIR     the client's own folder (its session, cache and settings)\n"
+    "  --script FILE      the answers, one a line, instead of the terminal\n"
+    "  --screenshots DIR  a picture of every screen shown, into DIR; --window: a window to play in\n";
+
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
@@ -145,6 +154,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("Lumaville %s\n", LV_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kClientUsage, stdout);
       return 0;
     }
   }

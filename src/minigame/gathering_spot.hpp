@@ -69,11 +69,11 @@ class GatheringSpot : public InteractableObjectByCondition {
   int startAnimationDurationMs = 0;
   std::string idleAnimationId;
 
-  // The local player's character while the panel is open; the open panel; the character that uses
-  // the spot.
+  // The local player's character while the panel is open; the open panel. The character that uses
+  // the spot is the interactable's own CurrentExecuteChatacter: the walk to an auto spot and the
+  // state messages read the same one.
   lv::engine::Ref<Character> MainCharacter;
   lv::engine::Ref<BaseGatheringMinigameController> CurrentController;
-  lv::engine::Ref<Character> CurrentExecuteChatacter;
 
   // The interaction record, the spot's animations, the registry entry under its world object id,
   // the equipment and the check before a round.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "content/in_game_color_const.hpp"
+#include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
@@ -152,6 +153,24 @@ TEST_F(CharacterTest, AnActionAskedForDuringAWalkToAPointPlaysAtTheStopTurnedTow
   EXPECT_EQ(bob->Animator()->GetFacingDirection(), FacingDirection::ForwardLeft) << "the spot lies ahead on the left";
   bob->Animator()->Stop();
   EXPECT_EQ(Playing(bob), "idle_front") << "the waiting action plays once";
+}
+
+// An auto spot (mining, bird watching) walks the character that uses it to the spot's area; the
+// spot and the walk share the one executing character.
+TEST_F(CharacterTest, AnAutoGatheringSpotWalksItsUserToTheSpotsArea) {
+  TestCharacter* me = Make<LocalCharacterControl>("me", {0, 0, 0});
+  lv::engine::GameObject* spotObject = lv::engine::GameObject::Create("Spot");
+  auto* spot = spotObject->AddComponent<GatheringSpot>();
+  spotObject->transform()->SetPosition({3, 0, -1});
+  spot->SetExecuteType(ExecuteType::OnAutoInteract);
+  spot->SetActiveAreaPosition({3, 0, 0}, true);
+  spot->CurrentExecuteChatacter = me;
+  const MainGameMessage before = MainGameMessageState::CurrentMessage();
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  EXPECT_TRUE(spot->ExecuteInteraction());
+  MainGameMessageState::SetCurrentMessage(before);
+  EXPECT_TRUE(me->Control()->IsMoveToPosition()) << "the walk to the spot started";
+  EXPECT_EQ(static_cast<Character*>(spot)->CurrentExecuteChatacter.Get(), me);
 }
 
 TEST_F(CharacterTest, ASittingCharacterThatReceivesAnActionStandsUpAtTheRoot) {

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "app/hud/ui_confirmation_controller.hpp"
+#include "base/culture.hpp"
+#include "base/format.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/object.hpp"
+#include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/furniture_interaction.hpp"
+#include "room/interaction/interaction_state.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/couple_manager.hpp"
@@ -30,6 +36,7 @@
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
+#include "world/characters/main_character_control.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/travel_controller.hpp"
@@ -133,6 +140,22 @@ lv::engine::Task<void> GoToHouse(ScriptPrint print, std::chrono::seconds limit) 
   print("Did not arrive at the marital house within " + std::to_string(limit.count()) + " seconds");
 }
 
+// Whether the side's record in the world is free for the player (unheld, or held by the player);
+// no answer within the limit counts as held.
+lv::engine::Task<bool> IsCoupleBedSideFree(std::string furnitureId, int side, std::chrono::seconds limit) {
+  const std::string key = FurnitureUsingState::GetInteractKey(furnitureId, side);
+  auto answer = std::make_shared<std::optional<std::string>>();
+  std::function<void(const std::string&)> reader = [answer](const std::string& text) { *answer = text; };
+  const bool sent = co_await InteractionState::LoadFurnitureUsingState(key, std::move(reader), false);
+  if (!sent) co_return false;
+  const auto started = Clock::now();
+  while (!answer->has_value() && Clock::now() - started < limit) co_await lv::engine::NextFrame();
+  if (!answer->has_value()) co_return false;
+  const std::optional<BaseResponse> envelope = FurnitureInteractResponse::TryGetBaseResponse(**answer);
+  bool isOwner = false;
+  co_return envelope && !FurnitureInteractResponse::IsAlreadyInteract(*envelope, key, isOwner);
+}
+
 // The couple bed of the room, tapped as a player taps it: walked to and lain on, on a free side.
 lv::engine::Task<void> LieOnCoupleBed(ScriptPrint print, std::chrono::seconds limit) {
   FurnitureInteraction* bed = nullptr;
@@ -145,30 +168,27 @@ lv::engine::Task<void> LieOnCoupleBed(ScriptPrint print, std::chrono::seconds li
     co_return;
   }
   lv::engine::Ref<FurnitureInteraction> held(bed);
-  // The side tapped is the one farther from the partner (a partner already lying there holds it).
-  if (held->FurnitureUsingState && held->Furniture() != nullptr) {
-    const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
-    const std::string partner = PlayerData::Marry.Info().PartnerUid;
-    std::optional<lv::engine::Vector3> partnerAt;
-    if (characters != nullptr) {
-      for (const auto& [userId, character] : characters->OnlineCharacters()) {
-        if (userId == partner && character != nullptr) partnerAt = character->transform()->position();
-      }
+  // The side tapped is the first one the world's records show free (the partner lying there holds
+  // the other); with none free the first is tapped and the bed's own search tells.
+  int side = 0;
+  const int slots = held->FurnitureUsingState ? held->FurnitureUsingState->SlotCount() : 0;
+  for (int i = 0; i < slots && held && held->Furniture() != nullptr; ++i) {
+    std::string furnitureId = held->Furniture()->UniqueId;
+    const bool free = co_await IsCoupleBedSideFree(std::move(furnitureId), i, limit);
+    if (free) {
+      side = i;
+      break;
     }
-    lv::engine::Collider* side = nullptr;
-    float farthest = -1;
-    for (int i = 0; i < held->FurnitureUsingState->SlotCount(); ++i) {
-      lv::engine::Collider* slot = held->FurnitureUsingState->SlotCollider(i);
-      const lv::engine::Vector3 center = held->FurnitureUsingState->GetCenterArea(i);
-      const float away = partnerAt ? lv::engine::Vector3::Distance(center, *partnerAt) : 0.0f;
-      if (away > farthest) {
-        farthest = away;
-        side = slot;
-      }
-    }
-    held->HitCollider = lv::engine::RaycastHit{};
-    held->HitCollider.collider = side;
   }
+  if (!held) {
+    print("The couple bed is gone");
+    co_return;
+  }
+  if (held->FurnitureUsingState) {
+    held->HitCollider = lv::engine::RaycastHit{};
+    held->HitCollider.collider = held->FurnitureUsingState->SlotCollider(side);
+  }
+  print("Tapping the couple bed's side " + std::to_string(side));
   held->ExecuteInteraction();
   const auto started = Clock::now();
   while (Clock::now() - started < limit && held && !held->isStayOnFurniture) co_await lv::engine::NextFrame();
@@ -177,8 +197,14 @@ lv::engine::Task<void> LieOnCoupleBed(ScriptPrint print, std::chrono::seconds li
     co_return;
   }
   const Stamina& stamina = PlayerHub::Stamina();
-  print("Lying on the couple bed, stamina " + std::to_string(stamina.CurrentStaminaAmount) + "/" +
-        std::to_string(stamina.StaminaCapacity));
+  const int lyingSide = held->FurnitureUsingState ? held->FurnitureUsingState->CurrentInteractIndex : 0;
+  std::string at;
+  if (const Character* me = MainCharacterControl::GetCharacter()) {
+    const lv::engine::Vector3 where = me->transform()->position();
+    at = " at " + lv::Format(lv::CultureInfo::InvariantCulture(), "{0:F1}, {1:F1}, {2:F1}", where.x, where.y, where.z);
+  }
+  print("Lying on the couple bed's side " + std::to_string(lyingSide) + at + ", stamina " +
+        std::to_string(stamina.CurrentStaminaAmount) + "/" + std::to_string(stamina.StaminaCapacity));
 }
 
 // The couple's activity seen through: the couple hidden, then shown again.

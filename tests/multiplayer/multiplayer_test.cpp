@@ -794,6 +794,42 @@ TEST_F(MultiplayerTest, AProposalAcceptedAndARegistrationMakeACoupleThatADivorce
                          std::chrono::seconds(120)));
 }
 
+// A married couple in its house lies on the double bed, each on a side the world shows free: she
+// lies down first, he on the other side; he is asked to rest together and asks her, she accepts,
+// and both see the couple's activity start and end.
+TEST_F(MultiplayerTest, AMarriedCoupleLiesOnBothSidesOfTheDoubleBedAndRestsTogether) {
+  const std::string url = StartTestWorld({"--start-moon", "1000"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina =
+      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
+                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready", "close",
+                                  "marry register", "marry await married", "marry house", "close", "marry present Bruno",
+                                  "marry bed", "chat Lying", "marry accept rest", "marry rest"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
+                                                   "marry accept engage", "marry await engaged", "chat Ready", "close",
+                                                   "marry accept marry", "marry await married", "marry house", "close",
+                                                   "marry present Albina", "wait Chat (zone): Albina: Lying", "marry bed",
+                                                   "marry confirm", "marry rest"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Married to Bruno"}, {&bruno, "Marriage: Married to Albina"}},
+                         std::chrono::seconds(300)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Lying on the couple bed's side "}, {&bruno, "Lying on the couple bed's side "}},
+                         std::chrono::seconds(180)));
+  const std::string hers = *albina.FindLine("Lying on the couple bed's side ");
+  const std::string his = *bruno.FindLine("Lying on the couple bed's side ");
+  const std::size_t side = std::string("Lying on the couple bed's side ").size();
+  EXPECT_NE(hers.substr(hers.find("Lying"), side + 1), his.substr(his.find("Lying"), side + 1)) << hers << "\n" << his;
+  EXPECT_NE(hers.substr(hers.find(" at ")), his.substr(his.find(" at "))) << "not on one spot: " << hers << "\n" << his;
+  EXPECT_TRUE(AllPrinted({{&bruno, "Alert confirmed: "},
+                          {&albina, "Accepted the rest request of Bruno"},
+                          {&albina, "Couple activity started"},
+                          {&bruno, "Couple activity started"},
+                          {&albina, "Couple activity ended"},
+                          {&bruno, "Couple activity ended"}},
+                         std::chrono::seconds(120)));
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Four players reach one board-game match: the first finds none and makes it, the three after her
 // find it in the listing and join it, and all four learn from the world that she is its host.
 TEST_F(MultiplayerTest, FourPlayersJoinOneBoardGameMatchAndAllLearnTheFirstIsHost) {

@@ -168,6 +168,8 @@ TEST_F(FurnitureSetupTest, TheDoubleBedIsATwoSidedCoupleBedWithItsModel) {
   ASSERT_NE(dynamic_cast<Couplebed*>(interaction), nullptr);
   ASSERT_NE(interaction->FurnitureUsingState, nullptr);
   EXPECT_EQ(interaction->FurnitureUsingState->SlotCount(), 2) << "one side for each partner";
+  ASSERT_NE(bed->RawData, nullptr);
+  EXPECT_TRUE(bed->RawData->masterItem.isActiveAreaCenter) << "each partner lies on the side tapped, not both at its foot";
 }
 
 TEST_F(FurnitureSetupTest, UnknownItemsMissingModelsAndMissingTemplatesBuildNoPiece) {

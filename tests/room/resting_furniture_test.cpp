@@ -2,10 +2,14 @@
 // match, against the embedded world on the virtual clock: the claim, the stay pings and the stamina
 // they give on the server, leaving (303, the slot freed, the notices the other player sees), one
 // match-leave subscription however often a bed is used, the arcade machine whose game does not
-// start, and the attachment of interactions by the item's function.
+// start, the attachment of interactions by the item's function, and the couple bed's side the
+// other player lies on, tapped by a walking player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +17,10 @@
 #include <boost/json.hpp>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "core/main_game_message.hpp"
+#include "data/game_database.hpp"
+#include "engine/navigation/nav_mesh.hpp"
+#include "engine/scene_manager.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/furniture_select_and_action.hpp"
@@ -23,6 +31,7 @@
 #include "social/marriage/couple_manager.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "tests/room/room_match_fixture.hpp"
+#include "tests/world/characters/character_fixture.hpp"
 
 namespace Lumaville {
 namespace {
@@ -274,6 +283,79 @@ TEST_F(RestingFurnitureTest, TheCoupleBedOffersTheActivityToTheSpouseAtFullStami
   EXPECT_FALSE(NavigatorState::IsPopupShowing());
   ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
   PlayerData::PlayerInfo.Marry = PlayerMarryInfo();
+}
+
+// The player's own character walks on a floor beside a couple bed whose sides' spots lie half a
+// cell off its edge: a character raised on a side's spot stands off the floor.
+class CoupleBedSidesTest : public RestingFurnitureTest {
+ protected:
+  CoupleBedSidesTest() {
+    scenes.emplace(loop_);
+    test::SetTestAnimationTable();
+    // The sides are the cells the character lies on.
+    itemMap.At("fiw00001__").masterItem.isActiveAreaCenter = true;
+    GameDatabase::Instance().ItemDataContainer().ReadItemDataStorageData(itemMap);
+  }
+  void TearDown() override {
+    if (me != nullptr) lv::engine::Object::DestroyImmediate(me->gameObject());
+    floor.Remove();
+    MainGameMessageState::ResetForTests();
+    MainCharacterControl::ResetForTests();
+    DefaultAnimation::ResetForTests();
+    scenes.reset();
+    RestingFurnitureTest::TearDown();
+  }
+  // The floor along the two sides, from half a cell beyond them; the player's character on it.
+  void FloorBeside(const lv::engine::Vector3& side0, const lv::engine::Vector3& side1) {
+    const bool alongX = std::abs(side1.x - side0.x) > std::abs(side1.z - side0.z);
+    lv::engine::Vector3 start;
+    lv::engine::Rect rect;
+    if (alongX) {
+      rect = lv::engine::Rect(std::min(side0.x, side1.x) - 3, side0.z + 0.5f, std::abs(side1.x - side0.x) + 6, 4);
+      start = {(side0.x + side1.x) / 2, 0, side0.z + 3};
+    } else {
+      rect = lv::engine::Rect(side0.x + 0.5f, std::min(side0.z, side1.z) - 3, 4, std::abs(side1.z - side0.z) + 6);
+      start = {side0.x + 3, 0, (side0.z + side1.z) / 2};
+    }
+    floor = lv::engine::NavMesh::AddNavMeshData(lv::engine::NavMeshData::FromRects({rect}));
+    me = test::BuildTestCharacter<LocalCharacterControl>(session.UserId, start);
+    Ticks(2);
+  }
+
+  std::optional<lv::engine::SceneManager> scenes;
+  lv::engine::NavMeshDataInstance floor;
+  test::TestCharacter* me = nullptr;
+};
+
+// The other player lies on the side the player taps: the player's character, raised on that side,
+// gets down, walks to the free side and lies there, holding it.
+TEST_F(CoupleBedSidesTest, ATapOnTheSideTheOtherPlayerHoldsLaysThePlayerOnTheFreeOne) {
+  BaseFurnitureObject* piece = PlacePiece("fiw00001__", "couple-2", 6, 6, 2);
+  FurnitureInteraction* bed = RestingFurniture::TryAttach(*piece, &roomManager.FurnitureInteractionManager);
+  ASSERT_NE(bed, nullptr);
+  const lv::engine::Vector3 side0 = bed->FurnitureUsingState->GetCenterArea(0);
+  const lv::engine::Vector3 side1 = bed->FurnitureUsingState->GetCenterArea(1);
+  ASSERT_FALSE(side0 == side1);
+  FloorBeside(side0, side1);
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
+  OtherHolds("UsingState_couple-2_0");
+  bed->CurrentExecuteChatacter = me;
+  bed->HitCollider = lv::engine::RaycastHit{};
+  bed->HitCollider.collider = bed->FurnitureUsingState->SlotCollider(0);
+  bed->ExecuteInteraction();
+  ASSERT_TRUE(TickUntilReal([bed] { return bed->isStayOnFurniture; })) << "the player never lay down";
+  EXPECT_EQ(bed->FurnitureUsingState->CurrentInteractIndex, 1);
+  EXPECT_TRUE(HeldByMe("UsingState_couple-2_1"));
+  EXPECT_EQ(Held("UsingState_couple-2_0").at("owner").as_string(), otherSession.UserId) << "the other side stays the other's";
+  const lv::engine::Vector3 at = me->transform()->position();
+  EXPECT_NEAR(at.x, side1.x, 1e-4);
+  EXPECT_NEAR(at.y, side1.y + 1, 1e-4) << "raised on the side";
+  EXPECT_NEAR(at.z, side1.z, 1e-4);
+  EXPECT_FALSE(me->Control()->IsMoveToPosition());
+  Settle();
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "the controls are back";
+  ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
+  Settle();
 }
 
 }  // namespace

@@ -82,10 +82,24 @@ void NavAgentController::SetPosition(lv::engine::Vector3 position) {
   // An agent that is not running (its character hidden in an inactive area) does not move its
   // object: the object goes there itself, and the agent takes the place when it runs again.
   if (!agent->isActiveAndEnabled()) {
+    groundPosition_.reset();
     agent->transform()->SetPosition(position);
     return;
   }
-  static_cast<void>(agent->Warp(position));
+  const std::optional<lv::engine::Vector3> ground =
+      agent->isOnNavMesh() ? std::optional<lv::engine::Vector3>(agent->nextPosition()) : groundPosition_;
+  if (agent->Warp(position)) {
+    groundPosition_.reset();
+  } else {
+    groundPosition_ = ground;
+  }
+}
+
+bool NavAgentController::TryReturnToSurface() {
+  lv::engine::NavMeshAgent* agent = navAgent.Get();
+  if (agent == nullptr || !groundPosition_ || agent->isOnNavMesh()) return false;
+  const lv::engine::Vector3 ground = *std::exchange(groundPosition_, std::nullopt);
+  return agent->Warp(ground);
 }
 
 void NavAgentController::ResetPath() {
@@ -146,6 +160,7 @@ float CharacterMoveController::MoveDistancePerFrame() const { return navMeshAgen
 
 void CharacterMoveController::MoveToDirection(lv::engine::Vector3 direction, FacingDirection facingDirection,
                                               const std::string& animationId) {
+  navMeshAgentController.TryReturnToSurface();
   if (!IsOnNavMesh()) return;
   if (characterAnimationController_) characterAnimationController_->SetAnimationStateToDefault();
   StopMoveFromPath(false);
@@ -170,6 +185,8 @@ void CharacterMoveController::MoveToReceiveDirection(lv::engine::Vector3 positio
 void CharacterMoveController::MoveToPosition(lv::engine::Vector3 position, lv::engine::Vector3 targetPosition,
                                              std::function<void(lv::engine::Vector3)> onPathValidate,
                                              StopMoveCallback onStopMove, bool isManualStopMove) {
+  // Got down from a seat or a bed: the walk starts where the character stepped up.
+  if (!IsMoveToDirection && navMeshAgentController.TryReturnToSurface()) position = NavAgent()->nextPosition();
   if (!IsOnNavMesh() || IsMoveToDirection) {
     if (onStopMove) onStopMove(false);
     return;
@@ -196,6 +213,17 @@ void CharacterMoveController::Update() {
 }
 
 void CharacterMoveController::GenerateFacingDirectionOnMoveToPosition() {
+  if (IsMoveToPosition && (!IsNavMeshValid() || !IsOnNavMesh())) {
+    // The agent left the surface under the walk (a teleport onto a seat, its surface taken away):
+    // the walk fails. The character's pose is whatever moved it; only the walk's end is told.
+    isActionMoveToPosition_ = false;
+    IsMoveToPosition = false;
+    isManualStopMove_ = false;
+    StopMoveFromPath(false);
+    // Nor does the agent take the walk up again by itself once a surface is back.
+    navMeshAgentController.ResetPath();
+    return;
+  }
   if (!IsNavMeshValid() || !IsOnNavMesh() || !IsMoveToPosition || IsMoveToDirection) {
     isActionMoveToPosition_ = false;
     return;

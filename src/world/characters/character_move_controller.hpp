@@ -4,6 +4,7 @@
 // facing taken from the agent's velocity, stops and teleports. Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/records/avatar_animation_records.hpp"
@@ -47,7 +48,11 @@ class NavAgentController {
   void SetDestination(lv::engine::Vector3 position);
   // Speed = 3.5 x multiplier + 3.5.
   void SetSpeedMultiplier(float speedMultiplier);
+  // A teleport. One that lifts a running agent off the surface (onto a seat or a bed) keeps the
+  // surface point it stood on, where the character gets down again (TryReturnToSurface).
   void SetPosition(lv::engine::Vector3 position);
+  // Off the surface with a kept point: the agent is put back there (true); the point is dropped.
+  bool TryReturnToSurface();
   void ResetPath();
   // The nearest surface point within 1 unit: the agent is warped there and true.
   bool SamplePosition(lv::engine::Vector3 position);
@@ -61,6 +66,7 @@ class NavAgentController {
 
  private:
   std::unique_ptr<lv::engine::NavMeshPath> navMeshPath_;
+  std::optional<lv::engine::Vector3> groundPosition_;
 };
 
 class CharacterMoveController {
@@ -85,11 +91,13 @@ class CharacterMoveController {
   bool IsMoveToDirection = false;
   bool IsMoveToPosition = false;
 
-  // One joystick step.
+  // One joystick step (from the point a teleport lifted the character from, as a path walk).
   void MoveToDirection(lv::engine::Vector3 direction, FacingDirection facingDirection, const std::string& animationId);
   // Another player's reported walk step toward the position.
   void MoveToReceiveDirection(lv::engine::Vector3 position, FacingDirection facingDirection, const std::string& animationId);
-  // A path walk; a refused one calls onStopMove(false).
+  // A path walk; a refused one calls onStopMove(false). A character lifted off the surface by a
+  // teleport walks from the point it was lifted from. Every accepted walk ends with onStopMove:
+  // true on arrival, false when it is replaced, cut short or its agent leaves the surface.
   void MoveToPosition(lv::engine::Vector3 position, lv::engine::Vector3 targetPosition,
                       std::function<void(lv::engine::Vector3)> onPathValidate, StopMoveCallback onStopMove,
                       bool isManualStopMove);

@@ -1,6 +1,7 @@
 // Character movement over the navigation agent on a 20 x 20 floor: path walks accepted and refused
 // by the one-unit rule, a path replaced or cut short by the joystick, arrival with its stop, the
-// walk speed, the facing taken from a direction, and the local control's stop that a pose refuses.
+// walk speed, the facing taken from a direction, the local control's stop that a pose refuses, a walk
+// whose agent leaves the floor, and a walk from a spot a teleport raised off the floor.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -152,6 +153,70 @@ TEST_F(CharacterMoveTest, TheLocalStopDoesNothingWhileSittingOrInAnAction) {
   EXPECT_FALSE(me->Control()->IsMoveToPosition());
   EXPECT_EQ(stops, 1);
   EXPECT_EQ(ends, std::vector<bool>{false});
+}
+
+// A walk whose agent leaves the floor under it (a teleport onto a raised seat, the floor taken
+// away) ends unfinished, once, and is no longer under way.
+TEST_F(CharacterMoveTest, AWalkWhoseAgentLeavesTheFloorEndsUnfinished) {
+  struct Case {
+    const char* what;
+    bool removeFloor;
+  };
+  const Case cases[] = {{"lifted off the floor", false}, {"the floor taken away", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestCharacter* bob = Make<OnlineCharacterControl>("bob", {0, 0, 0});
+    ends.clear();
+    bob->Control()->MoveToPosition({6, 0, 0}, nullptr, Record(), std::nullopt, false);
+    Ticks(3);
+    ASSERT_TRUE(bob->Control()->IsMoveToPosition());
+    if (c.removeFloor) {
+      floor_.Remove();
+    } else {
+      bob->Control()->SetCharacterPosition({1, 3, 0}, std::nullopt, FacingDirection::ForwardRight);
+    }
+    Ticks(3);
+    EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(bob->Control()->IsMoveToPosition());
+    Ticks(3);
+    EXPECT_EQ(ends, std::vector<bool>{false}) << "once";
+    if (c.removeFloor) {
+      floor_ = lv::engine::NavMesh::AddNavMeshData(lv::engine::NavMeshData::FromRects({lv::engine::Rect(-10, -10, 20, 20)}));
+    }
+    lv::engine::Object::DestroyImmediate(bob->gameObject());
+  }
+}
+
+// A character set on a spot off the floor (a bed's raised side) gets down where it stood before and
+// walks, or steps, from there; one that never stood on the floor is still refused.
+TEST_F(CharacterMoveTest, ACharacterLiftedOffTheFloorWalksFromWhereItStood) {
+  TestCharacter* me = Make<LocalCharacterControl>("me", {2, 0, 0});
+  me->Control()->SetCharacterPosition({2, 1.5f, 3}, std::nullopt, FacingDirection::ForwardRight);
+  ASSERT_FALSE(me->Control()->characterMoveController.IsOnNavMesh()) << "the raised spot is off the floor";
+  EXPECT_EQ(Where(me), Vector3(2, 1.5f, 3));
+  me->Control()->MoveToPosition({-3, 0, 0}, nullptr, Record(), std::nullopt, false);
+  ASSERT_TRUE(me->Control()->IsMoveToPosition());
+  ASSERT_TRUE(TickUntil([me] { return !me->Control()->IsMoveToPosition(); }, 0.02, 1000));
+  EXPECT_EQ(ends, std::vector<bool>{true});
+  EXPECT_EQ(Where(me), Vector3(-3, 0, 0));
+
+  // Raised twice (from one side to the other) it still gets down where it last stood.
+  me->Control()->SetCharacterPosition({-3, 2, 0}, std::nullopt, FacingDirection::ForwardRight);
+  me->Control()->SetCharacterPosition({-3, 2, 4}, std::nullopt, FacingDirection::ForwardRight);
+  me->Control()->MoveToDirection({1, 0, 0}, FacingDirection::ForwardRight, "");
+  EXPECT_NEAR(Where(me).x, -3 + 3.5f * lv::engine::Time::fixedDeltaTime(), 1e-4);
+  EXPECT_NEAR(Where(me).y, 0, 1e-5);
+  EXPECT_NEAR(Where(me).z, 0, 1e-5);
+  me->Control()->SetIsMoveToDirection(false);  // the joystick let go
+
+  // Set back on the floor and lifted again, it gets down where it was lifted from this time.
+  me->Control()->SetCharacterPosition({4, 0, 4}, std::nullopt, FacingDirection::ForwardRight);
+  me->Control()->SetCharacterPosition({4, 2, 4}, std::nullopt, FacingDirection::ForwardRight);
+  ends.clear();
+  me->Control()->MoveToPosition({4, 0, 6}, nullptr, Record(), std::nullopt, false);
+  ASSERT_TRUE(TickUntil([me] { return !me->Control()->IsMoveToPosition(); }, 0.02, 1000));
+  EXPECT_EQ(ends, std::vector<bool>{true});
+  EXPECT_EQ(Where(me), Vector3(4, 0, 6));
 }
 
 TEST_F(CharacterMoveTest, ALockedControlDropsRequestsWithoutCallingBack) {

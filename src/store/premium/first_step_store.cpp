@@ -4,6 +4,8 @@
 #include "data/store_purchase_data_container.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "engine/debug.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "store/premium/shop_stores.hpp"
 
 namespace Lumaville::Store {
@@ -50,6 +52,23 @@ bool FirstStepStorePanel::CheckStepAvailable(std::string_view productId) {
   std::string bannerId;
   std::string current;
   return CheckProgress(bannerId, current) && current == productId;
+}
+
+bool FirstStepStorePanel::OpenCurrentStep() {
+  std::string bannerId;
+  std::string productId;
+  if (!CheckProgress(bannerId, productId)) {
+    lv::engine::Debug::LogWarning("The first-step chain has no pack left to offer");
+    return false;
+  }
+  const StoreProductRawData* product = GameDatabase::Instance().StorePurchaseContainer().FindStoreProduct(productId);
+  const std::optional<StoreCard> card = product != nullptr ? StoreCard::FromStoreProduct(*product) : std::nullopt;
+  if (!card) {
+    lv::engine::Debug::LogWarning("The first-step pack " + productId + " has no card to show");
+    return false;
+  }
+  InAppPurchaseStore::ShowStoreProductDetail(*card);
+  return true;
 }
 
 void FirstStepStorePanel::Reset() {

@@ -317,5 +317,38 @@ TEST_F(PremiumStoreTest, TheFirstStepChainFollowsTheGenderAndThePacksObtained) {
   Store::FirstStepStorePanel::Reset();
 }
 
+TEST_F(PremiumStoreTest, TheFirstStepOfferOpensTheCurrentPacksDetailAndNothingOnceTheChainIsDone) {
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
+  const Gender own = avatar->info.gender;
+  avatar->info.gender = Gender::male;
+  SetLimits(nullptr);
+  Store::FirstStepStorePanel::Reset();
+  std::string banner;
+  std::string product;
+  ASSERT_TRUE(Store::FirstStepStorePanel::CheckProgress(banner, product));
+  // The in-app store sells the pack: its detail opens, priced by the store.
+  iap::LocalIapStoreSettings settings;
+  settings.transactionsFile = saveDir.Path() / "iap" / "first_step.json";
+  settings.receiptKey = std::string(iap::kDefaultReceiptKey);
+  settings.products = {{product, "Starter Pack", 3500, "THB", ""}};
+  IapPurchases::Instance().SetStore(std::make_shared<iap::LocalIapStore>(settings));
+  ASSERT_TRUE(Store::FirstStepStorePanel::OpenCurrentStep());
+  ASSERT_TRUE(TickUntilReal([] { return Sheet() != nullptr; }));
+  Sheet()->OnClose();
+  ASSERT_TRUE(TickUntilReal([] { return Sheet() == nullptr; }));
+
+  // Every pack obtained: the offer opens nothing.
+  auto limits = std::make_shared<TextMap<std::int32_t>>();
+  for (const StoreProductRawData* step : Store::FirstStepStorePanel::Instance().ValidProducts()) limits->Set(step->package.limitKey, 1);
+  SetLimits(limits);
+  EXPECT_FALSE(Store::FirstStepStorePanel::OpenCurrentStep());
+  Ticks(5);
+  EXPECT_EQ(Sheet(), nullptr);
+  SetLimits(nullptr);
+  avatar->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -17,6 +17,7 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/working_button.hpp"
 #include "player/player_records.hpp"
+#include "data/records/avatar_data.hpp"
 #include "store/premium/first_step_store.hpp"
 #include "engine/tags.hpp"
 #include "net/realtime/join_match_data.hpp"
@@ -128,6 +129,10 @@ TEST_F(HudWidgetsTest, SideButtonsFollowTheSegmentTheLevelAndTheDate) {
 TEST_F(HudWidgetsTest, TheFirstStepOfferShowsWhileTheStarterChainHasAPackLeft) {
   if (!PlayerData::PlayerInfo.RewardCount) PlayerData::PlayerInfo.RewardCount = std::make_shared<PlayerRewardCount>();
   PlayerData::PlayerInfo.RewardCount->PackageLimits = nullptr;
+  // The chain of a male player (a player of neither gender is sold no pack of it).
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const Gender own = PlayerData::PlayerInfo.AvatarData->info.gender;
+  PlayerData::PlayerInfo.AvatarData->info.gender = Gender::male;
   Store::FirstStepStorePanel::Reset();
   Arrive(Town());
   ASSERT_TRUE(Store::FirstStepStorePanel::ShouldShowRecommendButtonMainPage()) << "a new player has the chain's first pack";
@@ -144,6 +149,7 @@ TEST_F(HudWidgetsTest, TheFirstStepOfferShowsWhileTheStarterChainHasAPackLeft) {
   Arrive(Town());
   EXPECT_FALSE(hud->iapRecommendButton->gameObject()->activeSelf()) << "nor does a segment load bring it back";
   PlayerData::PlayerInfo.RewardCount->PackageLimits = nullptr;
+  PlayerData::PlayerInfo.AvatarData->info.gender = own;
   Store::FirstStepStorePanel::Reset();
 }
 

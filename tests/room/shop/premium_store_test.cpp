@@ -317,7 +317,7 @@ TEST_F(PremiumStoreTest, TheFirstStepChainFollowsTheGenderAndThePacksObtained) {
   Store::FirstStepStorePanel::Reset();
 }
 
-TEST_F(PremiumStoreTest, TheFirstStepOfferOpensTheCurrentPacksDetailAndNothingOnceTheChainIsDone) {
+TEST_F(PremiumStoreTest, TheFirstStepOfferOpensNoSheetForAnUnpricedPackNorOnceTheChainIsDone) {
   if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
   const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
   const Gender own = avatar->info.gender;
@@ -327,16 +327,13 @@ TEST_F(PremiumStoreTest, TheFirstStepOfferOpensTheCurrentPacksDetailAndNothingOn
   std::string banner;
   std::string product;
   ASSERT_TRUE(Store::FirstStepStorePanel::CheckProgress(banner, product));
-  // The in-app store sells the pack: its detail opens, priced by the store.
-  iap::LocalIapStoreSettings settings;
-  settings.transactionsFile = saveDir.Path() / "iap" / "first_step.json";
-  settings.receiptKey = std::string(iap::kDefaultReceiptKey);
-  settings.products = {{product, "Starter Pack", 3500, "THB", ""}};
-  IapPurchases::Instance().SetStore(std::make_shared<iap::LocalIapStore>(settings));
-  ASSERT_TRUE(Store::FirstStepStorePanel::OpenCurrentStep());
-  ASSERT_TRUE(TickUntilReal([] { return Sheet() != nullptr; }));
-  Sheet()->OnClose();
-  ASSERT_TRUE(TickUntilReal([] { return Sheet() == nullptr; }));
+  // The in-app store does not price the pack: the offer shows the failure, never a sheet that
+  // could not be bought. (The sheet of a priced pack is tried in the client.)
+  ASSERT_TRUE(IapPurchases::Instance().PriceText(product).empty());
+  EXPECT_TRUE(Store::FirstStepStorePanel::OpenCurrentStep());
+  Ticks(5);
+  EXPECT_EQ(Sheet(), nullptr);
+  Settle();
 
   // Every pack obtained: the offer opens nothing.
   auto limits = std::make_shared<TextMap<std::int32_t>>();

@@ -26,12 +26,15 @@
 #include "store/confirm_shop.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
+#include "avatar/panel/color_palette_button.hpp"
+#include "store/shop/base_shop_panel.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/menu_button.hpp"
+#include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -89,14 +92,14 @@ lv::engine::Task<void> PrintAuctionLine(std::function<void(const std::string&)> 
     co_await lv::engine::NextFrame();
   }
   if (shop.Get() == nullptr) co_return;
-  std::string remain = text(shop->auctionRemainText);
-  for (const UsableItemButtonDataPtr& cell : shop->ShownItems()) {
+  std::string remain = text(shop->showItemShop.auctionRemainText);
+  for (const UsableItemButtonDataPtr& cell : shop->showItemShop.ShownItems()) {
     const auto* auction = dynamic_cast<const Auction::AuctionItemButtonData*>(cell.get());
     if (remain.empty() && auction != nullptr && auction->ItemId == itemId && auction->CurrentShowRemaining >= 0) {
       remain = Auction::RemainingText(auction->CurrentShowRemaining);
     }
   }
-  print("Auction " + itemId + ": " + text(shop->priceText) + " now, " + remain + ", " + text(shop->shopStatus.statusText) +
+  print("Auction " + itemId + ": " + text(shop->showItemShop.priceText) + " now, " + remain + ", " + text(shop->shopStatus.statusText) +
         ", ends in " + text(shop->shopStatus.timeText));
 }
 
@@ -117,6 +120,11 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     for (int frame = 0; frame < 30 && TopNode() == Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
   }
   // The shop opens as an NPC's shop row opens it.
+  if (TopNode() == Node::Shop && SceneNavigator::LastShopId != shopId) {
+    // Another shop left open is left first: the NPC's row opens the shop afresh.
+    if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
+    for (int frame = 0; frame < 60 && TopNode() == Node::Shop; ++frame) co_await lv::engine::NextFrame();
+  }
   if (TopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (navigator == nullptr) co_return;
@@ -138,10 +146,11 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   }
   const CategoryData category = raw->CategoryData();
   if (MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), category.category)) shop->ShowSubtypeMenuByMenuButton(tab);
-  shop->ShowItemBySubtype(category, false);
+  ShowItemShop& list = shop->showItemShop;
+  list.ShowItemBySubtype(category, false);
   std::string cells;
   UsableItemButtonDataPtr chosen;
-  for (const UsableItemButtonDataPtr& cell : shop->ShownItems()) {
+  for (const UsableItemButtonDataPtr& cell : list.ShownItems()) {
     if (cell == nullptr) continue;
     cells += (cells.empty() ? "" : ", ") + cell->ItemId;
     if (cell->ItemId == itemId) chosen = cell;
@@ -151,13 +160,28 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     print("The item shop " + shop->ShopId() + " does not sell " + itemId);
     co_return;
   }
-  if (shop->SelectedItemId() != itemId || category.category == ItemCategory::avatar) shop->OnSelectItem(chosen);
+  if (list.SelectedItemId() != itemId || category.category == ItemCategory::avatar) list.OnSelectItem(chosen);
   std::string counted = itemId;
-  print("Selected " + itemId + (shop->priceText ? " at " + shop->priceText->text() : std::string()));
+  print("Selected " + itemId + (list.priceText ? " at " + list.priceText->text() : std::string()));
   if (shop->Kind() == ShopType::AppearanceShop || shop->Kind() == ShopType::AppearanceColorShop) {
-    if (!colour.empty() && !shop->SetTriedColor(category.subtype, colour)) print("No colour " + colour + " for " + itemId);
-    const auto tried = shop->TriedItems().find(category.subtype);
-    if (tried != shop->TriedItems().end()) {
+    // The colour is chosen on the shop's palette, as the player presses its swatch.
+    std::string swatches;
+    ColorPaletteButton* pressed = nullptr;
+    for (const auto& swatch : list.Swatches()) {
+      if (swatch.Get() == nullptr) continue;
+      swatches += (swatches.empty() ? "" : ", ") + swatch->ColorCode;
+      if (swatch->ColorCode == colour) pressed = swatch.Get();
+    }
+    if (!swatches.empty()) print("Palette: " + swatches);
+    if (!colour.empty()) {
+      if (pressed != nullptr && pressed->button) {
+        pressed->button->onClick.Invoke();
+      } else {
+        print("No colour " + colour + " for " + itemId);
+      }
+    }
+    const auto tried = list.TriedItems().find(category.subtype);
+    if (tried != list.TriedItems().end()) {
       print("Tried on in the shop: " + tried->second);
       counted = tried->second;  // the bag holds the part in its colour
     }
@@ -175,13 +199,23 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
       print("Nothing to draw in the item shop");
       co_return;
     }
-  } else if (!shop->ShowConfirmBuyItem()) {
+  } else if (shop->BuyItem() != nullptr && shop->Kind() == ShopType::AuctionShop) {
+    // The auction's buy button checks the auction afresh before its confirmation opens.
+    shop->BuyItem()->OnClickBuyItem();
+  } else if (shop->BuyItem() == nullptr || !shop->BuyItem()->ShowConfirmBuyItem()) {
     print("Nothing to buy in the item shop");
     co_return;
   }
   while (TopNode() != Node::ConfirmShop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The purchase confirmation did not open");
+      co_return;
+    }
+    // A check before the confirmation (the auction's sold out, closed) ends with its message.
+    if (NavigatorState::IsPopupShowing()) {
+      print("No confirmation: " + NavigatorState::AlertPopup().alertPopupData().message);
+      NavigatorState::ConfirmPopup();
+      print(WalletText());
       co_return;
     }
     co_await lv::engine::NextFrame();
@@ -214,8 +248,8 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     print(after > before ? "Bought " + std::to_string(after - before) + " " + counted + " in the item shop"
                          : "The item shop's purchase of " + itemId + " was refused");
   }
-  if (ShopPanel* open = Shown<ShopPanel>(Node::Shop); open != nullptr && open->showCurrency) {
-    const Store::ShowCurrency& bar = *open->showCurrency;
+  if (ShopPanel* open = Shown<ShopPanel>(Node::Shop); open != nullptr && open->buyItemShopUI.showCurrency) {
+    const Store::ShowCurrency& bar = *open->buyItemShopUI.showCurrency;
     print("Item shop bar: mint " + (bar.mintText ? bar.mintText->text() : std::string()) + ", moon " +
           (bar.moonText ? bar.moonText->text() : std::string()));
   }

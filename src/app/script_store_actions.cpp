@@ -5,6 +5,7 @@
 
 #include "app/script_shop_actions.hpp"
 #include "app/detail/common_detail_panel.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"
@@ -14,6 +15,7 @@
 #include "services/iap/local_iap_store.hpp"
 #include "store/iap_purchases.hpp"
 #include "store/in_app_purchase_store.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "store/premium/gachapon_store.hpp"
 #include "store/premium/shop_stores.hpp"
 #include "ui/navigation/node.hpp"
@@ -80,6 +82,17 @@ lv::engine::Task<bool> AnswerPurchase(const std::string& reportBefore, Clock::ti
   }
 }
 
+// "First-step offer: PRODUCT" while the HUD's offer button shows, with the chain's current pack.
+std::string OfferLine() {
+  UiMainGame* hud = UiMainGame::Current();
+  const bool shown = hud != nullptr && hud->iapRecommendButton && hud->iapRecommendButton->gameObject()->activeSelf();
+  std::string bannerId;
+  std::string productId;
+  Store::FirstStepStorePanel::CheckProgress(bannerId, productId);
+  return "First-step offer: " + (shown ? productId : std::string("no button")) +
+         (productId.empty() ? std::string(", the chain is done") : std::string());
+}
+
 lv::services::iap::LocalIapStore* LocalStore() {
   return dynamic_cast<lv::services::iap::LocalIapStore*>(IapPurchases::Instance().Store());
 }
@@ -89,6 +102,25 @@ lv::services::iap::LocalIapStore* LocalStore() {
 lv::engine::Task<void> RunStoreAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
   const Clock::time_point started = Clock::now();
   const std::string what = words.size() > 1 ? words[1] : std::string();
+  if (what == "offer") {
+    // The HUD's first-step offer, tapped; "offer buy" also confirms its detail.
+    print(OfferLine());
+    UiMainGame* hud = UiMainGame::Current();
+    if (hud == nullptr || !hud->iapRecommendButton || !hud->iapRecommendButton->gameObject()->activeSelf()) co_return;
+    hud->iapRecommendButton->onClick.Invoke();
+    for (int frame = 0; frame < 60 && OpenDetail() == nullptr; ++frame) co_await lv::engine::NextFrame();
+    print(OpenDetail() != nullptr ? "The offer opened its pack's detail" : "The offer opened no detail");
+    if (words.size() == 3 && words[2] == "buy" && OpenDetail() != nullptr) {
+      const std::string before = IapPurchases::Instance().lastReport;
+      const bool answered = co_await AnswerPurchase(before, started, limit);
+      print(answered ? "The offer's purchase: " + IapPurchases::Instance().lastReport : "The offer's purchase did not end within the limit");
+      print(WalletText());
+      print(OfferLine());
+    } else if (CommonDetailPanel* sheet = OpenDetail()) {
+      sheet->TriggerOnClose();
+    }
+    co_return;
+  }
   if (what == "topup") {
     Wallet::ShowNotEnoughMoneyPopup(CurrencyType::currency02);
     NavigatorState::ConfirmPopup();

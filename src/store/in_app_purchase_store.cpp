@@ -257,18 +257,24 @@ void InAppPurchaseStore::BuyCard(const Store::StoreCard& card) {
     ConfirmAndMakeMultiplePurchase(card, MaxQuantity(card, WalletAmount(card.currency)));
     return;
   }
-  ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
-                           card.priceText, card.storeProduct ? std::string() : Wallet::CurrencyName(card.currency)};
-  std::function<void()> confirm;
   if (card.storeProduct) {
-    if (card.priceText.empty()) {
-      StoreManager::ShowPurchaseFailed(std::string());
-      return;
-    }
-    confirm = [productId = card.productId] { IapPurchases::Purchase(productId).Forget(); };
-  } else {
-    confirm = [card] { ConfirmAndMakeSinglePurchase(card); };
+    ShowStoreProductDetail(card);
+    return;
   }
+  ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
+                           card.priceText, Wallet::CurrencyName(card.currency)};
+  std::function<void()> confirm = [card] { ConfirmAndMakeSinglePurchase(card); };
+  CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
+}
+
+void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card) {
+  if (card.priceText.empty()) {
+    StoreManager::ShowPurchaseFailed(std::string());
+    return;
+  }
+  ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
+                           card.priceText, std::string()};
+  std::function<void()> confirm = [productId = card.productId] { IapPurchases::Purchase(productId).Forget(); };
   CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
 }
 

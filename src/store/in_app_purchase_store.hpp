@@ -86,6 +86,9 @@ class InAppPurchaseStore : public NavigationNode {
   bool TopupButtonShown() const;
   // What a card's buy button does: a store product's detail, an in-game product's purchase.
   void BuyCard(const Store::StoreCard& card);
+  // A store product's detail, whose confirm buys it through the in-app store; a product without a
+  // price from the in-app store shows the purchase failure instead.
+  static void ShowStoreProductDetail(const Store::StoreCard& card);
   // The highest quantity an in-game card offers: what the wallet affords (at most 99), within
   // what the limit leaves when it allows several.
   static std::int32_t MaxQuantity(const Store::StoreCard& card, std::int64_t walletAmount);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extensions.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -44,17 +45,17 @@ class ItemTileTest : public test::ItemsFixture {
     tile->textScroll.textUI = TextPart("Name", t);
     tile->statustext = Child("Equipped", t);
     auto* shopGo = Child("Shop", t);
-    shop = shopGo->AddComponent<ShopItemComponentUI>();
+    shop = shopGo->AddComponent<ShopComponentUI>();
     shop->overlayObject = Child("Overlay", shopGo->transform());
-    shop->overlayText = TextPart("OverlayText", shopGo->transform());
+    shop->requireItemText = TextPart("OverlayText", shopGo->transform());
     shop->priceObject = Child("Price", shopGo->transform());
     shop->priceText = TextPart("PriceText", shopGo->transform());
-    shop->currencyIcon = ImagePart("Currency", shopGo->transform());
-    shop->originalPriceObject = Child("Original", shopGo->transform());
+    shop->currencyImage = ImagePart("Currency", shopGo->transform());
     shop->originalPriceText = TextPart("OriginalText", shopGo->transform());
-    shop->hotTag = Child("Hot", shopGo->transform());
-    shop->newTag = Child("New", shopGo->transform());
-    shop->saleTag = Child("Sale", shopGo->transform());
+    shop->tagContainer = Child("Tags", shopGo->transform());
+    shop->tagHot = Child("Hot", shop->tagContainer->transform());
+    shop->tagNew = Child("New", shop->tagContainer->transform());
+    shop->tagSale = Child("Sale", shop->tagContainer->transform());
     tile->shopComponentUI = shop;
   }
 
@@ -73,7 +74,7 @@ class ItemTileTest : public test::ItemsFixture {
   std::string Amount() const { return tile->amountText->text(); }
 
   BaseUsableItemButton* tile = nullptr;
-  ShopItemComponentUI* shop = nullptr;
+  ShopComponentUI* shop = nullptr;
 };
 
 TEST_F(ItemTileTest, OneTileReboundToDifferentRecordsShowsOnlyTheLatest) {
@@ -139,10 +140,11 @@ TEST_F(ItemTileTest, OneTileReboundToDifferentRecordsShowsOnlyTheLatest) {
     if (!c.price.empty()) {
       EXPECT_EQ(shop->priceText->text(), c.price);
     }
-    EXPECT_FALSE(Shown(shop->originalPriceObject)) << "without a discount the price is the master price";
-    EXPECT_EQ(Shown(shop->hotTag), c.hot);
-    EXPECT_EQ(Shown(shop->newTag), c.isNew);
-    EXPECT_EQ(Shown(shop->saleTag), c.sale);
+    EXPECT_TRUE(shop->originalPriceText->text().empty()) << "without a discount the price is the master price";
+    // A tag shows when it and its container are on.
+    EXPECT_EQ(shop->tagHot->activeInHierarchy(), c.hot);
+    EXPECT_EQ(shop->tagNew->activeInHierarchy(), c.isNew);
+    EXPECT_EQ(shop->tagSale->activeInHierarchy(), c.sale);
     EXPECT_FALSE(Shown(shop->overlayObject));
     EXPECT_EQ(Shown(tile->lockImage), c.locked);
     EXPECT_EQ(Shown(tile->favoriteImage), c.favorite);
@@ -157,6 +159,53 @@ TEST_F(ItemTileTest, OneTileReboundToDifferentRecordsShowsOnlyTheLatest) {
         << "the loading picture goes once the icon is set";
     EXPECT_FALSE(tile->itemButton->interactable()) << "a record without OnSelect is not tappable";
   }
+}
+
+TEST_F(ItemTileTest, TheShopPartStrikesOnlyAHigherMoonMasterPriceAndAReusedPartFollowsItsNewTags) {
+  struct Case {
+    const char* name;
+    CurrencyType sell;
+    std::int64_t price;
+    CostData master;
+    bool struck;
+  };
+  const std::vector<Case> cases = {
+      {"moon below the master price", CurrencyType::currency02, 60, {80, CurrencyType::currency02}, true},
+      {"moon at the master price", CurrencyType::currency02, 80, {80, CurrencyType::currency02}, false},
+      {"mint below the master price", CurrencyType::currency01, 60, {80, CurrencyType::currency01}, false},
+      {"sold in another currency than the master price", CurrencyType::currency02, 60, {80, CurrencyType::currency01}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shop->SetPrice(c.sell, c.price);
+    EXPECT_EQ(shop->priceText->text(), LongExtension::ToCurrencyFormat(c.price));
+    shop->SetOriginalPrice(c.sell, c.price, c.master);
+    EXPECT_EQ(shop->originalPriceText->text(), c.struck ? LongExtension::ToCurrencyFormat(c.master.amount) : std::string());
+  }
+
+  // A part that showed a Sale tag hides it for a row without one; hidden with the price, its
+  // container comes back with the next tags.
+  shop->SetTag(ShopTagData{.hot = false, .new_ = false, .sale = true});
+  EXPECT_TRUE(shop->tagSale->activeInHierarchy());
+  shop->SetTag(ShopTagData{.hot = true, .new_ = false, .sale = false});
+  EXPECT_FALSE(shop->tagSale->activeInHierarchy());
+  EXPECT_TRUE(shop->tagHot->activeInHierarchy());
+  shop->HidePriceAndTag();
+  EXPECT_FALSE(shop->tagHot->activeInHierarchy());
+  EXPECT_FALSE(shop->priceObject->activeSelf());
+  shop->SetTag(ShopTagData{.hot = true, .new_ = false, .sale = false});
+  EXPECT_TRUE(shop->tagHot->activeInHierarchy());
+
+  // Without tile data the overlay asks the bag: no condition passes; one the player lacks is named.
+  shop->SetOverlayObject("", nullptr);
+  EXPECT_FALSE(shop->overlayObject->activeSelf());
+  shop->SetOverlayObject("con00001__", nullptr);
+  EXPECT_TRUE(shop->overlayObject->activeSelf());
+  EXPECT_EQ(shop->requireItemText->text(), LocalizationSystem::GetItemName("con00001__"));
+  shop->SetCustomOverlay("craft first");
+  EXPECT_EQ(shop->requireItemText->text(), "craft first");
+  shop->HideShopUI();
+  EXPECT_FALSE(shop->overlayObject->activeSelf());
 }
 
 TEST_F(ItemTileTest, TheWorldsIconsShowAndAMissingOneFallsBackToTheNoItemPicture) {
@@ -303,7 +352,7 @@ TEST_F(ItemTileTest, TheShopConditionNamesTheItemToOwnFirst) {
   gated->RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("fit00001__");
   tile->InitInfiniteScrollView(gated);
   EXPECT_TRUE(Shown(shop->overlayObject));
-  EXPECT_EQ(shop->overlayText->text(), LocalizationSystem::GetItemName("eis00001__"));
+  EXPECT_EQ(shop->requireItemText->text(), LocalizationSystem::GetItemName("eis00001__"));
   EXPECT_EQ(shop->priceText->text(), "500");
 }
 

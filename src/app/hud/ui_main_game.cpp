@@ -39,6 +39,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "social/chat/chat_panel.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "social/chat/chat_placement.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
@@ -384,6 +385,8 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
     hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, side->transform()));
   }
   hud->sideButton->tournamentButton = setting_page::MakeButton("Tournament", side->transform());
+  hud->iapRecommendButton = setting_page::MakeButton("IapRecommend", side->transform());
+  hud->iapRecommendButton->gameObject()->SetActive(false);
   // The arcade launcher's button sits in the side column, beside the tournament's.
   GameObject* arcade = setting_page::MakePage("ArcadeLauncher", side->transform());
   arcade->SetActive(true);
@@ -419,10 +422,14 @@ void UiMainGame::InitializeModule() {
   walletUpdate_ = PlayerHub::Wallet().OnWalletUpdate.Add([self] {
     if (self) self->characterInfo->UpdateWallet();
   });
+  if (auto* offer = iapRecommendButton.Get()) BindOnlyClick(offer, [] { Store::FirstStepStorePanel::OpenCurrentStep(); });
+  SetIapRecommendButton();
   uiMainGameSkillDropdown->Initialize();
   // The skill list follows the player's active skills: read now and after every accepted update.
   playerUpdate_ = PlayerData::OnFinishUpdatePlayerInfo.Add([self] {
     EffectManager::Instance().Refresh();
+    // A pack obtained moves the first-step offer on.
+    if (self) self->SetIapRecommendButton();
     // A rename shows at once: the name follows every accepted update.
     if (self && self->characterInfo && self->characterInfo->overrideNameInfo.empty()) {
       if (auto* name = self->characterInfo->usernameText.Get()) {
@@ -543,6 +550,11 @@ void UiMainGame::OnFinishLoadingSegment() {
   roomEditorUiButton->EnableRoomEditingButton(location);
   sideButton->SetSideNavigationButtons(location);
   uiMaingameMapZone->UpdateMapZoneUiMaingame(location);
+  SetIapRecommendButton();
+}
+
+void UiMainGame::SetIapRecommendButton() {
+  if (auto* offer = iapRecommendButton.Get()) SetShown(offer->gameObject(), Store::FirstStepStorePanel::ShouldShowRecommendButtonMainPage());
 }
 
 void UiMainGame::OnMatchJoined() {

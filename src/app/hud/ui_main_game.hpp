@@ -100,6 +100,9 @@ class UiMainGame final : public lv::engine::Behaviour {
   lv::engine::Ref<lv::engine::ui::Button> closeMenuOnMenuPanelButton;
   lv::engine::Ref<lv::engine::ui::Button> closeCharacterSelectionButton;
   lv::engine::Ref<WorkingButton> workingButton;
+  // The first-step offer: shown while the starter-pack chain has a current pack, whose detail a tap
+  // opens.
+  lv::engine::Ref<lv::engine::ui::Button> iapRecommendButton;
 
   std::unique_ptr<UiMaingameCharacterInfo> characterInfo;
   std::unique_ptr<RoomEditorUiButton> roomEditorUiButton;
@@ -153,6 +156,8 @@ class UiMainGame final : public lv::engine::Behaviour {
   void HideQuestFloat();
   void RestoreQuestFloat();
   void UpdateCharacterInfo();
+  // The first-step offer button shown or hidden by the chain's current pack.
+  void SetIapRecommendButton();
 
   // A full-screen game takes the chat into its slot: the megaphone input closes and its buttons
   // hide; back in the main game they show again.

@@ -21,7 +21,7 @@
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
 #include "store/confirm_shop.hpp"
-#include "store/shop/shop_panel.hpp"
+#include "store/shop/buy_item_shop_ui.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"

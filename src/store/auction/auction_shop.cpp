@@ -14,6 +14,13 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "base/format.hpp"
+#include "player/wallet.hpp"
+#include "store/shop/shop_status.hpp"
+#include "store/shop/show_item_shop.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -183,16 +190,67 @@ AuctionRawData AuctionItemPicker::GetAuctionRawData(const std::string& itemId) c
   return AuctionRawData{};
 }
 
+// ---- AuctionShopPanel
+
+void AuctionShopPanel::SetShopData() {
+  shopData_ = std::make_unique<AuctionShopData>(shopId_, PlayerData::Info());
+  shopData_->Load();
+}
+
+void AuctionShopPanel::OnSelectItem(const UsableItemButtonDataPtr& item) {
+  auto auction = std::dynamic_pointer_cast<AuctionItemButtonData>(item);
+  if (auction == nullptr) return;
+  std::string currencyId;
+  std::int64_t price = 0;
+  if (showItemShop_ != nullptr) {
+    if (auto* text = showItemShop_->priceText.Get()) {
+      const bool priced = auction->GetCurrencyIdAndPrice(currencyId, price);
+      const std::optional<CurrencyType> currency = lv::TryParseEnum<CurrencyType>(currencyId);
+      text->SetText(priced && currency ? std::to_string(price) + " " + LocalizationSystem::GetText(Wallet::CurrencyName(*currency))
+                                       : std::string());
+    }
+  }
+  if (shopStatus_ != nullptr) shopStatus_->SetAndStartTimeCounter(auction->auctionRawData.EndAt);
+  ShowAuctionCounts(this, lifetime_.Token(), auction).Forget();
+  BaseShopPanel::OnSelectItem(item);
+}
+
+bool AuctionShopPanel::StillSelected(const AuctionShopPanel* self, const lv::core::LifetimeToken& alive, const std::string& itemId) {
+  return alive && self->showItemShop_ != nullptr && self->showItemShop_->SelectedItemId() == itemId;
+}
+
+void AuctionShopPanel::OnDeSelectItem(const UsableItemButtonDataPtr& item) {
+  if (shopStatus_ != nullptr) shopStatus_->Hide();
+  BaseShopPanel::OnDeSelectItem(item);
+}
+
+lv::engine::Task<void> AuctionShopPanel::ShowAuctionCounts(AuctionShopPanel* self, lv::core::LifetimeToken alive,
+                                                           AuctionItemButtonDataPtr item) {
+  // Two reads, each writing its own line while the item is still the selected one.
+  const std::int32_t remaining = co_await AuctionItemButtonData::GetRemainingCount(item, true);
+  if (!StillSelected(self, alive, item->ItemId)) co_return;
+  if (auto* remain = self->showItemShop_->auctionRemainText.Get()) remain->SetText(RemainingText(remaining));
+  const std::int32_t bought = co_await AuctionItemButtonData::GetCurrentBuyCount(item->auctionRawData);
+  if (!StillSelected(self, alive, item->ItemId) || self->shopStatus_ == nullptr) co_return;
+  const std::int32_t limit = item->auctionRawData.LimitCount;
+  self->shopStatus_->SetStatusText(lv::Format("{0} {1}/{2}", LocalizationSystem::GetText("limited"), limit - bought, limit));
+}
+
 }  // namespace Auction
 
 // ---- BuyAuctionItem
 
-bool BuyAuctionItem::SetSelected(const UsableItemButtonDataPtr& item) {
-  selected_ = item;
+BuyAuctionItem::BuyAuctionItem(lv::engine::Ref<lv::engine::ui::Button> buyButton, lv::engine::Ref<lv::engine::ui::Text> buyText,
+                               lv::engine::Ref<Store::ShowCurrency> showCurrency, std::function<void()> onBuyComplete)
+    : BaseBuyItem(std::move(buyButton), std::move(showCurrency), std::move(onBuyComplete)), buyText_(std::move(buyText)) {}
+
+void BuyAuctionItem::SetSelectedAndTryShowBuyButton(const UsableItemButtonDataPtr& item) {
+  itemButtonData_ = item;
   auctionSelected_ = std::dynamic_pointer_cast<Auction::AuctionItemButtonData>(item);
-  if (auctionSelected_ == nullptr || !auctionSelected_->IsPassShopCondition()) return false;
+  HideButton();
+  if (auto* text = buyText_.Get()) text->SetText(LocalizationSystem::GetText("data_item_buy"));
+  if (auctionSelected_ == nullptr || !auctionSelected_->IsPassShopCondition()) return;
   ShowBuyButtonByCount(this, AliveToken(), auctionSelected_).Forget();
-  return false;
 }
 
 lv::engine::Task<void> BuyAuctionItem::ShowBuyButtonByCount(BuyAuctionItem* self, lv::core::LifetimeToken alive,
@@ -201,7 +259,28 @@ lv::engine::Task<void> BuyAuctionItem::ShowBuyButtonByCount(BuyAuctionItem* self
   // A later selection of another item owns the button; the same item's cell made again (a refresh of
   // the grid while the count was read) does not.
   if (!alive || self->auctionSelected_ == nullptr || self->auctionSelected_->ItemId != item->ItemId) co_return;
-  if (self->showBuyButton_) self->showBuyButton_(bought < item->auctionRawData.LimitCount);
+  if (bought < item->auctionRawData.LimitCount) {
+    self->ShowButton();
+  } else {
+    self->HideButton();
+  }
+}
+
+void BuyAuctionItem::OnClickBuyItem() {
+  if (auctionSelected_ == nullptr) return;
+  // The checks read the sales afresh; the button waits for them.
+  if (auto* buy = buyButton_.Get()) buy->SetInteractable(false);
+  RunBuy(this, AliveToken()).Forget();
+}
+
+lv::engine::Task<void> BuyAuctionItem::RunBuy(BuyAuctionItem* self, lv::core::LifetimeToken alive) {
+  std::function<void()> open = [self, alive] {
+    if (alive) self->ShowConfirmBuyItem();
+  };
+  co_await BuyItem(self, alive, std::move(open));
+  // The button is usable again however the checks ended.
+  if (!alive) co_return;
+  if (auto* buy = self->buyButton_.Get()) buy->SetInteractable(true);
 }
 
 PurchaseItemData::ItemCounts BuyAuctionItem::ShopItemData() const {
@@ -209,8 +288,8 @@ PurchaseItemData::ItemCounts BuyAuctionItem::ShopItemData() const {
   return {{auctionSelected_->ItemId, 1}};
 }
 
-PurchaseItemData BuyAuctionItem::MakeAuctionPurchase(std::function<void(const PurchaseCallbackParam&)> onBuyComplete) const {
-  PurchaseItemData data = MakePurchase(std::move(onBuyComplete));
+PurchaseItemData BuyAuctionItem::MakePurchase() {
+  PurchaseItemData data = BaseBuyItem::MakePurchase();
   if (auctionSelected_ != nullptr) {
     data.Auction = std::make_shared<const AuctionRawData>(auctionSelected_->auctionRawData);
     data.AuctionShownCost = auctionSelected_->CurrentShowCost;
@@ -220,7 +299,9 @@ PurchaseItemData BuyAuctionItem::MakeAuctionPurchase(std::function<void(const Pu
 
 lv::engine::Task<bool> BuyAuctionItem::IsSoldOut(AuctionRawData auction) {
   std::optional<std::vector<std::string>> records = co_await Auction::GetAuctionRecords(auction.AuctionId);
-  co_return records && static_cast<std::int64_t>(records->size()) >= auction.Amount;
+  // A missing record is no sales: the whole stock is left, and a stock of none is sold out.
+  const std::int64_t sold = records ? static_cast<std::int64_t>(records->size()) : 0;
+  co_return sold >= auction.Amount;
 }
 
 void BuyAuctionItem::ShowPopup(std::string message) {

@@ -5,6 +5,8 @@
 // "AuctionRecords", no owner), read afresh for every cell, selection and buy click, never cached.
 //   AuctionShopData    the shop's items that have an auction on sale now, by category and subtype.
 //   AuctionItemPicker  the grid's records, each an AuctionItemButtonData with its auction.
+//   AuctionShopPanel   the shop panel: the selected auction's price now, countdown to its end, stock
+//                      and the player's count against the limit; an auction's item is never tried on.
 //   BuyAuctionItem     the buy panel: the buy button by the player's own count against the limit,
 //                      the checks of a buy (no auction, closed, sold out) before the confirmation.
 // Main thread.
@@ -20,8 +22,9 @@
 #include "core/lifetime.hpp"
 #include "data/store_records.hpp"
 #include "engine/tasks.hpp"
+#include "store/shop/base_shop_panel.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
-#include "store/shop/shop_panel.hpp"
+#include "store/shop/buy_item_shop_ui.hpp"
 
 namespace Lumaville {
 namespace Auction {
@@ -84,31 +87,51 @@ class AuctionItemPicker : public BaseItemPicker {
   AuctionRawData GetAuctionRawData(const std::string& itemId) const;
 };
 
+
+class AuctionShopPanel : public BaseShopPanel {
+ public:
+  using BaseShopPanel::BaseShopPanel;
+  bool IsEquipAvatarPart() const override { return false; }
+  void SetShopData() override;
+  void OnSelectItem(const UsableItemButtonDataPtr& item) override;
+  void OnDeSelectItem(const UsableItemButtonDataPtr& item) override;
+
+ private:
+  static lv::engine::Task<void> ShowAuctionCounts(AuctionShopPanel* self, lv::core::LifetimeToken alive,
+                                                  AuctionItemButtonDataPtr item);
+  // Whether the panel lives and the item is still the one selected (alive is checked first).
+  static bool StillSelected(const AuctionShopPanel* self, const lv::core::LifetimeToken& alive, const std::string& itemId);
+  lv::core::Lifetime lifetime_;
+};
+
 }  // namespace Auction
 
-// The auction's buy panel: one unit of the selected item.
-class BuyAuctionItem : public BaseBuyItem, public lv::core::WithLifetime {
+// The auction's buy panel: one unit of the selected item. The buy button shows once the player's
+// count is read and is below the limit; a click checks the auction afresh (no auction, closed, sold
+// out: a popup, then the shop's refresh) before the confirmation opens.
+class BuyAuctionItem : public BaseBuyItem {
  public:
-  BuyAuctionItem(std::function<void()> onBuyComplete, std::function<void(bool)> showBuyButton)
-      : BaseBuyItem(ShopType::AuctionShop, std::move(onBuyComplete)), showBuyButton_(std::move(showBuyButton)) {}
+  BuyAuctionItem(lv::engine::Ref<lv::engine::ui::Button> buyButton, lv::engine::Ref<lv::engine::ui::Text> buyText,
+                 lv::engine::Ref<Store::ShowCurrency> showCurrency, std::function<void()> onBuyComplete);
 
-  // Hidden until the player's count is read: shown below the limit when the shop condition passes.
-  bool SetSelected(const UsableItemButtonDataPtr& item) override;
+  ::Lumaville::ShopType ShopType() const override { return ::Lumaville::ShopType::AuctionShop; }
+  void SetSelectedAndTryShowBuyButton(const UsableItemButtonDataPtr& item) override;
+  void OnClickBuyItem() override;
   PurchaseItemData::ItemCounts ShopItemData() const override;
-  // The confirmation's record with the auction and the price the cell showed.
-  PurchaseItemData MakeAuctionPurchase(std::function<void(const PurchaseCallbackParam&)> onBuyComplete) const;
+  // The record with the auction and the price the cell showed.
+  PurchaseItemData MakePurchase() override;
   // The checks of a buy; the confirmation opens (openConfirm) only when every one passes.
   static lv::engine::Task<void> BuyItem(BuyAuctionItem* self, lv::core::LifetimeToken alive, std::function<void()> openConfirm);
   static lv::engine::Task<bool> IsSoldOut(AuctionRawData auction);
   const Auction::AuctionItemButtonDataPtr& Selected() const { return auctionSelected_; }
-  lv::core::LifetimeToken Alive() const { return AliveToken(); }
 
  private:
   static lv::engine::Task<void> ShowBuyButtonByCount(BuyAuctionItem* self, lv::core::LifetimeToken alive,
                                                      Auction::AuctionItemButtonDataPtr item);
+  static lv::engine::Task<void> RunBuy(BuyAuctionItem* self, lv::core::LifetimeToken alive);
   void ShowPopup(std::string message);
 
-  std::function<void(bool)> showBuyButton_;
+  lv::engine::Ref<lv::engine::ui::Text> buyText_;
   Auction::AuctionItemButtonDataPtr auctionSelected_;
 };
 

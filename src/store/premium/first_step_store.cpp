@@ -1,9 +1,13 @@
 #include "store/premium/first_step_store.hpp"
 
+#include <algorithm>
+
 #include "data/game_database.hpp"
 #include "data/store_purchase_data_container.hpp"
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
+#include "engine/debug.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "store/premium/shop_stores.hpp"
 
 namespace Lumaville::Store {
@@ -12,12 +16,18 @@ bool FirstStepStorePanel::CheckProgress(std::string& bannerId, std::string& prod
   bannerId.clear();
   productId.clear();
   FirstStepStorePanel& self = Instance();
+  const std::vector<const StoreProductRawData*>* products = nullptr;
+  const bool listed = GameDatabase::Instance().StorePurchaseContainer().GetIapProductsByShopId(ShopId, products) && !products->empty();
+  // The chain holds rows of the store's data: data loaded again since it was built builds it again
+  // (its rows are compared, never read, until they are found among the rows loaded now).
+  if (self.isInitialized_ && (!listed || std::any_of(self.validProducts_.begin(), self.validProducts_.end(), [products](const StoreProductRawData* kept) {
+        return std::find(products->begin(), products->end(), kept) == products->end();
+      }))) {
+    self.isInitialized_ = false;
+  }
   if (!self.isInitialized_) {
     self.validProducts_.clear();
-    const std::vector<const StoreProductRawData*>* products = nullptr;
-    if (!GameDatabase::Instance().StorePurchaseContainer().GetIapProductsByShopId(ShopId, products) || products->empty()) {
-      return false;
-    }
+    if (!listed) return false;
     const bool female = PlayerData::Info() == Gender::female;
     for (std::string_view packId : female ? productStepFemale : productStepMale) {
       for (const StoreProductRawData* product : *products) {
@@ -50,6 +60,23 @@ bool FirstStepStorePanel::CheckStepAvailable(std::string_view productId) {
   std::string bannerId;
   std::string current;
   return CheckProgress(bannerId, current) && current == productId;
+}
+
+bool FirstStepStorePanel::OpenCurrentStep() {
+  std::string bannerId;
+  std::string productId;
+  if (!CheckProgress(bannerId, productId)) {
+    lv::engine::Debug::LogWarning("The first-step chain has no pack left to offer");
+    return false;
+  }
+  const StoreProductRawData* product = GameDatabase::Instance().StorePurchaseContainer().FindStoreProduct(productId);
+  const std::optional<StoreCard> card = product != nullptr ? StoreCard::FromStoreProduct(*product) : std::nullopt;
+  if (!card) {
+    lv::engine::Debug::LogWarning("The first-step pack " + productId + " has no card to show");
+    return false;
+  }
+  InAppPurchaseStore::ShowStoreProductDetail(*card);
+  return true;
 }
 
 void FirstStepStorePanel::Reset() {

@@ -5,7 +5,7 @@
 // the player, is left out. The current pack is the first of the chain the player has not obtained
 // (its limit key's counter absent or 0). The HUD's offer button shows while one exists; notice
 // banners ask whether a pack is the current one. The chain is built once and built again after a
-// restart (Reset). Main thread.
+// restart (Reset). The HUD's offer button opens the current pack's detail. Main thread.
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,6 +29,9 @@ class FirstStepStorePanel : public Singleton<FirstStepStorePanel> {
   static bool CheckProgress(std::string& bannerId, std::string& productId);
   static bool ShouldShowRecommendButtonMainPage();
   static bool CheckStepAvailable(std::string_view productId);
+  // The HUD's offer button: the current pack's detail, bought through the in-app store; false
+  // (logged) without a current pack or a card for it.
+  static bool OpenCurrentStep();
   // The chain is built again at the next check.
   static void Reset();
 

@@ -147,31 +147,19 @@ void BaseUsableItemButton::InitButton() {
 void BaseUsableItemButton::SetItemDetail() {
   UsableItemButtonData* data = itemButtonData.get();
   if (data == nullptr) return;
-  if (ShopItemComponentUI* shop = shopComponentUI.Get()) {
-    std::string overlay;
-    if (!data->IsPassShopCondition()) {
-      const auto& condition = data->ConditionRawItemData();
-      overlay = LocalizationSystem::GetItemName(condition ? condition->itemId : data->ShopConditionItemId);
-    }
-    shop->SetOverlay(overlay);
+  if (ShopComponentUI* shop = shopComponentUI.Get()) {
+    shop->CheckAndSetOverlay(*data);
     if (!data->IsShopItem) {
-      shop->HideAll();
+      shop->HideShopUI();
     } else if (data->shopItemData) {
       CurrencyType currency = CurrencyType::currency00;
       std::int64_t price = 0;
       GetCurrencyIdAndPrice(currency, price);
-      shop->ShowPrice(currency, price);
-      const bool showOriginal = itemRawData && itemRawData->masterItem.buy.currency == currency &&
-                                currency == CurrencyType::currency02 && price < itemRawData->masterItem.buy.amount;
-      shop->SetOriginalPrice(showOriginal, itemRawData ? itemRawData->masterItem.buy.amount : 0);
-      if (data->ShopTagData) {
-        shop->SetTags(*data->ShopTagData);
-      } else {
-        shop->HideTags();
-      }
+      shop->SetPrice(currency, price);
+      if (itemRawData) shop->SetOriginalPrice(currency, price, itemRawData->masterItem.buy);
+      if (data->ShopTagData) shop->SetTag(*data->ShopTagData);
     } else {
-      shop->HidePrice();
-      shop->HideTags();
+      shop->HidePriceAndTag();
     }
   }
   SetItemAmount();

@@ -26,7 +26,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_behaviour.hpp"
-#include "ui/items/shop_item_component_ui.hpp"
+#include "ui/items/shop_component_ui.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 #include "ui/panels/text_scroll.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -103,7 +103,7 @@ class BaseUsableItemButton : public lv::engine::Cloneable<BaseUsableItemButton, 
   lv::engine::Ref<lv::engine::Transform> iconContainer;
   TextScroll textScroll;
   lv::engine::Ref<lv::engine::GameObject> statustext;
-  lv::engine::Ref<ShopItemComponentUI> shopComponentUI;  // optional
+  lv::engine::Ref<ShopComponentUI> shopComponentUI;  // optional
 
   BaseUsableItemButton() = default;
   BaseUsableItemButton(const BaseUsableItemButton& other);

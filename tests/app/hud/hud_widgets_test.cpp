@@ -16,6 +16,9 @@
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/working_button.hpp"
+#include "player/player_records.hpp"
+#include "data/records/avatar_data.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "engine/tags.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "room/function/room_editor_info.hpp"
@@ -121,6 +124,33 @@ TEST_F(HudWidgetsTest, SideButtonsFollowTheSegmentTheLevelAndTheDate) {
   Arrive(Town());
   EXPECT_EQ(ShownSideButtons(), std::vector<Node>{Node::StickerBook});
   EXPECT_FALSE(hud->sideButton->tournamentButton->gameObject()->activeSelf());
+}
+
+TEST_F(HudWidgetsTest, TheFirstStepOfferShowsWhileTheStarterChainHasAPackLeft) {
+  if (!PlayerData::PlayerInfo.RewardCount) PlayerData::PlayerInfo.RewardCount = std::make_shared<PlayerRewardCount>();
+  PlayerData::PlayerInfo.RewardCount->PackageLimits = nullptr;
+  // The chain of a male player (a player of neither gender is sold no pack of it).
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const Gender own = PlayerData::PlayerInfo.AvatarData->info.gender;
+  PlayerData::PlayerInfo.AvatarData->info.gender = Gender::male;
+  Store::FirstStepStorePanel::Reset();
+  Arrive(Town());
+  ASSERT_TRUE(Store::FirstStepStorePanel::ShouldShowRecommendButtonMainPage()) << "a new player has the chain's first pack";
+  EXPECT_TRUE(hud->iapRecommendButton->gameObject()->activeSelf());
+
+  // Every pack of the chain obtained: the next accepted player update takes the offer away.
+  auto limits = std::make_shared<TextMap<std::int32_t>>();
+  for (const StoreProductRawData* product : Store::FirstStepStorePanel::Instance().ValidProducts()) {
+    limits->Set(product->package.limitKey, 1);
+  }
+  PlayerData::PlayerInfo.RewardCount->PackageLimits = limits;
+  PlayerData::OnFinishUpdatePlayerInfo.Invoke();
+  EXPECT_FALSE(hud->iapRecommendButton->gameObject()->activeSelf());
+  Arrive(Town());
+  EXPECT_FALSE(hud->iapRecommendButton->gameObject()->activeSelf()) << "nor does a segment load bring it back";
+  PlayerData::PlayerInfo.RewardCount->PackageLimits = nullptr;
+  PlayerData::PlayerInfo.AvatarData->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
 }
 
 TEST_F(HudWidgetsTest, TheEventButtonShowsWhileTheEventMenuHasAnEventToList) {

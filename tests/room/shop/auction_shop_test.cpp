@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,10 @@ class AuctionShopTest : public test::MachineWorldFixture {
   UsableItemButtonDataPtr Select(ShopPanel* shop, const std::string& itemId) {
     const CategoryData category = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId)->CategoryData();
     if (MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), category.category)) shop->ShowSubtypeMenuByMenuButton(tab);
-    shop->ShowItemBySubtype(category, false);
-    for (const UsableItemButtonDataPtr& cell : shop->ShownItems()) {
+    shop->showItemShop.ShowItemBySubtype(category, false);
+    for (const UsableItemButtonDataPtr& cell : shop->showItemShop.ShownItems()) {
       if (cell != nullptr && cell->ItemId == itemId) {
-        shop->OnSelectItem(cell);
+        shop->showItemShop.OnSelectItem(cell);
         Ticks(10);
         return cell;
       }
@@ -135,16 +136,16 @@ TEST_F(AuctionShopTest, TheSelectedAuctionShowsItsPriceStockAndLimitAndIsBoughtA
   auto* auctionCell = dynamic_cast<Auction::AuctionItemButtonData*>(cell.get());
   ASSERT_NE(auctionCell, nullptr);
   EXPECT_EQ(auctionCell->CurrentShowCost, price);
-  EXPECT_EQ(shop->priceText->text().rfind(std::to_string(price) + " ", 0), 0u) << shop->priceText->text();
-  ASSERT_TRUE(TickUntilReal([shop] { return !shop->auctionRemainText->text().empty(); }));
-  EXPECT_EQ(shop->auctionRemainText->text(), Auction::RemainingText(1));
+  EXPECT_EQ(shop->showItemShop.priceText->text().rfind(std::to_string(price) + " ", 0), 0u) << shop->showItemShop.priceText->text();
+  ASSERT_TRUE(TickUntilReal([shop] { return !shop->showItemShop.auctionRemainText->text().empty(); }));
+  EXPECT_EQ(shop->showItemShop.auctionRemainText->text(), Auction::RemainingText(1));
   EXPECT_EQ(Auction::RemainingText(1).find(LocalizationSystem::GetText("pieces")), std::string::npos);
   ASSERT_TRUE(TickUntilReal([shop] { return !shop->shopStatus.statusText->text().empty(); }));
   EXPECT_EQ(shop->shopStatus.statusText->text(), LocalizationSystem::GetText("limited") + " 1/1");
   EXPECT_TRUE(shop->shopStatus.Running()) << "the countdown to the auction's end";
-  ASSERT_TRUE(TickUntilReal([shop] { return shop->buyButton->gameObject()->activeSelf(); }));
+  ASSERT_TRUE(TickUntilReal([shop] { return shop->buyItemShopUI.buyButton->gameObject()->activeSelf(); }));
 
-  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  shop->BuyItem()->OnClickBuyItem();
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
   ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
   ASSERT_NE(confirm, nullptr);
@@ -158,11 +159,34 @@ TEST_F(AuctionShopTest, TheSelectedAuctionShowsItsPriceStockAndLimitAndIsBoughtA
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"), 1000 - price);
 
   // At the limit the selection offers no buy button and the line shows none left.
-  shop->OnSelectItem(cell);
+  shop->showItemShop.OnSelectItem(cell);
   Ticks(20);
   ASSERT_TRUE(TickUntilReal([shop] { return shop->shopStatus.statusText->text() == LocalizationSystem::GetText("limited") + " 0/1"; }));
-  EXPECT_FALSE(shop->buyButton->gameObject()->activeSelf());
-  EXPECT_EQ(shop->auctionRemainText->text(), Auction::RemainingText(0));
+  EXPECT_FALSE(shop->buyItemShopUI.buyButton->gameObject()->activeSelf());
+  EXPECT_EQ(shop->showItemShop.auctionRemainText->text(), Auction::RemainingText(0));
+}
+
+TEST_F(AuctionShopTest, AnAuctionIsSoldOutWhenItsSalesReachItsStockAMissingRecordBeingNoSales) {
+  struct Case {
+    const char* name;
+    std::optional<json::object> sales;  // the shared record; none: never written
+    std::int64_t stock;
+    bool soldOut;
+  };
+  const std::vector<Case> cases = {
+      {"no record, a stock of none", std::nullopt, 0, true},
+      {"no record, a stock left", std::nullopt, 1, false},
+      {"an empty list, a stock of none", json::object{{"auc00005", json::array()}}, 0, true},
+      {"another auction's sales only", json::object{{"auc00001", json::array{"someone"}}}, 1, false},
+      {"the stock sold", json::object{{"auc00005", json::array{"someone", "else"}}}, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sales) WriteSales(*c.sales);
+    AuctionRawData auction = Auction("auc00005");
+    auction.Amount = c.stock;
+    EXPECT_EQ(Await(BuyAuctionItem::IsSoldOut(auction)), c.soldOut);
+  }
 }
 
 TEST_F(AuctionShopTest, ASoldOutClosedOrMissingAuctionEndsWithItsMessageBeforeTheConfirmation) {
@@ -189,7 +213,7 @@ TEST_F(AuctionShopTest, ASoldOutClosedOrMissingAuctionEndsWithItsMessageBeforeTh
     ASSERT_NE(cell, nullptr);
     auto* auctionCell = dynamic_cast<Auction::AuctionItemButtonData*>(cell.get());
     if (c.change) c.change(auctionCell->auctionRawData);
-    ASSERT_TRUE(shop->ShowConfirmBuyItem());
+    shop->BuyItem()->OnClickBuyItem();
     ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
     EXPECT_NE(Top(), Node::ConfirmShop);
     const std::string name = ItemUtils::GetItemNameTextWithColorTier(c.itemId, cell->RawItemData->masterItem.tier);
@@ -198,7 +222,7 @@ TEST_F(AuctionShopTest, ASoldOutClosedOrMissingAuctionEndsWithItsMessageBeforeTh
     EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, expected);
     EXPECT_TRUE(NavigatorState::DismissPopup());
     Ticks(5);
-    EXPECT_TRUE(shop->buyButton->interactable()) << "the button is usable again";
+    EXPECT_TRUE(shop->buyItemShopUI.buyButton->interactable()) << "the button is usable again";
     shop->OnClose();
     ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
   }

@@ -22,6 +22,7 @@
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
+#include "store/shop/base_shop_panel.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
@@ -146,24 +147,24 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_EQ(shop->Kind(), ShopType::Default);
   EXPECT_EQ(shop->headerText->text(), LocalizationSystem::GetText("main_shop"));
   EXPECT_FALSE(shop->MenuButtons().empty());
-  ASSERT_FALSE(shop->ShownItems().empty());
-  EXPECT_EQ(shop->SelectedItemId(), shop->ShownItems().front()->ItemId) << "the first item is selected at once";
+  ASSERT_FALSE(shop->showItemShop.ShownItems().empty());
+  EXPECT_EQ(shop->showItemShop.SelectedItemId(), shop->showItemShop.ShownItems().front()->ItemId) << "the first item is selected at once";
 
   // The drink's tab: its price and the buy button.
   const CategoryData drinks = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__")->CategoryData();
   MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), drinks.category);
   ASSERT_NE(tab, nullptr);
   shop->ShowSubtypeMenuByMenuButton(tab);
-  shop->ShowItemBySubtype(drinks, false);
+  shop->showItemShop.ShowItemBySubtype(drinks, false);
   UsableItemButtonDataPtr drink;
-  for (const auto& item : shop->ShownItems()) {
+  for (const auto& item : shop->showItemShop.ShownItems()) {
     if (item->ItemId == "con00001__") drink = item;
   }
   ASSERT_NE(drink, nullptr);
-  shop->OnSelectItem(drink);
-  EXPECT_EQ(shop->SelectedItemId(), "con00001__");
-  EXPECT_NE(shop->priceText->text().find("50"), std::string::npos) << shop->priceText->text();
-  EXPECT_TRUE(shop->buyButton->gameObject()->activeSelf());
+  shop->showItemShop.OnSelectItem(drink);
+  EXPECT_EQ(shop->showItemShop.SelectedItemId(), "con00001__");
+  EXPECT_NE(shop->showItemShop.priceText->text().find("50"), std::string::npos) << shop->showItemShop.priceText->text();
+  EXPECT_TRUE(shop->buyItemShopUI.buyButton->gameObject()->activeSelf());
 
   auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem());
   ASSERT_NE(general, nullptr);
@@ -171,7 +172,7 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_EQ(general->Amount(), BuyDefaultItem::MaxSellValue) << "never more than 99";
   general->SetAmount(3);
   const std::int64_t held = HeldOnServer("con00001__");
-  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  ASSERT_TRUE(shop->BuyItem()->ShowConfirmBuyItem());
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
   ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
   ASSERT_NE(confirm, nullptr);
@@ -181,9 +182,9 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
   ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 3; }));
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 850);
-  EXPECT_NE(shop->showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
-      << shop->showOwnCount->ownCountText->text();
-  EXPECT_TRUE(shop->showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
+  EXPECT_NE(shop->showItemShop.showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
+      << shop->showItemShop.showOwnCount->ownCountText->text();
+  EXPECT_TRUE(shop->buyItemShopUI.showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
 }
 
 TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
@@ -191,9 +192,9 @@ TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
   ShopPanel* shop = OpenShop("shop_cos_00");
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->Kind(), ShopType::CostumeShop);
-  EXPECT_TRUE(shop->SelectedItemId().empty()) << "an avatar subtype selects nothing by itself";
+  EXPECT_TRUE(shop->showItemShop.SelectedItemId().empty()) << "an avatar subtype selects nothing by itself";
   auto find = [shop](const std::string& id) {
-    for (const auto& item : shop->ShownItems()) {
+    for (const auto& item : shop->showItemShop.ShownItems()) {
       if (item->ItemId == id) return item;
     }
     return UsableItemButtonDataPtr();
@@ -204,22 +205,22 @@ TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
     for (const auto& [type, subtypes] : types) {
       for (ItemSubtype subtype : subtypes) {
         if (tried.size() >= 2) break;
-        shop->ShowItemBySubtype(CategoryData(category, type, subtype), false);
-        if (shop->ShownItems().empty()) continue;
-        UsableItemButtonDataPtr item = shop->ShownItems().front();
-        shop->OnSelectItem(item);
+        shop->showItemShop.ShowItemBySubtype(CategoryData(category, type, subtype), false);
+        if (shop->showItemShop.ShownItems().empty()) continue;
+        UsableItemButtonDataPtr item = shop->showItemShop.ShownItems().front();
+        shop->showItemShop.OnSelectItem(item);
         tried.push_back(item->ItemId);
       }
     }
   }
   ASSERT_EQ(tried.size(), 2u);
-  EXPECT_EQ(shop->TriedItems().size(), 2u);
-  EXPECT_TRUE(shop->buyButton->gameObject()->activeSelf());
+  EXPECT_EQ(shop->showItemShop.TriedItems().size(), 2u);
+  EXPECT_TRUE(shop->buyItemShopUI.buyButton->gameObject()->activeSelf());
   // The second try tapped again comes off.
-  shop->OnSelectItem(find(tried[1]));
-  EXPECT_EQ(shop->TriedItems().size(), 1u);
-  shop->OnSelectItem(find(tried[1]));
-  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  shop->showItemShop.OnSelectItem(find(tried[1]));
+  EXPECT_EQ(shop->showItemShop.TriedItems().size(), 1u);
+  shop->showItemShop.OnSelectItem(find(tried[1]));
+  ASSERT_TRUE(shop->BuyItem()->ShowConfirmBuyItem());
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
   ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
   ASSERT_NE(confirm, nullptr);
@@ -229,7 +230,7 @@ TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
   ASSERT_TRUE(TickUntilReal([&tried] { return PlayerData::Inventory.GetItemAmount(tried[0]) == 1; }));
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount(tried[1]), 1);
-  EXPECT_TRUE(shop->TriedItems().empty()) << "the tries are forgotten after the purchase";
+  EXPECT_TRUE(shop->showItemShop.TriedItems().empty()) << "the tries are forgotten after the purchase";
 }
 
 TEST_F(ItemShopTest, TheHairGachaOpensTheConfirmationInTheWornColourAndNothingWithoutOne) {
@@ -252,15 +253,15 @@ TEST_F(ItemShopTest, TheHairGachaOpensTheConfirmationInTheWornColourAndNothingWi
     ASSERT_EQ(shop->Kind(), ShopType::GachaAppearanceShop);
     ASSERT_NE(dynamic_cast<BuyHairGacha*>(shop->BuyItem()), nullptr);
     const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10049__")->CategoryData();
-    shop->ShowItemBySubtype(hair, false);
+    shop->showItemShop.ShowItemBySubtype(hair, false);
     UsableItemButtonDataPtr draw;
-    for (const auto& item : shop->ShownItems()) {
+    for (const auto& item : shop->showItemShop.ShownItems()) {
       if (item != nullptr && item->ItemId == "ahr10049__") draw = item;
     }
     ASSERT_NE(draw, nullptr);
-    shop->OnSelectItem(draw);
-    EXPECT_FALSE(shop->buyButton->gameObject()->activeSelf()) << "the hair gacha has no buy button";
-    EXPECT_TRUE(shop->TriedItems().empty()) << "a gacha item is drawn, not tried on";
+    shop->showItemShop.OnSelectItem(draw);
+    EXPECT_FALSE(shop->buyItemShopUI.buyButton->gameObject()->activeSelf()) << "the hair gacha has no buy button";
+    EXPECT_TRUE(shop->showItemShop.TriedItems().empty()) << "a gacha item is drawn, not tried on";
     if (!c.opens) {
       Ticks(10);
       EXPECT_EQ(Top(), Node::Shop) << "no colour, no confirmation";
@@ -297,7 +298,7 @@ TEST_F(ItemShopTest, AnAppearanceShopTriesAPartOnInAPaletteColourAndBuysItInThat
   const auto keptAvatar = PlayerData::AvatarData;
   const auto keptInfo = PlayerData::PlayerInfo.AvatarData;
   const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10001__")->CategoryData();
-  const std::vector<std::string> palette = ShopPanel::PaletteOf("ahr10001__", ItemSubtype::hair);
+  const std::vector<std::string> palette = ShowItemShop::PaletteOf("ahr10001__", ItemSubtype::hair);
   ASSERT_GE(palette.size(), 3u);
   ASSERT_NE(std::find(palette.begin(), palette.end(), "5585e5"), palette.end());
   struct Case {
@@ -317,9 +318,9 @@ TEST_F(ItemShopTest, AnAppearanceShopTriesAPartOnInAPaletteColourAndBuysItInThat
     PlayerData::PlayerInfo.AvatarData = avatar;
     ShopPanel* shop = OpenShop("shop_app_00001");
     if (shop == nullptr) return std::pair<ShopPanel*, UsableItemButtonDataPtr>{nullptr, nullptr};
-    shop->ShowItemBySubtype(hair, false);
+    shop->showItemShop.ShowItemBySubtype(hair, false);
     UsableItemButtonDataPtr cell;
-    for (const auto& item : shop->ShownItems()) {
+    for (const auto& item : shop->showItemShop.ShownItems()) {
       if (item != nullptr && item->ItemId == "ahr10001__") cell = item;
     }
     return std::pair<ShopPanel*, UsableItemButtonDataPtr>{shop, cell};
@@ -329,11 +330,11 @@ TEST_F(ItemShopTest, AnAppearanceShopTriesAPartOnInAPaletteColourAndBuysItInThat
     auto [shop, cell] = open(c.worn);
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(cell, nullptr);
-    shop->OnSelectItem(cell);
-    ASSERT_EQ(shop->TriedItems().count(ItemSubtype::hair), 1u);
-    EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), c.tried);
-    shop->OnSelectItem(cell);
-    EXPECT_TRUE(shop->TriedItems().empty()) << "the same part in its colour tapped again comes off";
+    shop->showItemShop.OnSelectItem(cell);
+    ASSERT_EQ(shop->showItemShop.TriedItems().count(ItemSubtype::hair), 1u);
+    EXPECT_EQ(shop->showItemShop.TriedItems().at(ItemSubtype::hair), c.tried);
+    shop->showItemShop.OnSelectItem(cell);
+    EXPECT_TRUE(shop->showItemShop.TriedItems().empty()) << "the same part in its colour tapped again comes off";
     shop->OnClose();
     ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
   }
@@ -344,13 +345,13 @@ TEST_F(ItemShopTest, AnAppearanceShopTriesAPartOnInAPaletteColourAndBuysItInThat
   auto [shop, cell] = open("ahr10001__");
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(cell, nullptr);
-  EXPECT_FALSE(shop->SetTriedColor(ItemSubtype::hair, "e2991a")) << "nothing tried on yet";
-  shop->OnSelectItem(cell);
-  EXPECT_FALSE(shop->SetTriedColor(ItemSubtype::hair, "ab12cd"));
-  EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), "ahr10001_" + palette.front() + "_");
-  ASSERT_TRUE(shop->SetTriedColor(ItemSubtype::hair, "5585e5"));
-  EXPECT_EQ(shop->TriedItems().at(ItemSubtype::hair), "ahr10001_5585e5_");
-  ASSERT_TRUE(shop->ShowConfirmBuyItem());
+  EXPECT_FALSE(shop->showItemShop.SetTriedColor(ItemSubtype::hair, "e2991a")) << "nothing tried on yet";
+  shop->showItemShop.OnSelectItem(cell);
+  EXPECT_FALSE(shop->showItemShop.SetTriedColor(ItemSubtype::hair, "ab12cd"));
+  EXPECT_EQ(shop->showItemShop.TriedItems().at(ItemSubtype::hair), "ahr10001_" + palette.front() + "_");
+  ASSERT_TRUE(shop->showItemShop.SetTriedColor(ItemSubtype::hair, "5585e5"));
+  EXPECT_EQ(shop->showItemShop.TriedItems().at(ItemSubtype::hair), "ahr10001_5585e5_");
+  ASSERT_TRUE(shop->BuyItem()->ShowConfirmBuyItem());
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
   ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
   ASSERT_NE(confirm, nullptr);
@@ -389,13 +390,13 @@ TEST_F(ItemShopTest, AHairGachaDrawLeavesTheClientsWalletAsTheWorldsWhateverItWi
     PlayerData::PlayerInfo.AvatarData = avatar;
     ShopPanel* shop = OpenShop("shop_app_gacha_01");
     ASSERT_NE(shop, nullptr);
-    shop->ShowItemBySubtype(hair, false);
+    shop->showItemShop.ShowItemBySubtype(hair, false);
     UsableItemButtonDataPtr draw;
-    for (const auto& item : shop->ShownItems()) {
+    for (const auto& item : shop->showItemShop.ShownItems()) {
       if (item != nullptr && item->ItemId == "ahr10049__") draw = item;
     }
     ASSERT_NE(draw, nullptr);
-    shop->OnSelectItem(draw);
+    shop->showItemShop.OnSelectItem(draw);
     ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
     ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
     ASSERT_NE(confirm, nullptr);

@@ -317,5 +317,35 @@ TEST_F(PremiumStoreTest, TheFirstStepChainFollowsTheGenderAndThePacksObtained) {
   Store::FirstStepStorePanel::Reset();
 }
 
+TEST_F(PremiumStoreTest, TheFirstStepOfferOpensNoSheetForAnUnpricedPackNorOnceTheChainIsDone) {
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
+  const Gender own = avatar->info.gender;
+  avatar->info.gender = Gender::male;
+  SetLimits(nullptr);
+  Store::FirstStepStorePanel::Reset();
+  std::string banner;
+  std::string product;
+  ASSERT_TRUE(Store::FirstStepStorePanel::CheckProgress(banner, product));
+  // The in-app store does not price the pack: the offer shows the failure, never a sheet that
+  // could not be bought. (The sheet of a priced pack is tried in the client.)
+  ASSERT_TRUE(IapPurchases::Instance().PriceText(product).empty());
+  EXPECT_TRUE(Store::FirstStepStorePanel::OpenCurrentStep());
+  Ticks(5);
+  EXPECT_EQ(Sheet(), nullptr);
+  Settle();
+
+  // Every pack obtained: the offer opens nothing.
+  auto limits = std::make_shared<TextMap<std::int32_t>>();
+  for (const StoreProductRawData* step : Store::FirstStepStorePanel::Instance().ValidProducts()) limits->Set(step->package.limitKey, 1);
+  SetLimits(limits);
+  EXPECT_FALSE(Store::FirstStepStorePanel::OpenCurrentStep());
+  Ticks(5);
+  EXPECT_EQ(Sheet(), nullptr);
+  SetLimits(nullptr);
+  avatar->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -234,7 +234,9 @@ TEST_F(LoginBoardGridTest, ColumnsAndRowsByCellCount) {
     const int columns = std::max(c.columns, 1);
     const lv::engine::Vector2 size{columns * BoardGrid::kCell.x + (columns - 1) * BoardGrid::kGap,
                                    c.rows * BoardGrid::kCell.y + (c.rows - 1) * BoardGrid::kGap};
-    if (c.cells > 0) EXPECT_EQ(cellsRect->sizeDelta(), size) << c.cells;
+    if (c.cells > 0) {
+      EXPECT_EQ(cellsRect->sizeDelta(), size) << c.cells;
+    }
     const auto* board = dynamic_cast<const lv::engine::RectTransform*>(panel->transform());
     EXPECT_EQ(board->sizeDelta().y, cellsRect->sizeDelta().y + BoardGrid::kHeader) << c.cells;
     // Each cell's upper left corner from the grid's upper left corner (y grows upwards).

@@ -174,12 +174,14 @@ TEST_F(EventCollectionPagesTest, TheSampleBoardAndCollectionsShowTheDetectiveAnd
   ASSERT_TRUE(cases->IsInitSectionEvent()) << "the detective cases are listed";
   EXPECT_EQ(cases->Category, AchievementCategory::EventDetective2505);
   EXPECT_EQ(Looks(*cases), (std::vector<eRewardClaimState>{kCan, kNot, kNot}));
-  const std::int64_t mint = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01);
+  const auto worldMint = [this] { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"); };
+  const std::int64_t mint = worldMint();
   cases->caseFileButtons[0]->button->Click();
   ASSERT_TRUE(WaitForClaim());
   Ticks(2);
   EXPECT_EQ(Looks(*cases), (std::vector<eRewardClaimState>{kDone, kNot, kNot}));
-  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01), mint + 100) << "the world paid";
+  EXPECT_EQ(worldMint(), mint + 100) << "the world paid";
+  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01), worldMint()) << "the client follows";
   const json::object info = Server::PlayerRecords(server).Read(session.UserId);
   EXPECT_TRUE(info.at("quest").as_object().at("achievementFinishes").as_object().contains("ach_evt_case_001"));
 

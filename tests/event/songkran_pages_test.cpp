@@ -28,7 +28,6 @@
 #include "player/player_data.hpp"
 #include "server/player_records.hpp"
 #include "store/show_currency.hpp"
-#include "support/ui_fixture.hpp"
 #include "tests/event/event_world_fixture.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/items/reward_item_views.hpp"
@@ -215,51 +214,22 @@ TEST_F(SongkranPagesTest, TheMonthlyBoardLaysItsThirtyCellsOutWithinTheSheet) {
 }
 
 // Boards of a week, a month and a play-time row take at most ten columns and as many rows as
-// they need: the cells' grid holds them under the header, and the board is the grid's size with it.
-class LoginBoardGridTest : public lv::test::UiFixture {};
-
-TEST_F(LoginBoardGridTest, ColumnsAndRowsByCellCount) {
-  using Event::BoardGrid;
+// they need.
+TEST(LoginBoardGridTest, ColumnsAndRowsByCellCount) {
   struct Case {
     int cells, columns, rows;
   };
   for (const Case& c : {Case{1, 1, 1}, Case{5, 5, 1}, Case{7, 7, 1}, Case{10, 10, 1}, Case{11, 10, 2}, Case{30, 10, 3}, Case{0, 1, 1}}) {
-    lv::engine::GameObject* panel = lv::engine::GameObject::Create("Board", root);
-    panel->AddComponent<lv::engine::RectTransform>();
-    lv::engine::GameObject* holder = lv::engine::GameObject::Create("Cells", panel->transform());
-    auto* cellsRect = holder->AddComponent<lv::engine::RectTransform>();
-    std::vector<lv::engine::Ref<RewardLoginItem>> cells;
-    for (int i = 0; i < c.cells; ++i) cells.emplace_back(RewardLoginItem::Make("Day" + std::to_string(i + 1), holder->transform()));
-    Event::LayOutBoard(panel, holder, cells);
-    const int columns = std::max(c.columns, 1);
-    const lv::engine::Vector2 size{columns * BoardGrid::kCell.x + (columns - 1) * BoardGrid::kGap,
-                                   c.rows * BoardGrid::kCell.y + (c.rows - 1) * BoardGrid::kGap};
-    if (c.cells > 0) {
-      EXPECT_EQ(cellsRect->sizeDelta(), size) << c.cells;
-    }
-    const auto* board = dynamic_cast<const lv::engine::RectTransform*>(panel->transform());
-    EXPECT_EQ(board->sizeDelta().y, cellsRect->sizeDelta().y + BoardGrid::kHeader) << c.cells;
-    // Each cell's upper left corner from the grid's upper left corner (y grows upwards).
-    const auto corner = [&](int index) {
-      const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(cells[index]->transform());
-      const lv::engine::Rect own = rect->rect();
-      const lv::engine::Vector3 cellCorner = cellsRect->InverseTransformPoint(rect->TransformPoint({own.x, own.y + own.height, 0}));
-      const lv::engine::Rect grid = cellsRect->rect();
-      return lv::engine::Vector2{cellCorner.x - grid.x, cellCorner.y - (grid.y + grid.height)};
-    };
-    if (c.cells == 30) {
-      // Day 11 starts the second row at the left; day 30 ends the third at the right.
-      EXPECT_FLOAT_EQ(corner(10).x, 0);
-      EXPECT_FLOAT_EQ(corner(10).y, -(BoardGrid::kCell.y + BoardGrid::kGap));
-      EXPECT_FLOAT_EQ(corner(29).x + BoardGrid::kCell.x, size.x);
-      EXPECT_FLOAT_EQ(-corner(29).y + BoardGrid::kCell.y, size.y);
-    }
-    if (c.cells > 0) {
-      EXPECT_FLOAT_EQ(corner(0).x, 0) << c.cells;
-      EXPECT_FLOAT_EQ(corner(0).y, 0) << c.cells;
-    }
-    lv::engine::Object::DestroyImmediate(panel);
+    const Event::BoardGrid grid = Event::BoardGrid::For(c.cells);
+    EXPECT_EQ(grid.columns, c.columns) << c.cells;
+    EXPECT_EQ(grid.rows, c.rows) << c.cells;
   }
+  const Event::BoardGrid month = Event::BoardGrid::For(30);
+  // Day 11 starts the second row at the left; day 30 ends the third at the right.
+  EXPECT_EQ(month.CellPosition(10).x, 0);
+  EXPECT_EQ(month.CellPosition(10).y, -(Event::BoardGrid::kCell.y + Event::BoardGrid::kGap));
+  EXPECT_EQ(month.CellPosition(29).x + Event::BoardGrid::kCell.x, month.Size().x);
+  EXPECT_EQ(-month.CellPosition(29).y + Event::BoardGrid::kCell.y, month.Size().y);
 }
 
 }  // namespace songkran_pages_test

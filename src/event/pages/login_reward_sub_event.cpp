@@ -12,7 +12,6 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/graphic.hpp"
-#include "engine/ui/layout.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/login/reward_manager.hpp"
 #include "net/network_api.hpp"
@@ -33,7 +32,9 @@ std::vector<std::any> MintAndMoon() { return {std::any(CurrencyType::currency01)
 
 // Lays one reward cell out as a tile: its button, frames and covers over the whole cell, the icon
 // (or its loading picture) in the middle, the name above it, the day and amount below and the
-// badge in the upper right corner. Only the button takes taps.
+// badge in the upper right corner. Only the button takes taps. The parts that share a place stand
+// a hundredth of a unit apart: the menu's later arrangement takes parts in one exact place for
+// stacked copies of a template and flows them again.
 void LayOutCell(RewardLoginItem* cell, lv::engine::Vector2 size) {
   using lv::engine::RectTransform;
   using lv::engine::Vector2;
@@ -41,12 +42,14 @@ void LayOutCell(RewardLoginItem* cell, lv::engine::Vector2 size) {
   if (rect == nullptr) return;
   const float icon = std::min(size.x, size.y) * 0.55f;
   const float band = size.y * 0.2f;
+  float apart = 0;
+  const auto nudge = [&apart] { return apart += 0.01f; };
   for (lv::engine::Transform* child : rect->children()) {
     auto* part = dynamic_cast<RectTransform*>(child);
     if (part == nullptr) continue;
     const std::string& name = part->gameObject()->name();
     if (name == "Icon" || name == "Loading") {
-      setting_page::Place(part, {0.5f, 0.5f}, {0, 2}, {icon, icon});
+      setting_page::Place(part, {0.5f, 0.5f}, {0, 2 + nudge()}, {icon, icon});
     } else if (name == "Name") {
       setting_page::Place(part, {0.5f, 1}, {0, -2}, {size.x - 8, band});
     } else if (name == "Amount") {
@@ -56,7 +59,7 @@ void LayOutCell(RewardLoginItem* cell, lv::engine::Vector2 size) {
     } else if (name == "Noti") {
       setting_page::Place(part, {1, 1}, {-2, -2}, {band, band});
     } else {
-      setting_page::Place(part, {0.5f, 0.5f}, {0, 0}, size);
+      setting_page::Place(part, {0.5f, 0.5f}, {0, nudge()}, size);
     }
     if (name == "Button") continue;
     if (auto* graphic = part->gameObject()->GetComponent<lv::engine::ui::Graphic>()) graphic->SetRaycastTarget(false);
@@ -65,33 +68,42 @@ void LayOutCell(RewardLoginItem* cell, lv::engine::Vector2 size) {
 
 }  // namespace login_pages
 
-void LayOutBoard(lv::engine::GameObject* panel, lv::engine::GameObject* holder, const std::vector<lv::engine::Ref<RewardLoginItem>>& cells) {
+BoardGrid BoardGrid::For(int cells) {
+  BoardGrid grid;
+  const int count = std::max(1, cells);
+  grid.columns = std::min(count, kMostColumns);
+  grid.rows = (count + grid.columns - 1) / grid.columns;
+  return grid;
+}
+
+lv::engine::Vector2 BoardGrid::CellPosition(int index) const {
+  const int column = index % columns;
+  const int row = index / columns;
+  return {static_cast<float>(column) * (kCell.x + kGap), -static_cast<float>(row) * (kCell.y + kGap)};
+}
+
+lv::engine::Vector2 BoardGrid::Size() const {
+  return {static_cast<float>(columns) * kCell.x + static_cast<float>(columns - 1) * kGap,
+          static_cast<float>(rows) * kCell.y + static_cast<float>(rows - 1) * kGap};
+}
+
+void LayOutBoard(lv::engine::GameObject* panel, lv::engine::GameObject* holder, const std::vector<lv::engine::Ref<RewardLoginItem>>& cells,
+                 const BoardGrid& grid) {
   using lv::engine::RectTransform;
-  using lv::engine::ui::GridLayoutGroup;
-  auto* grid = holder->GetComponent<GridLayoutGroup>();
-  if (grid == nullptr) grid = holder->AddComponent<GridLayoutGroup>();
-  grid->SetCellSize(BoardGrid::kCell);
-  grid->SetSpacing({BoardGrid::kGap, BoardGrid::kGap});
-  grid->SetStartCorner(GridLayoutGroup::Corner::UpperLeft);
-  grid->SetStartAxis(GridLayoutGroup::Axis::Horizontal);
-  grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
-  grid->SetConstraintCount(std::clamp(static_cast<int>(cells.size()), 1, BoardGrid::kMostColumns));
-  auto* fitter = holder->GetComponent<lv::engine::ui::ContentSizeFitter>();
-  if (fitter == nullptr) fitter = holder->AddComponent<lv::engine::ui::ContentSizeFitter>();
-  fitter->SetHorizontalFit(lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
-  fitter->SetVerticalFit(lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
-  auto* rect = dynamic_cast<RectTransform*>(holder->transform());
-  if (rect == nullptr) return;
-  rect->SetAnchorMin({0.5f, 1});
-  rect->SetAnchorMax({0.5f, 1});
-  rect->SetPivot({0.5f, 1});
-  rect->SetAnchoredPosition({0, -BoardGrid::kHeader});
-  for (const lv::engine::Ref<RewardLoginItem>& cell : cells) {
-    if (RewardLoginItem* shown = cell.Get()) login_pages::LayOutCell(shown, BoardGrid::kCell);
-  }
-  lv::engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+  const lv::engine::Vector2 size = grid.Size();
   if (auto* board = dynamic_cast<RectTransform*>(panel->transform())) {
-    board->SetSizeDelta({rect->sizeDelta().x, rect->sizeDelta().y + BoardGrid::kHeader});
+    board->SetSizeDelta({size.x, size.y + BoardGrid::kHeader});
+  }
+  if (auto* rect = dynamic_cast<RectTransform*>(holder->transform())) {
+    setting_page::Place(rect, {0.5f, 1}, {0, -BoardGrid::kHeader}, size);
+  }
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    RewardLoginItem* cell = cells[i].Get();
+    if (cell == nullptr) continue;
+    if (auto* rect = dynamic_cast<RectTransform*>(cell->transform())) {
+      setting_page::Place(rect, {0, 1}, grid.CellPosition(static_cast<int>(i)), BoardGrid::kCell);
+    }
+    login_pages::LayOutCell(cell, BoardGrid::kCell);
   }
 }
 
@@ -120,9 +132,10 @@ std::unique_ptr<Board> MakeBoard(lv::engine::Transform* parent, int cells) {
   board->panel = panel;
   board->subtitleLabel = setting_page::MakeText("Subtitle", panel->transform());
   board->timeText = setting_page::MakeText("TimeLeft", panel->transform());
+  const BoardGrid grid = BoardGrid::For(cells);
   lv::engine::GameObject* holder = EventPageTemplates::MakeObject("Cells", panel->transform());
   for (int i = 0; i < cells; ++i) board->rewardItems.emplace_back(RewardLoginItem::Make("Day" + std::to_string(i + 1), holder->transform()));
-  LayOutBoard(panel, holder, board->rewardItems);
+  LayOutBoard(panel, holder, board->rewardItems, grid);
   return board;
 }
 

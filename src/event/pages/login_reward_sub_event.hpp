@@ -29,21 +29,27 @@ namespace Lumaville::Event {
 lv::engine::Task<bool> RequestEventBoardClaim(lv::engine::Ref<BaseSectionEvent> page, eNetworkApi rpc, ClaimPayload payload,
                                               CommonLoginRewardSubPanel::OnClaimSuccess onSuccess);
 
-// Where a page's login board puts its cells: rows of at most kMostColumns tiles of kCell, kGap
-// apart, below a header of kHeader (the subtitle and the time left), so that a 30-day board fits
-// the page.
+// Where a page's login board puts its cells: rows of at most kMostColumns tiles of kCell, below
+// a header of kHeader (the subtitle and the time left), so that a 30-day board fits the page.
 struct BoardGrid {
   static constexpr int kMostColumns = 10;
   static constexpr lv::engine::Vector2 kCell{86, 112};
   static constexpr float kGap = 4;
   static constexpr float kHeader = 64;
+  int columns = 1;
+  int rows = 1;
+
+  static BoardGrid For(int cells);
+  // The upper left corner of cell `index` from the grid's upper left corner (y grows upwards).
+  lv::engine::Vector2 CellPosition(int index) const;
+  // The cells' extent.
+  lv::engine::Vector2 Size() const;
 };
 
-// Gives `holder` the grid of the board's cells (a fixed-column grid layout, as many columns as
-// cells up to kMostColumns, sized to its rows), places it below the header, sizes the board
-// `panel` to it with its header, and lays each cell out as one tile.
+// Sizes the board `panel` to the grid with its header, places `holder` below the header and the
+// cells in it by the grid, and lays each cell out as one tile.
 void LayOutBoard(lv::engine::GameObject* panel, lv::engine::GameObject* holder,
-                 const std::vector<lv::engine::Ref<RewardLoginItem>>& cells);
+                 const std::vector<lv::engine::Ref<RewardLoginItem>>& cells, const BoardGrid& grid);
 
 class LoginRewardSubEvent : public BaseSectionEvent {
  public:

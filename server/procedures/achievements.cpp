@@ -100,13 +100,14 @@ void ZeroPassedPeriods(json::object& stats, std::optional<std::int64_t> last, st
 
 enum class Period { None, Daily, Weekly, Monthly };
 
-// The type number of a type text (1 "growth" .. 21); 0 for none.
+// The type number of a type text (1 "growth" .. 23); 0 for none.
 std::int64_t TypeOf(std::string_view categoryId) {
   static constexpr std::string_view kTypes[] = {
       "growth", "etc", "daily", "weekly", "monthly", "marry_etc", "club_growth", "club_etc", "club_daily", "club_weekly",
       "club_monthly", "event_treasurehunt_2506", "event_refill0306", "event_chefofparadise_2505_sectionevent00054",
       "event_spend0107", "event_refill0107", "event_octopusgame_2507_sectionevent00057", "event_subscribe291024_daily",
-      "event_minigame", "event_goldenpie_2506", "event_fightpirate_250604"};
+      "event_minigame", "event_goldenpie_2506", "event_fightpirate_250604",
+      "event_detective_2505_sectionevent00044", "event_wonderland_2503"};
   for (std::size_t i = 0; i < std::size(kTypes); ++i) {
     if (kTypes[i] == categoryId) return static_cast<std::int64_t>(i) + 1;
   }

@@ -356,6 +356,10 @@ void FinishQuest(json::object& info, const QuestPrototypeRecord& master, const s
   const std::int64_t count = FinishesNow(info, questId, master.category, now);
   ObjectMember(QuestPart(info), "questFinishes")[questId] =
       json::object{{"updatedAt", IsoTime(now)}, {"count", AddAmounts(count, 1)}};
+  // A finished quest counts toward the achievements that ask for it ("quest." + its id).
+  json::object& stats = ObjectMember(QuestPart(info), "achievementStats");
+  const std::string statKey = "quest." + questId;
+  stats[statKey] = AddAmounts(IntMember(stats, statKey), 1);
   RemoveLog(info, questId);
 }
 

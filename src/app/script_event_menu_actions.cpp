@@ -1,26 +1,34 @@
 #include "app/script_event_menu_actions.hpp"
 
 #include <any>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/json/enum_names.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "event/event_noti.hpp"
 #include "event/framework/base_section_event.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "event/framework/event_menu_panel.hpp"
 #include "event/framework/sub_event_ui.hpp"
+#include "event/pages/case_file_event.hpp"
 #include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/milestone_event.hpp"
 #include "event/pages/vip_gift.hpp"
+#include "event/pages/wonderland_collections.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
+#include "quest/achievement_master_data.hpp"
+#include "quest/achievement_progress.hpp"
 #include "ui/items/category_buttons_module.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
@@ -69,6 +77,37 @@ std::string TogglesLine(EventMenuPanel& menu) {
   return line;
 }
 
+std::string StateWord(eRewardClaimState state) {
+  return state == eRewardClaimState::alreadyClaimed ? "claimed" : state == eRewardClaimState::canClaim ? "claimable" : "locked";
+}
+
+// A case button's state as it shows: the NPC once claimed, the glow while claimable.
+eRewardClaimState CaseState(const Event::CaseFileButton& button) {
+  if (button.npcImage && button.npcImage->gameObject()->activeSelf()) return eRewardClaimState::alreadyClaimed;
+  if (button.vfxObject && button.vfxObject->activeSelf()) return eRewardClaimState::canClaim;
+  return eRewardClaimState::cannotClaim;
+}
+
+eRewardClaimState AchievementState(const AchievementManager::DataPtr& data) {
+  const AchievementManager::MasterPtr master = data ? AchievementManager::Event().GetData(data->id) : nullptr;
+  return master ? AchievementProgress::GetAchievemetClaimState(*data, *master) : eRewardClaimState::cannotClaim;
+}
+
+// The claimable button of a collection page (a selfie picture or a star), by the page's order.
+lv::engine::ui::Button* CollectionClaimButton(Event::WonderlandCollectionPage& page) {
+  std::vector<lv::engine::ui::Button*> buttons;
+  if (auto* selfie = dynamic_cast<Event::WonderlandSelfie*>(&page)) {
+    for (const auto& button : selfie->rewardButtons) buttons.push_back(button ? button->button.Get() : nullptr);
+    buttons.push_back(selfie->specialRewardButton ? selfie->specialRewardButton->button.Get() : nullptr);
+  } else if (auto* stars = dynamic_cast<Event::WonderlandStargazing*>(&page)) {
+    for (const auto& button : stars->stargazingButtons) buttons.push_back(button ? button->button.Get() : nullptr);
+  }
+  for (lv::engine::ui::Button* button : buttons) {
+    if (button != nullptr && button->interactable()) return button;
+  }
+  return nullptr;
+}
+
 std::string PageLine(EventMenuPanel& menu) {
   BaseSubEvent* frame = menu.subEventUI ? menu.subEventUI->CurrentShowSubEvent() : nullptr;
   if (frame == nullptr) return "Event page: none";
@@ -106,6 +145,20 @@ std::string PageLine(EventMenuPanel& menu) {
   } else if (auto* gift = dynamic_cast<Event::VipGift*>(page)) {
     const bool open = gift->openGiftButton && gift->openGiftButton->interactable();
     line += open ? " gift: can send" : " gift: none left";
+  } else if (auto* cases = dynamic_cast<Event::CaseFileEvent*>(page)) {
+    line += " cases:";
+    for (const auto& button : cases->caseFileButtons) {
+      if (!button) continue;
+      line += " " + button->AchievementId + " " + StateWord(CaseState(*button));
+      if (button->requirementImage && button->requirementImage->gameObject()->activeSelf() && button->requirementText) {
+        line += " (" + button->requirementImage->sprite() + " x" + button->requirementText->text() + ")";
+      }
+    }
+  } else if (auto* collection = dynamic_cast<Event::WonderlandCollectionPage*>(page)) {
+    line += " achievements:";
+    for (const AchievementManager::DataPtr& data : collection->datas) {
+      if (data) line += " " + data->questId + " " + StateWord(AchievementState(data));
+    }
   }
   if (frame->timeRemainText && frame->timeRemainObject && frame->timeRemainObject->activeSelf()) {
     line += " time left: " + frame->timeRemainText->text();
@@ -136,6 +189,7 @@ RewardLoginItem* FirstClaimable(const std::vector<lv::engine::Ref<RewardLoginIte
   }
   return nullptr;
 }
+
 
 }  // namespace event_menu_script
 
@@ -208,7 +262,36 @@ lv::engine::Task<void> RunEventMenuAction(std::function<void(const std::string&)
       } else if (auto* track = dynamic_cast<Event::MilestoneEvent*>(page)) {
         cell = FirstClaimable(track->achievementRewardModule.rewardItems);
       }
-      if (cell != nullptr) {
+      lv::engine::ui::Button* tapped = nullptr;
+      std::function<bool()> paid;
+      if (auto* cases = dynamic_cast<Event::CaseFileEvent*>(page)) {
+        for (const auto& button : cases->caseFileButtons) {
+          if (!button || CaseState(*button) != eRewardClaimState::canClaim) continue;
+          tapped = button->button.Get();
+          lv::engine::Ref<Event::CaseFileButton> held = button;
+          paid = [held] { return held && CaseState(*held.Get()) == eRewardClaimState::alreadyClaimed; };
+          break;
+        }
+      } else if (auto* collection = dynamic_cast<Event::WonderlandCollectionPage*>(page)) {
+        tapped = CollectionClaimButton(*collection);
+        const auto count = [](const Event::WonderlandCollectionPage* shown) {
+          int claimed = 0;
+          for (const AchievementManager::DataPtr& data : shown->datas) claimed += AchievementState(data) == eRewardClaimState::alreadyClaimed;
+          return claimed;
+        };
+        const int before = count(collection);
+        lv::engine::Ref<BaseSectionEvent> held(page);
+        paid = [held, before, count] {
+          auto* shown = dynamic_cast<Event::WonderlandCollectionPage*>(held.Get());
+          return shown != nullptr && count(shown) > before;
+        };
+      }
+      if (tapped != nullptr) {
+        tapped->Click();
+        const bool settled = co_await Settle(until);
+        if (!settled) print("The event claim did not end");
+        print(paid() ? "Event claim: paid" : "Event claim: refused");
+      } else if (cell != nullptr) {
         lv::engine::Ref<RewardLoginItem> claimed(cell);
         cell->itemButton->Click();
         const bool settled = co_await Settle(until);

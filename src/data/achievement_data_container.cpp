@@ -39,6 +39,10 @@ std::vector<AchievementType> AchievementCategory::DefineByType(AchievementCatego
       return {AchievementType::EventOctopusGame2507};
     case 12:
       return {AchievementType::Subscribe291024};
+    case 13:
+      return {AchievementType::EventDetective2505};
+    case 14:
+      return {AchievementType::EventWonderland2503};
     default:
       return {};
   }
@@ -108,7 +112,8 @@ void AchievementDataContainer::InitializeMasterdatas(const AchievementStorageDat
       GetMasterdataByType(pool, {AchievementCategory::Subscribe291024, AchievementCategory::EventTreasurehunt2506,
                                  AchievementCategory::EventRefill0306, AchievementCategory::EventChefOfParadise,
                                  AchievementCategory::EventSpendMoon0107, AchievementCategory::EventRefill0107,
-                                 AchievementCategory::EventOctopusGame2507});
+                                 AchievementCategory::EventOctopusGame2507, AchievementCategory::EventDetective2505,
+                                 AchievementCategory::EventWonderland2503});
   auto server = GetMasterdataByType(
       serverPool, {AchievementCategory::EventGoldenPie2506, AchievementCategory::EventFightpirate250604});
   commonPersonalAchievements = std::move(common);

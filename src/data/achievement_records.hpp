@@ -44,10 +44,10 @@ struct AchievementType {
   static const AchievementType Growth, Etc, Daily, Weekly, Monthly, MarryEtc, ClubGrowth, ClubEtc, ClubDaily,
       ClubWeekly, ClubMonthly, EventTreasurehunt2506, EventRefill0306, EventChefOfParadise, EventSpendMoon0107,
       EventRefill0107, EventOctopusGame2507, Subscribe291024, ServerEventMinigame, EventGoldenPie2506,
-      EventFightpirate250604;
-  static constexpr std::uint32_t Total = 21;
+      EventFightpirate250604, EventDetective2505, EventWonderland2503;
+  static constexpr std::uint32_t Total = 23;
 
-  // The key texts of the types 1 to 21, in number order.
+  // The key texts of the types 1 to 23, in number order.
   static constexpr std::array<std::string_view, Total> KeyTexts = {
       "growth",
       "etc",
@@ -70,6 +70,8 @@ struct AchievementType {
       "event_minigame",
       "event_goldenpie_2506",
       "event_fightpirate_250604",
+      "event_detective_2505_sectionevent00044",
+      "event_wonderland_2503",
   };
 
   // The period words of the periodic types and of event stats.
@@ -118,6 +120,8 @@ inline constexpr AchievementType AchievementType::Subscribe291024{18};
 inline constexpr AchievementType AchievementType::ServerEventMinigame{19};
 inline constexpr AchievementType AchievementType::EventGoldenPie2506{20};
 inline constexpr AchievementType AchievementType::EventFightpirate250604{21};
+inline constexpr AchievementType AchievementType::EventDetective2505{22};
+inline constexpr AchievementType AchievementType::EventWonderland2503{23};
 
 // The category of an achievement, over an unsigned number, and the types each category holds.
 struct AchievementCategory {
@@ -130,10 +134,10 @@ struct AchievementCategory {
 
   static const AchievementCategory Player, Club, Marry, EventTreasurehunt2506, EventGoldenPie2506,
       EventFightpirate250604, EventRefill0306, EventChefOfParadise, EventSpendMoon0107, EventRefill0107,
-      EventOctopusGame2507, Subscribe291024;
+      EventOctopusGame2507, Subscribe291024, EventDetective2505, EventWonderland2503;
 
-  static constexpr std::uint32_t Total = 12;
-  // The key texts of the categories 1 to 12, in number order (also the labels' text keys).
+  static constexpr std::uint32_t Total = 14;
+  // The key texts of the categories 1 to 14, in number order (also the labels' text keys).
   static constexpr std::array<std::string_view, Total> KeyTexts = {
       "player",
       "club",
@@ -147,6 +151,8 @@ struct AchievementCategory {
       "event_refill0107",
       "event_octopusgame_2507_sectionevent00057",
       "event_subscribe291024_daily",
+      "event_detective_2505_sectionevent00044",
+      "event_wonderland_2503",
   };
 
   // The achievement types of a category, in their fixed order; empty for a number that is no
@@ -179,6 +185,8 @@ inline constexpr AchievementCategory AchievementCategory::EventSpendMoon0107{9};
 inline constexpr AchievementCategory AchievementCategory::EventRefill0107{10};
 inline constexpr AchievementCategory AchievementCategory::EventOctopusGame2507{11};
 inline constexpr AchievementCategory AchievementCategory::Subscribe291024{12};
+inline constexpr AchievementCategory AchievementCategory::EventDetective2505{13};
+inline constexpr AchievementCategory AchievementCategory::EventWonderland2503{14};
 
 enum class AchievementTag : std::int32_t {
   None = 0,

@@ -30,7 +30,7 @@ namespace Lumaville {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, AchievementCategory>, 12> kCategoryNames = {{
+constexpr std::array<std::pair<std::string_view, AchievementCategory>, 14> kCategoryNames = {{
     {"Player", AchievementCategory::Player},
     {"Club", AchievementCategory::Club},
     {"Marry", AchievementCategory::Marry},
@@ -43,6 +43,8 @@ constexpr std::array<std::pair<std::string_view, AchievementCategory>, 12> kCate
     {"EventRefill0107", AchievementCategory::EventRefill0107},
     {"EventOctopusGame2507", AchievementCategory::EventOctopusGame2507},
     {"Subscribe291024", AchievementCategory::Subscribe291024},
+    {"EventDetective2505", AchievementCategory::EventDetective2505},
+    {"EventWonderland2503", AchievementCategory::EventWonderland2503},
 }};
 
 void Drop(std::vector<std::uint32_t>& list, std::uint32_t id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }

@@ -39,13 +39,15 @@ TEST(AchievementTypeTest, KeyTextsGiveTheirNumbersExactly) {
                                    {"event_chefofparadise_2505_sectionevent00054", 14},
                                    {"event_minigame", 19},
                                    {"event_fightpirate_250604", 21},
+                                   {"event_detective_2505_sectionevent00044", 22},
+                                   {"event_wonderland_2503", 23},
                                    {"Daily", 0},
                                    {"daily ", 0},
                                    {"", 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(AchievementType::GetValueByString(c.text), c.value) << c.text;
   }
-  EXPECT_EQ(AchievementType::Total, 21u);
+  EXPECT_EQ(AchievementType::Total, 23u);
 }
 
 TEST(AchievementCategoryTest, EachCategoryHoldsItsTypesAndMinigameNone) {
@@ -57,8 +59,14 @@ TEST(AchievementCategoryTest, EachCategoryHoldsItsTypesAndMinigameNone) {
   EXPECT_EQ(AchievementCategory::DefineByType(AchievementCategory::Subscribe291024),
             (std::vector<AchievementType>{AchievementType::Subscribe291024}));
   EXPECT_TRUE(AchievementCategory::DefineByType(AchievementCategory{0}).empty());
-  EXPECT_TRUE(AchievementCategory::DefineByType(AchievementCategory{13}).empty());
-  for (std::uint32_t c = 1; c <= 12; ++c) {
+  EXPECT_EQ(AchievementCategory::DefineByType(AchievementCategory::EventDetective2505),
+            (std::vector<AchievementType>{AchievementType::EventDetective2505}));
+  EXPECT_EQ(AchievementCategory::DefineByType(AchievementCategory::EventWonderland2503),
+            (std::vector<AchievementType>{AchievementType::EventWonderland2503}));
+  EXPECT_EQ(AchievementCategory::GetCategory(AchievementType::EventWonderland2503),
+            AchievementCategory::EventWonderland2503);
+  EXPECT_TRUE(AchievementCategory::DefineByType(AchievementCategory{15}).empty());
+  for (std::uint32_t c = 1; c <= AchievementCategory::Total; ++c) {
     for (AchievementType t : AchievementCategory::DefineByType(AchievementCategory{c})) {
       EXPECT_NE(t, AchievementType::ServerEventMinigame);
     }

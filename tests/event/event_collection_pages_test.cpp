@@ -10,27 +10,32 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/enum_names.hpp"
 #include "core/color_utils.hpp"
 #include "data/quest_data_container.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "event/framework/event_page_templates.hpp"
 #include "event/pages/case_file_event.hpp"
 #include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/progress_event.hpp"
 #include "event/pages/server_progress.hpp"
 #include "event/pages/wonderland_collections.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
 #include "player/quest_records.hpp"
+#include "player/wallet.hpp"
 #include "quest/achievement_progress.hpp"
 #include "quest/quest_manager.hpp"
 #include "server/player_records.hpp"
 #include "server/records.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "ui/items/reward_item_views.hpp"
-#include "tests/event/event_world_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "tests/event/event_world_fixture.hpp"
 
 namespace Lumaville::Event {
 namespace {
@@ -61,10 +66,13 @@ class EventCollectionPagesTest : public test::EventWorldFixture {
   // The player's achievement stats and claims in the world, then the client's record and the event
   // manager afresh.
   void SetProgress(std::int64_t collected, const std::vector<std::string>& claimed = {}) {
+    SetStats(json::object{{"item.mat00001__", collected}}, claimed);
+  }
+  void SetStats(json::object stats, const std::vector<std::string>& claimed = {}) {
     Server::PlayerRecords records(server);
     json::object info = records.Read(session.UserId);
     json::object& quest = Server::ObjectMember(info, "quest");
-    quest["achievementStats"] = json::object{{"item.mat00001__", collected}};
+    quest["achievementStats"] = std::move(stats);
     json::object finishes;
     for (const std::string& id : claimed) finishes[id] = "2026-12-30T10:00:00+07:00";
     quest["achievementFinishes"] = std::move(finishes);
@@ -103,6 +111,25 @@ class EventCollectionPagesTest : public test::EventWorldFixture {
     AchievementManager::Server().Reset();
     Await(AchievementManager::Server().Initialize());
   }
+  template <class Page>
+  Page* FromTemplate(SectionEventType section) {
+    lv::engine::GameObject* root = lv::engine::PrefabRegistry::Instantiate(EventPageTemplates::SectionEventFactoryName(section));
+    if (root == nullptr) return nullptr;
+    roots.push_back(root);
+    Page* page = root->GetComponent<Page>();
+    if (page == nullptr) return nullptr;
+    Await(page->SetData(section, std::nullopt, [this] { ++badgeRefreshes; }, nullptr));
+    Await(page->ShowEvent());
+    return page;
+  }
+  static std::vector<eRewardClaimState> States(const std::vector<AchievementManager::DataPtr>& datas) {
+    std::vector<eRewardClaimState> states;
+    for (const AchievementManager::DataPtr& data : datas) {
+      const AchievementManager::MasterPtr master = AchievementManager::Event().GetData(data->id);
+      states.push_back(master ? AchievementProgress::GetAchievemetClaimState(*data, *master) : kNot);
+    }
+    return states;
+  }
   bool WaitForClaim() {
     return TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); });
   }
@@ -134,6 +161,42 @@ TEST_F(EventCollectionPagesTest, CaseButtonsFollowTheirAchievementsAndAClaimShow
   EXPECT_EQ(LookOf(*page->caseFileButtons[1]), kCan);
   EXPECT_TRUE(page->caseFileButtons[1]->IsInitialized());
   EXPECT_EQ(LookOf(*page->caseFileButtons[2]), kNot);
+}
+
+// The sample case board and collections, made from their templates, show the world's detective and
+// wonderland achievements: a case opens once its quest is finished and is claimed through the
+// world; the pictures and stars open as the planks come.
+TEST_F(EventCollectionPagesTest, TheSampleBoardAndCollectionsShowTheDetectiveAndWonderlandAchievements) {
+  EventPageTemplates::RegisterAll();
+  SetStats(json::object{{"quest.qss0001", 1}, {"item.mat00001__", 2}});
+  CaseFileEvent* cases = FromTemplate<CaseFileEvent>(SectionEventType::sectionevent00044);
+  ASSERT_NE(cases, nullptr);
+  ASSERT_TRUE(cases->IsInitSectionEvent()) << "the detective cases are listed";
+  EXPECT_EQ(cases->Category, AchievementCategory::EventDetective2505);
+  EXPECT_EQ(Looks(*cases), (std::vector<eRewardClaimState>{kCan, kNot, kNot}));
+  const auto worldMint = [this] { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"); };
+  const std::int64_t mint = worldMint();
+  cases->caseFileButtons[0]->button->Click();
+  ASSERT_TRUE(WaitForClaim());
+  Ticks(2);
+  EXPECT_EQ(Looks(*cases), (std::vector<eRewardClaimState>{kDone, kNot, kNot}));
+  EXPECT_EQ(worldMint(), mint + 100) << "the world paid";
+  EXPECT_EQ(PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01), worldMint()) << "the client follows";
+  const json::object info = Server::PlayerRecords(server).Read(session.UserId);
+  EXPECT_TRUE(info.at("quest").as_object().at("achievementFinishes").as_object().contains("ach_evt_case_001"));
+
+  for (SectionEventType section : {SectionEventType::sectionevent00035, SectionEventType::sectionevent00036}) {
+    auto* page = dynamic_cast<WonderlandCollectionPage*>(
+        lv::engine::PrefabRegistry::Instantiate(EventPageTemplates::SectionEventFactoryName(section))
+            ->GetComponent<BaseSectionEvent>());
+    ASSERT_NE(page, nullptr) << lv::EnumToString(section);
+    EXPECT_EQ(page->Category, AchievementCategory::EventWonderland2503);
+    Show(page, section);
+    ASSERT_TRUE(page->IsInitSectionEvent()) << lv::EnumToString(section);
+    ASSERT_EQ(page->datas.size(), 5u);
+    EXPECT_EQ(States(page->datas), (std::vector<eRewardClaimState>{kCan, kCan, kNot, kNot, kNot}))
+        << lv::EnumToString(section);
+  }
 }
 
 TEST_F(EventCollectionPagesTest, AFailedClaimLeavesTheCaseClaimable) {

@@ -1,6 +1,7 @@
 // The world's event achievements: the moon a purchase takes counts toward the spending steps (a
 // refused purchase counts nothing), items bought count toward the collecting steps, and the pirate fight's community score, which the operator
-// adds to, decides its five server-wide steps, each claimed once per player.
+// adds to, decides its five server-wide steps, each claimed once per player; a finished quest opens
+// its detective case.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +66,34 @@ TEST_F(EventAchievements, ItemsBoughtOrGivenCountOnceTowardTheCollectingSteps) {
   ASSERT_TRUE(started.data.at("rewardSet").as_object().contains("items"));
   EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "item.mat00001__"), 7);
   ASSERT_TRUE(Call(alice, "achievement_claim", R"({"achievementId":"ach_growth_101"})").ok);
+}
+
+// A case of the detective board asks for one quest: finishing it (and only that) makes the case
+// claimable, once; the wonderland collection counts the planks the quest hands out.
+TEST_F(EventAchievements, AFinishedQuestOpensItsCaseAndThePlanksCountForTheCollection) {
+  const auto claim = [this](const char* id) {
+    return Call(alice, "achievement_claim", std::string(R"({"achievementId":")") + id + R"("})");
+  };
+  EXPECT_FALSE(claim("ach_evt_case_001").ok) << "the quest is not finished";
+  const auto quest = [this](const char* procedure, const char* payload) {
+    const Reply reply = Call(alice, procedure, payload);
+    EXPECT_TRUE(reply.ok) << procedure << ": " << reply.message;
+    return reply;
+  };
+  quest("quest_start", R"({"questId":"qss0001","claimItems":[],"addKeyIds":["qss0001_accept02"]})");
+  EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "quest.qss0001"), 0) << "started is not finished";
+  ASSERT_TRUE(claim("ach_evt_wonder_003").ok) << "three planks handed out";
+  EXPECT_FALSE(claim("ach_evt_wonder_004").ok);
+  quest("quest_progress", R"({"questId":"qss0001","keyId":"qss0001_progress01"})");
+  const Reply paid = quest("quest_reward", R"({"questId":"qss0001","claimItems":[],"addKeyIds":[],"removeKeyIds":[],)"
+                                           R"("keyId":"qss0001_reward01","isFinishQuest":true})");
+  EXPECT_EQ(Stat(paid.data.at("playerInfo").as_object(), "quest.qss0001"), 1) << "the answer shows it";
+  const std::int64_t mint = IntMember(Wallet(alice.UserId), "currency01");
+  const Reply claimed = claim("ach_evt_case_001");
+  ASSERT_TRUE(claimed.ok) << claimed.message;
+  EXPECT_EQ(IntMember(Wallet(alice.UserId), "currency01"), mint + 100);
+  EXPECT_FALSE(claim("ach_evt_case_001").ok) << "once";
+  EXPECT_FALSE(claim("ach_evt_case_002").ok) << "another quest's case";
 }
 
 TEST_F(EventAchievements, ThePirateFightsStepsFollowTheCommunityScore) {

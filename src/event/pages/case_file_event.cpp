@@ -241,10 +241,11 @@ CaseFileEvent* CaseFileEvent::MakePage(const std::string& name, const std::vecto
 }
 
 void CaseFileEvent::RegisterTemplate() {
-  // The system's category table names no detective category: the sample board names none and
-  // stays unshown until its content gives it one.
+  // The sample board: a case per detective achievement, each asking for one of the sample quests.
   EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00044, [] {
-    return MakePage("sectionevent00044", {"q_case01", "q_case02", "q_case03"})->gameObject();
+    CaseFileEvent* page = MakePage("sectionevent00044", {"ach_evt_case_001", "ach_evt_case_002", "ach_evt_case_003"});
+    page->Category = AchievementCategory::EventDetective2505;
+    return page->gameObject();
   });
 }
 

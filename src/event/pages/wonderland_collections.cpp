@@ -276,12 +276,17 @@ WonderlandStargazing* MakeWonderlandStargazing(const std::string& name, int star
 }
 
 void RegisterWonderlandCollectionTemplates() {
-  // The system's category table names no wonderland category: the sample pages name none and stay
-  // unshown until their content gives them one.
-  EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00035,
-                                           [] { return MakeWonderlandStargazing("sectionevent00035", 5)->gameObject(); });
-  EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00036,
-                                           [] { return MakeWonderlandSelfie("sectionevent00036", 4)->gameObject(); });
+  // Both sample pages show the wonderland achievements: five stars, or four tea items and the special one.
+  EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00035, [] {
+    WonderlandStargazing* page = MakeWonderlandStargazing("sectionevent00035", 5);
+    page->Category = AchievementCategory::EventWonderland2503;
+    return page->gameObject();
+  });
+  EventPageTemplates::RegisterSectionEvent(SectionEventType::sectionevent00036, [] {
+    WonderlandSelfie* page = MakeWonderlandSelfie("sectionevent00036", 4);
+    page->Category = AchievementCategory::EventWonderland2503;
+    return page->gameObject();
+  });
 }
 
 }  // namespace Lumaville::Event

@@ -1,6 +1,7 @@
 // The builder kit's layout: placing by anchors and offsets, rows and columns, and the arrangement
 // of a built panel's unplaced widgets.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -302,6 +303,25 @@ bool FillUnsizedRoot(RectTransform* root) {
   return true;
 }
 
+namespace {
+
+// A name without its trailing number ("Day12" -> "Day"): copies of one template share it.
+std::string_view NameStem(std::string_view name) {
+  while (!name.empty() && name.back() >= '0' && name.back() <= '9') name.remove_suffix(1);
+  return name;
+}
+
+}  // namespace
+
+bool StackedCopies(const RectTransform* a, const RectTransform* b) {
+  // Copies of one template stand in one place at one size under names that differ at most by a
+  // number; the different parts a maker layers in one place (an icon over its loading picture)
+  // are told apart by their names.
+  return a->anchorMin() == b->anchorMin() && a->anchorMax() == b->anchorMax() && a->pivot() == b->pivot() &&
+         a->anchoredPosition() == b->anchoredPosition() && a->sizeDelta() == b->sizeDelta() &&
+         NameStem(a->gameObject()->name()) == NameStem(b->gameObject()->name());
+}
+
 void ArrangeLater::OnEnable() {
   framesLeft_ = kFrames;
   arranged_ = false;
@@ -328,8 +348,7 @@ void ArrangeLater::LateUpdate() {
     std::vector<bool> stacked(made.size(), false);
     for (std::size_t i = 0; i < made.size(); ++i) {
       for (std::size_t j = 0; j < made.size() && !stacked[i]; ++j) {
-        stacked[i] = j != i && made[j]->anchorMin() == made[i]->anchorMin() && made[j]->anchorMax() == made[i]->anchorMax() &&
-                     made[j]->pivot() == made[i]->pivot() && made[j]->anchoredPosition() == made[i]->anchoredPosition();
+        stacked[i] = j != i && StackedCopies(made[i], made[j]);
       }
     }
     for (std::size_t i = 0; i < made.size(); ++i) {

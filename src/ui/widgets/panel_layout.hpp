@@ -33,6 +33,10 @@ class FlowPlaced final : public lv::engine::Cloneable<FlowPlaced> {
 // than in a column of the default width. Returns whether it did.
 bool FillUnsizedRoot(lv::engine::RectTransform* root);
 
+// Whether two rectangles stand stacked as copies of one template: in one place, at one size,
+// under names equal but for a trailing number.
+bool StackedCopies(const lv::engine::RectTransform* a, const lv::engine::RectTransform* b);
+
 // Arranges again, in the first frames a panel shows (again), what is still left at its parents'
 // middles below the panel (ArrangeUnplaced with `area`): the widgets a panel makes when it opens
 // or once its data have come (tabs, rows) are laid out like those its template held. It arranges

@@ -456,6 +456,48 @@ TEST_F(PanelLayout, ChangesAfterQuietFramesAreStillArranged) {
 
 }  // namespace
 
+// Copies of one template share a place, a size and a name but for its number; parts layered in one
+// place under names of their own (an icon over its loading picture) are no copies, and stay where
+// their maker put them when the panel arranges what it made.
+TEST_F(PanelLayout, CopiesAreToldFromPartsLayeredInOnePlaceByNameAndSize) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second;
+    Vector2 secondSize;
+    Vector2 secondPosition;
+    bool stacked;
+  };
+  const std::vector<Case> cases = {
+      {"copies under one name", "Day", "Day", {80, 80}, {0, 2}, true},
+      {"copies numbered", "Day1", "Day12", {80, 80}, {0, 2}, true},
+      {"layered parts", "Icon", "Loading", {80, 80}, {0, 2}, false},
+      {"a name holding a number inside", "Tab1Icon", "Tab2Icon", {80, 80}, {0, 2}, false},
+      {"another size", "Day1", "Day2", {80, 40}, {0, 2}, false},
+      {"another place", "Day1", "Day2", {80, 80}, {0, 3}, false},
+  };
+  for (const Case& c : cases) {
+    RectTransform* a = lv::engine::GameObject::Create(c.first, sheet)->AddComponent<RectTransform>();
+    RectTransform* b = lv::engine::GameObject::Create(c.second, sheet)->AddComponent<RectTransform>();
+    setting_page::Place(a, {0.5f, 0.5f}, {0, 2}, {80, 80});
+    setting_page::Place(b, {0.5f, 0.5f}, c.secondPosition, c.secondSize);
+    EXPECT_EQ(setting_page::StackedCopies(a, b), c.stacked) << c.what;
+    EXPECT_EQ(setting_page::StackedCopies(b, a), c.stacked) << c.what;
+    lv::engine::Object::DestroyImmediate(a->gameObject());
+    lv::engine::Object::DestroyImmediate(b->gameObject());
+  }
+
+  panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
+  RectTransform* tile = lv::engine::GameObject::Create("Tile", sheet)->AddComponent<RectTransform>();
+  setting_page::Place(tile, {0, 1}, {10, -10}, {86, 112});
+  RectTransform* icon = lv::engine::GameObject::Create("Icon", tile)->AddComponent<RectTransform>();
+  RectTransform* loading = lv::engine::GameObject::Create("Loading", tile)->AddComponent<RectTransform>();
+  for (RectTransform* part : {icon, loading}) setting_page::Place(part, {0.5f, 0.5f}, {0, 2}, {47, 47});
+  Tick();
+  EXPECT_EQ(icon->anchoredPosition(), Vector2(0, 2));
+  EXPECT_EQ(loading->anchoredPosition(), Vector2(0, 2));
+}
+
 // A holder the arrangement placed and sized (a settings panel's menu, empty as it opens) still
 // flows the buttons made in it afterwards, growing to hold them, rather than leaving them stacked.
 TEST_F(PanelLayout, AHolderPlacedByTheArrangementFlowsTheWidgetsMadeInItLater) {

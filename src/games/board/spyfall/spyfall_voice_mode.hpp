@@ -16,8 +16,7 @@ namespace Lumaville {
 
 class SpyfallPlayerMessagerVoiceMode;
 
-class SpyfallGameManagerVoiceMode
-    : public SpyfallGameManager<SpyfallGameManagerVoiceMode, SpyfallPlayerMessagerVoiceMode> {
+class SpyfallGameManagerVoiceMode : public SpyfallGameManager<SpyfallGameManagerVoiceMode, SpyfallPlayerMessagerVoiceMode> {
  public:
   static constexpr std::int64_t kTurnPauseMs = 1000;
   static constexpr float kVoteCountdown = 3.f;

@@ -50,6 +50,9 @@ LV_JSON_STRUCT(ManifestRow, (), (group, bundle, size))
 
 TEST(ContentShippedFolder, CatalogHashAndBundlesAgreeWithTheFiles) {
   const Catalog catalog = Shipped();
+  // The content system refuses a catalog that lists an address twice (two pieces sharing a model).
+  std::set<std::string> addresses;
+  for (const content::CatalogEntry& e : catalog.Data().assets) EXPECT_TRUE(addresses.insert(e.address).second) << e.address;
   EXPECT_EQ(lv::engine::File::ReadAllText(kFolder / "catalog.hash"), catalog.Hash());
   for (const content::CatalogBundle& b : catalog.Data().bundles) {
     const std::string bytes = lv::engine::File::ReadAllText(kFolder / b.file);

@@ -632,9 +632,11 @@ def furniture_assets():
             continue
         size = items[item_id]["masterItem"].get("furniture") or {}
         shape, color = PIECE_LOOKS.get(item_id, (categories[item_id[:3]]["subtype"], None))
-        models.append(model(folder(record["model"], "model") + ".fbx", size.get("sizeLong", 1),
-                            size.get("sizeWidth", 1), size.get("sizeHeight", 1), slots.get(record["model"], 1),
-                            shape, color))
+        model_address = folder(record["model"], "model") + ".fbx"
+        # Pieces that share a model (another item on the same shape) list it once.
+        if all(m["address"] != model_address for m in models):
+            models.append(model(model_address, size.get("sizeLong", 1), size.get("sizeWidth", 1),
+                                size.get("sizeHeight", 1), slots.get(record["model"], 1), shape, color))
         for entry in record["texture"].split(","):
             fields = entry.split(":")
             for texture_id in (fields[0], fields[2] if len(fields) > 2 else ""):
@@ -642,7 +644,9 @@ def furniture_assets():
                 if address and all(t["address"] != address for t in textures):
                     textures.append(texture(address, subtype=shape))
         family = record["model"].split("_")[0]
-        controllers.append(controller(R + "Furniture/Animation/%s/AnimState.controller" % family, ["idle", "use"]))
+        controller_address = R + "Furniture/Animation/%s/AnimState.controller" % family
+        if all(c["address"] != controller_address for c in controllers):
+            controllers.append(controller(controller_address, ["idle", "use"]))
     return models, textures, controllers
 
 

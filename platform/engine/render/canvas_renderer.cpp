@@ -495,28 +495,32 @@ struct CanvasRenderer::Impl {
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_save(cr);
     cairo_clip(cr);
-    const bool white = color.r >= 0.999f && color.g >= 0.999f && color.b >= 0.999f;
-    if (white) {
-      cairo_set_source(cr, pattern);
-      cairo_paint_with_alpha(cr, color.a);
-    } else {
-      // The colour multiplies the picture's colours and keeps its alpha.
-      cairo_push_group(cr);
-      cairo_set_source(cr, pattern);
-      cairo_paint(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-      cairo_set_source_rgb(cr, color.r, color.g, color.b);
-      cairo_paint(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-      cairo_set_source(cr, pattern);
-      cairo_paint(cr);
-      cairo_pop_group_to_source(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      cairo_paint_with_alpha(cr, color.a);
-    }
+    PaintTinted(pattern, color);
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
     return true;
+  }
+
+  // Paints the pattern within the clip, tinted: the colour multiplies the picture's colours and keeps
+  // its alpha (white paints it as it is).
+  void PaintTinted(cairo_pattern_t* pattern, Color color) {
+    if (color.r >= 0.999f && color.g >= 0.999f && color.b >= 0.999f) {
+      cairo_set_source(cr, pattern);
+      cairo_paint_with_alpha(cr, color.a);
+      return;
+    }
+    cairo_push_group(cr);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_set_source_rgb(cr, color.r, color.g, color.b);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    cairo_set_source(cr, pattern);
+    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, color.a);
   }
 
   void FillRect(double x, double y, double w, double h, Color color) {
@@ -547,25 +551,7 @@ struct CanvasRenderer::Impl {
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
-    const bool white = color.r >= 0.999f && color.g >= 0.999f && color.b >= 0.999f;
-    if (white) {
-      cairo_set_source(cr, pattern);
-      cairo_paint_with_alpha(cr, color.a);
-    } else {
-      // The tint multiplies the picture's colours and keeps its alpha.
-      cairo_push_group(cr);
-      cairo_set_source(cr, pattern);
-      cairo_paint(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-      cairo_set_source_rgb(cr, color.r, color.g, color.b);
-      cairo_paint(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-      cairo_set_source(cr, pattern);
-      cairo_paint(cr);
-      cairo_pop_group_to_source(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      cairo_paint_with_alpha(cr, color.a);
-    }
+    PaintTinted(pattern, color);
     cairo_pattern_destroy(pattern);
   }
 

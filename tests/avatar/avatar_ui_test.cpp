@@ -192,5 +192,19 @@ TEST_F(AvatarIconTest, TheStillPictureShowsTheLaterOfTwoRecordsAndGivesBothBack)
   (void)shown;
 }
 
+// A picture destroyed while its still icon renders (a game's HUD closed at once) touches nothing of
+// its own when the icon comes, and the borrow goes back.
+TEST_F(AvatarIconTest, APictureDestroyedWhileItsIconRendersGivesTheBorrowBack) {
+  Provide("csh10001__", 8);
+  auto* go = lv::engine::GameObject::Create("Picture");
+  auto* picture = go->AddComponent<AvatarCharacterIconUI>();
+  picture->image = lv::engine::GameObject::Create("Image", go->transform())->AddComponent<lv::engine::ui::RawImage>();
+  const Lumaville::AvatarDataV2 a = Wearing("csh10001__");
+  picture->Apply(a);
+  lv::engine::GameObject::DestroyImmediate(go);
+  Ticks(60);
+  EXPECT_THROW(loader_->ReturnStaticIcon(a), std::exception) << "the borrow was given back already";
+}
+
 }  // namespace
 }  // namespace Orvenic::Hollowmere::Avatar

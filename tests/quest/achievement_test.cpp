@@ -135,7 +135,8 @@ TEST_F(Achievements, UidsGenderVariantsPrefixLengthsAndPeriodsFollowTheRecord) {
     ASSERT_EQ(master->questConditions.size(), 1u) << c.name;
   }
   EXPECT_EQ(AchievementType::GetValueByString("Daily"), 0u);
-  EXPECT_EQ(AchievementType::ToString(22), "");
+  EXPECT_EQ(AchievementType::ToString(22), "event_detective_2505_sectionevent00044");
+  EXPECT_EQ(AchievementType::ToString(24), "") << "past the last type";
   EXPECT_EQ(AchievementCategory::ToString(AchievementCategory::Marry), "marry");
   EXPECT_TRUE(AchievementType::IsMarryType(AchievementType::MarryEtc));
   EXPECT_FALSE(AchievementType::IsMarryType(AchievementType::ClubEtc));

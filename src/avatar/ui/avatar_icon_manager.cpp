@@ -151,11 +151,15 @@ lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* sel
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!loader) throw std::logic_error("AvatarCharacterIconUI: no avatar skin loader");
   std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(data, {});
+  // Destroyed meanwhile: its load action went with it, so the borrow goes back at once.
+  if (!alive) {
+    if (auto* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(data);
+    co_return;
+  }
   // The borrow goes back when this run is cancelled or disposed, whatever shows by then.
   action.AppendDisposeSubject([data] {
     if (auto* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(data);
   });
-  if (!alive) co_return;
   self->shown_ = picture;
   if (self->image) {
     self->image->SetEnabled(true);

@@ -784,9 +784,10 @@ json::value ClubUpgrade(const Call& call) {
   const json::object before = wallet;
   PayClubCosts(wallet, ObjectMember(club.summary, "items"), row->costs);
   club.info["clubLevel"] = level + 1;
-  club.info["memberCapacity"] = ClubMemberCapacity(server, level + 1);
+  const std::int32_t capacity = ClubMemberCapacity(server, level + 1);
+  club.info["memberCapacity"] = capacity;
   // The group's own limit is what turns joins away.
-  server.AdminSetGroupMaxCount(membership.Group.Id, ClubMemberCapacity(server, level + 1));
+  server.AdminSetGroupMaxCount(membership.Group.Id, capacity);
   AddPoints(ObjectMember(club.info, "point"), "fameTotal", next->rewardClubPoint);
   records.WriteWallet(call.userId, wallet);
   json::object change;

@@ -1248,12 +1248,11 @@ Task<void> SpyfallGameManagerBase::OnCommnadEndGame() {
   }
   ShowCountdown(0);
   if (SpyfallResultPanel* result = ResultPanel()) {
-    SpyfallPlayerPanel* cards = Cards();
     result->ClearWinnerPlayerSlot();
     result->ShowWinnerRole(winnerRole);
     result->SetKeywordRoleDisplay(villagerWord, spyWord);
     for (const auto& [id, info] : playerInfosDict) {
-      result->AddPlayerSlot(info, cards != nullptr ? cards->GetPlayerColor(id) : lv::engine::Color{1, 1, 1, 1});
+      result->AddPlayerSlot(info, ColourOf(id));
     }
   }
   Note(std::string("Spyfall winner: ") + RoleName(winnerRole) + " (villagers' word " + villagerWord + ", spies' word " +

@@ -236,6 +236,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   virtual void OnEndGameWithPlayerDisconnected();
   virtual void OnPlayerUnexpectedOutcasted(const std::string& userId);
 
+  // The peer message of that kind, to target ("" for every player).
+  lv::engine::Task<void> Send(SpyfallClientMessage kind, SpyfallMessageData data, std::string target = {});
   void ChangeStateWidthCountdown(SpyfallGameState state, float duration);
   void OnHostChangeStateCountdownComplete(SpyfallGameState state);
   void ClearStateCountdown();
@@ -315,8 +317,6 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   void AddChatMessageElement(const std::string& userId, const std::string& message);
   void SetStateDisplay(const std::string& text);
 
-  // ---- the sends
-  lv::engine::Task<void> Send(SpyfallClientMessage kind, SpyfallMessageData data, std::string target = {});
   lv::engine::Task<void> SendUpdateLobbyData();
 
   std::vector<std::string> journal_;

@@ -116,8 +116,7 @@ Task<void> SpyfallGameManagerVoiceMode::CommandToStartHintStep() {
   if (IsHost()) {
     SpyfallMessageData data;
     data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(Phase::HintKeyword));
-    const auto kind = static_cast<std::int32_t>(SpyfallClientMessage::EnterHintKeyword);
-    co_await SendMatchMessage(kind, std::move(data), std::string());
+    co_await Send(SpyfallClientMessage::EnterHintKeyword, std::move(data));
     if (!alive) co_return;
   }
   isHintStepCompiling = true;
@@ -147,9 +146,7 @@ void SpyfallGameManagerVoiceMode::ActiveHintStepEnter() {
   }
   const std::string speaker = sortingPlayerList[static_cast<std::size_t>(currentHintPlayerIndex)];
   turnRunning_ = true;
-  const SpyfallPlayerPanel* cards = Cards();
-  const lv::engine::Color colour =
-      cards != nullptr ? Cards()->GetPlayerColor(speaker) : lv::engine::Color{1, 1, 1, 1};
+  const lv::engine::Color colour = ColourOf(speaker);
   const std::string name = NameOf(speaker);
   const bool local = speaker == LocalPlayerId;
   if (SpyfallHintVoicePanel* panel = VoicePanel()) {
@@ -240,20 +237,17 @@ Task<void> SpyfallGameManagerVoiceMode::SendActiveHintStep() {
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(currentHintPlayerIndex));
   data[OperationHashKey::Value2] = MatchValue::Of(currentHintPlayerId);
-  const auto kind = static_cast<std::int32_t>(SpyfallClientMessage::ActiveHintStepVoiceMode);
-  co_await SendMatchMessage(kind, std::move(data), std::string());
+  co_await Send(SpyfallClientMessage::ActiveHintStepVoiceMode, std::move(data));
 }
 
 Task<void> SpyfallGameManagerVoiceMode::SetFinishHint() {
   SpyfallMessageData none;
-  const auto kind = static_cast<std::int32_t>(SpyfallClientMessage::FinishVoiceHint);
-  co_await SendMatchMessage(kind, std::move(none), std::string());
+  co_await Send(SpyfallClientMessage::FinishVoiceHint, std::move(none));
 }
 
 Task<void> SpyfallGameManagerVoiceMode::SendToStopHintStep() {
   SpyfallMessageData none;
-  const auto kind = static_cast<std::int32_t>(SpyfallClientMessage::StopHintStepVoiceMode);
-  co_await SendMatchMessage(kind, std::move(none), std::string());
+  co_await Send(SpyfallClientMessage::StopHintStepVoiceMode, std::move(none));
 }
 
 // ---- what the host and the speaker send

@@ -1168,15 +1168,22 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
 TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackInTheLobby) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  const auto round = [](const char* card) {
-    return std::vector<std::string>{"kkr await The round begins", "kkr play", "kkr await Victory",
-                                    std::string("kkr pick ") + card, "kkr await Reward:", "kkr await Back in the lobby"};
+  // The first escape gives the others a minute before the round ends: the host searches and tries
+  // the code beside the guest, then waits for the guest's escape before its own, so that a slow
+  // machine cannot close the door on the second player.
+  const auto end = [](const char* card) {
+    return std::vector<std::string>{"kkr await Victory", std::string("kkr pick ") + card, "kkr await Reward:",
+                                    "kkr await Back in the lobby"};
   };
   std::vector<std::string> hostScript{"party create vuduvadidorun Haunt 2", "wait Party lobby: Haunt-(2/2)",
-                                      "wait Bojana (Ready)", "party start"};
-  std::vector<std::string> guestScript{"party find Haunt", "party join Haunt", "party ready"};
-  for (const std::string& line : round("2")) hostScript.push_back(line);
-  for (const std::string& line : round("1")) guestScript.push_back(line);
+                                      "wait Bojana (Ready)",                "party start",
+                                      "kkr await The round begins",         "kkr search all",
+                                      "kkr cipher auto",                    "kkr await Bojana escaped",
+                                      "kkr escape"};
+  std::vector<std::string> guestScript{"party find Haunt", "party join Haunt", "party ready",
+                                       "kkr await The round begins", "kkr play"};
+  for (const std::string& line : end("2")) hostScript.push_back(line);
+  for (const std::string& line : end("1")) guestScript.push_back(line);
   ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
   ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Haunt"}, {&guest, "Joined party match Haunt"}}));

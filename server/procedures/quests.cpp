@@ -351,8 +351,10 @@ json::value Answer(PlayerRecords& records, const Call& call, json::object& info,
 }
 
 // Marks the quest finished: its finish entry {now, count + 1, per period for the periodic types}
-// and its log removed.
-void FinishQuest(json::object& info, const QuestPrototypeRecord& master, const std::string& questId, std::int64_t now) {
+// and its log removed. The raised stat goes with the answer's reward set ("achievementStat"), which
+// is what the caller merges its stats from: the pages that unlock by a finished quest follow at once.
+void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototypeRecord& master,
+                 const std::string& questId, std::int64_t now) {
   const std::int64_t count = FinishesNow(info, questId, master.category, now);
   ObjectMember(QuestPart(info), "questFinishes")[questId] =
       json::object{{"updatedAt", IsoTime(now)}, {"count", AddAmounts(count, 1)}};
@@ -360,6 +362,7 @@ void FinishQuest(json::object& info, const QuestPrototypeRecord& master, const s
   json::object& stats = ObjectMember(QuestPart(info), "achievementStats");
   const std::string statKey = "quest." + questId;
   stats[statKey] = AddAmounts(IntMember(stats, statKey), 1);
+  ObjectMember(rewardSet, "achievementStat")[statKey] = stats[statKey];
   RemoveLog(info, questId);
 }
 
@@ -489,7 +492,7 @@ json::value QuestReward(const Call& call) {
   rewarded[rewardKey] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
   json::object rewardSet = GiveRewards(info, wallet, gifts);
-  if (finish) FinishQuest(info, master, questId, call.now);
+  if (finish) FinishQuest(info, rewardSet, master, questId, call.now);
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
@@ -500,8 +503,9 @@ json::value QuestFinish(const Call& call) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   RunningLog(info, questId);
-  FinishQuest(info, master, questId, call.now);
-  return Answer(records, call, info, nullptr, json::object());
+  json::object rewardSet;
+  FinishQuest(info, rewardSet, master, questId, call.now);
+  return Answer(records, call, info, nullptr, std::move(rewardSet));
 }
 
 // "quest_cancel" {questIds}: the logs of the listed quests that are running are removed; a list

@@ -88,6 +88,8 @@ TEST_F(EventAchievements, AFinishedQuestOpensItsCaseAndThePlanksCountForTheColle
   const Reply paid = quest("quest_reward", R"({"questId":"qss0001","claimItems":[],"addKeyIds":[],"removeKeyIds":[],)"
                                            R"("keyId":"qss0001_reward01","isFinishQuest":true})");
   EXPECT_EQ(Stat(paid.data.at("playerInfo").as_object(), "quest.qss0001"), 1) << "the answer shows it";
+  // The reward set carries the raised stat too: the client merges its stats from there.
+  EXPECT_EQ(paid.data.at("rewardSet").at("achievementStat").at("quest.qss0001").as_int64(), 1);
   const std::int64_t mint = IntMember(Wallet(alice.UserId), "currency01");
   const Reply claimed = claim("ach_evt_case_001");
   ASSERT_TRUE(claimed.ok) << claimed.message;

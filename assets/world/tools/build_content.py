@@ -1028,6 +1028,14 @@ BUTTON_GLYPHS = {
     "NewMessage": ("\u2709", "#D8F0FF"), "CopyId": ("\U0001F4CB", "#E8E8E8"), "Logout": ("\U0001F6AA", "#F4D7D7"),
     "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
     "Piece": ("\U0001F9E9", "#FFF1C9"), "NextPage": ("\u25B6", "#E0ECFF"), "PreviousPage": ("\u25C0", "#E0ECFF"),
+    "EventMenuButton": ("\U0001F3AA", "#D8F5E6"), "IapRecommend": ("\U0001F6CD", "#FFE3EC"),
+    "OpenArcade": ("\U0001F579", "#E6DAF0"),
+    # Blank pictures named after their objects: a currency's icon not known yet, a tier's border
+    # without a tier (nothing to frame).
+    "Currency": ("\U0001FA99", "#FFF1C2"), "TierBorder": ("", "#00000000"), "Border": ("", "#00000000"),
+    "TierBackground": ("", "#00000000"), "Icon": ("", "#00000000"), "NoItem": ("\U0001F4ED", "#EEEEEE"),
+    "SortIcon": ("\u21C5", "#E8E8E8"), "ScrollUp": ("\u25B2", "#E0ECFF"), "ScrollDown": ("\u25BC", "#E0ECFF"),
+    "Add": ("\u2795", "#CFF3D0"), "GenderButton": ("\u26A5", "#E0ECFF"), "SwapButton": ("\U0001F504", "#E0ECFF"),
 }
 # The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without
 # a tile ("#00000000").

@@ -4,6 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <map>
@@ -576,6 +578,12 @@ struct CanvasRenderer::Impl {
       // A button or a tab left without a sprite in the plain white it starts with, under a label
       // as light (unreadable there): its object's tile, the label on it.
       color = color * Color(TintOfName(go->name()));
+    }
+    // LV_TRACE_PLACEHOLDERS=1 names every labelled tile and its object's path on each frame.
+    if (!shown.empty() && std::getenv("LV_TRACE_PLACEHOLDERS")) {
+      std::string path;
+      for (const Transform* t = graphic.gameObject()->transform(); t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+      std::fprintf(stderr, "PLACEHOLDER %s [%s] at %.0f,%.0f %.0fx%.0f: %s\n", shown.c_str(), name.c_str(), x, y, w, h, path.c_str());
     }
     FillRect(x, y, w, h, color);
     if (shown.empty() || w < 8 || h < 8) return;

@@ -390,7 +390,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   // The arcade launcher's button sits in the side column, beside the tournament's.
   GameObject* arcade = setting_page::MakePage("ArcadeLauncher", side->transform());
   arcade->SetActive(true);
-  arcade->AddComponent<ArcadesGameLauncherButton>()->openButton = setting_page::MakeButton("Open", arcade->transform());
+  arcade->AddComponent<ArcadesGameLauncherButton>()->openButton = setting_page::MakeButton("OpenArcade", arcade->transform());
   hud->sideButton->overlayButtonGroup = setting_page::MakeButton("GroupOverlay", area);
   hud->sideButton->handleNavigatorButton = hud->handleNavigatorButton.get();
   hud->handleNavigatorButton->sideButton = hud->sideButton.get();

@@ -230,6 +230,8 @@ void BuildManualScene(lv::engine::Scene&) {
   rootRect->SetAnchorMax({1, 1});
   auto* panel = root->AddComponent<ManualPanel>();
   panel->closeButton = PopupParts::PushButton("Close", rootRect, nullptr, {80, 80});
+  // The close button at the top right corner, over nothing else: the picture stops below it.
+  PopupParts::Place(static_cast<RectTransform*>(panel->closeButton->transform()), {880, 470});
 
   RectTransform* listRect = PopupParts::Rect("TopicList", rootRect, {480, 900});
   PopupParts::Place(listRect, {-620, 0});
@@ -247,6 +249,9 @@ void BuildManualScene(lv::engine::Scene&) {
   panel->manualTopicContainer = content;
   panel->scrollUpButton = PopupParts::PushButton("ScrollUp", rootRect, nullptr, {80, 60});
   panel->scrollDownButton = PopupParts::PushButton("ScrollDown", rootRect, nullptr, {80, 60});
+  // Beside the topic list, at its top and its bottom.
+  PopupParts::Place(static_cast<RectTransform*>(panel->scrollUpButton->transform()), {-330, 410});
+  PopupParts::Place(static_cast<RectTransform*>(panel->scrollDownButton->transform()), {-330, -410});
 
   RectTransform* rowRect = PopupParts::Rect("ManualTopicNode", rootRect, {440, 60});
   auto* row = rowRect->gameObject()->AddComponent<ManualTopicNode>();
@@ -254,6 +259,7 @@ void BuildManualScene(lv::engine::Scene&) {
   // The selected topic's marker at the row's left, its unseen dot at the right, both beside the title.
   row->icon = PopupParts::Picture("Icon", rowRect, {24, 24});
   PopupParts::Place(static_cast<RectTransform*>(row->icon->transform()), {-200, 0});
+  row->icon->SetColor(ColorUtils::GetRGBColor(ManualPanel::HeadingColor));
   // The row's title is the button's label: a button without a text of its own would show its name.
   row->valueText = PopupParts::Label("Value", row->button->transform(), {380, 60});
   lv::engine::ui::Image* dotImage = PopupParts::Picture("NotiPoint", rowRect, {20, 20});
@@ -265,8 +271,8 @@ void BuildManualScene(lv::engine::Scene&) {
   rowRect->gameObject()->SetActive(false);
   panel->manualTopicNode = row;
 
-  panel->manualImage = PopupParts::Picture("ManualImage", rootRect, {1280, 720});
-  PopupParts::Place(static_cast<RectTransform*>(panel->manualImage->transform()), {240, 0});
+  panel->manualImage = PopupParts::Picture("ManualImage", rootRect, {1120, 630});
+  PopupParts::Place(static_cast<RectTransform*>(panel->manualImage->transform()), {260, -40});
   panel->manualImage->gameObject()->SetActive(false);
 }
 

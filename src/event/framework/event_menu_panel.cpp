@@ -124,8 +124,7 @@ constexpr lv::engine::Vector2 kEventMenuArea{1400, 820};
 // The frames' area within it, below the category row.
 constexpr lv::engine::Vector2 kSubEventArea{1352, 600};
 constexpr lv::engine::Vector2 kSubEventOffset{0, -90};
-// The menu draws over the HUD (the default layer's canvas) and under the navigator's popups and
-// overlays (the UI layer's).
+// The menu draws over the HUD and under the navigator's panels, popups and overlays.
 constexpr int kEventMenuSortingOrder = 10;
 
 void BuildEventMenuScene(lv::engine::Scene&) {
@@ -136,6 +135,8 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   canvas->SetSortingOrder(kEventMenuSortingOrder);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   auto* scene = root->AddComponent<EventMenuPanel>();
+  // In the camera's space like the navigator's canvas, so that the navigator's popups draw over it.
+  scene->canvas = canvas;
   lv::engine::Transform* at = root->transform();
   scene->closeButton = setting_page::MakeButton("Close", at);
 

@@ -68,6 +68,9 @@ GameObject* BuildCanvasTemplate() {
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
   canvas->SetSortingLayerName(std::string(kUiSortingLayer));
+  // Its panels, popups and overlays draw over the scenes' own screens (the HUD, the event menu, a
+  // game's board) and under a tutorial's focused object.
+  canvas->SetSortingOrder(NavigatorCanvas::SortingOrder);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   auto* navigatorCanvas = root->AddComponent<NavigatorCanvas>();
   navigatorCanvas->canvas = canvas;

@@ -64,6 +64,9 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   using PopupFactory = std::function<lv::engine::GameObject*(lv::engine::Transform* parent)>;
   using PopupObjectGetter = std::function<lv::engine::GameObject*()>;
 
+  // The canvas's sorting order: above the scenes' screens (10 to 20), below a tutorial's focus (71).
+  static constexpr int SortingOrder = 50;
+
   // The keys of the popup places.
   static constexpr std::string_view kAlert = "Alert";
   static constexpr std::string_view kToolTip = "ToolTip";

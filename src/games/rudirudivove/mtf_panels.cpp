@@ -218,11 +218,11 @@ MTFPlayerDisplaySlot::MTFPlayerDisplaySlot(const MTFPlayerDisplaySlot& other)
 MTFPlayerDisplaySlot* MTFPlayerDisplaySlot::Build(Transform* parent, const std::string& name) {
   GameObject* object = mtf_ui::Box(name, parent, {0, 0, 1, 1}, true);
   auto* tile = object->AddComponent<MTFPlayerDisplaySlot>();
-  tile->Awake();
+  tile->BindParts();
   return tile;
 }
 
-void MTFPlayerDisplaySlot::Awake() {
+void MTFPlayerDisplaySlot::BindParts() {
   // A copy from the pool finds its own widgets (the copied handles point at the template's).
   Transform* at = transform();
   if (at->Find("Background") == nullptr) {
@@ -372,6 +372,7 @@ Task<void> MTFPlayerOutPanel::GeneraetePlayerSlot(std::vector<MTFPlayerRuntimeIn
       lv::engine::Debug::LogError("MTFPlayerOutPanel: no tile for " + info.id);
       continue;
     }
+    tile->BindParts();
     tile->Initialize(info, panel->source.nameOf ? panel->source.nameOf(info.id) : info.id);
     panel->playerSlots[info.id] = tile;
     panel->UpdateSlotStateDisplay(info);
@@ -432,11 +433,11 @@ void MTFPlayerRankingSkillSlot::UpdateDisplay(bool isReady) { mtf_ui::Active(Mtf
 MTFPlayerRankingSlot* MTFPlayerRankingSlot::Build(Transform* parent) {
   GameObject* object = mtf_ui::Box("MTFPlayerRankingSlot", parent, {0, 0, 1, 0.1f}, true);
   auto* row = object->AddComponent<MTFPlayerRankingSlot>();
-  row->Awake();
+  row->BindParts();
   return row;
 }
 
-void MTFPlayerRankingSlot::Awake() {
+void MTFPlayerRankingSlot::BindParts() {
   Transform* at = transform();
   if (at->Find("Rank") == nullptr) {
     mtf_ui::Fill("Back", at, {0, 0, 1, 1}, kMtfShade);
@@ -451,6 +452,7 @@ void MTFPlayerRankingSlot::Awake() {
     }
   }
   playerDispaly = mtf_ui::Find<MTFPlayerDisplaySlot>(at, "Tile/PlayerTile");
+  if (MTFPlayerDisplaySlot* tile = playerDispaly.Get()) tile->BindParts();
   textScore = mtf_ui::Find<ui::Text>(at, "Score");
   textRank = mtf_ui::Find<ui::Text>(at, "Rank");
   skillSlots.clear();
@@ -523,6 +525,7 @@ Task<void> MTFPlayerRankingPanel::GeneratePlayersDisplaySlotGroup(std::vector<MT
       continue;
     }
     mtf_ui::Active(row->gameObject(), true);
+    row->BindParts();
     if (MTFPlayerDisplaySlot* tile = row->playerDispaly.Get()) {
       tile->Initialize(info, panel->source.nameOf ? panel->source.nameOf(info.id) : info.id);
       tile->MarkAlive();
@@ -852,7 +855,7 @@ MTFAnnouncementSlot* MTFAnnouncementSlot::Build(Transform* parent) {
   return slot;
 }
 
-void MTFAnnouncementSlot::Awake() { textTitle = mtf_ui::Find<ui::Text>(transform(), "Text"); }
+void MTFAnnouncementSlot::BindParts() { textTitle = mtf_ui::Find<ui::Text>(transform(), "Text"); }
 
 void MTFAnnouncementSlot::Update() {
   m_lifeTime -= lv::engine::Time::DeltaTime();
@@ -870,6 +873,7 @@ void MTFAnnouncementPanel::Push(const std::string& title, float lifeTime) {
     return;
   }
   mtf_ui::Active(slot->gameObject(), true);
+  slot->BindParts();
   slot->transform()->SetAsLastSibling();
   if (slot->textTitle) slot->textTitle->SetText(title);
   slot->m_lifeTime = lifeTime;
@@ -1020,7 +1024,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   ranking->ShowView();
 
   // The round's end: who of the hiders is still there.
-  auto* out = MtfPanelOf<MTFPlayerOutPanel>("MTFPlayerOutPanel", at, {0.3f, 0.2f, 0.7f, 0.8f}, true);
+  auto* out = MtfPanelOf<MTFPlayerOutPanel>("MTFPlayerOutPanel", at, {0.3f, 0.06f, 0.7f, 0.54f}, true);
   out->textTitle = mtf_ui::Label("Title", out->transform(), {0, 0.9f, 1, 1}, 28, kMtfGold, ui::TextAnchor::MiddleCenter);
   out->content = mtf_ui::Box("Tiles", out->transform(), {0.05f, 0.03f, 0.95f, 0.88f}, true)->transform();
   MTFPlayerDisplaySlot* tileTemplate = MTFPlayerDisplaySlot::Build(out->transform(), "MTFPlayerOutTile");
@@ -1236,8 +1240,10 @@ std::vector<std::string> MTFUIManager::DescribePanels() const {
   }
   if (playerOutPanel && playerOutPanel->IsShowing()) {
     std::string line = "Round end:";
-    for (const auto& [id, alive] : playerOutPanel->tempPlayerAliveInfos) {
-      line += " " + (root ? root->UserName(id) : id) + (alive ? " alive" : " found");
+    for (const auto& [id, tile] : playerOutPanel->playerSlots) {
+      if (!tile || !tile->gameObject()->activeSelf()) continue;
+      line += " " + (tile->textName ? tile->textName->text() : id) + (tile->isShowAsAlive() ? " alive" : " found");
+      if (tile->disconnectedMark && tile->disconnectedMark->activeSelf()) line += " (left)";
     }
     lines.push_back(line);
   }

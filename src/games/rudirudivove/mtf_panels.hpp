@@ -98,9 +98,12 @@ class MTFPlayerDisplaySlot final : public lv::engine::Cloneable<MTFPlayerDisplay
   bool HasPicture() const { return m_loadAction.DisposeSubjectCount() > 0; }
   // The current picture's load is cancelled and what it borrowed given back.
   void CancelPicture() { m_loadAction.Cancel(); }
+  // Builds the widgets when missing and points the fields at this tile's own (a copy from the pool
+  // is bound by its taker: under an inactive panel it does not wake).
+  void BindParts();
 
  protected:
-  void Awake() override;
+  void Awake() override { BindParts(); }
   void OnDestroy() override;
 
  private:
@@ -161,9 +164,10 @@ class MTFPlayerRankingSlot final : public lv::engine::Cloneable<MTFPlayerRanking
   static MTFPlayerRankingSlot* Build(lv::engine::Transform* parent);
   // Score, rank with its suffix, the row's place by rank, the skills still held, the marks.
   void UpdateDisplay(const MTFPlayerRuntimeInfo& info);
+  void BindParts();
 
  protected:
-  void Awake() override;
+  void Awake() override { BindParts(); }
 };
 
 class MTFPlayerRankingPanel final : public lv::engine::Cloneable<MTFPlayerRankingPanel, MTFPanel> {
@@ -327,9 +331,10 @@ class MTFAnnouncementSlot final : public lv::engine::Cloneable<MTFAnnouncementSl
   float m_lifeTime = 0;
   std::function<void(MTFAnnouncementSlot&)> m_onDispeared;
   static MTFAnnouncementSlot* Build(lv::engine::Transform* parent);
+  void BindParts();
 
  protected:
-  void Awake() override;
+  void Awake() override { BindParts(); }
   void Update() override;
 };
 

@@ -104,7 +104,8 @@ void MTFRewardSlot::SetReward(const MTFItem& item, std::int32_t count) {
   }
   if (!item.itemId.empty()) {
     itemId = item.itemId;
-    if (rewardImage) rewardImage->SetSprite(item.itemId);
+    // The picture stays empty: the item's name shows on the card.
+    if (rewardImage) mtf_ui::Active(rewardImage->gameObject(), false);
     if (textItem) textItem->SetText(item.itemId);
   }
   if (textCount) textCount->SetText(std::to_string(count));

@@ -68,7 +68,8 @@ class MTFRewardSlot final : public lv::engine::Cloneable<MTFRewardSlot> {
 class MTFRewardPlayerSlot final : public lv::engine::Cloneable<MTFRewardPlayerSlot> {
  public:
   static constexpr std::int32_t kCards = 4;
-  std::string defaultRewardSprite = "Partygames/MTF/Sprite/UI/Singles/card_back";
+  // The card back (none: the card's own colours).
+  std::string defaultRewardSprite;
   lv::engine::Ref<lv::engine::GameObject> graphic;
   lv::engine::Ref<MTFPlayerDisplaySlot> playerDisplay;
   lv::engine::Ref<lv::engine::ui::Text> textNumber;

@@ -152,8 +152,8 @@ TEST_F(MTFPanelsTest, PlacesTakeTheirSuffixByTheWholeNumber) {
 }
 
 TEST_F(MTFPanelsTest, TheRankingListsRowsByRankEqualScoresShareARankAndMarksStayWithTheirPlayer) {
+  // Built while the panel is closed (the roles come before the hide phase opens it).
   MTFPlayerRankingPanel& ranking = *ui->playerRankingPanel;
-  ranking.Open();
   std::vector<MTFPlayerRuntimeInfo> infos = {MtfInfo("me", eMTFPlayerRole::RoleHider, 5, 3),
                                              MtfInfo("you", eMTFPlayerRole::RoleSeeker, 20, 1),
                                              MtfInfo("zed", eMTFPlayerRole::RoleHider, 10, 2)};
@@ -162,7 +162,15 @@ TEST_F(MTFPanelsTest, TheRankingListsRowsByRankEqualScoresShareARankAndMarksStay
   EXPECT_EQ(ranking.RowOrder(), (std::vector<std::string>{"you", "zed", "me"}));
   EXPECT_EQ(ranking.m_createdSlots.at("you")->textRank->text(), "1st");
   EXPECT_EQ(ranking.m_createdSlots.at("me")->textRank->text(), "3rd");
-  EXPECT_EQ(ranking.m_createdSlots.at("me")->playerDispaly->textName->text(), "Mali");
+  ranking.Open();
+  const std::map<std::string, std::string> names = {{"me", "Mali"}, {"you", "Yuri"}, {"zed", "Zara"}};
+  for (const auto& [id, name] : names) {
+    const MTFPlayerRankingSlot& row = *ranking.m_createdSlots.at(id);
+    EXPECT_EQ(row.playerDispaly->textName->text(), name);
+    EXPECT_EQ(row.playerDispaly->playerId(), id);
+    EXPECT_TRUE(row.playerDispaly->isShowAsAlive()) << id;
+    EXPECT_EQ(row.playerDispaly->transform()->parent()->parent(), row.transform()) << "the row's own tile";
+  }
 
   // Scores change: "me" ties "you" for first; the rows follow the ranks the world gave.
   infos[0].score = 20;

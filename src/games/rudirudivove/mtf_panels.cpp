@@ -1383,6 +1383,15 @@ void MTFUIManager::Follow() {
       }
     }
   }
+  // The world chat covers the round indicators.
+  if (matchInfoPanel && chatShown_ != game->IsWorldChatOpen()) {
+    chatShown_ = game->IsWorldChatOpen();
+    if (chatShown_) {
+      matchInfoPanel->HideRoundElement();
+    } else {
+      matchInfoPanel->ShowRoundElement();
+    }
+  }
   if (state != eMTFMainStateType::Playing) return;
 
   const std::vector<MTFPlayerRuntimeInfo> infos = manager.PlayerInfosCopy();

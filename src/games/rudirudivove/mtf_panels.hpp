@@ -436,6 +436,7 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   std::optional<std::tuple<eMTFParseStateType, std::int32_t, std::int32_t>> shownParse_;
   std::map<std::string, MTFPlayerRuntimeInfo> shownInfos_;
   std::map<std::string, bool> shownAlive_;
+  bool chatShown_ = false;
 };
 
 }  // namespace Lumaville

@@ -467,10 +467,12 @@ void MTFPlayerRankingSlot::BindParts() {
 
 void MTFPlayerRankingSlot::UpdateDisplay(const MTFPlayerRuntimeInfo& info) {
   if (textScore) textScore->SetText(std::to_string(info.score));
-  if (textRank) textRank->SetText(RankWithSuffix(info.rank));
+  // Before the first scores every player shares the first rank.
+  const std::int32_t rank = std::max(1, info.rank);
+  if (textRank) textRank->SetText(RankWithSuffix(rank));
   if (Transform* parent = transform()->parent()) {
     const int last = parent->childCount() - 1;
-    transform()->SetSiblingIndex(std::clamp(info.rank - 1, 0, std::max(0, last)));
+    transform()->SetSiblingIndex(std::clamp(rank - 1, 0, std::max(0, last)));
   }
   for (std::size_t k = 0; k < skillSlots.size(); ++k) {
     MTFPlayerRankingSkillSlot* slot = skillSlots[k].Get();
@@ -626,7 +628,7 @@ void MTFPlayerProfilePanel::SetDisplay(const MTFPlayerRuntimeInfo& info) {
 
 void MTFPlayerProfilePanel::UpdateScoreAndRank(const MTFPlayerRuntimeInfo& info) {
   if (textScore) textScore->SetText(std::to_string(info.score));
-  if (textRank) textRank->SetText("#" + std::to_string(info.rank));
+  if (textRank) textRank->SetText("#" + std::to_string(std::max(1, info.rank)));
 }
 
 void MTFPlayerProfilePanel::MarkDead() {

@@ -436,7 +436,9 @@ TEST_F(MTFRewardPanelTest, WithoutAPickTheTimeRunsOutOnARandomCard) {
   Push680(Rewards(true));
   panel->Open();
   panel->SetupPlayerSlotDisplay(infos);
-  EXPECT_NE(view().rewardStateText->text().find("10"), std::string::npos);
+  std::string pick = LocalizationSystem::GetMTFLocalized("select_reward_title");
+  if (const std::size_t at = pick.find("{0}"); at != std::string::npos) pick.replace(at, 3, "10");
+  EXPECT_EQ(view().rewardStateText->text(), pick);
   for (std::size_t i = 0; i < 10 * 60 + 2; ++i) panel->Update(1.0f / 60);
   ASSERT_TRUE(panel->Picked().has_value());
   ASSERT_TRUE(panel->revealed());

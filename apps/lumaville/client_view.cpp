@@ -21,6 +21,8 @@
 #include "engine/ui/text.hpp"
 #include "engine/transform.hpp"
 #include "games/arcade/arcade_panels.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
@@ -310,6 +312,7 @@ struct ClientView::Impl {
   std::string topNode;
   std::string arcadeScreen;
   std::string kkrScreen;
+  std::string mtfScreen;
   // The zone shown once the start-up has ended; a travel to another zone is a new place.
   std::string zone;
   std::uint64_t popupShows = 0;
@@ -431,6 +434,11 @@ struct ClientView::Impl {
       kkrScreen = kkr;
       if (!kkr.empty()) Schedule(kkr);
     }
+    // A RuDiruDivove game's screens: its lobby, each round's phase, the round's end, its rewards.
+    if (const std::string mtf = MTFScreen(); mtf != mtfScreen) {
+      mtfScreen = mtf;
+      if (!mtf.empty()) Schedule(mtf);
+    }
     const AlertPopupState& popup = NavigatorState::AlertPopup();
     if (facePopup) Schedule("popup-on-" + under, std::chrono::milliseconds(0));
     if (popup.IsShowing() && (!popupShowing || popup.ShowCount() != popupShows)) {
@@ -477,6 +485,23 @@ struct ClientView::Impl {
     const VuduvAdidoUIManager* ui = root != nullptr ? root->UIManager.Get() : nullptr;
     const std::string shown = ui != nullptr ? ui->ShownScreen() : std::string();
     return shown.empty() ? shown : "VuduvAdido-" + shown;
+  }
+
+  // "RuDiruDivove-Lobby", "-M1R1-hide", "-RoundEnd", "-Rewards", "-Option" while its scene shows one.
+  static std::string MTFScreen() {
+    const MTFGameRoot* root = MTFGameRoot::Current();
+    const MTFUIManager* ui = root != nullptr ? MTFUIManager::Of(*root) : nullptr;
+    std::string shown = ui != nullptr ? ui->ShownScreen() : std::string();
+    if (shown == "Play" && root->gameManager) {
+      MTFPlayingState& playing = root->gameManager->PlayingState();
+      const eMTFParseStateType parse = playing.CurrentParse();
+      const char* phase = parse == eMTFParseStateType::ParseHide   ? "hide"
+                          : parse == eMTFParseStateType::ParseSeek ? "seek"
+                                                                   : nullptr;
+      if (phase == nullptr) return {};
+      shown = "M" + std::to_string(playing.CurrentMatch() + 1) + "R" + std::to_string(playing.CurrentRound() + 1) + "-" + phase;
+    }
+    return shown.empty() ? shown : "RuDiruDivove-" + shown;
   }
 
   static bool Covered() {

@@ -7,6 +7,7 @@
 #include "base/culture.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 
 namespace Lumaville {
 
@@ -84,6 +85,14 @@ Task<void> UseMtf(ScriptPrint print, std::vector<std::string> words, std::chrono
   }
   if (what == "leave") {
     root->Leave();
+    co_return;
+  }
+  if (what == "panels") {
+    // What the game's panels show now, a line each.
+    const MTFUIManager* ui = MTFUIManager::Of(*root);
+    const std::vector<std::string> lines = ui != nullptr ? ui->DescribePanels() : std::vector<std::string>();
+    if (lines.empty()) print("RuDiruDivove panels: none shown");
+    for (const std::string& line : lines) print("RuDiruDivove panel: " + line);
     co_return;
   }
   if (what == "hide") {

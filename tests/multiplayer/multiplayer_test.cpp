@@ -1243,13 +1243,13 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   auto round = [](const std::string& at, const std::string& bush) {
     return std::vector<std::string>{"mtf await " + at + " hide", "mtf hide " + bush, "mtf skill skill0002",
-                                    "mtf await " + at + " seek", "mtf skill skill0004", "mtf break 1"};
+                                    "mtf await " + at + " seek", "mtf skill skill0004", "mtf break 1", "mtf panels"};
   };
   auto script = [&](std::vector<std::string> lobby, const std::string& bush) {
     for (const char* at : {"match 1 round 1", "match 1 round 2", "match 2 round 1", "match 2 round 2"}) {
       for (std::string& action : round(at, bush)) lobby.push_back(std::move(action));
     }
-    for (const char* action : {"mtf await the end", "mtf card 2", "mtf await Party lobby"}) lobby.emplace_back(action);
+    for (const char* action : {"mtf await the end", "mtf card 2", "mtf panels", "mtf await Party lobby"}) lobby.emplace_back(action);
     return lobby;
   };
   ChildProcess& host = StartPlayer(url, "Hanako", script({"party create hideandseek Bushes 5",
@@ -1286,6 +1286,13 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
         << "a refused game request shows no popup\n" << client->Transcript();
   }
   EXPECT_GE(seekers, 1);
+  // The panels: the ranking and the round during play, the picked card and the rows by rank at the end.
+  for (ChildProcess* client : {&host, &bojana, &cleona}) {
+    EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Match info: Match 2 Round 2")) << client->Transcript();
+    EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Ranking: 1st ")) << client->Transcript();
+    EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Your cards: [1 ?] [2 ?*]")) << client->Transcript();
+    EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Reward row: 1st ")) << client->Transcript();
+  }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -23,6 +23,7 @@
 #include "data/records/rudirudivove/mtf_messages.hpp"
 #include "engine/math.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/rudirudivove/mtf_reward_panel.hpp"
 
 namespace Lumaville {
 
@@ -213,41 +214,6 @@ class MTFEndState final : public StateAction<eMTFMainStateType> {
   MTFGameRoot& root_;
   // The delayed return to the lobby: a countdown of this state, so it dies with the scene.
   CountDown backToLobby_;
-};
-
-// The face-down cards of the end: one row per player by rank, the pick within 10 s (a random
-// card when the time runs out), the reveal once the rewards are there, then the second 10 s.
-class MTFRewardPanel {
- public:
-  static constexpr float kPickSec = 10.0f;
-  static constexpr std::int32_t kCards = 4;
-  explicit MTFRewardPanel(MTFGameRoot& root) : root_(root) {}
-
-  void Open();
-  void Close();
-  bool IsOpen() const { return open_; }
-  // Push 680: kept; the local reward merged and shown once per message.
-  void SetRewardPlayer(const MTFEndGameRewardMessage& reward);
-  // The rows from the records, one per user across every set-up.
-  void SetupPlayerSlotDisplay(const std::vector<MTFPlayerRuntimeInfo>& infos);
-  // Picks card 1..kCards; false when no pick is open.
-  bool Pick(std::int32_t card);
-  void Update(float deltaTime);
-  const std::vector<std::string>& Rows() const { return rows_; }
-  std::optional<std::int32_t> Picked() const { return picked_; }
-
- private:
-  void Reveal();
-  MTFGameRoot& root_;
-  bool open_ = false;
-  std::optional<MTFEndGameRewardMessage> reward_;
-  std::uint64_t rewardMessages_ = 0;
-  std::uint64_t mergedMessage_ = 0;
-  std::optional<std::int32_t> picked_;
-  bool revealed_ = false;
-  CountDown pickCountdown_;
-  CountDown finishCountdown_;
-  std::vector<std::string> rows_;  // user ids in row order
 };
 
 class MTFGameManager final : public lv::engine::Cloneable<MTFGameManager, ExternalGameManager> {

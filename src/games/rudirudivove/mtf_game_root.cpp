@@ -16,6 +16,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -104,6 +105,7 @@ void MtfBuildScene() {
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
+  MTFUIManager::Build(object->transform(), root);
 }
 
 }  // namespace

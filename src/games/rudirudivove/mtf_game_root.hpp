@@ -126,6 +126,7 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   void ResetActionLimit() { attackedThisSeek_ = false; }
   void SetSpirit(bool spirit) { spirit_ = spirit; }
   bool IsSpirit() const { return spirit_; }
+  bool IsWorldChatOpen() const { return chatOpen_; }
 
   // What the player sees, as lines for the text client: the state line and the events.
   std::string Describe();

@@ -40,11 +40,12 @@ class ExternalPanel : public lv::engine::Cloneable<ExternalPanel> {
  protected:
   void OnDisable() override;
   void OnDestroy() override;
+  // Drops a pending SetCloseDelay (for panels whose Close plays their own effect).
+  void CancelDelayedClose();
 
  private:
   lv::engine::Task<void> Closing(lv::engine::CancellationToken token, float seconds);
   lv::engine::Task<void> DelayedClose(lv::engine::CancellationToken token, float seconds);
-  void CancelDelayedClose();
   void Finish();
 
   std::unique_ptr<lv::engine::CancellationTokenSource> delayedClose_;

@@ -1,0 +1,42 @@
+#pragma once
+// The small building blocks of RuDiruDivove's panels: boxes placed by their share of the parent
+// (anchors from the lower left, as the canvas measures them), filled boxes, labels, buttons with a
+// caption, rows stacked from the top.
+#include <string>
+#include <string_view>
+
+#include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/widgets_fwd.hpp"
+
+namespace Lumaville::mtf_ui {
+
+// Shares of the parent: left, bottom, right, top.
+struct Rect {
+  float x0 = 0;
+  float y0 = 0;
+  float x1 = 1;
+  float y1 = 1;
+};
+
+lv::engine::GameObject* Box(const std::string& name, lv::engine::Transform* parent, Rect area, bool active);
+void Place(lv::engine::GameObject* object, Rect area);
+lv::engine::ui::Image* Fill(const std::string& name, lv::engine::Transform* parent, Rect area, lv::engine::Color color);
+lv::engine::ui::Text* Label(const std::string& name, lv::engine::Transform* parent, Rect area, float size,
+                            lv::engine::Color color, lv::engine::ui::TextAnchor anchor);
+// A button with its caption (given back through `text` when asked for).
+lv::engine::ui::Button* Press(const std::string& name, lv::engine::Transform* parent, Rect area, const std::string& label,
+                              lv::engine::ui::Text** text);
+void Active(lv::engine::GameObject* object, bool value);
+// The active children one under the other from the top, each `rowShare` of the height.
+void StackRows(lv::engine::Transform* container, float rowShare);
+
+template <class T>
+T* Find(lv::engine::Transform* at, std::string_view path) {
+  lv::engine::Transform* found = at != nullptr ? at->Find(path) : nullptr;
+  return found != nullptr ? found->gameObject()->GetComponent<T>() : nullptr;
+}
+
+}  // namespace Lumaville::mtf_ui

@@ -177,6 +177,7 @@ void KKRGameRoot::Awake() {
   CharacterManager = std::make_shared<KKRCharacterManager>(GameManager);
   CharacterManager->group = transform();
   GameManager.SetLocalPlayer(PlayerData::UserId);
+  GameManager.ItemDropManager.Initialize();
   GameManager.SetPlayerName(PlayerData::UserId, PlayerData::Name);
   GameManager.SetSender([](std::int64_t code, std::optional<std::string> payload) {
     SendRequest(code, std::move(payload)).Forget();
@@ -275,8 +276,9 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
-  GameManager.UpdateStatuses(lv::engine::Time::DeltaTime());
   if (UIManager) UIManager->Follow(GameManager);
+  // The HUD has hidden the boxes of the buffs that ended.
+  GameManager.DropEndedStatuses();
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;

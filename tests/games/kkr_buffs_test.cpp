@@ -238,6 +238,7 @@ TEST_F(KKRBuffsTest, GoingDownEndsEveryBuffAndRefusesNewOnesUntilTheRevive) {
   game.AddNegativeBuff(Skill("me", "MS", 10), KKRBuffType::reduce);
   game.AddNegativeBuff(Skill("me", "SS,PU", 10), KKRBuffType::reduce);
   game.AddNegativeBuff(Skill("me", "VisionBlind", 10), KKRBuffType::reduce);
+  game.AddNegativeBuff(Skill("me", "Charm", 10), KKRBuffType::reduce);
   game.AddNegativeBuff(Skill("you", "Charm", 10), KKRBuffType::reduce);
   // The revive time was changed by something else meanwhile: the end puts the default back.
   local->statsHandler()->stats.pullUpSpeed += 7;
@@ -253,6 +254,9 @@ TEST_F(KKRBuffsTest, GoingDownEndsEveryBuffAndRefusesNewOnesUntilTheRevive) {
   EXPECT_EQ(local->shownHat, "");
   EXPECT_FALSE(game.LocalBlind());
   EXPECT_FALSE(online->isCharm);
+  EXPECT_FALSE(local->isCharm);
+  // The undone charm and blinding do not give a down player its emotes back.
+  EXPECT_FALSE(local->GetCharacter()->GetIsAbleEmotional());
 
   for (const char* status : {"MS", "Freeze", "Charm"}) {
     game.AddNegativeBuff(Skill("me", status, 5), KKRBuffType::reduce);

@@ -205,9 +205,10 @@ void VuduvAdidoLocalCharacterControl::Announce(const std::string& messageId, boo
 
 void VuduvAdidoLocalCharacterControl::Dead() {
   SetIsDead(true);
-  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(false);
   isCastMythic = false;
+  // The buffs' ends give the emotes back (an undone charm or blinding): they go after them.
   buffManager.ClearAllBuff();
+  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(false);
   StopInteract();
   CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
   if (animator != nullptr) {

@@ -12,6 +12,8 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/debug.hpp"
+#include "engine/input.hpp"
+#include "engine/player_loop.hpp"
 #include "protocol/party_game_codes.hpp"
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
@@ -810,6 +812,39 @@ void KKRGameManager::Escape() {
 void KKRGameManager::PickReward(std::int32_t card) {
   AddLine("Picked card " + std::to_string(card + 1));
   Send(Code(KKRGameOpCode::MarkPickedReward), std::nullopt);
+}
+
+// ---- developer requests
+
+void KKRGameManager::GetKeyItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetKeys), "true"); }
+void KKRGameManager::GetHolyItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetHolyItem), std::nullopt); }
+void KKRGameManager::ActivateLight() {
+  Send(static_cast<std::int64_t>(KKRGameOpCode::CheatSetLight), lightOn_ ? "false" : "true");
+}
+void KKRGameManager::GetMythicItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetMythicItem), std::nullopt); }
+void KKRGameManager::GetCipherItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetCipherItem), std::nullopt); }
+void KKRGameManager::SendDebugMatchMessage() { Send(kKKRDebugMatchMessageCode, std::nullopt); }
+
+void KKRGameManager::ChestInputDetection() {
+  if (state_ != kPlaying) return;
+  using lv::engine::Input;
+  using lv::engine::KeyCode;
+  // The frame whose keys are read: the running one, or the next between frames. Its keys act once
+  // however often they are read.
+  const lv::engine::PlayerLoop* loop = lv::engine::PlayerLoop::Current();
+  const std::int64_t frame = loop == nullptr ? 0 : loop->InTick() ? loop->FrameCount() : loop->FrameCount() + 1;
+  if (frame == keysActedFrame_) return;
+  const std::pair<KeyCode, void (KKRGameManager::*)()> keys[] = {{KeyCode::Q, &KKRGameManager::ActivateLight},
+                                                                 {KeyCode::E, &KKRGameManager::GetMythicItem},
+                                                                 {KeyCode::F, &KKRGameManager::GetKeyItem},
+                                                                 {KeyCode::R, &KKRGameManager::GetHolyItem},
+                                                                 {KeyCode::T, &KKRGameManager::GetCipherItem}};
+  for (const auto& [key, request] : keys) {
+    if (!Input::GetKeyDown(key)) continue;
+    keysActedFrame_ = frame;
+    (this->*request)();
+    return;
+  }
 }
 
 }  // namespace Lumaville

@@ -265,6 +265,18 @@ class KKRGameManager {
   void Escape();
   void PickReward(std::int32_t card);
 
+  // ---- developer requests (the world honours them for developer accounts only)
+  void GetKeyItem();
+  void GetHolyItem();
+  // The generator to the opposite of its state here.
+  void ActivateLight();
+  void GetMythicItem();
+  void GetCipherItem();
+  void SendDebugMatchMessage();
+  // While playing, the first key pressed this frame of Q (light), E (mystic item), F (keys),
+  // R (holy item), T (cipher digits) sends its request.
+  void ChestInputDetection();
+
  private:
   void Send(std::int64_t code, std::optional<std::string> payload);
   void Sound(SoundCue cue, SfxEnum sfx = SfxEnum::confirm, const std::string& roomId = std::string()) const;
@@ -300,6 +312,7 @@ class KKRGameManager {
   bool circleMade_ = false;
   std::int32_t circleCasts_ = 0;
   std::vector<FoundItem> finds_;
+  std::int64_t keysActedFrame_ = -1;
   bool solved_ = false;
   std::vector<std::string> totems_;
   std::string relic_;

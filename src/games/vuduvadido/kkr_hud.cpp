@@ -234,6 +234,18 @@ void KKRMainGamePanel::UpdateStatusDisplay(const std::string& buffId, float dura
   if (KKRStatusBox* box = StatusBoxOf(buffId)) box->SetDisplay(duration, totalDuration);
 }
 
+std::string KKRMainGamePanel::DescribeStatusBoxes() const {
+  std::string out;
+  for (const char* id : {"PotionSearchSpeed", "ReduceSearch", "PotionMoveSpeed", "ReduceMoveSpeed", "ReducePullup",
+                         "ReducePotion", "FrozenAura", "BabyGhostTouch"}) {
+    const KKRStatusBox* box = StatusBoxOf(id);
+    if (box == nullptr || !box->gameObject()->activeSelf()) continue;
+    const std::string text = box->durationText ? box->durationText->text() : std::string();
+    out += (out.empty() ? "" : ", ") + std::string(id) + (text.empty() ? std::string(" (lasting)") : " " + text);
+  }
+  return out.empty() ? "none" : out;
+}
+
 void KKRMainGamePanel::SetDefaultStatusDisplay() {
   // The baby ghost's touch keeps its box: it ends by its own time.
   for (const lv::engine::Ref<KKRStatusBox>* box : {&increaseMoveSpeedDisplay, &increaseSearchDisplay, &reducePullupDisplay,

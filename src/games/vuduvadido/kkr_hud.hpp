@@ -139,6 +139,8 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
   void UpdateStatusDisplay(const std::string& buffId, float duration, float totalDuration);
   // Every box hidden but the baby ghost's touch, and the status area over the whole width.
   void SetDefaultStatusDisplay();
+  // The boxes shown with their texts: "PotionMoveSpeed 17, FrozenAura (lasting)"; "none".
+  std::string DescribeStatusBoxes() const;
   void ActiveCoolFilter(bool value);
   void SetGeneratorLightOut(bool value);
   void SetBlindDisplay(bool value);

@@ -30,6 +30,13 @@ enum class Code : std::int64_t {
   Resurrected = 679,
   EndGameReward = 680,
   TutorialInfo = 681,
+  // Developer requests, honoured for developer accounts only.
+  CheatGetKeys = 691,
+  CheatGetHolyItem = 692,
+  CheatSetLight = 694,
+  CheatGetMythicItem = 695,
+  CheatGetCipherItem = 699,
+  DebugMatchMessage = 901,
 };
 
 inline constexpr std::int64_t kLobbyState = 2;

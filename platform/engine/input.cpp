@@ -17,6 +17,9 @@ struct InputState {
   bool held = false;
   Vector2 pointer;
   Vector2 scroll;
+  std::set<KeyCode> keysHeld;
+  std::set<KeyCode> keysDown;
+  std::set<KeyCode> keysUp;
 };
 
 InputState& InputData() {
@@ -45,6 +48,8 @@ InputState& Current() {
   s.down = false;
   s.up = false;
   s.scroll = Vector2{};
+  s.keysDown.clear();
+  s.keysUp.clear();
   return s;
 }
 
@@ -100,6 +105,29 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
   }
 }
 
+bool Input::GetKeyDown(KeyCode key) { return Current().keysDown.contains(key); }
+bool Input::GetKey(KeyCode key) { return Current().keysHeld.contains(key); }
+bool Input::GetKeyUp(KeyCode key) { return Current().keysUp.contains(key); }
+
+KeyCode Input::KeyOf(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<std::int32_t>(KeyCode::A) + (c - 'a'));
+  if (c >= 'A' && c <= 'Z') return static_cast<KeyCode>(static_cast<std::int32_t>(KeyCode::A) + (c - 'A'));
+  if (c >= '0' && c <= '9') return static_cast<KeyCode>(static_cast<std::int32_t>(KeyCode::Alpha0) + (c - '0'));
+  if (c == ' ') return KeyCode::Space;
+  return KeyCode::None;
+}
+
+void Input::FeedKey(KeyCode key, bool pressed) {
+  if (key == KeyCode::None) return;
+  InputState& s = Current();
+  if (pressed) {
+    // A key already held is not pressed again.
+    if (s.keysHeld.insert(key).second) s.keysDown.insert(key);
+  } else if (s.keysHeld.erase(key) > 0) {
+    s.keysUp.insert(key);
+  }
+}
+
 void Input::FeedPointerPosition(Vector2 position) { Current().pointer = position; }
 
 Vector2 Input::mouseScrollDelta() { return Current().scroll; }
@@ -107,6 +135,13 @@ Vector2 Input::mouseScrollDelta() { return Current().scroll; }
 void Input::FeedScroll(Vector2 delta) { Current().scroll += delta; }
 
 void Input::ResetForTests() { InputData() = InputState{}; }
+
+void InputDriver::PressKey(KeyCode key) { Input::FeedKey(key, true); }
+void InputDriver::ReleaseKey(KeyCode key) { Input::FeedKey(key, false); }
+void InputDriver::TapKey(KeyCode key) {
+  Input::FeedKey(key, true);
+  Input::FeedKey(key, false);
+}
 
 void InputDriver::Press(Vector2 screenPoint, int fingerId) {
   Input::FeedTouch(fingerId, TouchPhase::Began, screenPoint);

@@ -169,6 +169,7 @@ class VuduvAdidoRound final : public PartyGameRound {
       }
       return nullptr;
     }
+    if (IsDeveloperRequest(code)) return Developer(d, senderId, code, payload);
     if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
     Player& player = Require(senderId);
     if (player.escaped) throw Refusal(ReplyCode::Forbidden, "The player escaped");
@@ -380,6 +381,81 @@ class VuduvAdidoRound final : public PartyGameRound {
   }
 
   std::int64_t LightingMs() const { return std::max<std::int64_t>(1, IntMember(stage_, "lighting")) * 1000; }
+
+  // ---- developer requests: for developer accounts only, their outcome through the pushes
+  // every player gets (the items as finds without furniture, the generator as its state)
+  static bool IsDeveloperRequest(std::int64_t code) {
+    switch (static_cast<Code>(code)) {
+      case Code::CheatGetKeys:
+      case Code::CheatGetHolyItem:
+      case Code::CheatSetLight:
+      case Code::CheatGetMythicItem:
+      case Code::CheatGetCipherItem:
+      case Code::DebugMatchMessage:
+        return true;
+      default:
+        return false;
+    }
+  }
+  json::value Developer(gs::MatchDispatcher& d, const std::string& senderId, std::int64_t code, const json::value& payload) {
+    const json::object info = PlayerRecords(server_).Read(senderId);
+    if (!FlagMember(info, "isGameMaster") && !FlagMember(info, "isCustomerService")) {
+      lv::engine::Debug::LogWarning("A VuduvAdido developer request " + std::to_string(code) + " from a player: refused");
+      throw Refusal(ReplyCode::Forbidden, "For developers only");
+    }
+    Player& player = Require(senderId);
+    if (code == static_cast<std::int64_t>(Code::DebugMatchMessage)) {
+      json::array bag;
+      for (const auto& [item, count] : bag_) bag.push_back(json::object{{"itemId", item}, {"count", count}});
+      return json::object{{"playing", phase_ == Phase::Playing},
+                          {"light", lightRunning_},
+                          {"solved", solved_},
+                          {"players", static_cast<std::int64_t>(players_.size())},
+                          {"bag", std::move(bag)}};
+    }
+    if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
+    const auto grant = [&](const std::string& item) {
+      ++bag_[item];
+      Push(d, Code::GetItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", ""}});
+    };
+    switch (static_cast<Code>(code)) {
+      case Code::CheatGetKeys:
+        for (const char* key : kkr::kKeyItems) {
+          if (Count(key) < 1) grant(key);
+        }
+        break;
+      case Code::CheatGetHolyItem:
+        if (Count(relic_) < 1) grant(relic_);
+        break;
+      case Code::CheatSetLight: {
+        // The state asked for (true: running); a payload that is no boolean toggles it.
+        const bool on = payload.is_bool() ? payload.as_bool() : !lightRunning_;
+        lightRunning_ = on;
+        if (on) lightBreaksMs_ = nowMs_ + LightingMs();
+        Push(d, Code::SetLight, json::object{{"isActive", on}});
+        break;
+      }
+      case Code::CheatGetMythicItem: {
+        // A totem not held first, then any mystic item not held.
+        std::vector<std::string> order = totems_;
+        for (int i = 1; i <= 10; ++i) order.push_back(ItemId(i));
+        for (const std::string& item : order) {
+          if (Count(item) > 0 || item == relic_) continue;
+          grant(item);
+          break;
+        }
+        break;
+      }
+      case Code::CheatGetCipherItem:
+        for (const std::string& digit : code_) {
+          if (Count(digit) < 1) grant(digit);
+        }
+        break;
+      default:
+        break;
+    }
+    return nullptr;
+  }
 
   // ---- players and the bag
   Player* Find(const std::string& id) {

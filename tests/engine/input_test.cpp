@@ -146,5 +146,53 @@ TEST_F(JoystickWidget, TheCentreFloatsToEachPressAndADisabledStickReadsZero) {
   EXPECT_EQ(stick->Direction(), (Vector2{}));
 }
 
+// Reads the keys from inside a frame.
+class KeyReader : public Behaviour {
+ public:
+  struct Seen {
+    bool down, held, up;
+    bool operator==(const Seen&) const = default;
+  };
+  KeyCode key = KeyCode::Q;
+  std::vector<Seen> frames;
+
+ protected:
+  void Update() override { frames.push_back({Input::GetKeyDown(key), Input::GetKey(key), Input::GetKeyUp(key)}); }
+};
+
+TEST_F(InputFrames, AKeyIsDownInTheFrameItIsPressedHeldUntilReleasedAndUpInTheFrameItIsReleased) {
+  auto* reader = GameObject::Create("keys")->AddComponent<KeyReader>();
+  Tick();
+  reader->frames.clear();
+  InputDriver::PressKey(KeyCode::Q);
+  Tick();
+  // A second press of a held key is no new press.
+  InputDriver::PressKey(KeyCode::Q);
+  Tick();
+  InputDriver::ReleaseKey(KeyCode::Q);
+  Tick();
+  Tick();
+  // A tap: pressed and released within one frame.
+  InputDriver::TapKey(KeyCode::Q);
+  Tick();
+  Tick();
+  // Another key leaves this one alone; a release of a key not held is nothing.
+  InputDriver::TapKey(KeyCode::E);
+  InputDriver::ReleaseKey(KeyCode::Q);
+  Tick();
+  using S = KeyReader::Seen;
+  EXPECT_EQ(reader->frames, (std::vector<S>{{true, true, false},
+                                            {false, true, false},
+                                            {false, false, true},
+                                            {false, false, false},
+                                            {true, false, true},
+                                            {false, false, false},
+                                            {false, false, false}}));
+  EXPECT_EQ(Input::KeyOf('q'), KeyCode::Q);
+  EXPECT_EQ(Input::KeyOf('T'), KeyCode::T);
+  EXPECT_EQ(Input::KeyOf('7'), KeyCode::Alpha7);
+  EXPECT_EQ(Input::KeyOf('#'), KeyCode::None);
+}
+
 }  // namespace
 }  // namespace lv::engine

@@ -11,6 +11,7 @@
 
 #include "base/json/json.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "engine/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tags.hpp"
 #include "games/party/party_game_character_control.hpp"
@@ -419,6 +420,89 @@ TEST_F(KKRCharactersTest, TheBagsCellsFollowTheFindsAndAHeldItemIsUsedThroughThe
   EXPECT_EQ(bag->ciphNumberItemBoxs[0]->imageIcon->color().r, bag->ciphNumberItemBoxs[0]->primaryCooldownColor.r);
   bag->ResetInventory();
   EXPECT_EQ(bag->Describe(), "keys 0/4, mystic none, potions 0/0/0, digits 0");
+}
+
+TEST_F(KKRCharactersTest, AfterACastTheMysticCellsRestFourSecondsAndAFindPopsUpOverItsFurniture) {
+  StartRound();
+  VuduvAdidoLocalCharacterControl* control = MakeLocal({0, 0, 0});
+  VuduvAdidoInventoryPanel* bag = VuduvAdidoInventoryPanel::Build(me->transform());
+  bag->Initialize();
+  bag->control = control;
+  const KKRFurniture& furniture = game.House().Furniture().front();
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item003","decorateId":")" + furniture.id + R"("})");
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item004","decorateId":")" + furniture.id + R"("})");
+  ASSERT_EQ(game.Finds().size(), 2u);
+  EXPECT_EQ(game.Finds()[0].itemId, "item003");
+  EXPECT_FLOAT_EQ(game.Finds()[0].at.x, furniture.at.x);
+  bag->Follow(game);
+  Take();
+
+  game.OnServerPush(675, R"({"playerId":"you","itemId":"item009","decorateId":"CIRCLE"})");
+  bag->Follow(game);
+  for (const auto& cell : bag->mysticItemBoxs) EXPECT_FLOAT_EQ(cell->cooldownTimer, VuduvAdidoInventoryPanel::itemCooldownTime);
+  EXPECT_TRUE(bag->mysticItemBoxs[0]->cooldownImageFill->gameObject()->activeSelf());
+  bag->mysticItemBoxs[0]->useButton->Click();
+  EXPECT_TRUE(Take().empty()) << "a resting mystic item is not used";
+  Ticks(120);
+  EXPECT_NEAR(bag->mysticItemBoxs[0]->cooldownImageFill->fillAmount(), 0.5f, 0.05f);
+  bag->mysticItemBoxs[0]->useButton->Click();
+  EXPECT_TRUE(Take().empty());
+  // The same frame's following looks change nothing; the rest ends after its 4 s.
+  bag->Follow(game);
+  Ticks(130);
+  EXPECT_FALSE(bag->mysticItemBoxs[0]->cooldownImageFill->gameObject()->activeSelf());
+  ASSERT_TRUE(bag->mysticItemBoxs[0]->useButton->Click());
+  EXPECT_EQ(Codes(Take()), (std::vector<std::int64_t>{638}));
+
+  // A find without furniture (a developer's grant) fills the bag and searches nothing.
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item011","decorateId":""})");
+  EXPECT_EQ(game.Bag().Count("item011"), 1);
+  EXPECT_EQ(game.Finds().size(), 2u);
+  // A reset ends a running rest.
+  game.OnServerPush(675, R"({"playerId":"you","itemId":"item009","decorateId":"CIRCLE"})");
+  bag->Follow(game);
+  bag->ResetInventory();
+  EXPECT_FLOAT_EQ(bag->mysticItemBoxs[0]->cooldownTimer, 0);
+}
+
+TEST_F(KKRCharactersTest, TheDeveloperKeysSendTheirRequestsOnlyWhilePlaying) {
+  using lv::engine::InputDriver;
+  using lv::engine::KeyCode;
+  const auto press = [this](KeyCode key) {
+    InputDriver::TapKey(key);
+    game.ChestInputDetection();
+    Ticks(1);
+    return Take();
+  };
+  game.OnServerPush(671, "2");
+  EXPECT_TRUE(press(KeyCode::F).empty()) << "not in the lobby";
+  StartRound();
+  Take();
+  struct Case {
+    KeyCode key;
+    std::int64_t code;
+    const char* payload;
+  };
+  const Case cases[] = {{KeyCode::Q, 694, "false"}, {KeyCode::E, 695, "null"}, {KeyCode::F, 691, "true"},
+                        {KeyCode::R, 692, "null"}, {KeyCode::T, 699, "null"}};
+  for (const Case& c : cases) {
+    const std::vector<Sent> list = press(c.key);
+    ASSERT_EQ(list.size(), 1u) << c.code;
+    EXPECT_EQ(list[0].code, c.code);
+    EXPECT_EQ(list[0].payload, c.payload) << c.code;
+  }
+  // The light asked for is the opposite of the generator here.
+  game.OnServerPush(673, R"({"isActive":false})");
+  EXPECT_EQ(press(KeyCode::Q).at(0).payload, "true");
+  // Two keys of one frame: the first in the order Q, E, F, R, T.
+  InputDriver::TapKey(KeyCode::T);
+  InputDriver::TapKey(KeyCode::E);
+  game.ChestInputDetection();
+  EXPECT_EQ(Codes(Take()), (std::vector<std::int64_t>{695}));
+  Ticks(1);
+  EXPECT_TRUE(press(KeyCode::Z).empty());
+  game.SendDebugMatchMessage();
+  EXPECT_EQ(Codes(Take()), (std::vector<std::int64_t>{901}));
 }
 
 class KKROnlineCharacterTest : public KKRCharactersTest {

@@ -3,6 +3,8 @@
 // consumables that never count below 0, the escape's id and countdown, a gone player who stays
 // gone, the health rule, the cipher's repeated digit and the local player's requests.
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,6 +211,39 @@ TEST(KKRStartCountdown, TheHostAsksTheWorldAfterFiveSecondsTheOthersWaitTenAndAJ
   other.OnServerPush(671, "3");
   other.OnServerPush(631, R"({"randomZone":[1,2,3,4,5,6]})");
   EXPECT_FALSE(other.LoadingCover());
+}
+
+TEST(KKRItemDropTable, HoldsItsTwentyEightRowsHandsEachOutOnceAndIsFilledAgainByAClear) {
+  KKRGameManager game;
+  ItemDropDataMock& table = game.ItemDropManager.itemDropMock;
+  EXPECT_TRUE(table.dropedItemUId_List.empty());
+  game.ItemDropManager.Initialize();
+  ASSERT_EQ(table.dropedItemUId_List.size(), 28u);
+  EXPECT_EQ(table.dropedItemUId_List.front(), "0");
+  EXPECT_EQ(table.dropedItemUId_List.back(), "27");
+  EXPECT_EQ(table.dropedItemData_Dict.at("3").masterId, "Key_4");
+  EXPECT_EQ(table.dropedItemData_Dict.at("13").masterId, "MT_Item0010");
+  EXPECT_EQ(table.dropedItemData_Dict.at("13").name, "Red braided rope");
+  EXPECT_EQ(table.dropedItemData_Dict.at("14").count, 5);
+  EXPECT_EQ(table.dropedItemData_Dict.at("15").name, "HP_Potion_1");
+  EXPECT_EQ(table.dropedItemData_Dict.at("27").masterId, "CS_Item003");
+
+  std::mt19937 random(7);
+  std::set<std::string> seen;
+  for (int i = 0; i < 28; ++i) {
+    const std::optional<ItemData> row = table.GetResearchAndGetOutItem(random);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(seen.insert(row->uniqueId).second) << row->uniqueId;
+  }
+  EXPECT_FALSE(table.GetResearchAndGetOutItem(random).has_value());
+  EXPECT_TRUE(table.dropedItemData_Dict.empty());
+  // A row no longer in the table changes nothing.
+  table.RemoveItemFromDrop(*table.item_ref);
+  game.ClearGameInfo();
+  EXPECT_EQ(table.dropedItemUId_List.size(), 28u);
+  table.RemoveItemFromDrop(table.dropedItemData_Dict.at("5"));
+  EXPECT_EQ(table.dropedItemUId_List.size(), 27u);
+  EXPECT_FALSE(table.dropedItemData_Dict.contains("5"));
 }
 
 }  // namespace

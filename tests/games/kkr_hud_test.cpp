@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "localization/localization_system.hpp"
@@ -380,24 +381,38 @@ TEST_F(KKRHudTest, TheLocalPlayersSpeedPotionShowsItsBoxForTwentySecondsAndAnoth
   game.OnServerPush(681, R"({"totemItems":[],"pieceOfRelationshipItem":""})");
   game.OnServerPush(672, R"({"playerId":"me","itemId":"item017","decorateId":"r1_f1"})");
   game.OnServerPush(672, R"({"playerId":"me","itemId":"item016","decorateId":"r1_f2"})");
+  // The players' controls carry their buffs.
+  auto* local = lv::engine::GameObject::Create("me")->AddComponent<VuduvAdidoLocalCharacterControl>();
+  auto* online = lv::engine::GameObject::Create("you")->AddComponent<VuduvAdidoOnlineCharacterControl>();
+  local->game = &game;
+  online->game = &game;
+  game.DefaultPlayerStats.searchSpeed = 4;
+  local->InitStats(game.DefaultPlayerStats);
+  online->InitStats(game.DefaultPlayerStats);
+  game.RegisterCharacter("me", local);
+  game.RegisterCharacter("you", online);
+  const auto frame = [&](float seconds) {
+    local->buffManager.Update(seconds);
+    online->buffManager.Update(seconds);
+    hud->Follow(game);
+    game.DropEndedStatuses();
+  };
   game.OnServerPush(634, R"({"playerId":"you","itemId":"item016"})");
-  hud->Follow(game);
+  frame(0);
   EXPECT_FALSE(panel->increaseMoveSpeedDisplay->gameObject()->activeSelf());
+  EXPECT_TRUE(online->buffManager.Has("PotionMoveSpeed"));
   game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
-  game.UpdateStatuses(5);
-  hud->Follow(game);
+  frame(5);
   EXPECT_TRUE(panel->increaseSearchDisplay->gameObject()->activeSelf());
   EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "15");
   // A second potion starts the 20 s again.
   game.OnServerPush(634, R"({"playerId":"me","itemId":"item017"})");
-  game.UpdateStatuses(1);
-  hud->Follow(game);
+  frame(1);
   EXPECT_EQ(panel->increaseSearchDisplay->durationText->text(), "19");
-  game.UpdateStatuses(19.5f);
-  hud->Follow(game);
+  frame(19.5f);
   EXPECT_FALSE(panel->increaseSearchDisplay->gameObject()->activeSelf());
-  game.UpdateStatuses(1);
   EXPECT_TRUE(game.LocalStatuses().empty());
+  EXPECT_FLOAT_EQ(local->statsHandler()->stats.searchSpeed, 4);
 }
 
 TEST_F(KKRHudTest, TheLogPinsTheNewestCountdownLineReturnsLinesAtTheirEndAndClearsAllAtOnce) {

@@ -301,5 +301,80 @@ TEST_F(VuduvAdidoTest, TheEscapeCountdownEndsTheRoundSixtySecondsAfterTheFirstEs
   EXPECT_EQ(guest.inbox->Of(5671).back(), "4") << "someone escaped: a victory";
 }
 
+TEST_F(VuduvAdidoTest, DeveloperRequestsAreHonouredForADeveloperThroughEveryonesPushesAndRefusedForAPlayer) {
+  Player& host = NewPlayer("host");
+  Player& dev = NewPlayer("dev");
+  json::object info = PlayerInfo(dev.Id());
+  info["isGameMaster"] = true;
+  PlayerRecords(server).Write(dev.Id(), info);
+  Start({&host, &dev});
+  const json::object tutorial = Object(host.inbox->Of(5681).at(0));
+  const std::string relic(tutorial.at("pieceOfRelationshipItemId").as_string());
+
+  // A player's developer requests: each an error with "ok" false, nothing pushed.
+  struct Request {
+    std::int64_t code;
+    const char* payload;
+  };
+  const Request requests[] = {{691, "true"}, {692, "null"}, {694, "false"}, {695, "null"}, {699, "null"}, {901, "null"}};
+  for (const Request& r : requests) {
+    Send(host, r.code, r.payload);
+    ASSERT_EQ(host.inbox->Of(3000 + r.code).size(), 1u) << r.code;
+    const Reply refused = ReadReply(host.inbox->Of(3000 + r.code).at(0));
+    EXPECT_FALSE(refused.ok) << r.code;
+    EXPECT_EQ(refused.code, static_cast<std::int64_t>(ReplyCode::Forbidden)) << r.code;
+    EXPECT_TRUE(host.inbox->Of(2000 + r.code).empty()) << r.code;
+  }
+  EXPECT_TRUE(dev.inbox->Of(5672).empty());
+  EXPECT_TRUE(dev.inbox->Of(5673).empty());
+
+  // The developer's: the items as finds without furniture, which both players get.
+  const auto given = [&](std::size_t from) {
+    std::vector<std::string> items;
+    const std::vector<json::object> finds = host.inbox->Objects(5672);
+    for (std::size_t i = from; i < finds.size(); ++i) {
+      EXPECT_EQ(finds[i].at("playerId").as_string(), dev.Id());
+      EXPECT_EQ(finds[i].at("decorateId").as_string(), "");
+      items.emplace_back(finds[i].at("itemId").as_string());
+    }
+    return items;
+  };
+  Send(dev, 691, "true");
+  EXPECT_EQ(given(0), (std::vector<std::string>{"item011", "item012", "item013", "item014"}));
+  Send(dev, 691, "true");
+  EXPECT_EQ(host.inbox->Of(5672).size(), 4u) << "the keys are held: none again";
+  Send(dev, 692);
+  EXPECT_EQ(given(4), (std::vector<std::string>{relic}));
+  Send(dev, 695);
+  EXPECT_EQ(given(5), (std::vector<std::string>{std::string(tutorial.at("totemItemIds").at(0).as_string())}));
+  Send(dev, 699);
+  const std::vector<std::string> digits = given(6);
+  ASSERT_EQ(digits.size(), 4u);
+  for (const std::string& d : digits) EXPECT_TRUE(d >= "item030" && d <= "item039") << d;
+  EXPECT_EQ(dev.inbox->Of(5672).size(), 10u);
+
+  // The generator to the state asked for.
+  Send(dev, 694, "false");
+  Send(dev, 694, "true");
+  ASSERT_EQ(host.inbox->Objects(5673).size(), 2u);
+  EXPECT_FALSE(host.inbox->Objects(5673).at(0).at("isActive").as_bool());
+  EXPECT_TRUE(host.inbox->Objects(5673).at(1).at("isActive").as_bool());
+
+  // The debug reply to the developer alone.
+  Send(dev, 901);
+  ASSERT_EQ(dev.inbox->Of(2901).size(), 1u);
+  const Reply debug = ReadReply(dev.inbox->Of(2901).at(0));
+  EXPECT_TRUE(debug.ok);
+  EXPECT_TRUE(debug.data.at("light").as_bool());
+  EXPECT_EQ(debug.data.at("bag").as_array().size(), 10u);
+  EXPECT_TRUE(host.inbox->Of(2901).empty());
+  for (std::int64_t code : {691, 692, 694, 695, 699}) EXPECT_TRUE(dev.inbox->Of(3000 + code).empty()) << code;
+
+  // The granted items count as held: the four keys open the exit door.
+  MoveTo(dev, exitDoor.x, exitDoor.z);
+  Send(dev, 639);
+  EXPECT_EQ(host.inbox->Of(5639).size(), 1u);
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -119,6 +119,7 @@ void VuduvAdidoLocalCharacterControl::EnableSystem(bool value) {
 
 void VuduvAdidoLocalCharacterControl::InitStats(const Stats& statsData) {
   buffManager.isDead = [this] { return m_isDead; };
+  buffManager.game = game;
   statsHandler_.emplace(statsData);
   statsHandler_->AddSubscriber(this);
   if (en::NavMeshAgent* agent = NavAgent()) agent->speed = statsData.moveSpeed;
@@ -204,9 +205,10 @@ void VuduvAdidoLocalCharacterControl::Announce(const std::string& messageId, boo
 
 void VuduvAdidoLocalCharacterControl::Dead() {
   SetIsDead(true);
-  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(false);
   isCastMythic = false;
+  // The buffs' ends give the emotes back (an undone charm or blinding): they go after them.
   buffManager.ClearAllBuff();
+  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(false);
   StopInteract();
   CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
   if (animator != nullptr) {
@@ -267,6 +269,24 @@ void VuduvAdidoLocalCharacterControl::UnCharm() {
   isCharm = false;
   if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(true);
   SetMovementable(true);
+  CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
+  const std::string idle = GetMoveAnimationData().IdleFrontAnimationId;
+  if (animator != nullptr && !idle.empty()) animator->PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, true, false);
+}
+
+void VuduvAdidoLocalCharacterControl::Blinding() {
+  m_OriginalHat = shownHat;
+  shownHat = BlindHat;
+  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(false);
+}
+
+void VuduvAdidoLocalCharacterControl::ExecuteUnblind() {
+  shownHat = m_OriginalHat;
+  if (GetCharacter() != nullptr) GetCharacter()->SetIsAbleEmotional(true);
+}
+
+void VuduvAdidoLocalCharacterControl::ResetPullup() {
+  if (statsHandler_ && game != nullptr) statsHandler_->stats.pullUpSpeed = game->DefaultPlayerStats.pullUpSpeed;
 }
 
 void VuduvAdidoLocalCharacterControl::ModiflyMoveSpeed(float delta) {
@@ -334,6 +354,7 @@ float VuduvAdidoLocalCharacterControl::InteractProgress() const {
 void VuduvAdidoLocalCharacterControl::Update() {
   PartyGameLocalCharacterControl::Update();
   const float dt = en::Time::DeltaTime();
+  buffManager.Update(dt);
   if (!deadSends_.empty()) {
     int due = 0;
     for (float& left : deadSends_) {
@@ -650,6 +671,7 @@ void VuduvAdidoOnlineCharacterControl::SetArriveRoomId(const std::string& roomId
 
 void VuduvAdidoOnlineCharacterControl::InitStats(const Stats& statsData) {
   buffManager.isDead = [this] { return m_isDead; };
+  buffManager.game = game;
   statsHandler_.emplace(statsData);
   if (en::NavMeshAgent* agent = NavAgent()) agent->speed = statsData.moveSpeed;
   statsHandler_->AddSubscriber(this);
@@ -729,6 +751,30 @@ void VuduvAdidoOnlineCharacterControl::OnDestroy() {
 
 void VuduvAdidoOnlineCharacterControl::Freeze() { isFreezing = true; }
 void VuduvAdidoOnlineCharacterControl::UnFreeze() { isFreezing = false; }
+
+void VuduvAdidoOnlineCharacterControl::Charm() {
+  isCharm = true;
+  LoopAnimation(AvatarAnimationType::Cheer);
+}
+
+void VuduvAdidoOnlineCharacterControl::UnCharm() {
+  isCharm = false;
+  CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
+  const std::string idle = GetMoveAnimationData().IdleFrontAnimationId;
+  if (animator != nullptr && !idle.empty()) animator->PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, true, false);
+}
+
+void VuduvAdidoOnlineCharacterControl::ExecuteBlind() {
+  m_OriginalHat = shownHat;
+  shownHat = BlindHat;
+}
+
+void VuduvAdidoOnlineCharacterControl::ExecuteUnblind() { shownHat = m_OriginalHat; }
+
+void VuduvAdidoOnlineCharacterControl::Update() {
+  PartyGameOnlineCharacterControl::Update();
+  buffManager.Update(en::Time::DeltaTime());
+}
 
 void VuduvAdidoOnlineCharacterControl::ModifyMoveSpeed(float delta) {
   if (!statsHandler_) return;

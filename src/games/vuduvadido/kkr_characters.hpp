@@ -46,6 +46,8 @@ class IKKRCharacterController {
   virtual void Exited() = 0;
   // Back to the start of a round: default stats, nothing running, shown.
   virtual void ResetAll() = 0;
+  // The character's buffs (none for a character without them).
+  virtual KKRBuffController* BuffController() { return nullptr; }
 };
 
 class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCharacterControl,
@@ -65,7 +67,7 @@ class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCh
   // The round this character plays in (bound by whoever makes it).
   KKRGameManager* game = nullptr;
   lv::engine::Ref<KKRInteractionSystem> interactionSystem;
-  KKRBuffController buffManager;
+  KKRBuffLocalCharacterController buffManager;
 
   std::string lastestInteractFurnitureID;
   KKRFurnitureType lastestInteractFurnitureType = KKRFurnitureType::None;
@@ -81,6 +83,8 @@ class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCh
   bool isSearching = false;
   bool isHiding = false;
   std::string m_OriginalHat;
+  // The hat shown on the character ("" for the avatar's own), the blind hat while blinded.
+  std::string shownHat;
 
   // ---- IKKRCharacterController
   std::string UserName() const override;
@@ -96,6 +100,7 @@ class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCh
   bool isDead() const override { return m_isDead; }
   void Exited() override;
   void ResetAll() override;
+  KKRBuffController* BuffController() override { return &buffManager; }
 
   void SetIsDead(bool value);
   bool isExited() const { return m_isEscaped; }
@@ -128,8 +133,13 @@ class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCh
   void UnFreeze();
   void Charm();
   void UnCharm();
+  // The blind hat on (the hat worn before kept); the worn hat back.
+  void Blinding();
+  void ExecuteUnblind();
   void ModiflyMoveSpeed(float delta);
   void ModiflyPullup(float multiply);
+  // The revive time back to the match's default.
+  void ResetPullup();
   void ModiflySearchSpeed(float delta);
 
   // ---- actions
@@ -182,8 +192,11 @@ class VuduvAdidoOnlineCharacterControl final : public PartyGameOnlineCharacterCo
   static constexpr const char* BlindHat = "cht00282";
 
   KKRGameManager* game = nullptr;
-  KKRBuffController buffManager;
+  KKRBuffOnlineCharacterController buffManager;
   bool isFreezing = false;
+  bool isCharm = false;
+  // The hat shown on the character ("" for the avatar's own), the blind hat while blinded.
+  std::string shownHat;
   std::string m_OriginalHat;
   std::string lastInteractFurniture;
   // The revive highlight and the interaction marker shown with it.
@@ -203,6 +216,7 @@ class VuduvAdidoOnlineCharacterControl final : public PartyGameOnlineCharacterCo
   bool isDead() const override { return m_isDead; }
   void Exited() override;
   void ResetAll() override;
+  KKRBuffController* BuffController() override { return &buffManager; }
 
   void SetIsDead(bool value);
   bool isExited() const { return m_isEcaped; }
@@ -220,9 +234,14 @@ class VuduvAdidoOnlineCharacterControl final : public PartyGameOnlineCharacterCo
 
   void Freeze();
   void UnFreeze();
+  void Charm();
+  void UnCharm();
+  void ExecuteBlind();
+  void ExecuteUnblind();
   void ModifyMoveSpeed(float delta);
 
  protected:
+  void Update() override;
   void OnDestroy() override;
 
  private:

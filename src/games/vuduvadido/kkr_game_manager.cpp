@@ -12,6 +12,8 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/debug.hpp"
+#include "engine/input.hpp"
+#include "engine/player_loop.hpp"
 #include "protocol/party_game_codes.hpp"
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
@@ -166,6 +168,9 @@ void KKRGameManager::ClearGameInfo() {
   lightOn_ = false;
   ringEnabled_ = false;
   circleMade_ = false;
+  circleCasts_ = 0;
+  finds_.clear();
+  ItemDropManager.ResetData();
   solved_ = false;
   totems_.clear();
   relic_.clear();
@@ -174,23 +179,60 @@ void KKRGameManager::ClearGameInfo() {
   localReward_.reset();
   rewards_.reset();
   for (auto& [id, status] : statuses_) status.left = 0;
+  localBlind_ = false;
 }
 
-void KKRGameManager::BeginLocalStatus(const std::string& id, float seconds) {
+void KKRGameManager::SetLocalStatus(const std::string& id, float left, float total) {
+  // The potion guard's empty id has no box.
+  if (id.empty()) return;
   Status& status = statuses_[id];
-  status.left = seconds;
-  status.total = seconds;
+  status.left = left;
+  status.total = total;
 }
 
-void KKRGameManager::UpdateStatuses(float deltaTime) {
-  for (auto it = statuses_.begin(); it != statuses_.end();) {
-    if (it->second.left <= 0) {
-      it = statuses_.erase(it);
-      continue;
-    }
-    it->second.left = std::max(0.0f, it->second.left - deltaTime);
-    ++it;
+void KKRGameManager::DropEndedStatuses() {
+  std::erase_if(statuses_, [](const auto& entry) { return entry.second.left <= 0; });
+}
+
+KKRBuffController* KKRGameManager::BuffsOf(const std::string& userId) const {
+  IKKRCharacterController* character = CharacterOf(userId);
+  return character != nullptr ? character->BuffController() : nullptr;
+}
+
+void KKRGameManager::AddNegativeBuff(const GhostActiveSkillMessage& data, KKRBuffType type) {
+  KKRBuffController* buffs = BuffsOf(data.targetId);
+  if (buffs == nullptr) {
+    Debug::Log("A ghost's effect names a player without a character: " + data.targetId);
+    return;
   }
+  buffs->AddNegativeBuff(data, type);
+}
+
+void KKRGameManager::ClearBuff(const std::string& userId, const std::string& buffId) {
+  if (KKRBuffController* buffs = BuffsOf(userId)) buffs->ClearBuff(buffId);
+}
+
+void KKRGameManager::ApplyBuff(const std::string& itemId, const std::string& playerId) {
+  GhostActiveSkillMessage potion;
+  potion.targetId = playerId;
+  potion.duration = kPotionSeconds;
+  if (itemId == "item016") {
+    potion.addId = "PotionMoveSpeed";
+    potion.addAmount = 1.0f;
+  } else if (itemId == "item017") {
+    // Searches are the local player's own: another player's potion changes nothing here.
+    if (playerId != localId_) return;
+    potion.addId = "PotionSearchSpeed";
+    potion.addAmount = 0.5f;
+  } else {
+    return;
+  }
+  KKRBuffController* buffs = BuffsOf(playerId);
+  if (buffs == nullptr) {
+    Debug::Log("A potion names a player without a character: " + playerId);
+    return;
+  }
+  buffs->AddBuffByPotion(potion, KKRBuffType::increase);
 }
 
 void KKRGameManager::OnState(const std::string& payload) {
@@ -276,6 +318,13 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::GetItem: {
       const std::optional<GetItemMessage> got = Read<GetItemMessage>(payload, code);
       if (!got) return;
+      // A find without furniture is an item the world granted (a developer's request).
+      if (got->decorateId.empty() && !got->itemId.empty() && Player(got->playerId) != nullptr) {
+        if (!bag_.Add(got->itemId)) return;
+        Sound(SoundCue::Once, SfxEnum::foundItem);
+        AddLine(NameOf(got->playerId) + " was given " + got->itemId);
+        return;
+      }
       KKRFurniture* furniture = house_.FindFurniture(got->decorateId);
       if (furniture == nullptr || Player(got->playerId) == nullptr) {
         Debug::LogWarning("VuduvAdido push 672 names an unknown player or furniture: " + payload);
@@ -287,6 +336,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         AddLine(NameOf(got->playerId) + " found nothing in " + furniture->id);
       } else {
         bag_.Add(got->itemId);
+        finds_.push_back(FoundItem{got->itemId, furniture->id, furniture->at});
         Sound(SoundCue::Once, SfxEnum::foundItem);
         AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
         OnScreen(NameOf(got->playerId), "Player_GetItem_Msg", true, got->itemId);
@@ -341,6 +391,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
       if (!cast) return;
       circleMade_ = true;
+      ++circleCasts_;
       bag_.Remove(cast->itemId);
       AddLine(NameOf(cast->playerId) + " made the magic circle");
       return;
@@ -351,12 +402,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       bag_.Remove(used->itemId);
       AddLine(NameOf(used->playerId) + " used " + used->itemId);
       if (!used->playerId.empty()) OnScreen(NameOf(used->playerId), "Player_UseItem_Msg", true, used->itemId);
+      if (!used->playerId.empty()) ApplyBuff(used->itemId, used->playerId);
       if (!used->playerId.empty() && itemEffectHook_) itemEffectHook_(used->itemId, used->playerId);
-      // The speed potions run 20 s on their user; the HUD shows the local player's.
-      if (!used->playerId.empty() && used->playerId == localId_) {
-        if (used->itemId == "item016") BeginLocalStatus("PotionMoveSpeed", kPotionSeconds);
-        if (used->itemId == "item017") BeginLocalStatus("PotionSearchSpeed", kPotionSeconds);
-      }
       return;
     }
     case KKRGameOpCode::UpdatePlayerHp: {
@@ -765,6 +812,39 @@ void KKRGameManager::Escape() {
 void KKRGameManager::PickReward(std::int32_t card) {
   AddLine("Picked card " + std::to_string(card + 1));
   Send(Code(KKRGameOpCode::MarkPickedReward), std::nullopt);
+}
+
+// ---- developer requests
+
+void KKRGameManager::GetKeyItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetKeys), "true"); }
+void KKRGameManager::GetHolyItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetHolyItem), std::nullopt); }
+void KKRGameManager::ActivateLight() {
+  Send(static_cast<std::int64_t>(KKRGameOpCode::CheatSetLight), lightOn_ ? "false" : "true");
+}
+void KKRGameManager::GetMythicItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetMythicItem), std::nullopt); }
+void KKRGameManager::GetCipherItem() { Send(static_cast<std::int64_t>(KKRGameOpCode::CheatGetCipherItem), std::nullopt); }
+void KKRGameManager::SendDebugMatchMessage() { Send(kKKRDebugMatchMessageCode, std::nullopt); }
+
+void KKRGameManager::ChestInputDetection() {
+  if (state_ != kPlaying) return;
+  using lv::engine::Input;
+  using lv::engine::KeyCode;
+  // The frame whose keys are read: the running one, or the next between frames. Its keys act once
+  // however often they are read.
+  const lv::engine::PlayerLoop* loop = lv::engine::PlayerLoop::Current();
+  const std::int64_t frame = loop == nullptr ? 0 : loop->InTick() ? loop->FrameCount() : loop->FrameCount() + 1;
+  if (frame == keysActedFrame_) return;
+  const std::pair<KeyCode, void (KKRGameManager::*)()> keys[] = {{KeyCode::Q, &KKRGameManager::ActivateLight},
+                                                                 {KeyCode::E, &KKRGameManager::GetMythicItem},
+                                                                 {KeyCode::F, &KKRGameManager::GetKeyItem},
+                                                                 {KeyCode::R, &KKRGameManager::GetHolyItem},
+                                                                 {KeyCode::T, &KKRGameManager::GetCipherItem}};
+  for (const auto& [key, request] : keys) {
+    if (!Input::GetKeyDown(key)) continue;
+    keysActedFrame_ = frame;
+    (this->*request)();
+    return;
+  }
 }
 
 }  // namespace Lumaville

@@ -17,6 +17,7 @@
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
+#include "games/vuduvadido/kkr_item_drop.hpp"
 
 namespace Lumaville {
 
@@ -115,6 +116,8 @@ class KKRGameManager {
   // The world refused one of the local player's requests: the sound it started stops.
   void OnRequestRefused(std::int64_t code);
 
+  // The client's own drop table (never drawn from: the world decides the finds).
+  KKRItemDropManager ItemDropManager;
   // The players' stats of the master data and the match's difficulty (1 Normal).
   Stats DefaultPlayerStats;
   std::int32_t difficulty = 1;
@@ -187,6 +190,15 @@ class KKRGameManager {
   bool LightOn() const { return lightOn_; }
   bool RingEnabled() const { return ringEnabled_; }
   bool Solved() const { return solved_; }
+  // The round's finds of an item in a furniture, in order (the HUD's item popups follow them).
+  struct FoundItem {
+    std::string itemId;
+    std::string decorateId;
+    KKRPoint at;
+  };
+  const std::vector<FoundItem>& Finds() const { return finds_; }
+  // How many casts of the magic circle the round saw (the mystic items rest after each).
+  std::int32_t CircleCasts() const { return circleCasts_; }
   const std::vector<std::string>& TotemItems() const { return totems_; }
   const std::string& RelicItem() const { return relic_; }
   const std::map<std::string, KKRPlayerRuntimeInfo>& Players() const { return players_; }
@@ -204,18 +216,32 @@ class KKRGameManager {
   std::int64_t LocalCurrency() const { return localReward_ ? localReward_->currency01 : 0; }
   std::optional<std::int32_t> EscapeSecondsLeft() const { return escapeLeft_; }
 
-  // The local player's timed statuses by id (the potions' 20 s): the seconds left and the whole.
+  // The local player's timed statuses by buff id, as its buffs tell them: the seconds left and
+  // the whole (an ended one at 0 until the HUD has hidden its box).
   struct Status {
     float left = 0;
     float total = 0;
   };
   static constexpr float kPotionSeconds = 20;
   const std::map<std::string, Status>& LocalStatuses() const { return statuses_; }
-  // A status of the local player begins, or a running one of that id starts its time again.
-  void BeginLocalStatus(const std::string& id, float seconds);
-  // The statuses' frame: each loses the time, an ended one is left at 0 for one frame (its box
-  // hides) and then goes.
-  void UpdateStatuses(float deltaTime);
+  // A buff of the local player tells its time (0 or less: ended).
+  void SetLocalStatus(const std::string& id, float left, float total);
+  // The HUD has shown this frame's statuses: the ended ones go.
+  void DropEndedStatuses();
+  // The blind overlay of the local player's blinding.
+  void SetLocalBlind(bool value) { localBlind_ = value; }
+  bool LocalBlind() const { return localBlind_; }
+
+  // ---- the players' buffs (the ghosts' effects and the potions)
+  // The buffs of a player's character; none without one.
+  KKRBuffController* BuffsOf(const std::string& userId) const;
+  // A ghost's touch, aura or skill on the record's target; a player without a character gets
+  // nothing (logged).
+  void AddNegativeBuff(const GhostActiveSkillMessage& data, KKRBuffType type);
+  void ClearBuff(const std::string& userId, const std::string& buffId);
+  // A drunk potion on its user: "item016" speeds any player up, "item017" shortens the local
+  // player's searches; any other item has no buff.
+  void ApplyBuff(const std::string& itemId, const std::string& playerId);
 
   // The game's lines, oldest first.
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -238,6 +264,18 @@ class KKRGameManager {
   bool Decipher(const std::vector<std::int32_t>& digits);
   void Escape();
   void PickReward(std::int32_t card);
+
+  // ---- developer requests (the world honours them for developer accounts only)
+  void GetKeyItem();
+  void GetHolyItem();
+  // The generator to the opposite of its state here.
+  void ActivateLight();
+  void GetMythicItem();
+  void GetCipherItem();
+  void SendDebugMatchMessage();
+  // While playing, the first key pressed this frame of Q (light), E (mystic item), F (keys),
+  // R (holy item), T (cipher digits) sends its request.
+  void ChestInputDetection();
 
  private:
   void Send(std::int64_t code, std::optional<std::string> payload);
@@ -272,6 +310,9 @@ class KKRGameManager {
   bool lightOn_ = false;
   bool ringEnabled_ = false;
   bool circleMade_ = false;
+  std::int32_t circleCasts_ = 0;
+  std::vector<FoundItem> finds_;
+  std::int64_t keysActedFrame_ = -1;
   bool solved_ = false;
   std::vector<std::string> totems_;
   std::string relic_;
@@ -283,6 +324,7 @@ class KKRGameManager {
   std::int32_t rewardSerial_ = 0;
   std::vector<std::string> lines_;
   std::map<std::string, Status> statuses_;
+  bool localBlind_ = false;
   std::vector<Announcement> announcements_;
   int clearCount_ = 0;
 };

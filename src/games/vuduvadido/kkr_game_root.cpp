@@ -177,6 +177,7 @@ void KKRGameRoot::Awake() {
   CharacterManager = std::make_shared<KKRCharacterManager>(GameManager);
   CharacterManager->group = transform();
   GameManager.SetLocalPlayer(PlayerData::UserId);
+  GameManager.ItemDropManager.Initialize();
   GameManager.SetPlayerName(PlayerData::UserId, PlayerData::Name);
   GameManager.SetSender([](std::int64_t code, std::optional<std::string> payload) {
     SendRequest(code, std::move(payload)).Forget();
@@ -275,13 +276,23 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
-  GameManager.UpdateStatuses(lv::engine::Time::DeltaTime());
+  if (cheat) GameManager.ChestInputDetection();
   if (UIManager) UIManager->Follow(GameManager);
+  // The HUD has hidden the boxes of the buffs that ended.
+  GameManager.DropEndedStatuses();
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {
     secondTimer_ -= 1.0f;
     GameManager.OnSecond();
   }
+}
+
+void KKRGameRoot::EnableDeveloperTools() {
+  if (cheat) return;
+  lv::engine::Ref<KKRGameRoot> self(this);
+  cheat = KKRCheat::Place(UIManager ? UIManager->transform() : transform(), &GameManager, [self] {
+    if (KKRGameRoot* root = self.Get()) root->Leave();
+  });
 }
 
 void KKRGameRoot::OnOpenWorldChat() {
@@ -331,6 +342,17 @@ void KKRGameRoot::OnServerResponse(std::int64_t opCode, const std::string& respo
 bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::int64_t opCode) {
   // A refused start takes the host's loading cover away (Start is usable again after its cooldown).
   if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)) GameManager.HideLoadingCover();
+  // A developer request the world refused keeps the network error popup, with its line.
+  if ((opCode >= static_cast<std::int64_t>(KKRGameOpCode::CheatGetKeys) &&
+       opCode <= static_cast<std::int64_t>(KKRGameOpCode::CheatGetCipherItem)) ||
+      opCode == kKKRDebugMatchMessageCode) {
+    boost::system::error_code error;
+    const json::value parsed = json::parse(response.Data, error);
+    const json::value* message = !error && parsed.is_object() ? parsed.as_object().if_contains("message") : nullptr;
+    GameManager.AddLine("Refused: developer request " + std::to_string(opCode) + ": " +
+                        (message && message->is_string() ? std::string(message->as_string()) : response.Data));
+    return true;
+  }
   if (!IsRoundRequest(opCode)) return PartyGameLobbyRoot::IsAllowShowErrorPopup(response, opCode);
   boost::system::error_code error;
   const json::value parsed = json::parse(response.Data, error);

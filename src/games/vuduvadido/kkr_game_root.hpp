@@ -13,6 +13,7 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_effects.hpp"
+#include "games/vuduvadido/kkr_developer.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
@@ -74,6 +75,12 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   // The lines of the game not yet read by this reader (the index it passes on).
   std::vector<std::string> LinesFrom(std::size_t& next) const;
+
+  // A developer scene's aids: the cheat panel placed over the HUD and the key shortcuts read
+  // each frame. Off unless a developer session turns them on.
+  void EnableDeveloperTools();
+  bool DeveloperTools() const { return static_cast<bool>(cheat); }
+  lv::engine::Ref<KKRCheat> cheat;
 
  protected:
   void Awake() override;

@@ -50,10 +50,4 @@ void KKRGhostManager::Clear() {
   ghosts_.clear();
 }
 
-bool KKRBuffController::AddBuff(const std::string& buffId) {
-  if (isDead && isDead()) return false;
-  (void)buffId;
-  return false;
-}
-
 }  // namespace Lumaville

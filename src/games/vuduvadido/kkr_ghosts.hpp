@@ -2,12 +2,13 @@
 // The ghosts of a VuduvAdido round as far as a round without them needs: KKRGhostCharacter, a
 // ghost body known by its index and pool; KKRGhostManager, which answers as with no ghost (no
 // boss, no nightmare, its hooks doing nothing) and keeps the ghosts the character manager's
-// operations make by index; KKRBuffController, which keeps a character's dead check and adds no
-// buff.
+// operations make by index. The characters' buffs are in kkr_buffs.hpp.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "games/vuduvadido/kkr_buffs.hpp"
 
 namespace Lumaville {
 
@@ -47,15 +48,6 @@ class KKRGhostManager {
 
  private:
   std::map<std::int32_t, KKRGhostCharacter> ghosts_;
-};
-
-class KKRBuffController {
- public:
-  // Whether the owner is down (bound by the character's control).
-  std::function<bool()> isDead;
-  // A status on the character: none is added; false for a down owner as for any other.
-  bool AddBuff(const std::string& buffId);
-  void ClearAllBuff() {}
 };
 
 }  // namespace Lumaville

@@ -234,6 +234,18 @@ void KKRMainGamePanel::UpdateStatusDisplay(const std::string& buffId, float dura
   if (KKRStatusBox* box = StatusBoxOf(buffId)) box->SetDisplay(duration, totalDuration);
 }
 
+std::string KKRMainGamePanel::DescribeStatusBoxes() const {
+  std::string out;
+  for (const char* id : {"PotionSearchSpeed", "ReduceSearch", "PotionMoveSpeed", "ReduceMoveSpeed", "ReducePullup",
+                         "ReducePotion", "FrozenAura", "BabyGhostTouch"}) {
+    const KKRStatusBox* box = StatusBoxOf(id);
+    if (box == nullptr || !box->gameObject()->activeSelf()) continue;
+    const std::string text = box->durationText ? box->durationText->text() : std::string();
+    out += (out.empty() ? "" : ", ") + std::string(id) + (text.empty() ? std::string(" (lasting)") : " " + text);
+  }
+  return out.empty() ? "none" : out;
+}
+
 void KKRMainGamePanel::SetDefaultStatusDisplay() {
   // The baby ghost's touch keeps its box: it ends by its own time.
   for (const lv::engine::Ref<KKRStatusBox>* box : {&increaseMoveSpeedDisplay, &increaseSearchDisplay, &reducePullupDisplay,
@@ -294,6 +306,30 @@ void KKRMainGamePanel::HideNightmareDispaly() {
 }
 
 void KKRMainGamePanel::SetHighlightItemDisplay(bool value) { KKRHudActive(highlightItemDisplay, value); }
+
+ItemPopup* KKRMainGamePanel::ShowpopupItem(const std::string& itemId, lv::engine::Vector3 at) {
+  ItemPopup* popup = nullptr;
+  for (const lv::engine::Ref<ItemPopup>& idle : itemPopupPool) {
+    if (idle && idle->InPool()) {
+      popup = idle.Get();
+      break;
+    }
+  }
+  if (popup == nullptr) {
+    popup = ItemPopup::Build(popupItemContainer ? popupItemContainer.Get() : transform());
+    itemPopupPool.emplace_back(popup);
+  }
+  popup->SetDispaly(itemId, "ItemPopup", at);
+  return popup;
+}
+
+std::vector<std::string> KKRMainGamePanel::ShownItemPopups() const {
+  std::vector<std::string> shown;
+  for (const lv::engine::Ref<ItemPopup>& popup : itemPopupPool) {
+    if (popup && !popup->InPool()) shown.push_back(popup->itemId);
+  }
+  return shown;
+}
 
 void KKRMainGamePanel::EnabledFrameTowerIcon(std::int32_t count) {
   for (std::size_t i = 0; i < flameTowerSlot.size(); ++i) {
@@ -557,6 +593,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   panel->blindDisplay = KKRHudGroup("Blind", in, false);
   panel->highlightItemDisplay = KKRHudGroup("HighlightItem", in, false);
   panel->nightmareStartDisplay = KKRHudGroup("NightmareStart", in, false);
+  panel->popupItemContainer = KKRHudGroup("ItemPopups", in, true)->transform();
   panel->ghostInfoObject = KKRHudGroup("GhostInfo", in, true);
   Transform* ghost = panel->ghostInfoObject->transform();
   panel->randomGhost = KKRHudGroup("RandomGhost", ghost, false);
@@ -816,6 +853,8 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
       shownTowers_ = 0;
       shownPlayers_.clear();
       shownLight_.reset();
+      shownBlind_.reset();
+      shownFinds_ = 0;
     } else if (before == KKRGameManager::kPlaying || state == KKRGameManager::kLobby) {
       panel->ClearPlayerHUDSlots();
       if (AnnounceMessagePanel* log = announceMessagePanel()) log->Clearlogs();
@@ -855,6 +894,16 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     panel->SetGeneratorLightOut(!game.LightOn() && !game.GhostManager().IsOnNightmareMode());
   }
   for (const auto& [id, status] : game.LocalStatuses()) panel->UpdateStatusDisplay(id, status.left, status.total);
+  // Each new find shows its item over its furniture.
+  if (game.Finds().size() < shownFinds_) shownFinds_ = 0;
+  for (; shownFinds_ < game.Finds().size(); ++shownFinds_) {
+    const KKRGameManager::FoundItem& found = game.Finds()[shownFinds_];
+    panel->ShowpopupItem(found.itemId, lv::engine::Vector3{found.at.x, 1, found.at.z});
+  }
+  if (!shownBlind_ || *shownBlind_ != game.LocalBlind()) {
+    shownBlind_ = game.LocalBlind();
+    panel->SetBlindDisplay(game.LocalBlind());
+  }
   std::int32_t lit = 0;
   for (const KKRFurniture& f : game.House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
   if (lit != shownTowers_) {

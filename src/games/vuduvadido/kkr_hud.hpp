@@ -117,6 +117,9 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
   lv::engine::Ref<lv::engine::RectTransform> rootEffectRectTransform;
   lv::engine::Ref<lv::engine::Transform> playerHUDContain;
   std::map<std::string, lv::engine::Ref<KKRPlayerHUD>> playerHUDSlot;
+  // The found items' popups: their container and pool ("ItemPopup").
+  lv::engine::Ref<lv::engine::Transform> popupItemContainer;
+  std::vector<lv::engine::Ref<ItemPopup>> itemPopupPool;
   // The interact cooldown's time left, while it runs.
   std::optional<float> searchCooldown;
   lv::engine::Ref<VuduvAdidoUIManager> manager;
@@ -136,12 +139,18 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
   void UpdateStatusDisplay(const std::string& buffId, float duration, float totalDuration);
   // Every box hidden but the baby ghost's touch, and the status area over the whole width.
   void SetDefaultStatusDisplay();
+  // The boxes shown with their texts: "PotionMoveSpeed 17, FrozenAura (lasting)"; "none".
+  std::string DescribeStatusBoxes() const;
   void ActiveCoolFilter(bool value);
   void SetGeneratorLightOut(bool value);
   void SetBlindDisplay(bool value);
   void ShowNightmareDisplay();
   void HideNightmareDispaly();
   void SetHighlightItemDisplay(bool value);
+  // The found item's popup over that world place, from the pool (a new one when none is idle).
+  ItemPopup* ShowpopupItem(const std::string& itemId, lv::engine::Vector3 at);
+  // The popups shown now: "item003" each.
+  std::vector<std::string> ShownItemPopups() const;
   // The first `count` flame-tower icons (at most the four).
   void EnabledFrameTowerIcon(std::int32_t count);
   void DisabledAllFrameTowerIcon() { EnabledFrameTowerIcon(0); }
@@ -310,7 +319,9 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   KKRGameManager::State shownState_ = 0;
   std::map<std::string, KKRPlayerRuntimeInfo> shownPlayers_;
   std::optional<bool> shownLight_;
+  std::optional<bool> shownBlind_;
   std::int32_t shownTowers_ = -1;
+  std::size_t shownFinds_ = 0;
 };
 
 }  // namespace Lumaville

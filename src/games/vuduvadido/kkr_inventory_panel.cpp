@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
@@ -10,6 +11,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
@@ -101,6 +103,10 @@ bool ItemSlotBox::IsValidable() const {
 
 void ItemSlotBox::RequestUseItem() {
   if (!IsValidable() || consumercooldownTimer > 0) return;
+  if (cooldownTimer > 0) {
+    lv::engine::Debug::Log("VuduvAdido bag: " + masterId + " rests after the cast");
+    return;
+  }
   if (type != KKRItemType::Consumable && type != KKRItemType::Mystic) return;
   if (canUse && !canUse()) {
     lv::engine::Debug::Log("VuduvAdido bag: " + masterId + " cannot be used now");
@@ -118,7 +124,24 @@ void ItemSlotBox::RequestUseItem() {
   if (onUse) onUse(*this);
 }
 
+void ItemSlotBox::StartSlotCooldown(float seconds) {
+  cooldownTimer = std::max(0.0f, seconds);
+  cooldownDurationTime = cooldownTimer;
+  if (!cooldownImageFill) return;
+  KKRBagActive(cooldownImageFill->gameObject(), cooldownTimer > 0);
+  cooldownImageFill->SetFillAmount(cooldownTimer > 0 ? 1.0f : 0.0f);
+  cooldownImageFill->SetColor(cooldownTimer > 0 ? primaryCooldownColor : normalCooldownColor);
+}
+
 void ItemSlotBox::Update() {
+  if (cooldownTimer > 0) {
+    cooldownTimer = std::max(0.0f, cooldownTimer - lv::engine::Time::DeltaTime());
+    if (cooldownTimer > 0) {
+      if (cooldownImageFill && cooldownDurationTime > 0) cooldownImageFill->SetFillAmount(cooldownTimer / cooldownDurationTime);
+    } else {
+      StartSlotCooldown(0);
+    }
+  }
   if (consumercooldownTimer <= 0) return;
   consumercooldownTimer = std::max(0.0f, consumercooldownTimer - lv::engine::Time::DeltaTime());
   if (cooldownImageFill) cooldownImageFill->SetFillAmount(consumercooldownTimer / ConsumeCooldownTime);
@@ -135,6 +158,51 @@ void ItemSlotBox::ResetSlot() {
 
 void ItemSlotBox::DisableItem() {
   if (imageIcon) imageIcon->SetColor(primaryCooldownColor);
+}
+
+// ---- ItemPopup
+
+ItemPopup* ItemPopup::Build(Transform* parent) {
+  GameObject* object = KKRBagGroup("ItemPopup", parent, false);
+  auto* popup = object->AddComponent<ItemPopup>();
+  popup->bg = object->AddComponent<ui::Image>();
+  popup->icon = KKRBagImage("Icon", object->transform());
+  popup->countText = setting_page::MakeText("Count", object->transform());
+  popup->emptyIcon = KKRBagGroup("Empty", object->transform(), false);
+  return popup;
+}
+
+bool ItemPopup::InPool() const { return !gameObject()->activeSelf(); }
+
+void ItemPopup::SetDispaly(const std::string& shownItemId, const std::string& pool, lv::engine::Vector3 at) {
+  itemId = shownItemId;
+  poolName = pool;
+  worldPosition = at;
+  currentRemainLifeTime = lifeTime;
+  if (!mainCamera) mainCamera = lv::engine::Ref<lv::engine::Camera>(lv::engine::Camera::main());
+  KKRBagActive(gameObject(), true);
+  if (icon) {
+    KKRBagActive(icon->gameObject(), true);
+    icon->SetSprite(shownItemId);
+  }
+  if (countText) {
+    KKRBagActive(countText->gameObject(), true);
+    countText->SetText("1");
+  }
+  if (bg) KKRBagActive(bg->gameObject(), true);
+  if (emptyIcon) KKRBagActive(emptyIcon.Get(), false);
+  Place();
+}
+
+void ItemPopup::Place() {
+  const lv::engine::Vector2 screen = ui::RectTransformUtility::WorldToScreenPoint(mainCamera, worldPosition);
+  transform()->SetPosition(lv::engine::Vector3{screen.x, screen.y, 0});
+}
+
+void ItemPopup::Update() {
+  Place();
+  currentRemainLifeTime -= lv::engine::Time::DeltaTime();
+  if (currentRemainLifeTime <= 0) KKRBagActive(gameObject(), false);
 }
 
 // ---- VuduvAdidoInventoryPanel
@@ -217,6 +285,11 @@ void VuduvAdidoInventoryPanel::Follow(const KKRGameManager& game) {
   };
   fill(mysticItemBoxs, KKRItemType::Mystic);
   fill(ciphNumberItemBoxs, KKRItemType::CipherDigit);
+  if (game.CircleCasts() != shownCasts_) {
+    const bool cast = game.CircleCasts() > shownCasts_;
+    shownCasts_ = game.CircleCasts();
+    if (cast) StartCooldownMysticItem();
+  }
   if (game.Solved() != shownSolved_) {
     shownSolved_ = game.Solved();
     if (shownSolved_) DisableCipherCode();
@@ -245,10 +318,17 @@ void VuduvAdidoInventoryPanel::ResetInventory() {
       if (!cell) continue;
       cell->ResetSlot();
       cell->consumercooldownTimer = 0;
+      if (cell->cooldownTimer > 0) cell->StartSlotCooldown(0);
       if (cell->useButton && !cell->useButton->interactable()) cell->useButton->SetInteractable(true);
     }
   }
   shownSolved_ = false;
+}
+
+void VuduvAdidoInventoryPanel::StartCooldownMysticItem() {
+  for (const lv::engine::Ref<ItemSlotBox>& cell : mysticItemBoxs) {
+    if (cell) cell->StartSlotCooldown(itemCooldownTime);
+  }
 }
 
 void VuduvAdidoInventoryPanel::DisableCipherCode() {

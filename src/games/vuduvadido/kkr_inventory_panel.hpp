@@ -18,6 +18,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
+class Camera;
 class GameObject;
 class Transform;
 }  // namespace lv::engine
@@ -53,6 +54,9 @@ class ItemSlotBox final : public lv::engine::Cloneable<ItemSlotBox> {
   std::string loadedItemId;
   // The 0.6 s use lock's time left (0: none).
   float consumercooldownTimer = 0;
+  // The slot's own cooldown (the mystic items' after a cast): its time left and its whole.
+  float cooldownTimer = 0;
+  float cooldownDurationTime = 0;
   // Whether the local player may use an item now, and what a press of a held item does (the
   // panel's use).
   std::function<bool()> canUse;
@@ -69,12 +73,42 @@ class ItemSlotBox final : public lv::engine::Cloneable<ItemSlotBox> {
   void ResetSlot();
   // The code was accepted: the digit's icon dimmed.
   void DisableItem();
+  // The slot refuses use for that long, its fill showing what is left; 0 ends a running one.
+  void StartSlotCooldown(float seconds);
 
  protected:
   void Update() override;
 
  private:
   void UpdateDisplay(const std::vector<std::string>& totems, const std::string& relic);
+};
+
+// The floating picture of a found item over the furniture it came from: it follows that place on
+// the screen for its lifetime and then goes back to its pool (hidden, for the next find).
+class ItemPopup final : public lv::engine::Cloneable<ItemPopup> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> countText;
+  lv::engine::Ref<lv::engine::ui::Image> bg;
+  lv::engine::Ref<lv::engine::ui::Image> icon;
+  lv::engine::Ref<lv::engine::GameObject> emptyIcon;
+  float lifeTime = 2;
+  float currentRemainLifeTime = 0;
+  std::string poolName;
+  lv::engine::Vector3 worldPosition;
+  lv::engine::Ref<lv::engine::Camera> mainCamera;
+  // The item shown (its master id, the icon's sprite).
+  std::string itemId;
+
+  // A popup with its parts under the parent, hidden (in its pool).
+  static ItemPopup* Build(lv::engine::Transform* parent);
+  void SetDispaly(const std::string& shownItemId, const std::string& pool, lv::engine::Vector3 at);
+  bool InPool() const;
+
+ protected:
+  void Update() override;
+
+ private:
+  void Place();
 };
 
 class VuduvAdidoInventoryPanel final : public lv::engine::Cloneable<VuduvAdidoInventoryPanel> {
@@ -85,6 +119,8 @@ class VuduvAdidoInventoryPanel final : public lv::engine::Cloneable<VuduvAdidoIn
   std::vector<lv::engine::Ref<ItemSlotBox>> consumableItemBoxs;
   // The local player's control that uses an item (none: pressing does nothing).
   lv::engine::Ref<VuduvAdidoLocalCharacterControl> control;
+  // The mystic items rest this long after each cast of the magic circle.
+  static constexpr float itemCooldownTime = 4.0f;
 
   // The cells under the parent (hidden until the round plays).
   static VuduvAdidoInventoryPanel* Build(lv::engine::Transform* parent);
@@ -95,12 +131,15 @@ class VuduvAdidoInventoryPanel final : public lv::engine::Cloneable<VuduvAdidoIn
   // Every cell empty, the potions at 0 and usable again.
   void ResetInventory();
   void DisableCipherCode();
+  // Every mystic cell rests itemCooldownTime (a running rest starts again).
+  void StartCooldownMysticItem();
   // What the cells show, "key 2/4, mystic item001, potions 1/0/0, digits 3": for the answer script.
   std::string Describe() const;
 
  private:
   void Use(ItemSlotBox& cell);
   bool shownSolved_ = false;
+  std::int32_t shownCasts_ = 0;
 };
 
 }  // namespace Lumaville

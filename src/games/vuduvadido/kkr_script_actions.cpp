@@ -8,8 +8,10 @@
 #include "base/culture.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
+#include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
+#include "engine/input.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -490,6 +492,46 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     KKRGameRoot* root = KKRGameRoot::Root;
     VuduvAdidoInventoryPanel* cells = root != nullptr && root->UIManager ? root->UIManager->inventoryPanel() : nullptr;
     print("The bag: " + game->Bag().Describe() + (cells != nullptr ? "; cells: " + cells->Describe() : std::string()));
+  } else if (what == "buffs" && words.size() == 2) {
+    // The buffs of every player's character here, the local player's first, and its status boxes.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    std::string text = "Buffs: me ";
+    KKRBuffController* mine = game->BuffsOf(PlayerData::UserId);
+    text += mine != nullptr ? mine->Describe() : std::string("(no character)");
+    for (const auto& [id, player] : game->Players()) {
+      if (id == PlayerData::UserId) continue;
+      KKRBuffController* theirs = game->BuffsOf(id);
+      text += "; " + (player.name.empty() ? id : player.name) + " " + (theirs != nullptr ? theirs->Describe() : std::string("(no character)"));
+    }
+    KKRMainGamePanel* panel = root != nullptr && root->UIManager ? root->UIManager->mainPanel() : nullptr;
+    if (panel != nullptr) text += "; boxes " + panel->DescribeStatusBoxes();
+    if (game->LocalBlind()) text += "; blind";
+    print(text);
+  } else if (what == "dev" && words.size() == 3) {
+    // The developer aids on (the cheat panel and the key shortcuts); then a key tapped, a panel
+    // button pressed, or the debug message sent. The world answers only a developer account.
+    KKRGameRoot* root = KKRGameRoot::Root;
+    root->EnableDeveloperTools();
+    const std::string& arg = words[2];
+    lv::engine::ui::Button* button = arg == "keys"     ? root->cheat->getKey.Get()
+                                     : arg == "mystic" ? root->cheat->getKindTouch.Get()
+                                     : arg == "leave"  ? root->cheat->leave.Get()
+                                                       : nullptr;
+    if (button != nullptr) {
+      print(button->Click() ? "Developer panel: " + arg + " pressed" : "The developer panel's " + arg + " could not be pressed");
+    } else if (arg == "debug") {
+      game->SendDebugMatchMessage();
+      print("Developer: the debug message sent");
+    } else if (arg == "on") {
+      print("Developer tools on");
+    } else if (arg.size() == 1 && lv::engine::Input::KeyOf(arg[0]) != lv::engine::KeyCode::None) {
+      lv::engine::InputDriver::TapKey(lv::engine::Input::KeyOf(arg[0]));
+      // Read now too: this frame's update may have run before the tap.
+      game->ChestInputDetection();
+      print("Developer key " + arg + " tapped");
+    } else {
+      print("Not a developer action: " + arg);
+    }
   } else {
     print("Not a VuduvAdido action: " + what);
   }

@@ -28,6 +28,7 @@
 #include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
 #include "app/client_tutorial_reach.hpp"
 #include "dialog/cutscene/cutscene_content.hpp"
 #include "dialog/features/rename_player.hpp"
@@ -482,6 +483,7 @@ void WireClient(const ClientEnvironment& env) {
   AreaSpawner::RegisterTemplate();        // PrefabRegistry "DefaultSegment", the world's one segment
   PlayerCharacterBuilder::RegisterMainGameTemplates();  // PrefabRegistry "Prefabs/CharacterBase/PlayerV2", "OnlinePlayerV2"
   KKRCharacterManager::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/Characters/VuduvAdido*Player"
+  PartyGame::RuDiruDivove::MTFScene::RegisterTemplates();  // PrefabRegistry "Partygames/MTF/Prefabs/Characters/MTF_*Player", the bush break effect
   VuduvAdidoRoomManager::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/Rooms/Room<id>" of the house
   KKRMainGamePanel::RegisterTemplates();  // PrefabRegistry "Partygames/VuduvAdido/Prefabs/HUD/*PlayerHUD", the HUD's rows
   GridObject::RegisterTemplate();         // PrefabRegistry "Prefabs/Furniture/Grid", the room grid's cell

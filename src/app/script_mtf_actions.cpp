@@ -8,6 +8,7 @@
 #include "engine/tasks/awaiters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
 
 namespace Lumaville {
 
@@ -93,6 +94,20 @@ Task<void> UseMtf(ScriptPrint print, std::vector<std::string> words, std::chrono
     const std::vector<std::string> lines = ui != nullptr ? ui->DescribePanels() : std::vector<std::string>();
     if (lines.empty()) print("RuDiruDivove panels: none shown");
     for (const std::string& line : lines) print("RuDiruDivove panel: " + line);
+    co_return;
+  }
+  if (what == "bushes" || what == "characters" || what == "skills") {
+    // What the scene shows: the bushes with their marks as this player sees them, the characters,
+    // the local player's skills.
+    const auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root);
+    if (scene == nullptr) {
+      print("RuDiruDivove: no scene");
+      co_return;
+    }
+    const std::vector<std::string> lines = what == "bushes"       ? scene->DescribeBushes()
+                                           : what == "characters" ? scene->DescribeCharacters()
+                                                                  : scene->DescribeSkills();
+    for (const std::string& line : lines) print(line);
     co_return;
   }
   if (what == "hide") {

@@ -1243,7 +1243,8 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   auto round = [](const std::string& at, const std::string& bush) {
     return std::vector<std::string>{"mtf await " + at + " hide", "mtf hide " + bush, "mtf skill skill0002",
-                                    "mtf await " + at + " seek", "mtf skill skill0004", "mtf break 1", "mtf panels"};
+                                    "mtf characters", "mtf await " + at + " seek", "mtf skill skill0004",
+                                    "mtf break 1", "mtf bushes", "mtf characters", "mtf panels"};
   };
   auto script = [&](std::vector<std::string> lobby, const std::string& bush) {
     for (const char* at : {"match 1 round 1", "match 1 round 2", "match 2 round 1", "match 2 round 2"}) {
@@ -1293,6 +1294,26 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
     EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Your cards: [1 ?] [2 ?*]")) << client->Transcript();
     EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Reward row: 1st ")) << client->Transcript();
   }
+  // The scene shows the same: the world's bush 1 is the scene's first bush, broken on every client;
+  // the seekers stand as totems while the hiders hide; a hider sees how many hide in a bush, a
+  // seeker never does; a player broken out of its bush is unseen by the living.
+  bool hiddenStackSeen = false;
+  bool totemSeen = false;
+  bool deadUnseen = false;
+  for (ChildProcess* client : {&host, &bojana, &cleona}) {
+    EXPECT_TRUE(client->FindLine("RuDiruDivove: bush 0 at (-4, -4) broken")) << client->Transcript();
+    hiddenStackSeen = hiddenStackSeen || client->FindLine(", 1 hidden").has_value();
+    totemSeen = totemSeen || client->FindLine("standing, totem").has_value();
+    deadUnseen = deadUnseen || client->FindLine(" unseen").has_value();
+    const std::size_t seeker = client->LineIndex("RuDiruDivove: roles dealt: you are Seeker");
+    const std::size_t hider = client->LineIndex("RuDiruDivove: roles dealt: you are Hider");
+    if (seeker < hider) {
+      EXPECT_GE(client->LineIndex(", 1 hidden"), hider) << "a seeker sees no hidden stack\n" << client->Transcript();
+    }
+  }
+  EXPECT_TRUE(hiddenStackSeen);
+  EXPECT_TRUE(totemSeen);
+  EXPECT_TRUE(deadUnseen);
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

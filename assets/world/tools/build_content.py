@@ -863,7 +863,12 @@ ASSETS = {
                            "Partygames/VuduvAdido/Prefabs/Rooms/Room" + room) for room in VUDUVADIDO_ROOMS] +
                    [prefab(R + "Partygames/VuduvAdido/Prefabs/HUD/%s.prefab" % name,
                            "Partygames/VuduvAdido/Prefabs/HUD/" + name)
-                    for name in ["LocalPlayerHUD", "OnlinePlayerHUD"]],
+                    for name in ["LocalPlayerHUD", "OnlinePlayerHUD"]] +
+                   # RuDiruDivove's characters and the bush break effect.
+                   [prefab(R + "Partygames/MTF/Prefabs/Characters/%s.prefab" % name,
+                           "Partygames/MTF/Prefabs/Characters/" + name)
+                    for name in ["MTF_LocalPlayer", "MTF_OnlinePlayer"]] +
+                   [prefab(R + "Partygames/MTF/Prefabs/Effects/BushBreak.prefab", "Partygames/MTF/Prefabs/Effects/BushBreak")],
     "g_Arcadegame": [scene("ArcadeMinigame/%s.scene" % name, "ArcadeMinigame/" + name) for name in
                      ["Vedav Azu", "Dazida Duv Eva", "Reva Da Vo", "Redi Zav Udidi", "Didoruzeru Zevudavu",
                       "Duz Uda Vireva"]],

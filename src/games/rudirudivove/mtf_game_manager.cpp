@@ -9,6 +9,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -813,6 +814,7 @@ void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessag
     }
   }
   if (caster) root->Answered(MTFGameOpCode::PlayerUseSkill);
+  if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root)) scene->OnSkillUsed(msg);
 }
 
 }  // namespace Lumaville

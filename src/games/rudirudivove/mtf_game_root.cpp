@@ -17,6 +17,7 @@
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -68,7 +69,9 @@ Task<void> MtfLoadSettings(MTFGameRoot* root, lv::core::LifetimeToken alive) {
   }
   if (!alive || !text) co_return;
   try {
-    root->bushManager.Initialize(lv::json::Parse<MTFGameSettings>(*text));
+    const MTFGameSettings settings = lv::json::Parse<MTFGameSettings>(*text);
+    root->bushManager.Initialize(settings);
+    if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root)) scene->BuildBushes(settings);
   } catch (const std::exception& e) {
     Debug::LogError(std::string("The RuDiruDivove settings do not read: ") + e.what());
   }
@@ -106,6 +109,7 @@ void MtfBuildScene() {
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
   MTFUIManager::Build(object->transform(), root);
+  PartyGame::RuDiruDivove::MTFScene::Build(*root);
 }
 
 }  // namespace
@@ -329,6 +333,8 @@ Task<void> MTFGameRoot::PrepareForJoin() {
     NavigatorState::ShowAlertPopup(std::move(alert));
     co_return;
   }
+  if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*this)) co_await scene->PrepareCharacters();
+  if (!alive) co_return;
   co_await ExternalGameRoot::PrepareForJoin();
 }
 

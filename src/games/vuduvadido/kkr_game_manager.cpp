@@ -18,6 +18,9 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/characters/character.hpp"
+#include "data/game_database.hpp"
+#include "data/vuduv_adido_data_container.hpp"
+#include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
@@ -228,7 +231,63 @@ void KKRGameManager::OnState(const std::string& payload) {
   }
 }
 
+void KKRGameManager::BindGhosts() {
+  if (ghostsBound_) return;
+  ghostsBound_ = true;
+  KKRGhostManager::Hooks hooks;
+  hooks.localId = [this] { return localId_; };
+  hooks.localRoomId = [this] {
+    const KKRRoom* room = LocalRoom();
+    return room != nullptr ? room->id : std::string();
+  };
+  hooks.nameOf = [this](const std::string& userId) { return NameOf(userId); };
+  hooks.placeOf = [this](const std::string& userId) -> std::optional<KKRPoint> {
+    const KKRPlayerRuntimeInfo* player = Player(userId);
+    if (player == nullptr) return std::nullopt;
+    return player->at;
+  };
+  hooks.buffsOf = [this](const std::string& userId) -> KKRBuffController* {
+    IKKRCharacterController* character = CharacterOf(userId);
+    if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(character)) return &local->buffManager;
+    if (auto* online = dynamic_cast<VuduvAdidoOnlineCharacterControl*>(character)) return &online->buffManager;
+    return nullptr;
+  };
+  hooks.roomAt = [this](KKRPoint at) {
+    const KKRRoom* room = house_.RoomAt(at);
+    return room != nullptr ? room->id : std::string();
+  };
+  hooks.touchOf = [](std::string_view ghostId) -> std::optional<GhostActiveSkillMessage> {
+    const VuduvAdidoDataContainer& data = GameDatabase::Instance().VuduvAdidoDataContainer();
+    // The snow ghost's room slow is its aura skill; the babies' touches their own skills.
+    if (ghostId == "ghost_014") return data.GhostSkill(VuduvAdidoDataContainer::YukiSlowSkillId);
+    return data.GetGhostSkill(ghostId);
+  };
+  hooks.line = [this](std::string line) { AddLine(std::move(line)); };
+  hooks.generatorActive = [this] { return lightOn_; };
+  hooks.skillLooksOf = [](const std::string& userId) {
+    KKRGhostManager::Hooks::SkillLooks looks;
+    const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);
+    if (!group) return looks;
+    // Skill i with effect i: the floor aura (feature 3, point 6) and the name's colour (feature 2,
+    // method 2); the others do not show on a disguise.
+    for (std::int32_t i = 0; i < group->Count; ++i) {
+      const EffectMasterData& effect = group->EffectDatas[static_cast<std::size_t>(i)];
+      const SkillMasterData& skill = group->SkillDatas[static_cast<std::size_t>(i)];
+      if (static_cast<int>(effect.feature) == 3 && static_cast<int>(effect.featureId) == 6) looks.floorAura = skill.result;
+      if (static_cast<int>(effect.feature) == 2 && static_cast<int>(effect.method) == 2) looks.nameColour = skill.result;
+    }
+    return looks;
+  };
+  ghosts_.SetHooks(std::move(hooks));
+}
+
+void KKRGameManager::UpdateGhosts(float deltaTime) {
+  BindGhosts();
+  ghosts_.Update(deltaTime);
+}
+
 void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload) {
+  BindGhosts();
   switch (static_cast<KKRGameOpCode>(code)) {
     case KKRGameOpCode::GameStateChanged:
       OnState(payload);
@@ -298,6 +357,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
       if (!light) return;
       lightOn_ = light->isActive;
+      ghosts_.ExecuteOnGeneratorStatusUpdate(light->isActive);
       if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
       Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);
       AddLine(light->isActive ? "The generator runs again" : "The generator broke");
@@ -380,6 +440,10 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         changed.hp = static_cast<float>(hp->hp);
         character.SetStatsValue(changed, false);
       });
+      if (hp->Attacker >= 0) {
+        AddLine(player->name + " is hit: hp " + std::to_string(hp->hp));
+        ghosts_.ExecuteGhostDealDamageServerPushMsg(hp->Attacker, hp->playerId);
+      }
       return;
     }
     case KKRGameOpCode::Resurrected: {
@@ -460,30 +524,54 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::GhostBabySpawned: {
       const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
       if (!spawn) return;
-      const bool boss = code == Code(KKRGameOpCode::GhostBossSpawned);
-      ghosts_.SpawnGhost(boss ? KKRGhostManager::kBossIndex : spawn->babyId,
-                         boss ? "VuduvAdido_GhostBoss" : "VuduvAdido_GhostBaby");
+      loadingCover_ = false;
+      ghosts_.ExecuteSpawnGhostServerPushMsg(*spawn, code == Code(KKRGameOpCode::GhostBossSpawned));
       return;
     }
-    case KKRGameOpCode::UnspawnGhostBoss:
-      ghosts_.DespawnGhostBoss();
+    case KKRGameOpCode::UnspawnGhostBoss: {
+      const std::optional<UnspawnGhostBossMessage> gone = Read<UnspawnGhostBossMessage>(payload, code);
+      if (!gone) return;
+      OnScreen(std::string(), "Ghost_Dead_Msg", false, std::string());
+      ghosts_.ExecuteDespawnGhostBossServerPushMsg(*gone);
+      Sound(SoundCue::StopLoop, SfxEnum::doorKnock);
       return;
+    }
     case KKRGameOpCode::DespawnGhostBaby: {
       const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
       if (!index) {
         Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
         return;
       }
-      ghosts_.DespawnGhostBaby(*index);
+      ghosts_.ExecuteDespawnBabyGhostServerPushMsg(*index);
       return;
     }
-    case KKRGameOpCode::GhostMoved:
-    case KKRGameOpCode::GhostBeginAttack:
-    case KKRGameOpCode::GhostBossActiveSkill:
-    case KKRGameOpCode::DarkSideGirlShadows:
+    case KKRGameOpCode::GhostMoved: {
+      if (const std::optional<GhostMoveMessage> moved = Read<GhostMoveMessage>(payload, code)) {
+        ghosts_.ExecuteGhostMoveServerPushMsg(*moved);
+      }
+      return;
+    }
+    case KKRGameOpCode::GhostBeginAttack: {
+      if (const std::optional<UpdateHpOrAttackMessage> attack = Read<UpdateHpOrAttackMessage>(payload, code)) {
+        ghosts_.ExecuteGhostBeginAttackServerPushMsg(attack->Attacker, attack->playerId);
+      }
+      return;
+    }
+    case KKRGameOpCode::GhostBossActiveSkill: {
+      if (const std::optional<GhostActiveSkillMessage> skill = Read<GhostActiveSkillMessage>(payload, code)) {
+        ghosts_.ExecuteGhostActiveSkillServerPushMsg(*skill);
+      }
+      return;
+    }
+    case KKRGameOpCode::DarkSideGirlShadows: {
+      if (const auto shadows = Read<std::vector<DarkSideGirlShadowsMessage>>(payload, code)) {
+        ghosts_.ExecuteShadowForDarksideServerPushMsg(*shadows);
+      }
+      return;
+    }
     case KKRGameOpCode::LoliTaneeSwap:
     case KKRGameOpCode::LoliTaneeBeginSwap:
-      // The ghosts' moves, attacks and skills have no ghost body to act on in this round.
+      // No ghost of the house swaps places.
       return;
     default:
       Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");

@@ -184,6 +184,8 @@ class KKRGameManager {
   const KKRInventory& Bag() const { return bag_; }
   const KKRGhostManager& GhostManager() const { return ghosts_; }
   KKRGhostManager& GhostManagerForCharacters() { return ghosts_; }
+  // The ghosts' frame: their bodies ease and settle, their timed spells run out.
+  void UpdateGhosts(float deltaTime);
   bool LightOn() const { return lightOn_; }
   bool RingEnabled() const { return ringEnabled_; }
   bool Solved() const { return solved_; }
@@ -248,6 +250,9 @@ class KKRGameManager {
   std::string NameOf(const std::string& userId) const;
   void OnState(const std::string& payload);
   void ApplyToCharacter(const std::string& userId, const std::function<void(IKKRCharacterController&)>& apply);
+  // What the ghost manager reaches of the round, bound once.
+  void BindGhosts();
+  bool ghostsBound_ = false;
 
   Sender sender_;
   PeerSender peerSender_;

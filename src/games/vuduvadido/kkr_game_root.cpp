@@ -276,6 +276,7 @@ void KKRGameRoot::Update() {
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   GameManager.UpdateStatuses(lv::engine::Time::DeltaTime());
+  GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
   if (UIManager) UIManager->Follow(GameManager);
   secondTimer_ += lv::engine::Time::UnscaledDeltaTime();
   if (secondTimer_ >= 1.0f) {

@@ -1259,7 +1259,7 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
                           {&host, "Ghosts: 0 ghost_030 in "},
                           {&host, "Beside the ghost ghost_030"}},
                          std::chrono::seconds(120)));
-  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_030 chases Hanako"},
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_030 attacks Hanako"},
                           {&bojana, "VuduvAdido: Hanako is hit: hp "},
                           {&cleona, "VuduvAdido: Hanako is hit: hp "},
                           {&bojana, "VuduvAdido: Hanako is down"},

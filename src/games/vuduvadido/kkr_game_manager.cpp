@@ -166,6 +166,7 @@ void KKRGameManager::ClearGameInfo() {
   bag_.Clear();
   ghosts_.Clear();
   players_.clear();
+  downPlaces_.clear();
   lightOn_ = false;
   ringEnabled_ = false;
   circleMade_ = false;
@@ -451,6 +452,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       KKRPlayerRuntimeInfo* player = up ? Player(up->targetPlayerId) : nullptr;
       if (player == nullptr) return;
       if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
+      downPlaces_.erase(up->targetPlayerId);
       AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
       Sound(SoundCue::Once, SfxEnum::revived);
       OnScreen(player->name, "Player_Revived_Msg", true, std::string());
@@ -638,6 +640,19 @@ void KKRGameManager::MarkAlive(const std::string& userId) {
 void KKRGameManager::MarkEscape(const std::string& userId) {
   KKRPlayerRuntimeInfo* player = Player(userId);
   if (player != nullptr && player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
+}
+
+void KKRGameManager::NoteDownPlace(const std::string& userId, KKRPoint at) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player == nullptr) return;
+  player->at = at;
+  downPlaces_[userId] = at;
+}
+
+std::optional<KKRPoint> KKRGameManager::DownPlaceOf(const std::string& userId) const {
+  const auto it = downPlaces_.find(userId);
+  if (it == downPlaces_.end()) return std::nullopt;
+  return it->second;
 }
 
 void KKRGameManager::SetHealthPlayer(const std::string& userId, float health) {

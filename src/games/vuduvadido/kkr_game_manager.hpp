@@ -99,6 +99,10 @@ class KKRGameManager {
   void MarkEscape(const std::string& userId);
   // The HUD's health of a player.
   void SetHealthPlayer(const std::string& userId, float health);
+  // Where another client says its down player lies (kept until the revive); an unknown player
+  // changes nothing.
+  void NoteDownPlace(const std::string& userId, KKRPoint at);
+  std::optional<KKRPoint> DownPlaceOf(const std::string& userId) const;
 
   // What the round sounds like, told to the scene's audio player: a one-shot (heard only in
   // `roomId` when one is given), a loop started or stopped, every loop stopped, a state's music.
@@ -274,6 +278,7 @@ class KKRGameManager {
   KKRInventory bag_;
   KKRGhostManager ghosts_;
   std::map<std::string, KKRPlayerRuntimeInfo> players_;
+  std::map<std::string, KKRPoint> downPlaces_;
   bool lightOn_ = false;
   bool ringEnabled_ = false;
   bool circleMade_ = false;

@@ -53,7 +53,8 @@ bool KKRGhostCharacter::Follow(float deltaTime) {
   position_.z += (target_.z - position_.z) * t;
   if (pendingRoom_ && Distance(position_, target_) <= SettleDistance) {
     effectsShown_ = true;
-    if (!pendingRoom_->empty()) {
+    // A new room is told once; settling again in the same room is no change.
+    if (!pendingRoom_->empty() && *pendingRoom_ != arriveRoomId_) {
       arriveRoomId_ = *pendingRoom_;
       settled_ = *pendingRoom_;
     }

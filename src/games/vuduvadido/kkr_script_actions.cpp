@@ -16,8 +16,6 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
-#include "world/characters/character.hpp"
-#include "engine/transform.hpp"
 
 namespace Lumaville {
 
@@ -450,24 +448,27 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
   std::string userId;
-  KKRPoint at;
   for (const auto& [id, player] : game->Players()) {
-    if (player.name == name && player.state == KKRPlayerState::Dead) {
-      userId = id;
-      at = player.at;
-    }
+    if (player.name == name && player.state == KKRPlayerState::Dead) userId = id;
   }
   if (userId.empty()) {
     print("Nobody named " + name + " is down");
     co_return;
   }
-  // The other player's body shows where it fell.
-  if (auto* online = dynamic_cast<VuduvAdidoOnlineCharacterControl*>(game->CharacterOf(userId))) {
-    if (Character* body = online->GetCharacter()) {
-      const lv::engine::Vector3 place = body->transform()->position();
-      at = KKRPoint{place.x, place.z};
-    }
+  // Where the player lies: the own place, or the down place the player's client tells.
+  std::function<bool()> known = [userId] {
+    KKRGameManager* g = Game();
+    return g != nullptr && (userId == g->LocalId() || g->DownPlaceOf(userId).has_value());
+  };
+  if (!co_await WaitFor(known, LineCount(), kStepLimit)) {
+    print("Where " + name + " lies is not known");
+    co_return;
   }
+  game = Game();
+  if (game == nullptr) co_return;
+  const auto lying = game->Players().find(userId);
+  if (lying == game->Players().end()) co_return;
+  const KKRPoint at = game->DownPlaceOf(userId).value_or(lying->second.at);
   game->WalkTo(KKRPoint{at.x + 0.8f, at.z});
   const std::size_t from = LineCount();
   game->Revive(userId);

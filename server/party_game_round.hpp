@@ -33,6 +33,7 @@ class PartyGameRound {
 struct VuduvAdidoStart {
   std::vector<std::string> players;  // user ids in join order
   std::int64_t difficulty = 1;
+  std::string ghostId;  // the match's boss ghost ("ghost_030" when none is named)
   std::uint64_t seed = 0;
   std::int64_t nowMs = 0;
 };

@@ -92,6 +92,8 @@ struct WorldOptions {
   std::vector<std::pair<std::string, std::int64_t>> startItems;
   // New accounts are married two by two, in the order they are made.
   bool marriedPairs = false;
+  // VuduvAdido's ghosts see nobody: they roam and never chase or strike (rounds about the house).
+  bool calmGhosts = false;
 #endif
 };
 
@@ -142,6 +144,17 @@ void AddMarriedPairs(Lumaville::LocalWorld& world) {
     std::fflush(stdout);
   });
 }
+
+// The test world's calm ghosts: every ghost of VuduvAdido's master data sees nobody.
+void CalmGhosts(Lumaville::LocalWorld& world) {
+  boost::json::object data = Lumaville::Server::SystemObject(world.Server(), "Static", "MinigameVuduvAdido");
+  boost::json::value* ghosts = data.if_contains("ghostDatas");
+  if (ghosts == nullptr || !ghosts->is_array()) return;
+  for (boost::json::value& ghost : ghosts->as_array()) {
+    if (ghost.is_object()) Lumaville::Server::ObjectMember(ghost.as_object(), "ai")["vision"] = 0;
+  }
+  Lumaville::Server::WriteSystemObject(world.Server(), "Static", "MinigameVuduvAdido", data);
+}
 #endif
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
@@ -150,7 +163,8 @@ void AddMarriedPairs(Lumaville::LocalWorld& world) {
 // "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
-// "--married-pairs" (new players married two by two).
+// "--married-pairs" (new players married two by two) and "--calm-ghosts" (VuduvAdido's ghosts see
+// nobody).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -203,6 +217,8 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
         }
         options.startItems.emplace_back(itemId, *amount);
       }
+    } else if (arg == "--calm-ghosts") {
+      options.calmGhosts = true;
     } else if (arg == "--married-pairs") {
       options.marriedPairs = true;
 #endif
@@ -219,6 +235,7 @@ constexpr const char* kWorldUsage =
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
+    "                          [--calm-ghosts]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -259,6 +276,7 @@ int main(int argc, char** argv) {
 #ifdef LV_TEST_WORLD
     AddHeadStart(world, cli.startLevel, cli.startMoon, cli.startItems);
     if (cli.marriedPairs) AddMarriedPairs(world);
+    if (cli.calmGhosts) CalmGhosts(world);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

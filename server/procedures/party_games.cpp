@@ -320,6 +320,7 @@ class PartyGameMatch final : public gs::MatchHandler {
     VuduvAdidoStart start;
     for (const auto& [id, flag] : room.ready) start.players.push_back(id);
     start.difficulty = room.meta.difficulty;
+    start.ghostId = room.meta.ghostType;
     start.seed = std::hash<std::string>{}(d.MatchId()) + static_cast<std::uint64_t>(++room.rounds);
     start.nowMs = nowMs_;
     try {

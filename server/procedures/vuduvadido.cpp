@@ -3,7 +3,9 @@
 // repaired, the jars, the flame towers and the magic circle, the consumables, revives, the cipher
 // machine, the exit door and its countdown, and the end: the play logs, the rank, the face-down
 // reward cards and the totals. Requests count for their sender only, while the round plays, from a
-// living player who has not escaped; a refusal changes nothing. No ghost comes into the house.
+// living player who has not escaped; a refusal changes nothing. The ghosts: the match's boss and
+// the stage's baby ghosts roam the house, chase and strike the players they see, the boss casts
+// its skills, and the magic circle sends the boss to heaven or to hell.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,6 +106,41 @@ struct Player {
   std::int64_t death = 0;
   std::int64_t turnOnLight = 0;
   std::int64_t itemConsumed = 0;
+  // The ghosts' spells: frozen (no request at all), charmed (no request but a move), slowed
+  // searches and revives (by the factor) until these times.
+  std::int64_t frozenUntilMs = 0;
+  std::int64_t charmedUntilMs = 0;
+  std::int64_t slowUntilMs = 0;
+  double slowFactor = 1;
+};
+
+// A ghost in the house, known by its index (the boss 0): its place and what it is doing.
+struct Ghost {
+  std::int32_t index = 0;
+  std::string id;
+  bool boss = false;
+  Point at;
+  double moveSpeed = 0;
+  double attackRange = 0;
+  double attackDamage = 0;
+  double attackSpeed = 0;
+  double attackTime = 0;
+  double vision = 0;
+  double waitingSeconds = 0;
+  std::optional<Point> roamTo;
+  std::int64_t waitUntilMs = 0;
+  std::string chasing;
+  std::string attacking;  // the player of the strike under way
+  std::int64_t hitAtMs = 0;
+  std::int64_t readyAtMs = 0;
+  std::int64_t leavesAtMs = 0;  // a baby's end of life (0: none)
+  std::int64_t lastMovePushMs = -1'000'000;
+};
+
+// One of the boss's skills and when it is cast next.
+struct SkillTimer {
+  json::object skill;
+  std::int64_t nextMs = 0;
 };
 
 enum class Phase { Playing, Picking, Over };
@@ -113,6 +150,7 @@ class VuduvAdidoRound final : public PartyGameRound {
   VuduvAdidoRound(gs::LocalServer& server, const VuduvAdidoStart& start) : server_(server), difficulty_(start.difficulty) {
     random_.seed(start.seed);
     nowMs_ = start.nowMs;
+    lastGhostTickMs_ = start.nowMs;
     startMs_ = start.nowMs;
     const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path();
     house_ = ParseFile(assets / "resources" / "Data" / "GameData" / "VuduvAdido" / "House.json").as_object();
@@ -128,6 +166,7 @@ class VuduvAdidoRound final : public PartyGameRound {
       }
     }
     timeLimitMs_ = IntMember(rules_, "timeLimitSeconds") * 1000;
+    bossId_ = start.ghostId.empty() ? std::string("ghost_030") : start.ghostId;
     escapeMs_ = IntMember(rules_, "escapeSeconds") * 1000;
     for (const std::string& id : start.players) {
       Player player;
@@ -156,6 +195,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     }
     lightRunning_ = true;
     lightBreaksMs_ = nowMs_ + LightingMs();
+    SpawnBoss(d);
   }
 
   json::value Received(gs::MatchDispatcher& d, const std::string& senderId, std::int64_t code,
@@ -173,6 +213,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
     Player& player = Require(senderId);
     if (player.escaped) throw Refusal(ReplyCode::Forbidden, "The player escaped");
+    RefuseUnderGhostSpell(player, code);
     const json::object empty;
     const json::object& body = payload.is_object() ? payload.as_object() : empty;
     if (code == static_cast<std::int64_t>(Code::PlayerMoved)) {
@@ -219,10 +260,7 @@ class VuduvAdidoRound final : public PartyGameRound {
         if (!ringEnabled_) throw Refusal(ReplyCode::Forbidden, "The magic ring is not there");
         if (circleMade_) throw Refusal(ReplyCode::AlreadyDone, "The circle is made");
         if (!circle_ || Distance(player.at, *circle_) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the circle");
-        if (item != relic_ || Count(item) < 1) throw Refusal(ReplyCode::Forbidden, "The item is not held");
-        Take(item);
-        circleMade_ = true;
-        Push(d, Code::CreateMythicCircle, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", "CIRCLE"}});
+        CastAtCircle(d, player, item);
         return nullptr;
       }
       case Code::StartUseItem:
@@ -233,7 +271,7 @@ class VuduvAdidoRound final : public PartyGameRound {
         if (&target == &player || !target.down) throw Refusal(ReplyCode::Forbidden, "No one down to revive");
         if (Distance(player.at, target.at) > kReviveReach) throw Refusal(ReplyCode::Forbidden, "Too far to revive");
         if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
-        StartAction(player, code, target.id, static_cast<std::int64_t>(Number(stats_, "pullUpSpeed") * 1000));
+        StartAction(player, code, target.id, static_cast<std::int64_t>(Number(stats_, "pullUpSpeed") * 1000 * SpellFactor(player)));
         return nullptr;
       }
       case Code::Decipher:
@@ -276,6 +314,7 @@ class VuduvAdidoRound final : public PartyGameRound {
       player.action = 0;
       Finish(d, player, action, player.actionTarget);
     }
+    TickGhosts(d);
     CheckEnd(d);
   }
 
@@ -487,7 +526,7 @@ class VuduvAdidoRound final : public PartyGameRound {
   std::int64_t SearchMs(const Player& player) const {
     double seconds = Number(stats_, "searchSpeed");
     if (nowMs_ < player.searchPotionUntilMs) seconds /= 2;
-    return static_cast<std::int64_t>(seconds * 1000);
+    return static_cast<std::int64_t>(seconds * 1000 * SpellFactor(player));
   }
   void StartAction(Player& player, std::int64_t action, const std::string& target, std::int64_t lengthMs) {
     player.action = action;
@@ -583,17 +622,356 @@ class VuduvAdidoRound final : public PartyGameRound {
     return json::object{{"success", success}};
   }
 
+  // ---- the ghosts
+  static bool IsOneOf(const std::string& id, std::initializer_list<const char*> ids) {
+    return std::any_of(ids.begin(), ids.end(), [&id](const char* each) { return id == each; });
+  }
+  double Uniform(double from, double to) { return std::uniform_real_distribution<double>(from, to)(random_); }
+  std::size_t Draw(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
+
+  // The zone holding the point, or -1 outside the house.
+  int ZoneOf(Point p) const {
+    const double half = zoneSize_ / 2;
+    for (std::size_t i = 0; i < zoneOrigins_.size(); ++i) {
+      if (std::abs(p.x - zoneOrigins_[i].x) <= half && std::abs(p.z - zoneOrigins_[i].z) <= half) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  Point PointIn(std::size_t zone) {
+    const double reach = std::max(0.5, zoneSize_ / 2 - 2);
+    const Point origin = zoneOrigins_.at(zone);
+    return Point{origin.x + Uniform(-reach, reach), origin.z + Uniform(-reach, reach)};
+  }
+  std::vector<std::size_t> LinkedZones(std::size_t zone) const {
+    std::vector<std::size_t> linked;
+    const json::array& zones = house_.at("zones").as_array();
+    if (zone >= zones.size()) return linked;
+    if (const json::value* links = zones[zone].as_object().if_contains("links"); links && links->is_array()) {
+      for (const json::value& link : links->as_array()) {
+        const std::int64_t to = IntMember(link.as_object(), "zone");
+        if (to >= 0 && static_cast<std::size_t>(to) < zoneOrigins_.size()) linked.push_back(static_cast<std::size_t>(to));
+      }
+    }
+    return linked;
+  }
+
+  // A ghost's record of the master data (its stat and ai), empty when it has none.
+  json::object GhostRecord(const std::string& ghostId) const {
+    if (const json::value* ghosts = master_.if_contains("ghostDatas"); ghosts && ghosts->is_array()) {
+      for (const json::value& ghost : ghosts->as_array()) {
+        if (ghost.is_object() && TextMember(ghost.as_object(), "ghostId") == ghostId) return ghost.as_object();
+      }
+    }
+    lv::engine::Debug::LogWarning("VuduvAdido has no master data of ghost " + ghostId);
+    return {};
+  }
+  std::optional<json::object> SkillRecord(const std::string& skillId) const {
+    if (const json::value* skills = master_.if_contains("skillData"); skills && skills->is_array()) {
+      for (const json::value& skill : skills->as_array()) {
+        if (skill.is_object() && TextMember(skill.as_object(), "id") == skillId) return skill.as_object();
+      }
+    }
+    lv::engine::Debug::LogWarning("VuduvAdido has no master data of skill " + skillId);
+    return std::nullopt;
+  }
+
+  Ghost MakeGhost(std::int32_t index, const std::string& ghostId, bool boss, Point at) const {
+    const json::object record = GhostRecord(ghostId);
+    const json::value* statValue = record.if_contains("stat");
+    const json::value* aiValue = record.if_contains("ai");
+    const json::object empty;
+    const json::object& stat = statValue && statValue->is_object() ? statValue->as_object() : empty;
+    const json::object& ai = aiValue && aiValue->is_object() ? aiValue->as_object() : empty;
+    Ghost ghost;
+    ghost.index = index;
+    ghost.id = ghostId;
+    ghost.boss = boss;
+    ghost.at = at;
+    ghost.moveSpeed = Number(stat, "moveSpeed");
+    ghost.attackRange = Number(stat, "attackRange");
+    ghost.attackDamage = Number(stat, "attackDamage");
+    ghost.attackSpeed = Number(stat, "attackSpeed");
+    ghost.attackTime = Number(stat, "attackTime");
+    ghost.vision = Number(ai, "vision");
+    ghost.waitingSeconds = Number(ai, "waitingTime");
+    return ghost;
+  }
+
+  // The boss in a room other than the hall, its skills timed from now, the babies to come.
+  void SpawnBoss(gs::MatchDispatcher& d) {
+    if (zoneOrigins_.size() < 2) return;
+    Ghost boss = MakeGhost(0, bossId_, true, PointIn(1 + Draw(zoneOrigins_.size() - 1)));
+    Push(d, Code::GhostBossSpawned,
+         json::object{{"typeId", boss.id}, {"ghostBabyId", 0}, {"ghostId", ""}, {"posX", boss.at.x}, {"posY", boss.at.z}});
+    ghosts_.push_back(boss);
+    if (const json::value* skills = rules_.if_contains("bossSkills"); skills && skills->is_object()) {
+      if (const json::value* ids = skills->as_object().if_contains(bossId_); ids && ids->is_array()) {
+        for (const json::value& id : ids->as_array()) {
+          if (!id.is_string()) continue;
+          if (std::optional<json::object> skill = SkillRecord(std::string(id.as_string()))) {
+            skills_.push_back(SkillTimer{*skill, nowMs_ + static_cast<std::int64_t>(Number(*skill, "delayFirstCast") * 1000)});
+          }
+        }
+      }
+    }
+    if (IsDarkSide()) PushShadows(d);
+    nextBabyMs_ = nowMs_ + IntMember(rules_, "babyFirstSpawnSeconds") * 1000;
+  }
+  bool IsDarkSide() const { return IsOneOf(bossId_, {"ghost_005", "ghost_028"}); }
+
+  void PushShadows(gs::MatchDispatcher& d) {
+    json::array shadows;
+    const std::int64_t count = IntMember(rules_, "shadowCount");
+    for (std::int64_t i = 0; i < count && !zoneOrigins_.empty(); ++i) {
+      const Point at = PointIn(Draw(zoneOrigins_.size()));
+      shadows.push_back(json::object{{"x", at.x}, {"y", at.z}});
+    }
+    Push(d, Code::DarkSideGirlShadows, shadows);
+  }
+
+  void SpawnBaby(gs::MatchDispatcher& d, const std::string& ghostId, Point at, std::int64_t lifeMs) {
+    Ghost baby = MakeGhost(nextBaby_++, ghostId, false, at);
+    baby.leavesAtMs = nowMs_ + std::max<std::int64_t>(1000, lifeMs);
+    Push(d, Code::GhostBabySpawned,
+         json::object{{"typeId", ""}, {"ghostBabyId", baby.index}, {"ghostId", baby.id}, {"posX", at.x}, {"posY", at.z}});
+    ghosts_.push_back(baby);
+  }
+
+  void RemoveBaby(gs::MatchDispatcher& d, std::int32_t index) {
+    Push(d, Code::DespawnGhostBaby, std::to_string(index));
+    std::erase_if(ghosts_, [index](const Ghost& g) { return g.index == index && !g.boss; });
+  }
+
+  // The match tick of the ghosts: babies come and go, every ghost roams, chases or strikes, the
+  // boss casts what is due and the nightmare ends in its time.
+  void TickGhosts(gs::MatchDispatcher& d) {
+    const std::int64_t stepMs = std::clamp<std::int64_t>(nowMs_ - lastGhostTickMs_, 0, 1000);
+    lastGhostTickMs_ = nowMs_;
+    if (ghosts_.empty()) return;
+    std::vector<std::int32_t> gone;
+    std::int64_t babies = 0;
+    for (const Ghost& g : ghosts_) {
+      if (!g.boss && g.leavesAtMs > 0 && nowMs_ >= g.leavesAtMs) gone.push_back(g.index);
+      if (!g.boss && g.id != "ghost_024") ++babies;
+    }
+    for (std::int32_t index : gone) RemoveBaby(d, index);
+    if (babies < IntMember(stage_, "babyGhostSpawn") && nowMs_ >= nextBabyMs_ && zoneOrigins_.size() > 1) {
+      const std::string babyId = bossId_ == "ghost_023" ? "ghost_024" : (Draw(2) == 0 ? "ghost_001" : "ghost_021");
+      const json::object record = GhostRecord(babyId);
+      const json::value* ai = record.if_contains("ai");
+      SpawnBaby(d, babyId, PointIn(1 + Draw(zoneOrigins_.size() - 1)), IntMember(rules_, "babyLifetimeSeconds") * 1000);
+      nextBabyMs_ = nowMs_ + static_cast<std::int64_t>((ai && ai->is_object() ? Number(ai->as_object(), "respawnTime") : 15) * 1000);
+    }
+    for (std::size_t i = 0; i < ghosts_.size(); ++i) StepGhost(d, ghosts_[i], stepMs);
+    for (SkillTimer& timer : skills_) {
+      if (nowMs_ < timer.nextMs || phase_ != Phase::Playing) continue;
+      if (Cast(d, timer.skill)) {
+        const double range = Number(timer.skill, "cooldownRandomRange");
+        const double seconds = std::max(1.0, Number(timer.skill, "cooldown") + (range > 0 ? Uniform(-range, range) : 0));
+        timer.nextMs = nowMs_ + static_cast<std::int64_t>(seconds * 1000);
+      } else {
+        timer.nextMs = nowMs_ + 1000;  // nobody to aim at: tried again in a second
+      }
+    }
+    if (nightmareUntilMs_ > 0 && nowMs_ >= nightmareUntilMs_) {
+      nightmareUntilMs_ = 0;
+      if (IsDarkSide() && !ghosts_.empty()) PushShadows(d);
+    }
+  }
+
+  // Whom a ghost sees: the nearest player in its room within its vision who is alive, not hidden,
+  // not escaped and still in the match.
+  Player* Seen(const Ghost& ghost) {
+    if (ghost.vision <= 0) return nullptr;
+    const int zone = ZoneOf(ghost.at);
+    Player* nearest = nullptr;
+    for (Player& p : players_) {
+      if (!p.placed || p.down || p.escaped || p.hidden || !p.connected || ZoneOf(p.at) != zone) continue;
+      const double distance = Distance(p.at, ghost.at);
+      if (distance > ghost.vision) continue;
+      if (nearest == nullptr || distance < Distance(nearest->at, ghost.at)) nearest = &p;
+    }
+    return nearest;
+  }
+
+  static Point StepTowards(Point from, Point to, double reach) {
+    const double distance = Distance(from, to);
+    if (distance <= reach || distance <= 0) return to;
+    return Point{from.x + (to.x - from.x) * reach / distance, from.z + (to.z - from.z) * reach / distance};
+  }
+
+  void PushMove(gs::MatchDispatcher& d, Ghost& ghost, const std::string& chased) {
+    ghost.lastMovePushMs = nowMs_;
+    Push(d, Code::GhostMoved,
+         json::object{{"targetingPlayerId", chased}, {"ghostId", ghost.index}, {"posX", ghost.at.x}, {"posY", ghost.at.z}});
+  }
+
+  void StepGhost(gs::MatchDispatcher& d, Ghost& ghost, std::int64_t stepMs) {
+    const std::int64_t movePushMs = std::max<std::int64_t>(100, IntMember(rules_, "ghostMovePushMs"));
+    if (!ghost.attacking.empty()) {
+      if (nowMs_ < ghost.hitAtMs) return;
+      const std::string target = std::exchange(ghost.attacking, std::string());
+      ghost.readyAtMs = nowMs_ + static_cast<std::int64_t>(ghost.attackSpeed * 1000);
+      Player* player = Find(target);
+      // A player who went down, hid, escaped or ran meanwhile is missed.
+      if (player != nullptr && !player->down && !player->hidden && !player->escaped && player->connected &&
+          Distance(player->at, ghost.at) <= ghost.attackRange * 1.5) {
+        Strike(d, *player, ghost.attackDamage, ghost.index);
+      }
+      return;
+    }
+    const double reach = ghost.moveSpeed * static_cast<double>(stepMs) / 1000.0;
+    if (Player* seen = Seen(ghost)) {
+      ghost.roamTo.reset();
+      const bool newChase = ghost.chasing != seen->id;
+      ghost.chasing = seen->id;
+      if (Distance(seen->at, ghost.at) <= ghost.attackRange) {
+        if (nowMs_ < ghost.readyAtMs) return;
+        ghost.attacking = seen->id;
+        ghost.hitAtMs = nowMs_ + static_cast<std::int64_t>(ghost.attackTime * 1000);
+        Push(d, Code::GhostBeginAttack, json::object{{"playerId", seen->id}, {"hp", seen->hp}, {"Attacker", ghost.index}});
+        return;
+      }
+      const double distance = Distance(seen->at, ghost.at);
+      ghost.at = StepTowards(ghost.at, seen->at, std::min(reach, std::max(0.0, distance - ghost.attackRange * 0.8)));
+      if (newChase || nowMs_ - ghost.lastMovePushMs >= movePushMs) PushMove(d, ghost, seen->id);
+      return;
+    }
+    ghost.chasing.clear();
+    if (ghost.roamTo) {
+      ghost.at = StepTowards(ghost.at, *ghost.roamTo, reach);
+      const bool arrived = Distance(ghost.at, *ghost.roamTo) < 0.01;
+      if (arrived || nowMs_ - ghost.lastMovePushMs >= movePushMs) PushMove(d, ghost, std::string());
+      if (arrived) {
+        ghost.roamTo.reset();
+        ghost.waitUntilMs = nowMs_ + static_cast<std::int64_t>(ghost.waitingSeconds * 1000);
+      }
+      return;
+    }
+    if (nowMs_ < ghost.waitUntilMs) return;
+    const int zone = ZoneOf(ghost.at);
+    if (zone < 0) {
+      ghost.roamTo = PointIn(0);
+      return;
+    }
+    const std::vector<std::size_t> linked = LinkedZones(static_cast<std::size_t>(zone));
+    ghost.roamTo = PointIn(linked.empty() ? static_cast<std::size_t>(zone) : linked[Draw(linked.size())]);
+  }
+
+  // A ghost's damage on a player (678 with the ghost's index); at 0 or below the player is down.
+  void Strike(gs::MatchDispatcher& d, Player& player, double damage, std::int32_t attacker) {
+    player.hp = std::max<std::int64_t>(0, player.hp - static_cast<std::int64_t>(std::lround(damage)));
+    Push(d, Code::UpdatePlayerHp, json::object{{"playerId", player.id}, {"hp", player.hp}, {"Attacker", attacker}});
+    if (player.hp > 0) return;
+    player.down = true;
+    player.action = 0;
+    player.frozenUntilMs = player.charmedUntilMs = player.slowUntilMs = 0;
+    ++player.death;
+    ++downs_;
+  }
+
+  // A skill of the boss (656) and what the world keeps of it; false when it had nobody to aim at.
+  bool Cast(gs::MatchDispatcher& d, const json::object& skill) {
+    auto bossAt = std::find_if(ghosts_.begin(), ghosts_.end(), [](const Ghost& g) { return g.boss; });
+    if (bossAt == ghosts_.end()) return false;
+    const Ghost boss = *bossAt;
+    const std::string skillId = TextMember(skill, "id");
+    const int zone = ZoneOf(boss.at);
+    std::vector<Player*> inRoom;
+    for (Player& p : players_) {
+      if (p.placed && !p.down && !p.escaped && !p.hidden && p.connected && zone >= 0 && ZoneOf(p.at) == zone) inRoom.push_back(&p);
+    }
+    const bool aimless = skillId == "skill_017" || IsOneOf(bossId_, {"ghost_003", "ghost_027", "ghost_023"}) || IsDarkSide();
+    if (inRoom.empty() && !aimless) return false;
+    Player* target = inRoom.empty() ? nullptr : inRoom[Draw(inRoom.size())];
+    const std::int64_t durationMs = static_cast<std::int64_t>(Number(skill, "duration") * 1000);
+    const std::string reduceId = TextMember(skill, "reduceId");
+    Push(d, Code::GhostBossActiveSkill,
+         json::object{{"ghostId", 0}, {"targetId", target ? target->id : std::string()}, {"skillId", skillId},
+                      {"castTime", Number(skill, "castTime")}, {"duration", Number(skill, "duration")},
+                      {"cooldown", Number(skill, "cooldown")}, {"addId", TextMember(skill, "addId")},
+                      {"addAmount", Number(skill, "addAmount")}, {"reduceId", reduceId},
+                      {"reduceAmount", Number(skill, "reduceAmount")}});
+    if (IsDarkSide()) nightmareUntilMs_ = nowMs_ + durationMs;
+    if (bossId_ == "ghost_023") {
+      for (std::int64_t i = 0; i < IntMember(rules_, "cloneCount"); ++i) {
+        SpawnBaby(d, "ghost_024", StepTowards(boss.at, PointIn(static_cast<std::size_t>(std::max(zone, 0))), 2), durationMs);
+      }
+    }
+    if (bossId_ == "ghost_022" && skillId == "skill_018") {
+      for (Player* p : inRoom) Strike(d, *p, boss.attackDamage, 0);
+    } else if (bossId_ == "ghost_022" && skillId == "skill_019") {
+      for (Player* p : inRoom) p->charmedUntilMs = nowMs_ + durationMs;
+    } else if (target != nullptr && reduceId == "Freeze") {
+      target->frozenUntilMs = nowMs_ + durationMs;
+      target->action = 0;
+    } else if (target != nullptr && reduceId == "Charm") {
+      target->charmedUntilMs = nowMs_ + durationMs;
+    } else if (target != nullptr && reduceId == "SS,PU") {
+      target->slowUntilMs = nowMs_ + durationMs;
+      target->slowFactor = 1 + std::max(0.0, Number(skill, "reduceAmount"));
+    }
+    return true;
+  }
+
+  // What the ghosts' spells refuse: a frozen player asks nothing, a charmed one only moves, and the
+  // nightmare bars the generator, the searches, the cipher and the exit.
+  void RefuseUnderGhostSpell(const Player& player, std::int64_t code) const {
+    if (nowMs_ < player.frozenUntilMs) throw Refusal(ReplyCode::Forbidden, "The player is frozen");
+    if (nowMs_ < player.charmedUntilMs && code != static_cast<std::int64_t>(Code::PlayerMoved)) {
+      throw Refusal(ReplyCode::Forbidden, "The player is charmed");
+    }
+    const bool barred = code == static_cast<std::int64_t>(Code::StartLightOn) || code == static_cast<std::int64_t>(Code::StartGetItem) ||
+                        code == static_cast<std::int64_t>(Code::Decipher) || code == static_cast<std::int64_t>(Code::InteractExitDoor);
+    if (barred && nowMs_ < nightmareUntilMs_) throw Refusal(ReplyCode::Forbidden, "IsOnNightmareMode");
+  }
+  double SpellFactor(const Player& player) const { return nowMs_ < player.slowUntilMs ? player.slowFactor : 1.0; }
+
+  // A cast at the circle: the piece of relationship sends the boss to heaven; the third of the
+  // other mystic items to hell. Either way the round is won.
+  void CastAtCircle(gs::MatchDispatcher& d, const Player& player, const std::string& item) {
+    if (Count(item) < 1) throw Refusal(ReplyCode::Forbidden, "The item is not held");
+    const bool relic = item == relic_;
+    if (!relic && KKRMysticItem(item) == false) throw Refusal(ReplyCode::Forbidden, "Not a mystic item");
+    Take(item);
+    Push(d, Code::CreateMythicCircle, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", "CIRCLE"}});
+    if (!relic && ++hellCasts_ < 3) return;
+    circleMade_ = true;
+    holy_ = relic;
+    Push(d, Code::UnspawnGhostBoss, json::object{{"type", relic ? 1 : 2}, {"playerId", player.id}});
+    std::vector<std::int32_t> babies;
+    for (const Ghost& g : ghosts_) {
+      if (!g.boss) babies.push_back(g.index);
+    }
+    for (std::int32_t index : babies) RemoveBaby(d, index);
+    ghosts_.clear();
+    skills_.clear();
+    nightmareUntilMs_ = 0;
+    End(d, true);
+  }
+  static bool KKRMysticItem(const std::string& item) {
+    for (int i = 1; i <= 10; ++i) {
+      if (item == ItemId(i)) return true;
+    }
+    return false;
+  }
+
   // ---- the end
   void CheckEnd(gs::MatchDispatcher& d) {
     if (phase_ != Phase::Playing) return;
     bool anyEscaped = false;
     bool allOut = true;
+    bool anyDown = false;
     for (const Player& p : players_) {
       anyEscaped = anyEscaped || p.escaped;
       if (p.connected && !p.down && !p.escaped) allOut = false;
+      anyDown = anyDown || (p.connected && p.down);
     }
     if (anyEscaped && (allOut || (escapeEndsMs_ && nowMs_ >= *escapeEndsMs_))) {
       End(d, true);
+    } else if (!anyEscaped && allOut && anyDown) {
+      // Nobody is left standing: the ghosts won.
+      End(d, false);
     } else if (timeLimitMs_ > 0 && nowMs_ - startMs_ >= timeLimitMs_) {
       End(d, false);
     } else if (std::none_of(players_.begin(), players_.end(), [](const Player& p) { return p.connected; })) {
@@ -624,7 +1002,7 @@ class VuduvAdidoRound final : public PartyGameRound {
       logs[p.id] = json::object{{"uniqueSearch", p.uniqueSearch}, {"revive", p.revive}, {"death", p.death},
                                 {"turnOnLight", p.turnOnLight}, {"itemConsumed", p.itemConsumed}};
     }
-    Push(d, Code::EndGame, json::object{{"playLogs", std::move(logs)}, {"rank", rank_}, {"isThankyou", solved_}, {"isHoly", circleMade_}});
+    Push(d, Code::EndGame, json::object{{"playLogs", std::move(logs)}, {"rank", rank_}, {"isThankyou", solved_}, {"isHoly", holy_}});
     Push(d, Code::GameStateChanged, std::to_string(victory ? kkr::kVictoryState : kkr::kLoseState));
     if (victory) {
       phase_ = Phase::Picking;
@@ -755,6 +1133,16 @@ class VuduvAdidoRound final : public PartyGameRound {
   std::int64_t pickEndsMs_ = 0;
   std::optional<std::int64_t> lobbyAtMs_;
   bool over_ = false;
+  // The ghosts.
+  std::string bossId_;
+  std::vector<Ghost> ghosts_;
+  std::vector<SkillTimer> skills_;
+  std::int32_t nextBaby_ = 1;
+  std::int64_t nextBabyMs_ = 0;
+  std::int64_t lastGhostTickMs_ = 0;
+  std::int64_t nightmareUntilMs_ = 0;
+  std::int64_t hellCasts_ = 0;
+  bool holy_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "work/skill_and_effect.hpp"
 
 #include "core/time_utils.hpp"
+#include "engine/debug.hpp"
 #include "data/records/chat_effect_data.hpp"
 #include "data/game_database.hpp"
 #include "data/skill_effect_data_container.hpp"
@@ -178,6 +179,25 @@ float PartyGameMovementSpeedMultiplier(const Metadata& metadata) {
     skills.insert(skills.end(), std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills));
   }
   return EffectManager::GetPlayerMovementSpeedMultiplier(skills);
+}
+
+std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId) {
+  const std::vector<std::string> ids =
+      userId == PlayerData::UserId ? LocalSkillAndEffect::Skills() : RemoteSkillAndEffect::SkillsOf(userId);
+  SkillAndEffectGroup group;
+  for (const std::string& id : ids) {
+    const SkillMasterData* skill = nullptr;
+    const EffectMasterData* effect = nullptr;
+    if (!EffectManager::TryGetSkillAndEffectData(id, skill, effect)) {
+      lv::engine::Debug::LogWarning("The active skill " + id + " of " + userId + " is not in the master data");
+      continue;
+    }
+    group.SkillDatas.push_back(*skill);
+    group.EffectDatas.push_back(*effect);
+    ++group.Count;
+  }
+  if (group.Count == 0) return std::nullopt;
+  return group;
 }
 
 }  // namespace Lumaville

@@ -2,6 +2,7 @@
 // The skill and buff effects shown on characters: LocalSkillAndEffect for the local player (its
 // active skills from its activity log) and RemoteSkillAndEffect for another player's character (the
 // active skills of its server record). Main thread only.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +65,17 @@ std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds);
 // still in force now, then a game master's or else a customer-service account's own skills (0 when
 // none moves faster).
 float PartyGameMovementSpeedMultiplier(const Metadata& metadata);
+
+// The skills in force on a user's character, each with its effect: skill i goes with effect i.
+struct SkillAndEffectGroup {
+  std::int32_t Count = 0;
+  std::vector<SkillMasterData> SkillDatas;
+  std::vector<EffectMasterData> EffectDatas;
+};
+// The active skills of a user: the local player's own, another player's as his character was last
+// set up (game-master and customer-service skills among them); a skill or effect the master data
+// lacks is passed over with a log line. None when nothing is left.
+std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId);
 
 // The skill ids of the log whose effect has not ended at the time (an empty end never ends).
 std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation.hpp"
+#include "engine/animator_state_behaviours.hpp"
 #include "support/log_capture.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -241,6 +242,43 @@ TEST_F(AnimatorTest, ThingsStartedDuringAFrameRunFromTheNextFrame) {
   EXPECT_FALSE(clips->isPlaying());
   EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f, 1e-5);  // 0.5 s of 2
   h.Disconnect();
+}
+
+// Behaviours on states: told on entering and leaving their own state only, in the order attached,
+// by a transition as by Play; silent once their holder is gone.
+TEST_F(AnimatorTest, StateBehavioursAreToldWhenTheirStateIsEnteredAndLeft) {
+  struct Recorder : StateMachineBehaviour {
+    Recorder(std::vector<std::string>& out, std::string label) : out(out), label(std::move(label)) {}
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& info) override {
+      out.push_back(label + " enter " + (info.IsName("Attack") ? "Attack" : "?") + (animator.isInitialized() ? "" : " (no controller)"));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& info) override {
+      out.push_back(label + " exit " + (info.IsName("Attack") ? "Attack" : "?"));
+    }
+    std::vector<std::string>& out;
+    std::string label;
+  };
+  Animator* a = Make();
+  std::vector<std::string> told;
+  {
+    AnimatorStateBehaviours behaviours(*a);
+    behaviours.Attach("Attack", std::make_shared<Recorder>(told, "first"));
+    behaviours.Attach("Base Layer.Attack", std::make_shared<Recorder>(told, "second"));
+    behaviours.Attach("Walk", nullptr);
+    EXPECT_EQ(behaviours.Of("Attack").size(), 1u);
+    a->SetFloat("Movement", 1);
+    a->Update(0.1f);  // Idle -> Walk: nobody told
+    EXPECT_TRUE(told.empty());
+    a->SetTrigger("Attack");
+    a->Update(0.1f);
+    EXPECT_EQ(told, (std::vector<std::string>{"first enter Attack", "second enter Attack"}));
+    a->Play("Idle");
+    EXPECT_EQ(told.size(), 4u);
+    EXPECT_EQ(told[2], "first exit Attack");
+  }
+  told.clear();
+  a->Play("Attack");
+  EXPECT_TRUE(told.empty()) << "the holder is gone";
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ TEST_F(KKRGameManagerTest, AGhostUnderAHeldIndexIsRefusedAndNoBossIsSentAwayWith
   game.OnServerPush(657, "3");
   game.OnServerPush(657, "x");
   game.OnServerPush(655, R"({"type":1,"playerId":"me"})");
+  // The boss's body goes once its death has shown.
+  EXPECT_EQ(ghosts.Count(), 1u);
+  game.UpdateGhosts(3.0f);
   EXPECT_EQ(ghosts.Count(), 0u);
   KKRBuffController buffs;
   bool down = true;

@@ -1166,7 +1166,8 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
 // repair the generator when it breaks, try the code at the cipher machine until it opens and escape
 // through the exit door; each picks a face-down card, sees the reward and is back in the lobby.
 TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackInTheLobby) {
-  const std::string url = StartWorld();
+  // The ghosts roam without seeing anyone: the round is about the house.
+  const std::string url = StartTestWorld({"--calm-ghosts"});
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   // The first escape gives the others a minute before the round ends: the host searches and tries
   // the code beside the guest, then waits for the guest's escape before its own, so that a slow
@@ -1210,7 +1211,7 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
 // sees her do through her room change, and presses the interact button beside a cupboard there; the
 // other presses it beside one in the hall. Each search ends with the world's find on both clients.
 TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWithTheInteractButton) {
-  const std::string url = StartWorld();
+  const std::string url = StartTestWorld({"--calm-ghosts"});
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Peeks 2", "wait Party lobby: Peeks-(2/2)",
                                                    "wait Bojana (Ready)", "party start", "kkr await The round begins",
@@ -1229,6 +1230,83 @@ TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWith
   for (ChildProcess* player : {&host, &guest}) {
     EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("Nothing to interact with")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Three players against the ghosts of one world: the boss roams the house room by room; the host
+// walks up to it, is chased and struck down hit by hit while the others wait hidden in the hall's
+// jar; one of them comes out and revives her; then all three stand by the boss until nobody is left
+// and the round is lost. Every client follows the boss's strikes on the host's hit points.
+TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsLostWhenNobodyStands) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Hunt 3", "wait Party lobby: Hunt-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr await ghost_030 went to room",
+                                                   "kkr ghosts", "kkr walk ghost", "kkr await Hanako is down",
+                                                   "kkr await revived Hanako", "kkr walk ghost", "kkr await Defeat"});
+  ChildProcess& bojana = StartPlayer(url, "Bojana", {"party find Hunt", "party join Hunt", "party ready",
+                                                     "kkr await The round begins", "kkr hide", "kkr await Hanako is down",
+                                                     "kkr revive Hanako", "kkr walk ghost", "kkr await Defeat"});
+  ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Hunt", "party join Hunt", "party ready",
+                                                     "kkr await The round begins", "kkr hide", "kkr await revived Hanako",
+                                                     "kkr walk ghost", "kkr await Defeat"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Hunt"}, {&bojana, "Joined party match Hunt"}, {&cleona, "Joined party match Hunt"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_030 is in the house"},
+                          {&cleona, "VuduvAdido: The boss ghost ghost_030 is in the house"},
+                          {&host, "Ghosts: 0 ghost_030 in "},
+                          {&host, "Beside the ghost ghost_030"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_030 attacks Hanako"},
+                          {&bojana, "VuduvAdido: Hanako is hit: hp "},
+                          {&cleona, "VuduvAdido: Hanako is hit: hp "},
+                          {&bojana, "VuduvAdido: Hanako is down"},
+                          {&cleona, "VuduvAdido: Hanako is down"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Bojana revived Hanako"}, {&cleona, "VuduvAdido: Bojana revived Hanako"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "Seen in the game: Defeat"},
+                          {&bojana, "Seen in the game: Defeat"},
+                          {&cleona, "Seen in the game: Defeat"}},
+                         std::chrono::seconds(180)));
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_TRUE(player->FindLine("VuduvAdido: Cleona is down")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Three players send the boss to heaven: with ghosts that see nobody, the three search the house,
+// the host lights the flame towers with the totems and casts the piece of relationship at the
+// circle; every client sees the boss go to heaven, its babies leave and the round won.
+TEST_F(MultiplayerTest, ThreePlayersSendTheBossToHeavenAtTheMagicCircleAndWinTheRound) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Saints 3", "wait Party lobby: Saints-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr search all", "kkr circle",
+                                                   "kkr ghosts", "kkr await Victory"});
+  ChildProcess& bojana = StartPlayer(url, "Bojana", {"party find Saints", "party join Saints", "party ready",
+                                                     "kkr await The round begins", "kkr search all",
+                                                     "kkr await The boss is sent to heaven", "kkr await Victory"});
+  ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Saints", "party join Saints", "party ready",
+                                                     "kkr await The round begins", "kkr search all",
+                                                     "kkr await The boss is sent to heaven", "kkr await Victory"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Saints"}, {&bojana, "Joined party match Saints"}, {&cleona, "Joined party match Saints"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "The boss is sent away"},
+                          {&host, "VuduvAdido: The boss is sent to heaven"},
+                          {&bojana, "VuduvAdido: The boss is sent to heaven"},
+                          {&cleona, "VuduvAdido: The boss is sent to heaven"},
+                          {&host, "Seen in the game: Victory"},
+                          {&bojana, "Seen in the game: Victory"},
+                          {&cleona, "Seen in the game: Victory"}},
+                         std::chrono::seconds(240)));
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_TRUE(player->FindLine("VuduvAdido: ghost_030 went to room")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
   }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }

@@ -1,12 +1,18 @@
 // VuduvAdido's round in the world, on the virtual clock of the match ticks: the draw and the
 // spawns, searches within reach and their contents, the generator's break and repair, the cipher
 // tried in every order, the exit with the four keys, the logs, the picks and the rewards, and the
-// lobby again; a defeat at the time limit; refusals that change nothing.
+// lobby again; a defeat at the time limit; refusals that change nothing. The ghosts: the boss and
+// its babies roaming, chasing what they see, striking and downing; the revive; the round lost
+// when nobody stands; the boss's skills and what the world keeps of them; heaven and hell at the
+// circle.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/file_io.hpp"
+#include "server/player_records.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
@@ -58,11 +65,34 @@ class VuduvAdidoTest : public WorldFixture {
     now += ms;
     server.AdvanceMatches(now);
   }
-  // A round of these players at difficulty 3, the first the host.
-  void Start(const std::vector<Player*>& who) {
+  // The ghosts' master data as the next round reads it, changed by `change` (every ghost, every
+  // skill).
+  void TuneGhosts(const std::function<void(json::object& ghost)>& ghost,
+                  const std::function<void(json::object& skill)>& skill = nullptr) {
+    json::object data = SystemObject(server, "Static", "MinigameVuduvAdido");
+    for (json::value& g : data.at("ghostDatas").as_array()) ghost(g.as_object());
+    if (skill) {
+      for (json::value& k : data.at("skillData").as_array()) skill(k.as_object());
+    }
+    WriteSystemObject(server, "Static", "MinigameVuduvAdido", data);
+  }
+  // No baby ghost at any stage.
+  void NoBabies() {
+    json::object data = SystemObject(server, "Static", "MinigameVuduvAdido");
+    for (json::value& stage : data.at("stageDatas").as_array()) stage.as_object()["babyGhostSpawn"] = 0;
+    WriteSystemObject(server, "Static", "MinigameVuduvAdido", data);
+  }
+  // Ghosts that see nobody: rounds about the house alone.
+  void CalmGhosts() {
+    TuneGhosts([](json::object& g) { ObjectMember(g, "ai")["vision"] = 0; });
+  }
+  // A round of these players at difficulty 3, the first the host; the ghosts calm unless asked.
+  void Start(const std::vector<Player*>& who, const std::string& ghost = "ghost_030", bool calm = true) {
+    if (calm) CalmGhosts();
+    spots.clear();
     server.AdvanceMatches(now);
     const Reply reply = Call(who[0]->session, "party_game_create_kkr",
-                             R"({"ghostType":"ghost_030","difficulty":3,"matchName":"Haunt","maxPlayer":4})");
+                             R"({"ghostType":")" + ghost + R"(","difficulty":3,"matchName":"Haunt","maxPlayer":4})");
     ASSERT_TRUE(reply.ok) << reply.message;
     matchId = std::string(reply.data.at("matchId").as_string());
     // The match's ticks run from here.
@@ -88,6 +118,9 @@ class VuduvAdidoTest : public WorldFixture {
         }
         if (const json::value* door = room.as_object().if_contains("exitDoor")) {
           exitDoor = Spot{"EXIT", "Door", zx + door->at("x").to_number<double>(), zz + door->at("z").to_number<double>()};
+        }
+        if (const json::value* c = room.as_object().if_contains("magicCircle")) {
+          circle = Spot{"CIRCLE", "Circle", zx + c->at("x").to_number<double>(), zz + c->at("z").to_number<double>()};
         }
       }
     }
@@ -125,6 +158,7 @@ class VuduvAdidoTest : public WorldFixture {
   std::string matchId;
   std::vector<Spot> spots;
   Spot exitDoor;
+  Spot circle;
   std::int64_t now = 0;
 };
 
@@ -376,5 +410,316 @@ TEST_F(VuduvAdidoTest, DeveloperRequestsAreHonouredForADeveloperThroughEveryones
   EXPECT_EQ(host.inbox->Of(5639).size(), 1u);
 }
 
+// The place of a ghost by its index as the pushes tell it (its spawn, then its last move).
+struct GhostPlace {
+  double x = 0;
+  double z = 0;
+};
+GhostPlace LastPlaceOf(Inbox& inbox, std::int64_t index) {
+  GhostPlace at;
+  for (const json::object& spawn : inbox.Objects(index == 0 ? 5651 : 5652)) {
+    if (index == 0 || spawn.at("ghostBabyId").as_int64() == index) at = {spawn.at("posX").to_number<double>(), spawn.at("posY").to_number<double>()};
+  }
+  for (const json::object& move : inbox.Objects(5653)) {
+    if (move.at("ghostId").as_int64() == index) at = {move.at("posX").to_number<double>(), move.at("posY").to_number<double>()};
+  }
+  return at;
+}
+int ZoneAt(double x, double z) {
+  for (int zone = 0; zone < 6; ++zone) {
+    const double zx = 20.0 * (zone % 3);
+    const double zz = 20.0 * (zone / 3);
+    if (std::abs(x - zx) <= 8 && std::abs(z - zz) <= 8) return zone;
+  }
+  return -1;
+}
+
+TEST_F(VuduvAdidoTest, TheBossAndItsBabiesRoamTheHouseRoomByRoomAndTheBabiesLeaveAtTheEndOfTheirLives) {
+  Player& host = NewPlayer("host");
+  Start({&host});
+  ASSERT_EQ(host.inbox->Of(5651).size(), 1u);
+  const json::object boss = Object(host.inbox->Of(5651).at(0));
+  EXPECT_EQ(boss.at("typeId").as_string(), "ghost_030");
+  const int first = ZoneAt(boss.at("posX").to_number<double>(), boss.at("posY").to_number<double>());
+  EXPECT_GT(first, 0) << "the boss comes in away from the hall";
+  // Roaming: moves with no target, each step within one room or the next one's.
+  std::set<int> zones{first};
+  for (int i = 0; i < 240; ++i) Advance(250);
+  for (const json::object& move : host.inbox->Objects(5653)) {
+    EXPECT_EQ(move.at("targetingPlayerId").as_string(), "") << "the calm ghosts chase nobody";
+    if (move.at("ghostId").as_int64() == 0) zones.insert(ZoneAt(move.at("posX").to_number<double>(), move.at("posY").to_number<double>()));
+  }
+  zones.erase(-1);  // between two rooms
+  EXPECT_GE(zones.size(), 2u) << "a minute of roaming crosses a door";
+  EXPECT_TRUE(host.inbox->Of(5654).empty());
+  EXPECT_TRUE(host.inbox->Of(5678).empty());
+  // The stage's three babies came from 10 s on, "ghost_001" or "ghost_021", each under its own index,
+  // and the first left after its 40 s.
+  const std::vector<json::object> babies = host.inbox->Objects(5652);
+  ASSERT_GE(babies.size(), 3u);
+  std::set<std::int64_t> indexes;
+  for (const json::object& baby : babies) {
+    const std::string id(baby.at("ghostId").as_string());
+    EXPECT_TRUE(id == "ghost_001" || id == "ghost_021") << id;
+    EXPECT_EQ(baby.at("typeId").as_string(), "");
+    indexes.insert(baby.at("ghostBabyId").as_int64());
+  }
+  EXPECT_EQ(indexes.size(), babies.size());
+  EXPECT_FALSE(indexes.contains(0));
+  ASSERT_FALSE(host.inbox->Of(5657).empty());
+  EXPECT_EQ(host.inbox->Of(5657).at(0), std::to_string(babies.at(0).at("ghostBabyId").as_int64()));
+}
+
+TEST_F(VuduvAdidoTest, AGhostChasesStrikesAndDownsWhomItSeesARevivedPlayerStandsAgainAndNobodyStandingLosesTheRound) {
+  // The boss alone: no babies come.
+  NoBabies();
+  Player& host = NewPlayer("host");
+  Player& guest = NewPlayer("guest");
+  Start({&host, &guest}, "ghost_030", false);
+  Advance(250);
+  // The host stands beside the boss: it turns on him, strikes after its wind-up, once a second.
+  GhostPlace hostAt;
+  for (int i = 0; i < 80 && guest.inbox->Of(5678).size() < 5; ++i) {
+    const GhostPlace now = LastPlaceOf(*host.inbox, 0);
+    hostAt = {now.x + 1, now.z};
+    MoveTo(host, hostAt.x, hostAt.z);
+    Advance(250);
+  }
+  std::vector<json::object> chases;
+  for (const json::object& move : guest.inbox->Objects(5653)) {
+    if (move.at("targetingPlayerId").as_string() == host.Id()) chases.push_back(move);
+  }
+  ASSERT_FALSE(guest.inbox->Objects(5654).empty());
+  EXPECT_EQ(guest.inbox->Objects(5654).at(0).at("playerId").as_string(), host.Id());
+  EXPECT_EQ(guest.inbox->Objects(5654).at(0).at("Attacker").as_int64(), 0);
+  const std::vector<json::object> hits = guest.inbox->Objects(5678);
+  ASSERT_EQ(hits.size(), 5u) << "100 hit points, 20 a strike";
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    EXPECT_EQ(hits[i].at("playerId").as_string(), host.Id());
+    EXPECT_EQ(hits[i].at("hp").as_int64(), 80 - 20 * static_cast<std::int64_t>(i));
+    EXPECT_EQ(hits[i].at("Attacker").as_int64(), 0);
+  }
+  // Down: his requests are refused, and the ghost leaves him be.
+  Send(host, 633, json::serialize(json::object{{"PlayerId", host.Id()}, {"PosX", 0}, {"PosY", 0}}));
+  ASSERT_FALSE(host.inbox->Of(3633).empty());
+  EXPECT_EQ(ReadReply(host.inbox->Of(3633).back()).code, static_cast<std::int64_t>(ReplyCode::Forbidden));
+  const std::size_t attacks = guest.inbox->Of(5654).size();
+  Advance(3000);
+  EXPECT_EQ(guest.inbox->Of(5654).size(), attacks);
+  // The guest revives him beside him (the ghost, busy with the guest, may strike her meanwhile).
+  MoveTo(guest, hostAt.x + 1.5, hostAt.z);
+  Send(guest, 636, json::serialize(json::object{{"playerId", host.Id()}}));
+  for (int i = 0; i < 8 && guest.inbox->Of(5679).empty(); ++i) Advance(250);
+  ASSERT_EQ(guest.inbox->Of(5679).size(), 1u) << (guest.inbox->Of(3636).empty() ? "" : guest.inbox->Of(3636).back());
+  EXPECT_EQ(Object(guest.inbox->Of(5679).at(0)).at("targetPlayerId").as_string(), host.Id());
+  bool standsAgain = false;
+  for (const json::object& hp : guest.inbox->Objects(5678)) {
+    standsAgain = standsAgain || (hp.at("playerId").as_string() == host.Id() && hp.at("hp").as_int64() == 100 &&
+                                  hp.at("Attacker").as_int64() == -1);
+  }
+  EXPECT_TRUE(standsAgain) << "the revived player's hit points are whole again";
+  // Both stay beside the ghost until neither stands: the round is lost, the downs counted.
+  for (int i = 0; i < 200 && guest.inbox->Of(5677).empty(); ++i) {
+    const GhostPlace now = LastPlaceOf(*host.inbox, 0);
+    MoveTo(host, now.x + 1, now.z);
+    MoveTo(guest, now.x - 1, now.z);
+    Advance(250);
+  }
+  ASSERT_EQ(guest.inbox->Of(5677).size(), 1u);
+  const json::object logs = Object(guest.inbox->Of(5677).at(0));
+  EXPECT_EQ(logs.at("playLogs").at(host.Id()).at("death").as_int64(), 2);
+  EXPECT_EQ(logs.at("playLogs").at(guest.Id()).at("death").as_int64(), 1);
+  EXPECT_EQ(logs.at("playLogs").at(guest.Id()).at("revive").as_int64(), 1);
+  EXPECT_FALSE(logs.at("isHoly").as_bool());
+  EXPECT_EQ(guest.inbox->Of(5671).back(), "5");
+}
+
+TEST_F(VuduvAdidoTest, AGhostSeesNobodyHiddenOrOutOfItsVisionOrInAnotherRoom) {
+  Player& host = NewPlayer("host");
+  // Ghosts that stand still where they came in.
+  TuneGhosts([](json::object& g) { ObjectMember(g, "stat")["moveSpeed"] = 0; });
+  Start({&host}, "ghost_030", false);
+  const GhostPlace at = LastPlaceOf(*host.inbox, 0);
+  const int zone = ZoneAt(at.x, at.z);
+  const double zx = 20.0 * (zone % 3);
+  const double zz = 20.0 * (zone / 3);
+  // Out of its vision of 6 in its own room, then in the hall: no chase, no strike.
+  const double farX = at.x > zx ? zx - 7 : zx + 7;
+  MoveTo(host, farX, at.z > zz ? zz - 7 : zz + 7);
+  for (int i = 0; i < 12; ++i) Advance(250);
+  MoveTo(host, 0, 0);
+  for (int i = 0; i < 12; ++i) Advance(250);
+  for (const json::object& move : host.inbox->Objects(5653)) EXPECT_EQ(move.at("targetingPlayerId").as_string(), "");
+  EXPECT_TRUE(host.inbox->Of(5654).empty());
+  // Within its vision it turns on him.
+  MoveTo(host, at.x + 1, at.z);
+  for (int i = 0; i < 8; ++i) Advance(250);
+  EXPECT_FALSE(host.inbox->Of(5654).empty());
+}
+
+// The boss's skills from the master data: first after their delay, aimed at a player in its room,
+// and what the world keeps of each.
+TEST_F(VuduvAdidoTest, TheBossesSkillsAreCastAtAPlayerInTheirRoomAndTheWorldKeepsTheirConsequences) {
+  struct Case {
+    std::string ghost;
+    std::string skill;
+    std::function<void(Player&)> check;
+  };
+  const auto refused = [this](Player& p, std::int64_t code, const std::string& payload, const std::string& message) {
+    const std::size_t before = p.inbox->Of(3000 + code).size();
+    Send(p, code, payload);
+    ASSERT_EQ(p.inbox->Of(3000 + code).size(), before + 1) << "request " << code;
+    EXPECT_EQ(ReadReply(p.inbox->Of(3000 + code).back()).message, message);
+  };
+  const std::vector<Case> cases{
+      {"ghost_014", "skill_009",
+       [&](Player& p) {
+         refused(p, 633, json::serialize(json::object{{"PlayerId", p.Id()}, {"PosX", 1}, {"PosY", 1}}), "The player is frozen");
+       }},
+      {"ghost_005", "skill_007",
+       [&](Player& p) {
+         EXPECT_GE(p.inbox->Of(5660).size(), 1u) << "the dark side's shadows";
+         EXPECT_EQ(json::parse(p.inbox->Of(5660).at(0)).as_array().size(), 3u);
+         refused(p, 635, R"({"decorateId":"r1_f1"})", "IsOnNightmareMode");
+         refused(p, 637, R"({"decorateId":"LIGHT"})", "IsOnNightmareMode");
+       }},
+      {"ghost_022", "skill_018",
+       [&](Player& p) {
+         ASSERT_FALSE(p.inbox->Objects(5678).empty());
+         EXPECT_EQ(p.inbox->Objects(5678).back().at("hp").as_int64(), 79) << "the boss's damage on everyone in its room";
+       }},
+      {"ghost_022", "skill_019",
+       [&](Player& p) { refused(p, 640, R"({"decorateId":"r1_f1"})", "The player is charmed"); }},
+      {"ghost_023", "skill_010",
+       [&](Player& p) {
+         std::size_t clones = 0;
+         for (const json::object& baby : p.inbox->Objects(5652)) clones += baby.at("ghostId").as_string() == "ghost_024" ? 1 : 0;
+         EXPECT_EQ(clones, 2u);
+       }},
+      {"ghost_002", "skill_004", [](Player&) {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ghost + " " + c.skill);
+    // Still ghosts that see nobody, casting only this skill 2 s in; no babies.
+    TuneGhosts(
+        [](json::object& g) {
+          ObjectMember(g, "stat")["moveSpeed"] = 0;
+          ObjectMember(g, "ai")["vision"] = 0;
+        },
+        [&c](json::object& k) { k["delayFirstCast"] = TextMember(k, "id") == c.skill ? 2 : 1000; });
+    Player& p = NewPlayer("caster" + std::to_string(++n));
+    Start({&p}, c.ghost, false);
+    const GhostPlace at = LastPlaceOf(*p.inbox, 0);
+    MoveTo(p, at.x + 1, at.z);
+    for (int i = 0; i < 12 && p.inbox->Of(5656).empty(); ++i) Advance(250);
+    ASSERT_EQ(p.inbox->Of(5656).size(), 1u);
+    const json::object cast = p.inbox->Objects(5656).at(0);
+    EXPECT_EQ(cast.at("skillId").as_string(), c.skill);
+    EXPECT_EQ(cast.at("ghostId").as_int64(), 0);
+    if (c.ghost != "ghost_023" && c.ghost != "ghost_005") {
+      EXPECT_EQ(cast.at("targetId").as_string(), p.Id());
+    }
+    c.check(p);
+    server.SocketLeaveMatch(p.self.SessionId, matchId);
+    Advance(250);
+  }
+}
+
+TEST_F(VuduvAdidoTest, ASkillWithNobodyInTheBossRoomWaitsAndASkillMissingFromTheMasterDataIsNeverCast) {
+  Player& p = NewPlayer("alone");
+  TuneGhosts([](json::object& g) {
+    ObjectMember(g, "stat")["moveSpeed"] = 0;
+    ObjectMember(g, "ai")["vision"] = 0;
+  }, [](json::object& k) { k["delayFirstCast"] = 1; });
+  // The lengthening skill of "ghost_026": the search in its room takes half as long again.
+  Start({&p}, "ghost_026", false);
+  for (int i = 0; i < 12; ++i) Advance(250);
+  EXPECT_TRUE(p.inbox->Of(5656).empty()) << "nobody in the boss's room";
+  const GhostPlace at = LastPlaceOf(*p.inbox, 0);
+  MoveTo(p, at.x + 1, at.z);
+  for (int i = 0; i < 8 && p.inbox->Of(5656).empty(); ++i) Advance(250);
+  ASSERT_EQ(p.inbox->Of(5656).size(), 1u);
+  EXPECT_EQ(p.inbox->Objects(5656).at(0).at("reduceId").as_string(), "SS,PU");
+  // A search now lasts 1.5 s: not over after 1.1 s, over after 1.6 s.
+  At(p, "r1_f1");
+  Send(p, 635, json::serialize(json::object{{"playerId", p.Id()}, {"decorateId", "r1_f1"}}));
+  const std::size_t found = p.inbox->Of(5672).size();
+  Advance(1100);
+  EXPECT_EQ(p.inbox->Of(5672).size(), found);
+  Advance(500);
+  EXPECT_EQ(p.inbox->Of(5672).size(), found + 1);
+  server.SocketLeaveMatch(p.self.SessionId, matchId);
+  Advance(250);
+
+  // Without its skill in the master data the boss casts nothing.
+  json::object data = SystemObject(server, "Static", "MinigameVuduvAdido");
+  json::array kept;
+  for (json::value& k : data.at("skillData").as_array()) {
+    if (k.at("id").as_string() != "skill_009") kept.push_back(k);
+  }
+  data["skillData"] = kept;
+  WriteSystemObject(server, "Static", "MinigameVuduvAdido", data);
+  Player& q = NewPlayer("second");
+  Start({&q}, "ghost_014", false);
+  const GhostPlace yuki = LastPlaceOf(*q.inbox, 0);
+  MoveTo(q, yuki.x + 1, yuki.z);
+  for (int i = 0; i < 40; ++i) Advance(250);
+  EXPECT_TRUE(q.inbox->Of(5656).empty());
+}
+
+// The circle once the four totems burn: the piece of relationship sends the boss to heaven, three
+// other mystic items to hell; the babies go and the round is won either way.
+TEST_F(VuduvAdidoTest, TheCircleSendsTheBossToHeavenWithThePieceOfRelationshipOrToHellWithThreeOtherMysticItems) {
+  for (const bool heaven : {true, false}) {
+    SCOPED_TRACE(heaven ? "heaven" : "hell");
+    Player& p = NewPlayer(heaven ? "saint" : "sinner");
+    Start({&p});
+    SearchAll(p);
+    for (int i = 0; i < 60 && p.inbox->Of(5652).empty(); ++i) Advance(250);
+    ASSERT_FALSE(p.inbox->Of(5652).empty()) << "a baby ghost is in the house";
+    const json::object tutorial = Object(p.inbox->Of(5681).at(0));
+    std::vector<std::string> totems;
+    for (const json::value& t : tutorial.at("totemItemIds").as_array()) totems.emplace_back(t.as_string());
+    const std::string relic(tutorial.at("pieceOfRelationshipItemId").as_string());
+    std::size_t tower = 0;
+    for (const Spot& s : spots) {
+      if (s.type != "FlameTower" || tower >= totems.size()) continue;
+      At(p, s.id);
+      Send(p, 641, json::serialize(json::object{{"playerId", p.Id()}, {"decorateId", s.id}, {"itemId", totems[tower++]}}));
+    }
+    ASSERT_EQ(p.inbox->Of(5674).size(), 1u) << "the magic ring";
+    MoveTo(p, circle.x, circle.z);
+    std::vector<std::string> casts;
+    if (heaven) {
+      casts.push_back(relic);
+    } else {
+      for (int i = 1; i <= 10 && casts.size() < 3; ++i) {
+        const std::string id = i == 10 ? std::string("item010") : "item00" + std::to_string(i);
+        if (id != relic && std::find(totems.begin(), totems.end(), id) == totems.end()) casts.push_back(id);
+      }
+    }
+    for (std::size_t i = 0; i < casts.size(); ++i) {
+      EXPECT_TRUE(p.inbox->Of(5655).empty()) << "not before the last cast";
+      Send(p, 638, json::serialize(json::object{{"playerId", p.Id()}, {"itemId", casts[i]}}));
+      ASSERT_TRUE(p.inbox->Of(3638).empty()) << ReadReply(p.inbox->Of(3638).back()).message;
+    }
+    ASSERT_EQ(p.inbox->Of(5655).size(), 1u);
+    EXPECT_EQ(p.inbox->Objects(5655).at(0).at("type").as_int64(), heaven ? 1 : 2);
+    std::set<std::string> present;
+    for (const json::object& baby : p.inbox->Objects(5652)) present.insert(std::to_string(baby.at("ghostBabyId").as_int64()));
+    for (const std::string& gone : p.inbox->Of(5657)) present.erase(gone);
+    EXPECT_TRUE(present.empty()) << "every baby goes with the boss";
+    ASSERT_EQ(p.inbox->Of(5677).size(), 1u);
+    EXPECT_EQ(Object(p.inbox->Of(5677).at(0)).at("isHoly").as_bool(), heaven);
+    EXPECT_EQ(p.inbox->Of(5671).back(), "4");
+    const std::size_t moves = p.inbox->Of(5653).size();
+    Advance(2000);
+    EXPECT_EQ(p.inbox->Of(5653).size(), moves) << "no ghost is left to move";
+    Advance(10'000);
+    server.SocketLeaveMatch(p.self.SessionId, matchId);
+    Advance(250);
+  }
+}
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -892,6 +892,8 @@ void VuduvAdidoOnlineCharacterControl::OnSearchStatus(const std::string& text) {
 void VuduvAdidoOnlineCharacterControl::OnPlayerDead(const std::string& text) {
   const auto body = ReadPeer<PlayerMovedMessage>(text, "down position");
   if (!body) return;
+  // Where the player lies, for the ones who come to revive him.
+  if (game != nullptr) game->NoteDownPlace(body->PlayerId, KKRPoint{body->PosX, body->PosY});
   SetRoomOcclusion(body->roomId, en::Vector3{body->PosX, StandingAt(*this).y, body->PosY});
   if (GetCharacter() != nullptr) GetCharacter()->gameObject()->SetActive(true);
 }

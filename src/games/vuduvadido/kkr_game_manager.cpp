@@ -20,6 +20,9 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/characters/character.hpp"
+#include "data/game_database.hpp"
+#include "data/vuduv_adido_data_container.hpp"
+#include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
@@ -165,6 +168,7 @@ void KKRGameManager::ClearGameInfo() {
   bag_.Clear();
   ghosts_.Clear();
   players_.clear();
+  downPlaces_.clear();
   lightOn_ = false;
   ringEnabled_ = false;
   circleMade_ = false;
@@ -270,7 +274,63 @@ void KKRGameManager::OnState(const std::string& payload) {
   }
 }
 
+void KKRGameManager::BindGhosts() {
+  if (ghostsBound_) return;
+  ghostsBound_ = true;
+  KKRGhostManager::Hooks hooks;
+  hooks.localId = [this] { return localId_; };
+  hooks.localRoomId = [this] {
+    const KKRRoom* room = LocalRoom();
+    return room != nullptr ? room->id : std::string();
+  };
+  hooks.nameOf = [this](const std::string& userId) { return NameOf(userId); };
+  hooks.placeOf = [this](const std::string& userId) -> std::optional<KKRPoint> {
+    const KKRPlayerRuntimeInfo* player = Player(userId);
+    if (player == nullptr) return std::nullopt;
+    return player->at;
+  };
+  hooks.buffsOf = [this](const std::string& userId) -> KKRBuffController* {
+    IKKRCharacterController* character = CharacterOf(userId);
+    if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(character)) return &local->buffManager;
+    if (auto* online = dynamic_cast<VuduvAdidoOnlineCharacterControl*>(character)) return &online->buffManager;
+    return nullptr;
+  };
+  hooks.roomAt = [this](KKRPoint at) {
+    const KKRRoom* room = house_.RoomAt(at);
+    return room != nullptr ? room->id : std::string();
+  };
+  hooks.touchOf = [](std::string_view ghostId) -> std::optional<GhostActiveSkillMessage> {
+    const VuduvAdidoDataContainer& data = GameDatabase::Instance().VuduvAdidoDataContainer();
+    // The snow ghost's room slow is its aura skill; the babies' touches their own skills.
+    if (ghostId == "ghost_014") return data.GhostSkill(VuduvAdidoDataContainer::YukiSlowSkillId);
+    return data.GetGhostSkill(ghostId);
+  };
+  hooks.line = [this](std::string line) { AddLine(std::move(line)); };
+  hooks.generatorActive = [this] { return lightOn_; };
+  hooks.skillLooksOf = [](const std::string& userId) {
+    KKRGhostManager::Hooks::SkillLooks looks;
+    const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);
+    if (!group) return looks;
+    // Skill i with effect i: the floor aura (feature 3, point 6) and the name's colour (feature 2,
+    // method 2); the others do not show on a disguise.
+    for (std::int32_t i = 0; i < group->Count; ++i) {
+      const EffectMasterData& effect = group->EffectDatas[static_cast<std::size_t>(i)];
+      const SkillMasterData& skill = group->SkillDatas[static_cast<std::size_t>(i)];
+      if (static_cast<int>(effect.feature) == 3 && static_cast<int>(effect.featureId) == 6) looks.floorAura = skill.result;
+      if (static_cast<int>(effect.feature) == 2 && static_cast<int>(effect.method) == 2) looks.nameColour = skill.result;
+    }
+    return looks;
+  };
+  ghosts_.SetHooks(std::move(hooks));
+}
+
+void KKRGameManager::UpdateGhosts(float deltaTime) {
+  BindGhosts();
+  ghosts_.Update(deltaTime);
+}
+
 void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload) {
+  BindGhosts();
   switch (static_cast<KKRGameOpCode>(code)) {
     case KKRGameOpCode::GameStateChanged:
       OnState(payload);
@@ -348,6 +408,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
       if (!light) return;
       lightOn_ = light->isActive;
+      ghosts_.ExecuteOnGeneratorStatusUpdate(light->isActive);
       if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
       Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);
       AddLine(light->isActive ? "The generator runs again" : "The generator broke");
@@ -427,6 +488,10 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
         changed.hp = static_cast<float>(hp->hp);
         character.SetStatsValue(changed, false);
       });
+      if (hp->Attacker >= 0) {
+        AddLine(player->name + " is hit: hp " + std::to_string(hp->hp));
+        ghosts_.ExecuteGhostDealDamageServerPushMsg(hp->Attacker, hp->playerId);
+      }
       return;
     }
     case KKRGameOpCode::Resurrected: {
@@ -434,6 +499,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       KKRPlayerRuntimeInfo* player = up ? Player(up->targetPlayerId) : nullptr;
       if (player == nullptr) return;
       if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
+      downPlaces_.erase(up->targetPlayerId);
       AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
       Sound(SoundCue::Once, SfxEnum::revived);
       OnScreen(player->name, "Player_Revived_Msg", true, std::string());
@@ -507,30 +573,54 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
     case KKRGameOpCode::GhostBabySpawned: {
       const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
       if (!spawn) return;
-      const bool boss = code == Code(KKRGameOpCode::GhostBossSpawned);
-      ghosts_.SpawnGhost(boss ? KKRGhostManager::kBossIndex : spawn->babyId,
-                         boss ? "VuduvAdido_GhostBoss" : "VuduvAdido_GhostBaby");
+      loadingCover_ = false;
+      ghosts_.ExecuteSpawnGhostServerPushMsg(*spawn, code == Code(KKRGameOpCode::GhostBossSpawned));
       return;
     }
-    case KKRGameOpCode::UnspawnGhostBoss:
-      ghosts_.DespawnGhostBoss();
+    case KKRGameOpCode::UnspawnGhostBoss: {
+      const std::optional<UnspawnGhostBossMessage> gone = Read<UnspawnGhostBossMessage>(payload, code);
+      if (!gone) return;
+      OnScreen(std::string(), "Ghost_Dead_Msg", false, std::string());
+      ghosts_.ExecuteDespawnGhostBossServerPushMsg(*gone);
+      Sound(SoundCue::StopLoop, SfxEnum::doorKnock);
       return;
+    }
     case KKRGameOpCode::DespawnGhostBaby: {
       const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
       if (!index) {
         Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
         return;
       }
-      ghosts_.DespawnGhostBaby(*index);
+      ghosts_.ExecuteDespawnBabyGhostServerPushMsg(*index);
       return;
     }
-    case KKRGameOpCode::GhostMoved:
-    case KKRGameOpCode::GhostBeginAttack:
-    case KKRGameOpCode::GhostBossActiveSkill:
-    case KKRGameOpCode::DarkSideGirlShadows:
+    case KKRGameOpCode::GhostMoved: {
+      if (const std::optional<GhostMoveMessage> moved = Read<GhostMoveMessage>(payload, code)) {
+        ghosts_.ExecuteGhostMoveServerPushMsg(*moved);
+      }
+      return;
+    }
+    case KKRGameOpCode::GhostBeginAttack: {
+      if (const std::optional<UpdateHpOrAttackMessage> attack = Read<UpdateHpOrAttackMessage>(payload, code)) {
+        ghosts_.ExecuteGhostBeginAttackServerPushMsg(attack->Attacker, attack->playerId);
+      }
+      return;
+    }
+    case KKRGameOpCode::GhostBossActiveSkill: {
+      if (const std::optional<GhostActiveSkillMessage> skill = Read<GhostActiveSkillMessage>(payload, code)) {
+        ghosts_.ExecuteGhostActiveSkillServerPushMsg(*skill);
+      }
+      return;
+    }
+    case KKRGameOpCode::DarkSideGirlShadows: {
+      if (const auto shadows = Read<std::vector<DarkSideGirlShadowsMessage>>(payload, code)) {
+        ghosts_.ExecuteShadowForDarksideServerPushMsg(*shadows);
+      }
+      return;
+    }
     case KKRGameOpCode::LoliTaneeSwap:
     case KKRGameOpCode::LoliTaneeBeginSwap:
-      // The ghosts' moves, attacks and skills have no ghost body to act on in this round.
+      // No ghost of the house swaps places.
       return;
     default:
       Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");
@@ -597,6 +687,19 @@ void KKRGameManager::MarkAlive(const std::string& userId) {
 void KKRGameManager::MarkEscape(const std::string& userId) {
   KKRPlayerRuntimeInfo* player = Player(userId);
   if (player != nullptr && player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
+}
+
+void KKRGameManager::NoteDownPlace(const std::string& userId, KKRPoint at) {
+  KKRPlayerRuntimeInfo* player = Player(userId);
+  if (player == nullptr) return;
+  player->at = at;
+  downPlaces_[userId] = at;
+}
+
+std::optional<KKRPoint> KKRGameManager::DownPlaceOf(const std::string& userId) const {
+  const auto it = downPlaces_.find(userId);
+  if (it == downPlaces_.end()) return std::nullopt;
+  return it->second;
 }
 
 void KKRGameManager::SetHealthPlayer(const std::string& userId, float health) {

@@ -100,6 +100,10 @@ class KKRGameManager {
   void MarkEscape(const std::string& userId);
   // The HUD's health of a player.
   void SetHealthPlayer(const std::string& userId, float health);
+  // Where another client says its down player lies (kept until the revive); an unknown player
+  // changes nothing.
+  void NoteDownPlace(const std::string& userId, KKRPoint at);
+  std::optional<KKRPoint> DownPlaceOf(const std::string& userId) const;
 
   // What the round sounds like, told to the scene's audio player: a one-shot (heard only in
   // `roomId` when one is given), a loop started or stopped, every loop stopped, a state's music.
@@ -187,6 +191,8 @@ class KKRGameManager {
   const KKRInventory& Bag() const { return bag_; }
   const KKRGhostManager& GhostManager() const { return ghosts_; }
   KKRGhostManager& GhostManagerForCharacters() { return ghosts_; }
+  // The ghosts' frame: their bodies ease and settle, their timed spells run out.
+  void UpdateGhosts(float deltaTime);
   bool LightOn() const { return lightOn_; }
   bool RingEnabled() const { return ringEnabled_; }
   bool Solved() const { return solved_; }
@@ -286,6 +292,9 @@ class KKRGameManager {
   std::string NameOf(const std::string& userId) const;
   void OnState(const std::string& payload);
   void ApplyToCharacter(const std::string& userId, const std::function<void(IKKRCharacterController&)>& apply);
+  // What the ghost manager reaches of the round, bound once.
+  void BindGhosts();
+  bool ghostsBound_ = false;
 
   Sender sender_;
   PeerSender peerSender_;
@@ -307,6 +316,7 @@ class KKRGameManager {
   KKRInventory bag_;
   KKRGhostManager ghosts_;
   std::map<std::string, KKRPlayerRuntimeInfo> players_;
+  std::map<std::string, KKRPoint> downPlaces_;
   bool lightOn_ = false;
   bool ringEnabled_ = false;
   bool circleMade_ = false;

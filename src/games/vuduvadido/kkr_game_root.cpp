@@ -277,6 +277,7 @@ void KKRGameRoot::Update() {
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   if (cheat) GameManager.ChestInputDetection();
+  GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();

@@ -904,6 +904,15 @@ void VuduvAdidoUIManager::Follow(KKRGameManager& game) {
     shownBlind_ = game.LocalBlind();
     panel->SetBlindDisplay(game.LocalBlind());
   }
+  // The ghosts' overlays: the snow ghost's cool filter and the nightmare's display.
+  const KKRGhostManager& ghosts = game.GhostManager();
+  panel->ActiveCoolFilter(ghosts.CoolFilter());
+  const lv::engine::GameObject* nightmare = panel->nightmareStartDisplay.Get();
+  if (ghosts.IsOnNightmareMode() && (nightmare == nullptr || !nightmare->activeSelf())) {
+    panel->ShowNightmareDisplay();
+  } else if (!ghosts.IsOnNightmareMode() && nightmare != nullptr && nightmare->activeSelf()) {
+    panel->HideNightmareDispaly();
+  }
   std::int32_t lit = 0;
   for (const KKRFurniture& f : game.House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
   if (lit != shownTowers_) {

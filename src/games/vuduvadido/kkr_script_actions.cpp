@@ -345,6 +345,140 @@ std::string DescribeHud() {
   return text;
 }
 
+// Beside the boss as this client shows it, again each second (it walks on), until it turns on the
+// player.
+Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return;
+  const std::size_t from = LineCount();
+  const std::string me = game->NameOfPlayer(game->LocalId());
+  const Clock::time_point until = Clock::now() + limit;
+  while (Clock::now() < until) {
+    game = Game();
+    if (game == nullptr) co_return;
+    const KKRGhostCharacter* boss = game->GhostManager().GhostBoss();
+    if (boss == nullptr || boss->IsDead()) {
+      print("No ghost to walk to");
+      co_return;
+    }
+    if (FindLine("chases " + me, from) || FindLine("attacks " + me, from)) {
+      print("Beside the ghost " + boss->avatarId());
+      co_return;
+    }
+    const KKRPoint at = boss->targetMovePosition();
+    if (!game->WalkTo(KKRPoint{at.x + 0.5f, at.z})) {
+      print("The player cannot walk now");
+      co_return;
+    }
+    co_await lv::engine::Delay(std::chrono::milliseconds(1000), true);
+  }
+  print("The ghost did not turn on the player");
+}
+
+bool TotemsAndRelicHeld() {
+  KKRGameManager* game = Game();
+  if (game == nullptr || game->RelicItem().empty() || game->Bag().Count(game->RelicItem()) < 1) return false;
+  std::int32_t lit = 0;
+  for (const KKRFurniture& f : game->House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
+  std::int32_t held = 0;
+  for (const std::string& totem : game->TotemItems()) held += game->Bag().Count(totem) > 0 ? 1 : 0;
+  return lit + held >= static_cast<std::int32_t>(game->TotemItems().size());
+}
+
+// The house searched until the totems and the piece of relationship are in the bag, the totems
+// into the flame towers, and the piece cast at the magic circle: the boss goes to heaven.
+Task<void> SendTheBossAway(ScriptPrint print) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return;
+  std::vector<std::string> order;
+  for (const KKRFurniture& f : game->House().Furniture()) {
+    if (f.type == KKRFurnitureType::Furniture) order.push_back(f.id);
+  }
+  for (const std::string& id : order) {
+    if (TotemsAndRelicHeld()) break;
+    if (Searched(id)) continue;
+    if (!co_await SearchOne(print, id)) co_return;
+  }
+  if (!TotemsAndRelicHeld()) {
+    print("The totems and the piece of relationship are not in the bag");
+    co_return;
+  }
+  game = Game();
+  if (game == nullptr) co_return;
+  std::vector<std::string> towers;
+  for (const KKRFurniture& f : game->House().Furniture()) {
+    if (f.type == KKRFurnitureType::FlameTower && !f.lit) towers.push_back(f.id);
+  }
+  std::size_t next = 0;
+  for (const std::string& totem : std::vector<std::string>(game->TotemItems())) {
+    game = Game();
+    if (game == nullptr || game->Bag().Count(totem) < 1 || next >= towers.size()) continue;
+    const std::string tower = towers[next++];
+    game->WalkToFurniture(tower);
+    const std::size_t from = LineCount();
+    game->Torch(tower, totem);
+    std::function<bool()> lit = [tower] {
+      KKRGameManager* g = Game();
+      const KKRFurniture* f = g != nullptr ? g->House().FindFurniture(tower) : nullptr;
+      return f != nullptr && f->lit;
+    };
+    if (!co_await WaitFor(lit, from, kStepLimit)) {
+      print("The tower " + tower + " did not light");
+      co_return;
+    }
+  }
+  std::function<bool()> ring = [] { return Game() != nullptr && Game()->RingEnabled(); };
+  if (!co_await WaitFor(ring, LineCount(), kStepLimit)) {
+    print("The magic ring did not glow");
+    co_return;
+  }
+  game = Game();
+  if (game == nullptr || !game->House().MagicCircle()) co_return;
+  game->WalkTo(*game->House().MagicCircle());
+  const std::size_t from = LineCount();
+  game->CastCircle();
+  std::function<bool()> gone = [from] { return FindLine("The boss is sent to", from).has_value(); };
+  if (!co_await WaitFor(gone, from, kStepLimit)) {
+    print("The boss was not sent away");
+    co_return;
+  }
+  print("The boss is sent away");
+}
+
+// Beside the down player of that name, then the revive until the world tells it.
+Task<void> ReviveByName(ScriptPrint print, std::string name) {
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return;
+  std::string userId;
+  for (const auto& [id, player] : game->Players()) {
+    if (player.name == name && player.state == KKRPlayerState::Dead) userId = id;
+  }
+  if (userId.empty()) {
+    print("Nobody named " + name + " is down");
+    co_return;
+  }
+  // Where the player lies: the own place, or the down place the player's client tells.
+  std::function<bool()> known = [userId] {
+    KKRGameManager* g = Game();
+    return g != nullptr && (userId == g->LocalId() || g->DownPlaceOf(userId).has_value());
+  };
+  if (!co_await WaitFor(known, LineCount(), kStepLimit)) {
+    print("Where " + name + " lies is not known");
+    co_return;
+  }
+  game = Game();
+  if (game == nullptr) co_return;
+  const auto lying = game->Players().find(userId);
+  if (lying == game->Players().end()) co_return;
+  const KKRPoint at = game->DownPlaceOf(userId).value_or(lying->second.at);
+  game->WalkTo(KKRPoint{at.x + 0.8f, at.z});
+  const std::size_t from = LineCount();
+  game->Revive(userId);
+  const std::string line = "revived " + name;
+  std::function<bool()> ready = [line, from] { return FindLine(line, from).has_value(); };
+  if (!co_await WaitFor(ready, from, kStepLimit)) print("The revive of " + name + " did not end");
+}
+
 }  // namespace
 
 Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -369,8 +503,16 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
     }
     print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
+  } else if (what == "walk" && words.size() == 3 && words[2] == "ghost") {
+    co_await WalkToGhost(print, limit);
+  } else if (what == "circle" && words.size() == 2) {
+    co_await SendTheBossAway(print);
   } else if (what == "walk" && words.size() == 3) {
     if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
+  } else if (what == "ghosts" && words.size() == 2) {
+    print("Ghosts: " + game->GhostManager().Describe());
+  } else if (what == "revive" && words.size() == 3) {
+    co_await ReviveByName(print, words[2]);
   } else if (what == "search" && words.size() == 3) {
     if (words[2] == "all") {
       co_await SearchHouse(print);

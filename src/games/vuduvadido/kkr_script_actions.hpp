@@ -2,6 +2,12 @@
 // The answer script's VuduvAdido actions, played in a round of the game's scene as a player would
 // (the local player's poses and requests; the outcome comes back as the world's pushes):
 //   kkr walk ROOM           to a room of the drawn house (its id or name)
+//   kkr walk ghost          beside the boss ghost as this client shows it, again each second until
+//                           it turns on the player
+//   kkr circle              the house searched for the totems and the piece of relationship, the
+//                           totems into the towers, the piece cast at the circle (the boss to heaven)
+//   kkr ghosts              prints the ghosts the client shows: index, ghost id, room and state
+//   kkr revive NAME         beside the down player of that name, revived once the world tells it
 //   kkr search N|ID|all     the Nth furniture of the room the player is in, one by its id, or the
 //                           house until the bag holds the four keys and four cipher digits
 //   kkr repair              the generator, when it is broken

@@ -1,0 +1,437 @@
+// VuduvAdido's ghosts on one client: a body easing to its target, settling in the room of a
+// roaming move and facing by its turned direction; the ghost manager's pushes (spawns, roaming
+// and chasing, strikes, the boss's skills by its ghost id, shadows, removal), the frozen aura, the
+// nightmare and its generator, and pushes that name an unknown ghost or player. The look: its
+// animator following the body and the second form's skeleton and controller swapped and given back.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "games/vuduvadido/kkr_ghost_animator.hpp"
+#include "games/vuduvadido/kkr_ghosts.hpp"
+#include "support/scene_fixture.hpp"
+
+namespace Lumaville {
+namespace {
+
+TEST(KKRGhostCharacter, ABodyEasesToItsTargetAndSettlesInTheRoomOnlyWhenNearIt) {
+  KKRGhostCharacter body;
+  body.Initialize(0, "", "VuduvAdido_GhostBoss");
+  EXPECT_EQ(body.avatarId(), "ghost_001");
+  // At 60 frames a second a third of the way; a tenth of a second reaches it.
+  body.MoveToPosition(KKRPoint{3, 0});
+  body.Follow(1.0f / 60);
+  EXPECT_NEAR(body.position().x, 1.0f, 1e-4);
+  EXPECT_TRUE(body.GetBool("Movement"));
+  body.Follow(0.1f);
+  EXPECT_FLOAT_EQ(body.position().x, 3);
+  body.Follow(0.1f);
+  EXPECT_FALSE(body.GetBool("Movement"));
+  // A move 30 units away hides the aura and trail until the body is within 2 of it.
+  body.ChangeOrSetRoom(KKRPoint{33, 0}, "4");
+  EXPECT_FALSE(body.EffectsShown());
+  body.Follow(1.0f / 60);
+  EXPECT_FALSE(body.EffectsShown());
+  EXPECT_EQ(body.arriveRoomId(), "");
+  for (int i = 0; i < 20; ++i) body.Follow(1.0f / 60);
+  EXPECT_TRUE(body.EffectsShown());
+  EXPECT_EQ(body.arriveRoomId(), "4");
+  EXPECT_EQ(body.TakeSettledRoom(), std::optional<std::string>("4"));
+  EXPECT_EQ(body.TakeSettledRoom(), std::nullopt);
+  // A baby other than the clone keeps no room and never sets "Movement".
+  KKRGhostCharacter baby;
+  baby.Initialize(2, "ghost_001", "VuduvAdido_GhostBaby");
+  baby.ChangeOrSetRoom(KKRPoint{1, 0}, "3");
+  baby.Follow(0.1f);
+  EXPECT_EQ(baby.arriveRoomId(), "");
+  EXPECT_FALSE(baby.GetBool("Movement"));
+  EXPECT_FALSE(baby.PlaysAttack());
+  KKRGhostCharacter clone;
+  clone.Initialize(3, "ghost_024", "VuduvAdido_GhostBaby");
+  clone.ChangeOrSetRoom(KKRPoint{1, 0}, "3");
+  clone.Follow(0.1f);
+  EXPECT_EQ(clone.arriveRoomId(), "3");
+  EXPECT_TRUE(clone.PlaysAttack());
+}
+
+TEST(KKRGhostCharacter, TheLookFacesByTheDirectionTurnedFortyFiveDegrees) {
+  struct Case {
+    KKRPoint target;
+    bool startLeft;
+    bool left;
+  };
+  // From the origin: turned x = (dx + dz) / sqrt 2, z = (dz - dx) / sqrt 2.
+  const Case cases[] = {
+      {{1, 1}, false, true},    // x > 0: left
+      {{2, 0}, false, true},    // x > 0, z < 0: left
+      {{-1, -1}, true, true},   // x < 0, z = 0: kept
+      {{-1, -1}, false, false}, // kept
+      {{-2, 0}, true, false},   // x < 0, z > 0: right
+      {{0, -2}, true, false},   // x < 0, z < 0: right
+      {{1, -1}, false, true},   // x = 0, z < 0: left
+      {{-1, 1}, true, true},    // x = 0, z > 0: kept
+      {{-1, 1}, false, false},  // kept
+  };
+  for (const Case& c : cases) {
+    KKRGhostCharacter body;
+    body.Initialize(0, "ghost_030", "VuduvAdido_GhostBoss");
+    // The starting facing: left from a target ahead on the right, right from one behind.
+    body.SetLookAt(c.startLeft ? KKRPoint{1, 1} : KKRPoint{-2, 0});
+    body.SetLookAt(c.target);
+    EXPECT_EQ(body.FacingLeft(), c.left) << c.target.x << ", " << c.target.z << (c.startLeft ? " from left" : " from right");
+  }
+}
+
+TEST(KKRGhostCharacter, TheNameColourIsWhiteWhenEmptyAndKeptForAShortCode) {
+  KKRGhostCharacter body;
+  body.Initialize(0, "ghost_010", "VuduvAdido_GhostBoss");
+  body.SetNameTextColor("#a1b2c3");
+  EXPECT_EQ(body.nameColour(), "#a1b2c3");
+  body.SetNameTextColor("#abc");
+  EXPECT_EQ(body.nameColour(), "#a1b2c3");
+  body.SetNameTextColor("");
+  EXPECT_EQ(body.nameColour(), "");
+}
+
+class KKRGhostManagerTest : public ::testing::Test {
+ public:
+  KKRGhostManagerTest() {
+    KKRGhostManager::Hooks hooks;
+    hooks.localId = [] { return std::string("me"); };
+    hooks.localRoomId = [this] { return localRoom; };
+    hooks.nameOf = [](const std::string& id) { return id == "me" ? std::string("Albina") : id == "you" ? std::string("Bruno") : id; };
+    hooks.placeOf = [](const std::string& id) -> std::optional<KKRPoint> {
+      if (id == "me") return KKRPoint{21, 1};
+      if (id == "you") return KKRPoint{19, -1};
+      return std::nullopt;
+    };
+    hooks.buffsOf = [this](const std::string& id) -> KKRBuffController* {
+      return id == "me" ? &mine : id == "you" ? &yours : nullptr;
+    };
+    // Zone i of the row at x = 20 i.
+    hooks.roomAt = [](KKRPoint at) {
+      const int zone = static_cast<int>((at.x + 8) / 20);
+      return at.x < -8 || zone > 2 ? std::string() : std::to_string(zone + 1);
+    };
+    hooks.touchOf = [](std::string_view ghostId) -> std::optional<GhostActiveSkillMessage> {
+      GhostActiveSkillMessage touch;
+      touch.duration = 3;
+      if (ghostId == "ghost_001") touch.reduceId = "BabyGhostTouch";
+      else if (ghostId == "ghost_021") touch.reduceId = "VisionBlind";
+      else if (ghostId == "ghost_014") touch.reduceAmount = 0.25f;
+      else return std::nullopt;
+      return touch;
+    };
+    hooks.line = [this](std::string line) { lines.push_back(std::move(line)); };
+    hooks.generatorActive = [this] { return generator; };
+    hooks.shake = [this](float intensity, float) { shaken = intensity; };
+    hooks.skillLooksOf = [](const std::string& id) {
+      return id == "you" ? KKRGhostManager::Hooks::SkillLooks{"aura_gold", "#FFD700"} : KKRGhostManager::Hooks::SkillLooks{};
+    };
+    ghosts.SetHooks(hooks);
+  }
+  void SpawnBoss(const std::string& id, float x = 20) {
+    GhostSpawnMessage spawn;
+    spawn.bossId = id;
+    spawn.posX = x;
+    ghosts.ExecuteSpawnGhostServerPushMsg(spawn, true);
+    ghosts.Update(0.1f);
+  }
+  GhostActiveSkillMessage Skill(const std::string& skillId, const std::string& target, float duration = 5) {
+    GhostActiveSkillMessage skill;
+    skill.skillId = skillId;
+    skill.targetId = target;
+    skill.duration = duration;
+    return skill;
+  }
+  bool Has(const std::string& userId, const std::string& status) const {
+    const auto it = ghosts.Applied().find(userId);
+    return it != ghosts.Applied().end() && it->second.contains(status);
+  }
+
+  KKRGhostManager ghosts;
+  KKRBuffController mine;
+  KKRBuffController yours;
+  std::string localRoom = "2";
+  bool generator = true;
+  float shaken = 0;
+  std::vector<std::string> lines;
+};
+
+TEST_F(KKRGhostManagerTest, ARoamingMoveSettlesTheBossInTheRoomOfItsTargetAndAChaseKeepsItsRoom) {
+  SpawnBoss("ghost_030", 0);
+  EXPECT_EQ(ghosts.PlayingGhostId(), "ghost_030");
+  EXPECT_EQ(ghosts.GhostBoss()->arriveRoomId(), "1");
+  GhostMoveMessage move;
+  move.ghostId = 0;
+  move.posX = 40;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  for (int i = 0; i < 10; ++i) ghosts.Update(0.1f);
+  EXPECT_EQ(ghosts.GhostBoss()->arriveRoomId(), "3");
+  EXPECT_EQ(lines.back(), "ghost_030 went to room 3");
+  // Chasing Bruno towards the middle room: the body moves, its room stays, it faces him.
+  move.targetingPlayerId = "you";
+  move.posX = 20;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  for (int i = 0; i < 10; ++i) ghosts.Update(0.1f);
+  EXPECT_FLOAT_EQ(ghosts.GhostBoss()->position().x, 20);
+  EXPECT_EQ(ghosts.GhostBoss()->arriveRoomId(), "3");
+  EXPECT_EQ(ghosts.GhostBoss()->state, "chasing Bruno");
+  EXPECT_EQ(ghosts.Describe(), "0 ghost_030 in 3 chasing Bruno");
+}
+
+TEST_F(KKRGhostManagerTest, PushesNamingAnUnknownGhostOrPlayerChangeNothing) {
+  SpawnBoss("ghost_030");
+  GhostMoveMessage move;
+  move.ghostId = 7;
+  move.posX = 40;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  ghosts.ExecuteGhostBeginAttackServerPushMsg(7, "me");
+  ghosts.ExecuteGhostBeginAttackServerPushMsg(0, "nobody");
+  ghosts.ExecuteGhostDealDamageServerPushMsg(7, "me");
+  ghosts.ExecuteGhostDealDamageServerPushMsg(0, "nobody");
+  ghosts.ExecuteDespawnBabyGhostServerPushMsg(7);
+  ghosts.ExecuteDespawnBabyGhostServerPushMsg(0);
+  ghosts.Update(0.1f);
+  EXPECT_EQ(ghosts.Count(), 1u);
+  EXPECT_EQ(ghosts.GhostBoss()->state, "roaming");
+  EXPECT_FLOAT_EQ(ghosts.GhostBoss()->targetMovePosition().x, 20);
+  EXPECT_TRUE(ghosts.Applied().empty());
+  // A baby whose ghost has no touch in the master data applies nothing.
+  GhostSpawnMessage baby;
+  baby.babyId = 4;
+  baby.babyAvatarId = "ghost_024";
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  ghosts.ExecuteGhostDealDamageServerPushMsg(4, "me");
+  EXPECT_TRUE(ghosts.Applied().empty());
+}
+
+TEST_F(KKRGhostManagerTest, TheBabiesTouchesAndTheSnowGhostsFreezeAndThawReachTheHitPlayer) {
+  SpawnBoss("ghost_014");
+  for (const auto& [index, id] : std::vector<std::pair<int, std::string>>{{1, "ghost_001"}, {2, "ghost_021"}}) {
+    GhostSpawnMessage baby;
+    baby.babyId = index;
+    baby.babyAvatarId = id;
+    ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  }
+  ghosts.ExecuteGhostDealDamageServerPushMsg(1, "you");
+  ghosts.ExecuteGhostDealDamageServerPushMsg(2, "me");
+  EXPECT_TRUE(Has("you", "BabyGhostTouch"));
+  EXPECT_TRUE(Has("me", "VisionBlind"));
+  EXPECT_EQ(ghosts.Applied().at("you").at("BabyGhostTouch").targetId, "you");
+  // The freeze on Bruno (whatever the record said), then the boss's own hit thaws him.
+  GhostActiveSkillMessage freeze = Skill("skill_009", "you");
+  freeze.reduceId = "Slow";
+  freeze.reduceAmount = 0.5f;
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(freeze);
+  ASSERT_TRUE(Has("you", "Freeze"));
+  EXPECT_EQ(ghosts.Applied().at("you").at("Freeze").reduceAmount, 0);
+  ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you");
+  EXPECT_FALSE(Has("you", "Freeze"));
+  ghosts.ExecuteDespawnBabyGhostServerPushMsg(1);
+  EXPECT_EQ(ghosts.Ghost(1), nullptr);
+}
+
+// Each boss's skill, by the round's boss id whatever the message's ghost index.
+TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
+  struct Case {
+    std::string ghost;
+    std::string skill;
+    std::string target;
+    std::function<void(KKRGhostManagerTest&)> check;
+  };
+  const std::vector<Case> cases{
+      {"ghost_002", "skill_004", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()) << "another player's status is his client's"; }},
+      {"ghost_026", "skill_005", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("me", "SS,PU")); }},
+      {"ghost_003", "skill_006", "", [](KKRGhostManagerTest& t) {
+         EXPECT_FALSE(t.ghosts.GhostBoss()->Visible());
+         t.ghosts.ExecuteGhostDealDamageServerPushMsg(0, "me");
+         EXPECT_TRUE(t.ghosts.GhostBoss()->Visible()) << "its hit shows it again";
+         EXPECT_TRUE(t.ghosts.GhostBoss()->Aura());
+       }},
+      {"ghost_010", "skill_008", "you", [](KKRGhostManagerTest& t) {
+         EXPECT_EQ(t.ghosts.GhostBoss()->disguisedAs(), "you");
+         EXPECT_EQ(t.ghosts.GhostBoss()->displayName(), "Bruno");
+         EXPECT_EQ(t.ghosts.GhostBoss()->floorAura(), "aura_gold") << "his skills' looks on the disguise";
+         EXPECT_EQ(t.ghosts.GhostBoss()->nameColour(), "#FFD700");
+         t.ghosts.Update(4.0f);
+         EXPECT_EQ(t.ghosts.GhostBoss()->disguisedAs(), "you");
+         t.ghosts.Update(1.5f);
+         EXPECT_EQ(t.ghosts.GhostBoss()->disguisedAs(), "") << "its own look when the time is out";
+         EXPECT_TRUE(t.ghosts.GhostBoss()->Visible());
+       }},
+      {"ghost_022", "skill_017", "", [](KKRGhostManagerTest& t) {
+         EXPECT_TRUE(t.ghosts.GhostBoss()->isTransform);
+         t.ghosts.Update(5.5f);
+         EXPECT_FALSE(t.ghosts.GhostBoss()->isTransform);
+       }},
+      {"ghost_022", "skill_018", "me", [](KKRGhostManagerTest& t) { EXPECT_EQ(t.shaken, 4); }},
+      {"ghost_022", "skill_019", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("you", "Charm")); }},
+      {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ghost + " " + c.skill);
+    ghosts.Clear();
+    shaken = 0;
+    SpawnBoss(c.ghost);
+    GhostActiveSkillMessage skill = Skill(c.skill, c.target);
+    skill.ghostId = 3;
+    skill.reduceId = c.skill == "skill_005" ? "SS,PU" : "MoveSpeed";
+    ghosts.ExecuteGhostActiveSkillServerPushMsg(skill);
+    c.check(*this);
+  }
+  // The charm reaches nobody while the local player is out of the boss's room.
+  ghosts.Clear();
+  SpawnBoss("ghost_022");
+  localRoom = "1";
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_019", "you"));
+  EXPECT_FALSE(Has("you", "Charm"));
+}
+
+TEST_F(KKRGhostManagerTest, TheFrozenAuraSlowsTheLocalPlayerExactlyWhileHeSharesTheSnowGhostsRoom) {
+  SpawnBoss("ghost_014");
+  localRoom = "1";
+  ghosts.SlowLocalPlayerInTheSameYukiRoom();
+  EXPECT_FALSE(ghosts.CoolFilter());
+  EXPECT_FALSE(Has("me", "FrozenAura"));
+  localRoom = "2";
+  ghosts.SlowLocalPlayerInTheSameYukiRoom();
+  ghosts.SlowLocalPlayerInTheSameYukiRoom();
+  EXPECT_TRUE(ghosts.CoolFilter());
+  ASSERT_TRUE(Has("me", "FrozenAura"));
+  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").reduceAmount, 0.25f);
+  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").duration, 10000);
+  // The boss walks off: the slow and the filter go.
+  GhostMoveMessage move;
+  move.posX = 40;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  for (int i = 0; i < 10; ++i) ghosts.Update(0.1f);
+  EXPECT_FALSE(ghosts.CoolFilter());
+  EXPECT_FALSE(Has("me", "FrozenAura"));
+  EXPECT_FALSE(ghosts.SlowingWithAura());
+  // The watched room's filter follows the boss there; another boss shows none.
+  ghosts.ShowCoolfilterOtherPlayerInTheSamePreviewRoom("3");
+  EXPECT_TRUE(ghosts.CoolFilter());
+  ghosts.Clear();
+  SpawnBoss("ghost_030");
+  ghosts.ShowCoolfilterOtherPlayerInTheSamePreviewRoom("2");
+  EXPECT_FALSE(ghosts.CoolFilter());
+}
+
+TEST_F(KKRGhostManagerTest, TheNightmareRestartsOnASecondCastAndEndsWithTheGeneratorsLook) {
+  SpawnBoss("ghost_005");
+  generator = false;
+  ghosts.ExecuteOnGeneratorStatusUpdate(false);
+  EXPECT_TRUE(ghosts.GhostBoss()->GetBool("NightmareMode")) << "enraged while the generator is broken";
+  ghosts.ExecuteOnGeneratorStatusUpdate(true);
+  EXPECT_FALSE(ghosts.GhostBoss()->GetBool("NightmareMode"));
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_007", "", 4));
+  EXPECT_TRUE(ghosts.IsOnNightmareMode());
+  ghosts.Update(3);
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_007", "", 4));
+  ghosts.Update(3);
+  EXPECT_TRUE(ghosts.IsOnNightmareMode()) << "the second cast's four seconds";
+  ghosts.Update(1.5f);
+  EXPECT_FALSE(ghosts.IsOnNightmareMode());
+  EXPECT_TRUE(ghosts.GhostBoss()->GetBool("NightmareMode")) << "the generator is still broken";
+  // Another boss's generator changes nothing.
+  ghosts.Clear();
+  SpawnBoss("ghost_030");
+  ghosts.ExecuteOnGeneratorStatusUpdate(false);
+  EXPECT_FALSE(ghosts.GhostBoss()->GetBool("NightmareMode"));
+}
+
+TEST_F(KKRGhostManagerTest, ShadowsWaitForTheBossAndTheBossGoesToHeavenAfterItsDeath) {
+  ghosts.ExecuteShadowForDarksideServerPushMsg({DarkSideGirlShadowsMessage{1, 2}, DarkSideGirlShadowsMessage{3, 4}});
+  EXPECT_TRUE(ghosts.Shadows().empty());
+  SpawnBoss("ghost_028");
+  ASSERT_EQ(ghosts.Shadows().size(), 2u);
+  EXPECT_FLOAT_EQ(ghosts.Shadows()[1].z, 4);
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_007", "", 10));
+  EXPECT_TRUE(ghosts.Shadows().empty()) << "the nightmare takes the shadows";
+  UnspawnGhostBossMessage gone;
+  gone.type = SendGhostOption::SendToHeaven;
+  ghosts.ExecuteDespawnGhostBossServerPushMsg(gone);
+  EXPECT_FALSE(ghosts.IsOnNightmareMode());
+  ASSERT_TRUE(ghosts.HasBoss());
+  EXPECT_EQ(ghosts.GhostBoss()->state, "gone to heaven");
+  EXPECT_EQ(ghosts.GhostBoss()->arriveRoomId(), "");
+  EXPECT_EQ(lines.back(), "The nightmare ends");
+  ghosts.Update(2.0f);
+  EXPECT_TRUE(ghosts.HasBoss());
+  ghosts.Update(1.0f);
+  EXPECT_FALSE(ghosts.HasBoss()) << "removed 2.8 s after";
+}
+
+class KKRGhostLookTest : public lv::test::SceneFixture {};
+
+TEST_F(KKRGhostLookTest, TheSecondFormSwapsTheSkeletonAndControllerAndTheFirstComesBack) {
+  using namespace lv::engine;
+  using namespace lv::engine::skeleton;
+  const auto rig = [](const char* bone) {
+    return SkeletonData::Parse(std::string(R"({"bones":[{"name":")") + bone +
+                               R"("}],"slots":[{"name":"body","bone":")" + bone +
+                               R"(","attachment":"body"}],"skins":[{"name":"default","attachments":[{"slot":"body","name":"body"}]}],"animations":[{"name":"idle","duration":1}]})");
+  };
+  const auto controller = [](const char* name) {
+    auto c = std::make_shared<AnimatorController>(name);
+    c->AddState("Idle", 1, true).AddState("Attack", 0.5f, false);
+    c->AddInt("Movement").AddBool("NightmareMode").AddTrigger("Attack").AddTrigger("Dead").AddTrigger("Skill");
+    return c;
+  };
+  GameObject* object = GameObject::Create("ghost_022");
+  auto* skeleton = object->AddComponent<SkeletonAnimation>();
+  skeleton->Initialize(rig("first"));
+  auto* animator = object->AddComponent<Animator>();
+  const auto first = controller("First");
+  animator->SetRuntimeAnimatorController(first);
+  KKRGhostAnimator look;
+  look.animator = animator;
+  look.skeletonMecanim = skeleton;
+  look.attackEffectPrefab = "slash";
+  look.transformAttackEffectPrefab = "claw";
+  look.transformSkeletonDataAsset = rig("second");
+  look.transformController = controller("Second");
+  KKRGhostCharacter body;
+  body.Initialize(0, "ghost_022", "VuduvAdido_GhostBoss");
+  body.look = &look;
+  look.Initialize(&body);
+
+  body.MoveToPosition(KKRPoint{5, 0});
+  body.Follow(1.0f / 60);
+  EXPECT_EQ(animator->GetInteger("Movement"), 1);
+  body.SetBool("NightmareMode", true);
+  EXPECT_TRUE(animator->GetBool("NightmareMode"));
+  body.TransformToNewForm();
+  EXPECT_EQ(skeleton->skeletonData(), look.transformSkeletonDataAsset);
+  EXPECT_EQ(animator->runtimeAnimatorController(), look.transformController);
+  EXPECT_EQ(look.attackEffectPrefab, "claw");
+  EXPECT_FALSE(animator->GetBool("NightmareMode")) << "a new controller starts from its defaults";
+  body.TransformToDefualtForm();
+  EXPECT_EQ(skeleton->skeletonData(), look.skeletonDataAssetDefault);
+  EXPECT_EQ(animator->runtimeAnimatorController(), first);
+  EXPECT_EQ(look.attackEffectPrefab, "slash");
+  EXPECT_EQ(look.TransformEffectPlays(), 2);
+  // A look without a second form stays as it is.
+  KKRGhostAnimator plain;
+  plain.animator = animator;
+  plain.Initialize(&body);
+  plain.TransformToNewForm();
+  EXPECT_EQ(animator->runtimeAnimatorController(), first);
+  EXPECT_EQ(plain.TransformEffectPlays(), 0);
+  // The disguise's state behaviour finds no player avatar in this look: it does nothing.
+  AnimatorStateBehaviours behaviours(*animator);
+  auto spine = std::make_shared<SpineStateBehaviour>();
+  spine->animationName = "attack_01";
+  behaviours.Attach("Attack", spine);
+  animator->Play("Attack");
+  EXPECT_EQ(spine->characterAnimator, nullptr);
+}
+
+}  // namespace
+}  // namespace Lumaville

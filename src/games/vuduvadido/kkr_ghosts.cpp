@@ -322,7 +322,7 @@ bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActive
   if (buffs == nullptr) {
     Debug::LogWarning("VuduvAdido status " + record.reduceId + " for " + userId + " finds no character");
   } else {
-    buffs->AddBuff(record.reduceId);
+    buffs->AddBuff(record.reduceId, record);
   }
   Line(NameOf(userId) + " suffers " + record.reduceId);
   return buffs != nullptr;
@@ -331,6 +331,9 @@ bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActive
 void KKRGhostManager::EndStatus(const std::string& userId, const std::string& statusId) {
   const auto it = applied_.find(userId);
   if (it == applied_.end() || it->second.erase(statusId) == 0) return;
+  // The character's status ends with it (a thaw before the freeze runs out).
+  KKRBuffController* buffs = hooks_.buffsOf ? hooks_.buffsOf(userId) : nullptr;
+  if (buffs != nullptr && buffs->Has(statusId)) buffs->ClearBuff(statusId);
   Line(NameOf(userId) + " is free of " + statusId);
 }
 

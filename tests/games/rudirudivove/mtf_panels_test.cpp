@@ -17,6 +17,7 @@
 #include "engine/tasks/completion_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"

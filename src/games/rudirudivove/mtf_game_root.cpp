@@ -11,6 +11,8 @@
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
+#include "data/data_resource.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "app/match/match_player_manager.hpp"
@@ -57,19 +59,18 @@ Task<void> MtfSendRequest(std::int64_t code, std::optional<std::string> payload)
   if (!sent) Debug::LogWarning("The RuDiruDivove request " + std::to_string(code) + " was not sent");
 }
 
-// The game's settings from the master data; none (logged) when they cannot be read.
-Task<void> MtfLoadSettings(MTFGameRoot* root, lv::core::LifetimeToken alive) {
-  std::optional<std::string> text;
-  try {
-    text = co_await NetworkService::ReadStorageObjectValueAsync("Static", std::string(MTFProtocol::kMasterDataKey), "");
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("The RuDiruDivove settings were not read: ") + e.what());
+// The bush sets and the lobby area of the game's data asset; none (logged) when it does not read.
+void MtfLoadBushes(MTFBushManager& bushes) {
+  const std::string address = DataResource::AddressOf(MTFGameRoot::kBushAsset);
+  const std::optional<std::string> text = TextAssets::Loader()->LoadText(address);
+  if (!text) {
+    Debug::LogError("The RuDiruDivove bushes are missing: " + address);
+    return;
   }
-  if (!alive || !text) co_return;
   try {
-    root->bushManager.Initialize(lv::json::Parse<MTFGameSettings>(*text));
+    bushes.Initialize(lv::json::Parse<MTFGameSettings>(*text));
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("The RuDiruDivove settings do not read: ") + e.what());
+    Debug::LogError("The RuDiruDivove bushes do not read (" + address + "): " + e.what());
   }
 }
 
@@ -91,7 +92,7 @@ std::string MtfParseName(eMTFParseStateType type) {
   return "?";
 }
 
-void MtfBuildScene() {
+MTFGameRoot* MtfBuildScene() {
   lv::engine::GameObject* object = lv::engine::GameObject::Create("MTFGameRoot");
   auto* root = object->AddComponent<MTFGameRoot>();
   auto* manager = object->AddComponent<MTFGameManager>();
@@ -100,10 +101,12 @@ void MtfBuildScene() {
   lobby->root = root;
   root->gameManager = manager;
   root->lobby = lobby;
+  MtfLoadBushes(root->bushManager);
   lv::engine::GameObject* statue = lv::engine::GameObject::Create("HallOfFame", object->transform());
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
+  return root;
 }
 
 }  // namespace
@@ -302,18 +305,21 @@ void MTFGameRoot::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(PartyGameSceneKey::kRuDiruDivoveScene), [](lv::engine::Scene&) { MtfBuildScene(); });
 }
 
+MTFGameRoot* MTFGameRoot::BuildSceneObjects() { return MtfBuildScene(); }
+
 IExternalMessageReceiverServerPush* MTFGameRoot::ExternalMessageServerPush() {
   if (!m_messageReceiverServerPush) m_messageReceiverServerPush = std::make_unique<MTFMessageReceiverServerPush>(*this);
   return m_messageReceiverServerPush.get();
 }
 
 Task<void> MTFGameRoot::PrepareForJoin() {
+  // A game whose join has completed is not joined again.
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
   if (!rewardPanel) rewardPanel = std::make_unique<MTFRewardPanel>(*this);
   if (gameManager) gameManager->OnSetup();
   if (hallOfFrame) hallOfFrame->Initialize("rank0038");
-  co_await MtfLoadSettings(this, alive);
-  if (!alive) co_return;
+  if (!bushManager.HasSettings()) MtfLoadBushes(bushManager);
   const std::pair<bool, std::string> available = co_await IsMatchAvailable(std::string(MTFGameId));
   if (!alive) co_return;
   if (!available.first) {
@@ -414,16 +420,21 @@ void MTFGameRoot::Leave() { BackToMainGame(std::nullopt); }
 
 // ---- the local player's requests
 
+void MTFGameRoot::SendRequest(std::int64_t code, std::optional<std::string> payload) {
+  if (sender) return sender(code, payload.value_or("null"));
+  MtfSendRequest(code, std::move(payload)).Forget();
+}
+
 void MTFGameRoot::Send(MTFGameOpCode code, std::optional<std::string> payload, std::string what) {
   pending_ = MTFPendingRequest{code, std::move(what), kRequestWaitSec};
-  MtfSendRequest(static_cast<std::int64_t>(code), std::move(payload)).Forget();
+  SendRequest(static_cast<std::int64_t>(code), std::move(payload));
 }
 
 void MTFGameRoot::SendPosition() {
   const MTFCharacter* local = characterManager.Local();
   if (local == nullptr) return;
   MTFPlayerMoveMessage move{PlayerData::UserId, local->position.x, local->position.z};
-  MtfSendRequest(static_cast<std::int64_t>(MTFGameOpCode::PlayerMoved), lv::json::WriteText(move)).Forget();
+  SendRequest(static_cast<std::int64_t>(MTFGameOpCode::PlayerMoved), lv::json::WriteText(move));
 }
 
 bool MTFGameRoot::MoveNear(std::int32_t bush) {

@@ -101,6 +101,7 @@ MTFGameRoot* MtfBuildScene() {
   lobby->root = root;
   root->gameManager = manager;
   root->lobby = lobby;
+  root->rewardPanel = std::make_unique<MTFRewardPanel>(*root);
   MtfLoadBushes(root->bushManager);
   lv::engine::GameObject* statue = lv::engine::GameObject::Create("HallOfFame", object->transform());
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();

@@ -336,6 +336,31 @@ TEST_F(MTFGameTest, TheEndsReturnToTheLobbyDiesWithTheScene) {
   Seconds(25);  // nothing of the departed game is touched (the sanitizers watch)
 }
 
+TEST_F(MTFGameTest, TheLocalRewardShowsOncePerMessageAndEachPlayerKeepsOneRow) {
+  const std::string reward =
+      R"({"players":[{"userId":"me","item":{"itemId":"a1","tier":1},"box":{"itemId":"b1"},"leftOverItems":[],"rank":1,"score":350},)"
+      R"({"userId":"you","item":{"itemId":"a2"},"leftOverItems":[],"rank":2,"score":0}]})";
+  for (const bool rewardFirst : {true, false}) {
+    SCOPED_TRACE(rewardFirst ? "680 before 671 4" : "680 after 671 4");
+    StartPlaying();
+    Push(677, R"({"scores":[{"userId":"me","score":350,"rank":1},{"userId":"you","score":0,"rank":2}]})");
+    taken.clear();
+    if (rewardFirst) Push(680, reward);
+    Push(671, "4");
+    Tick();
+    if (!rewardFirst) Push(680, reward);
+    SawLine("");
+    EXPECT_EQ(std::count_if(taken.begin(), taken.end(),
+                            [](const std::string& l) { return l.find("your reward: a1 and the box b1") != std::string::npos; }),
+              1);
+    const std::vector<std::string>& rows = root->rewardPanel->Rows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "me"), 1) << "one row across both set-ups";
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "you"), 1);
+    Seconds(21);
+    ASSERT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
+  }
+}
+
 TEST_F(MTFGameTest, MainStatePushesThatAreNoStateOnlyLog) {
   lv::test::LogCapture log;
   const char* pushes[] = {"Playing", "5", "0", " 3x"};

@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_resource.hpp"
+#include "data/sfx_data.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -122,16 +124,55 @@ std::int32_t MTFLobbyPanel::PlayerRequirmenetCount() { return Config::PartyGameH
 
 std::string MTFLobbyPanel::TicketId() { return Config::PartyGameTicketId(); }
 
+std::int32_t MTFLobbyPanel::MaxPlayerCount() {
+  // The server configuration's limit; twenty, the game's most, before it is known.
+  const std::int32_t limit = Config::HideAndSeekMatchLimit();
+  return limit > 0 ? limit : 20;
+}
+
 bool MTFLobbyPanel::IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) {
   return element.id == PlayerData::UserId || HandleJoinLeaveMatch::PlayerPresences().contains(element.id);
 }
 
 void MTFLobbyPanel::OnLeaveTrigger() {
-  if (root) root->Leave();
+  lv::engine::Ref<MTFGameRoot> game(root);
+  UIAlertPopupData alert;
+  alert.message = LocalizationSystem::GetPartyGameLocalized("Want_To_Leave");
+  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+  alert.cancel = LocalizationSystem::GetPartyGameLocalized("Cancel");
+  alert.OnConfirm = [game] {
+    MTFGameRoot* current = game.Get();
+    if (current == nullptr) return;
+    current->soundManager.PlayOneShot(SfxEnum::confirm);
+    current->Leave();
+  };
+  NavigatorState::ShowAlertPopup(std::move(alert));
+}
+
+bool MTFLobbyPanel::CheckIsPlayable() {
+  // The rows of players still present, then their count and readiness (the world checks the ticket).
+  const std::vector<PartyGamePlayerLobbyInfo> rows = Rows();
+  const std::int64_t present =
+      std::count_if(rows.begin(), rows.end(), [this](const PartyGamePlayerLobbyInfo& row) { return IsElementAvaliable(row); });
+  std::string refusal;
+  if (present < PlayerRequirmenetCount()) {
+    refusal = "Player_Is_Not_Enough";
+  } else if (!IsAllPlayerAreaReady()) {
+    refusal = "Player_Is_Not_Ready_Yet";
+  }
+  if (refusal.empty()) return true;
+  UIAlertPopupData alert;
+  alert.message = LocalizationSystem::GetPartyGameLocalized(refusal);
+  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+  NavigatorState::ShowAlertPopup(std::move(alert));
+  return false;
 }
 
 void MTFLobbyPanel::OnRequestStartGame() {
   if (!root || !root->gameManager || !IsLocalIsHost() || StartLocked()) return;
+  root->soundManager.PlayOneShot(SfxEnum::confirm);
+  if (!CheckIsPlayable()) return;
+  StartCooldown();
   root->gameManager->RequestStartGame();
 }
 

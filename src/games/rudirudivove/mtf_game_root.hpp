@@ -35,12 +35,14 @@ class MTFLobbyPanel final : public lv::engine::Cloneable<MTFLobbyPanel, PartyGam
   const PartyGameMatchData& GetMatchData() override;
   bool IsLocalIsHost() override;
   std::int32_t PlayerRequirmenetCount() override;
-  std::int32_t MaxPlayerCount() override { return 20; }
+  std::int32_t MaxPlayerCount() override;
   std::string TicketId() override;
   bool IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) override;
   void OnLeaveTrigger() override;
   void OnSettingTrigger() override {}
   void OnRequestStartGame() override;
+  // Enough players present and all ready; otherwise the alert that says which, and false.
+  bool CheckIsPlayable();
 };
 
 class MTFMessageReceiverServerPush final : public IExternalMessageReceiverServerPush {

@@ -17,8 +17,10 @@
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "support/log_capture.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
 
@@ -359,6 +361,25 @@ TEST_F(MTFGameTest, TheLocalRewardShowsOncePerMessageAndEachPlayerKeepsOneRow) {
     Seconds(21);
     ASSERT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
   }
+}
+
+TEST_F(MTFGameTest, TheHostStartsOnlyWhenEveryoneIsReadyAndOncePerCooldown) {
+  PartyGameMatchData match;
+  match.matchId = "m1";
+  match.meta.hostUserId = "me";
+  root->SetMatchData(match);
+  ASSERT_TRUE(root->lobby->IsLocalIsHost());
+  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", false}});
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 0) << "a player is not ready";
+  NavigatorState::HideAlertPopup();
+  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 1);
+  EXPECT_EQ(sent.back().second, "null");
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 1) << "a second press within the cooldown sends nothing";
+  EXPECT_EQ(Played(SfxEnum::confirm), 2) << "each press that counts";
 }
 
 TEST_F(MTFGameTest, MainStatePushesThatAreNoStateOnlyLog) {

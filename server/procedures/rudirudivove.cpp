@@ -2,13 +2,15 @@
 // player reported ready (or its limit passed), the roles (one seeker per four players, at least
 // one, drawn) and the bush set, then per match its rounds of hide, seek and round result, the
 // match result, and after the last match the scores, the rewards and the end state; the match is
-// back in its lobby a while later. Phase lengths, rounds, matches, the reach, the bush sets, the
-// points and the rewards come from the master data ("Static"/"MinigameRuDiruDivove"). Requests
-// count only for their sender and only in their phase; a refusal changes nothing.
+// back in its lobby a while later. Phase lengths, rounds, matches, the points and the rewards come
+// from the master data ("Static"/"MinigameRuDiruDivove"); the reach and the bush sets from the
+// game's data asset, the file the client's scene reads ("Data/GameData/RuDiruDivove/Bushes").
+// Requests count only for their sender and only in their phase; a refusal changes nothing.
 #include "server/procedures/rudirudivove.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -20,6 +22,8 @@
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
+#include "engine/file_io.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "protocol/rudirudivove_codes.hpp"
 #include "server/match_requests.hpp"
 #include "server/party_game_round.hpp"
@@ -73,8 +77,23 @@ struct Settings {
   json::object bonus;  // rank 1's "box"
 };
 
+// The bush sets and the reach: the data asset of the world's content that the client reads too.
+json::object ReadBushAsset() {
+  const std::filesystem::path file = MasterdataBundle::SourceTreeFolder().parent_path() / "resources" / "Data" /
+                                     "GameData" / "RuDiruDivove" / "Bushes.json";
+  try {
+    boost::system::error_code error;
+    json::value value = json::parse(lv::engine::File::ReadAllText(file), error);
+    if (!error && value.is_object()) return std::move(value.as_object());
+  } catch (const std::exception&) {
+  }
+  lv::engine::Debug::LogError("The RuDiruDivove bushes do not read: " + file.string());
+  return {};
+}
+
 Settings ReadSettings(gs::LocalServer& server) {
   const json::object data = SystemObject(server, "Static", std::string(mtf::kMasterDataKey));
+  const json::object bushes = ReadBushAsset();
   Settings s;
   const json::object& phases = ObjectOf(data, "phases");
   s.initSec = NumberMember(phases, "gameInit", s.initSec);
@@ -86,10 +105,10 @@ Settings ReadSettings(gs::LocalServer& server) {
   s.endToLobbySec = NumberMember(phases, "endToLobby", s.endToLobbySec);
   s.roundsPerMatch = static_cast<std::int32_t>(std::max<std::int64_t>(1, IntMember(data, "roundsPerMatch")));
   s.matchesPerGame = static_cast<std::int32_t>(std::max<std::int64_t>(1, IntMember(data, "matchesPerGame")));
-  s.reach = NumberMember(data, "reach", s.reach);
+  s.reach = NumberMember(bushes, "reach", s.reach);
   if (data.contains("hiderRoundPoint")) s.hiderRoundPoint = IntMember(data, "hiderRoundPoint");
   if (data.contains("seekerFindPoint")) s.seekerFindPoint = IntMember(data, "seekerFindPoint");
-  for (const auto& set : ObjectOf(data, "bushSets")) {
+  for (const auto& set : ObjectOf(bushes, "bushSets")) {
     if (!set.value().is_array()) continue;
     std::vector<Point> points;
     for (const json::value& p : set.value().as_array()) {
@@ -234,9 +253,12 @@ struct HideAndSeekGame::State {
     BeginRound(d);
   }
 
+  // 1 for the highest score among the players still in the match; equal scores share a rank.
   void Rank() {
     std::vector<std::int64_t> scores;
-    for (const PlayerState& p : players) scores.push_back(p.score);
+    for (const PlayerState& p : players) {
+      if (!p.left) scores.push_back(p.score);
+    }
     for (PlayerState& p : players) {
       p.rank = 1 + static_cast<std::int32_t>(std::count_if(scores.begin(), scores.end(), [&](std::int64_t s) { return s > p.score; }));
     }

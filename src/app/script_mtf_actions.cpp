@@ -1,5 +1,6 @@
 #include "app/script_mtf_actions.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -70,7 +71,10 @@ Task<void> UseMtf(ScriptPrint print, std::vector<std::string> words, std::chrono
     for (;;) {
       MTFGameRoot* now = ref.Get();
       if (now == nullptr) co_return;
-      if (now->lobby && now->lobby->Rows().size() >= 2 && now->lobby->IsAllPlayerAreaReady() && !now->lobby->StartLocked()) break;
+      if (now->lobby && now->lobby->Rows().size() >= static_cast<std::size_t>(std::max(2, now->lobby->PlayerRequirmenetCount())) &&
+          now->lobby->IsAllPlayerAreaReady() && !now->lobby->StartLocked()) {
+        break;
+      }
       if (MtfClock::now() > deadline) {
         print("The RuDiruDivove lobby never got ready");
         co_return;

@@ -1395,6 +1395,37 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// A player leaves a RuDiruDivove game while the hiders hide: the others see the leave, the game
+// goes on to the next round without waiting for the leaver, and nobody gets a popup.
+TEST_F(MultiplayerTest, APlayerLeavingARuDiruDivoveGameDuringPlayLeavesTheOthersPlaying) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> stay = {"mtf await match 1 round 1 hide", "mtf hide 2",
+                                         "mtf await match 1 round 2 hide"};
+  auto script = [](std::vector<std::string> lobby, const std::vector<std::string>& rest) {
+    lobby.insert(lobby.end(), rest.begin(), rest.end());
+    return lobby;
+  };
+  ChildProcess& host = StartPlayer(url, "Hanako", script({"party create hideandseek Leavers 5",
+                                                          "wait Party lobby: Leavers-(3/5)", "mtf play"}, stay));
+  ChildProcess& bojana = StartPlayer(url, "Bojana", script({"party find Leavers", "party join Leavers", "mtf play"}, stay));
+  ChildProcess& cleona = StartPlayer(url, "Cleona", script({"party find Leavers", "party join Leavers", "mtf play"},
+                                                           {"mtf await match 1 round 1 hide", "mtf leave"}));
+  ASSERT_TRUE(AllPrinted({{&host, "RuDiruDivove: roles dealt: you are "},
+                          {&bojana, "RuDiruDivove: roles dealt: you are "},
+                          {&cleona, "RuDiruDivove: roles dealt: you are "}}));
+  ASSERT_TRUE(AllPrinted({{&host, "RuDiruDivove: Cleona left the game"},
+                          {&bojana, "RuDiruDivove: Cleona left the game"},
+                          {&host, "RuDiruDivove shows: match 1 round 2 hide"},
+                          {&bojana, "RuDiruDivove shows: match 1 round 2 hide"}},
+                         std::chrono::seconds(90)));
+  for (ChildProcess* client : {&host, &bojana}) {
+    EXPECT_FALSE(client->FindLine("Popup: ", client->LineIndex("Scene: PartyGame/RuDiruDivove")))
+        << "a leave during play shows the others no popup\n" << client->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 
 // Two players in the town take the mayor's quest. One gives the mayor a gift on the gift screen his
 // gift row opens, claims the reached relationship step by talking to him again, hands the quest in

@@ -276,5 +276,40 @@ TEST_F(RuDiruDivoveTest, TheWaitingPhaseEndsAfterItsLimitAndCheatsAreForDevelope
   EXPECT_EQ(Phase(*players[0]), (std::vector<std::int64_t>{12, 0, 0}));
 }
 
+
+// The ranks are those of the players still in the match: a leaver's score pushes nobody down.
+TEST_F(RuDiruDivoveTest, RanksLeaveOutAPlayerWhoLeft) {
+  StartGame();
+  Pass(1);
+  for (auto& p : players) ASSERT_TRUE(Accepted(*p, 682));
+  Player& seeker = ByRole(2);
+  Player& found1 = ByRole(1, 0);
+  Player& found2 = ByRole(1, 1);
+  Player& survivor = ByRole(1, 2);
+  for (Player* p : {&found1, &found2}) {
+    MoveTo(*p, 4);
+    ASSERT_TRUE(Accepted(*p, 640, Hide(4)));
+  }
+  Pass(5);
+  MoveTo(seeker, 4);
+  ASSERT_TRUE(Accepted(seeker, 641, Attack(4)));  // both found: the seeker has 300
+  Pass(5);  // the round's end: the survivor has 100
+  auto rankOf = [&](const Player& p) {
+    const std::vector<json::object> pushes = players[0]->inbox->Objects(5677);
+    for (const json::value& entry : pushes.back().at("scores").as_array()) {
+      if (entry.at("userId").as_string() == p.Id()) return entry.at("rank").as_int64();
+    }
+    return std::int64_t{-1};
+  };
+  EXPECT_EQ(rankOf(found1), 3);
+  // The host stays (its leave ends the match): the seeker leaves, or the survivor when the host seeks.
+  Player& leaver = &seeker == players[0].get() ? survivor : seeker;
+  server.SocketLeaveMatch(leaver.self.SessionId, matchId);
+  Pass(2 + 5 + 5);  // the next round, whose end pushes the scores again
+  EXPECT_EQ(rankOf(leaver), -1) << "a leaver has no rank";
+  EXPECT_EQ(rankOf(found1), 2) << "below the one remaining scorer only";
+  EXPECT_EQ(rankOf(found2), 2) << "equal scores share a rank";
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

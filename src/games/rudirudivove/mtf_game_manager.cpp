@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <random>
 #include <utility>
 
+#include "core/main_game_message.hpp"
+#include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/tasks/awaiters.hpp"
@@ -13,24 +16,13 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "ui/sound/sound_manager.hpp"
+#include "social/chat/voice_chat_manager.hpp"
 
 namespace Lumaville {
 
 using lv::engine::Debug;
 
 namespace {
-
-constexpr std::string_view kMtfLobbyMusic = "ubutu_lobby";
-constexpr std::string_view kMtfGameMusic = "ubutu_gameplay";
-
-void MtfPlaySound(std::string name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::move(name));
-}
-
-void MtfPlayMusic(std::string_view name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(std::string(name));
-}
 
 std::string MtfRoleName(eMTFPlayerRole role) {
   switch (role) {
@@ -51,10 +43,17 @@ std::string MtfFormatted(std::string_view key, const std::string& value) {
   return text;
 }
 
-lv::engine::Task<void> MtfSendRequest(std::int64_t code) {
-  const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::nullopt,
-                                                                   std::string());
-  if (!sent) Debug::LogWarning("The RuDiruDivove request " + std::to_string(code) + " was not sent");
+
+// The voice channel named by the match id; the game goes on without voice when it cannot be joined.
+lv::engine::Task<void> MtfJoinVoice(std::string matchId) {
+  if (matchId.empty()) co_return;
+  std::exception_ptr failure;
+  try {
+    co_await VoiceChat::VoiceChatManager::LoginAndJoin(PlayerData::Name, matchId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) Debug::LogWarning("RuDiruDivove: the voice channel " + matchId + " could not be joined");
 }
 
 // ---- the six phases
@@ -92,6 +91,8 @@ class MTFParseHide final : public MTFParse {
     manager.PlayingState().Clear();
     root_.bushManager.ResetAllBushStackCount();
     root_.bushManager.ClearBushSkillEffectPerRound();
+    // Who is alive as the round begins: the round's dead are those of this set who die.
+    aliveAtStart_.clear();
     for (const auto& [id, character] : root_.characterManager.Characters()) {
       if (character.alive) aliveAtStart_.insert(id);
     }
@@ -122,7 +123,7 @@ class MTFParseSeek final : public MTFParse {
   void Enter() override {
     MTFGameManager& manager = *root_.gameManager;
     manager.PlayingState().Clear();
-    MtfPlaySound("ubutu_beginSeekAlert");
+    root_.soundManager.PlayOneShot(SfxEnum::ubutu_beginSeekAlert);
     const eMTFPlayerRole local = manager.RoleOf(PlayerData::UserId);
     root_.Log("RuDiruDivove: match " + std::to_string(currentMatch + 1) + " round " + std::to_string(currentRound + 1) +
               ": " + MtfFormatted("turn_title", LocalizationSystem::GetMTFLocalized("role_seeker")) + " (" +
@@ -151,7 +152,7 @@ class MTFParseRoundResult final : public MTFParse {
   void Enter() override {
     MTFGameManager& manager = *root_.gameManager;
     manager.PlayingState().Clear();
-    MtfPlaySound("ubutu_endroundAlert");
+    root_.soundManager.PlayOneShot(SfxEnum::ubutu_endroundAlert);
     root_.Log("RuDiruDivove: " + LocalizationSystem::GetMTFLocalized("end_round"));
     // The local character's animation of the round's end.
     const std::optional<MTFPlayerRuntimeInfo> local = manager.LocalPlayerInfo();
@@ -402,7 +403,13 @@ void MTFCharacterManager::SetVisibleAllMatchingRoleName(eMTFPlayerRole viewer,
 // ---- phases
 
 void MTFParse::Enter() {
-  m_timer.Start(m_duration);
+  MTFGameRoot* root = &root_;
+  m_timer.Start(
+      m_duration,
+      [root](float remaining) {
+        if (root->hooks.parseCountdown) root->hooks.parseCountdown(remaining);
+      },
+      nullptr);
 }
 
 namespace {
@@ -436,10 +443,15 @@ MTFPlayingState::MTFPlayingState(MTFGameRoot& root) : root_(root) {
 
 void MTFPlayingState::Enter() {
   root_.Log("RuDiruDivove: playing");
-  MtfPlayMusic(kMtfGameMusic);
+  root_.environmentController.ActiveGameMap(true);
+  root_.soundManager.PlayGameModeBGM();
 }
 
 void MTFPlayingState::Exit() {
+  root_.environmentController.ActiveGameMap(false);
+  if (root_.hooks.rankingClear) root_.hooks.rankingClear();
+  if (root_.hooks.playerOutClear) root_.hooks.playerOutClear();
+  if (root_.hooks.profileResetDisplay) root_.hooks.profileResetDisplay();
   root_.bushManager.HideAll();
   m_isBushSetup = false;
   // A later game in the same scene counts its matches from 0 again.
@@ -462,6 +474,9 @@ MTFParse* MTFPlayingState::Current() const {
 void MTFPlayingState::ChangeParse(eMTFParseStateType type, float duration, std::int32_t match, std::int32_t round) {
   if (match > m_currentMatch) {
     ShowOrResetBushAll();
+    for (const auto& [id, character] : root_.characterManager.Characters()) {
+      if (!character.alive && root_.hooks.rankingMarkAlive) root_.hooks.rankingMarkAlive(id);
+    }
     root_.characterManager.ReviveAllCharacter();
     root_.SetSpirit(false);
   }
@@ -474,6 +489,7 @@ void MTFPlayingState::ChangeParse(eMTFParseStateType type, float duration, std::
   }
   it->second->SetDuration(duration);
   it->second->SetRoundMatch(round, match);
+  if (root_.hooks.matchInfoSetDisplay) root_.hooks.matchInfoSetDisplay(round, match);
   m_parseController.ChangeByType(type);
 }
 
@@ -504,7 +520,11 @@ void MTFPlayingState::Clear() {
 // ---- main states
 
 void MTFLobbyState::Enter() {
+  root_.environmentController.ActiveLobbyMap(true);
   if (root_.lobby) root_.lobby->isOpen = true;
+  if (root_.hooks.rankingClear) root_.hooks.rankingClear();
+  if (root_.hooks.playerOutClear) root_.hooks.playerOutClear();
+  if (root_.hooks.profileResetDisplay) root_.hooks.profileResetDisplay();
   root_.characterManager.ResetAllCharacter();
   root_.gameManager->ClearPlayerInfo();
   root_.SetSpirit(false);
@@ -515,14 +535,16 @@ void MTFLobbyState::Enter() {
     std::uniform_real_distribution<float> across(-0.5f, 0.5f);
     local->position = lv::engine::Vector3(area.x + across(device) * area.width, 0, area.z + across(device) * area.depth);
   }
-  MtfPlayMusic(kMtfLobbyMusic);
+  root_.soundManager.PlayLobbyModeBGM();
 }
 
 void MTFLobbyState::Exit() {
+  root_.environmentController.ActiveLobbyMap(false);
   if (root_.lobby) root_.lobby->isOpen = false;
 }
 
 void MTFEndState::Enter() {
+  root_.environmentController.ActiveGameMap(true);
   if (root_.rewardPanel) root_.rewardPanel->Open();
   root_.gameManager->LockStates();
   MTFGameRoot* root = &root_;
@@ -532,6 +554,7 @@ void MTFEndState::Enter() {
 
 void MTFEndState::Exit() {
   backToLobby_.Cancel();
+  root_.environmentController.ActiveGameMap(false);
   if (root_.rewardPanel) root_.rewardPanel->Close();
 }
 
@@ -543,7 +566,6 @@ void MTFGameManager::OnJoinMatchSuccess(const std::string& matchId) {
 }
 
 void MTFGameManager::Initialize(const std::string& matchId) {
-  (void)matchId;
   if (!root) return;
   MTFGameRoot& game = *root;
   if (!m_playingState) {
@@ -556,6 +578,8 @@ void MTFGameManager::Initialize(const std::string& matchId) {
     game.BackToMainGame(LocalizationSystem::GetText("disconnected_kkr"));
     return;
   }
+  MtfJoinVoice(matchId).Forget();
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   for (const auto& [id, name] : presences) game.characterManager.Ensure(id, name, game.IsLocalPlayer(id));
   if (game.lobby) game.lobby->GeneratePlayerListOnEntry(presences);
   m_endState->AppyControlelr(&m_stateController);
@@ -585,6 +609,7 @@ void MTFGameManager::OnUserLeaveMatch(const std::vector<std::string>& userPresen
       if (auto it = m_playerInfos.find(id); it != m_playerInfos.end()) it->second.MarkDisconnected();
     }
   }
+  if (playing && root->hooks.rankingMarkDisconnected) root->hooks.rankingMarkDisconnected(userPresencesId);
   for (const std::string& id : userPresencesId) {
     if (playing) root->Log("RuDiruDivove: " + root->UserName(id) + " left the game");
     root->characterManager.Despawn(id);
@@ -622,11 +647,17 @@ eMTFParseStateType MTFGameManager::CurrentPlayParse() const {
   return m_playingState ? m_playingState->CurrentParse() : eMTFParseStateType::ParseWaiting;
 }
 
-void MTFGameManager::RequestStartGame() { MtfSendRequest(static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame)).Forget(); }
+void MTFGameManager::RequestStartGame() {
+  if (root) root->SendRequest(static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame), std::nullopt);
+}
 
-void MTFGameManager::SendWaitingReday() { MtfSendRequest(static_cast<std::int64_t>(MTFGameOpCode::WaitingReady)).Forget(); }
+void MTFGameManager::SendWaitingReday() {
+  if (root) root->SendRequest(static_cast<std::int64_t>(MTFGameOpCode::WaitingReady), std::nullopt);
+}
 
-void MTFGameManager::CheatNextParse() { MtfSendRequest(static_cast<std::int64_t>(MTFGameOpCode::CheatNextParse)).Forget(); }
+void MTFGameManager::CheatNextParse() {
+  if (root) root->SendRequest(static_cast<std::int64_t>(MTFGameOpCode::CheatNextParse), std::nullopt);
+}
 
 void MTFGameManager::ClearPlayerInfo() {
   std::lock_guard lock(infosLock_.mutex);
@@ -668,10 +699,18 @@ void MTFGameManager::UpdatePlayerRoleServerMsg(const MTFPlayerRoleUpdateMessage&
       it->second.role = static_cast<eMTFPlayerRole>(role);
       it->second.GenerateSkill();
       root->characterManager.Ensure(id, std::string(), root->IsLocalPlayer(id));
+      if (root->hooks.onRoleInitialized) root->hooks.onRoleInitialized(id, it->second);
     }
   }
   const std::optional<MTFPlayerRuntimeInfo> local = LocalPlayerInfo();
   if (local) root->Log("RuDiruDivove: roles dealt: you are " + MtfRoleName(local->role));
+  // The panels walk a copy: a later role update may add records while one of them builds its rows.
+  const MTFGameHooks& hooks = root->hooks;
+  if (local && hooks.skillPanelSetDisplay) hooks.skillPanelSetDisplay(*local);
+  if (local && hooks.profileSetDisplay) hooks.profileSetDisplay(*local);
+  if (hooks.rankingGenerate) hooks.rankingGenerate(PlayerInfosCopy());
+  if (local && hooks.showRole) hooks.showRole(*local, 2);
+  if (hooks.playerOutGenerate) hooks.playerOutGenerate(PlayerInfosCopy());
 }
 
 void MTFGameManager::SpawnBushServerMsg(std::int32_t bushCount) {
@@ -689,15 +728,18 @@ void MTFGameManager::UpdatePlayerDeadServerMsg(const std::string& playerId) {
     return;
   }
   if (!root) return;
-  MtfPlaySound("ububu_scream");
+  root->soundManager.PlayOneShot(SfxEnum::ububu_scream);
+  if (root->hooks.rankingMarkDead) root->hooks.rankingMarkDead(playerId);
   if (MTFCharacter* character = root->characterManager.Get(playerId)) {
     character->alive = false;
     character->hiddenIn = 0;
-    root->Log("RuDiruDivove: " + MtfFormatted("player_dead", root->UserName(playerId)));
+    const std::string line = MtfFormatted("player_dead", root->UserName(playerId));
+    root->Log("RuDiruDivove: " + line);
+    if (root->hooks.announce) root->hooks.announce(line, 3);
   }
   root->bushManager.RemoveBushStackCount(playerId);
   if (root->IsLocalPlayer(playerId)) {
-    MtfPlaySound("ubutu_deadAlert");
+    root->soundManager.PlayOneShot(SfxEnum::ubutu_deadAlert);
     root->SetSpirit(true);
     root->Log("RuDiruDivove: you are a spirit now");
   }
@@ -711,13 +753,18 @@ void MTFGameManager::UpdatePlayerScoreServerMsg(const MTFPlayerScoreUpdate& msg)
     if (it == m_playerInfos.end()) continue;
     it->second.score = entry.score;
     it->second.rank = entry.rank;
+    if (!root) continue;
+    if (root->IsLocalPlayer(entry.userId) && root->hooks.profileUpdateScoreAndRank) {
+      root->hooks.profileUpdateScoreAndRank(it->second);
+    }
+    if (root->hooks.rankingUpdateSlot) root->hooks.rankingUpdateSlot(it->second);
   }
 }
 
 void MTFGameManager::UpdateBushBreakServerMsg(std::int32_t index) {
   if (!root) return;
   root->bushManager.BraakBush(index);
-  MtfPlaySound("ubutu_bushBreak");
+  root->soundManager.PlayOneShot(SfxEnum::ubutu_bushBreak);
   root->Log("RuDiruDivove: bush " + std::to_string(index) + " broke");
 }
 
@@ -735,9 +782,12 @@ void MTFGameManager::UpdateRevivePlayerServerMsg(const std::string& playerId) {
   if (!root) return;
   if (MTFCharacter* character = root->characterManager.Get(playerId)) {
     character->alive = true;
-    MtfPlaySound("revived");
-    root->Log("RuDiruDivove: " + MtfFormatted("player_revive", root->UserName(playerId)));
+    root->soundManager.PlayOneShot(SfxEnum::revived);
+    const std::string line = MtfFormatted("player_revive", root->UserName(playerId));
+    root->Log("RuDiruDivove: " + line);
+    if (root->hooks.announce) root->hooks.announce(line, 3);
   }
+  if (root->hooks.rankingMarkAlive) root->hooks.rankingMarkAlive(playerId);
   if (root->IsLocalPlayer(playerId)) root->SetSpirit(false);
 }
 
@@ -771,7 +821,10 @@ void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessag
   if (!root) return;
   {
     std::lock_guard lock(infosLock_.mutex);
-    if (auto it = m_playerInfos.find(msg.playerId); it != m_playerInfos.end()) it->second.MarkUsedSkill(msg.skillId);
+    if (auto it = m_playerInfos.find(msg.playerId); it != m_playerInfos.end()) {
+      it->second.MarkUsedSkill(msg.skillId);
+      if (root->hooks.rankingUpdateSlot) root->hooks.rankingUpdateSlot(it->second);
+    }
   }
   // Every client sets the marks; they show only to those who may see them.
   const eMTFPlayerRole localRole = RoleOf(PlayerData::UserId);
@@ -807,7 +860,7 @@ void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessag
     if (msg.targetIndex != 0) line += " on bush " + std::to_string(msg.targetIndex);
     root->Log(line);
     if (msg.skillId == MTFProtocol::kScanSkill) {
-      MtfPlaySound("ububu_scan");
+      root->soundManager.PlayOneShot(SfxEnum::ububu_scan);
       for (const MTFBush& each : root->bushManager.Bushes()) {
         if (each.warning) root->Log("RuDiruDivove: the scan warns of bush " + std::to_string(each.id));
       }

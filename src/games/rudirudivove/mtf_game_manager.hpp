@@ -23,6 +23,8 @@
 #include "data/records/rudirudivove/mtf_messages.hpp"
 #include "engine/math.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/rudirudivove/mtf_game_hooks.hpp"
+#include "games/rudirudivove/mtf_sound_environment.hpp"
 #include "games/rudirudivove/mtf_reward_panel.hpp"
 
 namespace Lumaville {
@@ -144,7 +146,7 @@ class MTFParse : public StateAction<eMTFParseStateType> {
 
   float currentDuration() const { return m_timer.currentDuration(); }
   void SetDuration(float seconds) { m_duration = seconds; }
-  void UpdateDuration(float remaining) { m_timer.Set(remaining); }
+  void UpdateDuration(float remaining) { m_timer.SetDuration(remaining); }
   void SetRoundMatch(std::int32_t round, std::int32_t match) {
     currentRound = round;
     currentMatch = match;
@@ -157,7 +159,7 @@ class MTFParse : public StateAction<eMTFParseStateType> {
   // Runs `step` after `seconds` unless the presentation was stopped meanwhile.
   void After(float seconds, std::function<void()> step);
   MTFGameRoot& root_;
-  CountDown m_timer;
+  MTFTimer m_timer;
   std::uint64_t presentation_ = 0;
 };
 

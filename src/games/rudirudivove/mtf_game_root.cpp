@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -11,6 +12,9 @@
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
+#include "data/data_resource.hpp"
+#include "data/sfx_data.hpp"
+#include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "app/match/match_player_manager.hpp"
@@ -59,21 +63,20 @@ Task<void> MtfSendRequest(std::int64_t code, std::optional<std::string> payload)
   if (!sent) Debug::LogWarning("The RuDiruDivove request " + std::to_string(code) + " was not sent");
 }
 
-// The game's settings from the master data; none (logged) when they cannot be read.
-Task<void> MtfLoadSettings(MTFGameRoot* root, lv::core::LifetimeToken alive) {
-  std::optional<std::string> text;
-  try {
-    text = co_await NetworkService::ReadStorageObjectValueAsync("Static", std::string(MTFProtocol::kMasterDataKey), "");
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("The RuDiruDivove settings were not read: ") + e.what());
+// The bush sets and the lobby area of the game's data asset; none (logged) when it does not read.
+void MtfLoadBushes(MTFGameRoot& root) {
+  const std::string address = DataResource::AddressOf(MTFGameRoot::kBushAsset);
+  const std::optional<std::string> text = TextAssets::Loader()->LoadText(address);
+  if (!text) {
+    Debug::LogError("The RuDiruDivove bushes are missing: " + address);
+    return;
   }
-  if (!alive || !text) co_return;
   try {
     const MTFGameSettings settings = lv::json::Parse<MTFGameSettings>(*text);
-    root->bushManager.Initialize(settings);
-    if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root)) scene->BuildBushes(settings);
+    root.bushManager.Initialize(settings);
+    if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(root)) scene->BuildBushes(settings);
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("The RuDiruDivove settings do not read: ") + e.what());
+    Debug::LogError("The RuDiruDivove bushes do not read (" + address + "): " + e.what());
   }
 }
 
@@ -95,7 +98,7 @@ std::string MtfParseName(eMTFParseStateType type) {
   return "?";
 }
 
-void MtfBuildScene() {
+MTFGameRoot* MtfBuildScene() {
   lv::engine::GameObject* object = lv::engine::GameObject::Create("MTFGameRoot");
   auto* root = object->AddComponent<MTFGameRoot>();
   auto* manager = object->AddComponent<MTFGameManager>();
@@ -104,12 +107,15 @@ void MtfBuildScene() {
   lobby->root = root;
   root->gameManager = manager;
   root->lobby = lobby;
+  root->rewardPanel = std::make_unique<MTFRewardPanel>(*root);
   lv::engine::GameObject* statue = lv::engine::GameObject::Create("HallOfFame", object->transform());
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
   MTFUIManager::Build(object->transform(), root);
   PartyGame::RuDiruDivove::MTFScene::Build(*root);
+  MtfLoadBushes(*root);
+  return root;
 }
 
 }  // namespace
@@ -124,16 +130,55 @@ std::int32_t MTFLobbyPanel::PlayerRequirmenetCount() { return Config::PartyGameH
 
 std::string MTFLobbyPanel::TicketId() { return Config::PartyGameTicketId(); }
 
+std::int32_t MTFLobbyPanel::MaxPlayerCount() {
+  // The server configuration's limit; twenty, the game's most, before it is known.
+  const std::int32_t limit = Config::HideAndSeekMatchLimit();
+  return limit > 0 ? limit : 20;
+}
+
 bool MTFLobbyPanel::IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) {
   return element.id == PlayerData::UserId || HandleJoinLeaveMatch::PlayerPresences().contains(element.id);
 }
 
 void MTFLobbyPanel::OnLeaveTrigger() {
-  if (root) root->Leave();
+  lv::engine::Ref<MTFGameRoot> game(root);
+  UIAlertPopupData alert;
+  alert.message = LocalizationSystem::GetPartyGameLocalized("Want_To_Leave");
+  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+  alert.cancel = LocalizationSystem::GetPartyGameLocalized("Cancel");
+  alert.OnConfirm = [game] {
+    MTFGameRoot* current = game.Get();
+    if (current == nullptr) return;
+    current->soundManager.PlayOneShot(SfxEnum::confirm);
+    current->Leave();
+  };
+  NavigatorState::ShowAlertPopup(std::move(alert));
+}
+
+bool MTFLobbyPanel::CheckIsPlayable() {
+  // The rows of players still present, then their count and readiness (the world checks the ticket).
+  const std::vector<PartyGamePlayerLobbyInfo> rows = Rows();
+  const std::int64_t present =
+      std::count_if(rows.begin(), rows.end(), [this](const PartyGamePlayerLobbyInfo& row) { return IsElementAvaliable(row); });
+  std::string refusal;
+  if (present < PlayerRequirmenetCount()) {
+    refusal = "Player_Is_Not_Enough";
+  } else if (!IsAllPlayerAreaReady()) {
+    refusal = "Player_Is_Not_Ready_Yet";
+  }
+  if (refusal.empty()) return true;
+  UIAlertPopupData alert;
+  alert.message = LocalizationSystem::GetPartyGameLocalized(refusal);
+  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+  NavigatorState::ShowAlertPopup(std::move(alert));
+  return false;
 }
 
 void MTFLobbyPanel::OnRequestStartGame() {
   if (!root || !root->gameManager || !IsLocalIsHost() || StartLocked()) return;
+  root->soundManager.PlayOneShot(SfxEnum::confirm);
+  if (!CheckIsPlayable()) return;
+  StartCooldown();
   root->gameManager->RequestStartGame();
 }
 
@@ -308,18 +353,21 @@ void MTFGameRoot::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(PartyGameSceneKey::kRuDiruDivoveScene), [](lv::engine::Scene&) { MtfBuildScene(); });
 }
 
+MTFGameRoot* MTFGameRoot::BuildSceneObjects() { return MtfBuildScene(); }
+
 IExternalMessageReceiverServerPush* MTFGameRoot::ExternalMessageServerPush() {
   if (!m_messageReceiverServerPush) m_messageReceiverServerPush = std::make_unique<MTFMessageReceiverServerPush>(*this);
   return m_messageReceiverServerPush.get();
 }
 
 Task<void> MTFGameRoot::PrepareForJoin() {
+  // A game whose join has completed is not joined again.
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
   if (!rewardPanel) rewardPanel = std::make_unique<MTFRewardPanel>(*this);
   if (gameManager) gameManager->OnSetup();
   if (hallOfFrame) hallOfFrame->Initialize("rank0038");
-  co_await MtfLoadSettings(this, alive);
-  if (!alive) co_return;
+  if (!bushManager.HasSettings()) MtfLoadBushes(*this);
   const std::pair<bool, std::string> available = co_await IsMatchAvailable(std::string(MTFGameId));
   if (!alive) co_return;
   if (!available.first) {
@@ -422,16 +470,21 @@ void MTFGameRoot::Leave() { BackToMainGame(std::nullopt); }
 
 // ---- the local player's requests
 
+void MTFGameRoot::SendRequest(std::int64_t code, std::optional<std::string> payload) {
+  if (sender) return sender(code, payload.value_or("null"));
+  MtfSendRequest(code, std::move(payload)).Forget();
+}
+
 void MTFGameRoot::Send(MTFGameOpCode code, std::optional<std::string> payload, std::string what) {
   pending_ = MTFPendingRequest{code, std::move(what), kRequestWaitSec};
-  MtfSendRequest(static_cast<std::int64_t>(code), std::move(payload)).Forget();
+  SendRequest(static_cast<std::int64_t>(code), std::move(payload));
 }
 
 void MTFGameRoot::SendPosition() {
   const MTFCharacter* local = characterManager.Local();
   if (local == nullptr) return;
   MTFPlayerMoveMessage move{PlayerData::UserId, local->position.x, local->position.z};
-  MtfSendRequest(static_cast<std::int64_t>(MTFGameOpCode::PlayerMoved), lv::json::WriteText(move)).Forget();
+  SendRequest(static_cast<std::int64_t>(MTFGameOpCode::PlayerMoved), lv::json::WriteText(move));
 }
 
 bool MTFGameRoot::MoveNear(std::int32_t bush) {

@@ -8,6 +8,7 @@
 // attack, skill) each wait 5 s for the server's push that answers them.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,12 +35,14 @@ class MTFLobbyPanel final : public lv::engine::Cloneable<MTFLobbyPanel, PartyGam
   const PartyGameMatchData& GetMatchData() override;
   bool IsLocalIsHost() override;
   std::int32_t PlayerRequirmenetCount() override;
-  std::int32_t MaxPlayerCount() override { return 20; }
+  std::int32_t MaxPlayerCount() override;
   std::string TicketId() override;
   bool IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) override;
   void OnLeaveTrigger() override;
   void OnSettingTrigger() override {}
   void OnRequestStartGame() override;
+  // Enough players present and all ready; otherwise the alert that says which, and false.
+  bool CheckIsPlayable();
 };
 
 class MTFMessageReceiverServerPush final : public IExternalMessageReceiverServerPush {
@@ -70,6 +73,8 @@ struct MTFPendingRequest {
 class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGameRoot> {
  public:
   static constexpr std::string_view MTFGameId = "hideandseek";
+  // The bush sets and the lobby area, the data asset the world reads too.
+  static constexpr std::string_view kBushAsset = "Data/GameData/RuDiruDivove/Bushes";
   // A request's answer (the server's push) is awaited this long.
   static constexpr float kRequestWaitSec = 5.0f;
 
@@ -82,12 +87,18 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   static bool IsJoined();
   // "PartyGame/RuDiruDivove": the root with its manager, lobby and hall of fame.
   static void RegisterScene(lv::engine::SceneManager& scenes);
+  // The scene's objects in the current scene (what the scene builder makes); the root.
+  static MTFGameRoot* BuildSceneObjects();
 
   lv::engine::Ref<MTFGameManager> gameManager;
   lv::engine::Ref<MTFLobbyPanel> lobby;
   lv::engine::Ref<PartyGameHallOfFrame> hallOfFrame;
   MTFBushManager bushManager;
   MTFCharacterManager characterManager;
+  MTFEnvironmentController environmentController;
+  MTFSoundManager soundManager;
+  // What the panels and the characters' controllers are told (empty until they are built).
+  MTFGameHooks hooks;
   std::unique_ptr<MTFRewardPanel> rewardPanel;
 
   ExternalGameManager* GetExternalGameManager() override { return gameManager.Get(); }
@@ -120,6 +131,9 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   void Unhide();
   void Attack(std::optional<std::int32_t> bush);
   void UseSkill(const std::string& skillId, std::optional<std::int32_t> bush);
+  // A client request of the game (no payload: the JSON null); through `sender` when one is set.
+  void SendRequest(std::int64_t code, std::optional<std::string> payload);
+  std::function<void(std::int64_t code, const std::string& payload)> sender;
   // The push that answers a pending request of the local player.
   void Answered(MTFGameOpCode code);
   bool HasPending() const { return pending_.has_value(); }

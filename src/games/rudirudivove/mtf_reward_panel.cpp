@@ -334,7 +334,7 @@ void MTFRewardPanel::Open() {
     if (!self->picked_) {
       std::uniform_int_distribution<std::int32_t> card(1, kCards);
       self->Pick(card(self->random_));
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("sellSuccess");
+      self->root_.soundManager.PlayOneShot(SfxEnum::sellSuccess);
       self->root_.Log("RuDiruDivove: card " + std::to_string(*self->picked_) + " picked for you");
     }
     self->Reveal();

@@ -151,7 +151,7 @@ struct MTFEndGameRewardMessage {
 };
 LV_JSON_STRUCT(MTFEndGameRewardMessage, (), (players))
 
-// The game's settings of the master data ("Static"/"MinigameRuDiruDivove") that the client reads:
+// The game's data asset ("Data/GameData/RuDiruDivove/Bushes", read by the scene and the world):
 // the bush sets by their count (positions in bush id order, from 1) and the lobby area.
 struct MTFBushPoint {
   float x = 0;

@@ -119,8 +119,13 @@ lv::engine::Task<void> RunStoreAction(ScriptPrint print, std::vector<std::string
     UiMainGame* hud = UiMainGame::Current();
     if (hud == nullptr || !hud->iapRecommendButton || !hud->iapRecommendButton->gameObject()->activeSelf()) co_return;
     hud->iapRecommendButton->onClick.Invoke();
-    for (int frame = 0; frame < 60 && OpenFirstStep() == nullptr; ++frame) co_await lv::engine::NextFrame();
-    co_await lv::engine::NextFrame();
+    // The panel shows its pack once it has started (or says that none is left).
+    for (int frame = 0; frame < 120; ++frame) {
+      Store::FirstStepStorePanel* opening = OpenFirstStep();
+      if (opening != nullptr && !opening->ShownProductId().empty()) break;
+      if (NavigatorState::IsPopupShowing()) break;
+      co_await lv::engine::NextFrame();
+    }
     Store::FirstStepStorePanel* panel = OpenFirstStep();
     print(FirstStepLine());
     if (panel == nullptr || !panel->nextButton) co_return;

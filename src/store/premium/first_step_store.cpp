@@ -121,9 +121,14 @@ FirstStepStorePanel* FirstStepStorePanel::Open() {
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return nullptr;
   NavigatorCanvas* canvas = navigator->GetNavigatorCanvas();
-  lv::engine::Transform* parent = canvas != nullptr && canvas->Content() != nullptr
-                                      ? static_cast<lv::engine::Transform*>(canvas->Content())
-                                      : navigator->transform();
+  // Over the panels' area while it shows; else (no panel open) over the canvas itself, so that the
+  // panel starts.
+  lv::engine::Transform* parent = navigator->transform();
+  if (canvas != nullptr && canvas->Content() != nullptr && canvas->Content()->gameObject()->activeInHierarchy()) {
+    parent = canvas->Content();
+  } else if (canvas != nullptr && canvas->gameObject()->activeInHierarchy()) {
+    parent = canvas->transform();
+  }
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create("FirstStepStorePanel", parent);
   auto* rect = root->AddComponent<lv::engine::RectTransform>();

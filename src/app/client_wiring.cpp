@@ -157,6 +157,8 @@
 #include "quest/quest_manager.hpp"
 #include "world/npc_character.hpp"
 #include "localization/localization_system.hpp"
+#include "work/effect_value.hpp"
+#include "ui/items/shop_price_source.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/widgets/reward_notify.hpp"
@@ -369,6 +371,9 @@ void WireClient(const ClientEnvironment& env) {
   ContentHooks::SetHandleReleaser([](std::string_view key) { AddressableHelper::Release(key); });  // releaser
   UiFrameworkHooks::SetParticleReturner(
       [](lv::engine::GameObject* particle, float delay) { ParticleFactory::ReturnParticle(particle, delay); });  // returner
+  ShopPriceSource::Set([](const std::string& shopId, const std::string& itemId, CurrencyType& currency) {
+    return EffectValue::GetFinalPriceDiscountApplied(shopId, itemId, currency);
+  });  // the item tiles' shop prices with the player's discount
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   CutsceneContent::RegisterShippedTemplates();                               // PrefabRegistry cutscenes, NPC holder

@@ -6,6 +6,7 @@
 #include "app/script_shop_actions.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "core/ui_alert_popup_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"
@@ -93,6 +94,15 @@ std::string OfferLine() {
          (productId.empty() ? std::string(", the chain is done") : std::string());
 }
 
+Store::FirstStepStorePanel* OpenFirstStep() { return Store::FirstStepStorePanel::Current(); }
+
+// "First-step panel: PRODUCT (banner BANNER)" while the panel is open.
+std::string FirstStepLine() {
+  Store::FirstStepStorePanel* panel = OpenFirstStep();
+  if (panel == nullptr) return "First-step panel: closed";
+  return "First-step panel: " + panel->ShownProductId() + " (banner " + panel->ShownBannerId() + ")";
+}
+
 lv::services::iap::LocalIapStore* LocalStore() {
   return dynamic_cast<lv::services::iap::LocalIapStore*>(IapPurchases::Instance().Store());
 }
@@ -103,22 +113,49 @@ lv::engine::Task<void> RunStoreAction(ScriptPrint print, std::vector<std::string
   const Clock::time_point started = Clock::now();
   const std::string what = words.size() > 1 ? words[1] : std::string();
   if (what == "offer") {
-    // The HUD's first-step offer, tapped; "offer buy" also confirms its detail.
+    // The HUD's first-step offer, tapped: its panel, then the pack's detail; "offer buy" also
+    // confirms the detail and answers the chain's popups that follow.
     print(OfferLine());
     UiMainGame* hud = UiMainGame::Current();
     if (hud == nullptr || !hud->iapRecommendButton || !hud->iapRecommendButton->gameObject()->activeSelf()) co_return;
     hud->iapRecommendButton->onClick.Invoke();
+    // The panel shows its pack once it has started (or says that none is left).
+    for (int frame = 0; frame < 120; ++frame) {
+      Store::FirstStepStorePanel* opening = OpenFirstStep();
+      if (opening != nullptr && !opening->ShownProductId().empty()) break;
+      if (NavigatorState::IsPopupShowing()) break;
+      co_await lv::engine::NextFrame();
+    }
+    Store::FirstStepStorePanel* panel = OpenFirstStep();
+    print(FirstStepLine());
+    if (panel == nullptr || !panel->nextButton) co_return;
+    panel->nextButton->onClick.Invoke();
     for (int frame = 0; frame < 60 && OpenDetail() == nullptr; ++frame) co_await lv::engine::NextFrame();
     print(OpenDetail() != nullptr ? "The offer opened its pack's detail" : "The offer opened no detail");
     if (words.size() == 3 && words[2] == "buy" && OpenDetail() != nullptr) {
       const std::string before = IapPurchases::Instance().lastReport;
       const bool answered = co_await AnswerPurchase(before, started, limit);
       print(answered ? "The offer's purchase: " + IapPurchases::Instance().lastReport : "The offer's purchase did not end within the limit");
+      // The chain's popup (the next pack, or the end of the chain) follows the player record's read.
+      for (int frame = 0; frame < 600 && !NavigatorState::IsPopupShowing(); ++frame) co_await lv::engine::NextFrame();
+      if (NavigatorState::IsPopupShowing()) {
+        const UIAlertPopupData& shown = NavigatorState::AlertPopup().alertPopupData();
+        print("First-step popup: " + shown.title + " | " + shown.message);
+        NavigatorState::ConfirmPopup();
+        for (int frame = 0; frame < 10; ++frame) co_await lv::engine::NextFrame();
+      }
+      print(FirstStepLine());
       print(WalletText());
       print(OfferLine());
     } else if (CommonDetailPanel* sheet = OpenDetail()) {
       sheet->TriggerOnClose();
     }
+    co_return;
+  }
+  if (what == "offer-close") {
+    if (Store::FirstStepStorePanel* panel = OpenFirstStep(); panel != nullptr && panel->closeButton) panel->closeButton->onClick.Invoke();
+    for (int frame = 0; frame < 5; ++frame) co_await lv::engine::NextFrame();
+    print(FirstStepLine());
     co_return;
   }
   if (what == "topup") {

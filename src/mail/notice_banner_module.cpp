@@ -19,7 +19,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
 #include "mail/banner_card.hpp"
-#include "store/premium/first_step_store_panel.hpp"
+#include "store/premium/first_step_store.hpp"
 #include "store/premium/store_utils.hpp"
 
 namespace Lumaville {
@@ -37,7 +37,7 @@ bool NoticeBannerModule::CheckDisplayCondition(const RawBannerData& banner) {
   if (banner.gender != Gender::all && banner.gender != PlayerData::Info()) return false;
   switch (banner.conditionMethod) {
     case RawBannerData::eDisplayCondition::CheckIapStepAvailable:
-      return FirstStepStorePanel::CheckStepAvailable(banner.conditionKey);
+      return Store::FirstStepStorePanel::CheckStepAvailable(banner.conditionKey);
     case RawBannerData::eDisplayCondition::CheckIapAvailable: {
       eStorePackageLimitBy limitBy{};
       std::int32_t limitPurchase = 0;

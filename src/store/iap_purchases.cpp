@@ -83,7 +83,7 @@ void IapPurchases::OnTransactionUpdated(const iap::PurchaseResult& result) {
   }
 }
 
-lv::engine::Task<IapPurchases::Outcome> IapPurchases::Purchase(std::string productId) {
+lv::engine::Task<IapPurchases::Outcome> IapPurchases::Purchase(std::string productId, RewardConfirmed onRewardConfirmed) {
   iap::IapStore* store = Instance().Store();
   if (store == nullptr) {
     Report("No in-app store: " + productId + " cannot be bought");
@@ -108,11 +108,12 @@ lv::engine::Task<IapPurchases::Outcome> IapPurchases::Purchase(std::string produ
     case iap::PurchaseState::Purchased:
       break;
   }
-  const Outcome outcome = co_await Redeem(result.transaction, true);
+  const Outcome outcome = co_await Redeem(result.transaction, true, std::move(onRewardConfirmed));
   co_return outcome;
 }
 
-lv::engine::Task<IapPurchases::Outcome> IapPurchases::Redeem(iap::IapTransaction transaction, bool showPopup) {
+lv::engine::Task<IapPurchases::Outcome> IapPurchases::Redeem(iap::IapTransaction transaction, bool showPopup,
+                                                              RewardConfirmed onRewardConfirmed) {
   IapPurchaseRequest request{transaction.productId, transaction.transactionId, transaction.receipt};
   std::pair<CommonResponse, ResponseErrorType> answer =
       co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, IapPurchaseRequest>(
@@ -136,7 +137,9 @@ lv::engine::Task<IapPurchases::Outcome> IapPurchases::Redeem(iap::IapTransaction
   const std::shared_ptr<RewardSetData> rewardSet = answer.first.RewardSetData;
   PlayerInfo playerInfo = std::move(answer.first.PlayerInfo);
   if (showPopup) {
-    RewardSetDisplay::ShowRewardPopup(rewardSet, {}, true, true, false);
+    std::function<void()> confirmed;
+    if (onRewardConfirmed) confirmed = [onRewardConfirmed, rewardSet] { onRewardConfirmed(rewardSet); };
+    RewardSetDisplay::ShowRewardPopup(rewardSet, std::move(confirmed), true, true, false);
   } else {
     RewardSetDisplay::ShowRewardFromData(*rewardSet);
   }

@@ -22,6 +22,7 @@ struct PurchaseResult;
 namespace Lumaville {
 
 class SlotList;
+struct RewardSetData;
 
 class IapPurchases : public Singleton<IapPurchases> {
  public:
@@ -33,13 +34,18 @@ class IapPurchases : public Singleton<IapPurchases> {
   // The price text the in-app store shows for the product; "" when it does not sell it.
   std::string PriceText(const std::string& productId) const;
 
-  // Buys one unit of the store product through the in-app store and redeems it.
-  static lv::engine::Task<Outcome> Purchase(std::string productId);
+  // What a purchase's caller is given once the reward popup of a redeemed product is confirmed.
+  using RewardConfirmed = std::function<void(std::shared_ptr<RewardSetData>)>;
+
+  // Buys one unit of the store product through the in-app store and redeems it; onRewardConfirmed
+  // (may be empty) runs when its reward popup is confirmed.
+  static lv::engine::Task<Outcome> Purchase(std::string productId, RewardConfirmed onRewardConfirmed = {});
   // Redeems every purchased transaction of the signed-in account that is not finished yet; the
   // number redeemed.
   static lv::engine::Task<std::int32_t> RedeemUnfinished();
   // Redeems one purchased transaction with the world and, once it answered, finishes it.
-  static lv::engine::Task<Outcome> Redeem(lv::services::iap::IapTransaction transaction, bool showPopup);
+  static lv::engine::Task<Outcome> Redeem(lv::services::iap::IapTransaction transaction, bool showPopup,
+                                          RewardConfirmed onRewardConfirmed = {});
 
   // The local in-app store of this machine: its transactions in "iap/transactions.json" of the
   // data folder, its receipt key from the environment (services/iap/iap_receipt.hpp), its

@@ -267,14 +267,19 @@ void InAppPurchaseStore::BuyCard(const Store::StoreCard& card) {
   CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
 }
 
-void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card) {
+void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card) { ShowStoreProductDetail(card, {}); }
+
+void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card,
+                                                std::function<void(std::shared_ptr<RewardSetData>)> onRewardConfirmed) {
   if (card.priceText.empty()) {
     StoreManager::ShowPurchaseFailed(std::string());
     return;
   }
   ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
                            card.priceText, std::string()};
-  std::function<void()> confirm = [productId = card.productId] { IapPurchases::Purchase(productId).Forget(); };
+  std::function<void()> confirm = [productId = card.productId, onRewardConfirmed = std::move(onRewardConfirmed)] {
+    IapPurchases::Purchase(productId, onRewardConfirmed).Forget();
+  };
   CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
 }
 

@@ -29,6 +29,8 @@ class Text;
 
 namespace Lumaville {
 
+struct RewardSetData;
+
 namespace Store {
 class BaseShopStore;
 class PackageListStore;
@@ -89,6 +91,10 @@ class InAppPurchaseStore : public NavigationNode {
   // A store product's detail, whose confirm buys it through the in-app store; a product without a
   // price from the in-app store shows the purchase failure instead.
   static void ShowStoreProductDetail(const Store::StoreCard& card);
+  // The same; onRewardConfirmed (may be empty) runs when the bought product's reward popup is
+  // confirmed.
+  static void ShowStoreProductDetail(const Store::StoreCard& card,
+                                     std::function<void(std::shared_ptr<RewardSetData>)> onRewardConfirmed);
   // The highest quantity an in-game card offers: what the wallet affords (at most 99), within
   // what the limit leaves when it allows several.
   static std::int32_t MaxQuantity(const Store::StoreCard& card, std::int64_t walletAmount);

@@ -1,5 +1,6 @@
 #include "store/show_own_count.hpp"
 
+#include "data/item_instance.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -10,6 +11,14 @@ void ShowOwnCount::ShowOwnItemCountByItemId(const std::string& itemId) {
     return;
   }
   if (ownCountText) ownCountText->SetText(std::to_string(PlayerData::Inventory.GetItemAmount(itemId)));
+}
+
+void ShowOwnCount::ShowOwnItemCountByItemInstance(const std::shared_ptr<const ItemInstance>& instance) {
+  if (!PlayerData::IsInitialized) {
+    Clear();
+    return;
+  }
+  if (ownCountText) ownCountText->SetText(std::to_string(instance ? instance->amount : 0));
 }
 
 void ShowOwnCount::Clear() {

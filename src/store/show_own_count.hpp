@@ -1,5 +1,6 @@
 #pragma once
 // ShowOwnCount: a shop's label of how many of the chosen item the player owns.
+#include <memory>
 #include <string>
 
 #include "engine/object.hpp"
@@ -8,12 +9,16 @@
 
 namespace Lumaville {
 
+struct ItemInstance;
+
 class ShowOwnCount : public lv::engine::Cloneable<ShowOwnCount, lv::engine::ui::UIBehaviour> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> ownCountText;
 
   // The owned amount of the item; an empty id, or a player not loaded yet, empties the label.
   void ShowOwnItemCountByItemId(const std::string& itemId);
+  // The amount of that owned instance; none: 0; a player not loaded yet empties the label.
+  void ShowOwnItemCountByItemInstance(const std::shared_ptr<const ItemInstance>& instance);
   void Clear();
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override { ownCountText = remap(ownCountText); }
 };

@@ -422,7 +422,7 @@ void UiMainGame::InitializeModule() {
   walletUpdate_ = PlayerHub::Wallet().OnWalletUpdate.Add([self] {
     if (self) self->characterInfo->UpdateWallet();
   });
-  if (auto* offer = iapRecommendButton.Get()) BindOnlyClick(offer, [] { Store::FirstStepStorePanel::OpenCurrentStep(); });
+  if (auto* offer = iapRecommendButton.Get()) BindOnlyClick(offer, [] { Store::FirstStepStorePanel::Open(); });
   SetIapRecommendButton();
   uiMainGameSkillDropdown->Initialize();
   // The skill list follows the player's active skills: read now and after every accepted update.

@@ -83,6 +83,7 @@ void ShopPanel::DisposePanel() {
   showItemShop.Dispose();
   if (baseShopPanel_ != nullptr) baseShopPanel_->Dispose();
   baseShopPanel_.reset();
+  shopInfo.ClearItemInfo();
   shopStatus.Hide();
 }
 
@@ -111,6 +112,8 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   panel->buyItemShopUI.showCurrency = Store::ShowCurrency::BuildBar(at);
   panel->BuildCategoryTabs(at);
   panel->BuildSubtypeColumn(at);
+  panel->shopInfo.Build(at);
+  panel->showItemShop.SetInfo(&panel->shopInfo);
   panel->showItemShop.BuildInfo(at);
   GameObject* status = setting_page::MakePage("ShopStatus", at);
   panel->shopStatus.remainTimeObject = status;

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "protocol/shared_enums.hpp"
 #include "store/shop/buy_item_shop_ui.hpp"
+#include "store/shop/shop_item_info.hpp"
 #include "store/shop/shop_status.hpp"
 #include "store/shop/show_item_shop.hpp"
 #include "ui/items/show_item_node.hpp"
@@ -33,6 +34,8 @@ class ShopPanel : public ShowItemNode {
 
   lv::engine::Ref<lv::engine::ui::Text> headerText;
   ShopStatus shopStatus;
+  // The selected item's information, the item list's info block.
+  ShopItemInfo shopInfo;
   ShowItemShop showItemShop;
   BuyItemShopUI buyItemShopUI;
 

@@ -1,5 +1,7 @@
 #include "store/shop/show_item_shop.hpp"
 
+#include "store/shop/shop_item_info.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -182,7 +184,26 @@ void ShowItemShop::OnSelectItem(const UsableItemButtonDataPtr& data) {
   if (onSelectItem_) onSelectItem_(data);
 }
 
+void ShowItemShop::SetInfo(ShopItemInfo* info) {
+  shopInfo_ = info;
+  if (info == nullptr) return;
+  itemNameText = info->itemName;
+  priceText = info->priceText;
+  showOwnCount = info->showOwnCount;
+}
+
 void ShowItemShop::ShowItemInfo(const UsableItemButtonData& data) {
+  if (shopInfo_ != nullptr) {
+    // The block shows the price in the shop opened last: this shop's.
+    const std::shared_ptr<const RawItemData> raw =
+        data.RawItemData ? data.RawItemData : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(data.ItemId);
+    shopInfo_->ShowItemInfo(raw.get(), shopType_, false, nullptr);
+    // The auction's price is its own, shown by the auction panel.
+    if (shopType_ == ShopType::AuctionShop) {
+      if (auto* price = priceText.Get()) price->SetText("");
+    }
+    return;
+  }
   if (auto* name = itemNameText.Get()) name->SetText(LocalizationSystem::GetItemName(data.ItemId));
   if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(data.ItemId);
   // The auction's price is its own, shown by the auction panel.
@@ -197,12 +218,20 @@ void ShowItemShop::ShowItemInfo(const UsableItemButtonData& data) {
 }
 
 void ShowItemShop::ClearItemInfo() {
+  if (shopInfo_ != nullptr) {
+    shopInfo_->ClearItemInfo();
+    return;
+  }
   if (auto* name = itemNameText.Get()) name->SetText("");
   if (auto* price = priceText.Get()) price->SetText("");
 }
 
 void ShowItemShop::RefreshOwnCount() {
   if (selectedItemId_.empty()) return;
+  if (shopInfo_ != nullptr) {
+    shopInfo_->RefreshOwnItemText(selectedItemId_);
+    return;
+  }
   if (auto* owned = showOwnCount.Get()) owned->ShowOwnItemCountByItemId(selectedItemId_);
 }
 
@@ -308,13 +337,15 @@ void ShowItemShop::RefreshPalette() {
 }
 
 void ShowItemShop::BuildInfo(lv::engine::Transform* at) {
-  lv::engine::GameObject* info = setting_page::MakePage("ShopItemInfo", at);
+  lv::engine::GameObject* info = setting_page::MakePage("ShopListInfo", at);
   info->SetActive(true);
-  itemNameText = setting_page::MakeText("Name", info->transform());
-  priceText = setting_page::MakeText("Price", info->transform());
-  auto* owned = info->AddComponent<ShowOwnCount>();
-  owned->ownCountText = setting_page::MakeText("OwnCount", info->transform());
-  showOwnCount = owned;
+  if (shopInfo_ == nullptr) {
+    itemNameText = setting_page::MakeText("Name", info->transform());
+    priceText = setting_page::MakeText("Price", info->transform());
+    auto* owned = info->AddComponent<ShowOwnCount>();
+    owned->ownCountText = setting_page::MakeText("OwnCount", info->transform());
+    showOwnCount = owned;
+  }
   auctionRemainText = setting_page::MakeText("Remain", info->transform());
   lv::engine::GameObject* palette = setting_page::MakePage("ColorPalette", at);
   palette->SetActive(false);

@@ -31,13 +31,15 @@ class BaseShopUIAndItemData;
 class ColorPaletteButton;
 class ShowItemNode;
 class ShowOwnCount;
+class ShopItemInfo;
 
 class ShowItemShop {
  public:
   using ItemAction = std::function<void(const UsableItemButtonDataPtr&)>;
   using Tried = std::map<ItemSubtype, std::string>;
 
-  // The info block beside the grid.
+  // The info block beside the grid: the shop screen's ShopItemInfo when it has one (these three
+  // are then its widgets), else these alone.
   lv::engine::Ref<lv::engine::ui::Text> itemNameText;
   lv::engine::Ref<lv::engine::ui::Text> priceText;
   lv::engine::Ref<ShowOwnCount> showOwnCount;
@@ -52,6 +54,9 @@ class ShowItemShop {
 
   // The screen whose tabs, subtype column and grid this list fills.
   void SetHost(ShowItemNode* host) { host_ = host; }
+  // The screen's item information block (built by its template); null: the texts above alone.
+  void SetInfo(ShopItemInfo* info);
+  ShopItemInfo* Info() const { return shopInfo_; }
   // The shop data, the selection actions and the try-on settings; makes the picker of the kind.
   void SetComponentAndAction(BaseShopUIAndItemData* shopData, ItemAction onSelectItem, ItemAction onDeSelectItem,
                              bool isUpdateSelectGraphic, bool isEquipAvatarPart);
@@ -97,6 +102,7 @@ class ShowItemShop {
   void RefreshPalette();
 
   ShowItemNode* host_ = nullptr;
+  ShopItemInfo* shopInfo_ = nullptr;
   BaseShopUIAndItemData* shopData_ = nullptr;
   ShopType shopType_ = ShopType::None;
   std::unique_ptr<BaseItemPicker> itemPicker_;

@@ -16,6 +16,7 @@
 #include "engine/shown.hpp"
 #include "player/player_data.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/items/shop_price_source.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 
@@ -173,10 +174,14 @@ void BaseUsableItemButton::SetItemDetail() {
 }
 
 void BaseUsableItemButton::GetCurrencyIdAndPrice(CurrencyType& currencyId, std::int64_t& price) {
-  // The shop shows the master price; a discount from the player's effects applies on top of it
-  // where the effects are known.
+  // The master buy cost's currency; the price the tile's shop (else the shop opened last) asks,
+  // the player's discount applied, as the confirmation charges it (ShopPriceSource).
   currencyId = itemRawData ? itemRawData->masterItem.buy.currency : CurrencyType::currency00;
   price = itemRawData ? itemRawData->masterItem.buy.amount : 0;
+  if (!itemRawData) return;
+  const std::string& shopId = itemButtonData && !itemButtonData->shopId.empty() ? itemButtonData->shopId : SceneNavigator::LastShopId;
+  std::int64_t shopPrice = 0;
+  if (ShopPriceSource::TryGetPrice(shopId, itemRawData->itemId, shopPrice)) price = shopPrice;
 }
 
 void BaseUsableItemButton::SetItemAmount() {

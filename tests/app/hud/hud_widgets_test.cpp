@@ -140,7 +140,7 @@ TEST_F(HudWidgetsTest, TheFirstStepOfferShowsWhileTheStarterChainHasAPackLeft) {
 
   // Every pack of the chain obtained: the next accepted player update takes the offer away.
   auto limits = std::make_shared<TextMap<std::int32_t>>();
-  for (const StoreProductRawData* product : Store::FirstStepStorePanel::Instance().ValidProducts()) {
+  for (const StoreProductRawData* product : Store::FirstStepStorePanel::ValidProducts()) {
     limits->Set(product->package.limitKey, 1);
   }
   PlayerData::PlayerInfo.RewardCount->PackageLimits = limits;

@@ -17,16 +17,26 @@
 #include "data/item_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "player/player_data.hpp"
+#include "net/network_player_server.hpp"
 #include "player/player_hub.hpp"
+#include "player/player_server.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/text.hpp"
+#include "work/effect_manager.hpp"
+#include "work/effect_value.hpp"
+#include "data/item_instance.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop/base_shop_panel.hpp"
+#include "store/shop/shop_item_info.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
+#include "ui/items/shop_price_source.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -185,6 +195,117 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_NE(shop->showItemShop.showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
       << shop->showItemShop.showOwnCount->ownCountText->text();
   EXPECT_TRUE(shop->buyItemShopUI.showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
+}
+
+TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes) {
+  // The shop discount skill (5 % of mint prices in every shop), active for an hour.
+  json::object info = Server::PlayerRecords(server).Read(session.UserId);
+  Server::ObjectMember(Server::ObjectMember(info, "activities"), "activeSkills")["skl_shop_discount"] =
+      json::object{{"skillId", "skl_shop_discount"},
+                   {"effectStartAt", Server::IsoTime(server.Now() - 60)},
+                   {"effectEndAt", Server::IsoTime(server.Now() + 3600)}};
+  Server::PlayerRecords(server).Write(session.UserId, info);
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());
+  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+  EffectManager::Instance().Refresh();
+  SetMint(1000);
+  PlayerData::IsInitialized = true;
+  // As the composition root fills it.
+  ShopPriceSource::Set([](const std::string& shopId, const std::string& itemId, CurrencyType& currency) {
+    return EffectValue::GetFinalPriceDiscountApplied(shopId, itemId, currency);
+  });
+  ShopPanel* shop = OpenShop("shop_general_00001");
+  ASSERT_NE(shop, nullptr);
+  const CategoryData drinks = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__")->CategoryData();
+  shop->showItemShop.ShowItemBySubtype(drinks, false);
+  UsableItemButtonDataPtr drink;
+  for (const auto& item : shop->showItemShop.ShownItems()) {
+    if (item->ItemId == "con00001__") drink = item;
+  }
+  ASSERT_NE(drink, nullptr);
+  shop->showItemShop.OnSelectItem(drink);
+  EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "50 less 5 %, cut to a whole number";
+  EXPECT_EQ(shop->shopInfo.ShownItemId(), "con00001__");
+
+  // The tile of the drink: the shop's price with the discount; the master price without a source,
+  // and for an item the tile's shop does not sell.
+  auto* tileObject = lv::engine::GameObject::Create("Tile");
+  auto* tile = tileObject->AddComponent<BaseUsableItemButton>();
+  auto* shopPart = lv::engine::GameObject::Create("Shop", tileObject->transform())->AddComponent<ShopComponentUI>();
+  shopPart->priceObject = lv::engine::GameObject::Create("Price", shopPart->transform());
+  shopPart->priceText = lv::engine::GameObject::Create("PriceText", shopPart->transform())->AddComponent<lv::engine::ui::Text>();
+  tile->shopComponentUI = shopPart;
+  struct Case {
+    const char* what;
+    std::string shopId;
+    bool source;
+    std::string price;
+  };
+  const std::vector<Case> cases = {
+      {"the shop's discounted price", "shop_general_00001", true, "48"},
+      {"no price source", "shop_general_00001", false, "50"},
+      {"a shop that does not list it", "shop_cos_00", true, "50"},
+  };
+  for (const Case& c : cases) {
+    if (!c.source) ShopPriceSource::Set(nullptr);
+    auto record = std::make_shared<UsableItemButtonData>(*drink);
+    record->shopId = c.shopId;
+    tile->InitInfiniteScrollView(record);
+    EXPECT_EQ(shopPart->priceText->text(), c.price) << c.what;
+  }
+  lv::engine::Object::Destroy(tileObject);
+
+  // The world charges the price shown.
+  auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem());
+  ASSERT_NE(general, nullptr);
+  general->SetAmount(3);
+  const std::int64_t held = HeldOnServer("con00001__");
+  ASSERT_TRUE(shop->BuyItem()->ShowConfirmBuyItem());
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
+  Shown<ConfirmShop>(Node::ConfirmShop)->OnConfirm();
+  ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 3; }));
+  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 1000 - 3 * 48);
+  EXPECT_EQ(shop->shopInfo.showOwnCount->ownCountText->text(), std::to_string(held + 3));
+  ShopPriceSource::Set(nullptr);
+  EffectManager::Instance().ResetForTests();
+  PlayerServer::ResetForTests();
+}
+
+TEST_F(ItemShopTest, TheShopItemInfoShowsTheOwnedCountOnlyWhileItsFlagIsOn) {
+  PlayerData::IsInitialized = true;
+  ShopPanel* shop = OpenShop("shop_general_00001");
+  ASSERT_NE(shop, nullptr);
+  ShopItemInfo& info = shop->shopInfo;
+  EXPECT_TRUE(info.IsShowOwnItemCount()) << "shown from creation";
+  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__");
+  ASSERT_NE(raw, nullptr);
+  const std::string held = std::to_string(PlayerData::Inventory.GetItemAmount("con00001__"));
+  auto five = std::make_shared<ItemInstance>("con00001__");
+  five->amount = 5;
+  struct Case {
+    const char* what;
+    bool flag;
+    std::shared_ptr<const ItemInstance> instance;
+    std::string count;
+  };
+  const std::vector<Case> cases = {
+      {"the player's own count", true, nullptr, held},
+      {"the given instance's count", true, five, "5"},
+      {"the flag off clears it", false, nullptr, ""},
+      {"the flag off clears a given instance too", false, five, ""},
+  };
+  for (const Case& c : cases) {
+    info.SetShowOwnItemCount(c.flag);
+    info.ShowItemInfo(raw.get(), ShopType::Default, false, c.instance);
+    EXPECT_EQ(info.showOwnCount->ownCountText->text(), c.count) << c.what;
+    EXPECT_EQ(info.Type(), ShopType::Default);
+    EXPECT_FALSE(info.itemName->text().empty()) << c.what;
+  }
+  info.SetShowOwnItemCount(true);
+  info.ClearItemInfo();
+  EXPECT_EQ(info.showOwnCount->ownCountText->text(), "");
+  EXPECT_EQ(info.itemName->text(), "");
+  EXPECT_TRUE(info.ShownItemId().empty());
 }
 
 TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {

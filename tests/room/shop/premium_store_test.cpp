@@ -18,9 +18,15 @@
 #include "core/navigation_hooks.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "localization/localization_system.hpp"
+#include "player/reward_set_data.hpp"
+#include "engine/ui/image.hpp"
+#include "data/records/avatar_data.hpp"
+#include "net/network_player_server.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "player/player_server.hpp"
 #include "player/quest_records.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
@@ -337,7 +343,7 @@ TEST_F(PremiumStoreTest, TheFirstStepOfferOpensNoSheetForAnUnpricedPackNorOnceTh
 
   // Every pack obtained: the offer opens nothing.
   auto limits = std::make_shared<TextMap<std::int32_t>>();
-  for (const StoreProductRawData* step : Store::FirstStepStorePanel::Instance().ValidProducts()) limits->Set(step->package.limitKey, 1);
+  for (const StoreProductRawData* step : Store::FirstStepStorePanel::ValidProducts()) limits->Set(step->package.limitKey, 1);
   SetLimits(limits);
   EXPECT_FALSE(Store::FirstStepStorePanel::OpenCurrentStep());
   Ticks(5);
@@ -345,6 +351,96 @@ TEST_F(PremiumStoreTest, TheFirstStepOfferOpensNoSheetForAnUnpricedPackNorOnceTh
   SetLimits(nullptr);
   avatar->info.gender = own;
   Store::FirstStepStorePanel::Reset();
+}
+
+TEST_F(PremiumStoreTest, TheFirstStepPanelLeadsFromPackToPackAndClosesAtTheEndOfTheChain) {
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
+  const Gender own = avatar->info.gender;
+  avatar->info.gender = Gender::male;
+  SetMoon(0);
+  SetLimits(nullptr);
+  Store::FirstStepStorePanel::Reset();
+  PlayerServer::Set(std::make_shared<NetworkPlayerServer>());  // the record read again after a pack
+  // The in-app store prices the male chain's first two packs.
+  {
+    iap::LocalIapStoreSettings settings;
+    settings.transactionsFile = saveDir.Path() / "iap" / "first_step.json";
+    settings.receiptKey = std::string(iap::kDefaultReceiptKey);
+    settings.products = {{"start001_pack021", "First Step 1", 3500, "THB", ""}, {"start001_pack023", "First Step 2", 3500, "THB", ""}};
+    auto store = std::make_shared<iap::LocalIapStore>(settings);
+    local = store.get();
+    IapPurchases::Instance().SetStore(store);
+  }
+  auto alertTitle = [] { return NavigatorState::AlertPopup().alertPopupData().title; };
+  auto alertMessage = [] { return NavigatorState::AlertPopup().alertPopupData().message; };
+
+  Store::FirstStepStorePanel* panel = Store::FirstStepStorePanel::Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Store::FirstStepStorePanel::Open(), panel) << "one panel at a time";
+  Ticks(3);
+  EXPECT_EQ(panel->ShownProductId(), "start001_pack021");
+  EXPECT_EQ(panel->ShownBannerId(), "banner_pack021");
+  EXPECT_EQ(panel->banner->sprite(), "store/banner_pack021.png");
+
+  // The next button opens the pack's detail; the pack bought (as the detail's confirm buys it) and
+  // redeemed by the world leads on once its reward is confirmed.
+  panel->nextButton->onClick.Invoke();
+  ASSERT_TRUE(TickUntilReal([] { return Sheet() != nullptr; }));
+  Sheet()->TriggerOnClose();
+  ASSERT_TRUE(TickUntilReal([] { return Sheet() == nullptr; }));
+  auto obtained = [](std::shared_ptr<RewardSetData> rewardSet) {
+    if (Store::FirstStepStorePanel* open = Store::FirstStepStorePanel::Current()) {
+      Store::FirstStepStorePanel::OnPackObtained(lv::engine::Ref<Store::FirstStepStorePanel>(open), std::move(rewardSet)).Forget();
+    }
+  };
+  EXPECT_EQ(Await(IapPurchases::Purchase("start001_pack021", obtained)), IapPurchases::Outcome::Redeemed);
+  ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); })) << IapPurchases::Instance().lastReport;
+  EXPECT_EQ(alertTitle(), LocalizationSystem::GetText("iap_step_next"));
+  EXPECT_EQ(alertMessage(), LocalizationSystem::GetText("iap_step_next_desc"));
+  EXPECT_FALSE(NavigatorState::AlertPopup().alertPopupData().canClose);
+  EXPECT_EQ(ServerMoon(), 60) << "the pack's moon, once";
+  NavigatorState::ConfirmPopup();
+  Ticks(3);
+  EXPECT_EQ(panel->ShownProductId(), "start001_pack023");
+  EXPECT_EQ(panel->banner->sprite(), "store/banner_pack023.png");
+
+  // A pack obtained without a reward set changes nothing.
+  Await(Store::FirstStepStorePanel::OnPackObtained(lv::engine::Ref<Store::FirstStepStorePanel>(panel), nullptr));
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(panel->ShownProductId(), "start001_pack023");
+
+  // Every pack of the chain obtained (as the world records them): the panel closes with the end.
+  json::object info = Server::PlayerRecords(server).Read(session.UserId);
+  json::object& limits = Server::ObjectMember(Server::ObjectMember(info, "rewardCount"), "packageLimits");
+  for (std::string_view pack : Store::FirstStepStorePanel::productStepMale) limits[pack] = 1;
+  Server::PlayerRecords(server).Write(session.UserId, info);
+  Await(Store::FirstStepStorePanel::OnPackObtained(lv::engine::Ref<Store::FirstStepStorePanel>(panel),
+                                                   std::make_shared<RewardSetData>()));
+  EXPECT_EQ(Store::FirstStepStorePanel::Current(), nullptr);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(alertTitle(), LocalizationSystem::GetText("iap_step_max"));
+  EXPECT_EQ(alertMessage(), LocalizationSystem::GetText("iap_step_max_desc"));
+  NavigatorState::ConfirmPopup();
+  Ticks(2);
+  EXPECT_FALSE(Store::FirstStepStorePanel::ShouldShowRecommendButtonMainPage());
+
+  // Opened with nothing left: the depleted alert, and the panel goes once it is closed.
+  panel = Store::FirstStepStorePanel::Open();
+  ASSERT_NE(panel, nullptr);
+  Ticks(3);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(alertTitle(), "");
+  EXPECT_EQ(alertMessage(), LocalizationSystem::GetText("iap_first_step_all_depleted"));
+  EXPECT_NE(Store::FirstStepStorePanel::Current(), nullptr) << "the panel waits for the alert";
+  NavigatorState::ConfirmPopup();
+  Ticks(3);
+  EXPECT_EQ(Store::FirstStepStorePanel::Current(), nullptr);
+
+  SetLimits(nullptr);
+  avatar->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
+  PlayerServer::ResetForTests();
 }
 
 }  // namespace

@@ -106,6 +106,33 @@ MTFBush* MtfBushAt(const MTFCharacterContext* context, std::int32_t index) {
   return context != nullptr && context->bushes != nullptr ? context->bushes->GetBush(index) : nullptr;
 }
 
+// A character's role: its role controller by the record's role (none for a spectator), its state
+// back to normal, and the controller entered in the phase under way. The local and the online
+// characters take their role the same way, each with its own controllers.
+template <class Seeker, class Hider, class Character>
+void MtfInitializeRole(Character& character, const MTFPlayerRuntimeInfo& playerInfo) {
+  character.m_info = playerInfo;
+  if (playerInfo.role == eMTFPlayerRole::RoleSeeker) {
+    character.m_roleController = std::make_unique<Seeker>();
+  } else if (playerInfo.role == eMTFPlayerRole::RoleHider) {
+    character.m_roleController = std::make_unique<Hider>();
+  }
+  character.state.ChangeByType(eMTFCharacterStateType::Normal);
+  if (!character.m_roleController) return;
+  character.m_roleController->Initialize(&character);
+  character.m_roleController->ExecuteParseEntry(MtfParseNow(character.context));
+}
+
+bool MtfIsAlive(const StateMachine<eMTFCharacterStateType>& state) {
+  return MtfCurrent(state).value_or(eMTFCharacterStateType::Normal) != eMTFCharacterStateType::Dead;
+}
+bool MtfIsHiding(const StateMachine<eMTFCharacterStateType>& state) {
+  return MtfCurrent(state) == eMTFCharacterStateType::Hide;
+}
+bool MtfIsTriggerable(const StateMachine<eMTFCharacterStateType>& state) {
+  return MtfCurrent(state).has_value() && MtfIsAlive(state);
+}
+
 void MtfLookUpInfo(std::optional<MTFPlayerRuntimeInfo>& info, bool initialized, const MTFCharacterContext* context,
                    const std::string& userId) {
   if (info || !initialized || context == nullptr || !context->playerInfo) return;
@@ -366,21 +393,12 @@ void MTFLocalCharacterController::MoveToDirection(en::Vector3 direction, FacingD
 }
 
 void MTFLocalCharacterController::InitializeRole(const MTFPlayerRuntimeInfo& playerInfo) {
-  m_info = playerInfo;
-  if (playerInfo.role == eMTFPlayerRole::RoleSeeker) {
-    m_roleController = std::make_unique<MTFLocalSeekController>();
-  } else if (playerInfo.role == eMTFPlayerRole::RoleHider) {
-    m_roleController = std::make_unique<MTFLocalHiderController>();
-  }
-  state.ChangeByType(eMTFCharacterStateType::Normal);
-  if (!m_roleController) return;
-  m_roleController->Initialize(this);
-  m_roleController->ExecuteParseEntry(MtfParseNow(context));
+  MtfInitializeRole<MTFLocalSeekController, MTFLocalHiderController>(*this, playerInfo);
 }
 
-bool MTFLocalCharacterController::IsAlive() const { return MtfCurrent(state).value_or(eMTFCharacterStateType::Normal) != eMTFCharacterStateType::Dead; }
-bool MTFLocalCharacterController::IsHiding() const { return MtfCurrent(state) == eMTFCharacterStateType::Hide; }
-bool MTFLocalCharacterController::IsTriggerable() const { return MtfCurrent(state).has_value() && IsAlive(); }
+bool MTFLocalCharacterController::IsAlive() const { return MtfIsAlive(state); }
+bool MTFLocalCharacterController::IsHiding() const { return MtfIsHiding(state); }
+bool MTFLocalCharacterController::IsTriggerable() const { return MtfIsTriggerable(state); }
 
 const std::optional<MTFPlayerRuntimeInfo>& MTFLocalCharacterController::Info() {
   MtfLookUpInfo(m_info, initialized_, context, UserId());
@@ -525,21 +543,12 @@ void MTFOnlineCharacterController::InitCharacter(Character* character) {
 }
 
 void MTFOnlineCharacterController::InitializeRole(const MTFPlayerRuntimeInfo& playerInfo) {
-  m_info = playerInfo;
-  if (playerInfo.role == eMTFPlayerRole::RoleSeeker) {
-    m_roleController = std::make_unique<MTFOnlineSeekerController>();
-  } else if (playerInfo.role == eMTFPlayerRole::RoleHider) {
-    m_roleController = std::make_unique<MTFOnlineHiderController>();
-  }
-  state.ChangeByType(eMTFCharacterStateType::Normal);
-  if (!m_roleController) return;
-  m_roleController->Initialize(this);
-  m_roleController->ExecuteParseEntry(MtfParseNow(context));
+  MtfInitializeRole<MTFOnlineSeekerController, MTFOnlineHiderController>(*this, playerInfo);
 }
 
-bool MTFOnlineCharacterController::IsAlive() const { return MtfCurrent(state).value_or(eMTFCharacterStateType::Normal) != eMTFCharacterStateType::Dead; }
-bool MTFOnlineCharacterController::IsHiding() const { return MtfCurrent(state) == eMTFCharacterStateType::Hide; }
-bool MTFOnlineCharacterController::IsTriggerable() const { return MtfCurrent(state).has_value() && IsAlive(); }
+bool MTFOnlineCharacterController::IsAlive() const { return MtfIsAlive(state); }
+bool MTFOnlineCharacterController::IsHiding() const { return MtfIsHiding(state); }
+bool MTFOnlineCharacterController::IsTriggerable() const { return MtfIsTriggerable(state); }
 
 const std::optional<MTFPlayerRuntimeInfo>& MTFOnlineCharacterController::Info() {
   MtfLookUpInfo(m_info, initialized_, context, UserId());

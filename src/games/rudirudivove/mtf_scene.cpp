@@ -142,20 +142,7 @@ void MTFScene::BuildBushes(const MTFGameSettings& settings) {
 Task<void> MTFScene::PrepareCharacters() {
   std::shared_ptr<MTFCharacterManager> manager = characters;
   if (!manager) co_return;
-  std::exception_ptr failure;
-  try {
-    co_await manager->Initialize();
-    co_await manager->OnCreateAndInitlocalCharater();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      Debug::LogError(std::string("The RuDiruDivove local character was not made: ") + e.what());
-    }
-  }
+  co_await manager->PrepareLocalCharacter("RuDiruDivove");
 }
 
 void MTFScene::OnSkillUsed(const MTFPlayerUseSkillMessage& message) {

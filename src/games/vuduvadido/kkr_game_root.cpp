@@ -126,22 +126,9 @@ bool KKRGameRoot::IsMainCharacterAbleEmotional() {
 }
 
 Task<void> KKRGameRoot::PrepareForJoin() {
-  std::exception_ptr failure;
-  if (CharacterManager) {
-    try {
-      co_await CharacterManager->Initialize();
-      co_await CharacterManager->OnCreateAndInitlocalCharater();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }
-  if (failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      Debug::LogError(std::string("The VuduvAdido characters could not be set up: ") + e.what());
-    }
-  }
+  // The manager is held while its own steps are awaited.
+  const std::shared_ptr<KKRCharacterManager> characters = CharacterManager;
+  if (characters) co_await characters->PrepareLocalCharacter("VuduvAdido");
   PrepareHud();
   co_await PartyGameLobbyRoot::PrepareForJoin();
   if (UIManager && UIManager->mainPanel() != nullptr) UIManager->mainPanel()->SetGhostInfoDisplay(MatchData());

@@ -1,7 +1,10 @@
 #include "world/managers/external_game_character_manager.hpp"
 
+#include <exception>
+#include <string>
 #include <utility>
 
+#include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "player/player_data.hpp"
 #include "world/characters/character_animator.hpp"
@@ -13,6 +16,22 @@ namespace Lumaville {
 using lv::engine::Task;
 
 Task<void> ExternalGameCharacterManager::Initialize() { co_await InitializeModule(); }
+
+Task<void> ExternalGameCharacterManager::PrepareLocalCharacter(std::string game) {
+  std::exception_ptr failure;
+  try {
+    co_await Initialize();
+    co_await OnCreateAndInitlocalCharater();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("The " + game + " characters could not be set up: " + e.what());
+  }
+}
 
 Task<void> ExternalGameCharacterManager::OnCreateAndInitlocalCharater() {
   std::string userId = PlayerData::UserId;

@@ -20,6 +20,9 @@ class ExternalGameCharacterManager : public CharacterManager {
   lv::engine::Task<void> Initialize();
   // The local character, made anew on every call, at the spawn point.
   lv::engine::Task<void> OnCreateAndInitlocalCharater() override;
+  // The initialisation, then the local character; a failure is logged with the game's name and the
+  // game goes on without its character.
+  lv::engine::Task<void> PrepareLocalCharacter(std::string game);
   void SetLocalCharacterPosition();
   lv::engine::Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string username) override;
   void DespawnCharacter(const std::string& userId) override;

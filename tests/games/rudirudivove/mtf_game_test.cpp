@@ -16,6 +16,8 @@
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
+#include "core/main_game_message.hpp"
+#include "data/item_utils.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
@@ -52,6 +54,8 @@ class MTFGameTest : public lv::test::TaskFixture {
  protected:
   MTFGameTest() {
     scenes.emplace(loop_);
+    // The reward screen's cards and rows take their tier colours from the item tables.
+    ItemUtils::InitValues();
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-30T12:00:00+07:00"));
     PlayerData::UserId = "me";
     PlayerData::Name = "Albina";
@@ -71,6 +75,9 @@ class MTFGameTest : public lv::test::TaskFixture {
   }
   void TearDown() override {
     scenes.reset();
+    // A request that failed without a world put the client in its error state, which would keep
+    // every later popup from showing.
+    MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     HandleJoinLeaveMatch::SetPlayerPresences({});
     MatchPlayerManager::gameMode = GameMode::MainGame;
     PlayerData::UserId.clear();

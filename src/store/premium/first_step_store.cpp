@@ -192,6 +192,12 @@ lv::engine::Task<void> FirstStepStorePanel::Display(lv::engine::Ref<FirstStepSto
   if (panel == nullptr || panel->closed_) co_return;
   panel->productId_ = productId;
   lv::engine::Debug::Log("[FirstStepStorePanel] Showing the pack " + productId + " (banner " + bannerId + ")");
+  // The next button leads to the shown pack at once: the banner loads behind it, and a banner that
+  // is slow or missing must not leave the button on the previous pack or on nothing.
+  if (lv::engine::ui::Button* next = panel->nextButton.Get()) {
+    next->onClick.RemoveAllListeners();
+    next->onClick.AddListener([productId] { OpenStepDetail(productId); });
+  }
   if (!bannerId.empty()) {
     panel->bannerId_ = bannerId;
     panel->ReleaseBanner();
@@ -212,10 +218,6 @@ lv::engine::Task<void> FirstStepStorePanel::Display(lv::engine::Ref<FirstStepSto
       // Without content the banner names its picture.
       image->SetSprite(lv::Format(BannerPathFormat, bannerId));
     }
-  }
-  if (lv::engine::ui::Button* next = panel->nextButton.Get()) {
-    next->onClick.RemoveAllListeners();
-    next->onClick.AddListener([productId] { OpenStepDetail(productId); });
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +333,51 @@ TEST_F(CommonDetailPanelTest, TheVipRewardBoxesShowTheActiveExperienceBonusAndTh
   }
   PlayerData::PlayerInfo.Activity->ActiveSkills.reset();
   EffectManager::Instance().Refresh();
+}
+
+TEST_F(CommonDetailPanelTest, AProductSheetShowsEveryKindOfRewardAndItsConfirmBuysOnce) {
+  struct Case {
+    const char* name;
+    std::vector<BaseReward> rewards;
+    std::vector<std::string> amounts;
+  };
+  // The starter pack's consumable has no icon in the content: its cell shows the amount without one.
+  const std::vector<Case> cases = {
+      {"moon only", {BaseReward("currency", "currency02", 60)}, {"60"}},
+      {"moon and an item", {BaseReward("currency", "currency02", 60), BaseReward("item", "con00003__", 1)}, {"60", "1"}},
+      {"an item with its icon", {BaseReward("item", "con00001__", 2)}, {"2"}},
+      {"no rewards", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int confirmed = 0;
+    ProductDetailData product{"Starter pack", "A first pack", "", "Once per account", c.rewards, "THB 35.00", ""};
+    std::function<void()> confirm = [&confirmed] { ++confirmed; };
+    CommonDetailPanel* panel = Open(Module::Product, {std::any(product), std::any(confirm)});
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Module(), nullptr) << "the sheet is built";
+    EXPECT_EQ(panel->popupTitle->GetText(), "Starter pack");
+    const std::vector<std::string> lines = Read(*panel);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "desc: Starter pack | A first pack");
+    const std::vector<RewardBoxSubModule*> boxes = RewardBoxes(*panel);
+    if (c.rewards.empty()) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      std::vector<std::string> amounts;
+      for (const auto& icon : boxes[0]->rewardItems) amounts.push_back(icon->valueText->text());
+      EXPECT_EQ(amounts, c.amounts);
+    }
+    EXPECT_EQ(panel->confirmLabel1->text(), "THB 35.00");
+    ASSERT_TRUE(panel->confirmButton->gameObject()->activeSelf());
+    ASSERT_TRUE(panel->confirmButton->Click());
+    Ticks(2);
+    EXPECT_EQ(confirmed, 1);
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    EXPECT_TRUE(navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::CommonDetail)
+        << "the confirm closes the sheet";
+  }
 }
 
 }  // namespace

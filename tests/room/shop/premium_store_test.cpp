@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@
 #include "store/in_app_purchase_store.hpp"
 #include "store/premium/first_step_store.hpp"
 #include "store/premium/shop_stores.hpp"
+#include "support/temp_data_dir.hpp"
+#include "support/world_content.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -441,6 +444,60 @@ TEST_F(PremiumStoreTest, TheFirstStepPanelLeadsFromPackToPackAndClosesAtTheEndOf
   avatar->info.gender = own;
   Store::FirstStepStorePanel::Reset();
   PlayerServer::ResetForTests();
+}
+
+TEST_F(PremiumStoreTest, TheFirstStepPanelsNextButtonOpensThePackWithItsItemBeforeTheBannerArrives) {
+  // With the content running the banner loads over frames; the pack's detail must not wait for it.
+  lv::test::TempDataDir contentDir;
+  lv::test::WorldContent content;
+  ASSERT_TRUE(content.Start(contentDir.Path(), loop_, [this](const std::function<bool()>& done) { return TickUntilReal(done); }));
+  if (!PlayerData::PlayerInfo.AvatarData) PlayerData::PlayerInfo.AvatarData = std::make_shared<AvatarData>();
+  const std::shared_ptr<AvatarData> avatar = PlayerData::PlayerInfo.AvatarData;
+  const Gender own = avatar->info.gender;
+  avatar->info.gender = Gender::male;
+  SetMoon(0);
+  SetLimits(nullptr);
+  Store::FirstStepStorePanel::Reset();
+  {
+    iap::LocalIapStoreSettings settings;
+    settings.transactionsFile = saveDir.Path() / "iap" / "first_step_banner.json";
+    settings.receiptKey = std::string(iap::kDefaultReceiptKey);
+    settings.products = {{"start001_pack021", "First Step 1", 3500, "THB", ""}};
+    auto store = std::make_shared<iap::LocalIapStore>(settings);
+    local = store.get();
+    IapPurchases::Instance().SetStore(store);
+  }
+
+  Store::FirstStepStorePanel* panel = Store::FirstStepStorePanel::Open();
+  ASSERT_NE(panel, nullptr);
+  // Pressed on the frame the pack shows, as a quick player does.
+  for (int frame = 0; frame < 120 && panel->ShownProductId().empty(); ++frame) Ticks(1);
+  ASSERT_EQ(panel->ShownProductId(), "start001_pack021");
+  panel->nextButton->onClick.Invoke();
+  ASSERT_TRUE(TickUntilReal([] { return Sheet() != nullptr && Sheet()->Module() != nullptr; }));
+  CommonDetailPanel* sheet = Sheet();
+  std::vector<std::string> shown;
+  for (int i = 0; i < sheet->mainLayout->childCount(); ++i) {
+    if (auto* box = sheet->mainLayout->GetChild(i)->gameObject()->GetComponent<RewardBoxSubModule>()) {
+      for (const auto& icon : box->rewardItems) shown.push_back(icon->ItemId());
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"currency02", "con00003__"})) << "the moon and the pack's item";
+
+  // The sheet's confirm buys the pack through the in-app store; the world redeems it once.
+  const std::string before = IapPurchases::Instance().lastReport;
+  ASSERT_TRUE(sheet->confirmButton->Click());
+  ASSERT_TRUE(TickUntilReal([&before] { return IapPurchases::Instance().lastReport != before; }));
+  EXPECT_EQ(IapPurchases::Instance().lastReport.rfind("Redeemed start001_pack021", 0), 0u) << IapPurchases::Instance().lastReport;
+  Settle();
+  EXPECT_EQ(ServerMoon(), 60);
+  EXPECT_TRUE(local->UnfinishedTransactions().empty());
+
+  if (Store::FirstStepStorePanel* open = Store::FirstStepStorePanel::Current()) open->OnClose();
+  Settle();
+  avatar->info.gender = own;
+  Store::FirstStepStorePanel::Reset();
+  content.Stop();
 }
 
 }  // namespace

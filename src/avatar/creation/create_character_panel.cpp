@@ -307,6 +307,7 @@ void CreateCharacterPanel::FindFigure() {
 void CreateCharacterPanel::InitComponent() {
   showStartingItem.SetComponents(&createCharacterGender, &previewAvatar, confirmButton.Get(),
                                  [this](bool isOpen) { OnShowHideColorPanel(isOpen); });
+  showStartingItem.onChosenPartsChanged = [this] { ShowChosenParts(); };
   showStartingItem.Init();
   createCharacterGender.Init([this](Gender gender) { OnSwapGender(gender); });
   createCharacterSave.Init(confirmButton.Get(), [this] { GoToMainGame(lv::engine::Ref<CreateCharacterPanel>(this)).Forget(); });
@@ -475,11 +476,14 @@ bool CreateCharacterPanel::ChooseColor(const std::string& colorCode) {
 void CreateCharacterPanel::ShowChosenParts() {
   lv::engine::ui::Text* label = partsLabel.Get();
   if (label == nullptr) return;
+  // The player reads the parts by their names in the current language, not by their item ids.
   std::string text;
   for (const auto& [subtype, id] : ChosenParts()) {
     if (id.empty()) continue;
-    if (!text.empty()) text += "  ";
-    text += std::string(lv::EnumName(subtype)) + ": " + id;
+    if (!text.empty()) text += ", ";
+    // A coloured part ("ahr20002_aa3300_") is named by its master item ("ahr20002__").
+    ItemId parsed;
+    text += LocalizationSystem::GetItemName(ItemId::TryParse(id, parsed) ? parsed.MasterId + "__" : id);
   }
   label->SetText(text);
 }

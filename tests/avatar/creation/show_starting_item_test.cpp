@@ -243,18 +243,21 @@ TEST_F(ShowStartingItemTest, SelectingAnItemTriesItOnThePreviewAndRecordsIt) {
 
 TEST_F(ShowStartingItemTest, TheChosenPartsAreListedByTheirNamesNotTheirIds) {
   // What the label shows: the parts' names in the current language, in the order of the parts.
+  const LocalizationSystem::Table names{
+      {"csh00001__", "White Tee"}, {"ahr10001__", "Short Crop"}, {"aey00001__", "Round Eyes"}, {"cht10001__", "Straw Hat"}};
+  for (auto language : {lv::engine::SystemLanguage::English, lv::engine::SystemLanguage::Thai}) {
+    LocalizationSystem::SetTable(language, LocalizationType::ItemName, names);
+  }
+  panel_->ShowChosenParts();
   const auto shownText = [this] { return panel_->partsLabel->text(); };
   for (const char* id : {"csh00001__", "ahr10001__", "aey00001__"}) {
-    const std::string name = LocalizationSystem::GetItemName(id);
-    ASSERT_NE(name, id) << "the shipped content names " << id;
-    EXPECT_NE(shownText().find(name), std::string::npos) << shownText();
+    EXPECT_NE(shownText().find(names.find(id)->second), std::string::npos) << shownText();
     EXPECT_EQ(shownText().find(id), std::string::npos) << shownText();
   }
   panel_->swapButton->button->Click();
   Ticks(2);
   ShowTab(ItemSubtype::hat);
-  const std::string hat = LocalizationSystem::GetItemName("cht10001__");
-  ASSERT_NE(hat, "cht10001__");
+  const std::string hat = "Straw Hat";
   Tap("cht10001__");
   EXPECT_NE(shownText().find(hat), std::string::npos) << "a new choice is listed at once: " << shownText();
   Tap("cht10001__");

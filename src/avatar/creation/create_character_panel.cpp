@@ -255,10 +255,11 @@ void CreateCharacterPanel::BuildWidgets() {
   lv::engine::ui::Text* typed = PopupParts::Label("Text", box->transform(), {530, 76});
   typed->SetColor({0.1f, 0.1f, 0.1f, 1});
   field->SetTextComponent(typed);
-  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {560, 40});
-  hint->SetFontSize(24);
+  // Two lines between the parts list and the field: the whole rule is read.
+  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {600, 56});
+  hint->SetFontSize(20);
   hint->SetText(LocalizationSystem::GetText(kNameHintKey));
-  PopupParts::Place(hint->GetComponent<RectTransform>(), {-560, -400});
+  PopupParts::Place(hint->GetComponent<RectTransform>(), {-560, -386});
   createCharacterSave.characterNameInput.nameInputText = field;
 
   lv::engine::ui::Text* confirmLabel = nullptr;

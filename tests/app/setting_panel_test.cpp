@@ -179,6 +179,10 @@ TEST_F(SettingPanelTest, TheMenuIsBuiltInOrderAfterTheShowAndEveryPageIsInitiali
   EXPECT_EQ(panel->currentSettingPanelType(), SettingPanelType::NoticeA);
   EXPECT_EQ(ShownPages(*panel), std::vector<SettingPanelType>{SettingPanelType::NoticeA});
   ExpectSelected(Button(*panel, SettingPanelType::NoticeA), true);
+  for (SettingPanelType type : kAllPages) {
+    SCOPED_TRACE(std::string(SettingPanelTypeName(type)));
+    if (type != SettingPanelType::NoticeA) ExpectSelected(Button(*panel, type), false);
+  }
 
   // The show completing again (hidden and shown) does not build a second menu.
   panel->uiAnimation->Hide();

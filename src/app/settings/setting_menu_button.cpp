@@ -19,6 +19,8 @@ void SettingMenuButton::Init(std::function<void(MenuButton*)> onClick, ::Lumavil
     SetText(label->lastText());
   }
   SetClickListener(std::move(onClick));
+  // A tab starts unselected, in the unselected colours; the panel selects its first page.
+  Deselect();
 }
 
 void SettingMenuButton::Select() {

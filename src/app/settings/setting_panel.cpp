@@ -131,12 +131,20 @@ RectTransform* Box(const std::string& name, lv::engine::Transform* parent) {
 // A menu button: its image and button, and a label whose text follows the localized key.
 SettingMenuButton* BuildMenuButtonTemplate(lv::engine::Transform* parent) {
   RectTransform* rect = Box("SettingMenuButton", parent);
+  rect->SetSizeDelta({128, 70});
   GameObject* object = rect->gameObject();
   auto* image = object->AddComponent<lv::engine::ui::Image>();
   auto* clickable = object->AddComponent<lv::engine::ui::Button>();
   clickable->SetTargetGraphic(image);
-  GameObject* label = Box("Label", rect)->gameObject();
+  // The label fills its button, centred, large enough to read on the tab's colour.
+  RectTransform* labelRect = Box("Label", rect);
+  labelRect->SetAnchorMin({0, 0});
+  labelRect->SetAnchorMax({1, 1});
+  labelRect->SetSizeDelta({0, 0});
+  GameObject* label = labelRect->gameObject();
   auto* text = label->AddComponent<lv::engine::ui::Text>();
+  text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  text->SetFontSize(19);
   auto* labelTarget = label->AddComponent<TextLabel>();
   auto* localized = label->AddComponent<LocalizedTextUI>();
   localized->SetTextMesh(labelTarget);

@@ -255,10 +255,11 @@ void CreateCharacterPanel::BuildWidgets() {
   lv::engine::ui::Text* typed = PopupParts::Label("Text", box->transform(), {530, 76});
   typed->SetColor({0.1f, 0.1f, 0.1f, 1});
   field->SetTextComponent(typed);
-  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {560, 40});
-  hint->SetFontSize(24);
+  // Two lines between the parts list and the field: the whole rule is read.
+  lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {600, 56});
+  hint->SetFontSize(20);
   hint->SetText(LocalizationSystem::GetText(kNameHintKey));
-  PopupParts::Place(hint->GetComponent<RectTransform>(), {-560, -400});
+  PopupParts::Place(hint->GetComponent<RectTransform>(), {-560, -386});
   createCharacterSave.characterNameInput.nameInputText = field;
 
   lv::engine::ui::Text* confirmLabel = nullptr;
@@ -307,6 +308,7 @@ void CreateCharacterPanel::FindFigure() {
 void CreateCharacterPanel::InitComponent() {
   showStartingItem.SetComponents(&createCharacterGender, &previewAvatar, confirmButton.Get(),
                                  [this](bool isOpen) { OnShowHideColorPanel(isOpen); });
+  showStartingItem.onChosenPartsChanged = [this] { ShowChosenParts(); };
   showStartingItem.Init();
   createCharacterGender.Init([this](Gender gender) { OnSwapGender(gender); });
   createCharacterSave.Init(confirmButton.Get(), [this] { GoToMainGame(lv::engine::Ref<CreateCharacterPanel>(this)).Forget(); });
@@ -475,11 +477,14 @@ bool CreateCharacterPanel::ChooseColor(const std::string& colorCode) {
 void CreateCharacterPanel::ShowChosenParts() {
   lv::engine::ui::Text* label = partsLabel.Get();
   if (label == nullptr) return;
+  // The player reads the parts by their names in the current language, not by their item ids.
   std::string text;
   for (const auto& [subtype, id] : ChosenParts()) {
     if (id.empty()) continue;
-    if (!text.empty()) text += "  ";
-    text += std::string(lv::EnumName(subtype)) + ": " + id;
+    if (!text.empty()) text += ", ";
+    // A coloured part ("ahr20002_aa3300_") is named by its master item ("ahr20002__").
+    ItemId parsed;
+    text += LocalizationSystem::GetItemName(ItemId::TryParse(id, parsed) ? parsed.MasterId + "__" : id);
   }
   label->SetText(text);
 }

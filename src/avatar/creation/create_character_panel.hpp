@@ -57,6 +57,8 @@ class CreateCharacterPanel : public NavigationScene {
   lv::engine::Ref<lv::engine::ui::Button> confirmButton;
   // The look on the preview, part by part (the canvas shows the avatar's frame and this list).
   lv::engine::Ref<lv::engine::ui::Text> partsLabel;
+  // partsLabel: the chosen parts' names in the current language.
+  void ShowChosenParts();
 
   // The components are wired, the offered items loaded and the current gender's default avatar
   // is the look being made (its picture on the preview may still be building).
@@ -99,7 +101,6 @@ class CreateCharacterPanel : public NavigationScene {
   // The preview's character once it has woken, its figure made kFigureSize large.
   void FindFigure();
   void InitComponent();
-  void ShowChosenParts();
   static lv::engine::Task<void> OpenAsync(lv::engine::Ref<CreateCharacterPanel> self);
   static lv::engine::Task<void> InitAndRefreshAvatar(lv::engine::Ref<CreateCharacterPanel> self);
   static lv::engine::Task<void> SwapGenderAsync(lv::engine::Ref<CreateCharacterPanel> self, Gender gender);

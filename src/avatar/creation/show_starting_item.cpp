@@ -202,6 +202,7 @@ void ShowStartingItem::OnSelectItem(const UsableItemButtonDataPtr& data) {
     if (previewAvatar_ != nullptr) {
       previewAvatar_->GetIsEquipAndEquipItemByItemId(data->ItemId, category, category.type == ItemType::costume);
     }
+    if (onChosenPartsChanged) onChosenPartsChanged();
     return;
   }
   if (itemPicker.CurrentSelectItemId() != data->ItemId) DeselectCurrentItem();

@@ -43,6 +43,8 @@ class ShowStartingItem : public BaseShowItem {
   AvatarItemPicker itemPicker;
   TypeMenu costumeUIData;
   TypeMenu appearanceUIData;
+  // Told after a tap in the grid has changed the look (the screen lists the chosen parts).
+  std::function<void()> onChosenPartsChanged;
 
   void SetComponents(CreateCharacterGender* gender, Avatar::PreviewAvatar* preview, lv::engine::ui::Button* confirmButton,
                      std::function<void(bool)> onShowHideColorPanel);

@@ -30,6 +30,8 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::test {
@@ -237,6 +239,29 @@ TEST_F(ShowStartingItemTest, SelectingAnItemTriesItOnThePreviewAndRecordsIt) {
   EXPECT_TRUE(panel_->ChooseItem("ahr00003__")) << "the script's road: its kind, its tab, its button";
   EXPECT_EQ(List().CurrentShowCategoryData().subtype, ItemSubtype::hair);
   EXPECT_EQ(Chosen(ItemSubtype::hair), "ahr00003__");
+}
+
+TEST_F(ShowStartingItemTest, TheChosenPartsAreListedByTheirNamesNotTheirIds) {
+  // What the label shows: the parts' names in the current language, in the order of the parts.
+  const LocalizationSystem::Table names{
+      {"csh00001__", "White Tee"}, {"ahr10001__", "Short Crop"}, {"aey00001__", "Round Eyes"}, {"cht10001__", "Straw Hat"}};
+  for (auto language : {lv::engine::SystemLanguage::English, lv::engine::SystemLanguage::Thai}) {
+    LocalizationSystem::SetTable(language, LocalizationType::ItemName, names);
+  }
+  panel_->ShowChosenParts();
+  const auto shownText = [this] { return panel_->partsLabel->text(); };
+  for (const char* id : {"csh00001__", "ahr10001__", "aey00001__"}) {
+    EXPECT_NE(shownText().find(names.find(id)->second), std::string::npos) << shownText();
+    EXPECT_EQ(shownText().find(id), std::string::npos) << shownText();
+  }
+  panel_->swapButton->button->Click();
+  Ticks(2);
+  ShowTab(ItemSubtype::hat);
+  const std::string hat = "Straw Hat";
+  Tap("cht10001__");
+  EXPECT_NE(shownText().find(hat), std::string::npos) << "a new choice is listed at once: " << shownText();
+  Tap("cht10001__");
+  EXPECT_EQ(shownText().find(hat), std::string::npos) << "a part taken off leaves the list: " << shownText();
 }
 
 TEST_F(ShowStartingItemTest, TheSkinTabOpensItsPaletteAtOnceAndLeavesTheNameAndGenderUsable) {

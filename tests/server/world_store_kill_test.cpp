@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +122,9 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   std::mt19937 random(static_cast<unsigned>(GetParam()));
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   int acknowledged = 0;
+  // How long a kill may wait into the child's work: it doubles after a kill that found nothing
+  // acknowledged, so that a loaded machine still kills the world in the middle of its work.
+  int workSpanMs = 40;
   for (int kill = 0; kill < kKillsPerRun; ++kill) {
     ASSERT_LT(std::chrono::steady_clock::now(), limit) << "after " << kill << " kills";
     int fds[2];
@@ -135,7 +139,8 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     ::close(fds[1]);
     // Mostly while it works, now and then while it starts.
     const bool duringStart = random() % 8 == 0;
-    const int delayMs = static_cast<int>(random() % (duringStart ? 150 : 40));
+    const int delayMs = static_cast<int>(random() % static_cast<unsigned>(duringStart ? 150 : workSpanMs));
+    const int acknowledgedBefore = acknowledged;
     std::string received;
     auto readSome = [&](int timeoutMs) {
       pollfd p{fds[0], POLLIN, 0};
@@ -173,6 +178,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
       }
     }
 
+    if (!duringStart && acknowledged == acknowledgedBefore) workSpanMs = std::min(workSpanMs * 2, 640);
     // The next start.
     gs::LocalServer next;
     ASSERT_EQ(next.OpenStore(store), gs::LocalServer::StoreStart::Loaded);

@@ -250,8 +250,7 @@ en::Vector3 MTFCharacterManager::RandomLobbyPoint(std::mt19937& random) const {
 void MTFCharacterManager::WarpMainCharacterToRandomPositionOnLobbyArea() {
   MTFLocalCharacterController* local = LocalController();
   if (local == nullptr) return;
-  static thread_local std::mt19937 random{std::random_device{}()};
-  const en::Vector3 target = RandomLobbyPoint(random);
+  const en::Vector3 target = RandomLobbyPoint(lobbyRandom_);
   local->WarpToPosition(target);
   local->SetCharacterPosition(target, std::nullopt, local->CurrentFaceDirection());
 }

@@ -85,6 +85,8 @@ class MTFCharacterManager final : public ExternalGameCharacterManager {
   std::optional<eMTFPlayerRole> RoleOf(const std::string& id) const;
   template <class Fn>
   void ForEachController(Fn&& fn) const;
+  // The draw of the lobby points the local character is warped to.
+  std::mt19937 lobbyRandom_{std::random_device{}()};
 };
 
 // A RuDiruDivove player template: every copy builds its character with the game's control.

@@ -37,12 +37,6 @@ bool FirstStepStorePanel::isInitialized = false;
 
 namespace {
 
-// The panel that is open (one at a time).
-lv::engine::Ref<FirstStepStorePanel>& OpenFirstStepPanel() {
-  static lv::engine::Ref<FirstStepStorePanel> open;
-  return open;
-}
-
 UIAlertPopupData FirstStepAlert(const std::string& titleKey, const std::string& messageKey) {
   UIAlertPopupData popup;
   if (!titleKey.empty()) popup.title = LocalizationSystem::GetText(titleKey);
@@ -112,8 +106,11 @@ void FirstStepStorePanel::Reset() {
 const std::vector<const StoreProductRawData*>& FirstStepStorePanel::ValidProducts() { return validProducts; }
 
 FirstStepStorePanel* FirstStepStorePanel::Current() {
-  FirstStepStorePanel* open = OpenFirstStepPanel().Get();
-  return open != nullptr && !open->closed_ ? open : nullptr;
+  // One is open at a time: the one in the scene that is not closing.
+  for (FirstStepStorePanel* panel : lv::engine::Object::FindObjectsOfType<FirstStepStorePanel>(true)) {
+    if (!panel->closed_) return panel;
+  }
+  return nullptr;
 }
 
 FirstStepStorePanel* FirstStepStorePanel::Open() {
@@ -144,7 +141,6 @@ FirstStepStorePanel* FirstStepStorePanel::Open() {
   setting_page::MakeText("Text", panel->nextButton->transform())->SetText(LocalizationSystem::GetText("ok"));
   panel->closeButton = setting_page::MakeButton("Close", root->transform());
   setting_page::ArrangeUnplaced(rect);
-  OpenFirstStepPanel() = panel;
   root->SetActive(true);
   return panel;
 }
@@ -266,7 +262,6 @@ void FirstStepStorePanel::OnClose() {
   ReleaseBanner();
   isInitialized = false;
   if (closeButton) closeButton->SetInteractable(false);
-  if (OpenFirstStepPanel().Get() == this) OpenFirstStepPanel() = nullptr;
   // Not a node of the navigator's stack: the panel takes itself down instead of going back, and the
   // main game is told it plays again when no screen is left above it.
   const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
@@ -276,9 +271,6 @@ void FirstStepStorePanel::OnClose() {
   lv::engine::Object::Destroy(gameObject());
 }
 
-void FirstStepStorePanel::OnDestroy() {
-  ReleaseBanner();
-  if (OpenFirstStepPanel().Get() == this) OpenFirstStepPanel() = nullptr;
-}
+void FirstStepStorePanel::OnDestroy() { ReleaseBanner(); }
 
 }  // namespace Lumaville::Store

@@ -579,8 +579,10 @@ struct CanvasRenderer::Impl {
       // as light (unreadable there): its object's tile, the label on it.
       color = color * Color(TintOfName(go->name()));
     }
-    // LV_TRACE_PLACEHOLDERS=1 names every labelled tile and its object's path on each frame.
-    if (!shown.empty() && std::getenv("LV_TRACE_PLACEHOLDERS")) {
+    // LV_TRACE_PLACEHOLDERS=1 names every labelled tile and its object's path on each frame (the
+    // environment is read once, not per tile).
+    static const bool trace = std::getenv("LV_TRACE_PLACEHOLDERS") != nullptr;
+    if (trace && !shown.empty()) {
       std::string path;
       for (const Transform* t = graphic.gameObject()->transform(); t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
       std::fprintf(stderr, "PLACEHOLDER %s [%s] at %.0f,%.0f %.0fx%.0f: %s\n", shown.c_str(), name.c_str(), x, y, w, h, path.c_str());

@@ -1265,7 +1265,9 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
                           {&bojana, "VuduvAdido: Hanako is down"},
                           {&cleona, "VuduvAdido: Hanako is down"}},
                          std::chrono::seconds(120)));
-  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Bojana revived Hanako"}, {&cleona, "VuduvAdido: Bojana revived Hanako"}},
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Bojana revived Hanako"},
+                          {&cleona, "VuduvAdido: Bojana revived Hanako"},
+                          {&bojana, "VuduvAdido: Bojana revived Hanako"}},
                          std::chrono::seconds(120)));
   ASSERT_TRUE(AllPrinted({{&host, "Seen in the game: Defeat"},
                           {&bojana, "Seen in the game: Defeat"},

@@ -466,17 +466,25 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
     print("Where " + name + " lies is not known");
     co_return;
   }
-  game = Game();
-  if (game == nullptr) co_return;
-  const auto lying = game->Players().find(userId);
-  if (lying == game->Players().end()) co_return;
-  const KKRPoint at = game->DownPlaceOf(userId).value_or(lying->second.at);
-  game->WalkTo(KKRPoint{at.x + 0.8f, at.z});
-  const std::size_t from = LineCount();
-  game->Revive(userId);
+  // A revive the world refuses (the reviver frozen, charmed or caught in a nightmare for a moment) or
+  // that a strike breaks off is tried again, as a player taps again, while both are still where they were.
   const std::string line = "revived " + name;
-  std::function<bool()> ready = [line, from] { return FindLine(line, from).has_value(); };
-  if (!co_await WaitFor(ready, from, kStepLimit)) print("The revive of " + name + " did not end");
+  const Clock::time_point until = Clock::now() + 3 * kStepLimit;
+  while (Clock::now() < until) {
+    game = Game();
+    if (game == nullptr) co_return;
+    const auto lying = game->Players().find(userId);
+    if (lying == game->Players().end()) co_return;
+    if (lying->second.state != KKRPlayerState::Dead) break;
+    const KKRPoint at = game->DownPlaceOf(userId).value_or(lying->second.at);
+    if (!game->WalkTo(KKRPoint{at.x + 0.8f, at.z})) break;  // the reviver is down too
+    const std::size_t from = LineCount();
+    game->Revive(userId);
+    std::function<bool()> ready = [line, from] { return FindLine(line, from).has_value(); };
+    if (co_await WaitFor(ready, from, std::chrono::seconds(4))) co_return;
+    co_await lv::engine::Delay(std::chrono::milliseconds(500), true);
+  }
+  if (!FindLine(line, 0)) print("The revive of " + name + " did not end");
 }
 
 }  // namespace

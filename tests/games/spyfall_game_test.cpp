@@ -423,7 +423,7 @@ TEST_F(BoardGameCollectionTest, SpyfallsLobbyPanelShowsOneReadyButtonFlipsOnACli
   EXPECT_TRUE(shown(panel->readyButton));
   EXPECT_FALSE(shown(panel->unreadyButton));
   EXPECT_FALSE(shown(panel->startButton));
-  EXPECT_FALSE(panel->readyLabel->text().empty());
+  EXPECT_FALSE(panel->readyTextLabel->text().empty());
   EXPECT_TRUE(panel->readyButton->Click());
   EXPECT_FALSE(panel->readyButton->Click()) << "hidden once ready";
   EXPECT_TRUE(shown(panel->unreadyButton));

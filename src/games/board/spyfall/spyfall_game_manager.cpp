@@ -22,6 +22,7 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/chat/board_game_chat_panel.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -338,13 +339,29 @@ void SpyfallGameManagerBase::InitializeEnter() {
   RegisterPhases();
   wordCotnainer.Initialize();
   if (SpyfallAudioPlayer* audio = SpyfallAudioPlayer::Instance()) audio->PlayBgm();
+  const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
   if (SpyfallLobbyPanel* lobby = LobbyPanel()) {
-    const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
     lobby->OnReadyChanged = [self](bool isReady) {
       if (SpyfallGameManagerBase* manager = self.Get()) manager->OnReadyChange(isReady).Forget();
     };
   }
   BoardGameExternalManagerBase::InitializeEnter();
+  if (SpyfallLobbyPanel* lobby = LobbyPanel()) lobby->Initialize();
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr) return;
+  main->Initialize();
+  if (main->SettingPanel) {
+    main->SettingPanel->onQuit = [self] {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->Quit(nullptr).Forget();
+    };
+    main->SettingPanel->Initialize();
+  }
+  if (main->chatPanel) {
+    main->chatPanel->onSubmitMessage = [self](const std::string& message) {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->OnSubmitChatMessage(message).Forget();
+    };
+    main->chatPanel->Initialize();
+  }
 }
 
 SpyfallLobbyPanel* SpyfallGameManagerBase::LobbyPanel() {
@@ -405,10 +422,17 @@ void SpyfallGameManagerBase::RegisterPhases() {
       main->spyAnswerPanel->onSelect = nullptr;
       main->spyAnswerPanel->ClearCurrentChoices();
       if (main->spyAnswerPanel->gameObject()->activeSelf()) main->spyAnswerPanel->Close();
+      if (main->waitingPanel && main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Close();
     }
   });
   gameLogicState.AddEnterMessage(Phase::SpyAnswerResult, [this] { SpyAnswerResultEnter().Forget(); });
-  gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] { ClearStateCountdown(); });
+  gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] {
+    ClearStateCountdown();
+    if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerResultPanel) {
+      main->spyAnswerResultPanel->ClearPlayerAnswerSlots();
+      if (main->spyAnswerResultPanel->gameObject()->activeSelf()) main->spyAnswerResultPanel->Close();
+    }
+  });
   gameLogicState.AddEnterMessage(Phase::End, [this] { OnCommnadEndGame().Forget(); });
 }
 
@@ -1195,6 +1219,13 @@ void SpyfallGameManagerBase::AddAndCheckAllSpySelectedWord(const std::string& us
   ChangeStateWidthCountdown(Phase::SpyAnswerResult, SpyfallConfigure::ShowSelectAnswerDuration);
 }
 
+void SpyfallGameManagerBase::AddSpyAnswer(SpyfallSpyAnswerResultPanel* panel, const std::string& playerId,
+                                          const std::string& answer) {
+  const SpyfallPlayerInfo* info = PlayerInfo(playerId);
+  if (panel == nullptr || info == nullptr) return;
+  panel->AddPlayerAnswerSlot(*info, ColourOf(playerId), answer, answer == villagerWord);
+}
+
 bool SpyfallGameManagerBase::IsSpyAnswerIsCorrect() const { return Spyfall::IsSpyAnswerCorrect(spyAnswerSelected, villagerWord); }
 
 Task<void> SpyfallGameManagerBase::SpyAnswerResultEnter() {
@@ -1211,11 +1242,19 @@ Task<void> SpyfallGameManagerBase::SpyAnswerResultEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Show the spy's answer");
+  SpyfallSpyAnswerResultPanel* shown = nullptr;
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerResultPanel) {
+    shown = main->spyAnswerResultPanel.Get();
+    shown->Open();
+    shown->SetCorrectWord(villagerWord);
+  }
   if (spyAnswerSelected.empty()) {
     Note("Spyfall answer of " + NameOf(outcastVotedPlayerId) + ": No Answer (wrong)");
+    AddSpyAnswer(shown, outcastVotedPlayerId, "No Answer");
   }
   for (const auto& [id, word] : spyAnswerSelected) {
     Note("Spyfall answer judged: " + word + (word == villagerWord ? " (correct)" : " (wrong)"));
+    AddSpyAnswer(shown, id, word);
   }
   ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::SpyAnswerResultDuration);
 }
@@ -1377,16 +1416,19 @@ Task<void> SpyfallGameManagerBase::OnSubmitChatMessage(std::string message) {
   if (message.empty()) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
   const std::string censored = ProfanityChecker::Censoring(message);
+  SpyfallSound::Play(SfxEnum::confirm);
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::Of(censored);
   co_await Send(Kind::ChatMessage, std::move(data));
   if (!alive) co_return;
-  SpyfallSound::Play(SfxEnum::confirm);
   AddChatMessageElement(PlayerData::UserId, censored);
 }
 
 void SpyfallGameManagerBase::AddChatMessageElement(const std::string& userId, const std::string& message) {
-  Note("Spyfall chat: " + NameOf(userId) + " |  : " + message);
+  SpyfallSound::Play(SfxEnum::notification);
+  const std::string line = NameOf(userId) + " |  : " + message;
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->chatPanel) main->chatPanel->AddMessageElement(userId, line);
+  Note("Spyfall chat: " + line);
 }
 
 // ---- receive handlers

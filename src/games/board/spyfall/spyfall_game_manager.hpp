@@ -113,6 +113,7 @@ class SpyfallLobbyPanel;
 class SpyfallMainPanel;
 class SpyfallPlayerPanel;
 class SpyfallResultPanel;
+class SpyfallSpyAnswerResultPanel;
 
 class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyfallManager {
  public:
@@ -314,6 +315,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   lv::engine::Task<void> ReannounceVoteResult();
   void CheckAllPlayeVoted();
   void AddAndCheckAllSpySelectedWord(const std::string& userId, const std::string& word);
+  // One card of the answer result: the player, his colour, the answer and whether it is right.
+  void AddSpyAnswer(SpyfallSpyAnswerResultPanel* panel, const std::string& playerId, const std::string& answer);
   void AddChatMessageElement(const std::string& userId, const std::string& message);
   void SetStateDisplay(const std::string& text);
 

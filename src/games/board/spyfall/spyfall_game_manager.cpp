@@ -8,6 +8,8 @@
 #include <boost/json.hpp>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
 #include "core/extensions.hpp"
 #include "data/data_resource.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -311,6 +313,8 @@ Task<bool> SpyfallGameManagerBase::CheckAndPrepearedMatchToPlay() {
 
 Task<void> SpyfallGameManagerBase::CheckMatchAvaiableOnRealtime() {
   const lv::core::LifetimeToken alive = AliveToken();
+  co_await ReadShowingPace();
+  if (!alive) co_return;
   BoardGameMatchController* controller = Controller();
   if (controller == nullptr) co_return;
   bool ready = IsHost();
@@ -628,7 +632,7 @@ Task<void> SpyfallGameManagerBase::RestartChangeToGamePlayCountdown() {
   const bool alive = co_await SendGameStartCountdownCommand(GameStartCountdownCommand::Restart);
   if (!alive) co_return;
   if (gameStartCountdown.isProcessing) {
-    gameStartCountdown.Set(SpyfallConfigure::StartGameCountdownDuration);
+    gameStartCountdown.Set(Showing(SpyfallConfigure::StartGameCountdownDuration));
   } else {
     StartPlayCountdown();
   }
@@ -650,7 +654,7 @@ void SpyfallGameManagerBase::StartPlayCountdown() {
   };
   gameStartCountdown.onComplete = [this] { StartGame(); };
   if (!gameStartCountdown.isProcessing) Note("Spyfall start countdown");
-  gameStartCountdown.Start(SpyfallConfigure::StartGameCountdownDuration);
+  gameStartCountdown.Start(Showing(SpyfallConfigure::StartGameCountdownDuration));
 }
 
 void SpyfallGameManagerBase::StopPlayCountdown() {
@@ -696,6 +700,34 @@ Task<void> SpyfallGameManagerBase::SetRoomStatus(bool status) {
 }
 
 // ---- the phase countdown
+
+float SpyfallShowingSeconds(float seconds, float pace) { return pace > 0 && pace <= 1 ? seconds * pace : seconds; }
+
+float SpyfallGameManagerBase::Showing(float seconds) const { return SpyfallShowingSeconds(seconds, showingPace_); }
+
+float SpyfallShowingPaceOf(const std::string& configuration) {
+  bj::error_code error;
+  const bj::value document = bj::parse(configuration, error);
+  if (error || !document.is_object()) return 0;
+  const bj::value* section = document.as_object().if_contains("partyGame");
+  const bj::value* pace = section != nullptr && section->is_object() ? section->as_object().if_contains("spyfallShowingPace") : nullptr;
+  if (pace == nullptr || !pace->is_number()) return 0;
+  return static_cast<float>(pace->to_number<double>());
+}
+
+Task<void> SpyfallGameManagerBase::ReadShowingPace() {
+  if (!ConfigStorage::HasReader()) co_return;
+  const lv::core::LifetimeToken alive = AliveToken();
+  std::optional<std::string> text;
+  try {
+    text = co_await ConfigStorage::Read(std::string(Config::kConfigCollection), std::string(Config::kConfigKey), std::string());
+  } catch (const std::exception& failure) {
+    Debug::LogWarning(std::string("Spyfall: the server configuration did not read: ") + failure.what());
+  }
+  if (!alive || !text) co_return;
+  showingPace_ = SpyfallShowingPaceOf(*text);
+  if (showingPace_ > 0 && showingPace_ < 1) Note("Spyfall showing phases at " + std::to_string(showingPace_) + " of their length");
+}
 
 void SpyfallGameManagerBase::ChangeStateWidthCountdown(SpyfallGameState state, float duration) {
   // The countdown's events carry the phase that runs while it counts.
@@ -814,7 +846,7 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
     main->KeywordPanel->SetKeywordDisplay(localPlayerRoleKeyword);
     main->KeywordPanel->Open();
   }
-  ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::InitKeywordDuration);
+  ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::InitKeywordDuration));
 }
 
 void SpyfallGameManagerBase::InitKeywordExit() {
@@ -886,7 +918,7 @@ Task<void> SpyfallGameManagerBase::HintKeywordResultEnter() {
     if (SpyfallPlayerPanel* cards = Cards()) cards->ShowHint(id, hint->second);
     AddToHistory(id, hint->second);
   }
-  ChangeStateWidthCountdown(Phase::Vote, SpyfallConfigure::HintKeywordResultDuration);
+  ChangeStateWidthCountdown(Phase::Vote, Showing(SpyfallConfigure::HintKeywordResultDuration));
 }
 
 Task<void> SpyfallGameManagerBase::OnSendHintKeyWord(std::string hint) {
@@ -1023,7 +1055,7 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
       main->VoteDrawPanel->ShowThumbnail();
       main->VoteDrawPanel->Open();
     }
-    ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::VoteResultNoOutcastDuration);
+    ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::VoteResultNoOutcastDuration));
   } else if (SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
     Note("Spyfall voted out: " + NameOf(outcast) + " (" + RoleName(out->role) + ")");
     if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel) {
@@ -1032,7 +1064,7 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
     }
     if (!out->isOutcast) revealedOutcast_ = outcast;
     SetPlayerOutcasted(outcast);
-    ChangeStateWidthCountdown(Phase::OutcastResult, SpyfallConfigure::VoteResultHasOutcastDuration);
+    ChangeStateWidthCountdown(Phase::OutcastResult, Showing(SpyfallConfigure::VoteResultHasOutcastDuration));
   }
 }
 
@@ -1162,11 +1194,11 @@ Task<void> SpyfallGameManagerBase::OutcastResultEnter() {
   if (!outcastVotedPlayerId.empty()) RevealOnOutcastResult(outcastVotedPlayerId);
   Note("Spyfall words: villagers " + villagerWord + ", spies " + spyWord);
   if (!isEndLoop) {
-    ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::OutcastResultDuration));
   } else if (winnerRole == SpyfallPlayerRole::Spy || !IsLastedVoteOutcastIsSpy()) {
-    ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::OutcastResultDuration));
   } else {
-    ChangeStateWidthCountdown(Phase::SpyAnswer, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::SpyAnswer, Showing(SpyfallConfigure::OutcastResultDuration));
   }
 }
 
@@ -1216,7 +1248,7 @@ void SpyfallGameManagerBase::AddAndCheckAllSpySelectedWord(const std::string& us
   if (Phase() != Phase::SpyAnswer) return;
   spyAnswerSelected[userId] = word;
   Note("Spyfall answer of " + NameOf(userId) + ": " + word);
-  ChangeStateWidthCountdown(Phase::SpyAnswerResult, SpyfallConfigure::ShowSelectAnswerDuration);
+  ChangeStateWidthCountdown(Phase::SpyAnswerResult, Showing(SpyfallConfigure::ShowSelectAnswerDuration));
 }
 
 void SpyfallGameManagerBase::AddSpyAnswer(SpyfallSpyAnswerResultPanel* panel, const std::string& playerId,
@@ -1256,7 +1288,7 @@ Task<void> SpyfallGameManagerBase::SpyAnswerResultEnter() {
     Note("Spyfall answer judged: " + word + (word == villagerWord ? " (correct)" : " (wrong)"));
     AddSpyAnswer(shown, id, word);
   }
-  ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::SpyAnswerResultDuration);
+  ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::SpyAnswerResultDuration));
 }
 
 // ---- the end
@@ -1308,7 +1340,7 @@ void SpyfallGameManagerBase::GameEndEnter() {
   gameResultCountdown.onStart = nullptr;
   gameResultCountdown.onUpdate = nullptr;
   gameResultCountdown.onComplete = [this] { OpenLobby(); };
-  gameResultCountdown.Start(SpyfallConfigure::EndGameDuration);
+  gameResultCountdown.Start(Showing(SpyfallConfigure::EndGameDuration));
 }
 
 // ---- departures
@@ -1407,7 +1439,7 @@ Task<void> SpyfallGameManagerBase::CheckEndGameOnPlayerDisconnected() {
 
 void SpyfallGameManagerBase::OnEndGameWithPlayerDisconnected() {
   Note("Spyfall ends: a player left");
-  ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::ShowDisconnectedOutcastBeforEndDuration);
+  ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::ShowDisconnectedOutcastBeforEndDuration));
 }
 
 // ---- chat

@@ -121,7 +121,7 @@ namespace {
 using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 // The icon step of one run: the still icon borrowed, its return registered, the picture shown.
-lv::engine::Task<void> SpyfallIconStep(LoadAction* load, AvatarDataV2 record, Ref<ui::RawImage> image,
+lv::engine::Task<void> SpyfallIconStep(LoadAction* load, std::string userId, AvatarDataV2 record, Ref<ui::RawImage> image,
                                        std::function<void()> lastStep, lv::engine::CancellationToken token) {
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr) co_return;
@@ -137,6 +137,7 @@ lv::engine::Task<void> SpyfallIconStep(LoadAction* load, AvatarDataV2 record, Re
   });
   image->SetTextureObject(picture);
   image->SetColor(lv::engine::Color{1, 1, 1, 1});
+  lv::engine::Debug::Log("Spyfall avatar icon of " + userId + " on " + image->gameObject()->transform()->parent()->gameObject()->name());
   if (lastStep) lastStep();
 }
 
@@ -157,8 +158,8 @@ lv::engine::Task<void> LoadSpyfallAvatarIcon(Ref<lv::engine::Component> owner, S
   if (!owner || load->Generation() != generation || !*load) co_return;
   if (avatar == nullptr) co_return;
   AvatarDataV2 record = avatar->ToV2();
-  LoadAction::AsyncAction step = [record, image, lastStep](LoadAction& action, lv::engine::CancellationToken token) {
-    return SpyfallIconStep(&action, record, image, lastStep, token);
+  LoadAction::AsyncAction step = [userId, record, image, lastStep](LoadAction& action, lv::engine::CancellationToken token) {
+    return SpyfallIconStep(&action, userId, record, image, lastStep, token);
   };
   co_await load->get()->StartNew(std::move(step));
 }

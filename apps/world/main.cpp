@@ -94,6 +94,8 @@ struct WorldOptions {
   bool marriedPairs = false;
   // VuduvAdido's ghosts see nobody: they roam and never chase or strike (rounds about the house).
   bool calmGhosts = false;
+  // Spyfall's showing phases last a fifth of their length (the configuration's pace).
+  bool quickSpyfall = false;
 #endif
 };
 
@@ -155,6 +157,15 @@ void CalmGhosts(Lumaville::LocalWorld& world) {
   }
   Lumaville::Server::WriteSystemObject(world.Server(), "Static", "MinigameVuduvAdido", data);
 }
+
+// The test world's quick Spyfall: the configuration has the game's showing phases (results,
+// reveals, the start and end countdowns) last a fifth of their length; the phases in which the
+// players act keep theirs.
+void QuickSpyfall(Lumaville::LocalWorld& world) {
+  boost::json::object data = Lumaville::Server::SystemObject(world.Server(), "Configs", "ServerConfigs");
+  Lumaville::Server::ObjectMember(data, "partyGame")["spyfallShowingPace"] = 0.2;
+  Lumaville::Server::WriteSystemObject(world.Server(), "Configs", "ServerConfigs", data);
+}
 #endif
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
@@ -163,8 +174,8 @@ void CalmGhosts(Lumaville::LocalWorld& world) {
 // "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
-// "--married-pairs" (new players married two by two) and "--calm-ghosts" (VuduvAdido's ghosts see
-// nobody).
+// "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
+// nobody) and "--quick-spyfall" (Spyfall's showing phases a fifth of their length).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -219,6 +230,8 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       }
     } else if (arg == "--calm-ghosts") {
       options.calmGhosts = true;
+    } else if (arg == "--quick-spyfall") {
+      options.quickSpyfall = true;
     } else if (arg == "--married-pairs") {
       options.marriedPairs = true;
 #endif
@@ -235,7 +248,7 @@ constexpr const char* kWorldUsage =
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
-    "                          [--calm-ghosts]\n"
+    "                          [--calm-ghosts] [--quick-spyfall]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -277,6 +290,7 @@ int main(int argc, char** argv) {
     AddHeadStart(world, cli.startLevel, cli.startMoon, cli.startItems);
     if (cli.marriedPairs) AddMarriedPairs(world);
     if (cli.calmGhosts) CalmGhosts(world);
+    if (cli.quickSpyfall) QuickSpyfall(world);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

@@ -6,6 +6,7 @@
 // host's recount of a vote that came after the vote's end.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,24 @@ TEST(SpyfallPlayerMessager, HandsOnlyThePlayersOwnBoardGameMessagesToTheManagerA
   host.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("host", "host", SpyfallClientMessage::Hint));
   host.ReceiveMatchStateMessage(MatchOperationCode::BoardGame, Envelope("host", "host", SpyfallClientMessage::FinishVoiceHint));
   EXPECT_EQ(manager.calls, (std::vector<std::string>{"vote result", "hint host"})) << "voice kinds reach nothing here";
+}
+
+// The configuration's pace, read from its party-game section (none when it is missing or not a
+// number), shortens a showing phase only for a share above 0 up to 1.
+TEST(SpyfallShowingPace, TakesTheShareOfAShowingPhaseOnlyForAPaceAbove0UpTo1) {
+  const std::tuple<float, float, float> cases[] = {
+      {15, 0, 15}, {15, 0.2f, 3}, {8, 1, 8}, {8, 1.5f, 8}, {8, -0.5f, 8}, {5, 0.5f, 2.5f}};
+  for (const auto& [seconds, pace, lasts] : cases) {
+    EXPECT_FLOAT_EQ(SpyfallShowingSeconds(seconds, pace), lasts) << seconds << " at " << pace;
+  }
+  const std::tuple<const char*, float> documents[] = {
+      {R"({"partyGame":{"ticketPerDay":3,"spyfallShowingPace":0.2}})", 0.2f},
+      {R"({"partyGame":{"spyfallShowingPace":1}})", 1},
+      {R"({"partyGame":{"ticketPerDay":3}})", 0},
+      {R"({"partyGame":{"spyfallShowingPace":"fast"}})", 0},
+      {R"({"partyGame":7})", 0},
+      {"not json", 0}};
+  for (const auto& [document, pace] : documents) EXPECT_FLOAT_EQ(SpyfallShowingPaceOf(document), pace) << document;
 }
 
 TEST(SpyfallWordContainer, DealsOnlyWordRecordsOfTwoDistinctWords) {
@@ -423,7 +442,7 @@ TEST_F(BoardGameCollectionTest, SpyfallsLobbyPanelShowsOneReadyButtonFlipsOnACli
   EXPECT_TRUE(shown(panel->readyButton));
   EXPECT_FALSE(shown(panel->unreadyButton));
   EXPECT_FALSE(shown(panel->startButton));
-  EXPECT_FALSE(panel->readyLabel->text().empty());
+  EXPECT_FALSE(panel->readyTextLabel->text().empty());
   EXPECT_TRUE(panel->readyButton->Click());
   EXPECT_FALSE(panel->readyButton->Click()) << "hidden once ready";
   EXPECT_TRUE(shown(panel->unreadyButton));

@@ -2,11 +2,13 @@
 // eight cards (distinct colours, the first free card for a joiner, none for a ninth, the vote
 // button naming its player, vote marks in the voter's colour, no vote button on an outcast's
 // card), the spy's choices (one a frame, each word once, only clickable for the answering spy),
-// and the audio of the game's events and countdowns.
+// the lobby's buttons, the option, waiting, answer-result and result panels, the cards' avatar
+// pictures, and the audio of the game's events and countdowns.
 #include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,12 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "core/count_down.hpp"
+#include "core/load_action.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "data/sfx_data.hpp"
+#include "engine/texture.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "social/chat/board_game_chat_panel.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
 #include "player/player_data.hpp"
@@ -230,6 +238,298 @@ TEST_F(SpyfallPanelsTest, TheSpysChoicesAreBuiltOneAFrameEachWordOnceAndOnlyTheS
   EXPECT_TRUE(Shown(answer.choicesDict.at("Durian")->selectMask.Get()));
   answer.ClearCurrentChoices();
   EXPECT_TRUE(answer.choicesDict.empty());
+}
+
+// The panels of a whole board-game scene: the UI manager with the three panels, the event hub and
+// the audio player, whose sounds are heard.
+class SpyfallScenePanelsTest : public lv::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::UserId = "me";
+    holder = lv::engine::GameObject::Create("Spyfall");
+    hub = holder->AddComponent<SpyfallGlobalEvent>();
+    audio = holder->AddComponent<SpyfallAudioPlayer>();
+    audio->onPlayed = [this](const std::string& name) { played.push_back(name); };
+    auto* ui = holder->AddComponent<BoardGameExternalUIManager>();
+    lobby = SpyfallLobbyPanel::Build(holder->transform());
+    main = SpyfallMainPanel::Build(holder->transform());
+    result = SpyfallResultPanel::Build(holder->transform());
+    ui->lobbyPanel = lobby;
+    ui->mainPanel = main;
+    ui->resultPanel = result;
+    main->Open();
+    Tick();
+    played.clear();
+  }
+  void TearDown() override {
+    lv::engine::GameObject::DestroyImmediate(holder);
+    PlayerData::UserId.clear();
+    EngineFixture::TearDown();
+  }
+  static SpyfallPlayerInfo Info(const std::string& id, SpyfallPlayerRole role = SpyfallPlayerRole::villager) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    info.name = "N" + id;
+    info.role = role;
+    return info;
+  }
+  static bool Shown(const lv::engine::GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+  template <class T>
+  static bool Shown(const lv::engine::Ref<T>& part) {
+    if constexpr (std::is_same_v<T, lv::engine::GameObject>) {
+      return part && part->activeInHierarchy();
+    } else {
+      return part && part->gameObject()->activeInHierarchy();
+    }
+  }
+  static std::string Sound(SfxEnum sfx) { return SfxData::GetSfxName(sfx); }
+
+  lv::engine::GameObject* holder = nullptr;
+  SpyfallGlobalEvent* hub = nullptr;
+  SpyfallAudioPlayer* audio = nullptr;
+  SpyfallLobbyPanel* lobby = nullptr;
+  SpyfallMainPanel* main = nullptr;
+  SpyfallResultPanel* result = nullptr;
+  std::vector<std::string> played;
+};
+
+// The lobby: opening hides the start button the scene showed and the logo; ready plays the
+// confirm sound, shows unready, tells the manager and the own card; unready the reverse with the
+// cancel sound; a refresh from the manager changes the buttons without a sound; closing shows the
+// logo again.
+TEST_F(SpyfallScenePanelsTest, TheLobbysReadyButtonsFlipTheReadinessWithTheirSoundsAndTheOwnCardFollows) {
+  main->PlayerPanel->AddPlayerSlot(Info("me"), nullptr);
+  lobby->startButton->gameObject()->SetActive(true);
+  lobby->logo->Open();
+  lobby->Open();
+  Tick();
+  EXPECT_FALSE(Shown(lobby->startButton));
+  EXPECT_FALSE(Shown(lobby->logo));
+  EXPECT_TRUE(Shown(lobby->readyButton));
+  EXPECT_FALSE(Shown(lobby->unreadyButton));
+  EXPECT_FALSE(lobby->readyTextLabel->text().empty());
+
+  std::vector<bool> told;
+  lobby->OnReadyChanged = [&told](bool ready) { told.push_back(ready); };
+  SpyfallPlayerSlot* own = main->PlayerPanel->GetPlayerSlot("me");
+  const std::string notReady = own->textReady->text();
+  ASSERT_TRUE(lobby->readyButton->Click());
+  EXPECT_EQ(played, std::vector<std::string>{Sound(SfxEnum::confirm)});
+  EXPECT_TRUE(Shown(lobby->unreadyButton));
+  EXPECT_FALSE(Shown(lobby->readyButton));
+  EXPECT_NE(own->textReady->text(), notReady) << "the own card shows the readiness";
+  ASSERT_TRUE(lobby->unreadyButton->Click());
+  EXPECT_EQ(played.back(), Sound(SfxEnum::cancel));
+  EXPECT_EQ(own->textReady->text(), notReady);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  played.clear();
+  lobby->SetReadyDispaly(true);
+  EXPECT_TRUE(Shown(lobby->unreadyButton));
+  EXPECT_TRUE(played.empty());
+  EXPECT_EQ(told.size(), 2u) << "a refresh tells nobody";
+
+  EXPECT_FALSE(lobby->startButton->Click()) << "the start button stays hidden";
+  lobby->Close();
+  Ticks(3);
+  EXPECT_TRUE(Shown(lobby->logo));
+}
+
+// The history button opens and closes the history with its sounds; the option button opens the
+// option panel, whose resume closes it with the close sound and whose quit quits and closes it.
+TEST_F(SpyfallScenePanelsTest, TheHistoryAndOptionButtonsOpenTheirPanelsAndTheOptionsQuitQuits) {
+  std::vector<std::string> quits;
+  main->SettingPanel->onQuit = [&quits] { quits.push_back("quit"); };
+  main->Initialize();
+  main->SettingPanel->Initialize();
+  EXPECT_FALSE(main->historyButtonLabel->text().empty());
+
+  ASSERT_TRUE(main->historyButton->Click());
+  Tick();
+  EXPECT_TRUE(Shown(main->HistoryPanel));
+  EXPECT_EQ(played.back(), Sound(SfxEnum::openMenu));
+  ASSERT_TRUE(main->historyButton->Click());
+  Ticks(3);
+  EXPECT_FALSE(Shown(main->HistoryPanel));
+  EXPECT_EQ(played.back(), Sound(SfxEnum::menuTab));
+
+  ASSERT_TRUE(main->SettingButton->Click());
+  Tick();
+  ASSERT_TRUE(Shown(main->SettingPanel));
+  EXPECT_FALSE(main->SettingPanel->titleLabel->text().empty());
+  ASSERT_TRUE(main->SettingPanel->resumeButton->Click());
+  Ticks(3);
+  EXPECT_FALSE(Shown(main->SettingPanel));
+  EXPECT_EQ(played.back(), Sound(SfxEnum::menuTab));
+  EXPECT_TRUE(quits.empty());
+
+  ASSERT_TRUE(main->SettingButton->Click());
+  Tick();
+  ASSERT_TRUE(main->SettingPanel->quitButton->Click());
+  Ticks(3);
+  EXPECT_EQ(quits, std::vector<std::string>{"quit"});
+  EXPECT_FALSE(Shown(main->SettingPanel));
+}
+
+// The statement panels, the answer result and the waiting panel among them, hide at once; the
+// waiting panel shows what it is given; an alert carries its message as given, OK, and Cancel
+// with its action only when it can be cancelled.
+TEST_F(SpyfallScenePanelsTest, StatementPanelsHideAtOnceAndAnAlertCarriesItsMessageAsGiven) {
+  main->waitingPanel->SetInfo("Wait", "The spy chooses");
+  main->waitingPanel->Open();
+  main->spyAnswerResultPanel->Open();
+  main->KeywordPanel->Open();
+  Tick();
+  EXPECT_EQ(main->waitingPanel->textDescription->text(), "The spy chooses");
+  main->HideAllStatementPanel();
+  EXPECT_FALSE(Shown(main->waitingPanel));
+  EXPECT_FALSE(Shown(main->spyAnswerResultPanel));
+  EXPECT_FALSE(Shown(main->KeywordPanel));
+  EXPECT_TRUE(Shown(main->PlayerPanel)) << "the cards stay";
+
+  std::vector<UIAlertPopupData> alerts;
+  main->alertPopup = [&alerts](UIAlertPopupData data) { alerts.push_back(std::move(data)); };
+  int accepted = 0;
+  int cancelled = 0;
+  main->AlertPopup("Want_To_Leave", true, [&accepted] { ++accepted; }, [&cancelled] { ++cancelled; });
+  EXPECT_EQ(played.back(), Sound(SfxEnum::cancel));
+  main->AlertPopup("Gone", false, [&accepted] { ++accepted; }, [&cancelled] { ++cancelled; });
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].message, "Want_To_Leave") << "not looked up";
+  EXPECT_FALSE(alerts[0].confirm.empty());
+  EXPECT_FALSE(alerts[0].cancel.empty());
+  alerts[0].OnConfirm();
+  alerts[0].OnCancel();
+  EXPECT_TRUE(alerts[1].cancel.empty());
+  EXPECT_FALSE(alerts[1].OnCancel) << "no cancel action without the cancel button";
+  alerts[1].OnConfirm();
+  EXPECT_EQ(accepted, 2);
+  EXPECT_EQ(cancelled, 1);
+}
+
+// The answer result: "Key : " and the word; one card a recorded answer from the pool, marked right
+// or wrong, each raising the revealed answer's event once with its own correctness; a second game
+// shows only its own cards, on the same pooled objects.
+TEST_F(SpyfallScenePanelsTest, TheAnswerResultShowsTheRightWordAndOneMarkedCardAnAnswerOnPooledCards) {
+  std::vector<bool> revealed;
+  const lv::ScopedConnection heard = hub->UiEvent().OnRevealSpyAnswer.Add([&revealed](bool right) { revealed.push_back(right); });
+  SpyfallSpyAnswerResultPanel& answers = *main->spyAnswerResultPanel;
+  answers.Open();
+  answers.SetCorrectWord("Mango");
+  EXPECT_EQ(answers.textCorrectWord->text(), "Key : Mango");
+  EXPECT_EQ(played.back(), Sound(SfxEnum::openMenu));
+  answers.AddPlayerAnswerSlot(Info("ann", SpyfallPlayerRole::Spy), lv::engine::Color{1, 0, 0, 1}, "Apple", false);
+  answers.AddPlayerAnswerSlot(Info("bob", SpyfallPlayerRole::Spy), lv::engine::Color{0, 1, 0, 1}, "Mango", true);
+  ASSERT_EQ(answers.answerSlots.size(), 2u);
+  EXPECT_EQ(revealed, (std::vector<bool>{false, true}));
+  SpyfallSpyAnswerSlot* first = answers.answerSlots[0].Get();
+  EXPECT_EQ(first->textAnswer->text(), "Apple");
+  EXPECT_EQ(first->textName->text(), "Nann");
+  EXPECT_FALSE(Shown(first->correctIcon));
+  EXPECT_TRUE(Shown(first->IncorrectIcon));
+  EXPECT_TRUE(Shown(answers.answerSlots[1]->correctIcon));
+  EXPECT_NE(first->textName.Get(), answers.answerSlotTemplate->textName.Get()) << "a card names its own parts";
+  EXPECT_EQ(answers.container->transform()->childCount(), 2);
+
+  answers.ClearPlayerAnswerSlots();
+  Tick();
+  EXPECT_TRUE(answers.answerSlots.empty());
+  EXPECT_FALSE(Shown(first->gameObject()));
+  answers.AddPlayerAnswerSlot(Info("cat", SpyfallPlayerRole::Spy), lv::engine::Color{0, 0, 1, 1}, "No Answer", false);
+  ASSERT_EQ(answers.answerSlots.size(), 1u);
+  EXPECT_EQ(answers.answerSlots[0]->textAnswer->text(), "No Answer");
+  int shown = 0;
+  for (int i = 0; i < answers.container->transform()->childCount(); ++i) {
+    shown += answers.container->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+  }
+  EXPECT_EQ(shown, 1) << "only the second game's card shows";
+}
+
+// The result screen: each player's card under his team's column, from the pool, in his colour;
+// the banner of the winners only; no column or banner for another value; cleared back to the pool.
+TEST_F(SpyfallScenePanelsTest, TheResultPutsEachPlayerUnderHisTeamAndShowsTheWinnersBanner) {
+  result->ClearWinnerPlayerSlot();
+  result->ShowWinnerRole(SpyfallPlayerRole::Spy);
+  result->SetKeywordRoleDisplay("Mango", "Apple");
+  result->AddPlayerSlot(Info("ann", SpyfallPlayerRole::Spy), lv::engine::Color{1, 0, 0, 1});
+  result->AddPlayerSlot(Info("bob"), lv::engine::Color{0, 1, 0, 1});
+  result->AddPlayerSlot(Info("cat"), lv::engine::Color{0, 0, 1, 1});
+  result->Open();
+  Tick();
+  EXPECT_EQ(result->spyContainer->transform()->childCount(), 1);
+  EXPECT_EQ(result->villangerContainer->transform()->childCount(), 2);
+  ASSERT_EQ(result->createdSlots.size(), 3u);
+  EXPECT_EQ(result->createdSlots[2]->textName->text(), "Ncat");
+  EXPECT_EQ(result->createdSlots[2]->imageFrame->color().b, 1.f);
+  EXPECT_TRUE(Shown(result->spyWindow.Get()));
+  EXPECT_FALSE(Shown(result->villangerWindow.Get()));
+  EXPECT_EQ(result->villageKey->text(), "Mango");
+  EXPECT_FALSE(result->headerLabel->text().empty());
+  EXPECT_EQ(result->GetContainer(static_cast<SpyfallPlayerRole>(7)), nullptr);
+  EXPECT_EQ(result->GetWindow(static_cast<SpyfallPlayerRole>(7)), nullptr);
+  result->ShowWinnerRole(static_cast<SpyfallPlayerRole>(7));
+  EXPECT_FALSE(Shown(result->spyWindow.Get()));
+
+  lv::engine::GameObject* first = result->createdSlots[0]->gameObject();
+  result->ClearWinnerPlayerSlot();
+  Tick();
+  EXPECT_TRUE(result->createdSlots.empty());
+  EXPECT_FALSE(Shown(first)) << "back in its pool";
+}
+
+// The spy's choices come from their pool: a second list takes the same objects again, each
+// choice with its own word; a click on a choice reaches the answer panel.
+TEST_F(SpyfallScenePanelsTest, TheChoicesOfASecondListAreThePooledChoicesOfTheFirst) {
+  SpyfallSpyAnswerPanel& answer = *main->spyAnswerPanel;
+  std::vector<std::string> chosen;
+  answer.onSelect = [&chosen](const std::string& word) { chosen.push_back(word); };
+  answer.Open();
+  answer.SetInteracable(true);
+  answer.SetInfo({"Mango", "Apple"}).Forget();
+  Ticks(4);
+  ASSERT_EQ(answer.createdChoices.size(), 2u);
+  std::set<lv::engine::GameObject*> firstObjects;
+  for (const auto& choice : answer.createdChoices) firstObjects.insert(choice->gameObject());
+  answer.SetInfo({"Durian", "Lime"}).Forget();
+  Ticks(4);
+  ASSERT_EQ(answer.createdChoices.size(), 2u);
+  EXPECT_EQ(answer.createdChoices[0]->textTitle->text(), "Durian");
+  EXPECT_EQ(answer.createdChoices[1]->textTitle->text(), "Lime");
+  for (const auto& choice : answer.createdChoices) EXPECT_EQ(firstObjects.count(choice->gameObject()), 1u);
+  answer.SetInfo({}).Forget();
+  Tick();
+  EXPECT_TRUE(answer.createdChoices.empty()) << "an empty group shows no choice";
+  answer.SetInfo({"Kiwi"}).Forget();
+  Ticks(2);
+  ASSERT_TRUE(answer.choicesDict.at("Kiwi")->selectButton->Click());
+  EXPECT_EQ(chosen, std::vector<std::string>{"Kiwi"});
+  EXPECT_EQ(played.back(), Sound(SfxEnum::confirm));
+}
+
+// A card taken again (the next game) first clears the old picture (no texture, transparent)
+// before the new one loads; the answer card and the result card each have a picture of their own.
+TEST_F(SpyfallScenePanelsTest, ACardTakenAgainClearsItsOldPictureFirst) {
+  SpyfallPlayerPanel& cards = *main->PlayerPanel;
+  cards.AddPlayerSlot(Info("ann"), nullptr);
+  SpyfallPlayerSlot* card = cards.GetPlayerSlot("ann");
+  ASSERT_NE(card->playerAvatarUI.Get(), nullptr);
+  ASSERT_TRUE(card->loadAction);
+  card->playerAvatarUI->SetTextureObject(std::make_shared<lv::engine::RenderTexture>(4, 4));
+  card->playerAvatarUI->SetColor(lv::engine::Color{1, 1, 1, 1});
+  cards.EnableLobbyMode();
+  EXPECT_TRUE(card->playerAvatarUI->hasTexture()) << "a free card keeps its picture until taken again";
+  cards.AddPlayerSlot(Info("bob"), nullptr);
+  EXPECT_EQ(cards.GetPlayerSlot("bob"), card);
+  EXPECT_FALSE(card->playerAvatarUI->hasTexture());
+  EXPECT_EQ(card->playerAvatarUI->color().a, 0.f);
+
+  SpyfallSpyAnswerResultPanel& answers = *main->spyAnswerResultPanel;
+  answers.AddPlayerAnswerSlot(Info("ann"), lv::engine::Color{1, 0, 0, 1}, "Apple", false);
+  result->AddPlayerSlot(Info("ann"), lv::engine::Color{1, 0, 0, 1});
+  ASSERT_EQ(answers.answerSlots.size(), 1u);
+  EXPECT_NE(answers.answerSlots[0]->playerAvatarUI.Get(), answers.answerSlotTemplate->playerAvatarUI.Get());
+  EXPECT_NE(result->createdSlots[0]->playerAvatarUi.Get(), result->slotTemplate->playerAvatarUi.Get());
+  EXPECT_TRUE(answers.answerSlots[0]->loadAction);
 }
 
 }  // namespace

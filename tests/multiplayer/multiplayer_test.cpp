@@ -957,6 +957,46 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallVoiceGameTurnByTurnToOneWinner) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Four players play a Spyfall text-mode game on a world whose configuration shortens the showing
+// phases (results, reveals, the start and end countdowns), so the game takes far less than its
+// full length; the phases in which they act keep theirs. The host says "Good luck" once the game
+// has started and every client shows it in the game's chat; all see one winner and are back in
+// the lobby, and the world's referee drops none of their moves.
+TEST_F(MultiplayerTest, FourPlayersPlayAQuickSpyfallGameAndChatInItOnAWorldOfShortResults) {
+  const std::string url = StartTestWorld({"--quick-spyfall"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const auto script = [](const std::string& hint, bool host) {
+    std::vector<std::string> lines{"spyfall play", "spyfall ready", "spyfall await Spyfall game started"};
+    if (host) lines.push_back("spyfall chat Good luck");
+    lines.insert(lines.end(), {"spyfall hint " + hint, "spyfall vote Dario", "spyfall hint more " + hint,
+                               "spyfall vote Carla", "spyfall guess 1", "spyfall await Spyfall winner",
+                               "spyfall await Spyfall lobby opened"});
+    return lines;
+  };
+  ChildProcess& albina = StartPlayer(url, "Albina", script("sweet", true));
+  ASSERT_TRUE(AllPrinted({{&albina, "Spyfall lobby joined: "}}, std::chrono::seconds(240)));
+  std::vector<ChildProcess*> players{&albina};
+  const char* hints[] = {"round", "yellow", "tropical"};
+  const char* names[] = {"Bruno", "Carla", "Dario"};
+  for (int i = 0; i < 3; ++i) players.push_back(&StartPlayer(url, names[i], script(hints[i], false)));
+  std::vector<std::pair<ChildProcess*, std::string>> ends;
+  for (ChildProcess* player : players) ends.emplace_back(player, "Spyfall saw: Spyfall lobby opened");
+  ASSERT_TRUE(AllPrinted(ends, std::chrono::seconds(420)));
+  const std::string winner = *albina.FindLine("Spyfall winner: ");
+  const std::string side = winner.substr(winner.find("Spyfall winner: "), winner.find(" (") - winner.find("Spyfall winner: "));
+  for (ChildProcess* player : players) {
+    SCOPED_TRACE(player->Name());
+    const std::optional<std::string> line = player->FindLine("Spyfall winner: ");
+    ASSERT_TRUE(line) << player->Transcript();
+    EXPECT_NE(line->find(side), std::string::npos) << *line << " against " << winner;
+    EXPECT_TRUE(player->FindLine("Spyfall chat: Albina |  : Good luck")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall voted out: ")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two engaged players in the town: each closes the engagement's reward notice (no NPC talks over
 // an open panel), she registers the marriage at the marriage office's row (its question, paid in
 // moon, answered "OK"), he accepts in his confirmation bar, and both are married.

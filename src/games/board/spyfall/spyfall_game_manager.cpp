@@ -8,6 +8,8 @@
 #include <boost/json.hpp>
 
 #include "app/match/main_game_match_manager.hpp"
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
 #include "core/extensions.hpp"
 #include "data/data_resource.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -22,6 +24,7 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/chat/board_game_chat_panel.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -310,6 +313,8 @@ Task<bool> SpyfallGameManagerBase::CheckAndPrepearedMatchToPlay() {
 
 Task<void> SpyfallGameManagerBase::CheckMatchAvaiableOnRealtime() {
   const lv::core::LifetimeToken alive = AliveToken();
+  co_await ReadShowingPace();
+  if (!alive) co_return;
   BoardGameMatchController* controller = Controller();
   if (controller == nullptr) co_return;
   bool ready = IsHost();
@@ -338,13 +343,29 @@ void SpyfallGameManagerBase::InitializeEnter() {
   RegisterPhases();
   wordCotnainer.Initialize();
   if (SpyfallAudioPlayer* audio = SpyfallAudioPlayer::Instance()) audio->PlayBgm();
+  const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
   if (SpyfallLobbyPanel* lobby = LobbyPanel()) {
-    const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
     lobby->OnReadyChanged = [self](bool isReady) {
       if (SpyfallGameManagerBase* manager = self.Get()) manager->OnReadyChange(isReady).Forget();
     };
   }
   BoardGameExternalManagerBase::InitializeEnter();
+  if (SpyfallLobbyPanel* lobby = LobbyPanel()) lobby->Initialize();
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr) return;
+  main->Initialize();
+  if (main->SettingPanel) {
+    main->SettingPanel->onQuit = [self] {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->Quit(nullptr).Forget();
+    };
+    main->SettingPanel->Initialize();
+  }
+  if (main->chatPanel) {
+    main->chatPanel->onSubmitMessage = [self](const std::string& message) {
+      if (SpyfallGameManagerBase* manager = self.Get()) manager->OnSubmitChatMessage(message).Forget();
+    };
+    main->chatPanel->Initialize();
+  }
 }
 
 SpyfallLobbyPanel* SpyfallGameManagerBase::LobbyPanel() {
@@ -405,10 +426,17 @@ void SpyfallGameManagerBase::RegisterPhases() {
       main->spyAnswerPanel->onSelect = nullptr;
       main->spyAnswerPanel->ClearCurrentChoices();
       if (main->spyAnswerPanel->gameObject()->activeSelf()) main->spyAnswerPanel->Close();
+      if (main->waitingPanel && main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Close();
     }
   });
   gameLogicState.AddEnterMessage(Phase::SpyAnswerResult, [this] { SpyAnswerResultEnter().Forget(); });
-  gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] { ClearStateCountdown(); });
+  gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] {
+    ClearStateCountdown();
+    if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerResultPanel) {
+      main->spyAnswerResultPanel->ClearPlayerAnswerSlots();
+      if (main->spyAnswerResultPanel->gameObject()->activeSelf()) main->spyAnswerResultPanel->Close();
+    }
+  });
   gameLogicState.AddEnterMessage(Phase::End, [this] { OnCommnadEndGame().Forget(); });
 }
 
@@ -604,7 +632,7 @@ Task<void> SpyfallGameManagerBase::RestartChangeToGamePlayCountdown() {
   const bool alive = co_await SendGameStartCountdownCommand(GameStartCountdownCommand::Restart);
   if (!alive) co_return;
   if (gameStartCountdown.isProcessing) {
-    gameStartCountdown.Set(SpyfallConfigure::StartGameCountdownDuration);
+    gameStartCountdown.Set(Showing(SpyfallConfigure::StartGameCountdownDuration));
   } else {
     StartPlayCountdown();
   }
@@ -626,7 +654,7 @@ void SpyfallGameManagerBase::StartPlayCountdown() {
   };
   gameStartCountdown.onComplete = [this] { StartGame(); };
   if (!gameStartCountdown.isProcessing) Note("Spyfall start countdown");
-  gameStartCountdown.Start(SpyfallConfigure::StartGameCountdownDuration);
+  gameStartCountdown.Start(Showing(SpyfallConfigure::StartGameCountdownDuration));
 }
 
 void SpyfallGameManagerBase::StopPlayCountdown() {
@@ -672,6 +700,34 @@ Task<void> SpyfallGameManagerBase::SetRoomStatus(bool status) {
 }
 
 // ---- the phase countdown
+
+float SpyfallShowingSeconds(float seconds, float pace) { return pace > 0 && pace <= 1 ? seconds * pace : seconds; }
+
+float SpyfallGameManagerBase::Showing(float seconds) const { return SpyfallShowingSeconds(seconds, showingPace_); }
+
+float SpyfallShowingPaceOf(const std::string& configuration) {
+  bj::error_code error;
+  const bj::value document = bj::parse(configuration, error);
+  if (error || !document.is_object()) return 0;
+  const bj::value* section = document.as_object().if_contains("partyGame");
+  const bj::value* pace = section != nullptr && section->is_object() ? section->as_object().if_contains("spyfallShowingPace") : nullptr;
+  if (pace == nullptr || !pace->is_number()) return 0;
+  return static_cast<float>(pace->to_number<double>());
+}
+
+Task<void> SpyfallGameManagerBase::ReadShowingPace() {
+  if (!ConfigStorage::HasReader()) co_return;
+  const lv::core::LifetimeToken alive = AliveToken();
+  std::optional<std::string> text;
+  try {
+    text = co_await ConfigStorage::Read(std::string(Config::kConfigCollection), std::string(Config::kConfigKey), std::string());
+  } catch (const std::exception& failure) {
+    Debug::LogWarning(std::string("Spyfall: the server configuration did not read: ") + failure.what());
+  }
+  if (!alive || !text) co_return;
+  showingPace_ = SpyfallShowingPaceOf(*text);
+  if (showingPace_ > 0 && showingPace_ < 1) Note("Spyfall showing phases at " + std::to_string(showingPace_) + " of their length");
+}
 
 void SpyfallGameManagerBase::ChangeStateWidthCountdown(SpyfallGameState state, float duration) {
   // The countdown's events carry the phase that runs while it counts.
@@ -790,7 +846,7 @@ Task<void> SpyfallGameManagerBase::InitKeywordEnter() {
     main->KeywordPanel->SetKeywordDisplay(localPlayerRoleKeyword);
     main->KeywordPanel->Open();
   }
-  ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::InitKeywordDuration);
+  ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::InitKeywordDuration));
 }
 
 void SpyfallGameManagerBase::InitKeywordExit() {
@@ -862,7 +918,7 @@ Task<void> SpyfallGameManagerBase::HintKeywordResultEnter() {
     if (SpyfallPlayerPanel* cards = Cards()) cards->ShowHint(id, hint->second);
     AddToHistory(id, hint->second);
   }
-  ChangeStateWidthCountdown(Phase::Vote, SpyfallConfigure::HintKeywordResultDuration);
+  ChangeStateWidthCountdown(Phase::Vote, Showing(SpyfallConfigure::HintKeywordResultDuration));
 }
 
 Task<void> SpyfallGameManagerBase::OnSendHintKeyWord(std::string hint) {
@@ -999,7 +1055,7 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
       main->VoteDrawPanel->ShowThumbnail();
       main->VoteDrawPanel->Open();
     }
-    ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::VoteResultNoOutcastDuration);
+    ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::VoteResultNoOutcastDuration));
   } else if (SpyfallPlayerInfo* out = PlayerInfo(outcast)) {
     Note("Spyfall voted out: " + NameOf(outcast) + " (" + RoleName(out->role) + ")");
     if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->ShowRolePanel) {
@@ -1008,7 +1064,7 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
     }
     if (!out->isOutcast) revealedOutcast_ = outcast;
     SetPlayerOutcasted(outcast);
-    ChangeStateWidthCountdown(Phase::OutcastResult, SpyfallConfigure::VoteResultHasOutcastDuration);
+    ChangeStateWidthCountdown(Phase::OutcastResult, Showing(SpyfallConfigure::VoteResultHasOutcastDuration));
   }
 }
 
@@ -1138,11 +1194,11 @@ Task<void> SpyfallGameManagerBase::OutcastResultEnter() {
   if (!outcastVotedPlayerId.empty()) RevealOnOutcastResult(outcastVotedPlayerId);
   Note("Spyfall words: villagers " + villagerWord + ", spies " + spyWord);
   if (!isEndLoop) {
-    ChangeStateWidthCountdown(Phase::HintKeyword, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::HintKeyword, Showing(SpyfallConfigure::OutcastResultDuration));
   } else if (winnerRole == SpyfallPlayerRole::Spy || !IsLastedVoteOutcastIsSpy()) {
-    ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::OutcastResultDuration));
   } else {
-    ChangeStateWidthCountdown(Phase::SpyAnswer, SpyfallConfigure::OutcastResultDuration);
+    ChangeStateWidthCountdown(Phase::SpyAnswer, Showing(SpyfallConfigure::OutcastResultDuration));
   }
 }
 
@@ -1192,7 +1248,14 @@ void SpyfallGameManagerBase::AddAndCheckAllSpySelectedWord(const std::string& us
   if (Phase() != Phase::SpyAnswer) return;
   spyAnswerSelected[userId] = word;
   Note("Spyfall answer of " + NameOf(userId) + ": " + word);
-  ChangeStateWidthCountdown(Phase::SpyAnswerResult, SpyfallConfigure::ShowSelectAnswerDuration);
+  ChangeStateWidthCountdown(Phase::SpyAnswerResult, Showing(SpyfallConfigure::ShowSelectAnswerDuration));
+}
+
+void SpyfallGameManagerBase::AddSpyAnswer(SpyfallSpyAnswerResultPanel* panel, const std::string& playerId,
+                                          const std::string& answer) {
+  const SpyfallPlayerInfo* info = PlayerInfo(playerId);
+  if (panel == nullptr || info == nullptr) return;
+  panel->AddPlayerAnswerSlot(*info, ColourOf(playerId), answer, answer == villagerWord);
 }
 
 bool SpyfallGameManagerBase::IsSpyAnswerIsCorrect() const { return Spyfall::IsSpyAnswerCorrect(spyAnswerSelected, villagerWord); }
@@ -1211,13 +1274,21 @@ Task<void> SpyfallGameManagerBase::SpyAnswerResultEnter() {
     if (!alive) co_return;
   }
   SetStateDisplay("Show the spy's answer");
+  SpyfallSpyAnswerResultPanel* shown = nullptr;
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->spyAnswerResultPanel) {
+    shown = main->spyAnswerResultPanel.Get();
+    shown->Open();
+    shown->SetCorrectWord(villagerWord);
+  }
   if (spyAnswerSelected.empty()) {
     Note("Spyfall answer of " + NameOf(outcastVotedPlayerId) + ": No Answer (wrong)");
+    AddSpyAnswer(shown, outcastVotedPlayerId, "No Answer");
   }
   for (const auto& [id, word] : spyAnswerSelected) {
     Note("Spyfall answer judged: " + word + (word == villagerWord ? " (correct)" : " (wrong)"));
+    AddSpyAnswer(shown, id, word);
   }
-  ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::SpyAnswerResultDuration);
+  ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::SpyAnswerResultDuration));
 }
 
 // ---- the end
@@ -1269,7 +1340,7 @@ void SpyfallGameManagerBase::GameEndEnter() {
   gameResultCountdown.onStart = nullptr;
   gameResultCountdown.onUpdate = nullptr;
   gameResultCountdown.onComplete = [this] { OpenLobby(); };
-  gameResultCountdown.Start(SpyfallConfigure::EndGameDuration);
+  gameResultCountdown.Start(Showing(SpyfallConfigure::EndGameDuration));
 }
 
 // ---- departures
@@ -1368,7 +1439,7 @@ Task<void> SpyfallGameManagerBase::CheckEndGameOnPlayerDisconnected() {
 
 void SpyfallGameManagerBase::OnEndGameWithPlayerDisconnected() {
   Note("Spyfall ends: a player left");
-  ChangeStateWidthCountdown(Phase::End, SpyfallConfigure::ShowDisconnectedOutcastBeforEndDuration);
+  ChangeStateWidthCountdown(Phase::End, Showing(SpyfallConfigure::ShowDisconnectedOutcastBeforEndDuration));
 }
 
 // ---- chat
@@ -1377,16 +1448,19 @@ Task<void> SpyfallGameManagerBase::OnSubmitChatMessage(std::string message) {
   if (message.empty()) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
   const std::string censored = ProfanityChecker::Censoring(message);
+  SpyfallSound::Play(SfxEnum::confirm);
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::Of(censored);
   co_await Send(Kind::ChatMessage, std::move(data));
   if (!alive) co_return;
-  SpyfallSound::Play(SfxEnum::confirm);
   AddChatMessageElement(PlayerData::UserId, censored);
 }
 
 void SpyfallGameManagerBase::AddChatMessageElement(const std::string& userId, const std::string& message) {
-  Note("Spyfall chat: " + NameOf(userId) + " |  : " + message);
+  SpyfallSound::Play(SfxEnum::notification);
+  const std::string line = NameOf(userId) + " |  : " + message;
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->chatPanel) main->chatPanel->AddMessageElement(userId, line);
+  Note("Spyfall chat: " + line);
 }
 
 // ---- receive handlers

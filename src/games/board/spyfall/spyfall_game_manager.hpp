@@ -65,6 +65,12 @@ class SpyfallWordContainer {
 
 using SpyfallMessageData = std::map<OperationHashKey, MatchValue>;
 
+// The length a showing phase (a result, a reveal, the start or end countdown) lasts at that pace:
+// the pace's share of it for a pace above 0 up to 1, else the whole length.
+float SpyfallShowingSeconds(float seconds, float pace);
+// The pace of the server's configuration document: its partyGame.spyfallShowingPace, 0 without one.
+float SpyfallShowingPaceOf(const std::string& configuration);
+
 // What a Spyfall messager calls on the local manager; user ids are the sender's.
 class ISpyfallManager {
  public:
@@ -113,6 +119,7 @@ class SpyfallLobbyPanel;
 class SpyfallMainPanel;
 class SpyfallPlayerPanel;
 class SpyfallResultPanel;
+class SpyfallSpyAnswerResultPanel;
 
 class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyfallManager {
  public:
@@ -239,6 +246,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   // The peer message of that kind, to target ("" for every player).
   lv::engine::Task<void> Send(SpyfallClientMessage kind, SpyfallMessageData data, std::string target = {});
   void ChangeStateWidthCountdown(SpyfallGameState state, float duration);
+  // A showing phase's length at the pace the server's configuration gives.
+  float Showing(float seconds) const;
   void OnHostChangeStateCountdownComplete(SpyfallGameState state);
   void ClearStateCountdown();
   void SetPlayerOutcasted(const std::string& userId);
@@ -261,6 +270,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   std::string NameOf(const std::string& userId);
 
  private:
+  // The showing phases' pace from the server's configuration, read once a match is joined.
+  lv::engine::Task<void> ReadShowingPace();
   lv::engine::Task<void> CheckMatchAvaiableOnRealtime();
   lv::engine::Task<bool> CheckAndPrepearedMatchToPlay();
   lv::engine::Task<void> HandleOnPlayerJoined(Presences presences);
@@ -314,6 +325,8 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   lv::engine::Task<void> ReannounceVoteResult();
   void CheckAllPlayeVoted();
   void AddAndCheckAllSpySelectedWord(const std::string& userId, const std::string& word);
+  // One card of the answer result: the player, his colour, the answer and whether it is right.
+  void AddSpyAnswer(SpyfallSpyAnswerResultPanel* panel, const std::string& playerId, const std::string& answer);
   void AddChatMessageElement(const std::string& userId, const std::string& message);
   void SetStateDisplay(const std::string& text);
 
@@ -329,6 +342,7 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   bool noDealableLogged_ = false;
   // Which showing of the vote result runs (a recount starts another), and whom it put out.
   std::int32_t voteResultShown_ = 0;
+  float showingPace_ = 0;
   std::string revealedOutcast_;
 };
 

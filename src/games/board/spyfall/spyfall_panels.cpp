@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/culture.hpp"
+#include "core/load_action.hpp"
+#include "core/ui_alert_popup_data.hpp"
+#include "data/records/avatar_data.hpp"
 #include "base/format.hpp"
 #include "core/pooling.hpp"
 #include "base/text.hpp"
@@ -17,12 +21,16 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/board/spyfall/spyfall_text_mode.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/chat/board_game_chat_panel.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -65,12 +73,96 @@ ui::Image* MakeImage(const std::string& name, lv::engine::Transform* parent) {
   return Holder(name, parent)->AddComponent<ui::Image>();
 }
 
+// An avatar picture: clear until an icon comes in.
+ui::RawImage* MakeRawImage(const std::string& name, lv::engine::Transform* parent) {
+  ui::RawImage* image = Holder(name, parent)->AddComponent<ui::RawImage>();
+  image->SetColor(lv::engine::Color{0, 0, 0, 0});
+  return image;
+}
+
 // The cards' colours: eight that tell the players apart.
 constexpr lv::engine::Color kCardColors[SpyfallPlayerPanel::kCards] = {
     {0.90f, 0.22f, 0.21f, 1}, {0.13f, 0.59f, 0.95f, 1}, {0.30f, 0.69f, 0.31f, 1}, {1.00f, 0.76f, 0.03f, 1},
     {0.61f, 0.15f, 0.69f, 1}, {1.00f, 0.34f, 0.13f, 1}, {0.00f, 0.74f, 0.83f, 1}, {0.91f, 0.12f, 0.39f, 1}};
 
 }  // namespace
+
+// ---- avatar icons
+
+SpyfallAvatarLoad::SpyfallAvatarLoad() = default;
+SpyfallAvatarLoad::SpyfallAvatarLoad(const SpyfallAvatarLoad&) {}
+SpyfallAvatarLoad& SpyfallAvatarLoad::operator=(const SpyfallAvatarLoad&) { return *this; }
+SpyfallAvatarLoad::~SpyfallAvatarLoad() {
+  if (action_) action_->Dispose();
+}
+
+void SpyfallAvatarLoad::Create(std::function<void()> onCancel) {
+  if (action_) action_->Dispose();
+  if (onCancel) {
+    action_ = std::make_unique<LoadAction>([onCancel = std::move(onCancel)](LoadAction&) { onCancel(); });
+  } else {
+    action_ = std::make_unique<LoadAction>();
+  }
+  ++generation_;
+}
+
+void SpyfallAvatarLoad::Cancel() {
+  ++generation_;
+  if (action_) action_->Cancel();
+}
+
+void SpyfallAvatarLoad::Dispose() {
+  ++generation_;
+  if (action_) action_->Dispose();
+}
+
+namespace {
+
+using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+
+// The icon step of one run: the still icon borrowed, its return registered, the picture shown.
+lv::engine::Task<void> SpyfallIconStep(LoadAction* load, std::string userId, AvatarDataV2 record, Ref<ui::RawImage> image,
+                                       std::function<void()> lastStep, lv::engine::CancellationToken token) {
+  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
+  if (loader == nullptr) co_return;
+  std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(record, token);
+  if (!picture) co_return;
+  if (token.IsCancellationRequested() || !image) {
+    // Cancelled or gone meanwhile: the borrow goes back at once.
+    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(record);
+    co_return;
+  }
+  load->AppendDisposeSubject([record] {
+    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(record);
+  });
+  image->SetTextureObject(picture);
+  image->SetColor(lv::engine::Color{1, 1, 1, 1});
+  lv::engine::Debug::Log("Spyfall avatar icon of " + userId + " on " + image->gameObject()->transform()->parent()->gameObject()->name());
+  if (lastStep) lastStep();
+}
+
+}  // namespace
+
+lv::engine::Task<void> LoadSpyfallAvatarIcon(Ref<lv::engine::Component> owner, SpyfallAvatarLoad* load, std::string userId,
+                                             Ref<ui::RawImage> image, std::function<void()> lastStep) {
+  if (!owner || load == nullptr || userId.empty()) co_return;
+  if (!*load) load->Create();
+  const std::uint64_t generation = load->Generation();
+  std::shared_ptr<AvatarData> avatar;
+  try {
+    avatar = co_await NetworkService::GetAvatarDataAsyncByUserId(userId);
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning("Spyfall: the avatar of " + userId + " did not load: " + error.what());
+  }
+  // The view gone, set up again or cancelled meanwhile: this icon is not wanted any more.
+  if (!owner || load->Generation() != generation || !*load) co_return;
+  if (avatar == nullptr) co_return;
+  AvatarDataV2 record = avatar->ToV2();
+  LoadAction::AsyncAction step = [userId, record, image, lastStep](LoadAction& action, lv::engine::CancellationToken token) {
+    return SpyfallIconStep(&action, userId, record, image, lastStep, token);
+  };
+  co_await load->get()->StartNew(std::move(step));
+}
 
 void SpyfallLobbyPanel::Start() {
   BoardGameLobbyPanel::Start();
@@ -81,23 +173,43 @@ void SpyfallLobbyPanel::AddListener() {
   for (lv::engine::ui::Button* button : {inviteButton.Get(), readyButton.Get(), unreadyButton.Get()}) {
     if (button != nullptr) button->onClick.RemoveAllListeners();
   }
-  if (inviteButton) inviteButton->onClick.AddListener([] {});
-  if (readyButton) readyButton->onClick.AddListener([this] { OnReady(); });
-  if (unreadyButton) unreadyButton->onClick.AddListener([this] { OnReady(); });
+  const Ref<SpyfallLobbyPanel> self(this);
+  if (inviteButton) inviteButton->onClick.AddListener([self] {
+    if (self) self->OnInvite();
+  });
+  if (readyButton) readyButton->onClick.AddListener([self] {
+    if (self) self->OnReady();
+  });
+  if (unreadyButton) unreadyButton->onClick.AddListener([self] {
+    if (self) self->OnReady();
+  });
+  if (startButton) {
+    startButton->onClick.RemoveAllListeners();
+    startButton->onClick.AddListener([self] {
+      if (self) self->OnStart();
+    });
+  }
 }
 
 void SpyfallLobbyPanel::Open() {
   RefleshDisplay();
+  if (logo && logo->gameObject()->activeSelf()) logo->Close();
   BoardGameLobbyPanel::Open();
+}
+
+void SpyfallLobbyPanel::Close() {
+  if (logo) logo->Open();
+  BoardGameLobbyPanel::Close();
 }
 
 void SpyfallLobbyPanel::RefleshDisplay() {
   Show(startButton, false);
-  Show(readyButton, !isReady);
-  Show(unreadyButton, isReady);
-  if (readyLabel) readyLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Ready"));
-  if (unreadyLabel) unreadyLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Unready"));
-  if (quitLabel) quitLabel->SetText(LocalizationSystem::GetSpyfallLocalized("Quit"));
+  Show(readyButton, false);
+  Show(unreadyButton, false);
+  Show(isReady ? unreadyButton : readyButton, true);
+  Write(readyTextLabel, LocalizationSystem::GetSpyfallLocalized("Ready"));
+  Write(unreadyTextLabel, LocalizationSystem::GetSpyfallLocalized("Unready"));
+  Write(quitTextLabel, LocalizationSystem::GetSpyfallLocalized("Quit"));
 }
 
 void SpyfallLobbyPanel::SetReadyDispaly(bool ready) {
@@ -105,10 +217,19 @@ void SpyfallLobbyPanel::SetReadyDispaly(bool ready) {
   RefleshDisplay();
 }
 
+SpyfallMainPanel* SpyfallLobbyPanel::MainPanel() {
+  BoardGameExternalUIManager* ui = BoardGameExternalUIManager::Instance();
+  return ui != nullptr && ui->mainPanel ? dynamic_cast<SpyfallMainPanel*>(ui->mainPanel.Get()) : nullptr;
+}
+
 void SpyfallLobbyPanel::OnReady() {
   PlaySfx(isReady ? SfxEnum::cancel : SfxEnum::confirm);
   isReady = !isReady;
   RefleshDisplay();
+  // The own card shows the change at once (none before the lobby data gave the player a card).
+  if (SpyfallMainPanel* main = MainPanel(); main != nullptr && main->PlayerPanel) {
+    if (main->PlayerPanel->initedPlayerSlot.count(PlayerData::UserId)) main->PlayerPanel->SetReadyStatus(PlayerData::UserId, isReady);
+  }
   if (OnReadyChanged) OnReadyChanged(isReady);
 }
 
@@ -119,20 +240,29 @@ void SpyfallLobbyPanel::RequestQuit() {
   BoardGameLobbyPanel::RequestQuit();
 }
 
+void SpyfallLobbyPanel::OnStart() {
+  SpyfallGameManagerTextMode* manager = SpyfallGameManagerTextMode::Current();
+  if (manager != nullptr && manager->IsCanStart()) manager->StartGame();
+}
+
 SpyfallLobbyPanel* SpyfallLobbyPanel::Build(lv::engine::Transform* parent) {
+  // The logo beside the lobby, shown while the lobby is closed.
+  auto* logo = PanelObject<ExternalPanel>("Logo", parent);
+  setting_page::MakeText("Title", logo->gameObject()->transform())->SetText("Spyfall");
   lv::engine::GameObject* object = lv::engine::GameObject::Create("Lobby", parent);
   object->AddComponent<lv::engine::RectTransform>();
   object->SetActive(false);
   auto* panel = object->AddComponent<SpyfallLobbyPanel>();
+  panel->logo = logo;
   const auto button = [&](const std::string& name, lv::engine::Ref<lv::engine::ui::Text>* label) {
     lv::engine::ui::Button* made = setting_page::MakeButton(name, object->transform());
     if (label != nullptr) *label = setting_page::MakeText(name + "Label", made->gameObject()->transform());
     return made;
   };
-  panel->readyButton = button("Ready", &panel->readyLabel);
-  panel->unreadyButton = button("Unready", &panel->unreadyLabel);
-  panel->quitButton = button("Quit", &panel->quitLabel);
-  panel->inviteButton = button("Invite", nullptr);
+  panel->readyButton = button("Ready", &panel->readyTextLabel);
+  panel->unreadyButton = button("Unready", &panel->unreadyTextLabel);
+  panel->quitButton = button("Quit", &panel->quitTextLabel);
+  panel->inviteButton = button("Invite", &panel->inviteTextLabel);
   panel->startButton = button("Start", nullptr);
   return panel;
 }
@@ -162,6 +292,18 @@ lv::engine::Color SpyfallPlayerSlot::PlayerColor() const {
 bool SpyfallPlayerSlot::IsOwnSlot() const { return playerInfo && isInited && playerInfo->id == PlayerData::UserId; }
 
 void SpyfallPlayerSlot::SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std::function<void(const std::string&)> voted) {
+  if (loadAction) {
+    loadAction.Cancel();
+  } else {
+    // A cancel clears the icon, which goes back to the avatar loader.
+    const Ref<ui::RawImage> picture = playerAvatarUI;
+    loadAction.Create([picture] {
+      if (ui::RawImage* raw = picture.Get()) {
+        raw->SetTextureObject(nullptr);
+        raw->SetColor(lv::engine::Color{0, 0, 0, 0});
+      }
+    });
+  }
   playerInfo = receivePlayerInfo;
   isInited = true;
   onVoted = std::move(voted);
@@ -175,7 +317,13 @@ void SpyfallPlayerSlot::SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std:
   Write(voteLabel, LocalizationSystem::GetSpyfallLocalized("Vote"));
   ClearVoteCount();
   EnabledLobbyMode();
+  LoadAvatarDisplay().Forget();
   SetReadyDisplay(playerInfo->isReady);
+}
+
+lv::engine::Task<void> SpyfallPlayerSlot::LoadAvatarDisplay() {
+  if (!playerInfo || playerInfo->id.empty()) return lv::engine::CompletedTask();
+  return LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo->id, playerAvatarUI, nullptr);
 }
 
 void SpyfallPlayerSlot::SetDefault() {
@@ -531,6 +679,32 @@ void SpyfallShowRolePanel::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::C
   if (textRole) textRole->SetColor(spy ? spyColorText : villageColorText);
   if (imagePlayerColor) imagePlayerColor->SetColor(playerColor);
   Show(content, true);
+  if (loadAction) {
+    loadAction.Cancel();
+  } else {
+    loadAction.Create();
+  }
+  LoadAvatar().Forget();
+}
+
+lv::engine::Task<void> SpyfallShowRolePanel::LoadAvatar() {
+  Show(loadingAvatarUi, true);
+  const Ref<SpyfallShowRolePanel> self(this);
+  std::function<void()> loaded = [self] {
+    if (self) Show(self->loadingAvatarUi, false);
+  };
+  return LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUI,
+                               std::move(loaded));
+}
+
+void SpyfallShowRolePanel::Close() {
+  loadAction.Dispose();
+  ExternalPanel::Close();
+}
+
+void SpyfallShowRolePanel::OnDestroy() {
+  loadAction.Dispose();
+  ExternalPanel::OnDestroy();
 }
 
 void SpyfallShowRolePanel::NoOneOutcast() {
@@ -548,9 +722,12 @@ void SpyfallShowRolePanel::Open() {
 void SpyfallVoteDrawSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
   textName = PartOf<ui::Text>(this, "Name");
   imageFrame = PartOf<ui::Image>(this, "Frame");
+  playerAvatarUI = PartOf<ui::RawImage>(this, "Avatar");
   playerInfo = shown;
   Write(textName, ProfanityChecker::Censoring(shown.name));
   if (imageFrame) imageFrame->SetColor(playerColor);
+  if (!loadAction) loadAction.Create();
+  LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUI, nullptr).Forget();
 }
 
 void SpyfallVoteDrawPanel::Open() {
@@ -583,19 +760,40 @@ void SpyfallOutcastPlayerSlot::SetInfo(const SpyfallPlayerInfo& shown) {
   imageFrame = PartOf<ui::Image>(this, "Frame");
   hideMask = ObjectPartOf(this, "Cover");
   outcastMask = ObjectPartOf(this, "Outcast");
+  playerAvatarUI = PartOf<ui::RawImage>(this, "Avatar");
   playerInfo = shown;
   revealed = false;
   Write(textName, "???");
   if (imageFrame) imageFrame->SetColor(defaultColor);
   Show(hideMask, true);
   Show(outcastMask, false);
+  ShowOf(playerAvatarUI, false);
+  if (loadAction) {
+    loadAction.Cancel();
+  } else {
+    loadAction.Create();
+  }
 }
 
-void SpyfallOutcastPlayerSlot::RevealOutcast(lv::engine::Color playerColor) {
+lv::engine::Task<void> SpyfallOutcastPlayerSlot::RevealOutcast(lv::engine::Color playerColor) {
+  // The name, the colour and the mark at once: the reveal does not wait on the picture's fetch.
   revealed = true;
   Write(textName, ProfanityChecker::Censoring(playerInfo.name));
   if (imageFrame) imageFrame->SetColor(playerColor);
   Show(outcastMask, true);
+  if (loadAction) {
+    loadAction.Cancel();
+  } else {
+    loadAction.Create();
+  }
+  const Ref<SpyfallOutcastPlayerSlot> self(this);
+  std::function<void()> uncovered = [self] {
+    if (!self) return;
+    ShowOf(self->playerAvatarUI, true);
+    Show(self->hideMask, false);
+  };
+  return LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUI,
+                               std::move(uncovered));
 }
 
 void SpyfallOutcastResultPanel::Open() {
@@ -635,7 +833,7 @@ SpyfallOutcastPlayerSlot* SpyfallOutcastResultPanel::GetPlayerSlot(const std::st
 }
 
 void SpyfallOutcastResultPanel::RevealOutcastedPlayer(const std::string& playerId, lv::engine::Color playerColor) {
-  if (SpyfallOutcastPlayerSlot* card = GetPlayerSlot(playerId)) card->RevealOutcast(playerColor);
+  if (SpyfallOutcastPlayerSlot* card = GetPlayerSlot(playerId)) card->RevealOutcast(playerColor).Forget();
 }
 
 void SpyfallOutcastResultPanel::RemovePlayerSlot(const std::string& playerId) {
@@ -715,12 +913,31 @@ void SpyfallHintVoicePanel::FinishHint() {
 
 // ---- the spy's answer
 
+SpyfallSpyAnswerPanel* SpyfallChoiceElement::AnswerPanel() {
+  SpyfallMainPanel* main = SpyfallLobbyPanel::MainPanel();
+  return main != nullptr ? main->spyAnswerPanel.Get() : nullptr;
+}
+
+void SpyfallChoiceElement::BindParts() {
+  selectButton = PartOf<ui::Button>(this, "Select");
+  selectMask = ObjectPartOf(this, "Selected");
+  textTitle = Ref<ui::Text>();
+  if (selectButton) {
+    if (lv::engine::Transform* word = selectButton->gameObject()->transform()->Find("Word")) {
+      textTitle = Ref<ui::Text>(word->GetComponent<ui::Text>());
+    }
+  }
+}
+
 void SpyfallChoiceElement::Init(const std::string& titleWord) {
   Write(textTitle, titleWord);
   ActiveSelectMask(false);
   if (selectButton) {
     selectButton->onClick.RemoveAllListeners();
-    selectButton->onClick.AddListener([this] { OnSelectTrigger(); });
+    const Ref<SpyfallChoiceElement> self(this);
+    selectButton->onClick.AddListener([self] {
+      if (self) self->OnSelectTrigger();
+    });
   }
 }
 
@@ -728,7 +945,20 @@ void SpyfallChoiceElement::ActiveSelectMask(bool isActive) { Show(selectMask, is
 
 void SpyfallChoiceElement::OnSelectTrigger() {
   ActiveSelectMask(true);
-  if (onSelect && textTitle) onSelect(textTitle->text());
+  if (!textTitle) {
+    for (ui::Text* label : gameObject()->GetComponentsInChildren<ui::Text>(true)) {
+      if (label != nullptr) {
+        textTitle = Ref<ui::Text>(label);
+        break;
+      }
+    }
+  }
+  SpyfallSpyAnswerPanel* panel = owner ? owner.Get() : AnswerPanel();
+  if (panel != nullptr && textTitle) panel->Selected(textTitle->text());
+}
+
+void SpyfallChoiceElement::SetInteractable(bool isInteractable) {
+  if (selectButton) selectButton->SetInteractable(isInteractable);
 }
 
 void SpyfallSpyAnswerPanel::Open() {
@@ -739,33 +969,42 @@ void SpyfallSpyAnswerPanel::Open() {
 
 lv::engine::Task<void> SpyfallSpyAnswerPanel::SetInfo(std::vector<std::string> wordGroup) {
   ClearCurrentChoices();
-  const lv::engine::Ref<SpyfallSpyAnswerPanel> self(this);
+  const Ref<SpyfallSpyAnswerPanel> self(this);
   for (const std::string& word : wordGroup) {
-    if (choicesDict.count(word)) continue;
-    co_await lv::engine::NextFrame();
+    co_await CreateChoice(word);
     if (!self) co_return;
-    CreateChoice(word);
   }
 }
 
-void SpyfallSpyAnswerPanel::CreateChoice(const std::string& word) {
-  if (choicesDict.count(word) || !choiceContainer) return;
-  GameObject* object = Holder("Choice" + std::to_string(createdChoices.size()), choiceContainer->transform());
-  auto* choice = object->AddComponent<SpyfallChoiceElement>();
-  choice->selectButton = setting_page::MakeButton("Select", object->transform());
-  choice->textTitle = setting_page::MakeText("Word", choice->selectButton->gameObject()->transform());
-  choice->selectMask = Holder("Selected", object->transform(), false);
-  choice->onSelect = [this](const std::string& chosen) { Selected(chosen); };
+lv::engine::Task<void> SpyfallSpyAnswerPanel::CreateChoice(std::string word) {
+  if (choicesDict.count(word) || !choiceElementTemplate || !choiceContainer) co_return;
+  SpyfallChoiceElement* choice = PoolHelper::GetPool<SpyfallChoiceElement>(choiceElementTemplate.Get(), choiceContainer->transform());
+  if (choice == nullptr) co_return;
+  choice->gameObject()->SetActive(false);
+  const Ref<SpyfallChoiceElement> taken(choice);
+  const Ref<SpyfallSpyAnswerPanel> self(this);
+  co_await lv::engine::NextFrame();
+  if (!self || !taken) co_return;
+  // Cleared meanwhile, or the word came twice while its choice was on the way.
+  if (choicesDict.count(word)) {
+    ReturnCard(choiceElementTemplate, choice);
+    co_return;
+  }
+  choice->gameObject()->SetActive(true);
+  lv::engine::Transform* at = choice->gameObject()->transform();
+  at->SetAsLastSibling();
+  at->SetLocalScale(choiceElementTemplate->gameObject()->transform()->localScale());
+  at->SetLocalRotation(lv::engine::Quaternion::identity());
+  choice->BindParts();
+  choice->owner = Ref<SpyfallSpyAnswerPanel>(this);
   choice->Init(word);
-  choice->selectButton->SetInteractable(interactable);
+  choice->SetInteractable(interactable);
   createdChoices.emplace_back(choice);
   choicesDict[word] = choice;
 }
 
 void SpyfallSpyAnswerPanel::ClearCurrentChoices() {
-  for (const Ref<SpyfallChoiceElement>& choice : createdChoices) {
-    if (choice) GameObject::Destroy(choice->gameObject());
-  }
+  for (const Ref<SpyfallChoiceElement>& choice : createdChoices) ReturnCard(choiceElementTemplate, choice.Get());
   createdChoices.clear();
   choicesDict.clear();
 }
@@ -783,21 +1022,143 @@ void SpyfallSpyAnswerPanel::ActiveSelectMaskWithMatchesWord(const std::string& w
 void SpyfallSpyAnswerPanel::SetInteracable(bool intertacable) {
   interactable = intertacable;
   for (const Ref<SpyfallChoiceElement>& choice : createdChoices) {
-    if (choice && choice->selectButton) choice->selectButton->SetInteractable(intertacable);
+    if (choice) choice->SetInteractable(intertacable);
   }
+}
+
+void SpyfallSpyAnswerSlot::BindParts() {
+  textAnswer = PartOf<ui::Text>(this, "Answer");
+  textName = PartOf<ui::Text>(this, "Name");
+  imageFrame = PartOf<ui::Image>(this, "Frame");
+  correctIcon = ObjectPartOf(this, "Correct");
+  IncorrectIcon = ObjectPartOf(this, "Incorrect");
+  loadingAvatarUi = ObjectPartOf(this, "Loading");
+  playerAvatarUI = PartOf<ui::RawImage>(this, "Avatar");
+}
+
+void SpyfallSpyAnswerSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color, const std::string& answer,
+                                   bool isCorrect) {
+  BindParts();
+  playerInfo = shown;
+  Write(textAnswer, answer);
+  Write(textName, ProfanityChecker::Censoring(shown.name));
+  Show(correctIcon, isCorrect);
+  Show(IncorrectIcon, !isCorrect);
+  if (!loadAction) loadAction.Create();
+  LoadAvatarDisplay().Forget();
+}
+
+lv::engine::Task<void> SpyfallSpyAnswerSlot::LoadAvatarDisplay() {
+  const Ref<SpyfallSpyAnswerSlot> self(this);
+  std::function<void()> loaded = [self] {
+    if (self) Show(self->loadingAvatarUi, false);
+  };
+  return LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUI,
+                               std::move(loaded));
+}
+
+void SpyfallSpyAnswerResultPanel::Open() {
+  PlaySfx(SfxEnum::openMenu);
+  Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Spy_Select_Answer_Result"));
+  ExternalPanel::Open();
+}
+
+void SpyfallSpyAnswerResultPanel::SetCorrectWord(const std::string& correctWord) { Write(textCorrectWord, "Key : " + correctWord); }
+
+void SpyfallSpyAnswerResultPanel::AddPlayerAnswerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor,
+                                                      const std::string& answer, bool isCorrectAnswer) {
+  SpyfallSpyAnswerSlot* card = TakeCard(answerSlotTemplate, container);
+  if (card == nullptr) return;
+  card->SetInfo(playerInfo, playerColor, answer, isCorrectAnswer);
+  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->UiEvent().OnRevealSpyAnswer(isCorrectAnswer);
+  answerSlots.emplace_back(card);
+}
+
+void SpyfallSpyAnswerResultPanel::ClearPlayerAnswerSlots() {
+  for (const Ref<SpyfallSpyAnswerSlot>& card : answerSlots) ReturnCard(answerSlotTemplate, card.Get());
+  answerSlots.clear();
+}
+
+// ---- the option and waiting panels
+
+void SpyfallSettingPanel::Initialize() {
+  Write(titleLabel, LocalizationSystem::GetSpyfallLocalized("Option"));
+  Write(resumeLabel, LocalizationSystem::GetSpyfallLocalized("Resume"));
+  Write(quitLabel, LocalizationSystem::GetSpyfallLocalized("Quit"));
+  AddListener();
+}
+
+void SpyfallSettingPanel::AddListener() {
+  const Ref<SpyfallSettingPanel> self(this);
+  if (resumeButton) {
+    resumeButton->onClick.RemoveAllListeners();
+    resumeButton->onClick.AddListener([self] {
+      if (self) self->Resume();
+    });
+  }
+  if (quitButton) {
+    quitButton->onClick.RemoveAllListeners();
+    quitButton->onClick.AddListener([self] {
+      if (self) self->Quit();
+    });
+  }
+}
+
+void SpyfallSettingPanel::Resume() {
+  PlaySfx(SfxEnum::menuTab);
+  Close();
+}
+
+void SpyfallSettingPanel::Quit() {
+  if (onQuit) onQuit();
+  Close();
+}
+
+void SpyfallWaitingPanel::SetInfo(const std::string& title, const std::string& description) {
+  Write(textTitle, title);
+  Write(textDescription, description);
 }
 
 // ---- main panel
 
+void SpyfallMainPanel::Initialize() {
+  Write(historyButtonLabel, LocalizationSystem::GetSpyfallLocalized("History"));
+  if (HistoryPanel) HistoryPanel->Initialize();
+  AddListener();
+}
+
+void SpyfallMainPanel::AddListener() {
+  const Ref<SpyfallMainPanel> self(this);
+  if (historyButton) {
+    historyButton->onClick.RemoveAllListeners();
+    historyButton->onClick.AddListener([self] {
+      if (self) self->OpenHistoryHint();
+    });
+  }
+  if (SettingButton) {
+    SettingButton->onClick.RemoveAllListeners();
+    SettingButton->onClick.AddListener([self] {
+      if (self) self->OpenSetting();
+    });
+  }
+}
+
 void SpyfallMainPanel::SetStateDisplay(const std::string& state) { Write(stateText, state); }
 
-void SpyfallMainPanel::ToggleHistory() {
+void SpyfallMainPanel::OpenHistoryHint() {
   if (!HistoryPanel) return;
-  if (HistoryPanel->gameObject()->activeSelf()) {
+  if (HistoryPanel->gameObject()->activeInHierarchy() && HistoryPanel->enabled()) {
+    PlaySfx(SfxEnum::menuTab);
     HistoryPanel->Close();
   } else {
+    PlaySfx(SfxEnum::openMenu);
     HistoryPanel->Open();
   }
+}
+
+void SpyfallMainPanel::OpenSetting() {
+  PlaySfx(SfxEnum::openMenu);
+  if (SettingPanel) SettingPanel->Open();
 }
 
 void SpyfallMainPanel::HideAllStatementPanel() {
@@ -808,6 +1169,31 @@ void SpyfallMainPanel::HideAllStatementPanel() {
   ShowOf(VoteDrawPanel, false);
   ShowOf(OutcastResultPanel, false);
   ShowOf(spyAnswerPanel, false);
+  ShowOf(spyAnswerResultPanel, false);
+  ShowOf(waitingPanel, false);
+}
+
+void SpyfallMainPanel::AlertPopup(const std::string& localizeId, bool cancelable, std::function<void()> onAccept,
+                                  std::function<void()> onCancel) {
+  PlaySfx(SfxEnum::cancel);
+  UIAlertPopupData data;
+  // The message is shown as given, not looked up.
+  data.message = localizeId;
+  data.confirm = LocalizationSystem::GetPartyGameLocalized("OK");
+  data.OnConfirm = std::move(onAccept);
+  if (cancelable) {
+    data.cancel = LocalizationSystem::GetPartyGameLocalized("Cancel");
+    data.OnCancel = std::move(onCancel);
+  }
+  ShowAlertPopup(std::move(data));
+}
+
+void SpyfallMainPanel::ShowAlertPopup(UIAlertPopupData data) {
+  if (alertPopup) {
+    alertPopup(std::move(data));
+  } else {
+    NavigatorState::ShowAlertPopup(std::move(data));
+  }
 }
 
 SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
@@ -829,6 +1215,7 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
     slot->imageColorPlayer->SetColor(kCardColors[i]);
     GameObject* profile = Holder("Profile", card->transform());
     slot->playerProfile = profile;
+    slot->playerAvatarUI = MakeRawImage("Avatar", profile->transform());
     slot->textName = setting_page::MakeText("Name", profile->transform());
     slot->imageOwner = MakeImage("Owner", card->transform());
     slot->imageOutcast = MakeImage("Outcast", card->transform());
@@ -878,7 +1265,10 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   history->Initialize();
   panel->HistoryPanel = history;
   panel->historyButton = setting_page::MakeButton("HistoryButton", at);
-  panel->historyButton->onClick.AddListener([panel] { panel->ToggleHistory(); });
+  panel->historyButtonLabel = setting_page::MakeText("HistoryLabel", panel->historyButton->gameObject()->transform());
+  panel->SettingButton = setting_page::MakeButton("OptionButton", at);
+  setting_page::MakeText("OptionLabel", panel->SettingButton->gameObject()->transform())
+      ->SetText(LocalizationSystem::GetSpyfallLocalized("Option"));
 
   auto* role = PanelObject<SpyfallShowRolePanel>("ShowRole", at);
   lv::engine::Transform* roleAt = role->gameObject()->transform();
@@ -888,6 +1278,7 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   role->imagePlayerColor = MakeImage("Color", roleContent->transform());
   role->textName = setting_page::MakeText("Name", roleContent->transform());
   role->textRole = setting_page::MakeText("Role", roleContent->transform());
+  role->playerAvatarUI = MakeRawImage("Avatar", roleContent->transform());
   role->loadingAvatarUi = Holder("Loading", roleContent->transform(), false);
   panel->ShowRolePanel = role;
 
@@ -899,6 +1290,7 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   GameObject* drawCard = Holder("SpyfallVoteDrawSlot", drawAt, false);
   drawCard->AddComponent<SpyfallVoteDrawSlot>();
   MakeImage("Frame", drawCard->transform());
+  MakeRawImage("Avatar", drawCard->transform());
   setting_page::MakeText("Name", drawCard->transform());
   draw->slotTemplate = drawCard->GetComponent<SpyfallVoteDrawSlot>();
   panel->VoteDrawPanel = draw;
@@ -915,6 +1307,7 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   GameObject* outcastCard = Holder("SpyfallOutcastPlayerSlot", outcastAt, false);
   outcastCard->AddComponent<SpyfallOutcastPlayerSlot>();
   MakeImage("Frame", outcastCard->transform());
+  MakeRawImage("Avatar", outcastCard->transform())->gameObject()->SetActive(false);
   setting_page::MakeText("Name", outcastCard->transform());
   Holder("Cover", outcastCard->transform());
   Holder("Outcast", outcastCard->transform(), false);
@@ -947,18 +1340,87 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   panel->HintVoicePanel = voice;
 
   auto* answer = PanelObject<SpyfallSpyAnswerPanel>("SpyAnswer", at);
-  answer->headerLabel = setting_page::MakeText("Header", answer->gameObject()->transform());
-  answer->choiceContainer = Holder("Choices", answer->gameObject()->transform());
+  lv::engine::Transform* answerAt = answer->gameObject()->transform();
+  answer->headerLabel = setting_page::MakeText("Header", answerAt);
+  answer->choiceContainer = Holder("Choices", answerAt);
+  GameObject* choiceObject = Holder("SpyfallChoiceElement", answerAt, false);
+  auto* choice = choiceObject->AddComponent<SpyfallChoiceElement>();
+  setting_page::MakeText("Word", setting_page::MakeButton("Select", choiceObject->transform())->gameObject()->transform());
+  Holder("Selected", choiceObject->transform(), false);
+  choice->BindParts();
+  answer->choiceElementTemplate = choice;
   panel->spyAnswerPanel = answer;
+
+  auto* answerResult = PanelObject<SpyfallSpyAnswerResultPanel>("SpyAnswerResult", at);
+  lv::engine::Transform* answerResultAt = answerResult->gameObject()->transform();
+  answerResult->headerLabel = setting_page::MakeText("Header", answerResultAt);
+  answerResult->textCorrectWord = setting_page::MakeText("CorrectWord", answerResultAt);
+  answerResult->container = Holder("Answers", answerResultAt);
+  GameObject* answerCard = Holder("SpyfallSpyAnswerSlot", answerResultAt, false);
+  auto* answerSlot = answerCard->AddComponent<SpyfallSpyAnswerSlot>();
+  MakeImage("Frame", answerCard->transform());
+  MakeRawImage("Avatar", answerCard->transform());
+  Holder("Loading", answerCard->transform());
+  setting_page::MakeText("Name", answerCard->transform());
+  setting_page::MakeText("Answer", answerCard->transform());
+  Holder("Correct", answerCard->transform(), false);
+  Holder("Incorrect", answerCard->transform(), false);
+  answerSlot->BindParts();
+  answerResult->answerSlotTemplate = answerSlot;
+  panel->spyAnswerResultPanel = answerResult;
+
+  auto* waiting = PanelObject<SpyfallWaitingPanel>("Waiting", at);
+  waiting->textTitle = setting_page::MakeText("Title", waiting->gameObject()->transform());
+  waiting->textDescription = setting_page::MakeText("Description", waiting->gameObject()->transform());
+  panel->waitingPanel = waiting;
+
+  panel->chatPanel = GeneralChatPanel::Build(at);
+
+  auto* option = PanelObject<SpyfallSettingPanel>("Option", at);
+  lv::engine::Transform* optionAt = option->gameObject()->transform();
+  option->titleLabel = setting_page::MakeText("Title", optionAt);
+  option->resumeButton = setting_page::MakeButton("Resume", optionAt);
+  option->resumeLabel = setting_page::MakeText("ResumeLabel", option->resumeButton->gameObject()->transform());
+  option->quitButton = setting_page::MakeButton("Quit", optionAt);
+  option->quitLabel = setting_page::MakeText("QuitLabel", option->quitButton->gameObject()->transform());
+  panel->SettingPanel = option;
+
+  panel->LoadingPanel = Holder("Loading", at, false);
+  // The buttons work before the manager's initialisation names the labels.
+  panel->AddListener();
   return panel;
 }
 
 // ---- result
 
-void SpyfallPlayerGameResultSlot::SetInfo(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor) {
-  playerId = playerInfo.id;
-  Write(textName, ProfanityChecker::Censoring(playerInfo.name));
-  if (imageColor) imageColor->SetColor(playerColor);
+void SpyfallPlayerGameResultSlot::BindParts() {
+  textName = PartOf<ui::Text>(this, "Name");
+  imageFrame = PartOf<ui::Image>(this, "Color");
+  loadingMask = ObjectPartOf(this, "Loading");
+  playerAvatarUi = PartOf<ui::RawImage>(this, "Avatar");
+}
+
+void SpyfallPlayerGameResultSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
+  BindParts();
+  playerInfo = shown;
+  Write(textName, ProfanityChecker::Censoring(shown.name));
+  if (imageFrame) imageFrame->SetColor(playerColor);
+  if (loadAction) {
+    loadAction.Cancel();
+  } else {
+    loadAction.Create();
+  }
+  LoadAvatarDisplay().Forget();
+}
+
+lv::engine::Task<void> SpyfallPlayerGameResultSlot::LoadAvatarDisplay() {
+  Show(loadingMask, true);
+  const Ref<SpyfallPlayerGameResultSlot> self(this);
+  std::function<void()> loaded = [self] {
+    if (self) Show(self->loadingMask, false);
+  };
+  return LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUi,
+                               std::move(loaded));
 }
 
 void SpyfallResultPanel::Open() {
@@ -970,10 +1432,22 @@ void SpyfallResultPanel::Open() {
   BoardGameResultPanel::Open();
 }
 
+lv::engine::GameObject* SpyfallResultPanel::GetWindow(SpyfallPlayerRole role) const {
+  if (role == SpyfallPlayerRole::Spy) return spyWindow.Get();
+  if (role == SpyfallPlayerRole::villager) return villangerWindow.Get();
+  return nullptr;
+}
+
+lv::engine::GameObject* SpyfallResultPanel::GetContainer(SpyfallPlayerRole role) const {
+  if (role == SpyfallPlayerRole::Spy) return spyContainer.Get();
+  if (role == SpyfallPlayerRole::villager) return villangerContainer.Get();
+  return nullptr;
+}
+
 void SpyfallResultPanel::ShowWinnerRole(SpyfallPlayerRole winnerRole) {
   Show(villangerWindow, false);
   Show(spyWindow, false);
-  Show(winnerRole == SpyfallPlayerRole::Spy ? spyWindow : villangerWindow, true);
+  if (GameObject* window = GetWindow(winnerRole)) window->SetActive(true);
 }
 
 void SpyfallResultPanel::SetKeywordRoleDisplay(const std::string& villageKeyword, const std::string& spyKeyword) {
@@ -982,20 +1456,19 @@ void SpyfallResultPanel::SetKeywordRoleDisplay(const std::string& villageKeyword
 }
 
 void SpyfallResultPanel::AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor) {
-  const Ref<GameObject>& container = playerInfo.role == SpyfallPlayerRole::Spy ? spyContainer : villangerContainer;
-  if (!container) return;
-  GameObject* object = Holder("Player" + std::to_string(createdSlots.size()), container->transform());
-  auto* slot = object->AddComponent<SpyfallPlayerGameResultSlot>();
-  slot->imageColor = MakeImage("Color", object->transform());
-  slot->textName = setting_page::MakeText("Name", object->transform());
+  GameObject* column = GetContainer(playerInfo.role);
+  if (column == nullptr) return;
+  SpyfallPlayerGameResultSlot* slot = TakeCard(slotTemplate, Ref<GameObject>(column));
+  if (slot == nullptr) return;
+  lv::engine::Transform* at = slot->gameObject()->transform();
+  at->SetLocalScale(slotTemplate->gameObject()->transform()->localScale());
+  at->SetLocalRotation(lv::engine::Quaternion::identity());
   slot->SetInfo(playerInfo, playerColor);
   createdSlots.emplace_back(slot);
 }
 
 void SpyfallResultPanel::ClearWinnerPlayerSlot() {
-  for (const Ref<SpyfallPlayerGameResultSlot>& slot : createdSlots) {
-    if (slot) GameObject::Destroy(slot->gameObject());
-  }
+  for (const Ref<SpyfallPlayerGameResultSlot>& slot : createdSlots) ReturnCard(slotTemplate, slot.Get());
   createdSlots.clear();
 }
 
@@ -1015,6 +1488,14 @@ SpyfallResultPanel* SpyfallResultPanel::Build(lv::engine::Transform* parent) {
   panel->spyTeamLabel = setting_page::MakeText("Team", spies->transform());
   panel->spyKey = setting_page::MakeText("Word", spies->transform());
   panel->spyContainer = Holder("Players", spies->transform());
+  GameObject* card = Holder("SpyfallPlayerGameResultSlot", at, false);
+  auto* slot = card->AddComponent<SpyfallPlayerGameResultSlot>();
+  MakeImage("Color", card->transform());
+  MakeRawImage("Avatar", card->transform());
+  Holder("Loading", card->transform(), false);
+  setting_page::MakeText("Name", card->transform());
+  slot->BindParts();
+  panel->slotTemplate = slot;
   return panel;
 }
 

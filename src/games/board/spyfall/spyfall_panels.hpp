@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,28 +28,76 @@
 
 namespace Lumaville {
 
+class LoadAction;
+class GeneralChatPanel;
+struct UIAlertPopupData;
+class SpyfallMainPanel;
+class SpyfallSpyAnswerPanel;
+
+// A view's own load of its avatar icon; a copy (a pooled card) starts with none.
+class SpyfallAvatarLoad {
+ public:
+  SpyfallAvatarLoad();
+  SpyfallAvatarLoad(const SpyfallAvatarLoad&);
+  SpyfallAvatarLoad& operator=(const SpyfallAvatarLoad&);
+  ~SpyfallAvatarLoad();
+  LoadAction* get() const { return action_.get(); }
+  explicit operator bool() const { return action_ != nullptr; }
+  LoadAction* operator->() const { return action_.get(); }
+  // A load action whose cancel runs onCancel (none: nothing more).
+  void Create(std::function<void()> onCancel = nullptr);
+  // The current load stopped (also one still fetching the avatar) and its icon given back.
+  void Cancel();
+  void Dispose();
+  // Counts the set-ups and cancels: a load started before the last one takes no icon.
+  std::uint64_t Generation() const { return generation_; }
+
+ private:
+  std::unique_ptr<LoadAction> action_;
+  std::uint64_t generation_ = 0;
+};
+
+// The avatar icon load that the Spyfall cards and panels share: the player's avatar data fetched
+// by user id; without any the view keeps its placeholder. Otherwise a new run of the view's load
+// action borrows the still icon from the avatar skin loader, registers its return with the load
+// action, puts it into the image in opaque white
+// and then runs lastStep. Every view's load observes its cancellation: a card cleared, disabled or
+// set up again meanwhile takes no icon. The load action is created (no cancel callback) when missing.
+lv::engine::Task<void> LoadSpyfallAvatarIcon(lv::engine::Ref<lv::engine::Component> owner, SpyfallAvatarLoad* load,
+                                             std::string userId, lv::engine::Ref<lv::engine::ui::RawImage> image,
+                                             std::function<void()> lastStep);
+
 class SpyfallLobbyPanel final : public lv::engine::Cloneable<SpyfallLobbyPanel, BoardGameLobbyPanel> {
  public:
+  lv::engine::Ref<lv::engine::ui::Text> inviteTextLabel;
+  lv::engine::Ref<lv::engine::ui::Text> readyTextLabel;
+  lv::engine::Ref<lv::engine::ui::Text> unreadyTextLabel;
+  lv::engine::Ref<lv::engine::ui::Text> quitTextLabel;
   lv::engine::Ref<lv::engine::ui::Button> inviteButton;
+  lv::engine::Ref<lv::engine::ui::Button> startButton;
   lv::engine::Ref<lv::engine::ui::Button> readyButton;
   lv::engine::Ref<lv::engine::ui::Button> unreadyButton;
-  lv::engine::Ref<lv::engine::ui::Button> startButton;
-  lv::engine::Ref<lv::engine::ui::Text> readyLabel;
-  lv::engine::Ref<lv::engine::ui::Text> unreadyLabel;
-  lv::engine::Ref<lv::engine::ui::Text> quitLabel;
-  // The readiness the panel shows, and who hears a click's change.
-  bool isReady = false;
+  // The game's logo, shown while the lobby is closed.
+  lv::engine::Ref<ExternalPanel> logo;
+  // Who hears a click's change, and the readiness the panel shows.
   std::function<void(bool)> OnReadyChanged;
+  bool isReady = false;
 
-  // Binds the buttons (the earlier listeners removed).
+  void Initialize() { AddListener(); }
+  // Binds the buttons (the earlier listeners of invite, ready and unready removed).
   void AddListener();
   void Open() override;
+  void Close() override;
   // One of ready and unready shows, as isReady is; the start button never does.
   void RefleshDisplay();
   void SetReadyDispaly(bool ready);
   // Ready or unready clicked.
   void OnReady();
   void RequestQuit() override;
+  void OnInvite() {}
+  // The start button: a text-mode game that can start starts.
+  void OnStart();
+  static SpyfallMainPanel* MainPanel();
 
   // The panel with its buttons and labels under the parent, closed.
   static SpyfallLobbyPanel* Build(lv::engine::Transform* parent);
@@ -89,10 +138,12 @@ class SpyfallPlayerSlot final : public lv::engine::Cloneable<SpyfallPlayerSlot> 
   lv::engine::Ref<lv::engine::ui::Text> textReady;
   lv::engine::Ref<lv::engine::ui::Text> textHint;
   lv::engine::Ref<lv::engine::ui::Text> voteLabel;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUI;
   lv::engine::Ref<lv::engine::GameObject> voteContainer;
   std::vector<lv::engine::Ref<lv::engine::ui::Image>> voteDisplays;
   std::optional<SpyfallPlayerInfo> playerInfo;
   std::function<void(const std::string&)> onVoted;
+  SpyfallAvatarLoad loadAction;
   bool isInited = false;
 
   lv::engine::Color PlayerColor() const;
@@ -117,6 +168,11 @@ class SpyfallPlayerSlot final : public lv::engine::Cloneable<SpyfallPlayerSlot> 
   void IncreaseVoteCount(lv::engine::Color voterColor);
   void ClearVoteCount();
   std::int32_t GetVoteCount() const { return static_cast<std::int32_t>(voteDisplays.size()); }
+  // The card's player's avatar icon (nothing without a player).
+  lv::engine::Task<void> LoadAvatarDisplay();
+
+ protected:
+  void OnDisable() override { loadAction.Dispose(); }
 };
 
 // The row of eight cards and which player each shows.
@@ -211,9 +267,17 @@ class SpyfallShowRolePanel final : public lv::engine::Cloneable<SpyfallShowRoleP
   lv::engine::Ref<lv::engine::ui::Image> imagePlayerColor;
   lv::engine::Ref<lv::engine::GameObject> content;
   lv::engine::Ref<lv::engine::GameObject> loadingAvatarUi;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUI;
+  SpyfallAvatarLoad loadAction;
   void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor);
   void NoOneOutcast();
   void Open() override;
+  // The icon goes back when the panel closes.
+  void Close() override;
+  lv::engine::Task<void> LoadAvatar();
+
+ protected:
+  void OnDestroy() override;
 };
 
 // One player of a tie: name and colour.
@@ -221,8 +285,13 @@ class SpyfallVoteDrawSlot final : public lv::engine::Cloneable<SpyfallVoteDrawSl
  public:
   lv::engine::Ref<lv::engine::ui::Text> textName;
   lv::engine::Ref<lv::engine::ui::Image> imageFrame;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUI;
   SpyfallPlayerInfo playerInfo;
+  SpyfallAvatarLoad loadAction;
   void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor);
+
+ protected:
+  void OnDisable() override { loadAction.Dispose(); }
 };
 
 // The players who share the highest vote count when nobody leads (cards from the pool).
@@ -248,11 +317,17 @@ class SpyfallOutcastPlayerSlot final : public lv::engine::Cloneable<SpyfallOutca
   lv::engine::Ref<lv::engine::ui::Image> imageFrame;
   lv::engine::Ref<lv::engine::GameObject> hideMask;
   lv::engine::Ref<lv::engine::GameObject> outcastMask;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUI;
   lv::engine::Color defaultColor{0.55f, 0.55f, 0.55f, 1};
   SpyfallPlayerInfo playerInfo;
+  SpyfallAvatarLoad loadAction;
   bool revealed = false;
   void SetInfo(const SpyfallPlayerInfo& shown);
-  void RevealOutcast(lv::engine::Color playerColor);
+  // The picture loads; whatever comes of it, the name, the colour and the outcast mark show.
+  lv::engine::Task<void> RevealOutcast(lv::engine::Color playerColor);
+
+ protected:
+  void OnDisable() override { loadAction.Dispose(); }
 };
 
 // Both teams' words and every player as a covered card in the column of his team; the outcasts are
@@ -342,53 +417,140 @@ class SpyfallChoiceElement final : public lv::engine::Cloneable<SpyfallChoiceEle
   lv::engine::Ref<lv::engine::ui::Text> textTitle;
   lv::engine::Ref<lv::engine::ui::Button> selectButton;
   lv::engine::Ref<lv::engine::GameObject> selectMask;
-  std::function<void(const std::string&)> onSelect;
+  // The spy-answer panel of the board-game scene's main panel, or none.
+  static SpyfallSpyAnswerPanel* AnswerPanel();
   void Init(const std::string& titleWord);
   void ActiveSelectMask(bool isActive);
+  // The choice clicked: marked, and the main panel's answer panel told the word.
   void OnSelectTrigger();
+  void SetInteractable(bool isInteractable);
+  // Points the parts at the choice's own children ("Select", its "Word", "Selected").
+  void BindParts();
+  // The panel the choice was made by (a choice outside the board-game scene tells it).
+  lv::engine::Ref<SpyfallSpyAnswerPanel> owner;
 };
 
 class SpyfallSpyAnswerPanel final : public lv::engine::Cloneable<SpyfallSpyAnswerPanel, ExternalPanel> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> headerLabel;
   lv::engine::Ref<lv::engine::GameObject> choiceContainer;
+  lv::engine::Ref<SpyfallChoiceElement> choiceElementTemplate;
   std::vector<lv::engine::Ref<SpyfallChoiceElement>> createdChoices;
   std::map<std::string, lv::engine::Ref<SpyfallChoiceElement>> choicesDict;
   std::function<void(const std::string&)> onSelect;
+  // Whether the whole panel takes clicks (the choices made later follow it).
   bool interactable = false;
 
   void Open() override;
   // The choices of the words, one a frame, each word once.
   lv::engine::Task<void> SetInfo(std::vector<std::string> wordGroup);
+  // One choice from the pool, set up a frame later; a word shown already is not shown again.
+  lv::engine::Task<void> CreateChoice(std::string word);
   void ClearCurrentChoices();
   void Selected(const std::string& word);
   void ActiveSelectMaskWithMatchesWord(const std::string& word, bool active);
   void SetInteracable(bool intertacable);
+};
 
- private:
-  void CreateChoice(const std::string& word);
+// One answer of the result: the player's picture and name, his answer and whether it is right.
+class SpyfallSpyAnswerSlot final : public lv::engine::Cloneable<SpyfallSpyAnswerSlot> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textAnswer;
+  lv::engine::Ref<lv::engine::ui::Text> textName;
+  lv::engine::Ref<lv::engine::ui::Image> imageFrame;
+  lv::engine::Ref<lv::engine::GameObject> correctIcon;
+  lv::engine::Ref<lv::engine::GameObject> IncorrectIcon;
+  lv::engine::Ref<lv::engine::GameObject> loadingAvatarUi;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUI;
+  SpyfallPlayerInfo playerInfo;
+  SpyfallAvatarLoad loadAction;
+  // The frame keeps the template's colour: the player's colour is not applied.
+  void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor, const std::string& answer, bool isCorrect);
+  lv::engine::Task<void> LoadAvatarDisplay();
+  // Points the parts at the card's own children (a pooled copy starts with its template's).
+  void BindParts();
+
+ protected:
+  void OnDisable() override { loadAction.Dispose(); }
+};
+
+// The villagers' word and one card per answer.
+class SpyfallSpyAnswerResultPanel final : public lv::engine::Cloneable<SpyfallSpyAnswerResultPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> headerLabel;
+  lv::engine::Ref<lv::engine::ui::Text> textCorrectWord;
+  lv::engine::Ref<lv::engine::GameObject> container;
+  lv::engine::Ref<SpyfallSpyAnswerSlot> answerSlotTemplate;
+  std::vector<lv::engine::Ref<SpyfallSpyAnswerSlot>> answerSlots;
+  void Open() override;
+  // "Key : " and the word.
+  void SetCorrectWord(const std::string& correctWord);
+  // A card from the pool; the revealed answer's sound is raised with its correctness.
+  void AddPlayerAnswerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor, const std::string& answer,
+                           bool isCorrectAnswer);
+  void ClearPlayerAnswerSlots();
+};
+
+// The option panel: resume (back to the game) and quit (the board game left).
+class SpyfallSettingPanel final : public lv::engine::Cloneable<SpyfallSettingPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> titleLabel;
+  lv::engine::Ref<lv::engine::ui::Text> resumeLabel;
+  lv::engine::Ref<lv::engine::ui::Text> quitLabel;
+  lv::engine::Ref<lv::engine::ui::Button> resumeButton;
+  lv::engine::Ref<lv::engine::ui::Button> quitButton;
+  std::function<void()> onQuit;
+  void Initialize();
+  void AddListener();
+  void Resume();
+  void Quit();
+};
+
+// A title and a description while the player waits.
+class SpyfallWaitingPanel final : public lv::engine::Cloneable<SpyfallWaitingPanel, ExternalPanel> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> textTitle;
+  lv::engine::Ref<lv::engine::ui::Text> textDescription;
+  void SetInfo(const std::string& title, const std::string& description);
 };
 
 class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, BoardGameMainPanel> {
  public:
+  lv::engine::Ref<lv::engine::ui::Button> historyButton;
+  lv::engine::Ref<lv::engine::ui::Button> SettingButton;
   lv::engine::Ref<lv::engine::ui::Text> stateText;
+  lv::engine::Ref<lv::engine::ui::Text> historyButtonLabel;
+  lv::engine::Ref<SpyfallMissionPanel> MissionPanel;
   lv::engine::Ref<SpyfallCountdownPanel> countdownPanel;
   lv::engine::Ref<SpyfallPlayerPanel> PlayerPanel;
-  lv::engine::Ref<SpyfallKeywordPanel> KeywordPanel;
-  lv::engine::Ref<SpyfallMissionPanel> MissionPanel;
   lv::engine::Ref<SpyfallHistoryPanel> HistoryPanel;
+  lv::engine::Ref<SpyfallHintPanel> HintPanel;
+  lv::engine::Ref<SpyfallHintVoicePanel> HintVoicePanel;
+  lv::engine::Ref<SpyfallKeywordPanel> KeywordPanel;
   lv::engine::Ref<SpyfallShowRolePanel> ShowRolePanel;
   lv::engine::Ref<SpyfallVoteDrawPanel> VoteDrawPanel;
   lv::engine::Ref<SpyfallOutcastResultPanel> OutcastResultPanel;
-  lv::engine::Ref<SpyfallHintPanel> HintPanel;
-  lv::engine::Ref<SpyfallHintVoicePanel> HintVoicePanel;
   lv::engine::Ref<SpyfallSpyAnswerPanel> spyAnswerPanel;
-  // Opens and closes the history.
-  lv::engine::Ref<lv::engine::ui::Button> historyButton;
+  lv::engine::Ref<SpyfallSpyAnswerResultPanel> spyAnswerResultPanel;
+  lv::engine::Ref<SpyfallWaitingPanel> waitingPanel;
+  lv::engine::Ref<GeneralChatPanel> chatPanel;
+  lv::engine::Ref<SpyfallSettingPanel> SettingPanel;
+  // Shows an alert (the navigator's alert popup unless the scene sets another).
+  std::function<void(UIAlertPopupData)> alertPopup;
+  lv::engine::Ref<lv::engine::GameObject> LoadingPanel;
+
+  void Initialize();
+  void AddListener();
   void SetStateDisplay(const std::string& state);
-  void ToggleHistory();
-  // The statement panels hidden at once.
+  // The history button: the history opens, or closes when it is open.
+  void OpenHistoryHint();
+  void OpenSetting();
+  // The statement panels hidden at once, without their closing.
   void HideAllStatementPanel();
+  // An alert whose message is localizeId as it stands, with OK (and Cancel when cancelable).
+  void AlertPopup(const std::string& localizeId, bool cancelable, std::function<void()> onAccept,
+                  std::function<void()> onCancel);
+  void ShowAlertPopup(UIAlertPopupData data);
   // The panel with its cards (eight distinct colours) and statement panels under the parent, closed.
   static SpyfallMainPanel* Build(lv::engine::Transform* parent);
 };
@@ -397,9 +559,18 @@ class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, Bo
 class SpyfallPlayerGameResultSlot final : public lv::engine::Cloneable<SpyfallPlayerGameResultSlot> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> textName;
-  lv::engine::Ref<lv::engine::ui::Image> imageColor;
-  std::string playerId;
-  void SetInfo(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor);
+  lv::engine::Ref<lv::engine::ui::Image> imageFrame;
+  lv::engine::Ref<lv::engine::GameObject> loadingMask;
+  lv::engine::Ref<lv::engine::ui::RawImage> playerAvatarUi;
+  SpyfallPlayerInfo playerInfo;
+  SpyfallAvatarLoad loadAction;
+  void SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor);
+  lv::engine::Task<void> LoadAvatarDisplay();
+  // Points the parts at the card's own children (a pooled copy starts with its template's).
+  void BindParts();
+
+ protected:
+  void OnDisable() override { loadAction.Dispose(); }
 };
 
 class SpyfallResultPanel final : public lv::engine::Cloneable<SpyfallResultPanel, BoardGameResultPanel> {
@@ -407,10 +578,14 @@ class SpyfallResultPanel final : public lv::engine::Cloneable<SpyfallResultPanel
   lv::engine::Ref<lv::engine::ui::Text> headerLabel, villagerWinnerLabel, SpyWinnerLabel, villagerTeamLabel, spyTeamLabel,
       villageKey, spyKey;
   lv::engine::Ref<lv::engine::GameObject> villangerWindow, spyWindow, villangerContainer, spyContainer;
+  lv::engine::Ref<SpyfallPlayerGameResultSlot> slotTemplate;
   std::vector<lv::engine::Ref<SpyfallPlayerGameResultSlot>> createdSlots;
 
   void Open() override;
   void ShowWinnerRole(SpyfallPlayerRole winnerRole);
+  // The team's banner and column (none for another value).
+  lv::engine::GameObject* GetWindow(SpyfallPlayerRole role) const;
+  lv::engine::GameObject* GetContainer(SpyfallPlayerRole role) const;
   void SetKeywordRoleDisplay(const std::string& villageKeyword, const std::string& spyKeyword);
   void AddPlayerSlot(const SpyfallPlayerInfo& playerInfo, lv::engine::Color playerColor);
   void ClearWinnerPlayerSlot();

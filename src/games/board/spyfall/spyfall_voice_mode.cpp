@@ -221,7 +221,7 @@ Task<void> SpyfallGameManagerVoiceMode::CommandToStopHintStep() {
   }
   isHintStepCompiling = false;
   Note("Spyfall: every turn spoken, the vote follows");
-  ChangeStateWidthCountdown(Phase::Vote, kVoteCountdown);
+  ChangeStateWidthCountdown(Phase::Vote, Showing(kVoteCountdown));
 }
 
 void SpyfallGameManagerVoiceMode::HintKeywordExit() {

@@ -226,6 +226,12 @@ void MTFCharacterManager::ForceUnhideAliveCharacter() {
   });
 }
 
+void MTFCharacterManager::PlayAttackAnimation(const std::string& playerId) {
+  if (IMTFCharacterController* attacker = GetCharController(playerId)) {
+    attacker->PlayAnimation(DefaultAnimation::GetForwardAnimationId(AvatarAnimationType::Mining, AvatarAnimationSubtype::None));
+  }
+}
+
 void MTFCharacterManager::ShowAllOnlineCharacter() {
   for (const auto& [id, character] : onlineCharacters) {
     if (character) character->gameObject()->SetActive(true);

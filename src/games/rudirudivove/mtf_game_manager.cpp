@@ -815,6 +815,7 @@ void MTFGameManager::PlayerAttackServerMsg(const std::string& playerId, std::int
   root->Log("RuDiruDivove: " + (root->IsLocalPlayer(playerId) ? std::string("you") : root->UserName(playerId)) +
             " attacked bush " + std::to_string(index));
   if (root->IsLocalPlayer(playerId)) root->Answered(MTFGameOpCode::PlayerAttack);
+  if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root)) scene->OnAttack(playerId);
 }
 
 void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessage& msg) {
@@ -854,8 +855,11 @@ void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessag
   } else {
     hasMark = false;
   }
-  const bool visible = root->IsSpirit() || caster || (!localOnly && (visibleRole == eMTFPlayerRole::RoleUnassign || localRole == visibleRole));
-  if (visible || (!hasMark && caster)) {
+  // A skill without a mark shows only in the caster's own display.
+  const bool visible = hasMark ? root->IsSpirit() || caster ||
+                                     (!localOnly && (visibleRole == eMTFPlayerRole::RoleUnassign || localRole == visibleRole))
+                               : caster;
+  if (visible) {
     std::string line = "RuDiruDivove: " + (caster ? std::string("you") : root->UserName(msg.playerId)) + " used " + msg.skillId;
     if (msg.targetIndex != 0) line += " on bush " + std::to_string(msg.targetIndex);
     root->Log(line);

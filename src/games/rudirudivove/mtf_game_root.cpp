@@ -328,6 +328,26 @@ bool MTFMessageReceiverServerPush::IsAllowShowErrorPopup(const MatchMessageData&
       return show;
     }
   }
+  // The lobby's start and edit refused by the world (too few players, not all ready, no ticket,
+  // already started) say why in the lobby's alert: the player stays in the lobby.
+  if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame) ||
+      opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::EditMatch)) {
+    boost::system::error_code error;
+    const json::value parsed = json::parse(response.Data, error);
+    const json::value* message = !error && parsed.is_object() ? parsed.as_object().if_contains("message") : nullptr;
+    if (message == nullptr || !message->is_string()) {
+      Debug::LogWarning("A refused RuDiruDivove lobby request without its reply envelope: " + response.Data);
+      return false;
+    }
+    const std::string key(message->as_string());
+    Debug::Log("RuDiruDivove lobby request " + std::to_string(opCode) + " refused: " + key);
+    root_.OnShowGameErrorPopup();
+    UIAlertPopupData alert;
+    alert.message = LocalizationSystem::GetPartyGameLocalized(key);
+    alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+    NavigatorState::ShowAlertPopup(std::move(alert));
+    return false;
+  }
   root_.OnShowGameErrorPopup();
   return true;
 }

@@ -924,6 +924,11 @@ void MTFDeadAlertPanel::Open() {
   if (textAlert) textAlert->SetText(MtfText("you_are_dead_label"));
 }
 
+void MTFWaitForPlayerHidePanel::Open() {
+  MTFPanel::Open();
+  if (textTitle) textTitle->SetText(kTitle);
+}
+
 void MTFOptionPanel::Initialize() {
   Ref<MTFOptionPanel> self(this);
   if (ui::Button* quit = quitButton.Get()) {
@@ -1114,6 +1119,9 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   loading->TextTitle = mtf_ui::Label("Title", loading->transform(), {0, 0.4f, 1, 0.6f}, 36, kMtfWhite, ui::TextAnchor::MiddleCenter);
   loading->TextTitle->SetText("Loading...");
   manager->loadingPanel = loading;
+  auto* wait = MtfPanelOf<MTFWaitForPlayerHidePanel>("MTFWaitForPlayerHidePanel", at, {0.25f, 0.45f, 0.75f, 0.6f}, true);
+  wait->textTitle = mtf_ui::Label("Title", wait->transform(), {0, 0, 1, 1}, 32, kMtfWhite, ui::TextAnchor::MiddleCenter);
+  manager->waitForPlayerHidePanel = wait;
   return manager;
 }
 

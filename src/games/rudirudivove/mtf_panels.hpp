@@ -364,6 +364,14 @@ class MTFLoadingPanel final : public lv::engine::Cloneable<MTFLoadingPanel, MTFP
   lv::engine::Ref<lv::engine::ui::Text> TextTitle;
 };
 
+// A cover saying the hiders are still hiding; the game's own flow does not open it.
+class MTFWaitForPlayerHidePanel final : public lv::engine::Cloneable<MTFWaitForPlayerHidePanel, MTFPanel> {
+ public:
+  static constexpr const char* kTitle = "Wait for player hide";
+  lv::engine::Ref<lv::engine::ui::Text> textTitle;
+  void Open() override;
+};
+
 class MTFOptionPanel final : public lv::engine::Cloneable<MTFOptionPanel, MTFPanel> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> headerText;
@@ -404,6 +412,7 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   lv::engine::Ref<MTFOptionPanel> optionPanel;
   lv::engine::Ref<MTFPlayerOutPanel> playerOutPanel;
   lv::engine::Ref<MTFLoadingPanel> loadingPanel;
+  lv::engine::Ref<MTFWaitForPlayerHidePanel> waitForPlayerHidePanel;
   lv::engine::Ref<MTFRewardView> rewardView;
 
   // The canvas and its panels under the parent (the game scene's root object).

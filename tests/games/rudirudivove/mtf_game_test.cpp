@@ -18,7 +18,12 @@
 #include "engine/scene_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "data/item_utils.hpp"
+#include "games/rudirudivove/mtf_bushes.hpp"
+#include "games/rudirudivove/mtf_character_manager.hpp"
+#include "games/rudirudivove/mtf_characters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
+#include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "support/log_capture.hpp"
@@ -226,7 +231,7 @@ TEST_F(MTFGameTest, RefusedGameRequestsShowNoPopupAndOthersDo) {
       {682, "no reply envelope", false},
       {611, R"([1,2])", false},
       {640, R"({"ok":true})", true},
-      {617, R"({"ok":false,"code":403})", true},
+      {617, R"({"ok":false,"code":403})", false},
       {692, R"({"ok":false,"code":403,"message":"For developers only"})", true},
   };
   for (const Case& c : cases) {
@@ -235,6 +240,76 @@ TEST_F(MTFGameTest, RefusedGameRequestsShowNoPopupAndOthersDo) {
     EXPECT_EQ(receiver->IsAllowShowErrorPopup(error, c.code), c.popup) << c.code << " " << c.data;
   }
   EXPECT_TRUE(log.Contains("without its reply envelope: no reply envelope")) << "an error without the envelope is logged";
+}
+
+TEST_F(MTFGameTest, AStartOrEditTheWorldRefusesSaysWhyInTheLobbyAndKeepsThePlayerThere) {
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  PartyGameMatchData match;
+  match.matchId = "m1";
+  match.meta.hostUserId = "me";
+  root->SetMatchData(match);
+  auto* receiver = root->ExternalMessageServerPush();
+  struct Case {
+    std::int64_t code;
+    const char* key;
+  };
+  const Case cases[] = {{617, "Player_Is_Not_Enough"}, {617, "Ticket_Not_Enough"}, {615, "Game_Has_Started"}};
+  for (const Case& c : cases) {
+    NavigatorState::HideAlertPopup();
+    MatchMessageData error;
+    error.Data = std::string(R"({"ok":false,"code":403,"message":")") + c.key + "\"}";
+    EXPECT_FALSE(receiver->IsAllowShowErrorPopup(error, c.code)) << c.key << ": no network error popup";
+    ASSERT_TRUE(NavigatorState::AlertPopup().IsShowing()) << c.key;
+    EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetPartyGameLocalized(c.key));
+    EXPECT_TRUE(NavigatorState::ConfirmPopup()) << "the alert has its OK";
+    EXPECT_FALSE(NavigatorState::AlertPopup().IsShowing());
+  }
+  Tick();
+  EXPECT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
+  EXPECT_TRUE(root->gameManager->isJoinOrInitializeSuccess()) << "the player is still in the game's lobby";
+  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 1) << "the host can start again";
+}
+
+TEST_F(MTFGameTest, ASkillWithoutAMarkIsSeenOnlyByItsCaster) {
+  StartPlaying("2", "1");
+  Phase(eMTFParseStateType::ParseHide, 60);
+  taken.clear();
+  Push(642, R"({"playerId":"you","skillId":"skill0002","targetIndex":0})");
+  EXPECT_FALSE(SawLine("used skill0002")) << "a seeker sees nothing of a hider's skill without a mark";
+  Push(642, R"({"playerId":"them","skillId":"skill0003","targetIndex":4})");
+  EXPECT_TRUE(SawLine("Cleo used skill0003 on bush 4")) << "a spray shows to the seekers";
+  Push(642, R"({"playerId":"me","skillId":"skill0005","targetIndex":0})");
+  EXPECT_TRUE(SawLine("you used skill0005")) << "the caster sees its own";
+}
+
+TEST_F(MTFGameTest, ASpiritSeesEveryMarkOnTheBushesUntilItLivesAgain) {
+  StartPlaying("1", "2");
+  Phase(eMTFParseStateType::ParseHide, 60);
+  Tick();
+  auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->characters && scene->characters->context.spiritEffect);
+  Push(642, R"({"playerId":"them","skillId":"skill0001","targetIndex":1})");
+  Tick();
+  PartyGame::RuDiruDivove::MTFBush* bush = scene->bushes->GetBush(0);
+  ASSERT_NE(bush, nullptr);
+  EXPECT_TRUE(bush->isBlocking);
+  EXPECT_FALSE(bush->BlockShown()) << "a living hider does not see another hider's block";
+  // The local player dies: the character's spirit switch turns the camera effect and the marks on.
+  scene->characters->context.spiritEffect(true);
+  EXPECT_TRUE(scene->spirit->spiritVolume->activeSelf());
+  EXPECT_TRUE(bush->BlockShown());
+  Push(642, R"({"playerId":"you","skillId":"skill0006","targetIndex":2})");
+  Tick();
+  EXPECT_TRUE(scene->bushes->GetBush(1)->CameraShown()) << "a spirit sees a seeker's camera";
+  scene->characters->context.spiritEffect(false);
+  EXPECT_FALSE(scene->spirit->spiritVolume->activeSelf());
+  EXPECT_FALSE(bush->BlockShown());
+  EXPECT_FALSE(scene->bushes->GetBush(1)->CameraShown());
+  EXPECT_TRUE(bush->isBlocking) << "the mark stays set";
 }
 
 TEST_F(MTFGameTest, ARequestWhoseAnswerNeverComesIsGivenUpAfterFiveSeconds) {

@@ -44,6 +44,19 @@ namespace Lumaville {
 class MTFGameRoot;
 class MTFRewardView;
 
+// The game's UI templates in the prefab registry: the composition root registers them (Register)
+// and the scene takes its tiles, rows, announcement lines and reward cards from there by address,
+// so content may replace any of them.
+struct MTFTemplates {
+  static constexpr const char* kPlayerTile = "Partygames/MTF/Prefabs/UI/MTFPlayerDisplaySlot";
+  static constexpr const char* kRankingRow = "Partygames/MTF/Prefabs/UI/MTFPlayerRankingSlot";
+  static constexpr const char* kAnnouncementLine = "Partygames/MTF/Prefabs/UI/MTFAnnouncementSlot";
+  static constexpr const char* kRewardOwnerRow = "Partygames/MTF/Prefabs/UI/MTFRewardOwnerSlot";
+  static constexpr const char* kRewardRow = "Partygames/MTF/Prefabs/UI/MTFRewardPlayerSlot";
+  static constexpr const char* kRewardCard = "Partygames/MTF/Prefabs/UI/MTFRewardSlot";
+  static void Register();
+};
+
 // A panel that opens and closes through its UI animation (at once without one). Close plays the
 // hide, then calls onClose; an Open during the hide turns it back and the panel stays open.
 class MTFPanel : public lv::engine::Cloneable<MTFPanel, ExternalPanel> {

@@ -14,6 +14,7 @@
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -49,6 +50,7 @@ Task<void> MtfScenePeer(std::int64_t code) {
 
 void MTFScene::RegisterTemplates() {
   MTFCharacterManager::RegisterTemplates();
+  MTFTemplates::Register();
   en::PrefabRegistry::Register(kBushBreakEffect, [] {
     en::GameObject* object = en::GameObject::Create("BushBreak");
     object->AddComponent<en::ParticleSystem>();

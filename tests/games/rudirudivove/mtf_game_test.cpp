@@ -66,6 +66,7 @@ class MTFGameTest : public lv::test::TaskFixture {
     PlayerData::Name = "Albina";
     HandleJoinLeaveMatch::SetPlayerPresences({{"you", "Bruno"}, {"them", "Cleo"}, {"host", "Hana"}});
     MatchPlayerManager::gameMode = GameMode::ExternalGame;
+    PartyGame::RuDiruDivove::MTFScene::RegisterTemplates();
     root = MTFGameRoot::BuildSceneObjects();
     PartyGameMatchData match;
     match.matchId = "m1";

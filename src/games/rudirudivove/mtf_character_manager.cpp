@@ -117,7 +117,10 @@ void MTFCharacterManager::Register(const std::string& userId, PlayerCharacter* c
 
 Task<void> MTFCharacterManager::OnCreateAndInitlocalCharater() {
   co_await ExternalGameCharacterManager::OnCreateAndInitlocalCharater();
-  if (PlayerCharacter* local = MainCharacter()) Bind(*local);
+  if (PlayerCharacter* local = MainCharacter()) {
+    Bind(*local);
+    if (context.followLocal) context.followLocal(local);
+  }
 }
 
 Task<PlayerCharacter*> MTFCharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {

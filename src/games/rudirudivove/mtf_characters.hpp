@@ -56,6 +56,8 @@ struct MTFCharacterContext {
   std::function<void(const std::string&)> announce;
   // The spirit screen effect of the camera.
   std::function<void(bool)> spiritEffect;
+  // The game's camera follows the local character once it is made.
+  std::function<void(PlayerCharacter*)> followLocal;
   // The local player was kicked by the host; the host's user id.
   std::function<void()> kicked;
   std::function<std::string()> hostUserId;

@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
@@ -442,6 +443,8 @@ MTFPlayingState::MTFPlayingState(MTFGameRoot& root) : root_(root) {
 }
 
 void MTFPlayingState::Enter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::StartUBT);
   root_.Log("RuDiruDivove: playing");
   root_.environmentController.ActiveGameMap(true);
   root_.soundManager.PlayGameModeBGM();
@@ -544,6 +547,8 @@ void MTFLobbyState::Exit() {
 }
 
 void MTFEndState::Enter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::EndUBT);
   root_.environmentController.ActiveGameMap(true);
   if (root_.rewardPanel) root_.rewardPanel->Open();
   root_.gameManager->LockStates();

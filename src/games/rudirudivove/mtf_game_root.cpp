@@ -10,6 +10,7 @@
 #include "base/culture.hpp"
 #include "base/text.hpp"
 #include "core/config.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_resource.hpp"
@@ -112,6 +113,11 @@ MTFGameRoot* MtfBuildScene() {
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
+  auto* camera = object->AddComponent<PartyGameCameraControl>();
+  auto* volume = object->AddComponent<PartyGameCameraVolumeController>();
+  volume->cameraControl = camera;
+  root->cameraController = camera;
+  root->cameraVolumeController = volume;
   MTFUIManager::Build(object->transform(), root);
   PartyGame::RuDiruDivove::MTFScene::Build(*root);
   MtfLoadBushes(*root);
@@ -149,6 +155,8 @@ void MTFLobbyPanel::OnLeaveTrigger() {
   alert.OnConfirm = [game] {
     MTFGameRoot* current = game.Get();
     if (current == nullptr) return;
+    FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                       FirebaseAnalyticsManager::EventCountType::LeaveUBT);
     current->soundManager.PlayOneShot(SfxEnum::confirm);
     current->Leave();
   };
@@ -404,6 +412,8 @@ Task<void> MTFGameRoot::PrepareForJoin() {
   if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*this)) co_await scene->PrepareCharacters();
   if (!alive) co_return;
   co_await ExternalGameRoot::PrepareForJoin();
+  if (!alive) co_return;
+  if (PartyGameCameraControl* camera = cameraController.Get()) camera->ResetToDefaultOrthorGraphicSize();
 }
 
 Task<void> MTFGameRoot::OnDisconnected() {
@@ -412,6 +422,29 @@ Task<void> MTFGameRoot::OnDisconnected() {
 }
 
 void MTFGameRoot::OnShowGameErrorPopup() { NavigatorState::HideLoading(); }
+
+void MTFGameRoot::OnOpenWorldChat() {
+  chatOpen_ = true;
+  PartyGameCameraControl* camera = cameraController.Get();
+  if (camera != nullptr) camera->ActiveCameraOffset(true);
+  if (PartyGameCameraVolumeController* volume = cameraVolumeController.Get()) volume->ResetPaning();
+  if (camera != nullptr) camera->UpdateStackingCameraOrthographicSize();
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) {
+    if (MTFUIManager* ui = MTFUIManager::Of(*this)) ui->SetActivePlayCanvases(false);
+  }
+}
+
+void MTFGameRoot::OnCloseWorldChat() {
+  chatOpen_ = false;
+  PartyGameCameraControl* camera = cameraController.Get();
+  if (camera != nullptr) {
+    camera->ActiveCameraOffset(false);
+    camera->UpdateStackingCameraOrthographicSize();
+  }
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) {
+    if (MTFUIManager* ui = MTFUIManager::Of(*this)) ui->SetActivePlayCanvases(true);
+  }
+}
 
 void MTFGameRoot::OnPause() {
   isPause_ = true;

@@ -1102,6 +1102,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   interact->imageDuration = mtf_ui::Fill("Cooldown", interact->transform(), {0, 0, 1, 0.08f}, Color(0.2f, 0.2f, 0.2f, 0.8f));
   interact->imageDuration->SetType(ui::Image::Type::Filled);
   interact->imageDuration->SetFillAmount(0);
+  interact->canvas = interact->gameObject()->AddComponent<ui::Canvas>();
   manager->characterInteractionPanel = interact;
 
   auto* skills = MtfPanelOf<MTFCharacterSkillControlPanel>("MTFCharacterSkillControlPanel", at, {0.36f, 0.02f, 0.8f, 0.15f}, false);
@@ -1120,6 +1121,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
     mtf_ui::Fill("Shade", slot->interactableMask->transform(), {0, 0, 1, 1}, Color(0.2f, 0.2f, 0.2f, 0.65f));
     skills->skillControlSlots.emplace_back(slot);
   }
+  skills->canvas = skills->gameObject()->AddComponent<ui::Canvas>();
   manager->characterSkillControlPanel = skills;
 
   auto* option = MtfPanelOf<MTFOptionPanel>("MTFOptionPanel", at, {0.3f, 0.3f, 0.7f, 0.7f}, true);
@@ -1141,6 +1143,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   auto* menu = MtfPanelOf<MTFGamePlayMenuSelectionPanel>("MTFGamePlayMenuSelectionPanel", at, {0.92f, 0.9f, 0.99f, 0.99f}, false);
   menu->optionButton = mtf_ui::Press("Option", menu->transform(), {0, 0, 1, 1}, "Menu", nullptr);
   menu->optionPanel = option;
+  menu->canvas = menu->gameObject()->AddComponent<ui::Canvas>();
   manager->gamePlayMenuSelectionPanel = menu;
 
   manager->rewardView = MTFRewardView::Build(at);
@@ -1229,6 +1232,14 @@ void MTFUIManager::CloseAllPlayPanel() {
                                                           matchRoundPresentPanel.Get(), showRolePanel.Get(),
                                                           deadAlartPanel.Get()}) {
     if (panel != nullptr) panel->Close();
+  }
+}
+
+void MTFUIManager::SetActivePlayCanvases(bool active) {
+  playCanvasesActive_ = active;
+  for (ExternalPanel* panel : std::initializer_list<ExternalPanel*>{
+           characterInteractionPanel.Get(), characterSkillControlPanel.Get(), gamePlayMenuSelectionPanel.Get()}) {
+    if (panel != nullptr) panel->SetActiveCanvas(active);
   }
 }
 

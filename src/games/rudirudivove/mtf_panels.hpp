@@ -438,6 +438,9 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   void CloseAllPlayPanel();
   void HideAll();
   void ShowAll();
+  // The canvases of the interaction, skill and menu panels on or off (the world chat over the game).
+  void SetActivePlayCanvases(bool active);
+  bool PlayCanvasesActive() const { return playCanvasesActive_; }
   // What the screen shows, for the pictures: "Lobby", "Play", "Option", "Rewards" or empty.
   std::string ShownScreen() const;
   // The panels and what they show, one line each ("Ranking: 1st Ann 3, ..."), for the text client.
@@ -459,6 +462,7 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   std::map<std::string, MTFPlayerRuntimeInfo> shownInfos_;
   std::map<std::string, bool> shownAlive_;
   bool chatShown_ = false;
+  bool playCanvasesActive_ = true;
 };
 
 }  // namespace Lumaville

@@ -108,6 +108,9 @@ MTFScene* MTFScene::Build(MTFGameRoot& root) {
     }
   };
   context.playSound = MtfSceneSound;
+  context.followLocal = [&root](PlayerCharacter* local) {
+    if (PartyGameCameraControl* camera = root.cameraController.Get()) camera->SetFollowTarget(local);
+  };
 
   auto* spirit = object->AddComponent<MTFCameraScreenEffectController>();
   spirit->spiritVolume = en::GameObject::Create("SpiritVolume", object->transform());

@@ -7,25 +7,30 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/match/match_player_manager.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
 #include "core/main_game_message.hpp"
 #include "data/item_utils.hpp"
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_characters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "support/log_capture.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "support/task_fixture.hpp"
@@ -409,6 +414,60 @@ TEST_F(MTFGameTest, LeavingPlayClearsTheRoundAndMatchWithTheBushesAndTheEndRetur
   Push(675, R"({"playerId":"them"})");
   Phase(eMTFParseStateType::ParseHide, 5, 1, 0);
   EXPECT_TRUE(root->characterManager.Get("them")->alive);
+}
+
+TEST_F(MTFGameTest, PlayTheEndAndALeaveFromTheLobbyAreLoggedForAnalytics) {
+  lv::services::analytics::LocalAnalytics analytics;
+  FirebaseAnalyticsManager::SetService(&analytics);
+  const auto values = [&analytics] {
+    std::vector<std::string> out;
+    for (const auto& event : analytics.EventsNamed(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ExternalGame))) {
+      for (const auto& parameter : event.Parameters) {
+        if (const auto* value = std::get_if<std::string>(&parameter.Value)) out.push_back(*value);
+      }
+    }
+    return out;
+  };
+  StartPlaying();
+  Tick();
+  EXPECT_EQ(values(), std::vector<std::string>{"StartUBT"});
+  Push(671, "4");
+  Tick();
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartUBT", "EndUBT"}));
+  Seconds(21);
+  ASSERT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  root->lobby->OnLeaveTrigger();
+  EXPECT_EQ(values().size(), 2u) << "asked first";
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartUBT", "EndUBT", "LeaveUBT"}));
+  FirebaseAnalyticsManager::SetService(nullptr);
+}
+
+TEST_F(MTFGameTest, TheWorldChatOverTheGameTurnsThePlayPanelsOffOnceJoinedAndOnWhenItCloses) {
+  MTFUIManager* ui = MTFUIManager::Of(*root);
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->characterInteractionPanel->canvas && ui->gamePlayMenuSelectionPanel->canvas);
+  root->OnOpenWorldChat();
+  EXPECT_FALSE(ui->PlayCanvasesActive());
+  EXPECT_FALSE(ui->characterInteractionPanel->canvas->enabled());
+  EXPECT_FALSE(ui->characterSkillControlPanel->canvas->enabled());
+  EXPECT_FALSE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
+  root->OnCloseWorldChat();
+  EXPECT_TRUE(ui->characterInteractionPanel->canvas->enabled());
+  EXPECT_TRUE(ui->characterSkillControlPanel->canvas->enabled());
+  EXPECT_TRUE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
+
+  // Before the join has completed the chat leaves the panels alone.
+  MTFGameRoot* fresh = MTFGameRoot::BuildSceneObjects();
+  MTFUIManager* freshUi = MTFUIManager::Of(*fresh);
+  ASSERT_NE(freshUi, nullptr);
+  fresh->OnOpenWorldChat();
+  EXPECT_TRUE(freshUi->characterInteractionPanel->canvas->enabled());
+  EXPECT_TRUE(fresh->IsWorldChatOpen());
+  fresh->OnCloseWorldChat();
+  lv::engine::Object::Destroy(fresh->gameObject());
 }
 
 TEST_F(MTFGameTest, TheEndsReturnToTheLobbyDiesWithTheScene) {

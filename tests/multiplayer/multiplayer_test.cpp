@@ -1434,6 +1434,13 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   EXPECT_TRUE(hiddenStackSeen);
   EXPECT_TRUE(totemSeen);
   EXPECT_TRUE(deadUnseen);
+  // A skill without a bush mark shows only in its caster's own lines.
+  for (ChildProcess* client : {&host, &bojana, &cleona}) {
+    EXPECT_TRUE(client->FindLine("RuDiruDivove: you used skill0002")) << client->Transcript();
+    for (const char* other : {"Hanako", "Bojana", "Cleona"}) {
+      EXPECT_FALSE(client->FindLine(std::string("RuDiruDivove: ") + other + " used skill0002")) << client->Transcript();
+    }
+  }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -117,7 +117,10 @@ void MTFCharacterManager::Register(const std::string& userId, PlayerCharacter* c
 
 Task<void> MTFCharacterManager::OnCreateAndInitlocalCharater() {
   co_await ExternalGameCharacterManager::OnCreateAndInitlocalCharater();
-  if (PlayerCharacter* local = MainCharacter()) Bind(*local);
+  if (PlayerCharacter* local = MainCharacter()) {
+    Bind(*local);
+    if (context.followLocal) context.followLocal(local);
+  }
 }
 
 Task<PlayerCharacter*> MTFCharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {
@@ -224,6 +227,12 @@ void MTFCharacterManager::ForceUnhideAliveCharacter() {
     const std::optional<eMTFPlayerRole> own = RoleOf(id);
     if (c.IsInitialized() && c.IsAlive() && own && *own != eMTFPlayerRole::RoleSeeker) c.ExecuteUnhideServerMsg();
   });
+}
+
+void MTFCharacterManager::PlayAttackAnimation(const std::string& playerId) {
+  if (IMTFCharacterController* attacker = GetCharController(playerId)) {
+    attacker->PlayAnimation(DefaultAnimation::GetForwardAnimationId(AvatarAnimationType::Mining, AvatarAnimationSubtype::None));
+  }
 }
 
 void MTFCharacterManager::ShowAllOnlineCharacter() {

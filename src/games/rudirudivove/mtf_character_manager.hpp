@@ -71,6 +71,8 @@ class MTFCharacterManager final : public ExternalGameCharacterManager {
   void TransformSeekerToTotem();
   void TransformSeekerToNormal();
   void ForceUnhideAliveCharacter();
+  // The attacker's character plays the attack (the mining swing) in a loop; nothing without one.
+  void PlayAttackAnimation(const std::string& playerId);
   void ShowAllOnlineCharacter();
   void HideDeadOnlineCharacter();
   // A point of the lobby area drawn uniformly (bounds included).

@@ -12,6 +12,9 @@
 #include "engine/particle_system.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/tasks/cancellation.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "games/arcade/arcade_helpers.hpp"
@@ -256,6 +259,35 @@ void MTFBaseRoleController<T>::SendMessageToServer(std::int64_t opcode, std::str
 template class MTFBaseRoleController<MTFLocalCharacterController>;
 template class MTFBaseRoleController<MTFOnlineCharacterController>;
 
+en::Task<void> MTFAwaitAnswer(std::shared_ptr<MTFAnswerSignal> signal, float seconds) {
+  float waited = 0;
+  while (true) {
+    if (signal->IsCancelled()) throw en::OperationCanceled();
+    if (signal->IsSet()) co_return;
+    if (waited >= seconds) {
+      signal->Expire();
+      throw MTFAnswerTimeout();
+    }
+    co_await en::NextFrame();
+    waited += en::Time::UnscaledDeltaTime();
+  }
+}
+
+namespace {
+
+// A new wait in place of the earlier one, which ends cancelled.
+std::shared_ptr<MTFAnswerSignal> MtfRenewSignal(std::shared_ptr<MTFAnswerSignal>& slot) {
+  if (slot) slot->Cancel();
+  slot = std::make_shared<MTFAnswerSignal>();
+  return slot;
+}
+
+void MtfSetSignal(const std::shared_ptr<MTFAnswerSignal>& slot) {
+  if (slot) slot->Set();
+}
+
+}  // namespace
+
 MTFBush* MTFLocalHiderController::selectBush() const { return selectBush_.Get(); }
 void MTFLocalHiderController::SetSelectBush(MTFBush* bush) { selectBush_ = bush; }
 
@@ -285,15 +317,15 @@ void MTFLocalHiderController::ExecuteParseExist(eMTFParseStateType parseType) {
   if (MTFInteractionSystem* radar = charController->interactionSystem.Get()) radar->DisableRadar();
 }
 
-void MTFLocalHiderController::RequestTriggerAction() {
+en::Task<void> MTFLocalHiderController::RequestTriggerAction() {
   MTFBush* bush = TargetBush();
-  if (bush == nullptr) return;
+  if (bush == nullptr) return en::CompletedTask();
   MTFCharacterContext* context = charController->context;
   if (!charController->IsHiding() && bush->isBlocking) {
     if (context != nullptr && context->announce) context->announce("Bush_Is_Blocked");
-    return;
+    return en::CompletedTask();
   }
-  actionPending_ = true;
+  std::shared_ptr<MTFAnswerSignal> answer = MtfRenewSignal(m_utcsAction);
   if (charController->IsHiding()) {
     const en::Vector3 at = MtfStandingAt(*charController);
     const std::string id = charController->Info() ? charController->Info()->id : charController->UserId();
@@ -303,20 +335,27 @@ void MTFLocalHiderController::RequestTriggerAction() {
     SendMessageToServer(static_cast<std::int64_t>(MTFGameOpCode::PlayerHide),
                         lv::json::WriteText(MTFPlayerHideMessage{PlayerData::UserId, true, bush->bushID}));
   }
+  return MTFAwaitAnswer(std::move(answer), kAnswerWaitSec);
 }
 
-void MTFLocalHiderController::RequestUseSkill(const std::string& skillId) {
-  if (!IsCastable(skillId)) return;
-  skillPending_ = true;
+en::Task<void> MTFLocalHiderController::RequestUseSkill(const std::string& skillId) {
+  if (!IsCastable(skillId)) return en::CompletedTask();
+  std::shared_ptr<MTFAnswerSignal> answer = MtfRenewSignal(m_utcsSkill);
   MTFBush* bush = TargetBush();
   const std::int32_t target = skillId == "skill0002" || bush == nullptr ? 0 : bush->bushID;
   SendMessageToServer(static_cast<std::int64_t>(MTFGameOpCode::PlayerUseSkill),
                       lv::json::WriteText(MTFPlayerUseSkillMessage{PlayerData::UserId, skillId, target}));
+  return MTFAwaitAnswer(std::move(answer), kAnswerWaitSec);
+}
+
+void MTFLocalHiderController::OnReceiveUsedSkillServerMsg() {
+  MtfSetSignal(m_utcsSkill);
+  m_utcsSkill.reset();
 }
 
 void MTFLocalHiderController::OnReceiveHideServerMsg(std::int32_t targetBush) {
   selectBush_ = MtfBushAt(charController->context, targetBush);
-  actionPending_ = false;
+  MtfSetSignal(m_utcsAction);
   if (MTFInteractionSystem* radar = charController->interactionSystem.Get()) radar->DisableRadar();
   charController->state.ChangeByType(eMTFCharacterStateType::Hide);
   charController->blockSkillUsable = true;
@@ -324,7 +363,7 @@ void MTFLocalHiderController::OnReceiveHideServerMsg(std::int32_t targetBush) {
 
 void MTFLocalHiderController::OnReceiveUnhideServerMsg() {
   selectBush_ = nullptr;
-  actionPending_ = false;
+  MtfSetSignal(m_utcsAction);
   if (MTFInteractionSystem* radar = charController->interactionSystem.Get()) radar->EnableRadar();
   charController->state.ChangeByType(eMTFCharacterStateType::Normal);
   charController->blockSkillUsable = false;
@@ -358,8 +397,8 @@ void MTFLocalSeekController::ExecuteParseExist(eMTFParseStateType parseType) {
   if (MTFInteractionSystem* radar = charController->interactionSystem.Get()) radar->DisableRadar();
 }
 
-void MTFLocalSeekController::RequestTriggerAction() {
-  if (!IsActionTriggerable()) return;
+en::Task<void> MTFLocalSeekController::RequestTriggerAction() {
+  if (!IsActionTriggerable()) return en::CompletedTask();
   const MTFPlayerAttactMessage attack{PlayerData::UserId, Highlighted()->bushID};
   isAttacked = true;
   if (MTFInteractionSystem* radar = charController->interactionSystem.Get()) radar->DisableRadar();
@@ -367,16 +406,20 @@ void MTFLocalSeekController::RequestTriggerAction() {
   MTFCharacterContext* context = charController->context;
   if (context != nullptr && context->sendPeer) context->sendPeer(static_cast<std::int64_t>(MTFGameOpCode::PlayAttackAnimation));
   SendMessageToServer(static_cast<std::int64_t>(MTFGameOpCode::PlayerAttack), lv::json::WriteText(attack));
+  return en::CompletedTask();
 }
 
-void MTFLocalSeekController::RequestUseSkill(const std::string& skillId) {
-  if (!IsCastable(skillId)) return;
-  skillPending_ = true;
+en::Task<void> MTFLocalSeekController::RequestUseSkill(const std::string& skillId) {
+  if (!IsCastable(skillId)) return en::CompletedTask();
+  std::shared_ptr<MTFAnswerSignal> answer = MtfRenewSignal(m_utcsSkill);
   MTFBush* bush = Highlighted();
   const std::int32_t target = skillId == "skill0006" && bush != nullptr ? bush->bushID : 0;
   SendMessageToServer(static_cast<std::int64_t>(MTFGameOpCode::PlayerUseSkill),
                       lv::json::WriteText(MTFPlayerUseSkillMessage{PlayerData::UserId, skillId, target}));
+  return MTFAwaitAnswer(std::move(answer), kAnswerWaitSec);
 }
+
+void MTFLocalSeekController::OnReceiveUsedSkillServerMsg() { MtfSetSignal(m_utcsSkill); }
 
 // ---- the local player's character
 
@@ -491,14 +534,16 @@ bool MTFLocalCharacterController::IsActionTriggerable() const {
   return local != nullptr && IsTriggerable() && local->IsActionTriggerable();
 }
 
-void MTFLocalCharacterController::RequestTriggerAction() {
+en::Task<void> MTFLocalCharacterController::RequestTriggerAction() {
   auto* local = dynamic_cast<IMTFLocalRoleController*>(m_roleController.get());
-  if (local != nullptr && IsTriggerable()) local->RequestTriggerAction();
+  if (local == nullptr || !IsTriggerable()) return en::CompletedTask();
+  return local->RequestTriggerAction();
 }
 
-void MTFLocalCharacterController::RequestUseSkill(const std::string& skillId) {
+en::Task<void> MTFLocalCharacterController::RequestUseSkill(const std::string& skillId) {
   auto* local = dynamic_cast<IMTFLocalRoleController*>(m_roleController.get());
-  if (local != nullptr && IsTriggerable()) local->RequestUseSkill(skillId);
+  if (local == nullptr || !IsTriggerable()) return en::CompletedTask();
+  return local->RequestUseSkill(skillId);
 }
 
 void MTFLocalCharacterController::ExecuteParseEntry(eMTFParseStateType parseType) {

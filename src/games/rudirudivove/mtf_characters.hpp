@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "data/records/rudirudivove/mtf_messages.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/tasks/task.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/rudirudivove/mtf_game_manager.hpp"
 #include "world/player_character.hpp"
@@ -54,6 +56,8 @@ struct MTFCharacterContext {
   std::function<void(const std::string&)> announce;
   // The spirit screen effect of the camera.
   std::function<void(bool)> spiritEffect;
+  // The game's camera follows the local character once it is made.
+  std::function<void(PlayerCharacter*)> followLocal;
   // The local player was kicked by the host; the host's user id.
   std::function<void()> kicked;
   std::function<std::string()> hostUserId;
@@ -177,11 +181,42 @@ class MTFBaseRoleController {
   T* charController = nullptr;
 };
 
+// The answer a request of the local player waits for: set by the server's message about the
+// player, cancelled by the player's next request of the same kind; expired when nothing came in
+// time. Shared by the role controller and the wait, which outlives neither's owner.
+class MTFAnswerSignal {
+ public:
+  void Set() { set_ = true; }
+  void Cancel() { cancelled_ = true; }
+  void Expire() { expired_ = true; }
+  bool IsSet() const { return set_; }
+  bool IsCancelled() const { return cancelled_; }
+  // Still waited for: neither answered, cancelled nor given up.
+  bool IsWaiting() const { return !set_ && !cancelled_ && !expired_; }
+
+ private:
+  bool set_ = false;
+  bool cancelled_ = false;
+  bool expired_ = false;
+};
+
+// No answer within the wait.
+class MTFAnswerTimeout : public std::runtime_error {
+ public:
+  MTFAnswerTimeout() : std::runtime_error("No answer from the server within 5 s") {}
+};
+
+// Completes when the signal is set; fails with MTFAnswerTimeout after `seconds` of frame time, and
+// as cancelled when the signal is cancelled first.
+lv::engine::Task<void> MTFAwaitAnswer(std::shared_ptr<MTFAnswerSignal> signal, float seconds);
+
 class IMTFLocalRoleController {
  public:
   virtual ~IMTFLocalRoleController() = default;
-  virtual void RequestTriggerAction() = 0;
-  virtual void RequestUseSkill(const std::string& skillId) = 0;
+  // Completes when the server answered (or at once where no answer is awaited); fails when none
+  // came within 5 s, and as cancelled when a later request replaced it.
+  virtual lv::engine::Task<void> RequestTriggerAction() = 0;
+  virtual lv::engine::Task<void> RequestUseSkill(const std::string& skillId) = 0;
   virtual bool IsActionTriggerable() const = 0;
 };
 
@@ -261,8 +296,8 @@ class MTFLocalCharacterController final : public PartyGame::PartyGameLocalCharac
 
   // ---- the local player's own
   bool IsActionTriggerable() const;
-  void RequestTriggerAction();
-  void RequestUseSkill(const std::string& skillId);
+  lv::engine::Task<void> RequestTriggerAction();
+  lv::engine::Task<void> RequestUseSkill(const std::string& skillId);
   void ExecuteParseEntry(eMTFParseStateType parseType);
   void ExecuteParseExist(eMTFParseStateType parseType);
   void ResetActionLimit();
@@ -344,38 +379,42 @@ class MTFLocalHiderController final : public MTFBaseRoleController<MTFLocalChara
   void SetSelectBush(MTFBush* bush);
   void ExecuteParseEntry(eMTFParseStateType parseType) override;
   void ExecuteParseExist(eMTFParseStateType parseType) override;
-  void OnReceiveUsedSkillServerMsg() override { skillPending_ = false; }
-  void RequestTriggerAction() override;
-  void RequestUseSkill(const std::string& skillId) override;
+  void OnReceiveUsedSkillServerMsg() override;
+  lv::engine::Task<void> RequestTriggerAction() override;
+  lv::engine::Task<void> RequestUseSkill(const std::string& skillId) override;
   bool IsActionTriggerable() const override;
   void OnReceiveHideServerMsg(std::int32_t targetBush);
   void OnReceiveUnhideServerMsg();
   void OnReceiveDeadServerMsg();
   MTFBush* TargetBush() const;
   bool IsCastable(const std::string& skillId) const;
-  bool actionPending() const { return actionPending_; }
-  bool skillPending() const { return skillPending_; }
+  bool actionPending() const { return m_utcsAction && m_utcsAction->IsWaiting(); }
+  bool skillPending() const { return m_utcsSkill && m_utcsSkill->IsWaiting(); }
 
  private:
   lv::engine::Ref<MTFBush> selectBush_;
-  bool actionPending_ = false;
-  bool skillPending_ = false;
+  // The answers awaited of the last hide or leave and of the last skill; none before the first.
+  std::shared_ptr<MTFAnswerSignal> m_utcsAction;
+  std::shared_ptr<MTFAnswerSignal> m_utcsSkill;
 };
 
 class MTFLocalSeekController final : public MTFBaseRoleController<MTFLocalCharacterController>, public IMTFLocalRoleController {
  public:
+  static constexpr float kAnswerWaitSec = 5.0f;
   bool isAttacked = false;
   void ExecuteParseEntry(eMTFParseStateType parseType) override;
   void ExecuteParseExist(eMTFParseStateType parseType) override;
-  void OnReceiveUsedSkillServerMsg() override { skillPending_ = false; }
-  void RequestTriggerAction() override;
-  void RequestUseSkill(const std::string& skillId) override;
+  void OnReceiveUsedSkillServerMsg() override;
+  // The attack awaits no answer: its outcome comes in the server's messages.
+  lv::engine::Task<void> RequestTriggerAction() override;
+  lv::engine::Task<void> RequestUseSkill(const std::string& skillId) override;
   bool IsActionTriggerable() const override;
   bool IsCastable(const std::string& skillId) const;
+  bool skillPending() const { return m_utcsSkill && m_utcsSkill->IsWaiting(); }
 
  private:
   MTFBush* Highlighted() const;
-  bool skillPending_ = false;
+  std::shared_ptr<MTFAnswerSignal> m_utcsSkill;
 };
 
 class MTFOnlineHiderController final : public MTFBaseRoleController<MTFOnlineCharacterController> {

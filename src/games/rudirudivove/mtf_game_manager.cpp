@@ -6,6 +6,7 @@
 #include <random>
 #include <utility>
 
+#include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
@@ -442,6 +443,8 @@ MTFPlayingState::MTFPlayingState(MTFGameRoot& root) : root_(root) {
 }
 
 void MTFPlayingState::Enter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::StartUBT);
   root_.Log("RuDiruDivove: playing");
   root_.environmentController.ActiveGameMap(true);
   root_.soundManager.PlayGameModeBGM();
@@ -544,6 +547,8 @@ void MTFLobbyState::Exit() {
 }
 
 void MTFEndState::Enter() {
+  FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                     FirebaseAnalyticsManager::EventCountType::EndUBT);
   root_.environmentController.ActiveGameMap(true);
   if (root_.rewardPanel) root_.rewardPanel->Open();
   root_.gameManager->LockStates();
@@ -815,6 +820,7 @@ void MTFGameManager::PlayerAttackServerMsg(const std::string& playerId, std::int
   root->Log("RuDiruDivove: " + (root->IsLocalPlayer(playerId) ? std::string("you") : root->UserName(playerId)) +
             " attacked bush " + std::to_string(index));
   if (root->IsLocalPlayer(playerId)) root->Answered(MTFGameOpCode::PlayerAttack);
+  if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root)) scene->OnAttack(playerId);
 }
 
 void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessage& msg) {
@@ -854,8 +860,11 @@ void MTFGameManager::UpdatePlayerUseSkillServerMsg(const MTFPlayerUseSkillMessag
   } else {
     hasMark = false;
   }
-  const bool visible = root->IsSpirit() || caster || (!localOnly && (visibleRole == eMTFPlayerRole::RoleUnassign || localRole == visibleRole));
-  if (visible || (!hasMark && caster)) {
+  // A skill without a mark shows only in the caster's own display.
+  const bool visible = hasMark ? root->IsSpirit() || caster ||
+                                     (!localOnly && (visibleRole == eMTFPlayerRole::RoleUnassign || localRole == visibleRole))
+                               : caster;
+  if (visible) {
     std::string line = "RuDiruDivove: " + (caster ? std::string("you") : root->UserName(msg.playerId)) + " used " + msg.skillId;
     if (msg.targetIndex != 0) line += " on bush " + std::to_string(msg.targetIndex);
     root->Log(line);

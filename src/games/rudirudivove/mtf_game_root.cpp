@@ -10,6 +10,7 @@
 #include "base/culture.hpp"
 #include "base/text.hpp"
 #include "core/config.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
 #include "data/data_resource.hpp"
@@ -112,6 +113,11 @@ MTFGameRoot* MtfBuildScene() {
   auto* hall = statue->AddComponent<PartyGameHallOfFrame>();
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFrame = hall;
+  auto* camera = object->AddComponent<PartyGameCameraControl>();
+  auto* volume = object->AddComponent<PartyGameCameraVolumeController>();
+  volume->cameraControl = camera;
+  root->cameraController = camera;
+  root->cameraVolumeController = volume;
   MTFUIManager::Build(object->transform(), root);
   PartyGame::RuDiruDivove::MTFScene::Build(*root);
   MtfLoadBushes(*root);
@@ -149,6 +155,8 @@ void MTFLobbyPanel::OnLeaveTrigger() {
   alert.OnConfirm = [game] {
     MTFGameRoot* current = game.Get();
     if (current == nullptr) return;
+    FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                       FirebaseAnalyticsManager::EventCountType::LeaveUBT);
     current->soundManager.PlayOneShot(SfxEnum::confirm);
     current->Leave();
   };
@@ -328,6 +336,26 @@ bool MTFMessageReceiverServerPush::IsAllowShowErrorPopup(const MatchMessageData&
       return show;
     }
   }
+  // The lobby's start and edit refused by the world (too few players, not all ready, no ticket,
+  // already started) say why in the lobby's alert: the player stays in the lobby.
+  if (opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::StartGame) ||
+      opCode == static_cast<std::int64_t>(PartyGameLobbyOpCode::EditMatch)) {
+    boost::system::error_code error;
+    const json::value parsed = json::parse(response.Data, error);
+    const json::value* message = !error && parsed.is_object() ? parsed.as_object().if_contains("message") : nullptr;
+    if (message == nullptr || !message->is_string()) {
+      Debug::LogWarning("A refused RuDiruDivove lobby request without its reply envelope: " + response.Data);
+      return false;
+    }
+    const std::string key(message->as_string());
+    Debug::Log("RuDiruDivove lobby request " + std::to_string(opCode) + " refused: " + key);
+    root_.OnShowGameErrorPopup();
+    UIAlertPopupData alert;
+    alert.message = LocalizationSystem::GetPartyGameLocalized(key);
+    alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
+    NavigatorState::ShowAlertPopup(std::move(alert));
+    return false;
+  }
   root_.OnShowGameErrorPopup();
   return true;
 }
@@ -384,6 +412,8 @@ Task<void> MTFGameRoot::PrepareForJoin() {
   if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*this)) co_await scene->PrepareCharacters();
   if (!alive) co_return;
   co_await ExternalGameRoot::PrepareForJoin();
+  if (!alive) co_return;
+  if (PartyGameCameraControl* camera = cameraController.Get()) camera->ResetToDefaultOrthorGraphicSize();
 }
 
 Task<void> MTFGameRoot::OnDisconnected() {
@@ -392,6 +422,29 @@ Task<void> MTFGameRoot::OnDisconnected() {
 }
 
 void MTFGameRoot::OnShowGameErrorPopup() { NavigatorState::HideLoading(); }
+
+void MTFGameRoot::OnOpenWorldChat() {
+  chatOpen_ = true;
+  PartyGameCameraControl* camera = cameraController.Get();
+  if (camera != nullptr) camera->ActiveCameraOffset(true);
+  if (PartyGameCameraVolumeController* volume = cameraVolumeController.Get()) volume->ResetPaning();
+  if (camera != nullptr) camera->UpdateStackingCameraOrthographicSize();
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) {
+    if (MTFUIManager* ui = MTFUIManager::Of(*this)) ui->SetActivePlayCanvases(false);
+  }
+}
+
+void MTFGameRoot::OnCloseWorldChat() {
+  chatOpen_ = false;
+  PartyGameCameraControl* camera = cameraController.Get();
+  if (camera != nullptr) {
+    camera->ActiveCameraOffset(false);
+    camera->UpdateStackingCameraOrthographicSize();
+  }
+  if (gameManager && gameManager->isJoinOrInitializeSuccess()) {
+    if (MTFUIManager* ui = MTFUIManager::Of(*this)) ui->SetActivePlayCanvases(true);
+  }
+}
 
 void MTFGameRoot::OnPause() {
   isPause_ = true;

@@ -20,6 +20,7 @@
 #include "engine/object.hpp"
 #include "engine/scene_manager.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_hall_of_frame.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
 #include "games/rudirudivove/mtf_game_manager.hpp"
@@ -93,6 +94,10 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   lv::engine::Ref<MTFGameManager> gameManager;
   lv::engine::Ref<MTFLobbyPanel> lobby;
   lv::engine::Ref<PartyGameHallOfFrame> hallOfFrame;
+  // The game's camera: it follows the local character; the town's chat over the game moves it to
+  // its offset rig.
+  lv::engine::Ref<PartyGameCameraControl> cameraController;
+  lv::engine::Ref<PartyGameCameraVolumeController> cameraVolumeController;
   MTFBushManager bushManager;
   MTFCharacterManager characterManager;
   MTFEnvironmentController environmentController;
@@ -110,8 +115,11 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   void OnShowGameErrorPopup() override;
   void OnPause() override;
   void OnResume() override;
-  void OnOpenWorldChat() override { chatOpen_ = true; }
-  void OnCloseWorldChat() override { chatOpen_ = false; }
+  // The town's chat panel over the game: the camera to its offset rig, its pan reset, the overlay
+  // camera sized again; once joined, the lobby's and the play panels' canvases off (and on again
+  // when it closes).
+  void OnOpenWorldChat() override;
+  void OnCloseWorldChat() override;
 
   bool IsLocalPlayer(const std::string& id) const;
   std::map<std::string, std::string> GetPlayerPresence();

@@ -22,6 +22,7 @@
 #include "engine/ui_animation.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_reward_panel.hpp"
+#include "engine/prefab_registry.hpp"
 #include "games/rudirudivove/mtf_ui_parts.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -94,6 +95,19 @@ ui::Button* Press(const std::string& name, Transform* parent, Rect area, const s
 
 void Active(GameObject* object, bool value) {
   if (object != nullptr && object->activeSelf() != value) object->SetActive(value);
+}
+
+GameObject* TakeTemplate(const char* address, Transform* parent) {
+  if (!lv::engine::PrefabRegistry::Contains(address)) {
+    lv::engine::Debug::LogError(std::string("RuDiruDivove: no template registered under ") + address);
+    return nullptr;
+  }
+  return lv::engine::PrefabRegistry::Instantiate(address, parent);
+}
+
+void DropTemplate(GameObject* object, const char* address) {
+  lv::engine::Debug::LogError(std::string("RuDiruDivove: the template ") + address + " lacks its part");
+  lv::engine::Object::Destroy(object);
 }
 
 void StackRows(Transform* container, float rowShare) {
@@ -442,7 +456,8 @@ void MTFPlayerRankingSlot::BindParts() {
   if (at->Find("Rank") == nullptr) {
     mtf_ui::Fill("Back", at, {0, 0, 1, 1}, kMtfShade);
     mtf_ui::Label("Rank", at, {0, 0, 0.16f, 1}, 22, kMtfGold, ui::TextAnchor::MiddleCenter);
-    MTFPlayerDisplaySlot::Build(mtf_ui::Box("Tile", at, {0.17f, 0.05f, 0.66f, 0.95f}, true)->transform());
+    mtf_ui::Take<MTFPlayerDisplaySlot>(MTFTemplates::kPlayerTile,
+                                       mtf_ui::Box("Tile", at, {0.17f, 0.05f, 0.66f, 0.95f}, true)->transform());
     mtf_ui::Label("Score", at, {0.67f, 0, 0.8f, 1}, 22, kMtfWhite, ui::TextAnchor::MiddleCenter);
     for (int i = 0; i < 3; ++i) {
       const float x = 0.81f + 0.063f * static_cast<float>(i);
@@ -924,6 +939,11 @@ void MTFDeadAlertPanel::Open() {
   if (textAlert) textAlert->SetText(MtfText("you_are_dead_label"));
 }
 
+void MTFWaitForPlayerHidePanel::Open() {
+  MTFPanel::Open();
+  if (textTitle) textTitle->SetText(kTitle);
+}
+
 void MTFOptionPanel::Initialize() {
   Ref<MTFOptionPanel> self(this);
   if (ui::Button* quit = quitButton.Get()) {
@@ -977,6 +997,18 @@ T* MtfPanelOf(const std::string& name, Transform* parent, Rect area, bool shaded
 
 }  // namespace
 
+void MTFTemplates::Register() {
+  using lv::engine::PrefabRegistry;
+  PrefabRegistry::Register(kPlayerTile, [] { return MTFPlayerDisplaySlot::Build(nullptr)->gameObject(); });
+  PrefabRegistry::Register(kRankingRow, [] { return MTFPlayerRankingSlot::Build(nullptr)->gameObject(); });
+  PrefabRegistry::Register(kAnnouncementLine, [] { return MTFAnnouncementSlot::Build(nullptr)->gameObject(); });
+  PrefabRegistry::Register(kRewardOwnerRow,
+                           [] { return MTFRewardPlayerSlot::Build(nullptr, "MTFRewardPlayerSlot", true)->gameObject(); });
+  PrefabRegistry::Register(kRewardRow,
+                           [] { return MTFRewardPlayerSlot::Build(nullptr, "MTFRewardPlayerSlot", false)->gameObject(); });
+  PrefabRegistry::Register(kRewardCard, [] { return MTFRewardSlot::Build(nullptr, "Card", 0, 1)->gameObject(); });
+}
+
 MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   GameObject* object = mtf_ui::Box("MTFUIManager", parent, {0, 0, 1, 1}, true);
   auto* manager = object->AddComponent<MTFUIManager>();
@@ -998,8 +1030,8 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
 
   // The local player's tile with score and rank.
   auto* profile = MtfPanelOf<MTFPlayerProfilePanel>("MTFPlayerProfilePanel", at, {0.01f, 0.88f, 0.3f, 0.99f}, true);
-  profile->displaySlot =
-      MTFPlayerDisplaySlot::Build(mtf_ui::Box("Tile", profile->transform(), {0.02f, 0.1f, 0.62f, 0.9f}, true)->transform());
+  profile->displaySlot = mtf_ui::Take<MTFPlayerDisplaySlot>(
+      MTFTemplates::kPlayerTile, mtf_ui::Box("Tile", profile->transform(), {0.02f, 0.1f, 0.62f, 0.9f}, true)->transform());
   profile->textScore = mtf_ui::Label("Score", profile->transform(), {0.64f, 0, 0.8f, 1}, 24, kMtfWhite, ui::TextAnchor::MiddleCenter);
   profile->textRank = mtf_ui::Label("Rank", profile->transform(), {0.8f, 0, 0.98f, 1}, 26, kMtfGold, ui::TextAnchor::MiddleCenter);
   profile->Clear();
@@ -1013,9 +1045,10 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   mtf_ui::Fill("Back", view->transform(), {0, 0, 1, 1}, kMtfShade);
   ranking->textTitle = mtf_ui::Label("Title", view->transform(), {0, 0.92f, 1, 1}, 24, kMtfGold, ui::TextAnchor::MiddleCenter);
   ranking->container = mtf_ui::Box("Rows", view->transform(), {0.02f, 0.02f, 0.98f, 0.91f}, true)->transform();
-  GameObject* rowTemplate = MTFPlayerRankingSlot::Build(rat)->gameObject();
-  rowTemplate->SetActive(false);
-  ranking->slotPrefab = rowTemplate->GetComponent<MTFPlayerRankingSlot>();
+  if (MTFPlayerRankingSlot* row = mtf_ui::Take<MTFPlayerRankingSlot>(MTFTemplates::kRankingRow, rat)) {
+    row->gameObject()->SetActive(false);
+    ranking->slotPrefab = row;
+  }
   ranking->showButton = mtf_ui::Press("Show", rat, {-0.14f, 0.45f, -0.01f, 0.55f}, "Rank", nullptr);
   ranking->hideButton = mtf_ui::Press("Hide", rat, {-0.14f, 0.45f, -0.01f, 0.55f}, "Hide", nullptr);
   mtf_ui::Active(ranking->showButton->gameObject(), false);
@@ -1029,10 +1062,12 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   auto* out = MtfPanelOf<MTFPlayerOutPanel>("MTFPlayerOutPanel", at, {0.3f, 0.06f, 0.7f, 0.54f}, true);
   out->textTitle = mtf_ui::Label("Title", out->transform(), {0, 0.9f, 1, 1}, 28, kMtfGold, ui::TextAnchor::MiddleCenter);
   out->content = mtf_ui::Box("Tiles", out->transform(), {0.05f, 0.03f, 0.95f, 0.88f}, true)->transform();
-  MTFPlayerDisplaySlot* tileTemplate = MTFPlayerDisplaySlot::Build(out->transform(), "MTFPlayerOutTile");
-  mtf_ui::Place(tileTemplate->gameObject(), {0, 0, 1, 0.1f});
-  tileTemplate->gameObject()->SetActive(false);
-  out->playerSlotPrefab = tileTemplate;
+  if (MTFPlayerDisplaySlot* tile = mtf_ui::Take<MTFPlayerDisplaySlot>(MTFTemplates::kPlayerTile, out->transform())) {
+    tile->gameObject()->SetName("MTFPlayerOutTile");
+    mtf_ui::Place(tile->gameObject(), {0, 0, 1, 0.1f});
+    tile->gameObject()->SetActive(false);
+    out->playerSlotPrefab = tile;
+  }
   manager->playerOutPanel = out;
 
   // The phase and round titles, the role, the dead alert.
@@ -1055,7 +1090,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   GameObject* lines = mtf_ui::Box("MTFAnnouncementPanel", at, {0.01f, 0.5f, 0.32f, 0.85f}, true);
   auto* announcements = lines->AddComponent<MTFAnnouncementPanel>();
   announcements->contain = mtf_ui::Box("Lines", lines->transform(), {0, 0, 1, 1}, true)->transform();
-  announcements->slotPrefab = MTFAnnouncementSlot::Build(lines->transform());
+  announcements->slotPrefab = mtf_ui::Take<MTFAnnouncementSlot>(MTFTemplates::kAnnouncementLine, lines->transform());
   manager->announcementPanel = announcements;
 
   // The buttons of play.
@@ -1067,6 +1102,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   interact->imageDuration = mtf_ui::Fill("Cooldown", interact->transform(), {0, 0, 1, 0.08f}, Color(0.2f, 0.2f, 0.2f, 0.8f));
   interact->imageDuration->SetType(ui::Image::Type::Filled);
   interact->imageDuration->SetFillAmount(0);
+  interact->canvas = interact->gameObject()->AddComponent<ui::Canvas>();
   manager->characterInteractionPanel = interact;
 
   auto* skills = MtfPanelOf<MTFCharacterSkillControlPanel>("MTFCharacterSkillControlPanel", at, {0.36f, 0.02f, 0.8f, 0.15f}, false);
@@ -1085,6 +1121,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
     mtf_ui::Fill("Shade", slot->interactableMask->transform(), {0, 0, 1, 1}, Color(0.2f, 0.2f, 0.2f, 0.65f));
     skills->skillControlSlots.emplace_back(slot);
   }
+  skills->canvas = skills->gameObject()->AddComponent<ui::Canvas>();
   manager->characterSkillControlPanel = skills;
 
   auto* option = MtfPanelOf<MTFOptionPanel>("MTFOptionPanel", at, {0.3f, 0.3f, 0.7f, 0.7f}, true);
@@ -1106,6 +1143,7 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   auto* menu = MtfPanelOf<MTFGamePlayMenuSelectionPanel>("MTFGamePlayMenuSelectionPanel", at, {0.92f, 0.9f, 0.99f, 0.99f}, false);
   menu->optionButton = mtf_ui::Press("Option", menu->transform(), {0, 0, 1, 1}, "Menu", nullptr);
   menu->optionPanel = option;
+  menu->canvas = menu->gameObject()->AddComponent<ui::Canvas>();
   manager->gamePlayMenuSelectionPanel = menu;
 
   manager->rewardView = MTFRewardView::Build(at);
@@ -1114,6 +1152,9 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   loading->TextTitle = mtf_ui::Label("Title", loading->transform(), {0, 0.4f, 1, 0.6f}, 36, kMtfWhite, ui::TextAnchor::MiddleCenter);
   loading->TextTitle->SetText("Loading...");
   manager->loadingPanel = loading;
+  auto* wait = MtfPanelOf<MTFWaitForPlayerHidePanel>("MTFWaitForPlayerHidePanel", at, {0.25f, 0.45f, 0.75f, 0.6f}, true);
+  wait->textTitle = mtf_ui::Label("Title", wait->transform(), {0, 0, 1, 1}, 32, kMtfWhite, ui::TextAnchor::MiddleCenter);
+  manager->waitForPlayerHidePanel = wait;
   return manager;
 }
 
@@ -1191,6 +1232,14 @@ void MTFUIManager::CloseAllPlayPanel() {
                                                           matchRoundPresentPanel.Get(), showRolePanel.Get(),
                                                           deadAlartPanel.Get()}) {
     if (panel != nullptr) panel->Close();
+  }
+}
+
+void MTFUIManager::SetActivePlayCanvases(bool active) {
+  playCanvasesActive_ = active;
+  for (ExternalPanel* panel : std::initializer_list<ExternalPanel*>{
+           characterInteractionPanel.Get(), characterSkillControlPanel.Get(), gamePlayMenuSelectionPanel.Get()}) {
+    if (panel != nullptr) panel->SetActiveCanvas(active);
   }
 }
 

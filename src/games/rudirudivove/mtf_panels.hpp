@@ -44,6 +44,19 @@ namespace Lumaville {
 class MTFGameRoot;
 class MTFRewardView;
 
+// The game's UI templates in the prefab registry: the composition root registers them (Register)
+// and the scene takes its tiles, rows, announcement lines and reward cards from there by address,
+// so content may replace any of them.
+struct MTFTemplates {
+  static constexpr const char* kPlayerTile = "Partygames/MTF/Prefabs/UI/MTFPlayerDisplaySlot";
+  static constexpr const char* kRankingRow = "Partygames/MTF/Prefabs/UI/MTFPlayerRankingSlot";
+  static constexpr const char* kAnnouncementLine = "Partygames/MTF/Prefabs/UI/MTFAnnouncementSlot";
+  static constexpr const char* kRewardOwnerRow = "Partygames/MTF/Prefabs/UI/MTFRewardOwnerSlot";
+  static constexpr const char* kRewardRow = "Partygames/MTF/Prefabs/UI/MTFRewardPlayerSlot";
+  static constexpr const char* kRewardCard = "Partygames/MTF/Prefabs/UI/MTFRewardSlot";
+  static void Register();
+};
+
 // A panel that opens and closes through its UI animation (at once without one). Close plays the
 // hide, then calls onClose; an Open during the hide turns it back and the panel stays open.
 class MTFPanel : public lv::engine::Cloneable<MTFPanel, ExternalPanel> {
@@ -364,6 +377,14 @@ class MTFLoadingPanel final : public lv::engine::Cloneable<MTFLoadingPanel, MTFP
   lv::engine::Ref<lv::engine::ui::Text> TextTitle;
 };
 
+// A cover saying the hiders are still hiding; the game's own flow does not open it.
+class MTFWaitForPlayerHidePanel final : public lv::engine::Cloneable<MTFWaitForPlayerHidePanel, MTFPanel> {
+ public:
+  static constexpr const char* kTitle = "Wait for player hide";
+  lv::engine::Ref<lv::engine::ui::Text> textTitle;
+  void Open() override;
+};
+
 class MTFOptionPanel final : public lv::engine::Cloneable<MTFOptionPanel, MTFPanel> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> headerText;
@@ -404,6 +425,7 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   lv::engine::Ref<MTFOptionPanel> optionPanel;
   lv::engine::Ref<MTFPlayerOutPanel> playerOutPanel;
   lv::engine::Ref<MTFLoadingPanel> loadingPanel;
+  lv::engine::Ref<MTFWaitForPlayerHidePanel> waitForPlayerHidePanel;
   lv::engine::Ref<MTFRewardView> rewardView;
 
   // The canvas and its panels under the parent (the game scene's root object).
@@ -416,6 +438,9 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   void CloseAllPlayPanel();
   void HideAll();
   void ShowAll();
+  // The canvases of the interaction, skill and menu panels on or off (the world chat over the game).
+  void SetActivePlayCanvases(bool active);
+  bool PlayCanvasesActive() const { return playCanvasesActive_; }
   // What the screen shows, for the pictures: "Lobby", "Play", "Option", "Rewards" or empty.
   std::string ShownScreen() const;
   // The panels and what they show, one line each ("Ranking: 1st Ann 3, ..."), for the text client.
@@ -437,6 +462,7 @@ class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
   std::map<std::string, MTFPlayerRuntimeInfo> shownInfos_;
   std::map<std::string, bool> shownAlive_;
   bool chatShown_ = false;
+  bool playCanvasesActive_ = true;
 };
 
 }  // namespace Lumaville

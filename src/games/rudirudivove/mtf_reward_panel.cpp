@@ -147,6 +147,19 @@ void MTFRewardSlot::ReleaseAddressable() {
 
 // ---- MTFRewardPlayerSlot
 
+namespace {
+
+// A card of the card template, placed in its share of the row.
+MTFRewardSlot* MtfRewardCard(Transform* row, const std::string& name, float x0, float x1) {
+  MTFRewardSlot* card = mtf_ui::Take<MTFRewardSlot>(MTFTemplates::kRewardCard, row);
+  if (card == nullptr) return nullptr;
+  card->gameObject()->SetName(name);
+  mtf_ui::Place(card->gameObject(), {x0, 0.08f, x1, 0.92f});
+  return card;
+}
+
+}  // namespace
+
 MTFRewardPlayerSlot* MTFRewardPlayerSlot::Build(Transform* parent, const std::string& name, bool large) {
   GameObject* object = mtf_ui::Box(name, parent, {0, 0, 1, 1}, true);
   auto* row = object->AddComponent<MTFRewardPlayerSlot>();
@@ -156,15 +169,15 @@ MTFRewardPlayerSlot* MTFRewardPlayerSlot::Build(Transform* parent, const std::st
   const float textSize = large ? 26 : 18;
   row->textNumber = mtf_ui::Label("Place", at, {0, 0, 0.08f, 1}, textSize, kMtfRewardGold, ui::TextAnchor::MiddleCenter);
   GameObject* tile = mtf_ui::Box("Tile", at, {0.09f, 0.1f, 0.36f, 0.9f}, true);
-  row->playerDisplay = MTFPlayerDisplaySlot::Build(tile->transform());
+  row->playerDisplay = mtf_ui::Take<MTFPlayerDisplaySlot>(MTFTemplates::kPlayerTile, tile->transform());
   row->textScore = mtf_ui::Label("Score", at, {0.37f, 0.5f, 0.55f, 1}, textSize, kMtfRewardWhite, ui::TextAnchor::MiddleLeft);
   row->textCoin = mtf_ui::Label("Coin", at, {0.37f, 0, 0.55f, 0.5f}, textSize, kMtfRewardGold, ui::TextAnchor::MiddleLeft);
   for (std::int32_t i = 0; i < kCards; ++i) {
     const float x = 0.56f + 0.09f * static_cast<float>(i);
-    row->rewardSlot.emplace_back(MTFRewardSlot::Build(at, "Card " + std::to_string(i + 1), x, x + 0.08f));
+    row->rewardSlot.emplace_back(MtfRewardCard(at, "Card " + std::to_string(i + 1), x, x + 0.08f));
   }
-  row->rewardBonus = MTFRewardSlot::Build(at, "Bonus", 0.92f, 0.99f);
-  mtf_ui::Active(row->rewardBonus->gameObject(), false);
+  row->rewardBonus = MtfRewardCard(at, "Bonus", 0.92f, 0.99f);
+  if (row->rewardBonus) mtf_ui::Active(row->rewardBonus->gameObject(), false);
   return row;
 }
 
@@ -269,14 +282,14 @@ MTFRewardView* MTFRewardView::Build(Transform* parent) {
   mtf_ui::Fill("Back", at, {0, 0, 1, 1}, Color(0.02f, 0.03f, 0.06f, 0.9f));
   view->rewardStateText = mtf_ui::Label("State", at, {0, 0.92f, 1, 1}, 30, kMtfRewardGold, ui::TextAnchor::MiddleCenter);
   GameObject* owner = mtf_ui::Box("Owner", at, {0.02f, 0.74f, 0.98f, 0.91f}, true);
-  view->ownerRewardDisplay = MTFRewardPlayerSlot::Build(owner->transform(), "MTFRewardPlayerSlot", true);
+  view->ownerRewardDisplay = mtf_ui::Take<MTFRewardPlayerSlot>(MTFTemplates::kRewardOwnerRow, owner->transform());
   GameObject* rows = mtf_ui::Box("Rows", at, {0.02f, 0.01f, 0.98f, 0.73f}, true);
   for (std::size_t i = 0; i < kRows; ++i) {
     // Two columns of ten.
     const float x0 = i < 10 ? 0.0f : 0.505f;
     const float top = 1.0f - 0.1f * static_cast<float>(i % 10);
     GameObject* cell = mtf_ui::Box("Row " + std::to_string(i + 1), rows->transform(), {x0, top - 0.095f, x0 + 0.495f, top}, true);
-    view->otherRewardsSlot[i] = MTFRewardPlayerSlot::Build(cell->transform(), "MTFRewardPlayerSlot", false);
+    view->otherRewardsSlot[i] = mtf_ui::Take<MTFRewardPlayerSlot>(MTFTemplates::kRewardRow, cell->transform());
   }
   return view;
 }

@@ -14,6 +14,7 @@
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -49,6 +50,7 @@ Task<void> MtfScenePeer(std::int64_t code) {
 
 void MTFScene::RegisterTemplates() {
   MTFCharacterManager::RegisterTemplates();
+  MTFTemplates::Register();
   en::PrefabRegistry::Register(kBushBreakEffect, [] {
     en::GameObject* object = en::GameObject::Create("BushBreak");
     object->AddComponent<en::ParticleSystem>();
@@ -106,12 +108,14 @@ MTFScene* MTFScene::Build(MTFGameRoot& root) {
     }
   };
   context.playSound = MtfSceneSound;
+  context.followLocal = [&root](PlayerCharacter* local) {
+    if (PartyGameCameraControl* camera = root.cameraController.Get()) camera->SetFollowTarget(local);
+  };
 
   auto* spirit = object->AddComponent<MTFCameraScreenEffectController>();
   spirit->spiritVolume = en::GameObject::Create("SpiritVolume", object->transform());
   spirit->spiritVolume->SetActive(false);
   scene->spirit = spirit;
-  context.spiritEffect = [spirit](bool on) { spirit->ActiveSpiritEffect(on); };
 
   auto* skills = object->AddComponent<MTFSkillEffectController>();
   skills->scene.bushes = bushes;
@@ -120,6 +124,13 @@ MTFScene* MTFScene::Build(MTFGameRoot& root) {
   skills->scene.playSound = MtfSceneSound;
   skills->Initialize();
   scene->skills = skills;
+  // A dead local player watches as a spirit: the camera's spirit effect, and every bush's marks
+  // shown as they stand, whoever cast them; both end when the player lives again.
+  context.spiritEffect = [spiritRef = en::Ref<MTFCameraScreenEffectController>(spirit),
+                          skillsRef = en::Ref<MTFSkillEffectController>(skills)](bool on) {
+    if (MTFCameraScreenEffectController* effect = spiritRef.Get()) effect->ActiveSpiritEffect(on);
+    if (MTFSkillEffectController* marks = skillsRef.Get()) marks->ActiveSpiritMode(on);
+  };
 
   auto* presenter = object->AddComponent<MTFScenePresenter>();
   presenter->root = &root;
@@ -152,6 +163,10 @@ void MTFScene::OnSkillUsed(const MTFPlayerUseSkillMessage& message) {
   scene.targetIndex = MTFScenePresenter::SceneIndex(root->bushManager, message.targetIndex);
   const std::optional<MTFPlayerRuntimeInfo> local = root->gameManager ? root->gameManager->LocalPlayerInfo() : std::nullopt;
   skills->ExecuteServerPushMesshage(local, scene);
+}
+
+void MTFScene::OnAttack(const std::string& playerId) {
+  if (characters) characters->PlayAttackAnimation(playerId);
 }
 
 std::vector<std::string> MTFScene::DescribeBushes() const {

@@ -53,6 +53,8 @@ class MTFScene final : public lv::engine::Cloneable<MTFScene>, public ExternalCh
   lv::engine::Task<void> PrepareCharacters();
   // A confirmed skill (push 642) as the scene shows it.
   void OnSkillUsed(const MTFPlayerUseSkillMessage& message);
+  // A seeker's attack the world reported (push 641): the attacker's character swings in a loop.
+  void OnAttack(const std::string& playerId);
   // What the scene shows, for the text client.
   std::vector<std::string> DescribeBushes() const;
   std::vector<std::string> DescribeCharacters() const;

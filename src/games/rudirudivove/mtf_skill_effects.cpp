@@ -151,7 +151,8 @@ bool MTFSkillEffectController::ExecuteServerPushMesshage(const std::optional<MTF
 
 void MTFSkillEffectController::ActiveSpiritMode(bool isActive) {
   m_isSpiritModeActive = isActive;
-  if (scene.bushes == nullptr) return;
+  // No set shown (the lobby): nothing to show or hide.
+  if (scene.bushes == nullptr || scene.bushes->m_currentCount == 0) return;
   if (isActive) {
     scene.bushes->ShowAllActiveBufffer();
   } else {

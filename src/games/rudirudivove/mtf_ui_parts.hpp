@@ -33,6 +33,20 @@ void Active(lv::engine::GameObject* object, bool value);
 // The active children one under the other from the top, each `rowShare` of the height.
 void StackRows(lv::engine::Transform* container, float rowShare);
 
+// A new instance of the template registered under the address, placed under the parent; none,
+// logged, when the address is not registered.
+lv::engine::GameObject* TakeTemplate(const char* address, lv::engine::Transform* parent);
+// An instance that lacks the part it was taken for: logged and destroyed.
+void DropTemplate(lv::engine::GameObject* object, const char* address);
+template <class T>
+T* Take(const char* address, lv::engine::Transform* parent) {
+  lv::engine::GameObject* object = TakeTemplate(address, parent);
+  if (object == nullptr) return nullptr;
+  if (T* part = object->GetComponent<T>()) return part;
+  DropTemplate(object, address);
+  return nullptr;
+}
+
 template <class T>
 T* Find(lv::engine::Transform* at, std::string_view path) {
   lv::engine::Transform* found = at != nullptr ? at->Find(path) : nullptr;

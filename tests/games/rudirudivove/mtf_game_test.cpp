@@ -7,20 +7,30 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/match/match_player_manager.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
 #include "core/main_game_message.hpp"
 #include "data/item_utils.hpp"
+#include "games/rudirudivove/mtf_bushes.hpp"
+#include "games/rudirudivove/mtf_character_manager.hpp"
+#include "games/rudirudivove/mtf_characters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
+#include "games/rudirudivove/mtf_scene.hpp"
+#include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
+#include "services/analytics/local_analytics.hpp"
 #include "support/log_capture.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "support/task_fixture.hpp"
@@ -61,6 +71,7 @@ class MTFGameTest : public lv::test::TaskFixture {
     PlayerData::Name = "Albina";
     HandleJoinLeaveMatch::SetPlayerPresences({{"you", "Bruno"}, {"them", "Cleo"}, {"host", "Hana"}});
     MatchPlayerManager::gameMode = GameMode::ExternalGame;
+    PartyGame::RuDiruDivove::MTFScene::RegisterTemplates();
     root = MTFGameRoot::BuildSceneObjects();
     PartyGameMatchData match;
     match.matchId = "m1";
@@ -226,7 +237,7 @@ TEST_F(MTFGameTest, RefusedGameRequestsShowNoPopupAndOthersDo) {
       {682, "no reply envelope", false},
       {611, R"([1,2])", false},
       {640, R"({"ok":true})", true},
-      {617, R"({"ok":false,"code":403})", true},
+      {617, R"({"ok":false,"code":403})", false},
       {692, R"({"ok":false,"code":403,"message":"For developers only"})", true},
   };
   for (const Case& c : cases) {
@@ -235,6 +246,76 @@ TEST_F(MTFGameTest, RefusedGameRequestsShowNoPopupAndOthersDo) {
     EXPECT_EQ(receiver->IsAllowShowErrorPopup(error, c.code), c.popup) << c.code << " " << c.data;
   }
   EXPECT_TRUE(log.Contains("without its reply envelope: no reply envelope")) << "an error without the envelope is logged";
+}
+
+TEST_F(MTFGameTest, AStartOrEditTheWorldRefusesSaysWhyInTheLobbyAndKeepsThePlayerThere) {
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  PartyGameMatchData match;
+  match.matchId = "m1";
+  match.meta.hostUserId = "me";
+  root->SetMatchData(match);
+  auto* receiver = root->ExternalMessageServerPush();
+  struct Case {
+    std::int64_t code;
+    const char* key;
+  };
+  const Case cases[] = {{617, "Player_Is_Not_Enough"}, {617, "Ticket_Not_Enough"}, {615, "Game_Has_Started"}};
+  for (const Case& c : cases) {
+    NavigatorState::HideAlertPopup();
+    MatchMessageData error;
+    error.Data = std::string(R"({"ok":false,"code":403,"message":")") + c.key + "\"}";
+    EXPECT_FALSE(receiver->IsAllowShowErrorPopup(error, c.code)) << c.key << ": no network error popup";
+    ASSERT_TRUE(NavigatorState::AlertPopup().IsShowing()) << c.key;
+    EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetPartyGameLocalized(c.key));
+    EXPECT_TRUE(NavigatorState::ConfirmPopup()) << "the alert has its OK";
+    EXPECT_FALSE(NavigatorState::AlertPopup().IsShowing());
+  }
+  Tick();
+  EXPECT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
+  EXPECT_TRUE(root->gameManager->isJoinOrInitializeSuccess()) << "the player is still in the game's lobby";
+  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 1) << "the host can start again";
+}
+
+TEST_F(MTFGameTest, ASkillWithoutAMarkIsSeenOnlyByItsCaster) {
+  StartPlaying("2", "1");
+  Phase(eMTFParseStateType::ParseHide, 60);
+  taken.clear();
+  Push(642, R"({"playerId":"you","skillId":"skill0002","targetIndex":0})");
+  EXPECT_FALSE(SawLine("used skill0002")) << "a seeker sees nothing of a hider's skill without a mark";
+  Push(642, R"({"playerId":"them","skillId":"skill0003","targetIndex":4})");
+  EXPECT_TRUE(SawLine("Cleo used skill0003 on bush 4")) << "a spray shows to the seekers";
+  Push(642, R"({"playerId":"me","skillId":"skill0005","targetIndex":0})");
+  EXPECT_TRUE(SawLine("you used skill0005")) << "the caster sees its own";
+}
+
+TEST_F(MTFGameTest, ASpiritSeesEveryMarkOnTheBushesUntilItLivesAgain) {
+  StartPlaying("1", "2");
+  Phase(eMTFParseStateType::ParseHide, 60);
+  Tick();
+  auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*root);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->characters && scene->characters->context.spiritEffect);
+  Push(642, R"({"playerId":"them","skillId":"skill0001","targetIndex":1})");
+  Tick();
+  PartyGame::RuDiruDivove::MTFBush* bush = scene->bushes->GetBush(0);
+  ASSERT_NE(bush, nullptr);
+  EXPECT_TRUE(bush->isBlocking);
+  EXPECT_FALSE(bush->BlockShown()) << "a living hider does not see another hider's block";
+  // The local player dies: the character's spirit switch turns the camera effect and the marks on.
+  scene->characters->context.spiritEffect(true);
+  EXPECT_TRUE(scene->spirit->spiritVolume->activeSelf());
+  EXPECT_TRUE(bush->BlockShown());
+  Push(642, R"({"playerId":"you","skillId":"skill0006","targetIndex":2})");
+  Tick();
+  EXPECT_TRUE(scene->bushes->GetBush(1)->CameraShown()) << "a spirit sees a seeker's camera";
+  scene->characters->context.spiritEffect(false);
+  EXPECT_FALSE(scene->spirit->spiritVolume->activeSelf());
+  EXPECT_FALSE(bush->BlockShown());
+  EXPECT_FALSE(scene->bushes->GetBush(1)->CameraShown());
+  EXPECT_TRUE(bush->isBlocking) << "the mark stays set";
 }
 
 TEST_F(MTFGameTest, ARequestWhoseAnswerNeverComesIsGivenUpAfterFiveSeconds) {
@@ -333,6 +414,60 @@ TEST_F(MTFGameTest, LeavingPlayClearsTheRoundAndMatchWithTheBushesAndTheEndRetur
   Push(675, R"({"playerId":"them"})");
   Phase(eMTFParseStateType::ParseHide, 5, 1, 0);
   EXPECT_TRUE(root->characterManager.Get("them")->alive);
+}
+
+TEST_F(MTFGameTest, PlayTheEndAndALeaveFromTheLobbyAreLoggedForAnalytics) {
+  lv::services::analytics::LocalAnalytics analytics;
+  FirebaseAnalyticsManager::SetService(&analytics);
+  const auto values = [&analytics] {
+    std::vector<std::string> out;
+    for (const auto& event : analytics.EventsNamed(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ExternalGame))) {
+      for (const auto& parameter : event.Parameters) {
+        if (const auto* value = std::get_if<std::string>(&parameter.Value)) out.push_back(*value);
+      }
+    }
+    return out;
+  };
+  StartPlaying();
+  Tick();
+  EXPECT_EQ(values(), std::vector<std::string>{"StartUBT"});
+  Push(671, "4");
+  Tick();
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartUBT", "EndUBT"}));
+  Seconds(21);
+  ASSERT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  root->lobby->OnLeaveTrigger();
+  EXPECT_EQ(values().size(), 2u) << "asked first";
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartUBT", "EndUBT", "LeaveUBT"}));
+  FirebaseAnalyticsManager::SetService(nullptr);
+}
+
+TEST_F(MTFGameTest, TheWorldChatOverTheGameTurnsThePlayPanelsOffOnceJoinedAndOnWhenItCloses) {
+  MTFUIManager* ui = MTFUIManager::Of(*root);
+  ASSERT_NE(ui, nullptr);
+  ASSERT_TRUE(ui->characterInteractionPanel->canvas && ui->gamePlayMenuSelectionPanel->canvas);
+  root->OnOpenWorldChat();
+  EXPECT_FALSE(ui->PlayCanvasesActive());
+  EXPECT_FALSE(ui->characterInteractionPanel->canvas->enabled());
+  EXPECT_FALSE(ui->characterSkillControlPanel->canvas->enabled());
+  EXPECT_FALSE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
+  root->OnCloseWorldChat();
+  EXPECT_TRUE(ui->characterInteractionPanel->canvas->enabled());
+  EXPECT_TRUE(ui->characterSkillControlPanel->canvas->enabled());
+  EXPECT_TRUE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
+
+  // Before the join has completed the chat leaves the panels alone.
+  MTFGameRoot* fresh = MTFGameRoot::BuildSceneObjects();
+  MTFUIManager* freshUi = MTFUIManager::Of(*fresh);
+  ASSERT_NE(freshUi, nullptr);
+  fresh->OnOpenWorldChat();
+  EXPECT_TRUE(freshUi->characterInteractionPanel->canvas->enabled());
+  EXPECT_TRUE(fresh->IsWorldChatOpen());
+  fresh->OnCloseWorldChat();
+  lv::engine::Object::Destroy(fresh->gameObject());
 }
 
 TEST_F(MTFGameTest, TheEndsReturnToTheLobbyDiesWithTheScene) {

@@ -14,6 +14,7 @@
 
 #include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/tasks/completion_source.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
@@ -23,9 +24,11 @@
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_reward_panel.hpp"
+#include "games/rudirudivove/mtf_ui_parts.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/log_capture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 
@@ -60,6 +63,7 @@ class MTFPanelsTest : public lv::test::EngineFixture {
     PlayerData::Name = "Mali";
     lv::engine::GameObject* object = lv::engine::GameObject::Create("MTFGameRoot");
     root = object->AddComponent<MTFGameRoot>();
+    MTFTemplates::Register();
     ui = MTFUIManager::Build(object->transform(), root);
     ui->Initialize();
     root->characterManager.Ensure("me", "Mali", true);
@@ -111,6 +115,45 @@ TEST_F(MTFPanelsTest, APanelShowsAndHidesThroughItsAnimationAndAnOpenDuringTheHi
   Ticks(30);
   EXPECT_FALSE(Active(&panel));
   EXPECT_EQ(closed, 1);
+}
+
+TEST_F(MTFPanelsTest, TheTilesRowsLinesAndCardsComeFromTheirRegisteredTemplates) {
+  for (const char* address : {MTFTemplates::kPlayerTile, MTFTemplates::kRankingRow, MTFTemplates::kAnnouncementLine,
+                              MTFTemplates::kRewardOwnerRow, MTFTemplates::kRewardRow, MTFTemplates::kRewardCard}) {
+    EXPECT_TRUE(lv::engine::PrefabRegistry::Contains(address)) << address;
+  }
+  // Content that replaces a template shows wherever the screens use it.
+  auto marked = [](lv::engine::GameObject* object) {
+    lv::engine::GameObject::Create("Marker", object->transform());
+    return object;
+  };
+  lv::engine::PrefabRegistry::Register(MTFTemplates::kRewardCard,
+                                       [marked] { return marked(MTFRewardSlot::Build(nullptr, "Card", 0, 1)->gameObject()); });
+  lv::engine::PrefabRegistry::Register(MTFTemplates::kPlayerTile,
+                                       [marked] { return marked(MTFPlayerDisplaySlot::Build(nullptr)->gameObject()); });
+  lv::engine::PrefabRegistry::Register(MTFTemplates::kAnnouncementLine,
+                                       [marked] { return marked(MTFAnnouncementSlot::Build(nullptr)->gameObject()); });
+  MTFUIManager* other = MTFUIManager::Build(lv::engine::GameObject::Create("Other")->transform(), root);
+  MTFTemplates::Register();
+  const auto hasMarker = [](const lv::engine::Component* part) {
+    return part != nullptr && part->transform()->Find("Marker") != nullptr;
+  };
+  ASSERT_TRUE(other->rewardView && other->rewardView->ownerRewardDisplay);
+  EXPECT_TRUE(hasMarker(other->rewardView->ownerRewardDisplay->rewardSlot.at(0).Get())) << "the owner's cards";
+  EXPECT_TRUE(hasMarker(other->rewardView->otherRewardsSlot.at(19)->rewardBonus.Get())) << "the last row's bonus card";
+  EXPECT_TRUE(hasMarker(other->rewardView->otherRewardsSlot.at(0)->playerDisplay.Get())) << "a reward row's tile";
+  EXPECT_TRUE(hasMarker(other->playerOutPanel->playerSlotPrefab.Get()));
+  EXPECT_TRUE(hasMarker(other->playerProfilePanel->displaySlot.Get()));
+  EXPECT_TRUE(hasMarker(other->playerRankingPanel->slotPrefab->playerDispaly.Get())) << "the ranking row's tile";
+  EXPECT_TRUE(hasMarker(other->announcementPanel->slotPrefab.Get()));
+  EXPECT_FALSE(hasMarker(ui->announcementPanel->slotPrefab.Get())) << "the screens made before keep theirs";
+
+  // An address nobody registered gives no part, with its line.
+  lv::test::LogCapture log;
+  lv::engine::PrefabRegistry::Unregister(MTFTemplates::kRewardCard);
+  EXPECT_EQ(mtf_ui::Take<MTFRewardSlot>(MTFTemplates::kRewardCard, nullptr), nullptr);
+  EXPECT_TRUE(log.Contains(std::string("no template registered under ") + MTFTemplates::kRewardCard));
+  MTFTemplates::Register();
 }
 
 TEST_F(MTFPanelsTest, ALaterDelayedCloseReplacesTheEarlierAndACloseDropsIt) {

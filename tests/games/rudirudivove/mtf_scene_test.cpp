@@ -312,7 +312,7 @@ TEST_F(MTFSceneTest, TheStatesMoveTheHiderIntoItsBushToItsDeathAndBack) {
 
   StandBy(me, 3);
   EXPECT_TRUE(me->IsActionTriggerable());
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   std::vector<MtfSent> out = Take();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].code, 640);
@@ -329,7 +329,7 @@ TEST_F(MTFSceneTest, TheStatesMoveTheHiderIntoItsBushToItsDeathAndBack) {
   EXPECT_LT(Vector3::Distance(Where(me->GetCharacter()), bushes->GetBush(3)->transform()->position()), 0.01f);
   // A blocked bush: the hidden hider still leaves it, with its x and z.
   bushes->GetBush(3)->Block(true);
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   out = Take();
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].code, 633);
@@ -342,7 +342,7 @@ TEST_F(MTFSceneTest, TheStatesMoveTheHiderIntoItsBushToItsDeathAndBack) {
   EXPECT_TRUE(radar->Active());
   // Standing by the blocked bush: the announcement and nothing sent.
   radar->Step();
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(announced, std::vector<std::string>{"Bush_Is_Blocked"});
 
@@ -354,7 +354,7 @@ TEST_F(MTFSceneTest, TheStatesMoveTheHiderIntoItsBushToItsDeathAndBack) {
   EXPECT_TRUE(me->spiritField->activeSelf());
   EXPECT_TRUE(spirit);
   EXPECT_TRUE(me->movementable()) << "a spirit walks";
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   EXPECT_TRUE(Take().empty()) << "a dead hider's button does nothing";
 
   me->Revive();
@@ -363,6 +363,65 @@ TEST_F(MTFSceneTest, TheStatesMoveTheHiderIntoItsBushToItsDeathAndBack) {
   EXPECT_FALSE(spirit);
   EXPECT_TRUE(me->movementable());
   EXPECT_EQ(Playing(me->GetCharacter()), "idle_front");
+}
+
+// A request waits five seconds of frame time for the server's message that answers it; a later
+// request of the same kind replaces the wait, and a death does not answer a pending hide.
+TEST_F(MTFSceneTest, ARequestWaitsFiveSecondsForItsAnswerAndTheNextRequestReplacesTheWait) {
+  bushes->ActiveBush(9);
+  MTFLocalCharacterController* me = Player<MTFLocalCharacterController>("me", {0, 0, 0});
+  me->state.ChangeByType(eMTFCharacterStateType::Normal);
+  parse = eMTFParseStateType::ParseHide;
+  Role("me", eMTFPlayerRole::RoleHider);
+  StandBy(me, 3);
+  auto* hider = dynamic_cast<PartyGame::RuDiruDivove::MTFLocalHiderController*>(me->m_roleController.get());
+  ASSERT_NE(hider, nullptr);
+
+  lv::engine::Task<void> first = me->RequestTriggerAction();
+  EXPECT_TRUE(hider->actionPending());
+  lv::engine::Task<void> second = me->RequestTriggerAction();
+  EXPECT_EQ(Take().size(), 2u) << "each tap sends";
+  Tick();
+  EXPECT_TRUE(first.IsCanceled()) << "the later request ends the earlier wait";
+  Ticks(288);  // 4.8 s
+  EXPECT_FALSE(second.IsCompleted());
+  Ticks(24);
+  EXPECT_TRUE(second.IsFaulted()) << "no answer within 5 s";
+  EXPECT_FALSE(hider->actionPending());
+
+  // Answered in time: the wait completes with the hide.
+  lv::engine::Task<void> hide = me->RequestTriggerAction();
+  Ticks(60);
+  me->ExecuteHideServerMsg(3);
+  Tick();
+  EXPECT_TRUE(hide.IsCompleted());
+  EXPECT_FALSE(hide.IsFaulted());
+
+  // Hidden: a skill answered by its message; then a leave the death does not answer.
+  lv::engine::Task<void> skill = me->RequestUseSkill("skill0001");
+  EXPECT_TRUE(hider->skillPending());
+  me->ExecuteUsedSkillServerMsg("skill0001");
+  Tick();
+  EXPECT_TRUE(skill.IsCompleted());
+  EXPECT_FALSE(skill.IsFaulted());
+  lv::engine::Task<void> leave = me->RequestTriggerAction();
+  EXPECT_EQ(Take().back().code, 633);
+  me->ExecuteDeadServerMsg();
+  Ticks(60);
+  EXPECT_FALSE(leave.IsCompleted()) << "the death leaves the wait to run out";
+  Ticks(260);
+  EXPECT_TRUE(leave.IsFaulted());
+
+  // A seeker's attack awaits nothing; its skill waits like the hider's.
+  me->Revive();
+  Role("me", eMTFPlayerRole::RoleSeeker);
+  me->ExecuteParseEntry(eMTFParseStateType::ParseSeek);
+  StandBy(me, 2);
+  lv::engine::Task<void> attack = me->RequestTriggerAction();
+  EXPECT_TRUE(attack.IsCompleted());
+  lv::engine::Task<void> scan = me->RequestUseSkill("skill0004");
+  Ticks(320);
+  EXPECT_TRUE(scan.IsFaulted());
 }
 
 TEST_F(MTFSceneTest, SpiritsAreSeenOnlyByTheDead) {
@@ -424,7 +483,7 @@ TEST_F(MTFSceneTest, TheSeekerIsASmallSlowTotemWhileTheHidersHideAndAttacksOnceP
   me->ExecuteParseEntry(eMTFParseStateType::ParseSeek);
   EXPECT_TRUE(radar->Active());
   StandBy(me, 2);
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   std::vector<MtfSent> out = Take();
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].code, -1) << "the peer attack goes first";
@@ -433,7 +492,7 @@ TEST_F(MTFSceneTest, TheSeekerIsASmallSlowTotemWhileTheHidersHideAndAttacksOnceP
   EXPECT_FALSE(radar->Active());
   StandBy(me, 4);
   EXPECT_FALSE(me->IsActionTriggerable()) << "one attack per seek phase";
-  me->RequestTriggerAction();
+  me->RequestTriggerAction().Forget();
   EXPECT_TRUE(Take().empty());
   me->ResetActionLimit();
   EXPECT_TRUE(me->IsActionTriggerable());
@@ -476,7 +535,7 @@ TEST_F(MTFSceneTest, EachSkillIsCastWithItsTargetOrNotAtAll) {
     }
     if (c.hidden) me->ExecuteHideServerMsg(7);
     Take();
-    me->RequestUseSkill(c.skill);
+    me->RequestUseSkill(c.skill).Forget();
     const std::vector<MtfSent> out = Take();
     if (!c.sentIndex) {
       EXPECT_TRUE(out.empty());
@@ -571,6 +630,13 @@ TEST_F(MTFSceneTest, AnOnlineSeekersAttackPlaysFromItsNameOrNumberAndOthersAreLo
   ben->ExecuteGameCommand(bad, std::nullopt);
   EXPECT_EQ(ben->attackAnimations, 2);
   EXPECT_TRUE(logs.Contains("Can't parse enum <Dance> to kkr game commnad op code"));
+  // The world's report of the attack keeps the attacker swinging; an unknown attacker is skipped.
+  MTFOnlineCharacterController* cal = Player<MTFOnlineCharacterController>("cal", {4, 0, 0});
+  cal->state.ChangeByType(eMTFCharacterStateType::Normal);
+  EXPECT_EQ(Playing(cal->GetCharacter()), "idle_front");
+  characters.PlayAttackAnimation("cal");
+  EXPECT_EQ(Playing(cal->GetCharacter()), "mining");
+  characters.PlayAttackAnimation("nobody");
   // Without a seeker vision object the vision calls do nothing.
   ben->seekerVision = nullptr;
   ben->ShowSeekerVision();

@@ -504,8 +504,10 @@ struct ClientView::Impl {
     return shown.empty() ? shown : "RuDiruDivove-" + shown;
   }
 
+  // The loading screen, the dimming overlay a screen shows while it fetches what it opens on, or
+  // the navigator's fade still hides the screen.
   static bool Covered() {
-    if (NavigatorState::IsLoadingShown()) return true;
+    if (NavigatorState::IsLoadingShown() || NavigatorState::IsAlphaOverlayShown()) return true;
     SceneNavigator* navigator = SceneNavigator::GetExitInstance();
     NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
     const ImageFader* fader = canvas ? canvas->SceneFader() : nullptr;
@@ -564,7 +566,15 @@ void ClientView::AfterFrame() {
 }
 
 void ClientView::TakePicture(const std::string& name) {
-  if (impl_->folder) impl_->Schedule(name);
+  Impl& view = *impl_;
+  if (!view.folder) return;
+  if (view.pending && !view.lastSeen) {
+    // The screen due for a picture has not shown yet uncovered (it is still opening): the picture
+    // asked for is the one of it, taken once it has settled.
+    view.pending.reset();
+    --view.order;
+  }
+  view.Schedule(name);
 }
 
 bool ClientView::HasWindow() const { return impl_->window && !impl_->window->closed(); }

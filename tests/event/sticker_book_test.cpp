@@ -226,6 +226,10 @@ TEST_F(StickerBookTest, APageShowsEachPictureWithItsTitlePiecesAndClaimApart) {
       const lv::engine::Rect number = StickerWorldRect(slot->numberLabel.Get());
       EXPECT_TRUE(StickerRectInside(number, tile)) << "a piece's number sits on its own tile";
       EXPECT_FALSE(slot->numberLabel->text().empty());
+      // The tiles are light stickers: a light number on them cannot be read.
+      const lv::engine::Color ink = slot->numberLabel->color();
+      EXPECT_LT(0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b, 0.3f) << "a piece's number is dark on its tile";
+      EXPECT_EQ(ink.a, 1.0f);
       parts.push_back(tile);
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {

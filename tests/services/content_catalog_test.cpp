@@ -324,6 +324,13 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
   for (const char* button : {"Profile", "OpenMenu", "RoomEditor", "Send", "Show", "OpenChat"}) {
     EXPECT_TRUE(icons.contains(button)) << button;
   }
+  // The scratch card's ten symbols are told apart: a line of three alike shows among the others.
+  std::set<std::string> symbolGlyphs;
+  for (int n = 0; n < 10; ++n) {
+    const std::string name = "card_pattern_0" + std::to_string(n);
+    ASSERT_TRUE(icons.contains(name)) << name;
+    EXPECT_TRUE(symbolGlyphs.insert(std::string(icons.at(name).at("glyph").as_string())).second) << name << " repeats a glyph";
+  }
   // Every item of the master data, by its id: an item the content has no picture of shows its
   // category's glyph, not a tile of its id.
   const boost::json::value items =

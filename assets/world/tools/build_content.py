@@ -924,6 +924,13 @@ ASSETS["g_Event"] += ([prefab("SubEvent/%s.prefab" % name, "SubEvent/" + name) f
                       [loose("EventBanner/%s_banner.png" % name, 512, 128, 900) for name in EVENT_COLLECTION_SECTIONS])
 
 
+# The scratch card's ten symbols, each its own glyph on its own tint, so that a line of three alike
+# is seen among the others.
+SCRATCH_SYMBOLS = [("\U0001F352", "#FFD6D6"), ("\U0001F34B", "#FFF5BF"), ("\U0001F347", "#E8D9FF"),
+                   ("\U0001F349", "#D8F5D0"), ("\u2B50", "#FFF1A8"), ("\U0001F48E", "#CFEFFF"),
+                   ("\U0001F514", "#FFE6B8"), ("\U0001F340", "#D4F2D4"), ("\U0001F319", "#D6DEFF"),
+                   ("\U0001F451", "#FFE3A6")]
+
 # The icons of the sprites: a glyph (from the emoji and symbol fonts the view draws with) and a tile
 # colour, by the first pattern that matches the sprite's name. The view draws each icon when it is
 # first shown; a sprite that no pattern matches is drawn as a tile tinted by its name.
@@ -931,7 +938,8 @@ ICON_GLYPHS = [
     # The notice banners' content pictures.
     (r"^banner_", "\U0001F4E2", "#FFE9C7"),
     # The event pages' banners, the scratch card's symbols and covers, the dice board's pictures.
-    (r"^sectionevent\d+_banner$", "\U0001F389", "#FFE3F1"), (r"^card_pattern_\d+$", "\U0001F0CF", "#FFF4D6"),
+    (r"^sectionevent\d+_banner$", "\U0001F389", "#FFE3F1"),
+] + [(r"^card_pattern_%02d$" % n, glyph, tint) for n, (glyph, tint) in enumerate(SCRATCH_SYMBOLS)] + [
     (r"^cover\d+$", "\u2753", "#D9E4F5"), (r"^checkin\d+$", "\U0001F4C5", "#E4F5D9"),
     (r"^icon_costume$", "\U0001F457", "#F5E1FF"), (r"^sectionevent\d+_costume$", "\U0001F457", "#F5E1FF"),
     # Currencies, the HUD's menu and close buttons, genders.

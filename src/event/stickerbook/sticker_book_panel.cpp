@@ -93,6 +93,8 @@ constexpr float kStickerCardWidth = 560;
 constexpr float kStickerCardHeight = 600;
 constexpr float kStickerPieceSize = 116;
 constexpr int kStickerPieceColumns = 4;
+// The colour of a piece's number on its light tile.
+constexpr lv::engine::Color kStickerNumberColor{0.16f, 0.13f, 0.08f, 1};
 
 void LayOutStickerPiece(StickerPieceUiComponent& slot, int index) {
   using setting_page::Place;
@@ -111,6 +113,9 @@ void LayOutStickerPiece(StickerPieceUiComponent& slot, int index) {
     Place(StickerRect(number), {0, 1}, {8, -6}, {44, 34});
     number->SetFontSize(26);
     number->SetAlignment(lv::engine::ui::TextAnchor::UpperLeft);
+    // The tile is a light sticker: the number in a dark bold stands out on it.
+    number->SetColor(kStickerNumberColor);
+    number->SetFontStyle(lv::engine::ui::FontStyle::Bold);
   }
   if (auto* noti = StickerRect(slot.noti.Get())) Place(noti, {1, 1}, {-6, -6}, {24, 24});
 }

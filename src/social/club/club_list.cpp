@@ -40,12 +40,13 @@ void ListShown(lv::engine::Component* widget, bool shown) {
 // ---- ClubListNode
 
 void ClubListNode::OwnWidgets() {
-  PopupParts::OwnWidget(this, clubNameText, "Name");
-  PopupParts::OwnWidget(this, clubLevelText, "Level");
-  PopupParts::OwnWidget(this, clubLeaderNameText, "Leader");
-  PopupParts::OwnWidget(this, clubMemberText, "Members");
-  PopupParts::OwnWidget(this, clubRepText, "Rep");
-  PopupParts::OwnWidget(this, clubTotalRepText, "TotalRep");
+  // The row's texts are its button's.
+  PopupParts::OwnWidget(this, clubNameText, "Button/Name");
+  PopupParts::OwnWidget(this, clubLevelText, "Button/Level");
+  PopupParts::OwnWidget(this, clubLeaderNameText, "Button/Leader");
+  PopupParts::OwnWidget(this, clubMemberText, "Button/Members");
+  PopupParts::OwnWidget(this, clubRepText, "Button/Rep");
+  PopupParts::OwnWidget(this, clubTotalRepText, "Button/TotalRep");
   PopupParts::OwnWidget(this, button, "Button");
   if (selectedObject && !selectedObject->transform()->IsChildOf(transform())) {
     lv::engine::Transform* marker = transform()->Find("Selected");

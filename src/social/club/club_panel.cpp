@@ -31,6 +31,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
 
@@ -311,6 +312,7 @@ GameObject* MenuButtonTemplate(ClubPanel& panel, Transform* parent) {
   button->button = tab->AddComponent<lv::engine::ui::Button>();
   button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
   button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
+  MenuButton::StyleLabel(*button->menuText);
   GameObject* dot = PopupParts::Rect("NotiPoint", tab->transform(), {24, 24})->gameObject();
   button->notiPoint = dot->AddComponent<NotiPoint>();
   dot->SetActive(false);
@@ -319,9 +321,80 @@ GameObject* MenuButtonTemplate(ClubPanel& panel, Transform* parent) {
   return tab;
 }
 
+// The panel's parts on its sheet (1400 x 820 in the screen's middle): the close cross, the
+// header and the tab row along its top, each tab's page below them.
+constexpr lv::engine::Vector2 kClubPageSize{1400, 640};
+constexpr lv::engine::Vector2 kClubPageOffset{0, -85};
+
+void PlaceAt(lv::engine::Component* widget, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  if (widget != nullptr) setting_page::Place(static_cast<RectTransform*>(widget->transform()), anchor, offset, size);
+}
+
+// A tab's page, placed below the tab row.
+RectTransform* ClubPage(const std::string& name, RectTransform* root) {
+  RectTransform* at = PopupParts::Rect(name, root, kClubPageSize);
+  setting_page::Place(at, {0.5f, 0.5f}, kClubPageOffset, kClubPageSize);
+  return at;
+}
+
+// The browse list's sizes: the clubs' rows down the left, the chosen club's details at the right.
+constexpr float kClubListWidth = 800;
+constexpr float kClubDetailsWidth = 560;
+constexpr float kClubListHeight = 640;
+// A row's colour, and the light laid over the chosen one.
+constexpr lv::engine::Color kClubRowColor{0.24f, 0.29f, 0.42f, 1};
+constexpr lv::engine::Color kClubRowSelectedColor{1, 0.85f, 0.35f, 0.25f};
+
+// A label of a list row or the details, placed from its parent's corner `anchor` in a font size.
+Text* PlacedLabel(const std::string& name, Transform* parent, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                  lv::engine::Vector2 size, float fontSize, lv::engine::ui::TextAnchor alignment) {
+  Text* label = Label(name, parent);
+  setting_page::Place(static_cast<RectTransform*>(label->transform()), anchor, offset, size);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(alignment);
+  return label;
+}
+
+// The own club's page: its picture, name and figures down the left with the notes to edit below
+// them and the club's buttons along the bottom; the activity board at the right.
+void LayOutInfo(ClubInfoPanel& info) {
+  using lv::engine::ui::TextAnchor;
+  const auto text = [](Text* label, lv::engine::Vector2 offset, lv::engine::Vector2 size, float fontSize) {
+    PlaceAt(label, {0, 1}, offset, size);
+    if (label != nullptr) {
+      label->SetFontSize(fontSize);
+      label->SetAlignment(TextAnchor::MiddleLeft);
+    }
+  };
+  PlaceAt(info.stickerSelect.profileButton.Get(), {0, 1}, {20, -10}, {140, 140});
+  PlaceAt(info.stickerSelect.profileImage.Get(), {0.5f, 0.5f}, {0, 1}, {130, 130});
+  text(info.clubNameText.Get(), {180, -14}, {460, 56}, 36);
+  text(info.clubLeaderNameText.Get(), {180, -74}, {460, 40}, 26);
+  text(info.clubNumberText.Get(), {180, -114}, {460, 40}, 26);
+  text(info.clubUpgrade.clubLevelText.Get(), {20, -164}, {300, 40}, 26);
+  PlaceAt(info.clubUpgrade.addLevelButton.Get(), {0, 1}, {330, -160}, {80, 48});
+  text(info.clubUpgrade.clubMemberText.Get(), {430, -164}, {220, 40}, 26);
+  text(info.clubRepTotalText.Get(), {20, -208}, {300, 40}, 26);
+  text(info.clubRepMonthlyText.Get(), {330, -208}, {320, 40}, 26);
+  text(info.clubDividendText.Get(), {20, -252}, {300, 40}, 26);
+  text(info.clubDecorText.Get(), {330, -252}, {320, 40}, 26);
+  PlaceAt(info.introText.Get(), {0, 1}, {20, -304}, {630, 90});
+  PlaceAt(info.announceText.Get(), {0, 1}, {20, -406}, {630, 90});
+  PlaceAt(info.leaveButton.Get(), {0, 0}, {20, 20}, {200, 80});
+  PlaceAt(info.checkInButton.Get(), {0, 0}, {235, 20}, {200, 80});
+  PlaceAt(info.clubDonate.donateButton.Get(), {0, 0}, {450, 20}, {200, 80});
+  if (lv::engine::ui::LoopScrollRect* board = info.clubWorkboard.scrollList.Get()) {
+    PlaceAt(board, {1, 0.5f}, {-20, 0}, {700, kClubPageSize.y - 40});
+  }
+  // Shown over the page when asked for: in its middle, off the arrangement.
+  if (lv::engine::GameObject* picker = info.stickerSelect.pickerPanel.Get()) PlaceAt(picker->transform(), {0.5f, 0.5f}, {0, 1}, {1000, 300});
+  PlaceAt(info.stickerSelect.closeButton.Get(), {0.5f, 0.5f}, {460, 170}, {80, 80});
+  if (lv::engine::GameObject* popup = info.clubDonate.panelObject.Get()) PlaceAt(popup->transform(), {0.5f, 0.5f}, {0, 1}, {900, 600});
+}
+
 void BuildInfo(ClubPanel& panel, RectTransform* root) {
   auto info = std::make_unique<ClubInfoPanel>();
-  RectTransform* at = PopupParts::Rect("ClubInfo", root, {1400, 900});
+  RectTransform* at = ClubPage("ClubInfo", root);
   info->panelObject = at->gameObject();
   info->clubNameText = Label("ClubName", at);
   info->clubLeaderNameText = Label("Leader", at);
@@ -379,16 +452,20 @@ void BuildInfo(ClubPanel& panel, RectTransform* root) {
   cell->gameObject()->SetActive(false);
   info->clubWorkboard.scrollList = board;
   info->clubWorkboard.cellTemplate = cell->gameObject();
+  LayOutInfo(*info);
   at->gameObject()->SetActive(false);
   panel.clubInfo = std::move(info);
 }
 
 void BuildMember(ClubPanel& panel, RectTransform* root) {
   auto member = std::make_unique<ClubMember>();
-  RectTransform* at = PopupParts::Rect("ClubMember", root, {1400, 900});
+  RectTransform* at = ClubPage("ClubMember", root);
   member->panelObject = at->gameObject();
   member->clubNameText = Label("ClubName", at);
-  lv::engine::ui::LoopScrollRect* list = List("Members", at, {1300, 760});
+  PlaceAt(member->clubNameText.Get(), {0.5f, 1}, {0, -6}, {900, 56});
+  member->clubNameText->SetFontSize(34);
+  lv::engine::ui::LoopScrollRect* list = List("Members", at, {1300, 560});
+  PlaceAt(list, {0.5f, 0}, {0, 10}, {1300, 560});
   member->verticalScrollController.loopVerticalScrollRect = list;
   GameObject* row = Holder("ClubMemberNode", at, {1300 - ClubMember::WidthPaddingSize, ClubMember::GridHeight});
   auto* node = row->AddComponent<ClubMemberNode>();
@@ -417,9 +494,10 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
 
 void BuildRequest(ClubPanel& panel, RectTransform* root) {
   auto request = std::make_unique<ClubRequest>();
-  RectTransform* at = PopupParts::Rect("ClubRequest", root, {1400, 900});
+  RectTransform* at = ClubPage("ClubRequest", root);
   request->panelObject = at->gameObject();
-  request->scrollList = List("Requests", at, {1300, 800});
+  request->scrollList = List("Requests", at, {1300, 620});
+  PlaceAt(request->scrollList.Get(), {0.5f, 0.5f}, {0, 1}, {1300, 620});
   GameObject* row = Holder("NodeApproveDetail", at, {1300 - ClubRequest::WidthPaddingSize, ClubRequest::GridHeight});
   auto* node = row->AddComponent<NodeApproveDetail>();
   Transform* r = row->transform();
@@ -442,40 +520,69 @@ void BuildRequest(ClubPanel& panel, RectTransform* root) {
 }
 
 void BuildList(ClubPanel& panel, RectTransform* root) {
+  using lv::engine::ui::TextAnchor;
   auto list = std::make_unique<ClubList>();
-  RectTransform* at = PopupParts::Rect("ClubList", root, {1400, 900});
+  RectTransform* at = ClubPage("ClubList", root);
   list->panelObject = at->gameObject();
-  lv::engine::ui::LoopScrollRect* scroll = List("Clubs", at, {800, 800});
+  lv::engine::ui::LoopScrollRect* scroll = List("Clubs", at, {kClubListWidth, kClubListHeight});
+  setting_page::Place(static_cast<RectTransform*>(scroll->transform()), {0, 0.5f}, {0, 0},
+                      {kClubListWidth, kClubListHeight});
   list->scrollList = scroll;
   list->clubListContainer = scroll->content();
-  GameObject* row = Holder("ClubListNode", at, {800 - ClubList::WidthPaddingSize, ClubList::GridHeight});
+  // A row: the club's name and level along its top, its leader, members and fame along its bottom.
+  const float rowWidth = kClubListWidth - ClubList::WidthPaddingSize;
+  GameObject* row = Holder("ClubListNode", at, {rowWidth, ClubList::GridHeight});
   auto* node = row->AddComponent<ClubListNode>();
   Transform* r = row->transform();
-  node->button = PopupParts::PushButton("Button", r, nullptr, {780, 120});
-  node->clubNameText = Label("Name", r);
-  node->clubLevelText = Label("Level", r);
-  node->clubLeaderNameText = Label("Leader", r);
-  node->clubMemberText = Label("Members", r);
-  node->clubRepText = Label("Rep", r);
-  node->clubTotalRepText = Label("TotalRep", r);
-  node->selectedObject = Holder("Selected", r, {780, 120});
+  node->button = PopupParts::PushButton("Button", r, nullptr, {rowWidth, ClubList::GridHeight});
+  setting_page::Fill(static_cast<RectTransform*>(node->button->transform()));
+  if (auto* face = node->button->gameObject()->GetComponent<lv::engine::ui::Image>()) face->SetColor(kClubRowColor);
+  // The texts are the row button's, so it shows them rather than its name.
+  r = node->button->transform();
+  node->clubNameText = PlacedLabel("Name", r, {0, 1}, {20, -8}, {480, 52}, 32, TextAnchor::MiddleLeft);
+  node->clubLevelText = PlacedLabel("Level", r, {1, 1}, {-20, -8}, {240, 52}, 28, TextAnchor::MiddleRight);
+  node->clubLeaderNameText = PlacedLabel("Leader", r, {0, 0}, {20, 8}, {300, 48}, 26, TextAnchor::MiddleLeft);
+  node->clubMemberText = PlacedLabel("Members", r, {0, 0}, {340, 8}, {140, 48}, 26, TextAnchor::MiddleCenter);
+  node->clubRepText = PlacedLabel("Rep", r, {1, 0}, {-160, 8}, {130, 48}, 26, TextAnchor::MiddleRight);
+  node->clubTotalRepText = PlacedLabel("TotalRep", r, {1, 0}, {-20, 8}, {130, 48}, 26, TextAnchor::MiddleRight);
+  node->selectedObject = Holder("Selected", row->transform(), {rowWidth, ClubList::GridHeight});
+  setting_page::Fill(static_cast<RectTransform*>(node->selectedObject->transform()));
+  auto* highlight = node->selectedObject->AddComponent<lv::engine::ui::Image>();
+  highlight->SetColor(kClubRowSelectedColor);
+  highlight->SetRaycastTarget(false);
   node->selectedObject->SetActive(false);
   row->SetActive(false);
   list->clubListNodeTemplate = row;
-  RectTransform* details = PopupParts::Rect("Details", at, {560, 800});
-  list->clubProfileImage = PopupParts::Picture("Profile", details, {160, 160});
-  list->clubNameText = Label("Name", details);
-  list->clubLevelText = Label("Level", details);
-  list->clubLeaderNameText = Label("Leader", details);
-  list->clubMembersText = Label("Members", details);
-  list->clubDecorText = Label("Decor", details);
-  list->clubRepText = Label("Rep", details);
-  list->clubDonateText = Label("Donate", details);
-  list->clubIntroText = Label("Intro", details);
-  list->joinButton = PopupParts::PushButton("Join", details);
-  list->cancelButton = PopupParts::PushButton("Cancel", details);
-  list->visitButton = PopupParts::PushButton("Visit", details);
-  list->joinCancelButtonText = Label("JoinCancel", details);
+  // The details: the club's picture and name at the top, a line for each figure below them, the
+  // join (or withdraw) and visit buttons along the bottom.
+  RectTransform* details = PopupParts::Rect("Details", at, {kClubDetailsWidth, kClubListHeight});
+  setting_page::Place(details, {1, 0.5f}, {0, 0}, {kClubDetailsWidth, kClubListHeight});
+  Transform* d = details;
+  list->clubProfileImage = PopupParts::Picture("Profile", d, {120, 120});
+  PlaceAt(list->clubProfileImage.Get(), {0.5f, 1}, {0, -10}, {120, 120});
+  list->clubNameText = PlacedLabel("Name", d, {0.5f, 1}, {0, -138}, {520, 52}, 34, TextAnchor::MiddleCenter);
+  const float lineWidth = kClubDetailsWidth - 40;
+  const auto line = [&](const std::string& name, int index) {
+    return PlacedLabel(name, d, {0.5f, 1}, {0, -198.0f - 44.0f * index}, {lineWidth, 40}, 26, TextAnchor::MiddleLeft);
+  };
+  list->clubLevelText = line("Level", 0);
+  list->clubLeaderNameText = line("Leader", 1);
+  list->clubMembersText = line("Members", 2);
+  list->clubDecorText = line("Decor", 3);
+  list->clubRepText = line("Rep", 4);
+  list->clubDonateText = line("Donate", 5);
+  list->clubIntroText = PlacedLabel("Intro", d, {0.5f, 1}, {0, -466}, {lineWidth, 56}, 22, TextAnchor::UpperLeft);
+  list->clubIntroText->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
+  const lv::engine::Vector2 buttonSize{240, 90};
+  list->joinButton = PopupParts::PushButton("Join", d, nullptr, buttonSize);
+  setting_page::Place(static_cast<RectTransform*>(list->joinButton->transform()), {0.5f, 0}, {-130, 20}, buttonSize);
+  list->cancelButton = PopupParts::PushButton("Cancel", d, nullptr, buttonSize);
+  setting_page::Place(static_cast<RectTransform*>(list->cancelButton->transform()), {0.5f, 0}, {-130, 20}, buttonSize);
+  list->visitButton = PopupParts::PushButton("Visit", d, nullptr, buttonSize);
+  setting_page::Place(static_cast<RectTransform*>(list->visitButton->transform()), {0.5f, 0}, {130, 20}, buttonSize);
+  // The join button's label says join or withdraw; it shows on the join button.
+  list->joinCancelButtonText = PopupParts::Label("JoinCancel", list->joinButton->transform(), {220, 70});
+  list->joinCancelButtonText->SetFontSize(34);
   at->gameObject()->SetActive(false);
   panel.clubList = std::move(list);
 }
@@ -485,14 +592,19 @@ void BuildScene(lv::engine::Scene&) {
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* panel = root->AddComponent<ClubPanel>();
   panel->closeButton = PopupParts::PushButton("Close", rootRect, nullptr, {80, 80});
+  PlaceAt(panel->closeButton, {0.5f, 0.5f}, {650, 360}, {80, 80});
   panel->headerText = Label("Header", rootRect);
-  RectTransform* category = PopupParts::Rect("CategoryPanel", rootRect, {1400, 100});
+  PlaceAt(panel->headerText.Get(), {0.5f, 0.5f}, {0, 360}, {700, 64});
+  panel->headerText->SetFontSize(40);
+  RectTransform* category = PopupParts::Rect("CategoryPanel", rootRect, {1100, 90});
+  setting_page::Place(category, {0.5f, 0.5f}, {-130, 280}, {1100, 90});
   panel->categoryPanel = category->gameObject();
   category->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
   panel->menuButtonContainer = category;
   MenuButtonTemplate(*panel, rootRect);
   Text* swapLabel = nullptr;
   panel->swapButton = PopupParts::PushButton("SwapButton", rootRect, &swapLabel);
+  PlaceAt(panel->swapButton.Get(), {0.5f, 0.5f}, {560, 280}, {240, 80});
   panel->swapText = swapLabel;
   BuildInfo(*panel, rootRect);
   BuildMember(*panel, rootRect);

@@ -15,6 +15,9 @@ void AddClubShopModules(ClubPanel& panel, lv::engine::RectTransform* root) {
   auto warehouse = std::make_unique<ClubWarehouse>();
   warehouse->Build(root);
   panel.clubWarehouse = std::move(warehouse);
+  // Shown when their tabs are chosen, like the panel's other pages.
+  panel.clubShop->Hide();
+  panel.clubWarehouse->Hide();
 }
 
 }  // namespace Lumaville::Club

@@ -282,25 +282,49 @@ NotiPoint* MakeBadge(lv::engine::Transform* parent) {
 
 }  // namespace
 
+// A user's card: the avatar's picture at its top, the name below it, the level, the last time
+// online and the gender along its bottom; the offline shade and the gift mode's check over it all.
+constexpr lv::engine::Vector2 kUserCardSize{260, 360};
+constexpr lv::engine::Color kUserCardColor{0.24f, 0.29f, 0.42f, 1};
+
 GameObject* BuildUserRow(lv::engine::Transform* parent) {
-  GameObject* row = Holder("NodeUserButton", parent, {260, 360});
+  using lv::engine::ui::TextAnchor;
+  const auto place = [](lv::engine::Component* widget, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                        lv::engine::Vector2 size) {
+    setting_page::Place(static_cast<RectTransform*>(widget->transform()), anchor, offset, size);
+  };
+  GameObject* row = Holder("NodeUserButton", parent, kUserCardSize);
   auto* node = row->AddComponent<NodeUserButton>();
   node->button = row->AddComponent<lv::engine::ui::Button>();
-  node->textName = PopupParts::Label("Name", row->transform(), {240, 40});
-  node->levelText = PopupParts::Label("Level", row->transform(), {80, 40});
+  // The card's face, lighter than the sheet under it.
+  row->AddComponent<lv::engine::ui::Image>()->SetColor(kUserCardColor);
   RectTransform* picture = PopupParts::Rect("Avatar", row->transform(), {240, 240});
+  setting_page::Place(picture, {0.5f, 1}, {0, -10}, {240, 240});
   node->rawImage = picture->gameObject()->AddComponent<lv::engine::ui::RawImage>();
-  node->genderImage = PopupParts::Picture("Gender", row->transform(), {40, 40});
+  node->textName = PopupParts::Label("Name", row->transform(), {240, 44});
+  place(node->textName.Get(), {0.5f, 0}, {0, 52}, {240, 44});
+  node->textName->SetFontSize(28);
+  node->levelText = PopupParts::Label("Level", row->transform(), {64, 36});
+  place(node->levelText.Get(), {0, 0}, {8, 10}, {64, 36});
+  node->levelText->SetFontSize(24);
+  node->genderImage = PopupParts::Picture("Gender", row->transform(), {36, 36});
+  place(node->genderImage.Get(), {1, 0}, {-10, 10}, {36, 36});
   node->psn = Holder("Personality", row->transform(), {240, 60});
+  setting_page::Place(static_cast<RectTransform*>(node->psn->transform()), {0.5f, 1}, {0, -190}, {240, 60});
   node->psn->SetActive(false);
   node->fbUserIconObject = Holder("SocialPicture", row->transform(), {60, 60});
+  setting_page::Place(static_cast<RectTransform*>(node->fbUserIconObject->transform()), {0, 1}, {14, -14}, {60, 60});
   node->fbUserIcon = PopupParts::Picture("Icon", node->fbUserIconObject->transform(), {60, 60});
   node->fbUserIconObject->SetActive(false);
-  node->overlayObject = Holder("Offline", row->transform(), {260, 360});
+  node->overlayObject = Holder("Offline", row->transform(), kUserCardSize);
+  setting_page::Fill(static_cast<RectTransform*>(node->overlayObject->transform()));
   node->overlayObject->SetActive(false);
-  node->onlineTimeText = PopupParts::Label("LastOnline", row->transform(), {240, 40});
+  node->onlineTimeText = PopupParts::Label("LastOnline", row->transform(), {120, 36});
+  place(node->onlineTimeText.Get(), {0.5f, 0}, {6, 10}, {120, 36});
+  node->onlineTimeText->SetFontSize(20);
   node->onlineTimeText->gameObject()->SetActive(false);
   node->selectGraphicObject = Holder("Select", row->transform(), {60, 60});
+  setting_page::Place(static_cast<RectTransform*>(node->selectGraphicObject->transform()), {1, 1}, {-10, -10}, {60, 60});
   node->checkedGraphicObject = Holder("Checked", node->selectGraphicObject->transform(), {60, 60});
   node->selectGraphicObject->SetActive(false);
   row->SetActive(false);
@@ -336,6 +360,7 @@ CommunityMenuButton* BuildMenuButton(lv::engine::Transform* parent) {
   button->button = tab->AddComponent<lv::engine::ui::Button>();
   button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
   button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
+  MenuButton::StyleLabel(*button->menuText);
   button->notiPoint = MakeBadge(tab->transform());
   tab->SetActive(false);
   return button;

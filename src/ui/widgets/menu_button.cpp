@@ -25,6 +25,12 @@ void MenuButton::SetClickListener(std::function<void(MenuButton*)> onClick) {
   });
 }
 
+void MenuButton::StyleLabel(lv::engine::ui::Text& label) {
+  label.SetColor(LabelColor);
+  label.SetFontSize(LabelFontSize);
+  label.SetFontStyle(lv::engine::ui::FontStyle::Bold);
+}
+
 void MenuButton::SetText(std::string text) {
   if (menuText) menuText->SetText(std::move(text));
 }

@@ -21,6 +21,10 @@ namespace Lumaville {
 class MenuButton : public lv::engine::Cloneable<MenuButton, lv::engine::ui::UIBehaviour> {
  public:
   static constexpr float SelectedSize = 1.1f;
+  // A tab's label: a dark bold text, read on the tab's light colours, selected (white) or not.
+  static constexpr lv::engine::Color LabelColor{0.10f, 0.13f, 0.22f, 1};
+  static constexpr float LabelFontSize = 30;
+  static void StyleLabel(lv::engine::ui::Text& label);
 
   lv::engine::Ref<lv::engine::RectTransform> buttonRect;  // optional
   lv::engine::Ref<lv::engine::ui::Button> button;

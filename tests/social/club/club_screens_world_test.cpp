@@ -17,6 +17,8 @@
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/inventory.hpp"
@@ -121,6 +123,40 @@ class ClubScreensWorldTest : public lv::test::MatchFixture {
     return log;
   }
 
+  // The texts the panel shows now (active, with something to say), each with its rectangle.
+  static std::vector<std::pair<const lv::engine::ui::Text*, lv::engine::Rect>> ShownTexts(const ClubPanel& panel) {
+    std::vector<std::pair<const lv::engine::ui::Text*, lv::engine::Rect>> shown;
+    std::vector<const lv::engine::Transform*> open{panel.transform()};
+    while (!open.empty()) {
+      const lv::engine::Transform* at = open.back();
+      open.pop_back();
+      if (!at->gameObject()->activeInHierarchy()) continue;
+      for (const lv::engine::Transform* child : at->children()) open.push_back(child);
+      const auto* text = at->gameObject()->GetComponent<lv::engine::ui::Text>();
+      const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(at);
+      if (text == nullptr || rect == nullptr || !text->enabled() || text->text().empty()) continue;
+      lv::engine::Vector3 c[4];
+      lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, c);
+      shown.emplace_back(text, lv::engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y));
+    }
+    return shown;
+  }
+  // No two shown texts of the panel share any of the screen.
+  static void ExpectNoTextOverAnother(const ClubPanel& panel) {
+    const auto shown = ShownTexts(panel);
+    EXPECT_GE(shown.size(), 5u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const lv::engine::Rect& a = shown[i].second;
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const lv::engine::Rect& b = shown[j].second;
+        const bool overlap = a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
+                             b.yMin() < a.yMax() - 0.5f;
+        EXPECT_FALSE(overlap) << shown[i].first->gameObject()->name() << " \"" << shown[i].first->text() << "\" and "
+                              << shown[j].first->gameObject()->name() << " \"" << shown[j].first->text() << "\" overlap";
+      }
+    }
+  }
+
   lv::test::TempDataDir data;
   std::optional<lv::test::ScopedLocalSaveStore> save;
   std::string clubId;
@@ -158,6 +194,34 @@ TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampl
   EXPECT_FALSE(list.joinButton->gameObject()->activeSelf());
   EXPECT_FALSE(list.cancelButton->gameObject()->activeSelf());
   EXPECT_TRUE(list.visitButton->gameObject()->activeSelf()) << "a member can still visit";
+}
+
+// The browse list and the own club's page, once laid out, show each text apart from the others:
+// the rows' names and figures, the chosen club's details, the header and the tabs; the shop and
+// warehouse pages wait for their tabs.
+TEST_F(ClubScreensWorldTest, TheListShowsNoTextOverAnotherAndNoOtherTabsPage) {
+  MakeClubPlayer(session.UserId);
+  ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
+  ASSERT_TRUE(Settle());
+  Ticks(10, 0.02);
+  ASSERT_FALSE(panel->clubList->clubNameText->text().empty());
+  ExpectNoTextOverAnother(*panel);
+  EXPECT_FALSE(panel->clubShop->panelObject->activeSelf()) << "the shop shows on its own tab only";
+  EXPECT_FALSE(panel->clubWarehouse->panelObject->activeSelf());
+}
+
+TEST_F(ClubScreensWorldTest, TheOwnClubsPageShowsNoTextOverAnother) {
+  SignIn(lv::test::kSampleClubLeader);
+  AreaData::LastVisitedClubId = clubId;
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->currentSelectedClubType, ClubUiType::Info);
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->clubInfo->IsApplied(); }));
+  Ticks(10, 0.02);
+  ExpectNoTextOverAnother(*panel);
 }
 
 // The HUD's gacha button goes to the club gacha's node: the navigator loads its scene, whose root
@@ -414,3 +478,4 @@ TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicants
 
 }  // namespace
 }  // namespace Lumaville
+

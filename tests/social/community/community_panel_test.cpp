@@ -4,6 +4,8 @@
 // badge, the lists after a profile closes, and a menu file the panel cannot start from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "community_fixture.hpp"
+#include "content/in_game_color_const.hpp"
 #include "data/item_utils.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/game_object.hpp"
@@ -80,6 +83,7 @@ class CommunityPanelTest : public CommunityFixture {
   }
   void TearDown() override {
     badge.reset();
+    Lumaville::InGameColor::InGameColorConst::ResetForTests();
     Lumaville::TextAssets::ResetForTests();
     Lumaville::NotiPoint::ResetForTests();
     Lumaville::LocalSaveManager::ResetSettings();
@@ -210,6 +214,39 @@ TEST_F(CommunityPanelTest, TheTabsFollowTheMenuFileAndTheFriendTabEndsTheOpening
   // The subtype shown again only takes the overlays down.
   ShowSubtype(panel, Sub::friend_);
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
+}
+
+// The contrast of two colours as a reader sees them (relative luminance of the sRGB values).
+double TabContrast(const engine::Color& a, const engine::Color& b) {
+  const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  const auto luminance = [&](const engine::Color& c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every menu tab's label reads on its tab, the chosen one and the others, in a size to be read.
+TEST_F(CommunityPanelTest, TheMenuTabsLabelsStandOutOnTheirTabsChosenOrNot) {
+  // An unchosen tab in the shipped content's light green (the chosen one is white).
+  Lumaville::InGameColor::InGameColorData colours;
+  colours.uiColor.Active = engine::Color{0x84 / 255.0f, 1, 0x6E / 255.0f, 1};
+  Lumaville::InGameColor::InGameColorConst::SetInGameColorData(colours);
+  CommunityPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (const Cat chosen : {Cat::friend_, Cat::add_friend}) {
+    panel->communityMenuAndSubtype.MenuButtonOf(chosen)->button->onClick.Invoke();
+    Settle();
+    for (const auto& [category, tab] : panel->communityMenuAndSubtype.MenuButtons()) {
+      SCOPED_TRACE(static_cast<int>(category));
+      ASSERT_TRUE(tab->menuText && tab->buttonImage);
+      EXPECT_FALSE(tab->menuText->text().empty());
+      const engine::Color paper = tab->buttonImage->color();
+      EXPECT_GE(TabContrast(tab->menuText->color(), paper), 4.5)
+          << "chosen " << tab->IsSelected() << ", tab " << paper.r << " " << paper.g << " " << paper.b << " " << paper.a;
+      EXPECT_GE(tab->menuText->fontSize(), 24.0f);
+    }
+  }
 }
 
 TEST_F(CommunityPanelTest, HeadersCountFriendsAndOnlyFriendsAndFollowedUsersShowOnlineMarks) {

@@ -1155,7 +1155,9 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
                             {&bruno, std::string("Minigame seen: Albina got ")}},
                            std::chrono::seconds(120)));
   }
-  ASSERT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina at insect_01: Leave"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina at insect_01: Leave"},
+                          {&albina, "Minigame opened: InsectCatching at insect_01"}},
+                         std::chrono::seconds(120)));
   // Each reward he saw is the one she won, at the spot she won it.
   for (const auto& [spot, node] : spots) {
     SCOPED_TRACE(spot);
@@ -1163,11 +1165,16 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
     const std::optional<std::string> won = albina.FindLine("Minigame round: ", from);
     ASSERT_TRUE(won) << albina.Transcript();
     const std::string item = won->substr(won->rfind(' ') + 1);
-    EXPECT_TRUE(bruno.FindLine("Minigame seen: Albina got " + item + " at " + spot)) << bruno.Transcript();
+    // Her reward popup shows him after her end animation and reaction, maybe after her leave.
+    EXPECT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina got " + item + " at " + spot}}, std::chrono::seconds(60)));
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Reward")) << bruno.Transcript();
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Leave")) << bruno.Transcript();
   }
   EXPECT_TRUE(albina.FindLine("Minigame round: no fever, reward ")) << "the missed photo";
+  // He saw her character play each spot's animation.
+  for (const char* animation : {"playing mining", "playing bird_watching", "playing insect_catching"}) {
+    EXPECT_TRUE(bruno.FindLine(animation)) << animation << "\n" << bruno.Transcript();
+  }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -412,6 +412,14 @@ json::object FirstLayoutOf(const std::string& zoneId) {
   } else if (zoneId == "zone_church02") {
     pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000003", "foe00028__", 12, 10));
   }
+  // The town's other gathering spots: the bird hide and the flower bed by the ore vein, the sea pier
+  // on the square's east side and the star deck beside the spawn point.
+  if (zoneId == "zone_town01") {
+    pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000001", "foe00018__", 11, 8));
+    pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000002", "foe00019__", 13, 8));
+    pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000003", "foe00021__", 16, 10));
+    pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000004", "foe00020__", 14, 10));
+  }
   return layout;
 }
 

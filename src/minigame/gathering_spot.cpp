@@ -30,6 +30,7 @@
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "minigame/gathering/gathering_resources.hpp"
 #include "minigame/gathering/gathering_script_actions.hpp"
+#include "minigame/gathering/stargazing.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "minigame/gathering/minigame_items.hpp"
@@ -729,6 +730,157 @@ void FillBarGameplay::Update() {
   if (BaseGatheringMinigameController* owner = Controller()) owner->Gather(false);
 }
 
+// ---- sea fishing
+
+void SeaFishingInput::OnPointerDown(lv::engine::ui::PointerEventData& eventData) {
+  static_cast<void>(eventData);
+  Press();
+}
+
+void SeaFishingInput::OnPointerUp(lv::engine::ui::PointerEventData& eventData) {
+  static_cast<void>(eventData);
+  Release();
+}
+
+void SeaFishingInput::Press() {
+  IsMouseDown = true;
+  IsMouseDownPerLoop = true;
+}
+
+SeaFishingInput* SeaFishingGameplay::Input() {
+  if (!seaFishingInput && gameObject() != nullptr) {
+    seaFishingInput = gameObject()->GetComponent<SeaFishingInput>();
+    if (!seaFishingInput) seaFishingInput = gameObject()->AddComponent<SeaFishingInput>();
+  }
+  return seaFishingInput.Get();
+}
+
+void SeaFishingGameplay::Setup() {
+  Dispose();
+  isFever = false;
+  Show(tapParticle, false);
+  starX_ = StartBarPosX;
+  totalTime_ = 0;
+  state_ = State::Idle;
+  if (SeaFishingInput* input = Input()) input->IsMouseDownPerLoop = false;
+  holdTime_ = 0;
+  barTime_ = 0;
+  barFill_ = 1;
+  barWidth_ = lv::engine::Random::Range(BarMinSize, BarMaxSize);
+  canvasWidth_ = 0;
+}
+
+void SeaFishingGameplay::Play(BaseGatheringMinigameController* owner) {
+  controller = owner;
+  StartMovePhase();
+}
+
+void SeaFishingGameplay::StartMovePhase() {
+  Dispose();
+  isPlaying = true;
+  state_ = State::Move;
+  movingActive_ = true;
+  // Whole milliseconds of a draw in [0, 0.25] s.
+  startDelay_ = static_cast<float>(static_cast<int>(lv::engine::Random::Range(0.0f, MaxDelayOnStart) * 1000)) / 1000.0f;
+}
+
+void SeaFishingGameplay::StartHoldPhase() {
+  Dispose();
+  state_ = State::Hold;
+  starX_ = -std::abs(noteX);
+  holdingActive_ = true;
+}
+
+void SeaFishingGameplay::StepMovePhase(float dt) {
+  if (!movingActive_) return;
+  if (startDelay_ > 0) {
+    startDelay_ -= dt;
+    return;
+  }
+  if (!isPlaying) {
+    StopLoop();
+    return;
+  }
+  if (areaWidth != canvasWidth_) {
+    canvasWidth_ = areaWidth;
+    multiply_ = lv::engine::Random::Range(1.0f, 3.0f);
+    speed_ = -std::abs(noteX * multiply_);
+  }
+  starX_ += speed_ * dt;
+  totalTime_ += dt;
+  if (totalTime_ >= MovePhaseTime / multiply_) StartHoldPhase();
+}
+
+void SeaFishingGameplay::StepHoldPhase(float dt) {
+  if (!holdingActive_) return;
+  barFill_ -= dt;
+  totalTime_ += dt;
+  barTime_ += dt;
+  if (barFill_ <= 0) SetFeverAndEndMinigame(barTime_ > 0 && holdTime_ / barTime_ >= FeverHoldShare);
+}
+
+void SeaFishingGameplay::Update() {
+  const float dt = lv::engine::Time::DeltaTime();
+  if (!isPlaying) {
+    Dispose();
+    return;
+  }
+  SeaFishingInput* input = Input();
+  if (input != nullptr && input->IsMouseDownPerLoop) {
+    if (input->IsMouseDown) {
+      if (state_ == State::Hold) {
+        Show(holdParticleObject, true);
+        holdTime_ += dt;
+      } else if (state_ == State::Move) {
+        if (IsTapOnArea()) {
+          StartHoldPhase();
+        } else {
+          // A press beside the note fails the round.
+          SetFeverAndEndMinigame(false);
+          return;
+        }
+      }
+    } else if (state_ == State::Hold) {
+      Show(holdParticleObject, false);
+      state_ = State::Fail;
+    }
+  }
+  StepMovePhase(dt);
+  StepHoldPhase(dt);
+}
+
+void SeaFishingGameplay::SetFeverAndEndMinigame(bool fever) {
+  isFever = fever;
+  EndMinigame();
+}
+
+void SeaFishingGameplay::EndMinigame() {
+  if (!isPlaying) return;
+  Dispose();
+  state_ = State::Idle;
+  isPlaying = false;
+  Show(tapParticle, true);
+  Show(holdParticleObject, false);
+  const float wait = totalTime_ < gameplayTime ? gameplayTime - totalTime_ : 0.0f;
+  Ref<BaseGatheringMinigameGameplay> self(this);
+  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
+    co_await lv::engine::Delay(waitMs);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
+  }(self, static_cast<int>(wait * 1000)).Forget();
+}
+
+void SeaFishingGameplay::ScriptTurn(bool fever) {
+  SeaFishingInput* input = Input();
+  if (input == nullptr) return;
+  if (!isPlaying) {
+    input->Release();
+    return;
+  }
+  if (state_ != State::Move || input->IsMouseDown) return;
+  if (IsTapOnArea() == fever) input->Press();
+}
+
 // ---- the controller
 
 void BaseGatheringMinigameController::WhenOpen() {
@@ -1171,9 +1323,12 @@ void GatheringMinigamePanels::RegisterTemplates() {
   Register<BaseGatheringMinigameController, InsectCatchingGameplay>(Node::InsectCatching);
   Register<SongkranController, SongkranGameplay>(Node::Songkran);
   Register<FightPirateController, FillBarGameplay>(Node::FightPirate);
+  Register<BaseGatheringMinigameController, SeaFishingGameplay>(Node::SeaFishing);
+  Register<BaseGatheringMinigameController, Minigame::Stargazing::StargazingGameplay>(Node::Stargazing);
   for (Node node : kGatheringNodes) {
     if (node == Node::Fishing || node == Node::Loykratong || node == Node::Mining || node == Node::BirdWatching ||
-        node == Node::InsectCatching || node == Node::Songkran || node == Node::FightPirate) {
+        node == Node::InsectCatching || node == Node::Songkran || node == Node::FightPirate || node == Node::SeaFishing ||
+        node == Node::Stargazing) {
       continue;
     }
     Register<BaseGatheringMinigameController, FillBarGameplay>(node);
@@ -1213,6 +1368,19 @@ std::string NameOf(const std::string& userId) {
     if (id == userId && character != nullptr) return character->CharacterName;
   }
   return userId;
+}
+
+// What this client shows of that user's character: the animation it plays (none when it is gone).
+std::string ShownAnimationOf(const std::string& userId) {
+  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  if (characters == nullptr) return "none";
+  for (const auto& [id, character] : characters->OnlineCharacters()) {
+    if (id != userId || character == nullptr) continue;
+    CharacterAnimator* animator = character->Animator();
+    const std::string playing = animator != nullptr ? animator->GetCurrentAnimation() : std::string();
+    return playing.empty() ? std::string("none") : playing;
+  }
+  return "none";
 }
 
 const char* StateName(GatheringState state) {
@@ -1280,7 +1448,11 @@ lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chron
   while (Clock::now() - started < limit) {
     if (!spot) break;
     if (BaseGatheringMinigameController* panel = OpenPanel(); panel != nullptr && panel->gatheringSpot.Get() == spot.Get()) {
-      print("Minigame opened: " + std::string(NodeName(spot->node)) + " at " + functionId);
+      Character* own = spot->CurrentExecuteChatacter.Get();
+      CharacterAnimator* animator = own != nullptr ? own->Animator() : nullptr;
+      const std::string playing = animator != nullptr ? animator->GetCurrentAnimation() : std::string();
+      print("Minigame opened: " + std::string(NodeName(spot->node)) + " at " + functionId + " (playing " +
+            (playing.empty() ? std::string("none") : playing) + ")");
       co_return;
     }
     // A refusal is one notification: the round does not start.
@@ -1313,9 +1485,13 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
     }
     BaseGatheringMinigameGameplay* play = panel->gameplay.Get();
     // The taps a player makes: the gameplay tells whether a tap now counts as fever (a fill bar
-    // takes none; mining takes one a star).
-    if (play != nullptr && play->isPlaying && dynamic_cast<FillBarGameplay*>(play) == nullptr &&
-        play->WouldBeFever() == fever) {
+    // takes none; mining takes one a star); sea fishing is pressed and held.
+    if (auto* sea = dynamic_cast<SeaFishingGameplay*>(play)) {
+      sea->ScriptTurn(fever);
+    } else if (auto* stars = dynamic_cast<Minigame::Stargazing::StargazingGameplay*>(play)) {
+      stars->ScriptTurn(fever);
+    } else if (play != nullptr && play->isPlaying && dynamic_cast<FillBarGameplay*>(play) == nullptr &&
+               play->WouldBeFever() == fever) {
       play->OnTapArea();
     }
     if (spot->LocalRewards().size() > rewards) {
@@ -1349,17 +1525,28 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
   // What was already seen at each spot counts as old.
   std::map<GatheringSpot*, std::pair<std::size_t, std::size_t>> seen;
   for (GatheringSpot* spot : Spots()) seen[spot] = {spot->SetupLog().size(), spot->ShownRewards().size()};
+  // The animation last told of each player seen at a spot: a change is told as it shows.
+  std::map<std::string, std::string> looks;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
+    for (auto& [userId, look] : looks) {
+      const std::string now = ShownAnimationOf(userId);
+      if (now == look) continue;
+      look = now;
+      print("Minigame seen: " + NameOf(userId) + " playing " + now);
+    }
     for (GatheringSpot* spot : Spots()) {
       auto& [states, rewards] = seen[spot];
       const auto& log = spot->SetupLog();
       for (; states < log.size(); ++states) {
-        print("Minigame seen: " + NameOf(log[states].first) + " at " + spot->FunctionId + ": " + StateName(log[states].second));
+        looks[log[states].first] = ShownAnimationOf(log[states].first);
+        print("Minigame seen: " + NameOf(log[states].first) + " at " + spot->FunctionId + ": " + StateName(log[states].second) +
+              " (playing " + ShownAnimationOf(log[states].first) + ")");
       }
       const auto& shown = spot->ShownRewards();
       if (rewards < shown.size()) {
-        print("Minigame seen: " + NameOf(shown[rewards].first) + " got " + shown[rewards].second + " at " + spot->FunctionId);
+        print("Minigame seen: " + NameOf(shown[rewards].first) + " got " + shown[rewards].second + " at " + spot->FunctionId +
+              " (playing " + ShownAnimationOf(shown[rewards].first) + ")");
         co_return;
       }
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/pointer_hover.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "support/ui_fixture.hpp"
 
@@ -53,6 +54,48 @@ class Recorder : public Cloneable<Recorder>,
 };
 
 class Drags : public test::UiFixture {};
+
+// Records the pointer entering and leaving it.
+class HoverRecorder : public Cloneable<HoverRecorder>, public IPointerEnterHandler, public IPointerExitHandler {
+ public:
+  explicit HoverRecorder(std::vector<std::string>* out = nullptr) : out_(out) {}
+  void OnPointerEnter(PointerEventData& e) override {
+    if (out_) out_->push_back(gameObject()->name() + ": enter " + Fmt(e.position));
+  }
+  void OnPointerExit(PointerEventData& e) override {
+    if (out_) out_->push_back(gameObject()->name() + ": exit " + Fmt(e.position));
+  }
+
+ private:
+  std::vector<std::string>* out_;
+};
+
+TEST_F(Drags, AHeldPointerEntersAndLeavesTheWidgetsItIsDraggedOverAndTheirParents) {
+  RectTransform* row = Box("Row", root, 0, 0, 400, 100);
+  row->gameObject()->AddComponent<HoverRecorder>(&log);
+  ImageBox("A", row, 0, 0, 100, 100)->gameObject()->AddComponent<HoverRecorder>(&log);
+  ImageBox("B", row, 200, 0, 100, 100)->gameObject()->AddComponent<HoverRecorder>(&log);
+  events->PointerMove({50, 50});
+  EXPECT_TRUE(log.empty()) << "a pointer that is not held is over nothing";
+  events->PointerDown({50, 50});
+  events->PointerMove({60, 50});
+  events->PointerMove({250, 50});
+  events->PointerMove({150, 50});
+  events->PointerMove({250, 60});
+  events->PointerUp({250, 60});
+  EXPECT_EQ(log, (test::Lines{
+                     "Row: enter 50,50",
+                     "A: enter 50,50",
+                     "A: exit 250,50",
+                     "B: enter 250,50",
+                     "B: exit 150,50",
+                     "Row: exit 150,50",
+                     "Row: enter 250,60",
+                     "B: enter 250,60",
+                     "B: exit 250,60",
+                     "Row: exit 250,60",
+                 }));
+}
 
 TEST_F(Drags, ADragSendsBeginDragAndEndWithPositionsAndDeltas) {
   Image* handle = ImageBox("Handle", root, 0, 0, 100, 100);

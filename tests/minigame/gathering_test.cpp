@@ -19,6 +19,7 @@
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "minigame/gathering/gathering_resources.hpp"
 #include "minigame/gathering/minigame_items.hpp"
+#include "minigame/gathering/stargazing.hpp"
 #include "minigame/selfie_controller.hpp"
 #include "player/inventory.hpp"
 #include "player/local_save_manager.hpp"
@@ -338,6 +339,187 @@ TEST_F(Gameplays, TheInsectIsCaughtWithinHalfItsWidthAndSeventyFiveOfTheTrap) {
     EXPECT_EQ(insect->InReach(), gap <= insect->insectWidth * 0.5f + InsectCatchingGameplay::feverWidthSize) << gap;
     Tick();
   }
+}
+
+// Sea fishing: the press, the hold and the release decide the verdict; it never comes before 4 s of
+// phase time.
+TEST_F(Gameplays, SeaFishingIsFeverOnlyForAPressOnTheNoteHeldForNinetyPercentOfTheBar) {
+  struct Case {
+    const char* what;
+    // When to press: on the note, beside it (at once), or never.
+    enum { OnNote, Beside, Never } press;
+    // The share of the bar's time after which the press is let go (1: held to the end).
+    double releaseAt;
+    bool pressAgain;
+    bool fever;
+  };
+  const Case cases[] = {
+      {"held to the end", Case::OnNote, 1.0, false, true},
+      {"let go after 95 %", Case::OnNote, 0.95, false, true},
+      {"let go after 85 %", Case::OnNote, 0.85, false, false},
+      {"let go after 50 %, pressed again", Case::OnNote, 0.5, true, false},
+      {"a press beside the note", Case::Beside, 1.0, false, false},
+      {"no press: the hold starts by itself", Case::Never, 1.0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* sea = Start<SeaFishingGameplay>();
+    ASSERT_NE(sea->seaFishingInput.Get(), nullptr);
+    SeaFishingInput& input = *sea->seaFishingInput;
+    EXPECT_EQ(sea->CurrentState(), SeaFishingGameplay::State::Move);
+    EXPECT_EQ(sea->StarX(), SeaFishingGameplay::StartBarPosX);
+    EXPECT_GE(sea->BarWidth(), SeaFishingGameplay::BarMinSize);
+    EXPECT_LE(sea->BarWidth(), SeaFishingGameplay::BarMaxSize);
+    double t = 0;
+    bool failedAtOnce = false;
+    bool sawHold = false;
+    for (int i = 0; i < 60 * 10 && controller->verdicts.empty(); ++i) {
+      const bool moving = sea->CurrentState() == SeaFishingGameplay::State::Move;
+      if (c.press == Case::Beside && moving && !input.IsMouseDown && !sea->IsTapOnArea()) input.Press();
+      if (c.press == Case::OnNote && moving && !input.IsMouseDown && sea->IsTapOnArea()) input.Press();
+      if (sea->CurrentState() == SeaFishingGameplay::State::Hold) {
+        sawHold = true;
+        if (input.IsMouseDown && c.releaseAt < 1.0 && sea->BarTime() >= c.releaseAt) {
+          input.Release();
+        } else if (!input.IsMouseDown && c.pressAgain && sea->BarTime() > 0.6) {
+          input.Press();
+        }
+      }
+      Tick();
+      t += 1.0 / 60;
+      if (c.press == Case::Beside && input.IsMouseDown && !failedAtOnce) {
+        failedAtOnce = true;
+        EXPECT_FALSE(sea->isPlaying) << "the round ends at the press";
+        EXPECT_LT(sea->TotalTime(), 1.0f);
+      }
+    }
+    EXPECT_EQ(controller->verdicts, std::vector<bool>{c.fever});
+    EXPECT_EQ(sawHold, c.press != Case::Beside);
+    EXPECT_GE(t, 3.95) << "the verdict waits for 4 s of phase time";
+    EXPECT_LE(t, 4.3);
+    if (c.press != Case::Beside) {
+      EXPECT_NEAR(sea->BarTime(), 1.0, 0.05) << "the bar drains in 1 s";
+    }
+    input.Release();
+    controller->verdicts.clear();
+  }
+}
+
+TEST_F(Gameplays, SeaFishingsStarReachesTheNoteAsTheMovePhaseEnds) {
+  auto* sea = Start<SeaFishingGameplay>();
+  for (int i = 0; i < 60 * 3 && sea->CurrentState() == SeaFishingGameplay::State::Move; ++i) Tick();
+  ASSERT_EQ(sea->CurrentState(), SeaFishingGameplay::State::Hold);
+  EXPECT_EQ(sea->StarX(), -std::abs(sea->noteX));
+  EXPECT_GE(sea->Multiply(), 1.0f);
+  EXPECT_LE(sea->Multiply(), 3.0f);
+  EXPECT_NEAR(sea->TotalTime(), SeaFishingGameplay::MovePhaseTime / sea->Multiply(), 1.0 / 30);
+}
+
+// Stargazing: the stars are joined by a press on the first and the held pointer entering the
+// others; each ring starts a second after the one before and counts once it is down to 1.1.
+class Stargazing : public lv::test::EngineFixture {
+ protected:
+  using Gameplay = Minigame::Stargazing::StargazingGameplay;
+  using Star = Minigame::Stargazing::Star;
+  Stargazing() {
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("Stargazing");
+    root->AddComponent<lv::engine::RectTransform>();
+    controller = root->AddComponent<RecordingController>();
+    gameplay = root->AddComponent<Gameplay>();
+    controller->gameplay = gameplay;
+    gameplay->Setup();
+    gameplay->Play(controller);
+  }
+  // Runs the turn until `seconds` after its start.
+  void RunUntil(double seconds) {
+    while (elapsed + 1e-9 < seconds) {
+      Tick();
+      elapsed += 1.0 / 60;
+    }
+  }
+  void Press(int index) { gameplay->stars[index]->OnPointerDown(pointer); }
+  void DragOnto(int index) { gameplay->stars[index]->OnPointerEnter(pointer); }
+
+  RecordingController* controller = nullptr;
+  Gameplay* gameplay = nullptr;
+  lv::engine::ui::PointerEventData pointer;
+  double elapsed = 0;
+};
+
+TEST_F(Stargazing, JoiningEveryStarInOrderWithSmallRingsIsFeverAfterTheFourSeconds) {
+  ASSERT_EQ(gameplay->stars.size(), 4u);
+  ASSERT_EQ(gameplay->lines.size(), 3u);
+  for (int i = 0; i < 4; ++i) {
+    RunUntil(i + 0.7);
+    EXPECT_TRUE(gameplay->stars[i]->RingRunning()) << i;
+    EXPECT_TRUE(gameplay->stars[i]->IsFever()) << i;
+    if (i + 1 < 4) {
+      EXPECT_FALSE(gameplay->stars[i + 1]->RingRunning()) << "star " << i + 1 << " starts at " << i + 1 << " s";
+    }
+    if (i == 0) {
+      Press(0);
+    } else {
+      DragOnto(i);
+    }
+    EXPECT_EQ(gameplay->CurrentIndex(), i);
+    EXPECT_TRUE(gameplay->stars[i]->IsSelected());
+  }
+  EXPECT_TRUE(controller->verdicts.empty());
+  RunUntil(4.1);
+  EXPECT_EQ(controller->verdicts, std::vector<bool>{true});
+}
+
+TEST_F(Stargazing, ALargeRingAStarOutOfOrderOrNoPressOnTheFirstStarIsNoFever) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, int>> joins;  // (time, star); star 0 is pressed, the others dragged onto
+    int joined;
+  };
+  const Case cases[] = {
+      {"the first ring still large", {{0.3, 0}, {1.7, 1}, {2.7, 2}, {3.7, 3}}, 3},
+      {"a star left out", {{0.7, 0}, {2.7, 2}, {3.7, 3}}, 0},
+      {"dragged onto the first star without pressing it", {{0.7, -1}, {1.7, 1}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controller->verdicts.clear();
+    elapsed = 0;
+    gameplay->Setup();
+    gameplay->Play(controller);
+    for (const auto& [at, star] : c.joins) {
+      RunUntil(at);
+      if (star == 0) {
+        Press(0);
+      } else if (star < 0) {
+        DragOnto(0);
+      } else {
+        DragOnto(star);
+      }
+    }
+    EXPECT_EQ(gameplay->CurrentIndex(), c.joined);
+    RunUntil(4.1);
+    EXPECT_EQ(controller->verdicts, std::vector<bool>{false});
+  }
+}
+
+TEST_F(Stargazing, LettingGoEndsTheTurnAtOnceButTheVerdictWaitsForTheFourSeconds) {
+  lv::engine::GameObject* holder = lv::engine::GameObject::Create("Events");
+  auto* events = holder->AddComponent<lv::engine::ui::EventSystem>();
+  ASSERT_EQ(lv::engine::ui::EventSystem::current(), events);
+  RunUntil(0.7);
+  events->PointerDown({5, 5});
+  Press(0);
+  RunUntil(1.0);
+  events->PointerUp({5, 5});
+  RunUntil(1.1);
+  EXPECT_FALSE(gameplay->isPlaying) << "the release ends the turn";
+  EXPECT_TRUE(gameplay->stars[3]->tapParticleObject->activeSelf()) << "a star never reached shows its tap effect";
+  EXPECT_FALSE(gameplay->stars[1]->RingRunning()) << "its ring stopped";
+  RunUntil(3.9);
+  EXPECT_TRUE(controller->verdicts.empty());
+  RunUntil(4.1);
+  EXPECT_EQ(controller->verdicts, std::vector<bool>{false});
+  EXPECT_FALSE(gameplay->stars[0]->gameObject()->activeSelf()) << "the stars are cleared";
 }
 
 TEST_F(Gameplays, APirateRoundAfterTheScheduleEndsTheEventAtTheSpotAndClosesThePanel) {

@@ -1172,6 +1172,52 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// A player mines at the town's ore vein, watches birds at the hide and catches insects at the
+// flower bed while another watches: he sees her state at each spot, each reward she won as it drops
+// and her leaving each spot (the ore vein's rounds go out on the mining code, which the minigame set
+// of the protocol leaves out).
+TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAndTheirRewards) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(
+      url, "Albina",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame sit mining_02",
+       "minigame play fever", "minigame leave", "minigame sit bird_01", "minigame play miss", "minigame leave",
+       "minigame sit insect_01", "minigame play fever", "minigame leave"});
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "chat Ready",
+                                                   "minigame watch", "minigame watch", "minigame watch"});
+  const std::pair<const char*, const char*> spots[] = {
+      {"mining_02", "Mining"}, {"bird_01", "BirdWatching"}, {"insect_01", "InsectCatching"}};
+  for (const auto& [spot, node] : spots) {
+    SCOPED_TRACE(spot);
+    ASSERT_TRUE(AllPrinted({{&albina, std::string("Minigame opened: ") + node + " at " + spot},
+                            {&bruno, std::string("Minigame seen: Albina at ") + spot + ": Waiting"},
+                            {&bruno, std::string("Minigame seen: Albina got ")}},
+                           std::chrono::seconds(120)));
+  }
+  ASSERT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina at insect_01: Leave"},
+                          {&albina, "Minigame opened: InsectCatching at insect_01"}},
+                         std::chrono::seconds(120)));
+  // Each reward he saw is the one she won, at the spot she won it.
+  for (const auto& [spot, node] : spots) {
+    SCOPED_TRACE(spot);
+    const std::size_t from = albina.LineIndex(std::string("Minigame opened: ") + node + " at " + spot);
+    const std::optional<std::string> won = albina.FindLine("Minigame round: ", from);
+    ASSERT_TRUE(won) << albina.Transcript();
+    const std::string item = won->substr(won->rfind(' ') + 1);
+    // Her reward popup shows him after her end animation and reaction, maybe after her leave.
+    EXPECT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina got " + item + " at " + spot}}, std::chrono::seconds(60)));
+    EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Reward")) << bruno.Transcript();
+    EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Leave")) << bruno.Transcript();
+  }
+  EXPECT_TRUE(albina.FindLine("Minigame round: no fever, reward ")) << "the missed photo";
+  // He saw her character play each spot's animation.
+  for (const char* animation : {"playing mining", "playing bird_watching", "playing insect_catching"}) {
+    EXPECT_TRUE(bruno.FindLine(animation)) << animation << "\n" << bruno.Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players in the town: one harvests the square's public garden plant (the world's system
 // harvest), which gives its result and grows again; the other player's garden turns growing by the
 // world's push, and a second harvest of the growing plant finds nothing to harvest; the square's

@@ -329,7 +329,9 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
                                       "interact-arcade-ard00004", "interact-arcade-ard00005", "interact-arcade-ard00006",
                                       "interact-exchangemachine-Mixer-exchange_mixer01", "eventfurniture-pirateship", "minigame-fightpirate_01",
                                       "minigame-farming-plot_01_system", "minigame-farming-sweep_leaves_01",
-                                      "npc-npc_0003-marry_regis,marry_divorce", "npc-npc_0047-wedding_hold,wedding_attend"}));
+                                      "npc-npc_0003-marry_regis,marry_divorce", "npc-npc_0047-wedding_hold,wedding_attend",
+                                      "minigame-bird_01-1", "minigame-insect_01-1", "minigame-sea_fishing_01-1",
+                                      "minigame-stargazing_01-1"}));
   EXPECT_EQ(functionsOf("zone_onsen01"), (std::vector<std::string>{"onsen", "warp-zone_town01-4"}));
   EXPECT_EQ(functionsOf("zone_church02"), (std::vector<std::string>{"npc-npc_0049-wedding_ceremony"}));
   EXPECT_TRUE(system.at("zone_church03").at("furnitures").as_array().empty());
@@ -339,7 +341,7 @@ TEST_F(RoomProcedures, TheTownAndTheHotSpringAreSeededWithTheirFunctionFurniture
   const std::string payload = json::serialize(json::object{{"areaInfo", system.at("zone_town01")}});
   const Reply saved = Call(alice, "set_system_area", payload);
   ASSERT_TRUE(saved.ok) << saved.message;
-  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 23u);
+  EXPECT_EQ(Stored("Configs", "SystemAreas", "").at("zone_town01").at("furnitures").as_array().size(), 27u);
 }
 
 TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts) {

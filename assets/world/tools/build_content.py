@@ -138,7 +138,10 @@ AVATAR_POINTS = ["point_wing_m", "point_tail", "point_tool_r", "vfx_aura", "vfx_
 # after its emote item, "eca00123"), work, the actions that show hand tools, and the action emotes
 # of the master data (named by their master item ids).
 AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "eca00123_front", "eca00123_back", "work",
-                     "fishing", "eca00045", "eca00059", "eca00116", "eca00117", "eca00001", "eca00002", "eca00003"]
+                     "fishing", "eca00045", "eca00059", "eca00116", "eca00117", "eca00001", "eca00002", "eca00003",
+                     # The gathering spots' animations and the reactions to a round's reward.
+                     "mining", "insect_catching", "bird_watching", "sea_fishing", "stargazing", "fight_pirate",
+                     "splashing", "sweep_leaves", "loykratong", "loykratong_start", "happy", "sad"]
 
 
 def face_skeleton():

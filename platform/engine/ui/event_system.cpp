@@ -6,6 +6,7 @@
 
 #include "engine/player_loop.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/pointer_hover.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 
 namespace lv::engine::ui {
@@ -156,6 +157,32 @@ void EventSystem::UpdateCurrentRaycast(PointerEventData& e) const {
   e.pointerEnter = e.pointerCurrentRaycast.gameObject;
 }
 
+void PointerHover::Track(GameObject* eventSystemObject, PointerEventData& e, GameObject* target) {
+  if (eventSystemObject == nullptr || !eventSystemObject->IsAlive()) return;
+  Ref<GameObject> host(eventSystemObject);
+  auto* state = eventSystemObject->GetComponent<PointerHover>();
+  if (state == nullptr) state = eventSystemObject->AddComponent<PointerHover>();
+  std::vector<Ref<GameObject>> now;
+  for (Transform* t = target ? target->transform() : nullptr; t; t = t->parent()) now.emplace_back(t->gameObject());
+  auto contains = [](const std::vector<Ref<GameObject>>& list, const GameObject* object) {
+    for (const Ref<GameObject>& item : list) {
+      if (item.Get() == object) return true;
+    }
+    return false;
+  };
+  const std::vector<Ref<GameObject>> before = std::exchange(state->hovered_[e.pointerId], now);
+  for (const Ref<GameObject>& left : before) {
+    if (!left || contains(now, left.Get())) continue;
+    ExecuteEvents::Execute<IPointerExitHandler>(left.Get(), [&e](IPointerExitHandler& h) { h.OnPointerExit(e); });
+    if (!host) return;
+  }
+  for (auto it = now.rbegin(); it != now.rend(); ++it) {
+    if (!*it || contains(before, it->Get())) continue;
+    ExecuteEvents::Execute<IPointerEnterHandler>(it->Get(), [&e](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+    if (!host) return;
+  }
+}
+
 void EventSystem::PointerDown(Vector2 screenPoint, int pointerId, InputButton button) {
   if (!IsActive()) return;
   if (IsPointerDown(pointerId)) PointerUp(State(pointerId).data.position, pointerId);
@@ -179,6 +206,8 @@ void EventSystem::PointerDown(Vector2 screenPoint, int pointerId, InputButton bu
   state.pressed = true;
   UpdateCurrentRaycast(e);
   e.pointerPressRaycast = e.pointerCurrentRaycast;
+  PointerHover::Track(gameObject(), e, e.pointerCurrentRaycast.gameObject.Get());
+  if (!self) return;
   GameObject* over = e.pointerCurrentRaycast.gameObject.Get();
 
   // Pressing elsewhere than on the selected object deselects it.
@@ -235,6 +264,8 @@ void EventSystem::PointerMove(Vector2 screenPoint, int pointerId) {
   Canvas::ForceUpdateCanvases();
   if (!self) return;
   UpdateCurrentRaycast(e);
+  PointerHover::Track(gameObject(), e, e.pointerCurrentRaycast.gameObject.Get());
+  if (!self) return;
   ProcessDrag(e, self);
 }
 
@@ -277,6 +308,8 @@ void EventSystem::PointerUp(Vector2 screenPoint, int pointerId) {
   e.pointerPress.Reset();
   e.rawPointerPress.Reset();
   e.pointerDrag.Reset();
+  // A released pointer is over nothing.
+  PointerHover::Track(gameObject(), e, nullptr);
 }
 
 Ref<GameObject> EventSystem::Click(Vector2 screenPoint, int pointerId) {

@@ -140,6 +140,11 @@ void UnitMoveReceiver::OnStopMove(bool isPathComplete, bool isWorking, FacingDir
   if (isWorking) return;
   if (animator) animator->Stop();
   characterAnimationController_->SetCharacterAnimation(animationName, std::string(), eAnimationOffsetTarget::Unspecified);
+  // The walk to a spot ends after the spot's state arrived (or a stop is sent while playing there):
+  // the spot's animation stays.
+  if (const std::string spot = spotAnimation_ ? spotAnimation_() : std::string(); !spot.empty()) {
+    characterAnimationController_->SetExecuteAnimation(spot);
+  }
 }
 
 void UnitMoveReceiver::SetCharacterAnimationState(bool hasAnimationState, const std::string& animationName,
@@ -230,6 +235,7 @@ void MinigameStateReceiver::InitCharacter(Character* character, CharacterAnimati
                                           std::function<void(BaseInteractableObject*)> setTargetCharacter) {
   character_ = character;
   characterAnimationController_ = characterAnimationController;
+  spotAnimation_.clear();
   onCharacterLeaveMatch_ = std::move(onCharacterLeaveMatch);
   setTargetCharacter_ = std::move(setTargetCharacter);
 }
@@ -300,6 +306,7 @@ void MinigameStateReceiver::MinigameStateHandle(MatchOperationCode code, const M
       return;
     }
     case GatheringState::Leave:
+      spotAnimation_.clear();
       if (characterAnimationController_) {
         CharacterControl* control = character_ ? character_->Control() : nullptr;
         const std::string idle = control ? control->GetMoveAnimationData().IdleFrontAnimationId : std::string();
@@ -332,7 +339,10 @@ void MinigameStateReceiver::ExecuteWaitingState(MatchOperationCode code, FacingD
       break;
     default: break;
   }
-  if (type) characterAnimationController_->SetExecuteAnimation(ForwardId(*type));
+  if (type) {
+    spotAnimation_ = ForwardId(*type);
+    characterAnimationController_->SetExecuteAnimation(spotAnimation_);
+  }
   if (isFlip) characterAnimationController_->Flip(facingDirection);
 }
 
@@ -345,7 +355,10 @@ void MinigameStateReceiver::ExecutePlayingState(MatchOperationCode code, FacingD
     case MatchOperationCode::Fishing: type = AvatarAnimationType::Fishing; break;
     default: break;
   }
-  if (type) characterAnimationController_->SetExecuteAnimation(ForwardId(*type));
+  if (type) {
+    spotAnimation_ = ForwardId(*type);
+    characterAnimationController_->SetExecuteAnimation(spotAnimation_);
+  }
   if (isFlip) characterAnimationController_->Flip(facingDirection);
 }
 
@@ -442,6 +455,7 @@ void CharacterControlStateReceiver::InitCharacter(Character* character, Characte
   });
   actionStateReceiver_.SetAlive(AliveToken());
   unitMoveReceiver_.InitCharacter(character, characterAnimationController);
+  unitMoveReceiver_.SetSpotAnimationSource([this] { return minigameStateReceiver_.SpotAnimation(); });
   actionGameReceiver_.InitCharacter(character, actionGameController);
   actionGameReceiver_.SetAlive(AliveToken());
 }

@@ -44,9 +44,13 @@ class UnitMoveReceiver {
   void SetCharacterAnimationState(bool hasAnimationState, const std::string& animationName, FacingDirection facingDirection);
   // A club tuple in Value4 marks the club room's editor, only when it names this character's player.
   void UpdateClubBuildState(const MatchData& data);
+  // The animation of the gathering spot the player plays at (empty when none): a stop replayed at
+  // the spot keeps it rather than falling back to idle.
+  void SetSpotAnimationSource(std::function<std::string()> source) { spotAnimation_ = std::move(source); }
   lv::engine::Vector3 LastSyncPosition;
 
  private:
+  std::function<std::string()> spotAnimation_;
   Character* character_ = nullptr;
   CharacterAnimationController* characterAnimationController_ = nullptr;
   lv::engine::Ref<lv::engine::Object> host_;
@@ -81,8 +85,11 @@ class MinigameStateReceiver {
   void ExecutePlayingState(MatchOperationCode code, FacingDirection facingDirection, bool isFlip);
   lv::engine::Task<void> ExecuteRewardState(lv::engine::Ref<GatheringSpot> spot, std::string targetUserId, bool isGood,
                                             std::string rewardId);
+  // The animation the last Waiting or Playing state gave the character, until its Leave.
+  const std::string& SpotAnimation() const { return spotAnimation_; }
 
  private:
+  std::string spotAnimation_;
   Character* character_ = nullptr;
   CharacterAnimationController* characterAnimationController_ = nullptr;
   std::function<void()> onCharacterLeaveMatch_;

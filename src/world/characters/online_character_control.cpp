@@ -45,7 +45,9 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
   const std::string target = matchData.TargetToExecuteUserId.value_or(std::string());
   if (!character || target.empty() || target != character->UserId) return;
   const MatchData& data = matchData.data;
-  if (MatchOperationCodeExtensions::IsMinigame(operationCode)) {
+  // The protocol's minigame set leaves Mining (4) out, yet the mining spots speak that code and the
+  // receiver has their animation: without it nobody would see another player mine.
+  if (MatchOperationCodeExtensions::IsMinigame(operationCode) || operationCode == MatchOperationCode::Mining) {
     StateReceiver().MinigameStateRecieve(operationCode, data, target);
     return;
   }

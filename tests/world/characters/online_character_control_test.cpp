@@ -255,8 +255,40 @@ TEST_F(OnlineReplayTest, WaitingAtASpotPlaysItsAnimationTurnedAndLeavingClearsIt
   EXPECT_EQ(Playing(bob), "idle_front");
   EXPECT_FALSE(spot->spotAnimationAndReward.HasObjectsOf("bob"));
 
+  // Mining's code is outside the protocol's minigame set, but its spots' states still show.
   Receive(MatchOperationCode::Mining, waiting);
-  EXPECT_EQ(Playing(bob), "idle_front") << "mining states reach no handler";
+  EXPECT_EQ(Playing(bob), "mining");
+  EXPECT_TRUE(spot->spotAnimationAndReward.HasObjectsOf("bob"));
+}
+
+// The player's client tells the spot's state while the walk to it still replays here, and sends
+// stops while it plays there: each replayed stop keeps the spot's animation until the Leave.
+TEST_F(OnlineReplayTest, AStopReplayedAtASpotKeepsItsAnimationUntilTheLeave) {
+  lv::engine::GameObject* spotObject = lv::engine::GameObject::Create("Vein");
+  auto* spot = spotObject->AddComponent<GatheringSpot>();
+  InteractableObjectByCondition::Register("vein_01", spot);
+  const MatchData waiting{{OperationHashKey::WorldObjectId, MatchValue::Of("vein_01")},
+                          {OperationHashKey::State, MatchValue::Of(static_cast<int>(GatheringState::Waiting))}};
+  Move(Record({2, 0, 0}, UnitMoveType::MovePosition));
+  ASSERT_TRUE(bob->Control()->IsMoveToPosition());
+  Receive(MatchOperationCode::Mining, waiting);
+  EXPECT_EQ(Playing(bob), "walk_front") << "the walk goes on";
+  ASSERT_TRUE(Arrive());
+  EXPECT_EQ(Playing(bob), "mining") << "the walk's end plays the spot's animation";
+
+  Move(Record({2, 0, 0}, UnitMoveType::MovePosition));
+  Arrive();
+  Ticks(2);
+  EXPECT_EQ(Playing(bob), "mining") << "a stop sent at the spot";
+  Receive(MatchOperationCode::Mining, waiting);
+  EXPECT_EQ(Playing(bob), "mining");
+
+  Receive(MatchOperationCode::Mining, {{OperationHashKey::WorldObjectId, MatchValue::Of("vein_01")},
+                                       {OperationHashKey::State, MatchValue::Of(static_cast<int>(GatheringState::Leave))}});
+  EXPECT_EQ(Playing(bob), "idle_front");
+  Move(Record({3, 0, 0}, UnitMoveType::MovePosition));
+  ASSERT_TRUE(Arrive());
+  EXPECT_EQ(Playing(bob), "idle_front") << "after the Leave a stop is a plain stop";
 }
 
 TEST_F(OnlineReplayTest, CodesOfFeaturesWithoutAHandlerAreLoggedAndDropped) {

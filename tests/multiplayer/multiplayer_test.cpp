@@ -1280,6 +1280,49 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players against the shape-shifting boss chosen for their room: ghosts that see nobody, so
+// the round is about its skills. Every client sees it take its second form and give it back; the
+// host keeps beside it until its room-wide blow, which shakes every client's camera and strikes the
+// host, who stood in its room.
+TEST_F(MultiplayerTest, ThreePlayersSeeTheShapeShiftingBossChangeFormAndShakeTheHouse) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Quake 3 ghost_022", "wait Party lobby: Quake-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr await ghost_022 takes its second form",
+                                                   "kkr walk ghost until The house shakes", "kkr ghosts"});
+  const std::vector<std::string> guest{"party find Quake", "party join Quake", "party ready", "kkr await The round begins",
+                                       "kkr await ghost_022 takes its second form", "kkr await The house shakes"};
+  ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
+  ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Quake"}, {&bojana, "Joined party match Quake"}, {&cleona, "Joined party match Quake"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&bojana, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&cleona, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&host, "VuduvAdido: ghost_022 takes its second form"},
+                          {&bojana, "VuduvAdido: ghost_022 takes its second form"},
+                          {&cleona, "VuduvAdido: ghost_022 takes its second form"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 casts skill_018 on Hanako"},
+                          {&bojana, "VuduvAdido: ghost_022 casts skill_018 on Hanako"},
+                          {&host, "VuduvAdido: The house shakes"},
+                          {&bojana, "VuduvAdido: The house shakes"},
+                          {&cleona, "VuduvAdido: The house shakes"},
+                          {&host, "Beside the ghost ghost_022 until The house shakes"},
+                          {&cleona, "VuduvAdido: Hanako is hit: hp "}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 is back in its first form"},
+                          {&bojana, "VuduvAdido: ghost_022 is back in its first form"},
+                          {&cleona, "VuduvAdido: ghost_022 is back in its first form"}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("Not seen in the game")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Three players send the boss to heaven: with ghosts that see nobody, the three search the house,
 // the host lights the flame towers with the totems and casts the piece of relationship at the
 // circle; every client sees the boss go to heaven, its babies leave and the round won.

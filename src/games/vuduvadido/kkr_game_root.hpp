@@ -4,6 +4,7 @@
 // world's pushes and sends the local player's requests, the audio player of the game's music and
 // sounds, and the effect manager of its pooled visual effects. The class-wide Root is the running game's root, or none.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,6 +101,8 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // The match's players seen so far (a new one cancels a running start).
   std::set<std::string> present_;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
+  // The ghosts' effect templates by name, made on their first show.
+  std::map<std::string, lv::engine::Ref<lv::engine::GameObject>> ghostEffectTemplates_;
 };
 
 }  // namespace Lumaville

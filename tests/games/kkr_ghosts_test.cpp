@@ -18,6 +18,7 @@
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "games/vuduvadido/kkr_ghost_animator.hpp"
+#include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -635,6 +636,58 @@ TEST_F(KKRGhostLookTest, TheSecondFormSwapsTheSkeletonAndControllerAndTheFirstCo
   behaviours.Attach("Attack", spine);
   animator->Play("Attack");
   EXPECT_EQ(spine->characterAnimator, nullptr);
+}
+
+TEST_F(KKRGhostLookTest, EveryBodyGetsTheLookOfItsTemplateThatFollowsItAndGoesWithIt) {
+  KKRGhostManager ghosts;
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostLooks looks;
+  GhostSpawnMessage boss;
+  boss.bossId = "ghost_022";
+  boss.posX = 4;
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  GhostSpawnMessage baby;
+  baby.babyId = 3;
+  baby.babyAvatarId = "ghost_001";
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  looks.Sync(ghosts, root->transform());
+  ASSERT_EQ(looks.Count(), 2u);
+  EXPECT_EQ(looks.Describe(), "0 ghost_022_SkeletonData Idle; 3 ghost_001_SkeletonData Idle");
+  const KKRGhostCharacter* body = ghosts.GhostBoss();
+  ASSERT_NE(body->look, nullptr);
+  // The boss moves: its animator walks, its look stands where it is, flipped by its facing.
+  GhostMoveMessage move;
+  move.posX = 10;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  ghosts.Update(1.0f / 60);
+  looks.Sync(ghosts, root->transform());
+  Tick();
+  EXPECT_EQ(looks.Describe().substr(0, 31), "0 ghost_022_SkeletonData Move; ");
+  const lv::engine::Transform* shown = body->look->animator->transform();
+  EXPECT_NEAR(shown->position().x, body->position().x, 1e-4);
+  EXPECT_EQ(shown->localScale().x < 0, body->FacingLeft());
+  // The second form's rig; the strike's trigger plays the attack.
+  GhostActiveSkillMessage evolve;
+  evolve.skillId = "skill_017";
+  evolve.duration = 5;
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(evolve);
+  ghosts.ExecuteGhostBeginAttackServerPushMsg(0, "nobody");
+  body->look->PlayAttackAnimation();
+  Tick();
+  EXPECT_EQ(looks.Describe().substr(0, 38), "0 ghost_022_Form2_SkeletonData Attack;");
+  // The baby goes, and its look with it; a new body under the boss's index gets a new look.
+  ghosts.ExecuteDespawnBabyGhostServerPushMsg(3);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_EQ(looks.Count(), 1u);
+  ghosts.DespawnGhostBoss();
+  boss.bossId = "ghost_030";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_EQ(looks.Describe(), "0 ghost_030_SkeletonData Idle");
+  ASSERT_NE(ghosts.GhostBoss()->look, nullptr);
+  looks.Clear(ghosts);
+  EXPECT_EQ(ghosts.GhostBoss()->look, nullptr) << "a body without its look drives none";
+  EXPECT_EQ(looks.Count(), 0u);
 }
 
 }  // namespace

@@ -302,6 +302,7 @@ void KKRGameRoot::Update() {
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   if (cheat) GameManager.ChestInputDetection();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
+  ghostLooks_.Sync(GameManager.GhostManagerForCharacters(), transform());
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();
@@ -449,6 +450,7 @@ std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {
 
 void KKRGameRoot::OnDestroy() {
   if (Root == this) Root = nullptr;
+  ghostLooks_.Clear(GameManager.GhostManagerForCharacters());
   PartyGameLobbyRoot::OnDestroy();
 }
 

@@ -196,6 +196,8 @@ class KKRGhostManager {
   const KKRGhostCharacter* GhostBoss() const;
   const KKRGhostCharacter* Ghost(std::int32_t index) const;
   const std::map<std::int32_t, KKRGhostCharacter>& Ghosts() const { return ghosts_; }
+  // The bodies themselves, for the scene's looks that bind to them.
+  std::map<std::int32_t, KKRGhostCharacter>& Bodies() { return ghosts_; }
   bool IsOnNightmareMode() const { return nightmare_; }
   bool CoolFilter() const { return coolFilter_; }
   bool SlowingWithAura() const { return slowingWithAura_; }

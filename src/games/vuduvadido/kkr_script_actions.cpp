@@ -523,6 +523,7 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
   } else if (what == "ghosts" && words.size() == 2) {
     print("Ghosts: " + game->GhostManager().Describe());
+    print("Ghost looks: " + KKRGameRoot::Root->GhostLooks().Describe());
   } else if (what == "revive" && words.size() == 3) {
     co_await ReviveByName(print, words[2]);
   } else if (what == "search" && words.size() == 3) {

@@ -216,7 +216,9 @@ void KKRGameRoot::Awake() {
   // The boss's room-wide blow shakes the party camera.
   GameManager.SetShakeHook([this](float intensity, float smoothTime) {
     PartyGameCameraControl* camera = UIManager ? UIManager->cameraControl.Get() : nullptr;
-    if (camera != nullptr) camera->Shake(intensity, smoothTime);
+    if (camera == nullptr) return;
+    camera->Shake(intensity, smoothTime);
+    Debug::Log("VuduvAdido camera shake: gain " + std::to_string(camera->ShakeAmplitudeGain()));
   });
   // The generator's lamps: its piece of furniture plays its working animation or stops it.
   GameManager.SetGeneratorLookHook([this](bool working) {

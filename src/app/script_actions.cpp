@@ -16,6 +16,7 @@
 #include "app/script_arcade_actions.hpp"
 #include "app/script_mtf_actions.hpp"
 #include "app/script_party_board_actions.hpp"
+#include "data/kkr_game_config.hpp"
 #include "games/vuduvadido/kkr_script_actions.hpp"
 #include "app/script_dialog_actions.hpp"
 #include "app/script_club_actions.hpp"
@@ -402,8 +403,8 @@ Task<bool> UntilLobbyOrHome() {
 }
 
 Task<void> CreatePartyGame(std::shared_ptr<ScriptActions::Shared> shared, ePartyGame game, std::string name,
-                           std::int32_t maxPlayer) {
-  PartyGameCreateForm form(game, name, maxPlayer, 3, "ghost_030");
+                           std::int32_t maxPlayer, std::string ghostType) {
+  PartyGameCreateForm form(game, name, maxPlayer, 3, ghostType.empty() ? std::string("ghost_030") : std::move(ghostType));
   PartyGameMatchConnector connector;
   const bool entered = co_await connector.CreateGame(form);
   if (!entered) {
@@ -1020,14 +1021,18 @@ void ScriptActions::StartParty(const std::vector<std::string>& words) {
     kind_ = Kind::Task;
     return;
   }
-  if (what == "create" && words.size() == 5) {
+  if (what == "create" && (words.size() == 5 || words.size() == 6)) {
     const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(words[2]);
     const std::optional<std::int32_t> players = lv::TryParseInt32(words[4]);
-    if (!game || *game == ePartyGame::All || !players) {
-      Print("A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS\"");
+    // The boss of a VuduvAdido room, one of the create form's choices.
+    const std::string ghost = words.size() == 6 ? words[5] : std::string();
+    const bool ghostKnown =
+        ghost.empty() || (game && *game == ePartyGame::vuduvadidorun && KKRGameConfig::GetCurrentGhostIndex(ghost) > 0);
+    if (!game || *game == ePartyGame::All || !players || !ghostKnown) {
+      Print("A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\"");
       return;
     }
-    task_.emplace(CreatePartyGame(shared_, *game, words[3], *players));
+    task_.emplace(CreatePartyGame(shared_, *game, words[3], *players, ghost));
     kind_ = Kind::Task;
   } else if (what == "list" && words.size() <= 3) {
     task_.emplace(ShowPartyGames(shared_, words.size() == 3 ? words[2] : std::string()));

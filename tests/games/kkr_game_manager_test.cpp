@@ -82,6 +82,46 @@ TEST_F(KKRGameManagerTest, PushesThatNameNothingKnownOrDoNotParseChangeNothing) 
   EXPECT_EQ(game.Lines().size(), lines);
 }
 
+TEST_F(KKRGameManagerTest, TheGeneratorsLookFollowsTheWorldButStaysDarkThroughTheNightmare) {
+  std::vector<bool> looks;
+  game.SetGeneratorLookHook([&looks](bool working) { looks.push_back(working); });
+  EXPECT_TRUE(game.GeneratorWorking()) << "it runs from the round's start";
+  game.OnServerPush(673, R"({"isActive":false})");
+  game.OnServerPush(673, R"({"isActive":true})");
+  EXPECT_EQ(looks, (std::vector<bool>{false, true}));
+  game.OnServerPush(651, R"({"typeId":"ghost_005","posX":20,"posY":0})");
+  game.OnServerPush(656, R"({"ghostId":0,"targetId":"","skillId":"skill_007","duration":4})");
+  EXPECT_FALSE(game.GeneratorWorking());
+  game.OnServerPush(673, R"({"isActive":false})");
+  game.OnServerPush(673, R"({"isActive":true})");
+  EXPECT_FALSE(game.GeneratorWorking()) << "the nightmare keeps it dark while the world repairs it";
+  game.UpdateGhosts(4.5f);
+  EXPECT_TRUE(game.GeneratorWorking()) << "the nightmare over, it runs";
+  EXPECT_EQ(looks, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(KKRGameManagerTest, TheDoorKnocksWhileTheBossIsInARoomJoinedToTheLocalPlayersByADoor) {
+  std::vector<std::string> cues;
+  game.SetSoundHook([&cues](KKRGameManager::SoundCue cue, SfxEnum sfx, const std::string&) {
+    if (sfx == SfxEnum::doorKnock) cues.push_back(cue == KKRGameManager::SoundCue::Loop ? "loop" : "stop");
+  });
+  // The hall (zone 0) has doors to zones 1 and 3; zone 2 is two rooms away.
+  EXPECT_TRUE(game.House().AreNeighbours("1", "2"));
+  EXPECT_FALSE(game.House().AreNeighbours("1", "3"));
+  EXPECT_FALSE(game.House().AreNeighbours("1", "1"));
+  EXPECT_FALSE(game.House().AreNeighbours("1", "99"));
+  game.OnServerPush(651, R"({"typeId":"ghost_030","posX":40,"posY":0})");
+  game.UpdateGhosts(0.1f);
+  EXPECT_TRUE(cues.empty());
+  game.OnServerPush(653, R"({"targetingPlayerId":"","ghostId":0,"posX":20,"posY":0})");
+  for (int i = 0; i < 10; ++i) game.UpdateGhosts(0.1f);
+  EXPECT_EQ(cues, std::vector<std::string>{"loop"});
+  game.OnServerPush(655, R"({"type":2,"playerId":"me"})");
+  ASSERT_FALSE(cues.empty());
+  EXPECT_EQ(cues.back(), "stop");
+  EXPECT_FALSE(game.GhostManager().Knocking());
+}
+
 TEST_F(KKRGameManagerTest, AConsumableNeverCountsBelowZero) {
   game.OnServerPush(672, R"({"playerId":"you","itemId":"item015","decorateId":"r1_f1"})");
   game.OnServerPush(634, R"({"playerId":"you","itemId":"item015","decorateId":""})");

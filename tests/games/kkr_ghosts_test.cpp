@@ -3,16 +3,22 @@
 // and chasing, strikes, the boss's skills by its ghost id, shadows, removal), the frozen aura, the
 // nightmare and its generator, and pushes that name an unknown ghost or player. The look: its
 // animator following the body and the second form's skeleton and controller swapped and given back.
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/records/avatar_data.hpp"
+#include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "games/vuduvadido/kkr_ghost_animator.hpp"
+#include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -133,6 +139,17 @@ class KKRGhostManagerTest : public ::testing::Test {
     hooks.skillLooksOf = [](const std::string& id) {
       return id == "you" ? KKRGhostManager::Hooks::SkillLooks{"aura_gold", "#FFD700"} : KKRGhostManager::Hooks::SkillLooks{};
     };
+    // The rooms of the row have doors to the ones beside them.
+    hooks.isNearRoom = [](const std::string& a, const std::string& b) {
+      return !a.empty() && !b.empty() && std::abs(std::stoi(a) - std::stoi(b)) == 1;
+    };
+    hooks.doorKnock = [this](bool on) { knocks.push_back(on); };
+    hooks.generatorWorking = [this](bool on) { generatorLooks.push_back(on); };
+    hooks.effect = [this](const std::string& effect, KKRPoint at, std::int32_t delayMs) {
+      effects.push_back(effect + " at " + std::to_string(static_cast<int>(at.x)) + " after " + std::to_string(delayMs));
+    };
+    hooks.sound = [this](SfxEnum sfx, const std::string& roomId) { sounds.push_back(SfxData::GetSfxName(sfx) + " in " + roomId); };
+    hooks.avatarOf = [this](const std::string& id) { return id == "you" ? yourAvatar : nullptr; };
     ghosts.SetHooks(hooks);
   }
   void SpawnBoss(const std::string& id, float x = 20) {
@@ -161,6 +178,11 @@ class KKRGhostManagerTest : public ::testing::Test {
   bool generator = true;
   float shaken = 0;
   std::vector<std::string> lines;
+  std::vector<bool> knocks;
+  std::vector<bool> generatorLooks;
+  std::vector<std::string> effects;
+  std::vector<std::string> sounds;
+  std::shared_ptr<const AvatarData> yourAvatar = std::make_shared<AvatarData>();
 };
 
 TEST_F(KKRGhostManagerTest, ARoamingMoveSettlesTheBossInTheRoomOfItsTargetAndAChaseKeepsItsRoom) {
@@ -269,8 +291,12 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
          EXPECT_TRUE(t.ghosts.GhostBoss()->isTransform);
          t.ghosts.Update(5.5f);
          EXPECT_FALSE(t.ghosts.GhostBoss()->isTransform);
+         EXPECT_EQ(t.lines.back(), "ghost_022 is back in its first form");
        }},
-      {"ghost_022", "skill_018", "me", [](KKRGhostManagerTest& t) { EXPECT_EQ(t.shaken, 4); }},
+      {"ghost_022", "skill_018", "me", [](KKRGhostManagerTest& t) {
+         EXPECT_EQ(t.shaken, 4);
+         EXPECT_EQ(t.lines.back(), "The house shakes");
+       }},
       {"ghost_022", "skill_019", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("you", "Charm")); }},
       {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()); }},
   };
@@ -344,6 +370,185 @@ TEST_F(KKRGhostManagerTest, TheNightmareRestartsOnASecondCastAndEndsWithTheGener
   SpawnBoss("ghost_030");
   ghosts.ExecuteOnGeneratorStatusUpdate(false);
   EXPECT_FALSE(ghosts.GhostBoss()->GetBool("NightmareMode"));
+}
+
+TEST_F(KKRGhostManagerTest, TheNightmareDarkensTheGeneratorsLookAndItsEndLightsItOnlyWhenTheGeneratorRuns) {
+  SpawnBoss("ghost_028");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_007", "", 4));
+  EXPECT_EQ(generatorLooks, std::vector<bool>{false});
+  ghosts.Update(4.5f);
+  EXPECT_EQ(generatorLooks, (std::vector<bool>{false, true})) << "the generator runs: its lamps glow again";
+  generator = false;
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_007", "", 4));
+  ghosts.Update(4.5f);
+  EXPECT_EQ(generatorLooks, (std::vector<bool>{false, true, false})) << "a broken generator stays dark";
+}
+
+TEST_F(KKRGhostManagerTest, TheDoorKnocksWhileTheBossOrAWhiteLadysCloneIsInTheRoomNextToTheLocalPlayers) {
+  struct Step {
+    const char* what;
+    float bossX;         // where the boss roams to (room 1 at 0, 2 at 20, 3 at 40)
+    std::string local;   // the local player's room
+    std::vector<bool> knocks;
+  };
+  SpawnBoss("ghost_030", 0);
+  localRoom = "2";
+  const std::vector<Step> steps{
+      {"next door", 0, "2", {true}},
+      {"the same room: no knock", 20, "2", {true, false}},
+      {"two rooms away", 40, "1", {true, false}},
+      {"the player comes next door", 40, "2", {true, false, true}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    localRoom = step.local;
+    GhostMoveMessage move;
+    move.posX = step.bossX;
+    ghosts.ExecuteGhostMoveServerPushMsg(move);
+    for (int i = 0; i < 10; ++i) ghosts.Update(0.1f);
+    ghosts.CheckActiveGhostNearySound();
+    EXPECT_EQ(knocks, step.knocks);
+  }
+  EXPECT_TRUE(ghosts.Knocking());
+  EXPECT_EQ(lines.back(), "A ghost knocks at the door");
+  // Its death stops the knocking.
+  UnspawnGhostBossMessage gone;
+  gone.type = SendGhostOption::SendToHell;
+  ghosts.ExecuteDespawnGhostBossServerPushMsg(gone);
+  EXPECT_EQ(knocks.back(), false);
+  EXPECT_FALSE(ghosts.Knocking());
+
+  // The white lady far away, one of her clones next door: the knocking plays.
+  ghosts.Clear();
+  knocks.clear();
+  localRoom = "1";
+  SpawnBoss("ghost_023", 40);
+  EXPECT_TRUE(knocks.empty());
+  GhostSpawnMessage clone;
+  clone.babyId = 4;
+  clone.babyAvatarId = "ghost_024";
+  clone.posX = 20;
+  ghosts.ExecuteSpawnGhostServerPushMsg(clone, false);
+  ghosts.Update(0.1f);
+  EXPECT_EQ(knocks, std::vector<bool>{true});
+  // Another baby next door does not knock.
+  ghosts.Clear();
+  knocks.clear();
+  SpawnBoss("ghost_030", 40);
+  GhostSpawnMessage baby = clone;
+  baby.babyAvatarId = "ghost_001";
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  ghosts.Update(0.1f);
+  ghosts.CheckActiveGhostNearySound();
+  EXPECT_TRUE(knocks.empty());
+  // No room for the local player: nothing decided.
+  localRoom.clear();
+  GhostMoveMessage move;
+  move.posX = 20;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  for (int i = 0; i < 10; ++i) ghosts.Update(0.1f);
+  EXPECT_TRUE(knocks.empty());
+}
+
+TEST(KKRGhostLook, EveryGhostIdHasALookAndOnlyTheShapeShifterASecondForm) {
+  for (const char* id : {"ghost_001", "ghost_002", "ghost_003", "ghost_005", "ghost_010", "ghost_014", "ghost_021",
+                         "ghost_022", "ghost_023", "ghost_024", "ghost_026", "ghost_027", "ghost_028", "ghost_029", "ghost_030"}) {
+    SCOPED_TRACE(id);
+    const KKRGhostLook* look = KKRGhostLook::Of(id);
+    ASSERT_NE(look, nullptr);
+    EXPECT_FALSE(look->skeleton.empty());
+    EXPECT_FALSE(look->controller.empty());
+    EXPECT_FALSE(look->auraEffect.empty());
+    EXPECT_EQ(look->transformSkeleton.empty(), std::string(id) != "ghost_022");
+    const bool boss = std::string(id) != "ghost_001" && std::string(id) != "ghost_021" && std::string(id) != "ghost_024";
+    EXPECT_EQ(look->sendToHeavenEffect.empty(), !boss);
+    EXPECT_EQ(look->skillEffect.empty(), !boss);
+  }
+  EXPECT_EQ(KKRGhostLook::Of("ghost_099"), nullptr);
+  KKRGhostCharacter body;
+  body.Initialize(0, "ghost_099", "VuduvAdido_GhostBoss");
+  EXPECT_EQ(body.lookTemplate(), nullptr) << "an id without a look";
+  EXPECT_EQ(body.AttackEffect(), "");
+}
+
+TEST_F(KKRGhostManagerTest, AStrikeShowsTheGhostsAttackEffectAndIsHeardOnlyFromItsRoom) {
+  struct Case {
+    std::string ghost;
+    std::int32_t index;
+    std::vector<std::string> effects;
+    std::vector<std::string> sounds;
+  };
+  const std::vector<Case> cases{
+      {"ghost_030", 0, {"VFX_ghost_030_Attack at 21 after 0"}, {"gunfire in 2"}},
+      {"ghost_002", 0, {"VFX_ghost_002_Attack at 21 after 0"}, {SfxData::GetSfxName(SfxEnum::swordSlash) + " in 2"}},
+      {"ghost_024", 5, {"VFX_ghost_024_Attack at 21 after 0"}, {SfxData::GetSfxName(SfxEnum::swordSlash) + " in 2"}},
+      {"ghost_001", 5, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ghost);
+    ghosts.Clear();
+    effects.clear();
+    sounds.clear();
+    if (c.index == 0) {
+      SpawnBoss(c.ghost);
+    } else {
+      SpawnBoss("ghost_023");
+      GhostSpawnMessage baby;
+      baby.babyId = c.index;
+      baby.babyAvatarId = c.ghost;
+      baby.posX = 20;
+      ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+      ghosts.Update(0.1f);
+    }
+    ghosts.ExecuteGhostDealDamageServerPushMsg(c.index, "me");
+    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(sounds, c.sounds);
+  }
+  // The second form strikes with its own effect.
+  ghosts.Clear();
+  effects.clear();
+  SpawnBoss("ghost_022");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_017", ""));
+  EXPECT_EQ(effects, std::vector<std::string>{"VFX_ghost_022_Transform at 20 after 0"});
+  ghosts.ExecuteGhostDealDamageServerPushMsg(0, "me");
+  EXPECT_EQ(effects.back(), "VFX_ghost_022_Form2_Attack at 21 after 0");
+  // A boss that has not settled in a room yet is heard nowhere.
+  ghosts.Clear();
+  sounds.clear();
+  GhostSpawnMessage far;
+  far.bossId = "ghost_030";
+  far.posX = 80;
+  ghosts.ExecuteSpawnGhostServerPushMsg(far, true);
+  ghosts.ExecuteGhostDealDamageServerPushMsg(0, "me");
+  EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(KKRGhostManagerTest, SkillsShowTheBossSkillEffectAndItsEndTheHeavenOrHellEffect) {
+  SpawnBoss("ghost_014");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_009", "me"));
+  EXPECT_EQ(effects, std::vector<std::string>{"VFX_ghost_014_Skill at 20 after 300"});
+  UnspawnGhostBossMessage gone;
+  gone.type = SendGhostOption::SendToHell;
+  ghosts.ExecuteDespawnGhostBossServerPushMsg(gone);
+  EXPECT_EQ(effects.back(), "VFX_Ghost_SendToHell at 20 after 0");
+  ghosts.Clear();
+  effects.clear();
+  SpawnBoss("ghost_003");
+  gone.type = SendGhostOption::SendToHeaven;
+  ghosts.ExecuteDespawnGhostBossServerPushMsg(gone);
+  EXPECT_EQ(effects, std::vector<std::string>{"VFX_Ghost_SendToHeaven at 20 after 0"});
+}
+
+TEST_F(KKRGhostManagerTest, TheDisguiseWearsTheTargetsAvatarUntilItEnds) {
+  SpawnBoss("ghost_029");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "you", 2));
+  EXPECT_EQ(ghosts.GhostBoss()->disguiseSkin(), yourAvatar);
+  ghosts.Update(2.5f);
+  EXPECT_EQ(ghosts.GhostBoss()->disguiseSkin(), nullptr);
+  // A player whose avatar is not known here: the name without the skin.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "me", 2));
+  EXPECT_EQ(ghosts.GhostBoss()->disguisedAs(), "me");
+  EXPECT_EQ(ghosts.GhostBoss()->disguiseSkin(), nullptr);
 }
 
 TEST_F(KKRGhostManagerTest, ShadowsWaitForTheBossAndTheBossGoesToHeavenAfterItsDeath) {
@@ -431,6 +636,58 @@ TEST_F(KKRGhostLookTest, TheSecondFormSwapsTheSkeletonAndControllerAndTheFirstCo
   behaviours.Attach("Attack", spine);
   animator->Play("Attack");
   EXPECT_EQ(spine->characterAnimator, nullptr);
+}
+
+TEST_F(KKRGhostLookTest, EveryBodyGetsTheLookOfItsTemplateThatFollowsItAndGoesWithIt) {
+  KKRGhostManager ghosts;
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostLooks looks;
+  GhostSpawnMessage boss;
+  boss.bossId = "ghost_022";
+  boss.posX = 4;
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  GhostSpawnMessage baby;
+  baby.babyId = 3;
+  baby.babyAvatarId = "ghost_001";
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  looks.Sync(ghosts, root->transform());
+  ASSERT_EQ(looks.Count(), 2u);
+  EXPECT_EQ(looks.Describe(), "0 ghost_022_SkeletonData Idle; 3 ghost_001_SkeletonData Idle");
+  const KKRGhostCharacter* body = ghosts.GhostBoss();
+  ASSERT_NE(body->look, nullptr);
+  // The boss moves: its animator walks, its look stands where it is, flipped by its facing.
+  GhostMoveMessage move;
+  move.posX = 10;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  ghosts.Update(1.0f / 60);
+  looks.Sync(ghosts, root->transform());
+  Tick();
+  EXPECT_EQ(looks.Describe().substr(0, 31), "0 ghost_022_SkeletonData Move; ");
+  const lv::engine::Transform* shown = body->look->animator->transform();
+  EXPECT_NEAR(shown->position().x, body->position().x, 1e-4);
+  EXPECT_EQ(shown->localScale().x < 0, body->FacingLeft());
+  // The second form's rig; the strike's trigger plays the attack.
+  GhostActiveSkillMessage evolve;
+  evolve.skillId = "skill_017";
+  evolve.duration = 5;
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(evolve);
+  ghosts.ExecuteGhostBeginAttackServerPushMsg(0, "nobody");
+  body->look->PlayAttackAnimation();
+  Tick();
+  EXPECT_EQ(looks.Describe().substr(0, 38), "0 ghost_022_Form2_SkeletonData Attack;");
+  // The baby goes, and its look with it; a new body under the boss's index gets a new look.
+  ghosts.ExecuteDespawnBabyGhostServerPushMsg(3);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_EQ(looks.Count(), 1u);
+  ghosts.DespawnGhostBoss();
+  boss.bossId = "ghost_030";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_EQ(looks.Describe(), "0 ghost_030_SkeletonData Idle");
+  ASSERT_NE(ghosts.GhostBoss()->look, nullptr);
+  looks.Clear(ghosts);
+  EXPECT_EQ(ghosts.GhostBoss()->look, nullptr) << "a body without its look drives none";
+  EXPECT_EQ(looks.Count(), 0u);
 }
 
 }  // namespace

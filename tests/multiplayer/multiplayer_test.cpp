@@ -1366,6 +1366,97 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players against the shape-shifting boss chosen for their room: ghosts that see nobody, so
+// the round is about its skills. Every client sees it take its second form and give it back; the
+// host keeps beside it until its room-wide blow, which shakes every client's camera and strikes
+// whoever stood in its room.
+TEST_F(MultiplayerTest, ThreePlayersSeeTheShapeShiftingBossChangeFormAndShakeTheHouse) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Quake 3 ghost_022", "wait Party lobby: Quake-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr await ghost_022 takes its second form",
+                                                   "kkr walk ghost until The house shakes", "kkr ghosts"});
+  const std::vector<std::string> guest{"party find Quake", "party join Quake", "party ready", "kkr await The round begins",
+                                       "kkr await ghost_022 takes its second form", "kkr await The house shakes"};
+  ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
+  ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Quake"}, {&bojana, "Joined party match Quake"}, {&cleona, "Joined party match Quake"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&bojana, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&cleona, "VuduvAdido: The boss ghost ghost_022 is in the house"},
+                          {&host, "VuduvAdido: ghost_022 takes its second form"},
+                          {&bojana, "VuduvAdido: ghost_022 takes its second form"},
+                          {&cleona, "VuduvAdido: ghost_022 takes its second form"}},
+                         std::chrono::seconds(120)));
+  // The blow strikes whoever stands in the boss's room: the host beside it, the others too when it
+  // roams into the hall.
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 casts skill_018"},
+                          {&bojana, "VuduvAdido: ghost_022 casts skill_018"},
+                          {&host, "VuduvAdido: The house shakes"},
+                          {&bojana, "VuduvAdido: The house shakes"},
+                          {&cleona, "VuduvAdido: The house shakes"},
+                          {&host, "Beside the ghost ghost_022 until The house shakes"},
+                          {&cleona, " is hit: hp "}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 is back in its first form"},
+                          {&bojana, "VuduvAdido: ghost_022 is back in its first form"},
+                          {&cleona, "VuduvAdido: ghost_022 is back in its first form"}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("Not seen in the game")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the dark-side boss: its nightmare darkens the generator's look on both
+// clients and bars a search; the generator breaks under it (the world's lighting runs out a few
+// seconds after the first cast), so its end leaves the lamps dark until the host repairs it.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheDarkSideNightmareDarkenTheGeneratorUntilItIsRepaired) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Dark 2 ghost_005", "wait Party lobby: Dark-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr await Nightmare: the generator goes dark", "kkr search 1",
+                                                   "kkr await The nightmare ends", "kkr repair",
+                                                   "kkr await The generator's lamps glow"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Dark", "party join Dark", "party ready",
+                                                    "kkr await The round begins", "kkr await The nightmare ends",
+                                                    "kkr await The generator's lamps glow"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Dark"}, {&guest, "Joined party match Dark"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_005 is in the house"},
+                          {&guest, "VuduvAdido: Shadows: "},
+                          {&host, "VuduvAdido: Nightmare: the generator goes dark"},
+                          {&guest, "VuduvAdido: Nightmare: the generator goes dark"},
+                          {&host, "VuduvAdido: The generator's lamps are dark"},
+                          {&guest, "VuduvAdido: The generator's lamps are dark"},
+                          {&host, "VuduvAdido: Refused: IsOnNightmareMode"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The nightmare ends"},
+                          {&guest, "VuduvAdido: The nightmare ends"},
+                          {&host, "VuduvAdido: The generator runs again"},
+                          {&host, "VuduvAdido: The generator's lamps glow"},
+                          {&guest, "VuduvAdido: The generator's lamps glow"}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &guest}) {
+    // The lamps went dark at the nightmare and stayed so through its end: they lit again with the
+    // repair, not before.
+    const std::string transcript = player->Transcript();
+    const std::size_t dark = transcript.find("VuduvAdido: The generator's lamps are dark");
+    const std::size_t broke = transcript.find("VuduvAdido: The generator broke");
+    const std::size_t ended = transcript.find("VuduvAdido: The nightmare ends");
+    const std::size_t glow = transcript.find("VuduvAdido: The generator's lamps glow", dark);
+    const std::size_t runs = transcript.find("VuduvAdido: The generator runs again");
+    ASSERT_NE(broke, std::string::npos) << transcript;
+    EXPECT_LT(broke, ended) << "the generator broke under the nightmare\n" << transcript;
+    EXPECT_GT(glow, ended) << transcript;
+    EXPECT_GT(runs, ended) << transcript;
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Three players send the boss to heaven: with ghosts that see nobody, the three search the house,
 // the host lights the flame towers with the totems and casts the piece of relationship at the
 // circle; every client sees the boss go to heaven, its babies leave and the round won.

@@ -108,8 +108,8 @@ void VuduvAdidoLocalCharacterControl::InitCharacter(Character* character) {
 void VuduvAdidoLocalCharacterControl::SetArriveRoomId(const std::string& roomId, bool callEvent) {
   currentArriveRoomId_ = roomId;
   if (!callEvent || game == nullptr) return;
-  // The ghosts' sounds and the boss's slowing aura follow the room; without ghosts they do nothing.
-  game->GhostManagerForCharacters().SlowLocalPlayerInTheSameYukiRoom();
+  // The ghosts' knocking and the boss's slowing aura follow the room; without ghosts they do nothing.
+  game->OnLocalRoomChanged();
 }
 
 void VuduvAdidoLocalCharacterControl::EnableSystem(bool value) {

@@ -155,8 +155,14 @@ void KKRAudioPlayer::PlayGamePlayBGM() {
 }
 
 void KKRAudioPlayer::CheckActiveGhostNearySound() {
-  // The house has no ghost in a room yet: no knocking to start or stop.
+  // Without a boss or a local player in a room there is nothing to start or stop.
   if (game == nullptr || !game->GhostManager().HasBoss() || game->LocalRoom() == nullptr) return;
+  // The ghost manager decides whether a ghost is next door (it tells the round's loop cues too).
+  if (game->GhostManager().Knocking()) {
+    PlayLoopSFX(SfxEnum::doorKnock);
+  } else {
+    StopLoopSFX(SfxEnum::doorKnock);
+  }
 }
 
 }  // namespace Lumaville

@@ -91,7 +91,8 @@ class KKRAudioPlayer {
   void StopAllLoopSFX();
   void PlayLobbyBGM();
   void PlayGamePlayBGM();
-  // The knocking of a ghost in a neighbouring room: nothing without a boss ghost in a room.
+  // The knocking of a ghost in a neighbouring room, as the ghost manager last decided it: nothing
+  // without a boss ghost and a local player in a room.
   void CheckActiveGhostNearySound();
 
   // The one-shots heard so far and the last one (what the player would have heard).

@@ -170,6 +170,7 @@ void KKRGameManager::ClearGameInfo() {
   players_.clear();
   downPlaces_.clear();
   lightOn_ = false;
+  generatorWorking_ = false;
   ringEnabled_ = false;
   circleMade_ = false;
   circleCasts_ = 0;
@@ -307,6 +308,19 @@ void KKRGameManager::BindGhosts() {
   };
   hooks.line = [this](std::string line) { AddLine(std::move(line)); };
   hooks.generatorActive = [this] { return lightOn_; };
+  hooks.shake = [this](float intensity, float smoothTime) {
+    if (shakeHook_) shakeHook_(intensity, smoothTime);
+  };
+  hooks.isNearRoom = [this](const std::string& a, const std::string& b) { return house_.AreNeighbours(a, b); };
+  hooks.doorKnock = [this](bool on) { Sound(on ? SoundCue::Loop : SoundCue::StopLoop, SfxEnum::doorKnock); };
+  hooks.generatorWorking = [this](bool working) { SetGeneratorWorking(working); };
+  hooks.effect = [this](const std::string& effect, KKRPoint at, std::int32_t delayMs) {
+    if (ghostEffectHook_) ghostEffectHook_(effect, at, delayMs);
+  };
+  hooks.sound = [this](SfxEnum sfx, const std::string& roomId) { Sound(SoundCue::Once, sfx, roomId); };
+  hooks.avatarOf = [this](const std::string& userId) -> std::shared_ptr<const AvatarData> {
+    return avatarHook_ ? avatarHook_(userId) : nullptr;
+  };
   hooks.skillLooksOf = [](const std::string& userId) {
     KKRGhostManager::Hooks::SkillLooks looks;
     const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);
@@ -322,6 +336,19 @@ void KKRGameManager::BindGhosts() {
     return looks;
   };
   ghosts_.SetHooks(std::move(hooks));
+}
+
+void KKRGameManager::SetGeneratorWorking(bool working) {
+  if (working == generatorWorking_) return;
+  generatorWorking_ = working;
+  AddLine(working ? "The generator's lamps glow" : "The generator's lamps are dark");
+  if (generatorLookHook_) generatorLookHook_(working);
+}
+
+void KKRGameManager::OnLocalRoomChanged() {
+  BindGhosts();
+  ghosts_.CheckActiveGhostNearySound();
+  ghosts_.SlowLocalPlayerInTheSameYukiRoom();
 }
 
 void KKRGameManager::UpdateGhosts(float deltaTime) {
@@ -367,7 +394,10 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
       const KKRRoom* room = house_.RoomAt(player.at);
       AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
-      if (spawn->playerId == localId_) lightOn_ = true;
+      if (spawn->playerId == localId_) {
+        lightOn_ = true;
+        if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(true);
+      }
       // The master data's stats; the push's own while the master data holds no hit points.
       ApplyToCharacter(spawn->playerId, [this, &spawn](IKKRCharacterController& character) {
         character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : spawn->stat), true);
@@ -408,6 +438,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
       if (!light) return;
       lightOn_ = light->isActive;
+      // The nightmare keeps the generator's look dark whatever the world says of it.
+      if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(light->isActive);
       ghosts_.ExecuteOnGeneratorStatusUpdate(light->isActive);
       if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
       Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);

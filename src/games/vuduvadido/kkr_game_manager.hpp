@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,23 @@ class KKRGameManager {
   enum class SoundCue : std::int32_t { Once, Loop, StopLoop, StopAll, LobbyMusic, PlayingMusic };
   using SoundHook = std::function<void(SoundCue cue, SfxEnum sfx, const std::string& roomId)>;
   void SetSoundHook(SoundHook hook) { soundHook_ = std::move(hook); }
+  // The party camera's shake (the boss's room-wide blow), told to the scene.
+  using ShakeHook = std::function<void(float intensity, float smoothTime)>;
+  void SetShakeHook(ShakeHook hook) { shakeHook_ = std::move(hook); }
+  // The generator's working look (lamps and hum) apart from whether it runs: the nightmare darkens
+  // it while the world still counts it running. Told to the scene when it changes.
+  using GeneratorLookHook = std::function<void(bool working)>;
+  void SetGeneratorLookHook(GeneratorLookHook hook) { generatorLookHook_ = std::move(hook); }
+  void SetGeneratorWorking(bool working);
+  bool GeneratorWorking() const { return generatorWorking_; }
+  // A ghost's effect template shown by the scene at a place after a delay; a player's avatar as the
+  // scene's character wears it (none without one), which a disguise takes.
+  using GhostEffectHook = std::function<void(const std::string& effect, KKRPoint at, std::int32_t delayMs)>;
+  void SetGhostEffectHook(GhostEffectHook hook) { ghostEffectHook_ = std::move(hook); }
+  using AvatarHook = std::function<std::shared_ptr<const AvatarData>(const std::string& userId)>;
+  void SetAvatarHook(AvatarHook hook) { avatarHook_ = std::move(hook); }
+  // The local player changed rooms: the knocking and the frozen aura follow.
+  void OnLocalRoomChanged();
   // A used item's effect on its user (the potions'), shown by the scene.
   using ItemEffectHook = std::function<void(const std::string& itemId, const std::string& userId)>;
   void SetItemEffectHook(ItemEffectHook hook) { itemEffectHook_ = std::move(hook); }
@@ -299,6 +317,11 @@ class KKRGameManager {
   Sender sender_;
   PeerSender peerSender_;
   SoundHook soundHook_;
+  ShakeHook shakeHook_;
+  GhostEffectHook ghostEffectHook_;
+  AvatarHook avatarHook_;
+  GeneratorLookHook generatorLookHook_;
+  bool generatorWorking_ = false;
   ItemEffectHook itemEffectHook_;
   std::map<std::string, IKKRCharacterController*> characters_;
   LobbyPeerSender lobbyPeerSender_;

@@ -39,6 +39,9 @@ namespace {
 
 // The reach of a piece of furniture's volume.
 constexpr float kFurnitureRadius = 0.4f;
+// The ghosts' effects: at eye height over the place, for a second and a half.
+constexpr float kGhostEffectHeight = 1.4f;
+constexpr float kGhostEffectSeconds = 1.5f;
 
 Task<void> SendRequest(std::int64_t code, std::optional<std::string> payload) {
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::move(payload),
@@ -210,6 +213,42 @@ void KKRGameRoot::Awake() {
         break;
     }
   });
+  // The boss's room-wide blow shakes the party camera.
+  GameManager.SetShakeHook([this](float intensity, float smoothTime) {
+    PartyGameCameraControl* camera = UIManager ? UIManager->cameraControl.Get() : nullptr;
+    if (camera == nullptr) return;
+    camera->Shake(intensity, smoothTime);
+    Debug::Log("VuduvAdido camera shake: gain " + std::to_string(camera->ShakeAmplitudeGain()));
+  });
+  // The generator's lamps: its piece of furniture plays its working animation or stops it.
+  GameManager.SetGeneratorLookHook([this](bool working) {
+    for (const lv::engine::Ref<lv::engine::GameObject>& object : furnitureObjects_) {
+      KKRFurnitureObject* piece = object ? object->GetComponent<KKRFurnitureObject>() : nullptr;
+      if (piece == nullptr || piece->furnitureType != KKRFurnitureType::Generator) continue;
+      if (working) {
+        piece->PlayAnimation();
+      } else {
+        piece->StopAnimation();
+      }
+    }
+  });
+  // The ghosts' effects from the scene's templates, each made once under the root by its name.
+  GameManager.SetGhostEffectHook([this](const std::string& effect, KKRPoint at, std::int32_t delayMs) {
+    if (!EffectManager) return;
+    lv::engine::Ref<lv::engine::GameObject>& made = ghostEffectTemplates_[effect];
+    if (!made) {
+      lv::engine::GameObject* object = lv::engine::GameObject::Create(effect, transform());
+      object->SetActive(false);
+      made = lv::engine::Ref<lv::engine::GameObject>(object);
+    }
+    EffectManager->CreateEffect(made.Get(), lv::engine::Vector3{at.x, kGhostEffectHeight, at.z}, delayMs, kGhostEffectSeconds);
+    Debug::Log("VuduvAdido effect: " + effect);
+  });
+  // A disguise wears the avatar of that player's character in this scene.
+  GameManager.SetAvatarHook([this](const std::string& userId) -> std::shared_ptr<const AvatarData> {
+    PlayerCharacter* character = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
+    return character != nullptr ? character->GetAvatarData() : nullptr;
+  });
   GameManager.SetItemEffectHook(
       [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
   GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();
@@ -265,6 +304,7 @@ void KKRGameRoot::Update() {
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   if (cheat) GameManager.ChestInputDetection();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
+  ghostLooks_.Sync(GameManager.GhostManagerForCharacters(), transform());
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();
@@ -372,6 +412,7 @@ void KKRGameRoot::PlaceFurniture() {
     piece->decorId = furniture.id;
     piece->furnitureType = furniture.type;
     piece->Center = lv::engine::Physics::BoundsCenter(*volume);
+    if (furniture.type == KKRFurnitureType::Generator && GameManager.GeneratorWorking()) piece->PlayAnimation();
     furnitureObjects_.emplace_back(object);
   }
 }
@@ -411,6 +452,7 @@ std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {
 
 void KKRGameRoot::OnDestroy() {
   if (Root == this) Root = nullptr;
+  ghostLooks_.Clear(GameManager.GhostManagerForCharacters());
   PartyGameLobbyRoot::OnDestroy();
 }
 

@@ -4,6 +4,7 @@
 // world's pushes and sends the local player's requests, the audio player of the game's music and
 // sounds, and the effect manager of its pooled visual effects. The class-wide Root is the running game's root, or none.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "games/vuduvadido/kkr_effects.hpp"
 #include "games/vuduvadido/kkr_developer.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
 
@@ -75,6 +77,8 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   // The lines of the game not yet read by this reader (the index it passes on).
   std::vector<std::string> LinesFrom(std::size_t& next) const;
+  // The ghosts' looks in the scene, one per body of the ghost manager.
+  const KKRGhostLooks& GhostLooks() const { return ghostLooks_; }
 
   // A developer scene's aids: the cheat panel placed over the HUD and the key shortcuts read
   // each frame. Off unless a developer session turns them on.
@@ -100,6 +104,9 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // The match's players seen so far (a new one cancels a running start).
   std::set<std::string> present_;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
+  KKRGhostLooks ghostLooks_;
+  // The ghosts' effect templates by name, made on their first show.
+  std::map<std::string, lv::engine::Ref<lv::engine::GameObject>> ghostEffectTemplates_;
 };
 
 }  // namespace Lumaville

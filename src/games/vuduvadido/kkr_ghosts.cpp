@@ -17,13 +17,60 @@ bool GhostIsOneOf(const std::string& id, std::initializer_list<const char*> ids)
   return std::any_of(ids.begin(), ids.end(), [&id](const char* each) { return id == each; });
 }
 
+KKRGhostLook GhostLookOf(const std::string& id, bool boss) {
+  KKRGhostLook look;
+  look.ghostId = id;
+  look.skeleton = id + "_SkeletonData";
+  look.controller = id + "_Controller";
+  look.auraEffect = "VFX_" + id + "_Aura";
+  // Of the babies only the white lady's clone strikes with an effect of its own.
+  if (boss || id == "ghost_024") look.attackEffect = "VFX_" + id + "_Attack";
+  if (boss) {
+    look.skillEffect = "VFX_" + id + "_Skill";
+    look.sendToHeavenEffect = "VFX_Ghost_SendToHeaven";
+    look.sendToHellEffect = "VFX_Ghost_SendToHell";
+  }
+  if (id == "ghost_022") {
+    look.transformSkeleton = id + "_Form2_SkeletonData";
+    look.transformController = id + "_Form2_Controller";
+    look.transformAttackEffect = "VFX_" + id + "_Form2_Attack";
+    look.transformEffect = "VFX_" + id + "_Transform";
+  }
+  return look;
+}
+
 }  // namespace
+
+// ---- the looks
+
+const std::vector<KKRGhostLook>& KKRGhostLook::All() {
+  static const std::vector<KKRGhostLook> looks = [] {
+    std::vector<KKRGhostLook> all;
+    for (const char* boss : {"ghost_002", "ghost_003", "ghost_005", "ghost_010", "ghost_014", "ghost_022", "ghost_023",
+                             "ghost_026", "ghost_027", "ghost_028", "ghost_029", "ghost_030"}) {
+      all.push_back(GhostLookOf(boss, true));
+    }
+    for (const char* baby : {"ghost_001", "ghost_021", "ghost_024"}) all.push_back(GhostLookOf(baby, false));
+    return all;
+  }();
+  return looks;
+}
+
+const KKRGhostLook* KKRGhostLook::Of(std::string_view ghostId) {
+  for (const KKRGhostLook& look : All()) {
+    if (look.ghostId == ghostId) return &look;
+  }
+  return nullptr;
+}
 
 // ---- the body
 
 void KKRGhostCharacter::Initialize(std::int32_t index, std::string avatarId, std::string pool, KKRPoint at) {
   index_ = index;
   avatarId_ = avatarId.empty() ? std::string("ghost_001") : std::move(avatarId);
+  lookTemplate_ = KKRGhostLook::Of(avatarId_);
+  if (lookTemplate_ == nullptr) Debug::LogWarning("No look template " + std::string(KKRGhostLook::AnimatorAvatarPath) + avatarId_);
+  disguiseSkin_.reset();
   pool_ = std::move(pool);
   active_ = true;
   position_ = at;
@@ -89,10 +136,18 @@ void KKRGhostCharacter::ChangeOrSetRoom(KKRPoint at, std::string roomId) {
 
 std::optional<std::string> KKRGhostCharacter::TakeSettledRoom() { return std::exchange(settled_, std::nullopt); }
 
-void KKRGhostCharacter::Disguise(const std::string& userId, const std::string& displayName) {
+std::string KKRGhostCharacter::AttackEffect() const {
+  if (!PlaysAttack() || lookTemplate_ == nullptr) return std::string();
+  if (isTransform && !lookTemplate_->transformAttackEffect.empty()) return lookTemplate_->transformAttackEffect;
+  return lookTemplate_->attackEffect;
+}
+
+void KKRGhostCharacter::Disguise(const std::string& userId, const std::string& displayName,
+                                 std::shared_ptr<const AvatarData> skin) {
   StopDisguise();
   disguisedAs_ = userId;
   displayName_ = displayName;
+  disguiseSkin_ = std::move(skin);
   visible_ = false;
 }
 
@@ -102,6 +157,7 @@ void KKRGhostCharacter::StopDisguise() {
   displayName_.clear();
   nameColour_.clear();
   floorAura_.clear();
+  disguiseSkin_.reset();
   visible_ = true;
 }
 
@@ -210,6 +266,8 @@ void KKRGhostManager::Clear() {
   shadows_.clear();
   pendingShadows_.reset();
   applied_.clear();
+  if (knocking_ && hooks_.doorKnock) hooks_.doorKnock(false);
+  knocking_ = false;
 }
 
 std::string KKRGhostManager::Describe() const {
@@ -295,6 +353,22 @@ void KKRGhostManager::ExecuteGhostDealDamageServerPushMsg(std::int32_t indexId, 
     BossGhostDealDamage(*ghost, playerId);
   }
   ghost->SetLookAt(*place);
+  // The strike's effect on the player, heard only in the ghost's room.
+  const std::string effect = ghost->AttackEffect();
+  if (effect.empty()) return;
+  Effect(effect, *place, 0);
+  // A ghost in no room is heard nowhere.
+  if (hooks_.sound && !ghost->arriveRoomId().empty()) hooks_.sound(ghost->AttackSound(), ghost->arriveRoomId());
+}
+
+void KKRGhostManager::Effect(const std::string& effect, KKRPoint at, std::int32_t delayMs) const {
+  if (!effect.empty() && hooks_.effect) hooks_.effect(effect, at, delayMs);
+}
+
+void KKRGhostManager::PlaySkillEffect() {
+  const KKRGhostCharacter* boss = GhostBoss();
+  if (boss == nullptr || boss->lookTemplate() == nullptr) return;
+  Effect(boss->lookTemplate()->skillEffect, boss->position(), 300);
 }
 
 void KKRGhostManager::BabyGhostDealDamage(const KKRGhostCharacter& baby, const std::string& playerId) {
@@ -344,18 +418,23 @@ void KKRGhostManager::ExecuteGhostActiveSkillServerPushMsg(GhostActiveSkillMessa
   const std::string& id = playingGhostId_;
   if (GhostIsOneOf(id, {"ghost_010", "ghost_029"})) {
     DisguiseToPlayer(message);
+    PlaySkillEffect();
   } else if (GhostIsOneOf(id, {"ghost_005", "ghost_028"})) {
     StopNightmareMode();
     StartNightmareMode(message.duration);
+    PlaySkillEffect();
   } else if (id == "ghost_014") {
     FreezePlayer(message);
+    PlaySkillEffect();
   } else if (GhostIsOneOf(id, {"ghost_003", "ghost_027"})) {
     if (boss != nullptr) {
       boss->SetActiveMeshRenderer(false);
       boss->StopAuraEffect();
     }
+    PlaySkillEffect();
   } else if (GhostIsOneOf(id, {"ghost_002", "ghost_026"})) {
     if (!message.targetId.empty() && message.targetId == LocalId()) AddReduceBuff(message.targetId, message);
+    PlaySkillEffect();
   } else if (id == "ghost_022") {
     TaneeActiveSkill(message);
   }
@@ -371,13 +450,17 @@ void KKRGhostManager::TaneeActiveSkill(const GhostActiveSkillMessage& message) {
   if (message.skillId == "skill_017") {
     if (KKRGhostCharacter* boss = Find(kBossIndex)) {
       boss->TransformToNewForm();
+      if (boss->lookTemplate() != nullptr) Effect(boss->lookTemplate()->transformEffect, boss->position(), 0);
       Line(playingGhostId_ + " takes its second form");
     }
     evolutionLeft_ = message.duration;
   } else if (message.skillId == "skill_018") {
+    Line("The house shakes");
     if (hooks_.shake) hooks_.shake(4, 0.17f);
+    PlaySkillEffect();
   } else if (message.skillId == "skill_019") {
     TaneeCharmAllInRoom(message);
+    PlaySkillEffect();
   }
 }
 
@@ -393,7 +476,9 @@ void KKRGhostManager::TaneeCharmAllInRoom(GhostActiveSkillMessage message) {
 void KKRGhostManager::DisguiseToPlayer(const GhostActiveSkillMessage& message) {
   KKRGhostCharacter* boss = Find(kBossIndex);
   if (!message.targetId.empty() && boss != nullptr) {
-    boss->Disguise(message.targetId, NameOf(message.targetId));
+    std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(message.targetId) : nullptr;
+    if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + message.targetId + ": the ghost keeps its own skin");
+    boss->Disguise(message.targetId, NameOf(message.targetId), std::move(skin));
     if (hooks_.skillLooksOf) {
       const Hooks::SkillLooks looks = hooks_.skillLooksOf(message.targetId);
       if (!looks.floorAura.empty()) boss->SetFloorAura(looks.floorAura);
@@ -413,7 +498,11 @@ void KKRGhostManager::StopDisguise() {
 }
 
 void KKRGhostManager::ReturnDefaultForm() {
-  if (KKRGhostCharacter* boss = Find(kBossIndex)) boss->TransformToDefualtForm();
+  if (KKRGhostCharacter* boss = Find(kBossIndex)) {
+    boss->TransformToDefualtForm();
+    if (boss->lookTemplate() != nullptr) Effect(boss->lookTemplate()->transformEffect, boss->position(), 0);
+    Line(playingGhostId_ + " is back in its first form");
+  }
 }
 
 bool KKRGhostManager::IsPlayerSameRoomWidthGhostBoss(const std::string& playerRoomId) const {
@@ -464,7 +553,34 @@ void KKRGhostManager::ExecuteOnGhostBossChangeRoom(const std::string& roomId) {
   if (const KKRGhostCharacter* boss = GhostBoss()) {
     if (!boss->IsDead()) Line(boss->avatarId() + " went to room " + roomId);
   }
+  CheckActiveGhostNearySound();
   SlowLocalPlayerInTheSameYukiRoom();
+}
+
+void KKRGhostManager::CheckActiveGhostNearySound() {
+  const KKRGhostCharacter* boss = GhostBoss();
+  const std::string localRoom = hooks_.localRoomId ? hooks_.localRoomId() : std::string();
+  // Without a boss in a room or a local player in one there is nothing to decide.
+  if (boss == nullptr || boss->IsDead() || boss->arriveRoomId().empty() || localRoom.empty()) {
+    if (boss == nullptr || boss->IsDead()) {
+      if (knocking_ && hooks_.doorKnock) hooks_.doorKnock(false);
+      knocking_ = false;
+    }
+    return;
+  }
+  const auto next = [this, &localRoom](const std::string& room) {
+    return !room.empty() && room != localRoom && hooks_.isNearRoom && hooks_.isNearRoom(room, localRoom);
+  };
+  bool knock = next(boss->arriveRoomId());
+  if (!knock && playingGhostId_ == "ghost_023") {
+    for (const auto& [index, ghost] : ghosts_) {
+      if (index != kBossIndex && ghost.avatarId() == "ghost_024" && next(ghost.arriveRoomId())) knock = true;
+    }
+  }
+  if (knock == knocking_) return;
+  knocking_ = knock;
+  Line(knock ? "A ghost knocks at the door" : "The knocking stops");
+  if (hooks_.doorKnock) hooks_.doorKnock(knock);
 }
 
 void KKRGhostManager::StartNightmareMode(float duration) {
@@ -473,6 +589,7 @@ void KKRGhostManager::StartNightmareMode(float duration) {
   nightmare_ = true;
   nightmareLeft_ = duration;
   shadows_.clear();
+  if (hooks_.generatorWorking) hooks_.generatorWorking(false);
   Line("Nightmare: the generator goes dark");
 }
 
@@ -482,6 +599,7 @@ void KKRGhostManager::StopNightmareMode() {
   nightmareLeft_.reset();
   const bool generator = hooks_.generatorActive && hooks_.generatorActive();
   if (generator) {
+    if (hooks_.generatorWorking) hooks_.generatorWorking(true);
     if (KKRGhostCharacter* boss = Find(kBossIndex)) boss->SetBool("NightmareMode", false);
   }
   Line("The nightmare ends");
@@ -508,12 +626,20 @@ void KKRGhostManager::ExecuteDespawnGhostBossServerPushMsg(const UnspawnGhostBos
        : message.type == SendGhostOption::SendToHell ? "The boss is sent to hell"
                                                       : "The boss is gone");
   if (KKRGhostCharacter* boss = Find(kBossIndex)) {
+    const KKRPoint at = boss->position();
     boss->Dead(message.type);
+    if (const KKRGhostLook* look = boss->lookTemplate()) {
+      Effect(message.type == SendGhostOption::SendToHeaven ? look->sendToHeavenEffect
+             : message.type == SendGhostOption::SendToHell ? look->sendToHellEffect
+                                                           : std::string(),
+             at, 0);
+    }
     // The body goes after its death shows.
     bossRemovalLeft_ = kBossRemovalSeconds;
   }
   ClearSlowYuki();
   StopNightmareMode();
+  CheckActiveGhostNearySound();
 }
 
 void KKRGhostManager::ExecuteDespawnBabyGhostServerPushMsg(std::int32_t ghostIndex) {
@@ -530,8 +656,9 @@ void KKRGhostManager::Update(float deltaTime) {
     ghost.Follow(deltaTime);
     if (index == kBossIndex) {
       if (const std::optional<std::string> room = ghost.TakeSettledRoom()) ExecuteOnGhostBossChangeRoom(*room);
-    } else {
-      ghost.TakeSettledRoom();
+    } else if (ghost.TakeSettledRoom() && ghost.avatarId() == "ghost_024") {
+      // A clone of the white lady knocks as the boss does.
+      CheckActiveGhostNearySound();
     }
   }
   if (pendingShadows_ && HasBoss()) ExecuteShadowForDarksideServerPushMsg(*std::exchange(pendingShadows_, std::nullopt));

@@ -9,20 +9,47 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "data/sfx_data.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
 
 #include "games/vuduvadido/kkr_buffs.hpp"
 
 namespace Lumaville {
 
+class AvatarData;
 class KKRBuffController;
 class KKRGhostAnimator;
+
+// The look template of a ghost id (under AnimatorAvatarPath): its skeletal animation and animator
+// controller, the effect templates of its attack, skill, aura and of its going to heaven or hell,
+// and, for the shape-shifting ghost, its second form's skeleton, controller and attack effect and
+// the effect of the change. An empty name is a part the look does not have.
+struct KKRGhostLook {
+  static constexpr const char* AnimatorAvatarPath = "Partygames/KKR/Prefabs/Avatars/";
+  std::string ghostId;
+  std::string skeleton;
+  std::string controller;
+  std::string attackEffect;
+  std::string skillEffect;
+  std::string auraEffect;
+  std::string sendToHeavenEffect;
+  std::string sendToHellEffect;
+  std::string transformSkeleton;
+  std::string transformController;
+  std::string transformAttackEffect;
+  std::string transformEffect;
+
+  // The template of a ghost id; none for an id without a look.
+  static const KKRGhostLook* Of(std::string_view ghostId);
+  static const std::vector<KKRGhostLook>& All();
+};
 
 class KKRGhostCharacter {
  public:
@@ -39,6 +66,13 @@ class KKRGhostCharacter {
   bool Active() const { return active_; }
   const std::string& avatarId() const { return avatarId_; }
   bool IsBaby() const { return index_ != 0; }
+  // The look template of its ghost id (none, logged, for an id without one).
+  const KKRGhostLook* lookTemplate() const { return lookTemplate_; }
+  // The effect its attack shows: the second form's while it is in it; empty when it shows none (a
+  // baby other than the white lady's clone, a look without one).
+  std::string AttackEffect() const;
+  // The attack's sound: the gunman's shot for "ghost_030", a blade for every other ghost.
+  SfxEnum AttackSound() const { return avatarId_ == "ghost_030" ? SfxEnum::gunfire : SfxEnum::swordSlash; }
 
   // Each frame: eases towards the target (a third of the way at 60 frames a second, all of it
   // from a tenth of a second); true while it moves more than MinMoveDistance.
@@ -66,7 +100,10 @@ class KKRGhostCharacter {
   bool Aura() const { return aura_; }
   // A baby other than the white lady's clone plays no attack animation nor effect.
   bool PlaysAttack() const { return !IsBaby() || avatarId_ == "ghost_024"; }
-  void Disguise(const std::string& userId, const std::string& displayName);
+  // The player's look as its skin (none when that player's avatar is not known here).
+  void Disguise(const std::string& userId, const std::string& displayName,
+                std::shared_ptr<const AvatarData> skin = nullptr);
+  const std::shared_ptr<const AvatarData>& disguiseSkin() const { return disguiseSkin_; }
   void StopDisguise();
   const std::string& disguisedAs() const { return disguisedAs_; }
   const std::string& displayName() const { return displayName_; }
@@ -93,6 +130,8 @@ class KKRGhostCharacter {
 
  private:
   std::int32_t index_ = 0;
+  const KKRGhostLook* lookTemplate_ = nullptr;
+  std::shared_ptr<const AvatarData> disguiseSkin_;
   std::string pool_;
   std::string avatarId_;
   bool active_ = false;
@@ -138,6 +177,16 @@ class KKRGhostManager {
       std::string nameColour;
     };
     std::function<SkillLooks(const std::string&)> skillLooksOf;
+    // Whether two rooms have a door between them (never a room with itself); the door's knocking
+    // loop on or off; the generator's working look (its lamps and hum) on or off.
+    std::function<bool(const std::string&, const std::string&)> isNearRoom;
+    std::function<void(bool on)> doorKnock;
+    std::function<void(bool on)> generatorWorking;
+    // A ghost's effect template shown at a place after a delay; a ghost's sound heard only in that
+    // room; a player's avatar, which a disguise wears.
+    std::function<void(const std::string& effect, KKRPoint at, std::int32_t delayMs)> effect;
+    std::function<void(SfxEnum sfx, const std::string& roomId)> sound;
+    std::function<std::shared_ptr<const AvatarData>(const std::string& userId)> avatarOf;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -147,6 +196,8 @@ class KKRGhostManager {
   const KKRGhostCharacter* GhostBoss() const;
   const KKRGhostCharacter* Ghost(std::int32_t index) const;
   const std::map<std::int32_t, KKRGhostCharacter>& Ghosts() const { return ghosts_; }
+  // The bodies themselves, for the scene's looks that bind to them.
+  std::map<std::int32_t, KKRGhostCharacter>& Bodies() { return ghosts_; }
   bool IsOnNightmareMode() const { return nightmare_; }
   bool CoolFilter() const { return coolFilter_; }
   bool SlowingWithAura() const { return slowingWithAura_; }
@@ -173,6 +224,10 @@ class KKRGhostManager {
   void ShowCoolfitlerLocalPlayerInTheSamePrimaryRoom();
   void ShowCoolfilterOtherPlayerInTheSamePreviewRoom(const std::string& previewRoomId = std::string());
   void ClearSlowYuki();
+  // The knocking at the door: on while the boss (or, for "ghost_023", one of its clones) is in a
+  // room next to the local player's, off otherwise; told to the hook only when it changes.
+  void CheckActiveGhostNearySound();
+  bool Knocking() const { return knocking_; }
   void StartNightmareMode(float duration);
   void StopNightmareMode();
   void StopAll() { StopNightmareMode(); }
@@ -210,6 +265,9 @@ class KKRGhostManager {
   void FreezePlayer(GhostActiveSkillMessage message);
   void StopDisguise();
   void ReturnDefaultForm();
+  void Effect(const std::string& effect, KKRPoint at, std::int32_t delayMs) const;
+  // The boss's skill effect, 300 ms after the cast, where it stands.
+  void PlaySkillEffect();
 
   Hooks hooks_;
   std::map<std::int32_t, KKRGhostCharacter> ghosts_;
@@ -220,6 +278,7 @@ class KKRGhostManager {
   std::optional<float> evolutionLeft_;
   bool coolFilter_ = false;
   bool slowingWithAura_ = false;
+  bool knocking_ = false;
   std::vector<KKRPoint> shadows_;
   std::optional<std::vector<DarkSideGirlShadowsMessage>> pendingShadows_;
   std::map<std::string, std::map<std::string, GhostActiveSkillMessage>> applied_;

@@ -163,6 +163,26 @@ const KKRRoom* KKRHouse::FindRoom(std::string_view idOrName) const {
   return nullptr;
 }
 
+bool KKRHouse::AreNeighbours(std::string_view roomA, std::string_view roomB) const {
+  if (roomA == roomB) return false;
+  const auto roomOf = [this](std::string_view id) -> const KKRRoom* {
+    for (const KKRRoom& room : rooms_) {
+      if (room.id == id) return &room;
+    }
+    return nullptr;
+  };
+  const KKRRoom* a = roomOf(roomA);
+  const KKRRoom* b = roomOf(roomB);
+  if (a == nullptr || b == nullptr) return false;
+  for (const KKRZone& zone : zones_) {
+    if (zone.id != a->zone) continue;
+    for (const KKRZoneLink& link : zone.links) {
+      if (link.zone == b->zone) return true;
+    }
+  }
+  return false;
+}
+
 const KKRRoom* KKRHouse::RoomAt(KKRPoint at) const {
   const float half = zoneSize_ / 2;
   for (const KKRRoom& room : rooms_) {

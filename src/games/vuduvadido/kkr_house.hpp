@@ -88,6 +88,9 @@ class KKRHouse {
   const KKRRoom* FindRoom(std::string_view idOrName) const;
   // The room whose zone holds the point; none outside the house.
   const KKRRoom* RoomAt(KKRPoint at) const;
+  // Whether a door joins the two rooms of the drawn house (a room is not its own neighbour; an
+  // unknown id has none).
+  bool AreNeighbours(std::string_view roomA, std::string_view roomB) const;
   std::optional<KKRPoint> MagicCircle() const { return circle_; }
   std::optional<KKRPoint> ExitDoor() const { return exitDoor_; }
   // Where a player stands after coming in through the door at that corner (0 upper left, 1 upper

@@ -346,14 +346,14 @@ std::string DescribeHud() {
 }
 
 // Beside the boss as this client shows it, again each second (it walks on), until it turns on the
-// player.
-Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit) {
+// player, or with `until` until that text is among the game's lines.
+Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
   const std::size_t from = LineCount();
   const std::string me = game->NameOfPlayer(game->LocalId());
-  const Clock::time_point until = Clock::now() + limit;
-  while (Clock::now() < until) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (Clock::now() < end) {
     game = Game();
     if (game == nullptr) co_return;
     const KKRGhostCharacter* boss = game->GhostManager().GhostBoss();
@@ -361,8 +361,8 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit) {
       print("No ghost to walk to");
       co_return;
     }
-    if (FindLine("chases " + me, from) || FindLine("attacks " + me, from)) {
-      print("Beside the ghost " + boss->avatarId());
+    if (until.empty() ? FindLine("chases " + me, from) || FindLine("attacks " + me, from) : FindLine(until, from).has_value()) {
+      print("Beside the ghost " + boss->avatarId() + (until.empty() ? std::string() : " until " + until));
       co_return;
     }
     const KKRPoint at = boss->targetMovePosition();
@@ -512,13 +512,18 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     }
     print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
   } else if (what == "walk" && words.size() == 3 && words[2] == "ghost") {
-    co_await WalkToGhost(print, limit);
+    co_await WalkToGhost(print, limit, std::string());
+  } else if (what == "walk" && words.size() >= 5 && words[2] == "ghost" && words[3] == "until") {
+    std::string text;
+    for (std::size_t i = 4; i < words.size(); ++i) text += (i > 4 ? " " : "") + words[i];
+    co_await WalkToGhost(print, limit, text);
   } else if (what == "circle" && words.size() == 2) {
     co_await SendTheBossAway(print);
   } else if (what == "walk" && words.size() == 3) {
     if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
   } else if (what == "ghosts" && words.size() == 2) {
     print("Ghosts: " + game->GhostManager().Describe());
+    print("Ghost looks: " + KKRGameRoot::Root->GhostLooks().Describe());
   } else if (what == "revive" && words.size() == 3) {
     co_await ReviveByName(print, words[2]);
   } else if (what == "search" && words.size() == 3) {

@@ -7,6 +7,7 @@
 
 #include "core/extensions.hpp"
 #include "data/item_utils.hpp"
+#include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"

@@ -125,6 +125,7 @@ UsableItemButtonDataPtr ExchangeShopItemPicker::InitNodeData(const std::string& 
   data->RawItemData = raw;
   data->CategoryData = GameDatabase::Instance().ItemDataContainer().GetCategoryDataFromItemId(itemId);
   data->OnSelect = select;
+  data->OnCheckSelect = [this](const std::string& id, BaseUsableItemButton* button) { CheckSelectButton(id, button); };
   data->IsEquip = !currentEquipItemId.empty() && itemId == currentEquipItemId;
   data->IsNoti = std::find(notiItemIdList.begin(), notiItemIdList.end(), itemId) != notiItemIdList.end();
   data->IsUpdateSelectGrahic = isUpdateSelect;

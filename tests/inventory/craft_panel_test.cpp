@@ -247,6 +247,41 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
   EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
+// The material list's order and its dead entries: a favourite first, then the first-items group
+// by id; entries without units and without a running rent are dropped, two in a row as well.
+TEST_F(CraftPanelTest, TheMaterialListPutsFavouritesFirstAndDropsEntriesWithoutUnits) {
+  Hold("mat00378__", 3, json::object{{"isFavorite", true}});
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto order = [panel] {
+    std::vector<std::string> ids;
+    for (const CraftItemButtonData& data : panel->craftResourcePanel.Items()) ids.push_back(data.ItemId);
+    return ids;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00376__", "mat00377__"}));
+  const std::vector<std::string>& first = CraftItemPicker::setToFirstItem();
+  ASSERT_EQ(first.size(), 24u);
+  EXPECT_EQ(first.front(), "mat00376__");
+  EXPECT_EQ(first[16], "mat00392__");
+  EXPECT_EQ(first[17], "mat00402__");
+  EXPECT_EQ(first.back(), "mat00408__");
+  CraftItemButtonData grouped{"mat00402__"}, other{"mat00100__"}, favourite{"mat00999__"};
+  favourite.IsFavorite = true;
+  const CraftItemPicker::CraftResourceComparer before;
+  EXPECT_TRUE(before(grouped, other)) << "the group goes before a lower id outside it";
+  EXPECT_FALSE(before(other, grouped));
+  EXPECT_TRUE(before(favourite, grouped));
+
+  Hold("mat00376__", 0);
+  Hold("mat00377__", 0);
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  EXPECT_EQ(order(), std::vector<std::string>{"mat00378__"}) << "both entries without units are gone";
+  // A rented entry still running stays, even without units.
+  Hold("mat00377__", 0, json::object{{"rentEndAt", "2099-01-01T00:00:00+07:00"}});
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00377__"}));
+}
+
 TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndGenders) {
   Hold("mat00378__", 3);
   Change([](json::object& info) {

@@ -9,9 +9,19 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "base/json/enum_names.hpp"
+#include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "player/activity_records.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "inventory/item_detail.hpp"
 #include "localization/localization_system.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -108,6 +118,60 @@ Task<void> ShowItemDetail(ScriptPrint print, std::string itemId, std::chrono::se
         ", recipe: " + (recipe.empty() ? std::string("none shown") : recipe));
 }
 
+// The book as the player sees it: its tabs with their dots, the shown subtype's cells (locked and
+// new ones marked) and the chosen recipe's lines.
+void PrintBook(const ScriptPrint& print, const CraftBookPanel& book) {
+  std::string tabs;
+  for (const auto& [category, tab] : book.MenuButtons()) {
+    if (!tab || !tab->gameObject()->activeSelf()) continue;
+    tabs += (tabs.empty() ? "" : ", ") + std::string(lv::EnumName(category)) + (tab->IsSelected() ? " (shown)" : "") +
+            (tab->notiPoint && tab->notiPoint->IsShown() ? " (dot)" : "");
+  }
+  std::string subtypes;
+  for (const auto& ref : book.CurrentSubtypeButtonList()) {
+    if (!ref) continue;
+    const bool shown = ref->CategoryData().subtype == book.CurrentCategoryData().subtype;
+    subtypes += (subtypes.empty() ? "" : ", ") + std::string(lv::EnumName(ref->CategoryData().subtype)) + (shown ? " (shown)" : "") +
+                (ref->IsNotiShown() ? " (dot)" : "");
+  }
+  print("Craft book tabs: " + (tabs.empty() ? std::string("none") : tabs) + "; subtypes: " +
+        (subtypes.empty() ? std::string("none") : subtypes));
+  const std::shared_ptr<PlayerActivityInfo>& activities = PlayerData::Activities();
+  std::string cells;
+  for (const UsableItemButtonDataPtr& cell : book.ShownItems()) {
+    const bool known = activities && activities->IsCraftUnlocked(cell->ItemId);
+    cells += (cells.empty() ? "" : ", ") + cell->ItemId + (known ? "" : " (locked)") + (cell->IsNoti ? " (new)" : "");
+  }
+  print("Craft book items: " + (cells.empty() ? std::string("none") : cells));
+  const std::string& shown = book.craftItemInfo.ShownItemId();
+  if (shown.empty()) return;
+  std::string lines;
+  for (const CraftConditionNode& line : book.craftItemInfo.craftRecipeInfoNode.Lines()) {
+    lines += (lines.empty() ? "" : ", ") + line.Condition().itemId + " " + line.Condition().amountText;
+  }
+  const bool locked = book.craftItemInfo.lockObject && book.craftItemInfo.lockObject->activeSelf();
+  print("Craft book recipe " + shown + " (" + LocalizationSystem::GetItemName(shown) + "): " +
+        (locked ? std::string("locked") : lines.empty() ? std::string("no resources") : lines) +
+        (book.IsConfirmShown() ? ", confirm shown" : ", no confirm"));
+}
+
+// The item's category tab and subtype tab pressed, then its cell.
+bool ShowInBook(CraftBookPanel& book, const std::string& itemId) {
+  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  if (!raw) return false;
+  const CategoryData data = raw->CategoryData();
+  for (const auto& [category, tab] : book.MenuButtons()) {
+    if (category == data.category && tab && tab->button) tab->button->onClick.Invoke();
+  }
+  for (const auto& ref : book.CurrentSubtypeButtonList()) {
+    if (ref && ref->CategoryData().subtype == data.subtype && ref->button) {
+      ref->button->onClick.Invoke();
+      break;
+    }
+  }
+  return book.Tap(itemId);
+}
+
 }  // namespace craft_script
 }  // namespace
 
@@ -170,6 +234,36 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
       button->onClick.Invoke();
     }
     PrintTable(print, *panel);
+  } else if (verb == "book") {
+    CraftBookPanel* book = panel->craftBookPanel.Get();
+    if (book == nullptr) {
+      print("The craft panel has no book");
+      co_return;
+    }
+    const std::string step = words.size() > 2 ? words[2] : std::string();
+    if (step == "close") {
+      if (panel->IsBookShown() && book->closeButton) book->closeButton->onClick.Invoke();
+      print("Craft book closed; seen recipes saved: " +
+            std::to_string(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::craft).size()) + ", craft dot " +
+            (NotiPointController::Instance().HasNotificationNow(NotiCategory::craft) ? "on" : "off"));
+      co_return;
+    }
+    if (!panel->IsBookShown() && panel->openCraftBookPanelButton) panel->openCraftBookPanelButton->onClick.Invoke();
+    if (step == "show" && words.size() == 4) {
+      if (!ShowInBook(*book, words[3])) print("The book does not list " + words[3]);
+      PrintBook(print, *book);
+    } else if (step == "confirm") {
+      if (!book->IsConfirmShown()) {
+        print("The book's confirm is not shown");
+        co_return;
+      }
+      book->confirmButton->onClick.Invoke();
+      PrintTable(print, *panel);
+    } else if (step.empty()) {
+      PrintBook(print, *book);
+    } else {
+      print("Unknown craft book action: " + lv::Join(" ", words));
+    }
   } else if (verb == "make") {
     const std::size_t before = panel->Outcomes().size();
     if (auto* button = panel->confirmCraftButton.Get()) button->onClick.Invoke();

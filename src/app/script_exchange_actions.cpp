@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/json/enum_names.hpp"
 #include "base/text.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/awaiters.hpp"
@@ -15,6 +16,7 @@
 #include "player/player_data.hpp"
 #include "room/furniture/machines/event_machines.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -38,8 +40,14 @@ void PrintCells(const ScriptPrint& print, ExchangeShop& panel) {
              ")";
   }
   const std::string title = panel.titleText ? panel.titleText->text() : std::string();
+  std::string tabs;
+  for (const auto& [category, tab] : panel.MenuButtons()) {
+    if (tab && tab->gameObject()->activeSelf()) {
+      tabs += (tabs.empty() ? "" : ", ") + std::string(lv::EnumName(category)) + (tab->IsSelected() ? " (shown)" : "");
+    }
+  }
   print("Exchange shop " + panel.GetShopId() + (title.empty() ? "" : " \"" + title + "\"") + ": " +
-        (cells.empty() ? std::string("nothing on offer") : cells));
+        (cells.empty() ? std::string("nothing on offer") : cells) + (tabs.empty() ? "" : "; tabs: " + tabs));
 }
 
 void PrintOffer(const ScriptPrint& print, const ExchangeShop& panel) {

@@ -15,8 +15,14 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "content/sprite_loader.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "player/inventory.hpp"
 #include "net/realtime/network_service.hpp"
+#include "services/content/content_system.hpp"
 #include "player/player_data.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
@@ -64,9 +70,111 @@ void RefreshMachine(BaseFurnitureObject* furniture) {
 
 }  // namespace
 
-std::string AdvanceCraftMachine::MaterialBox::AddedText() const {
-  return std::to_string(currentAmount) + "/" + std::to_string(maxAmount);
+// ---- AdvanceCraftItemInfo
+
+void AdvanceCraftItemInfo::ShowCraftDuration(const RawItemData& rawItemData) {
+  const RawAdvanceCraftData* recipe = RecipeOf(rawItemData.itemId);
+  if (recipe == nullptr) return;
+  if (auto* text = craftDuration.Get()) text->SetText(AdvanceCraftMachine::CraftDurationText(recipe->harvestSec));
 }
+
+// ---- AddMaterialBox
+
+std::string AddMaterialBox::AddedText() const { return std::to_string(currentAmount) + "/" + std::to_string(maxAmount); }
+
+void AddMaterialBox::Init(const RawAdvanceCraftResource& resource, const lv::OrderedMap<std::string, std::int32_t>& storageItems,
+                          UpdateAction updateAction) {
+  updateAction_ = std::move(updateAction);
+  rawAdvanceCraftResource = resource;
+  if (auto* button = AddBtn.Get()) BindOnlyClick(button, [this] { AddMaterial(); });
+  if (auto* button = RemoveBtn.Get()) BindOnlyClick(button, [this] { RemoveMaterial(); });
+  currentAdd = 0;
+  if (auto* button = RemoveBtn.Get()) button->SetInteractable(false);
+  if (auto* icon = itemIcon.Get()) {
+    const SpriteLoader::Sprite sprite =
+        lv::services::content::ContentSystem::Current() != nullptr ? SpriteLoader::LoadItemIcon(resource.itemId) : nullptr;
+    icon->SetSprite(sprite ? sprite->name() : resource.itemId);
+  }
+  if (auto* text = itemNameText.Get()) text->SetText(LocalizationSystem::GetItemName(resource.itemId));
+  const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(resource.itemId);
+  isLocked = owned && owned->isLocked;
+  inventoryAmount = owned ? owned->amount : 0;
+  maxAmount = resource.amount;
+  const std::int32_t* stored = storageItems.Find(resource.itemId);
+  currentAmount = stored != nullptr ? *stored : 0;
+  UpdateInventoryAmount();
+  UpdateAddRemoveInfo();
+}
+
+void AddMaterialBox::UpdateInventoryAmount() {
+  if (auto* text = itemAmountText.Get()) text->SetText(LocalizationSystem::GetTextFormat("data_advancecraft_current_amount", inventoryAmount));
+  if (auto* text = materialAddedText.Get()) text->SetText(AddedText());
+}
+
+void AddMaterialBox::UpdateAddRemoveInfo() {
+  if (auto* button = AddBtn.Get()) button->SetInteractable(CanAdd());
+  if (auto* button = RemoveBtn.Get()) button->SetInteractable(CanRemove());
+  SetLockObject();
+}
+
+void AddMaterialBox::SetLockObject() {
+  if (lv::engine::GameObject* lock = lockImageObject.Get(); lock != nullptr && lock->activeSelf() != isLocked) lock->SetActive(isLocked);
+}
+
+void AddMaterialBox::Changed() {
+  UpdateInventoryAmount();
+  UpdateAddRemoveInfo();
+  if (updateAction_) updateAction_(rawAdvanceCraftResource.itemId, currentAdd);
+}
+
+void AddMaterialBox::AddMaterial() {
+  if (currentAmount >= maxAmount || !CanAdd()) return;
+  ++currentAmount;
+  --inventoryAmount;
+  ++currentAdd;
+  Changed();
+}
+
+void AddMaterialBox::RemoveMaterial() {
+  if (currentAdd <= 0 || !CanRemove()) return;
+  --currentAdd;
+  --currentAmount;
+  ++inventoryAmount;
+  Changed();
+}
+
+void AddMaterialBox::PutAllMaterial() {
+  if (currentAmount >= maxAmount || inventoryAmount <= 0 || isLocked) return;
+  const std::int32_t moved = std::min(inventoryAmount, maxAmount - currentAmount);
+  inventoryAmount -= moved;
+  currentAmount += moved;
+  currentAdd += moved;
+  Changed();
+}
+
+void AddMaterialBox::ResetCurrentAdd() {
+  currentAdd = 0;
+  UpdateAddRemoveInfo();
+}
+
+AddMaterialBox* AddMaterialBox::Build(lv::engine::Transform* parent) {
+  lv::engine::GameObject* root = setting_page::MakePage("AddMaterialBox", parent);
+  root->SetActive(true);
+  auto* box = root->AddComponent<AddMaterialBox>();
+  lv::engine::Transform* at = root->transform();
+  box->itemIcon = setting_page::MakePage("Icon", at)->AddComponent<lv::engine::ui::Image>();
+  box->itemNameText = setting_page::MakeText("Name", at);
+  box->itemAmountText = setting_page::MakeText("Held", at);
+  box->materialAddedText = setting_page::MakeText("Added", at);
+  box->AddBtn = setting_page::MakeButton("Add", at);
+  box->RemoveBtn = setting_page::MakeButton("Remove", at);
+  lv::engine::GameObject* lock = setting_page::MakePage("Lock", at);
+  lock->SetActive(false);
+  box->lockImageObject = lock;
+  return box;
+}
+
+// ---- AdvanceCraftMachine
 
 std::string AdvanceCraftMachine::CraftDurationText(float harvestSec) {
   const std::int64_t seconds = harvestSec > 0 ? static_cast<std::int64_t>(harvestSec) : 0;
@@ -90,26 +198,59 @@ void AdvanceCraftMachine::InitMachineData(BaseFurnitureObject* refFurniture, std
   rawAdvanceCraftData = advanceCraftStateData && !advanceCraftStateData->itemId.empty()
                             ? RecipeOf(advanceCraftStateData->itemId)
                             : nullptr;
+  addedMaterialDict.clear();
+  if (rawAdvanceCraftData != nullptr) {
+    for (const RawAdvanceCraftResource& need : rawAdvanceCraftData->resources) addedMaterialDict.emplace_back(need.itemId, 0);
+  }
   BuildBoxes();
   UpdateAdvanceCraftUi();
+  advanceCraftItemInfo.ClearItemInfo();
   if (rawAdvanceCraftData != nullptr) {
-    if (auto* text = durationText.Get()) text->SetText(CraftDurationText(rawAdvanceCraftData->harvestSec));
+    if (const std::shared_ptr<const RawItemData> made =
+            GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(rawAdvanceCraftData->itemId)) {
+      advanceCraftItemInfo.ShowItemInfo(made.get(), true);
+      advanceCraftItemInfo.ShowCraftDuration(*made);
+    }
   }
 }
 
 void AdvanceCraftMachine::BuildBoxes() {
-  boxes_.clear();
-  if (!advanceCraftStateData || rawAdvanceCraftData == nullptr) return;
-  for (const RawAdvanceCraftResource& need : rawAdvanceCraftData->resources) {
-    MaterialBox box;
-    box.resource = need;
-    if (const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(need.itemId)) {
-      box.inventoryAmount = owned->amount;
-      box.isLocked = owned->isLocked;
+  for (const lv::engine::Ref<AddMaterialBox>& box : addMaterialBoxList) {
+    if (AddMaterialBox* made = box.Get()) {
+      lv::engine::Object::Destroy(made->gameObject());
     }
-    box.maxAmount = need.amount;
-    box.currentAmount = StoredAmount(*advanceCraftStateData, need.itemId);
-    boxes_.push_back(std::move(box));
+  }
+  addMaterialBoxList.clear();
+  if (!advanceCraftStateData || rawAdvanceCraftData == nullptr) return;
+  lv::engine::Transform* parent = addItemParrent.Get();
+  if (parent == nullptr) return;
+  lv::engine::Ref<AdvanceCraftMachine> self(this);
+  for (const RawAdvanceCraftResource& need : rawAdvanceCraftData->resources) {
+    AddMaterialBox* box = AddMaterialBox::Build(parent);
+    box->Init(need, advanceCraftStateData->storageItems, [self](const std::string& itemId, std::int32_t currentAdd) {
+      if (AdvanceCraftMachine* panel = self.Get()) panel->UpdateMaterialToMachine(itemId, currentAdd);
+    });
+    addMaterialBoxList.emplace_back(box);
+  }
+}
+
+void AdvanceCraftMachine::RefreshBoxesFromState() {
+  if (!advanceCraftStateData) return;
+  for (const lv::engine::Ref<AddMaterialBox>& ref : addMaterialBoxList) {
+    AddMaterialBox* box = ref.Get();
+    if (box == nullptr) continue;
+    const std::string& itemId = box->rawAdvanceCraftResource.itemId;
+    const std::shared_ptr<ItemInstance> owned = PlayerData::Inventory.GetItemInstanceById(itemId);
+    box->inventoryAmount = (owned ? owned->amount : 0) - box->currentAdd;
+    box->currentAmount = StoredAmount(*advanceCraftStateData, itemId) + box->currentAdd;
+    box->UpdateInventoryAmount();
+    box->UpdateAddRemoveInfo();
+  }
+}
+
+void AdvanceCraftMachine::UpdateMaterialToMachine(const std::string& itemId, std::int32_t currentAdd) {
+  for (auto& [id, added] : addedMaterialDict) {
+    if (id == itemId) added = currentAdd;
   }
 }
 
@@ -146,30 +287,20 @@ void AdvanceCraftMachine::WhenClose() {
 }
 
 void AdvanceCraftMachine::AddMaterial(std::size_t index) {
-  if (index >= boxes_.size()) return;
-  MaterialBox& box = boxes_[index];
-  if (!box.CanAdd()) return;
-  ++box.currentAmount;
-  --box.inventoryAmount;
-  ++box.currentAdd;
+  if (index < addMaterialBoxList.size()) {
+    if (AddMaterialBox* box = addMaterialBoxList[index].Get()) box->AddMaterial();
+  }
 }
 
 void AdvanceCraftMachine::RemoveMaterial(std::size_t index) {
-  if (index >= boxes_.size()) return;
-  MaterialBox& box = boxes_[index];
-  if (!box.CanRemove()) return;
-  --box.currentAdd;
-  --box.currentAmount;
-  ++box.inventoryAmount;
+  if (index < addMaterialBoxList.size()) {
+    if (AddMaterialBox* box = addMaterialBoxList[index].Get()) box->RemoveMaterial();
+  }
 }
 
 void AdvanceCraftMachine::PutAllMaterial() {
-  for (MaterialBox& box : boxes_) {
-    if (box.currentAmount >= box.maxAmount || box.inventoryAmount <= 0 || box.isLocked) continue;
-    const std::int32_t moved = std::min(box.inventoryAmount, box.maxAmount - box.currentAmount);
-    box.inventoryAmount -= moved;
-    box.currentAmount += moved;
-    box.currentAdd += moved;
+  for (const lv::engine::Ref<AddMaterialBox>& box : addMaterialBoxList) {
+    if (AddMaterialBox* made = box.Get()) made->PutAllMaterial();
   }
 }
 
@@ -232,28 +363,31 @@ void AdvanceCraftMachine::UpdateCraftMachineState(std::optional<AdvanceCraftStat
 lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
   AdvanceCraftMachine* panel = self.Get();
   if (panel == nullptr || panel->busy_ || !panel->advanceCraftStateData) co_return;
-  const std::vector<MaterialBox> boxes = panel->boxes_;
+  const std::vector<std::pair<std::string, std::int32_t>> added = panel->addedMaterialDict;
   const std::string itemId = panel->advanceCraftStateData->itemId;
   const std::string furnitureUid = panel->FurnitureUid();
   const std::string machineItemId = panel->craftMachine ? panel->craftMachine->ItemId : std::string();
   panel->SetBusy(true);
-  std::optional<AdvanceCraftStateData> last;
-  bool failed = false;
-  for (const MaterialBox& box : boxes) {
-    if (box.currentAdd < 1) continue;
+  for (const auto& [fillItemId, amount] : added) {
+    if (amount < 1) continue;
     AdvancedCraftFillRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, furnitureUid,
-                                     itemId, box.resource.itemId, box.currentAdd};
+                                     itemId, fillItemId, amount};
     RpcOutcome<AdvancedCraftResponse> outcome =
         co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftFillRequest>(
             eNetworkApi::RpcAdvancedCraftFill, request, true);
-    if (!outcome.success || outcome.error != ResponseErrorType::None) {
-      failed = true;
-      break;
-    }
+    if (!outcome.success || outcome.error != ResponseErrorType::None) break;
     FirebaseAnalyticsManager::LogEventAdvanceCraft(machineItemId, "Fill", itemId);
     PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
-    last = std::move(outcome.result.areaAdvancedCraft);
-    if (!last) last = AdvanceCraftStateData();
+    panel = self.Get();
+    if (panel == nullptr) continue;
+    // The accepted fill: its units are stored now, so a retry sends only the rest.
+    panel->UpdateCraftMachineState(outcome.result.areaAdvancedCraft.value_or(AdvanceCraftStateData()));
+    panel->UpdateMaterialToMachine(fillItemId, 0);
+    for (const lv::engine::Ref<AddMaterialBox>& ref : panel->addMaterialBoxList) {
+      AddMaterialBox* box = ref.Get();
+      if (box != nullptr && box->rawAdvanceCraftResource.itemId == fillItemId) box->ResetCurrentAdd();
+    }
+    panel->RefreshBoxesFromState();
   }
   panel = self.Get();
   if (panel == nullptr) {
@@ -261,10 +395,6 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
     co_return;
   }
   panel->SetBusy(false);
-  // A failed fill keeps the panel's own counts; what was filled before it shows on the next opening.
-  if (failed || !last) co_return;
-  panel->UpdateCraftMachineState(std::move(last));
-  panel->BuildBoxes();
   panel->UpdateAdvanceCraftUi();
 }
 
@@ -348,7 +478,13 @@ lv::engine::GameObject* AdvanceCraftMachine::BuildTemplate() {
   lv::engine::Transform* at = root->transform();
   node->closeButton = setting_page::MakeButton("Close", at);
   node->titleText = setting_page::MakeText("Title", at);
-  node->durationText = setting_page::MakeText("Duration", at);
+  GameObject* info = setting_page::MakePage("ItemInfo", at);
+  info->SetActive(true);
+  node->advanceCraftItemInfo.BuildCraftInfo(info->transform());
+  node->advanceCraftItemInfo.craftDuration = setting_page::MakeText("Duration", info->transform());
+  GameObject* boxes = setting_page::MakePage("Materials", at);
+  boxes->SetActive(true);
+  node->addItemParrent = boxes->transform();
   node->startCraftButton = setting_page::MakeButton("StartCraft", at);
   node->acceptMaterialButton = setting_page::MakeButton("AcceptMaterial", at);
   node->abandonButton = setting_page::MakeButton("Abandon", at);

@@ -5,8 +5,10 @@
 // ("club_advanced_craft_fill", one request per material, in order), starts the craft once every
 // material is stored ("club_advanced_craft_craft") or abandons the recipe
 // ("club_advanced_craft_clean"), each after a confirmation. Every answer's state is stored for the
-// machine; a start or an abandon is told to the others and refreshes the machine. Closing the panel
-// runs the opener's close action. Main thread.
+// machine: after each accepted fill its material's added units are 0 and the boxes show the stored
+// record, so a series broken by a refusal, retried, sends only what was not accepted. A start or an
+// abandon is told to the others and refreshes the machine. Closing the panel runs the opener's close
+// action. Main thread.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +19,9 @@
 #include "data/records/craft_machine_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/component.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "inventory/craft/craft_recipe_info.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace Lumaville {
@@ -45,24 +49,65 @@ struct AdvancedCraftFillRequest {
 };
 LV_JSON_STRUCT(AdvancedCraftFillRequest, (), (groupId, areaId, furnitureUid, itemId, fillItemId, fillItemAmount))
 
+// The advanced craft panel's item block: the craft block and the recipe's craft time.
+class AdvanceCraftItemInfo : public CraftItemInfo {
+ public:
+  lv::engine::Ref<lv::engine::ui::Text> craftDuration;
+
+  // "{0}H. {1}M." of the item's recipe; an item without a recipe leaves the text as it is.
+  void ShowCraftDuration(const RawItemData& rawItemData);
+};
+
+// One material of the recipe: its icon and name, the units the player still holds
+// ("data_advancecraft_current_amount"), stored plus added against the need, the add and remove
+// buttons and the lock of a locked item (which can be neither added nor removed).
+class AddMaterialBox : public lv::engine::Cloneable<AddMaterialBox> {
+ public:
+  using UpdateAction = std::function<void(const std::string& itemId, std::int32_t currentAdd)>;
+
+  lv::engine::Ref<lv::engine::ui::Image> itemIcon;
+  lv::engine::Ref<lv::engine::ui::Text> itemNameText;
+  lv::engine::Ref<lv::engine::ui::Text> itemAmountText;
+  lv::engine::Ref<lv::engine::ui::Text> materialAddedText;
+  lv::engine::Ref<lv::engine::ui::Button> AddBtn;
+  lv::engine::Ref<lv::engine::ui::Button> RemoveBtn;
+  lv::engine::Ref<lv::engine::GameObject> lockImageObject;
+  std::int32_t inventoryAmount = 0;  // still held by the player
+  std::int32_t currentAdd = 0;       // added in this visit
+  std::int32_t maxAmount = 0;        // needed
+  std::int32_t currentAmount = 0;    // stored plus added
+  bool isLocked = false;
+  RawAdvanceCraftResource rawAdvanceCraftResource;
+
+  void Init(const RawAdvanceCraftResource& resource, const lv::OrderedMap<std::string, std::int32_t>& storageItems,
+            UpdateAction updateAction);
+  void AddMaterial();
+  void RemoveMaterial();
+  void PutAllMaterial();
+  // Nothing added any more, the buttons refreshed.
+  void ResetCurrentAdd();
+  std::int32_t CurrentAmount() const { return currentAmount; }
+  void UpdateInventoryAmount();
+  void UpdateAddRemoveInfo();
+  void SetLockObject();
+  bool CanAdd() const { return currentAmount < maxAmount && inventoryAmount != 0 && !isLocked; }
+  bool CanRemove() const { return currentAdd >= 1 && !isLocked; }
+  // "{0}/{1}": the amount against the need.
+  std::string AddedText() const;
+
+  // A box with its widgets under the parent.
+  static AddMaterialBox* Build(lv::engine::Transform* parent);
+
+ private:
+  void Changed();
+  UpdateAction updateAction_;
+};
+
 class AdvanceCraftMachine : public NavigationNode {
  public:
-  // One material of the recipe as the panel counts it.
-  struct MaterialBox {
-    RawAdvanceCraftResource resource;
-    std::int32_t inventoryAmount = 0;  // still held by the player
-    std::int32_t currentAdd = 0;       // added in this visit
-    std::int32_t maxAmount = 0;        // needed
-    std::int32_t currentAmount = 0;    // stored plus added
-    bool isLocked = false;
-    bool CanAdd() const { return currentAmount < maxAmount && inventoryAmount != 0 && !isLocked; }
-    bool CanRemove() const { return currentAdd >= 1 && !isLocked; }
-    // "{0}/{1}": the amount against the need.
-    std::string AddedText() const;
-  };
-
   lv::engine::Ref<lv::engine::ui::Text> titleText;
-  lv::engine::Ref<lv::engine::ui::Text> durationText;
+  AdvanceCraftItemInfo advanceCraftItemInfo;
+  lv::engine::Ref<lv::engine::Transform> addItemParrent;  // the boxes' container
   lv::engine::Ref<lv::engine::ui::Button> startCraftButton;
   lv::engine::Ref<lv::engine::ui::Button> acceptMaterialButton;
   lv::engine::Ref<lv::engine::ui::Button> abandonButton;
@@ -78,6 +123,8 @@ class AdvanceCraftMachine : public NavigationNode {
   void WhenOpen() override;
   void WhenClose() override;
 
+  // The units added of a material in this visit; an id the recipe lacks is ignored.
+  void UpdateMaterialToMachine(const std::string& itemId, std::int32_t currentAdd);
   // One unit more or less of a material (by its place in the recipe).
   void AddMaterial(std::size_t index);
   void RemoveMaterial(std::size_t index);
@@ -88,7 +135,8 @@ class AdvanceCraftMachine : public NavigationNode {
   void AskConfirmCraft();
   void AskAbandonMaterial();
 
-  const std::vector<MaterialBox>& Boxes() const { return boxes_; }
+  const std::vector<lv::engine::Ref<AddMaterialBox>>& Boxes() const { return addMaterialBoxList; }
+  const std::vector<std::pair<std::string, std::int32_t>>& AddedMaterials() const { return addedMaterialDict; }
   const std::optional<AdvanceCraftStateData>& State() const { return advanceCraftStateData; }
   const RawAdvanceCraftData* Recipe() const { return rawAdvanceCraftData; }
   const std::string& Title() const { return title_; }
@@ -104,6 +152,8 @@ class AdvanceCraftMachine : public NavigationNode {
   void UpdateCraftMachineState(std::optional<AdvanceCraftStateData> state);
   void UpdateAdvanceCraftUi();
   void BuildBoxes();
+  // The boxes' stored amounts and held units read again from the record and the bag.
+  void RefreshBoxesFromState();
   void Confirm(const char* messageKey, std::function<void()> onConfirm);
   void SetBusy(bool busy);
   std::string FurnitureUid() const;
@@ -111,7 +161,8 @@ class AdvanceCraftMachine : public NavigationNode {
   lv::engine::Ref<BaseFurnitureObject> craftMachine;
   std::optional<AdvanceCraftStateData> advanceCraftStateData;
   const RawAdvanceCraftData* rawAdvanceCraftData = nullptr;
-  std::vector<MaterialBox> boxes_;
+  std::vector<lv::engine::Ref<AddMaterialBox>> addMaterialBoxList;
+  std::vector<std::pair<std::string, std::int32_t>> addedMaterialDict;
   std::function<void()> onCloseCraftMachine;
   std::string title_;
   bool busy_ = false;

@@ -114,8 +114,9 @@ void CraftMachine::OnSelectItem(const UsableItemButtonDataPtr& data) {
 
 void CraftMachine::ChooseRecipe(std::size_t index) {
   if (index >= recipes_.size() || recipes_[index] == nullptr) return;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (cells_[i]->ItemId != recipes_[index]->itemId) continue;
+  const std::vector<UsableItemButtonDataPtr>& cells = ShownItems();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i]->ItemId != recipes_[index]->itemId) continue;
     TapCell(i);
     SelectItemToCraft();
     return;

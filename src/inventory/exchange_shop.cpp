@@ -16,7 +16,11 @@
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/craft/base_craft_book_panel_impl.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -27,12 +31,16 @@
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/items/shop_component_ui.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 
 namespace Lumaville {
+
+template class BaseCraftBookPanel<ExchangeItemData, ExchangeShopItemPicker>;
 
 namespace {
 namespace exchange_panel {
@@ -117,12 +125,35 @@ UsableItemButtonDataPtr ExchangeShopItemPicker::InitNodeData(const std::string& 
   data->RawItemData = raw;
   data->CategoryData = GameDatabase::Instance().ItemDataContainer().GetCategoryDataFromItemId(itemId);
   data->OnSelect = select;
+  data->OnCheckSelect = [this](const std::string& id, BaseUsableItemButton* button) { CheckSelectButton(id, button); };
   data->IsEquip = !currentEquipItemId.empty() && itemId == currentEquipItemId;
   data->IsNoti = std::find(notiItemIdList.begin(), notiItemIdList.end(), itemId) != notiItemIdList.end();
   data->IsUpdateSelectGrahic = isUpdateSelect;
   data->IsUpdateNoti = isUpdateNoti;
   data->NotiCategory = static_cast<std::int32_t>(notiCategory);
   return data;
+}
+
+void ExchangeShopItemPicker::CheckSelectButton(const std::string&, BaseUsableItemButton* button) {
+  if (button == nullptr || !selectStatusDict) return;
+  const UsableItemButtonDataPtr& data = button->ItemButtonData();
+  if (!data) return;
+  const auto found = selectStatusDict->find(GetItemId(data));
+  if (found == selectStatusDict->end()) return;
+  button->SetSelected(found->second);
+  button->UpdateSelect(found->second);
+  // A selected cell bound again by the scrolling grid shows its recipe again.
+  if (found->second && data->OnSelect) data->OnSelect(data);
+}
+
+void ExchangeShopItemPicker::DeselectCurrentShowItem(const std::string& deselectedItemId, lv::engine::Transform* container) {
+  if (container == nullptr || !selectStatusDict) return;
+  for (BaseUsableItemButton* button : container->gameObject()->GetComponentsInChildren<BaseUsableItemButton>()) {
+    const UsableItemButtonDataPtr& data = button->ItemButtonData();
+    if (!data || GetItemId(data) != deselectedItemId) continue;
+    (*selectStatusDict)[deselectedItemId] = false;
+    button->DeSelect();
+  }
 }
 
 std::string ExchangeShopItemPicker::GetCurrentSelectItemIdWithoutExchangeId() const {
@@ -142,11 +173,12 @@ ExchangeShop* ExchangeShop::Current() {
 
 const std::string& ExchangeShop::CurrentKey() const {
   static const std::string kNone;
-  return picker_ ? picker_->CurrentSelectItemId() : kNone;
+  return itemPicker ? itemPicker->CurrentSelectItemId() : kNone;
 }
 
 void ExchangeShop::WhenOpen() {
-  NavigationNode::WhenOpen();
+  maxSubtypeButtonInsideMask = MaxSubtype;
+  ShowItemNode::WhenOpen();
   opened_ = true;
   if (auto* button = exchangeButton.Get()) {
     button->onClick.RemoveAllListeners();
@@ -169,7 +201,7 @@ void ExchangeShop::WhenClose() {
   std::function<void()> onClose = std::move(onCloseShop);
   onCloseShop = nullptr;
   if (onClose) onClose();
-  NavigationNode::WhenClose();
+  ShowItemNode::WhenClose();
 }
 
 std::string ExchangeShop::GetShopId() const { return shopdata_ ? shopdata_->ShopId : std::string(); }
@@ -201,44 +233,27 @@ void ExchangeShop::ShowCurrency() {
 }
 
 void ExchangeShop::InitializePanel() {
-  picker_ = std::make_unique<ExchangeShopItemPicker>(GetShopId());
-  cells_.clear();
-  canCraft_ = false;
+  itemPicker = std::make_unique<ExchangeShopItemPicker>(GetShopId());
+  canCraft = false;
   craftItemInfo.ClearItemInfo();
-  RebuildCells();
-  if (!shopdata_ || !shopdata_->exchange || shopdata_->exchange->empty()) return;
-  // The offers' items in row order, an item once per offer.
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-  RawItemList listed;
-  for (const ExchangeItemData& row : *shopdata_->exchange) {
-    std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(row.itemId);
-    if (!raw) {
-      lv::engine::Debug::LogWarning("The exchange offer's item " + row.itemId + " is not in the master data");
-      continue;
-    }
-    listed.push_back(std::move(raw));
-  }
   lv::engine::Ref<ExchangeShop> self(this);
-  ItemSelectCallback select = [self](const UsableItemButtonDataPtr& data) {
-    if (ExchangeShop* panel = self.Get()) panel->OnSelectItem(data);
+  GetSelectedItemData = [self](const UsableItemButtonDataPtr& data) -> std::shared_ptr<const ExchangeItemData> {
+    const ExchangeShop* panel = self.Get();
+    const auto* cell = dynamic_cast<const ExchangeShopItemButtonData*>(data.get());
+    const ExchangeItemData* row = panel != nullptr && cell != nullptr ? panel->GetExchangeItemData(*cell) : nullptr;
+    return row != nullptr ? std::make_shared<const ExchangeItemData>(*row) : nullptr;
   };
-  picker_->SetPickerData(listed, std::nullopt, select, true, std::string(), GetShopId(), std::string());
-  cells_ = picker_->GetButtonData(false);
-  RebuildCells();
-  if (!cells_.empty()) TapCell(0);
-}
-
-void ExchangeShop::RebuildCells() {
-  lv::engine::Transform* list = itemContainer.Get();
-  if (list == nullptr) return;
-  for (int i = list->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(list->GetChild(i)->gameObject());
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    lv::engine::ui::Button* button = setting_page::MakeButton("Cell" + std::to_string(i), list);
-    lv::engine::Ref<ExchangeShop> self(this);
-    button->onClick.AddListener([self, i] {
-      if (ExchangeShop* panel = self.Get()) panel->TapCell(i);
-    });
+  if (!shopdata_ || !shopdata_->exchange || shopdata_->exchange->empty()) {
+    // An empty shop: no tabs, no cells.
+    GenerateCategoryAndSubTypeButton({}, true);
+    startInfiniteLoop.ClearCells();
+    return;
   }
+  // The offers' items in row order, an item once per offer; each category one tab of all its subtypes.
+  std::vector<std::string> ids;
+  for (const ExchangeItemData& row : *shopdata_->exchange) ids.push_back(row.itemId);
+  isRefresh = true;
+  GenerateCategoryAndSubTypeButton(ids, true);
 }
 
 // ---- choosing
@@ -252,10 +267,10 @@ const ExchangeItemData* ExchangeShop::GetExchangeItemData(const ExchangeShopItem
 }
 
 const ExchangeItemData* ExchangeShop::SelectedRow() const {
-  if (!picker_) return nullptr;
-  for (const UsableItemButtonDataPtr& data : cells_) {
+  if (!itemPicker) return nullptr;
+  for (const UsableItemButtonDataPtr& data : ShownItems()) {
     const auto* cell = dynamic_cast<const ExchangeShopItemButtonData*>(data.get());
-    if (cell != nullptr && ExchangeShopItemPicker::CellKey(cell->ItemId, cell->ExchangeId) == picker_->CurrentSelectItemId()) {
+    if (cell != nullptr && ExchangeShopItemPicker::CellKey(cell->ItemId, cell->ExchangeId) == itemPicker->CurrentSelectItemId()) {
       return GetExchangeItemData(*cell);
     }
   }
@@ -268,28 +283,25 @@ bool ExchangeShop::CheckIfCurrentlySelected(const std::string& currentSelectItem
 }
 
 void ExchangeShop::TapCell(std::size_t index) {
-  if (requesting_ || index >= cells_.size() || !picker_) return;
-  const UsableItemButtonDataPtr& data = cells_[index];
+  const std::vector<UsableItemButtonDataPtr>& cells = ShownItems();
+  if (requesting_ || index >= cells.size() || !itemPicker) return;
+  const UsableItemButtonDataPtr data = cells[index];
   if (data->OnSelect) data->OnSelect(data);
 }
 
 void ExchangeShop::OnSelectItem(const UsableItemButtonDataPtr& data) {
   auto* cell = dynamic_cast<ExchangeShopItemButtonData*>(data.get());
-  if (cell == nullptr || !picker_) return;
-  if (CheckIfCurrentlySelected(picker_->CurrentSelectItemId(), *cell)) picker_->DeselectData(picker_->CurrentSelectItemId());
-  picker_->OnSelectItem(data);
+  if (cell == nullptr || !itemPicker) return;
+  // The book's selection: the item, one line per resource, the confirm while they suffice.
+  Base::OnSelectItem(data);
   const ExchangeItemData* row = GetExchangeItemData(*cell);
-  craftItemInfo.ClearItemInfo();
-  craftItemInfo.ShowItemInfo(cell->RawItemData.get(), false);
-  craftItemInfo.InitResources(row ? row->resources : std::vector<BaseReward>());
-  canCraft_ = row != nullptr && craftItemInfo.GenerateConditionNode();
   UpdateCraftItemInfo(cell->ItemId);
   // The exchange button follows the cell's shop condition (its condition item held).
   exchange_panel::SetShown(exchangeButton.Get(), row != nullptr && cell->IsPassShopCondition());
 }
 
 void ExchangeShop::UpdateCraftItemInfo(const std::string& itemId) {
-  canCraft_ = SelectedRow() != nullptr && craftItemInfo.GenerateConditionNode();
+  canCraft = SelectedRow() != nullptr && craftItemInfo.GenerateConditionNode();
   if (auto* text = ownItemText.Get()) {
     text->SetText(std::to_string(PlayerData::Inventory.GetItemAmount(itemId)));
   }
@@ -300,12 +312,12 @@ void ExchangeShop::UpdateCraftItemInfo(const std::string& itemId) {
 void ExchangeShop::AskConfirmExchange() {
   if (requesting_) return;
   const ExchangeItemData* row = SelectedRow();
-  if (!canCraft_ || row == nullptr) {
+  if (!canCraft || row == nullptr) {
     PopupManager::ShowMessagePopup(PopupMessageType::CantExchange);
     return;
   }
   ExchangeRequest request{row->exchangeId, GetShopId()};
-  const std::string itemId = picker_->GetCurrentSelectItemIdWithoutExchangeId();
+  const std::string itemId = itemPicker->GetCurrentSelectItemIdWithoutExchangeId();
   UIAlertPopupData popup;
   popup.title = LocalizationSystem::GetText("data_exchange");
   popup.message = LocalizationSystem::GetTextFormat("data_exchange_item", LocalizationSystem::GetItemName(itemId));
@@ -353,8 +365,63 @@ void ExchangeShop::ApplyExchange(const ExchangeRequest& request, const std::stri
 
 // ---- the template
 
+namespace {
+namespace exchange_panel {
+
+constexpr float kExchangeCellSize = 150;
+constexpr int kExchangeCellsPerRow = 4;
+
+// A cell of the exchange grid: the item's picture on its tier colours, its name and the overlay
+// of a condition item the player must own first.
+lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  GameObject* cell = GameObject::Create("ExchangeItemButton", parent);
+  cell->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({kExchangeCellSize, kExchangeCellSize});
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  tile->tierBgImage = cell->AddComponent<ui::Image>();
+  tile->itemButton = cell->AddComponent<ui::Button>();
+  lv::engine::Transform* at = cell->transform();
+  auto picture = [at](const std::string& name) {
+    auto* image = setting_page::MakePage(name, at)->AddComponent<ui::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+  };
+  tile->tierBorderImage = picture("Border");
+  tile->itemImage = picture("ItemImage");
+  tile->loadingImage = picture("Loading");
+  tile->iconContainer = setting_page::MakePage("Icon", at)->transform();
+  GameObject* highlight = setting_page::MakePage("Selected", at);
+  highlight->SetActive(false);
+  tile->selectionHighlightObject = highlight;
+  ui::Text* name = setting_page::MakeText("Name", at);
+  name->SetFontSize(20);
+  tile->textScroll.textUI = name;
+  tile->amountText = setting_page::MakeText("Amount", at);
+  tile->notiPoint = setting_page::MakePage("Noti", at)->AddComponent<NotiPoint>();
+  GameObject* shop = setting_page::MakePage("Shop", at);
+  shop->SetActive(true);
+  auto* group = shop->AddComponent<ShopComponentUI>();
+  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
+  overlay->SetActive(false);
+  group->overlayObject = overlay;
+  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
+  GameObject* price = setting_page::MakePage("Price", shop->transform());
+  price->SetActive(false);
+  group->priceObject = price;
+  group->priceText = setting_page::MakeText("Value", price->transform());
+  group->currencyImage = price->AddComponent<ui::Image>();
+  tile->shopComponentUI = group;
+  cell->SetActive(false);
+  return cell;
+}
+
+}  // namespace exchange_panel
+}  // namespace
+
 void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root) {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
@@ -366,13 +433,41 @@ void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root
   currency->SetActive(true);
   node.showCurrencyObject = currency;
   node.showCurrencyText = setting_page::MakeText("Wallet", currency->transform());
-  node.itemContainer = GameObject::Create("Items", at)->transform();
+  node.BuildCategoryTabs(at);
+  node.BuildSubtypeColumn(at);
+  node.subtypeText = setting_page::MakeText("Subtype", at);
+  GameObject* noItem = GameObject::Create("NoItem", at);
+  noItem->AddComponent<lv::engine::RectTransform>();
+  node.noItemImage = noItem->AddComponent<ui::Image>();
+  node.noItemImage->SetEnabled(false);
+  // The recycling grid of the shown tab's cells.
+  GameObject* view = GameObject::Create("Items", at);
+  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
+  const float gridWidth = exchange_panel::kExchangeCellsPerRow * exchange_panel::kExchangeCellSize + 30.0f;
+  setting_page::Place(viewRect, {0.5f, 0.5f}, {-80, -20}, {gridWidth, 520});
+  auto* grid = view->AddComponent<ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, 520});
+  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
+  cells->SetCellSize({exchange_panel::kExchangeCellSize, exchange_panel::kExchangeCellSize});
+  cells->SetSpacing({10, 10});
+  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(exchange_panel::kExchangeCellsPerRow);
+  grid->SetViewport(viewRect);
+  grid->SetContent(contentRect);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  grid->SetPrefabSource(exchange_panel::BuildExchangeCell(at));
+  node.loopScrollRect = grid;
+  node.startInfiniteLoop.SetLoopScrollRect(grid);
   GameObject* info = setting_page::MakePage("ItemInfo", at);
   info->SetActive(true);
   node.craftItemInfo.BuildCraftInfo(info->transform());
   node.ownItemText = setting_page::MakeText("Owned", info->transform());
   node.exchangeButton = setting_page::MakeButton("Exchange", at);
   node.exchangeButtonText = setting_page::MakeText("Label", node.exchangeButton->transform());
+  node.confirmButton = node.exchangeButton;
   node.selectButton = setting_page::MakeButton("Select", at);
 }
 

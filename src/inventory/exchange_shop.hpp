@@ -1,7 +1,9 @@
 #pragma once
 // ExchangeShop (node ExchangeShop): the exchange shop an NPC's shop menu opens for the shop
-// SceneNavigator::LastShopId. Its grid lists the shop's exchange offers on offer now, one cell per
-// offer, so that an item offered by two recipes shows twice; each cell is keyed by its item id and
+// SceneNavigator::LastShopId, a recipe book (BaseCraftBookPanel) over the shop's offers: one
+// category tab per category of the offered items, holding all its subtypes, and the grid of the
+// chosen tab with one cell per offer on offer now, so that an item offered by two recipes shows
+// twice; each cell is keyed by its item id and
 // its exchange id ("{item}_{exchangeId}", the exchange id after the last "_"). Choosing a cell shows
 // the item with one condition line per resource; the exchange button shows while the cell passes
 // its shop condition (its condition item held). Exchanging asks first ("data_exchange"), sends
@@ -22,6 +24,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "inventory/craft/base_craft_book_panel.hpp"
 #include "inventory/craft/craft_recipe_info.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "protocol/craft_records.hpp"
@@ -59,25 +62,30 @@ class ExchangeShopItemPicker : public BaseItemPicker {
   UsableItemButtonDataPtr InitNodeData(const std::string& itemKey, const std::shared_ptr<const RawItemData>& raw,
                                        const std::optional<CategoryData>& categoryData, const ItemSelectCallback& select,
                                        const std::shared_ptr<ItemInstance>& instance) override;
+  // A bound cell takes its key's selected state; a selected one shows its recipe again.
+  void CheckSelectButton(const std::string& id, BaseUsableItemButton* button) override;
+  // Every shown cell of that key is deselected.
+  void DeselectCurrentShowItem(const std::string& deselectedItemId, lv::engine::Transform* container) override;
   // The current key without its exchange id.
   std::string GetCurrentSelectItemIdWithoutExchangeId() const;
 };
 
-class ExchangeShop : public NavigationNode {
+extern template class BaseCraftBookPanel<ExchangeItemData, ExchangeShopItemPicker>;
+
+class ExchangeShop : public BaseCraftBookPanel<ExchangeItemData, ExchangeShopItemPicker> {
  public:
+  using Base = BaseCraftBookPanel<ExchangeItemData, ExchangeShopItemPicker>;
   using ExchangeRequest = ::Lumaville::ExchangeRequest;
   using ExchangeResponse = ::Lumaville::ExchangeResponse;
   static constexpr std::string_view CustomTitleShopId = "exchange_costume_color_01";
 
   lv::engine::Ref<lv::engine::ui::Text> titleText;
-  lv::engine::Ref<lv::engine::Transform> itemContainer;  // one button per cell
-  lv::engine::Ref<lv::engine::ui::Button> exchangeButton;
+  lv::engine::Ref<lv::engine::ui::Button> exchangeButton;  // the book's confirm button
   lv::engine::Ref<lv::engine::ui::Text> exchangeButtonText;
   lv::engine::Ref<lv::engine::ui::Button> selectButton;
   lv::engine::Ref<lv::engine::GameObject> showCurrencyObject;
   lv::engine::Ref<lv::engine::ui::Text> showCurrencyText;
   lv::engine::Ref<lv::engine::ui::Text> ownItemText;  // the chosen item's owned count
-  CraftItemInfo craftItemInfo;
 
   void WhenOpen() override;
   void WhenClose() override;
@@ -85,14 +93,16 @@ class ExchangeShop : public NavigationNode {
   virtual void InitializeShopData();
   virtual void SetExchangeUi();
   void InitializePanel();
-  virtual std::string GetShopId() const;
+  std::string GetShopId() const override;
   // The panel's row of a cell: a row of exchange id -1 by the cell's item id, any other by the
   // cell's exchange id; the first match, or null.
   const ExchangeItemData* GetExchangeItemData(const ExchangeShopItemButtonData& cell) const;
-  virtual void OnSelectItem(const UsableItemButtonDataPtr& data);
+  void OnSelectItem(const UsableItemButtonDataPtr& data) override;
   // True when the current key is set and is not the cell's.
+  using Base::CheckIfCurrentlySelected;
   bool CheckIfCurrentlySelected(const std::string& currentSelectItemId, const ExchangeShopItemButtonData& cell) const;
-  // A tap on the cell at that place of the grid; nothing outside it or while a request runs.
+  // A tap on the cell at that place of the shown tab's grid; nothing outside it or while a request
+  // runs.
   void TapCell(std::size_t index);
   void AskConfirmExchange();
   void UpdateCraftItemInfo(const std::string& itemId);
@@ -100,10 +110,10 @@ class ExchangeShop : public NavigationNode {
   // The open exchange panel (an exchange machine's too), or none.
   static ExchangeShop* Current();
   const std::optional<ShopData>& ShopDataOf() const { return shopdata_; }
-  const std::vector<UsableItemButtonDataPtr>& Cells() const { return cells_; }
-  const ExchangeShopItemPicker* Picker() const { return picker_.get(); }
+  const std::vector<UsableItemButtonDataPtr>& Cells() const { return ShownItems(); }
+  const ExchangeShopItemPicker* Picker() const { return itemPicker.get(); }
   const std::string& CurrentKey() const;
-  bool CanCraft() const { return canCraft_; }
+  bool CanCraft() const { return canCraft; }
   bool IsRequesting() const { return requesting_; }
   bool IsOpened() const { return opened_; }
   ExchangeType Type() const { return exchageType; }
@@ -117,15 +127,11 @@ class ExchangeShop : public NavigationNode {
   // The panel's widgets under root, the node given (the machine's template reuses them).
   static void BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root);
   void ShowCurrency();
-  void RebuildCells();
   const ExchangeItemData* SelectedRow() const;
 
   std::optional<ShopData> shopdata_;
-  std::unique_ptr<ExchangeShopItemPicker> picker_;
-  std::vector<UsableItemButtonDataPtr> cells_;
   std::function<void()> onCloseShop;
   ExchangeType exchageType = ExchangeType::Default;
-  bool canCraft_ = false;
   bool requesting_ = false;
   bool opened_ = false;
 

@@ -22,7 +22,15 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/debug.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "ui/items/shop_component_ui.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "inventory/craft/craft_recipe_info.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
@@ -239,6 +247,41 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
   EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
+// The material list's order and its dead entries: a favourite first, then the first-items group
+// by id; entries without units and without a running rent are dropped, two in a row as well.
+TEST_F(CraftPanelTest, TheMaterialListPutsFavouritesFirstAndDropsEntriesWithoutUnits) {
+  Hold("mat00378__", 3, json::object{{"isFavorite", true}});
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  auto order = [panel] {
+    std::vector<std::string> ids;
+    for (const CraftItemButtonData& data : panel->craftResourcePanel.Items()) ids.push_back(data.ItemId);
+    return ids;
+  };
+  EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00376__", "mat00377__"}));
+  const std::vector<std::string>& first = CraftItemPicker::setToFirstItem();
+  ASSERT_EQ(first.size(), 24u);
+  EXPECT_EQ(first.front(), "mat00376__");
+  EXPECT_EQ(first[16], "mat00392__");
+  EXPECT_EQ(first[17], "mat00402__");
+  EXPECT_EQ(first.back(), "mat00408__");
+  CraftItemButtonData grouped{"mat00402__"}, other{"mat00100__"}, favourite{"mat00999__"};
+  favourite.IsFavorite = true;
+  const CraftItemPicker::CraftResourceComparer before;
+  EXPECT_TRUE(before(grouped, other)) << "the group goes before a lower id outside it";
+  EXPECT_FALSE(before(other, grouped));
+  EXPECT_TRUE(before(favourite, grouped));
+
+  Hold("mat00376__", 0);
+  Hold("mat00377__", 0);
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  EXPECT_EQ(order(), std::vector<std::string>{"mat00378__"}) << "both entries without units are gone";
+  // A rented entry still running stays, even without units.
+  Hold("mat00377__", 0, json::object{{"rentEndAt", "2099-01-01T00:00:00+07:00"}});
+  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00377__"}));
+}
+
 TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndGenders) {
   Hold("mat00378__", 3);
   Change([](json::object& info) {
@@ -395,6 +438,210 @@ TEST_F(CraftPanelTest, ClosingThePanelCancelsAPendingOutcome) {
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
   for (int i = 0; i < 300; ++i) Tick();
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "no later step ran";
+}
+
+}  // namespace
+}  // namespace Lumaville::test
+
+namespace Lumaville::test {
+namespace {
+
+// The craft book half of the panel: its tabs over every craftable item, the lock of unknown
+// recipes, the confirm that fills the table, and its red dots across closes.
+class CraftBookTest : public CraftPanelTest {
+ protected:
+  void Learn(std::vector<std::string> itemIds) {
+    Change([&](json::object& info) {
+      json::array& known = Server::ArrayMember(Server::ObjectMember(info, "activities"), "craftUnlocked");
+      for (const std::string& id : itemIds) known.emplace_back(id.c_str());
+    });
+  }
+  void SetGender(int gender) {
+    Change([gender](json::object& info) { Server::ObjectMember(Server::ObjectMember(info, "avatar"), "info")["gender"] = gender; });
+  }
+  static CraftBookPanel* OpenBook(CraftPanel& panel) {
+    if (!panel.IsBookShown()) panel.openCraftBookPanelButton->onClick.Invoke();
+    return panel.craftBookPanel.Get();
+  }
+  // The book's tabs pressed as the player does: the item's category, then its subtype.
+  static bool ShowSubtypeOf(CraftBookPanel& book, const std::string& itemId) {
+    const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    if (!raw) return false;
+    const CategoryData data = raw->CategoryData();
+    MenuButton* tab = nullptr;
+    for (const auto& [category, button] : book.MenuButtons()) {
+      if (category == data.category) tab = button.Get();
+    }
+    if (tab == nullptr) return false;
+    tab->button->onClick.Invoke();
+    for (const auto& ref : book.CurrentSubtypeButtonList()) {
+      SubtypeMenuButton* subtype = ref.Get();
+      if (subtype != nullptr && subtype->CategoryData().subtype == data.subtype) {
+        subtype->button->onClick.Invoke();
+        return true;
+      }
+    }
+    return false;
+  }
+  static std::vector<std::string> Shown(const CraftBookPanel& book) {
+    std::vector<std::string> ids;
+    for (const UsableItemButtonDataPtr& cell : book.ShownItems()) ids.push_back(cell->ItemId);
+    return ids;
+  }
+  static bool TabDot(const CraftBookPanel& book, ItemCategory category) {
+    for (const auto& [c, button] : book.MenuButtons()) {
+      if (c == category && button && button->notiPoint) return button->notiPoint->IsShown();
+    }
+    return false;
+  }
+  static bool SubtypeDot(const CraftBookPanel& book, ItemSubtype subtype) {
+    for (const auto& ref : book.CurrentSubtypeButtonList()) {
+      if (ref && ref->CategoryData().subtype == subtype) return ref->IsNotiShown();
+    }
+    return false;
+  }
+  Craft::CraftBook::CraftBookItemButton* Cell(CraftBookPanel& book, const std::string& itemId) {
+    for (int i = 0; i < 3; ++i) Tick();
+    lv::engine::Transform* content = book.startInfiniteLoop.loopScrollRect()->content()->transform();
+    for (int i = 0; i < content->childCount(); ++i) {
+      lv::engine::GameObject* cell = content->GetChild(i)->gameObject();
+      auto* tile = cell->GetComponent<Craft::CraftBook::CraftBookItemButton>();
+      if (cell->activeSelf() && tile && tile->ItemButtonData() && tile->ItemButtonData()->ItemId == itemId) return tile;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(CraftBookTest, AKnownRecipeFillsTheTableAndAnUnknownOneShowsItsLock) {
+  SetGender(1);
+  Learn({"fid00001__"});
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = OpenBook(*panel);
+  ASSERT_NE(book, nullptr);
+  EXPECT_TRUE(panel->IsBookShown());
+  EXPECT_FALSE(panel->craftPanelObject->activeSelf()) << "the craft half is swapped out";
+  ASSERT_TRUE(book->IsInitialized());
+  ASSERT_FALSE(book->ShownItems().empty()) << "the first tab's items show at once";
+  EXPECT_EQ(book->craftItemInfo.ShownItemId(), book->ShownItems().front()->ItemId) << "its first item is selected";
+
+  // An unknown recipe: the lock, no lines, nothing to confirm; its cell under "craft_lock".
+  ASSERT_TRUE(ShowSubtypeOf(*book, "cgs00001__"));
+  ASSERT_TRUE(book->Tap("cgs00001__"));
+  EXPECT_TRUE(book->craftItemInfo.lockObject->activeSelf());
+  EXPECT_TRUE(book->craftItemInfo.craftRecipeInfoNode.Lines().empty());
+  EXPECT_FALSE(book->IsConfirmShown());
+  Craft::CraftBook::CraftBookItemButton* locked = Cell(*book, "cgs00001__");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->shopComponentUI->overlayObject->activeSelf());
+  EXPECT_EQ(locked->shopComponentUI->requireItemText->text(), LocalizationSystem::GetText("craft_lock"));
+
+  // A known recipe whose resources are held: its lines and the confirm, which fills the table.
+  ASSERT_TRUE(ShowSubtypeOf(*book, "fid00001__"));
+  ASSERT_TRUE(book->Tap("fid00001__"));
+  EXPECT_FALSE(book->craftItemInfo.lockObject->activeSelf());
+  ASSERT_EQ(book->craftItemInfo.craftRecipeInfoNode.Lines().size(), 2u);
+  EXPECT_EQ(book->craftItemInfo.craftRecipeInfoNode.Lines()[0].Condition().amountText, "6/2");
+  ASSERT_TRUE(book->IsConfirmShown());
+  Craft::CraftBook::CraftBookItemButton* known = Cell(*book, "fid00001__");
+  ASSERT_NE(known, nullptr);
+  EXPECT_FALSE(known->shopComponentUI->overlayObject->activeSelf());
+  book->confirmButton->onClick.Invoke();
+  EXPECT_FALSE(panel->IsBookShown());
+  EXPECT_TRUE(panel->craftPanelObject->activeSelf());
+  const std::vector<std::string> table = {"mat00376__", "mat00376__", "mat00377__"};
+  EXPECT_EQ(panel->SlotTableDataList(), table);
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 4);
+  ASSERT_FALSE(panel->craftResultPanel.Slots().empty());
+  EXPECT_EQ(panel->craftResultPanel.Slots()[0]->Data()->itemId, "fid00001__");
+
+  // Once the resources no longer suffice the confirm stays hidden.
+  Hold("mat00377__", 0);
+  OpenBook(*panel);
+  ASSERT_TRUE(book->Tap("fid00001__"));
+  EXPECT_FALSE(book->IsConfirmShown());
+}
+
+TEST_F(CraftBookTest, APlayerSeesTheirOwnGenderADeveloperEveryItemAndAShownSubtypeIsNotRebuilt) {
+  SetGender(1);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = OpenBook(*panel);
+  ASSERT_TRUE(ShowSubtypeOf(*book, "cht10001__"));
+  std::vector<std::string> hats = Shown(*book);
+  EXPECT_NE(std::find(hats.begin(), hats.end(), "cht10001__"), hats.end());
+  EXPECT_EQ(std::find(hats.begin(), hats.end(), "cht20002_ff6699_"), hats.end()) << "the other gender's hat";
+
+  // The tab shown again: the grid is not filled anew; a refresh fills it.
+  const int fills = book->FillCount();
+  ASSERT_TRUE(ShowSubtypeOf(*book, "cht10001__"));
+  EXPECT_EQ(book->FillCount(), fills);
+  book->RefreshShowItem();
+  EXPECT_EQ(book->FillCount(), fills + 1);
+
+  // An id without a master item is logged and left out.
+  std::vector<std::string> lines;
+  const std::uint64_t listener = lv::engine::Debug::AddListener(
+      [&lines](lv::engine::LogType, const std::string& line) { lines.push_back(line); });
+  book->GenerateCategoryAndSubTypeButton({"zzz00001__", "cht10001__"}, false);
+  lv::engine::Debug::RemoveListener(listener);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Not found zzz00001__ in masterdata!!! Please check back with devs."), lines.end());
+  EXPECT_EQ(Shown(*book), std::vector<std::string>{"cht10001__"});
+
+  panel->openCraftBookPanelButton->onClick.Invoke();
+  SceneNavigator::Instance()->Back();
+  ASSERT_TRUE(TickUntilReal([] { return CraftPanel::Current() == nullptr; }));
+  Change([](json::object& info) { info["isGameMaster"] = true; });
+  panel = Open();
+  ASSERT_NE(panel, nullptr);
+  book = OpenBook(*panel);
+  ASSERT_TRUE(ShowSubtypeOf(*book, "cht10001__"));
+  hats = Shown(*book);
+  EXPECT_NE(std::find(hats.begin(), hats.end(), "cht20002_ff6699_"), hats.end()) << "a developer sees both genders";
+}
+
+TEST_F(CraftBookTest, LearnedRecipesCarryDotsUntilTheBookIsClosedWithItsCloseButton) {
+  Learn({"fid00001__", "cgs00001__", "fid00001__"});
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = OpenBook(*panel);
+  const CraftBookPanel::NotiItems& dots = book->notiPointDataDict;
+  ASSERT_EQ(dots.count(ItemCategory::furniture), 1u);
+  ASSERT_EQ(dots.count(ItemCategory::avatar), 1u);
+  EXPECT_TRUE(TabDot(*book, ItemCategory::furniture));
+  EXPECT_TRUE(TabDot(*book, ItemCategory::avatar));
+  ASSERT_TRUE(ShowSubtypeOf(*book, "fid00001__"));
+  const ItemSubtype lamp = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("fid00001__")->CategoryData().subtype;
+  EXPECT_TRUE(SubtypeDot(*book, lamp));
+  ASSERT_EQ(book->selectedNotiItemIds.count(lamp), 1u);
+  EXPECT_EQ(book->selectedNotiItemIds.at(lamp), std::vector<std::string>{"fid00001__"}) << "a known id once";
+  for (const UsableItemButtonDataPtr& cell : book->ShownItems()) EXPECT_EQ(cell->IsNoti, cell->ItemId == "fid00001__");
+
+  // Leaving through the confirm saves nothing; the later close saves what both showed.
+  ASSERT_TRUE(book->Tap("fid00001__"));
+  book->confirmButton->onClick.Invoke();
+  EXPECT_TRUE(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::craft).empty());
+  panel->ClearCraftSlot();
+  OpenBook(*panel);
+  EXPECT_TRUE(TabDot(*book, ItemCategory::furniture)) << "the dots stay while the panel is open";
+  book->closeButton->onClick.Invoke();
+  EXPECT_FALSE(panel->IsBookShown());
+  EXPECT_EQ(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::craft), std::vector<std::string>{"fid00001__"});
+  EXPECT_TRUE(NotiPointController::Instance().HasNotificationNow(NotiCategory::craft)) << "the glasses are still unseen";
+
+  // A new panel: only the glasses are new; shown and closed, nothing is new any more.
+  SceneNavigator::Instance()->Back();
+  ASSERT_TRUE(TickUntilReal([] { return CraftPanel::Current() == nullptr; }));
+  panel = Open();
+  ASSERT_NE(panel, nullptr);
+  book = OpenBook(*panel);
+  EXPECT_EQ(book->notiPointDataDict.count(ItemCategory::furniture), 0u);
+  EXPECT_FALSE(TabDot(*book, ItemCategory::furniture));
+  ASSERT_TRUE(ShowSubtypeOf(*book, "cgs00001__"));
+  book->closeButton->onClick.Invoke();
+  const std::vector<std::string> seen = {"fid00001__", "cgs00001__"};
+  EXPECT_EQ(NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::craft), seen);
+  EXPECT_FALSE(NotiPointController::Instance().HasNotificationNow(NotiCategory::craft));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft_machine.hpp"
 #include "inventory/exchange_shop.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -200,6 +205,27 @@ TEST_F(ExchangeShopTest, AnItemOfferedTwiceShowsTwiceAndEachCellExchangesItsOwnO
   ASSERT_TRUE(Exchange(*panel));
   EXPECT_EQ(WorldOwned("mat00003__"), 5);
   EXPECT_EQ(WorldOwned("cwg00001__"), 2);
+}
+
+// The shop's tabs: one tab per category of the offers, holding all its subtypes; the grid lists the
+// offers of the shown tab, and a cell chosen is the offer, not the item.
+TEST_F(ExchangeShopTest, OneTabPerCategoryHoldsAllItsSubtypes) {
+  ExchangeShop* panel = OpenShop("exchange_00001");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->MenuButtons().size(), 1u);
+  EXPECT_EQ(panel->MenuButtons().front().first, ItemCategory::avatar);
+  EXPECT_TRUE(panel->MenuButtons().front().second->IsSelected());
+  ASSERT_EQ(panel->CurrentSubtypeButtonList().size(), 1u);
+  EXPECT_EQ(panel->CurrentSubtypeButtonList().front()->CategoryData().subtype, ItemSubtype::all);
+  EXPECT_EQ(panel->Cells().size(), 3u) << "every offer of the category in its one tab";
+  panel->TapCell(2);
+  panel->TapCell(1);
+  EXPECT_EQ(panel->CurrentKey(), "cwg00001___2");
+  const std::map<std::string, bool>& chosen = *panel->Picker()->selectStatusDict;
+  EXPECT_TRUE(chosen.at("cwg00001___2"));
+  EXPECT_FALSE(chosen.at("cwg00001___3")) << "the other offer of the same item is not chosen";
+  EXPECT_FALSE(chosen.at("ctr00001___1"));
+  EXPECT_EQ(Lines(*panel), (std::vector<std::string>{"mat00003__ 0/20"})) << "the chosen offer's recipe";
 }
 
 TEST_F(ExchangeShopTest, AConditionItemNotHeldHidesTheExchangeAndTheCustomShopTakesItsTitle) {

@@ -22,8 +22,10 @@
 #include "engine/tween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "player/inventory.hpp"
@@ -138,6 +140,10 @@ void CraftPanel::WhenOpen() {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this] { ShowConfirmCraft(); });
   }
+  if (auto* button = openCraftBookPanelButton.Get()) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([this] { SwapPanel(); });
+  }
   // The panel has no opening animation here: it is set up at once.
   InitPanel();
   // The craft system's message tutorial, which runs only the first time.
@@ -149,6 +155,10 @@ void CraftPanel::InitPanel() {
                           [this](std::optional<std::string> itemId) { SetCurrentDragItem(std::move(itemId)); });
   craftResultPanel.Init([this](const CraftData& data) { OnSelectCraftResultSlot(data); });
   craftTablePanel.Init([this](const RawItemData& raw) { ReturnItem(raw); }, [this] { return OnDropItemOnSlot(); });
+  if (CraftBookPanel* book = craftBookPanel.Get()) {
+    book->Init([this] { SwapPanel(); },
+               [this](const std::vector<BaseReward>& resources) { OnSelectCraftResourcesOnCraftBook(resources); });
+  }
   craftCurrencyController.Init(&craftResultPanel);
   initialized_ = true;
 }
@@ -252,6 +262,30 @@ void CraftPanel::OnSelectCraftResourcesOnCraftBook(const std::vector<BaseReward>
   }
   RebuildResults();
   craftResourcePanel.RefreshItemScroll();
+}
+
+void CraftPanel::SwapPanel() {
+  lv::engine::GameObject* craftHalf = craftPanelObject.Get();
+  lv::engine::GameObject* bookHalf = craftBookPanelObject.Get();
+  if (craftHalf == nullptr || bookHalf == nullptr) return;
+  if (craftHalf->activeSelf()) {
+    for (lv::engine::GameObject* effect : {craftSuccess.Get(), craftFailed.Get()}) {
+      if (effect != nullptr && effect->activeSelf()) effect->SetActive(false);
+    }
+    craftHalf->SetActive(false);
+  } else {
+    craftHalf->SetActive(true);
+    craftResourcePanel.RefreshItemScroll();
+  }
+  bookHalf->SetActive(!bookHalf->activeSelf());
+  if (bookHalf->activeSelf()) {
+    if (CraftBookPanel* book = craftBookPanel.Get()) book->OpenCraftBookPanel();
+  }
+}
+
+bool CraftPanel::IsBookShown() const {
+  const lv::engine::GameObject* bookHalf = craftBookPanelObject.Get();
+  return bookHalf != nullptr && bookHalf->activeSelf();
 }
 
 void CraftPanel::ClearCraftSlot() {
@@ -358,6 +392,8 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
     if (auto* effect = panel->craftSuccess.Get()) effect->SetActive(true);
     panel->candyLine.Send();
     panel->craftResultPanel.ShowResult();
+    // A learned recipe may light the craft badge.
+    NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::craft, false).Forget();
   } else {
     if (auto* effect = panel->craftFailed.Get()) effect->SetActive(true);
     panel->starRingLine.Send();
@@ -387,6 +423,16 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   node->popup = rect;
   lv::engine::Transform* at = root->transform();
   node->closeButton = setting_page::MakeButton("Close", at);
+  // The two halves that swap: the craft half (materials, table, results, boosts) and the book.
+  GameObject* book = setting_page::MakePage("CraftBook", at);
+  node->craftBookPanel = CraftBookPanel::Build(book);
+  book->SetActive(false);
+  node->craftBookPanelObject = book;
+  node->openCraftBookPanelButton = setting_page::MakeButton("Book", at);
+  GameObject* craftHalf = setting_page::MakePage("CraftHalf", at);
+  craftHalf->SetActive(true);
+  node->craftPanelObject = craftHalf;
+  at = craftHalf->transform();
   node->craftResourcePanel.itemContainer = GameObject::Create("Materials", at)->transform();
   GameObject* table = setting_page::MakePage("Table", at);
   table->SetActive(true);

@@ -7,7 +7,8 @@
 // "craft" with the boosts; the answer goes into the player state, and the outcome plays: the
 // overlay blocks input for 2.5 s, the picture is revealed (success) or hidden (failure), the banner
 // plays for 1 s, the reward shows and the panel is reset. Closing the panel cancels a pending
-// outcome. Main thread.
+// outcome. The book button swaps the craft half for the craft book and back; a recipe confirmed in
+// the book fills the table with its resources. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ class Tween;
 
 namespace Lumaville {
 
+class CraftBookPanel;
 struct RawItemData;
 struct RewardSetData;
 
@@ -84,6 +86,10 @@ class CraftPanel : public NavigationNode {
   CraftResult craftResultPanel;
   CraftCurrencyController craftCurrencyController;
   lv::engine::Ref<lv::engine::ui::Button> confirmCraftButton;
+  lv::engine::Ref<lv::engine::GameObject> craftPanelObject;      // the craft half
+  lv::engine::Ref<lv::engine::GameObject> craftBookPanelObject;  // the book half
+  lv::engine::Ref<lv::engine::ui::Button> openCraftBookPanelButton;
+  lv::engine::Ref<CraftBookPanel> craftBookPanel;
   lv::engine::Ref<lv::engine::GameObject> craftStart;
   lv::engine::Ref<lv::engine::GameObject> craftSuccess;
   lv::engine::Ref<lv::engine::GameObject> craftFailed;
@@ -102,6 +108,9 @@ class CraftPanel : public NavigationNode {
   void ReturnItem(const RawItemData& raw);
   bool OnDropItemOnSlot();
   void OnSelectCraftResourcesOnCraftBook(const std::vector<BaseReward>& resources);
+  // The craft half and the book half change places; the book opens when it is shown.
+  void SwapPanel();
+  bool IsBookShown() const;
   void AddItemToSlot(const RawItemData& raw);
   void ClearCraftSlot();
   void ResetCraftPanel();

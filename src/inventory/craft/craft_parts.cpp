@@ -311,6 +311,35 @@ void CraftResource::Init(std::function<void(const CraftItemButtonData&)> onSelec
   GetDataAndRefreshScroll();
 }
 
+// ---- CraftItemPicker
+
+const std::vector<std::string>& CraftItemPicker::setToFirstItem() {
+  static const std::vector<std::string> ids = [] {
+    std::vector<std::string> made;
+    auto range = [&made](int from, int to) {
+      for (int number = from; number <= to; ++number) {
+        std::string digits = std::to_string(number);
+        made.push_back("mat" + std::string(5 - digits.size(), '0') + digits + "__");
+      }
+    };
+    range(376, 392);
+    range(402, 408);
+    return made;
+  }();
+  return ids;
+}
+
+bool CraftItemPicker::CraftResourceComparer::operator()(const CraftItemButtonData& x, const CraftItemButtonData& y) const {
+  if (x.IsFavorite != y.IsFavorite) return x.IsFavorite;
+  const std::vector<std::string>& first = setToFirstItem();
+  const bool xFirst = std::find(first.begin(), first.end(), x.ItemId) != first.end();
+  const bool yFirst = std::find(first.begin(), first.end(), y.ItemId) != first.end();
+  if (xFirst != yFirst) return xFirst;
+  return x.ItemId < y.ItemId;
+}
+
+// ---- CraftResource
+
 void CraftResource::GetMaterialData() {
   items_.clear();
   tmpItemInstance_.clear();
@@ -323,9 +352,26 @@ void CraftResource::GetMaterialData() {
     data.Amount = owned->amount;
     data.RentEndAt = owned->rentEndAt;
     data.IsLocked = owned->isLocked;
+    data.IsFavorite = owned->isFavorite;
     data.RawItemData = raw;
     items_.push_back(std::move(data));
   }
+  FilterAndSort();
+}
+
+void CraftResource::FilterAndSort() {
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  std::vector<CraftItemButtonData> kept;
+  kept.reserve(items_.size());
+  for (CraftItemButtonData& data : items_) {
+    // A dead entry (no units, and no rent or an ended one) leaves the list.
+    if (data.Amount == 0 && (data.RentEndAt == lv::DateTimeOffset() || data.RentEndAt <= now)) continue;
+    const CategoryData category = data.RawItemData ? data.RawItemData->CategoryData() : CategoryData();
+    if (!category.bag || !category.bag->tradable) continue;
+    kept.push_back(std::move(data));
+  }
+  std::stable_sort(kept.begin(), kept.end(), CraftItemPicker::CraftResourceComparer{});
+  items_ = std::move(kept);
 }
 
 void CraftResource::GetDataAndRefreshScroll() {
@@ -334,6 +380,7 @@ void CraftResource::GetDataAndRefreshScroll() {
 }
 
 void CraftResource::RefreshItemScroll() {
+  FilterAndSort();
   lv::engine::Transform* at = itemContainer.Get();
   if (at == nullptr) return;
   for (int i = at->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(at->GetChild(i)->gameObject());

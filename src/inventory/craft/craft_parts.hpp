@@ -149,10 +149,26 @@ struct CraftItemButtonData {
   std::int32_t Amount = 0;
   lv::DateTimeOffset RentEndAt;
   bool IsLocked = false;
+  bool IsFavorite = false;
   bool IsEquip = false;
   std::shared_ptr<const ::Lumaville::RawItemData> RawItemData;
 };
 
+// The material list's order.
+class CraftItemPicker {
+ public:
+  // Listed before all others, in this order: mat00376__ to mat00392__ and mat00402__ to mat00408__.
+  static const std::vector<std::string>& setToFirstItem();
+
+  // Favourites first; then the first-items group before the other ids; then by item id in text
+  // order (which is also the group's own order).
+  struct CraftResourceComparer {
+    bool operator()(const CraftItemButtonData& x, const CraftItemButtonData& y) const;
+  };
+};
+
+// The bag's materials of tier 3 and up whose category may be traded, as working copies in the
+// list's order; the list drops an entry without units whose rent has no end or has ended.
 class CraftResource {
  public:
   // The lowest master tier listed.
@@ -180,6 +196,7 @@ class CraftResource {
 
  private:
   void GetMaterialData();
+  void FilterAndSort();
 
   std::vector<CraftItemButtonData> items_;
   std::map<std::string, CraftItemButtonData> tmpItemInstance_;

@@ -136,8 +136,8 @@ TEST_F(CraftMachineInteractTest, AMachineRunsItsCycleAndThePeerSeesEachChange) {
   ASSERT_EQ(panel->Boxes().size(), 1u);
   EXPECT_FALSE(panel->startCraftButton->IsInteractable());
   panel->PutAllMaterial();
-  EXPECT_EQ(panel->Boxes()[0].currentAdd, 2) << "only what the recipe needs";
-  EXPECT_EQ(panel->Boxes()[0].inventoryAmount, 3);
+  EXPECT_EQ(panel->Boxes()[0]->currentAdd, 2) << "only what the recipe needs";
+  EXPECT_EQ(panel->Boxes()[0]->inventoryAmount, 3);
   panel->AskConfirmAddMaterial();
   ASSERT_TRUE(NavigatorState::ConfirmPopup());
   ASSERT_TRUE(TickUntilReal([panel] { return panel->startCraftButton->IsInteractable(); }));
@@ -306,6 +306,71 @@ TEST(AdvanceCraftPanelTest, TheDurationAndCompletenessOfARecipe) {
   EXPECT_FALSE(AdvanceCraftMachine::IsStoredComplete(state, recipe));
   state.storageItems["mat00002__"] = 2;
   EXPECT_TRUE(AdvanceCraftMachine::IsStoredComplete(state, recipe));
+}
+
+// Two materials filled one after the other, the second refused (the player no longer holds it):
+// the first is stored and its added units are 0, so the retry sends only the second.
+TEST_F(CraftMachineInteractTest, AFillRetriedAfterARefusalSendsOnlyWhatWasNotAccepted) {
+  // The player's record is read anew with the materials, then the membership set again.
+  HoldItems(json::object{{"mat00001__", json::object{{"amount", 5}}}, {"mat00002__", json::object{{"amount", 4}}}});
+  JoinClub(club);
+  CraftMachineInteract* machine = Machine();
+  ASSERT_NE(machine, nullptr);
+  machine->ActivateFurnitureAction();
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::CraftMachine; }));
+  CraftMachine* chooser = Shown<CraftMachine>(Node::CraftMachine);
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_EQ(chooser->Recipes()[0]->itemId, "fit00001__") << "the table: two materials";
+  chooser->ChooseRecipe(0);
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::AdvanceCraftMachine; }));
+  AdvanceCraftMachine* panel = Shown<AdvanceCraftMachine>(Node::AdvanceCraftMachine);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Boxes().size(), 2u);
+  AddMaterialBox* first = panel->Boxes()[0].Get();
+  AddMaterialBox* second = panel->Boxes()[1].Get();
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_EQ(first->materialAddedText->text(), "0/3");
+  EXPECT_EQ(first->itemAmountText->text(), LocalizationSystem::GetTextFormat("data_advancecraft_current_amount", 5));
+  EXPECT_FALSE(first->RemoveBtn->IsInteractable()) << "nothing added yet";
+  EXPECT_EQ(panel->advanceCraftItemInfo.craftDuration->text(), "1H. 0M.");
+  panel->PutAllMaterial();
+  EXPECT_EQ(first->materialAddedText->text(), "3/3");
+  EXPECT_FALSE(first->AddBtn->IsInteractable()) << "the need is met";
+  EXPECT_TRUE(first->RemoveBtn->IsInteractable());
+  using Added = std::vector<std::pair<std::string, std::int32_t>>;
+  EXPECT_EQ(panel->AddedMaterials(), (Added{{"mat00001__", 3}, {"mat00002__", 2}}));
+
+  // The world's copy of the player loses the second material before the fills go out.
+  Server::PlayerRecords records(server);
+  json::object info = records.Read(session.UserId);
+  Server::ObjectMember(info, "items")["mat00002__"] = json::object{{"amount", 0}};
+  records.Write(session.UserId, info);
+  panel->AskConfirmAddMaterial();
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(TickUntilReal([this, panel] {
+    return !panel->IsBusy() && StoredMachine().contains("storageItems") &&
+           StoredMachine().at("storageItems").as_object().contains("mat00001__");
+  }));
+  Ticks(5);
+  EXPECT_EQ(StoredMachine().at("storageItems").at("mat00001__").as_int64(), 3);
+  EXPECT_EQ(HeldOnServer("mat00001__"), 2);
+  EXPECT_EQ(panel->AddedMaterials(), (Added{{"mat00001__", 0}, {"mat00002__", 2}})) << "the accepted fill is done";
+  EXPECT_EQ(first->currentAdd, 0);
+  EXPECT_EQ(first->materialAddedText->text(), "3/3") << "the stored record's amount";
+  EXPECT_EQ(second->currentAdd, 2);
+  EXPECT_FALSE(panel->startCraftButton->IsInteractable());
+
+  // Given back, the retry sends only the second material.
+  info = records.Read(session.UserId);
+  Server::ObjectMember(info, "items")["mat00002__"] = json::object{{"amount", 4}};
+  records.Write(session.UserId, info);
+  panel->AskConfirmAddMaterial();
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->startCraftButton->IsInteractable(); }));
+  EXPECT_EQ(StoredMachine().at("storageItems").at("mat00001__").as_int64(), 3) << "not filled twice";
+  EXPECT_EQ(StoredMachine().at("storageItems").at("mat00002__").as_int64(), 2);
+  EXPECT_EQ(HeldOnServer("mat00001__"), 2);
+  EXPECT_EQ(HeldOnServer("mat00002__"), 2);
 }
 
 }  // namespace

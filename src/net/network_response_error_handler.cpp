@@ -197,6 +197,12 @@ ResponseErrorType NetworkResponseErrorHandler::CheckAndLogError(
       ShowErrorPopup(Text("create_name_used_popup"));
       return ResponseErrorType::Other;
     }
+    for (std::string_view refusal : ResponseUsernameRefused) {
+      if (Contains(exception.message, refusal)) {
+        ShowErrorPopup(exception.message);
+        return ResponseErrorType::Other;
+      }
+    }
     if (Contains(exception.message, ResponseUserIdUnknown)) {
       ShowErrorPopup(Text("cannot_find_user_id"));
       return ResponseErrorType::Other;

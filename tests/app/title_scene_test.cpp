@@ -30,6 +30,7 @@
 #include <boost/json.hpp>
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
+#include "core/main_game_message.hpp"
 #include "core/navigation_hooks.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
@@ -253,21 +254,26 @@ TEST_F(TitleSceneTest, CharacterCreationChecksEachNameRuleAndSavesTheLookTheGend
   EXPECT_FALSE(creation->ChooseItem("ahr10001__")) << "the male hair is not offered to a female avatar";
   EXPECT_TRUE(creation->ChooseItem("ahr20001__"));
 
+  const std::string tooLong(129, 'a');
+  const std::string thai = "\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5\xE0\xB8\xB4\xE0\xB8\xA1";  // five Thai letters
   struct Case {
-    const char* typed;
-    const char* popupKey;  // the rule's message; null: the confirmation comes
-    bool emptied;          // the field is emptied by the refusal
-    bool worldTakesIt;     // confirmed, the world stores the name
+    std::string typed;
+    const char* popupKey;      // the rule's message; null: the confirmation comes
+    bool emptied;              // the field is emptied by the refusal
+    std::string worldMessage;  // confirmed, the world refuses it with this message; "": stored
   };
   const Case cases[] = {
-      {"", "create_name_empty_popup", false, false},
-      {"abc", "create_name_short_popup", false, false},
-      {"ab cdef", "create_name_short_popup", false, false},  // only "ab" is kept as typed
-      {"shitty99", "create_name_bad_popup", true, false},
-      {"admin123", "create_name_prohibited_popup", true, false},
-      {"abcd", nullptr, false, false},     // long enough here, refused by the world's own rule
-      {"Somchai", nullptr, false, false},  // a sample player's name
-      {"Mali2026", nullptr, false, true},
+      {"", "create_name_empty_popup", false, ""},
+      {"abc", "create_name_short_popup", false, ""},
+      {"ab cdef", "create_name_short_popup", false, ""},  // only "ab" is kept as typed
+      {"shitty99", "create_name_bad_popup", true, ""},
+      {"admin123", "create_name_prohibited_popup", true, ""},
+      // Long enough here, refused by the world's own rule of length and characters.
+      {"abcd", nullptr, false, "Name has to be longer than 4 letters"},
+      {thai, nullptr, false, "Name has to be a-z,0-9"},
+      {tooLong, nullptr, false, "Username invalid, must be 1-128 bytes without control characters."},
+      {"Somchai", nullptr, false, LocalizationSystem::GetText("create_name_used_popup")},  // a sample player's name
+      {"abcde", nullptr, false, ""},  // the shortest name the world takes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -277,30 +283,35 @@ TEST_F(TitleSceneTest, CharacterCreationChecksEachNameRuleAndSavesTheLookTheGend
     ASSERT_TRUE(Popup().IsShowing());
     if (c.popupKey != nullptr) {
       EXPECT_EQ(Popup().alertPopupData().message, LocalizationSystem::GetText(c.popupKey));
-      EXPECT_EQ(field->text().empty(), c.emptied || std::string(c.typed).empty());
+      EXPECT_EQ(field->text().empty(), c.emptied || c.typed.empty());
       ASSERT_TRUE(Popup().PressClose());
       EXPECT_EQ(account().User.Username, first) << "nothing is sent";
       continue;
     }
-    EXPECT_EQ(Popup().alertPopupData().message,
-              LocalizationSystem::GetTextFormat("create_character_confirm_name", std::string(c.typed)));
+    EXPECT_EQ(Popup().alertPopupData().message, LocalizationSystem::GetTextFormat("create_character_confirm_name", c.typed));
     ASSERT_TRUE(Popup().PressConfirm());
     EXPECT_FALSE(confirm->interactable()) << "locked for the whole save";
     // A successful save goes on to the main game, whose load ends the creation screen.
     const lv::engine::Ref<CreateCharacter::CreateCharacterPanel> screen(creation);
     ASSERT_TRUE(WaitFor([&] { return !screen || !screen->createCharacterSave.IsSaving(); }));
-    if (!c.worldTakesIt) {
-      // The request layer tells why in its error popup (whose button would go back to the title);
-      // the screen behind it is usable again with the choices intact.
+    if (!c.worldMessage.empty()) {
+      // The world's refusal in a popup the player closes, not the one that goes back to the title;
+      // the screen behind it is usable again with the choices and the typed name intact.
       ASSERT_TRUE(screen);
-      NavigatorState::HideAlertPopup();
+      ASSERT_TRUE(Popup().IsShowing());
+      EXPECT_EQ(Popup().alertPopupData().message, c.worldMessage);
+      EXPECT_TRUE(Popup().IsCloseVisible());
+      EXPECT_TRUE(Popup().alertPopupData().confirm.empty()) << Popup().alertPopupData().confirm;
+      ASSERT_TRUE(Popup().PressClose());
+      EXPECT_NE(MainGameMessageState::CurrentMessage(), MainGameMessage::Error);
       EXPECT_TRUE(confirm->interactable());
+      EXPECT_EQ(field->text(), c.typed);
       EXPECT_EQ(account().User.Username, first);
       EXPECT_EQ(creation->ChosenParts().Find(ItemSubtype::hair)->c_str(), std::string("ahr20001__"));
     }
   }
-  EXPECT_EQ(account().User.Username, "Mali2026");
-  EXPECT_EQ(account().User.DisplayName, "Mali2026");
+  EXPECT_EQ(account().User.Username, "abcde");
+  EXPECT_EQ(account().User.DisplayName, "abcde");
   const boost::json::object record = Server::PlayerRecords(world->Server()).Read(userId);
   EXPECT_EQ(record.at("avatar").at("info").at("gender"), "female");
   EXPECT_EQ(record.at("avatar").at("appearances").at("hair"), "ahr20001__");

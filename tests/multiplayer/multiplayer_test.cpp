@@ -488,6 +488,25 @@ TEST_F(MultiplayerTest, AFriendRequestSentByOneIsAcceptedByTheOtherAndBothListsS
                           {&second, "Friends: Dario"}}));
 }
 
+// A new player whose names the world refuses stays on character creation: each refusal is a popup
+// the player closes, with the world's words or the taken-name text, and the next name typed is
+// tried; the one the world takes goes on to the town. The first player holds the name tried second.
+TEST_F(MultiplayerTest, NamesTheWorldRefusesKeepTheNewPlayerOnCreationUntilOneIsTaken) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& first = StartPlayer(url, "Albina", {});
+  ASSERT_TRUE(AllPrinted({{&first, "Start-up complete: Albina signed in"}}));
+  // Each refused name: its confirmation, the refusal closed, the next name.
+  ChildProcess& second = StartPlayer(url, "abcd", {"ok", "close", "Albina", "ok", "close", "Bruno5", "ok"});
+  EXPECT_TRUE(AllPrinted({{&second, "Popup: Error | Name has to be longer than 4 letters [x]"},
+                          {&second, "Popup: Error | This name is already taken. Please choose another one. [x]"},
+                          {&second, "Start-up complete: Bruno5 signed in"}},
+                         2 * kStartLimit));  // three saves on top of a start-up
+  EXPECT_FALSE(second.FindLine("Back to Title")) << second.Transcript();
+  EXPECT_FALSE(second.FindLine("Scene: CreateCharacter", second.LineIndex("Scene: CreateCharacter") + 1))
+      << "the creation screen opened once\n" << second.Transcript();
+}
+
 // The world is killed while two friends play: each client takes its lost-connection path back to
 // the title. A world started again on the same folder and port still holds their friendship: a
 // client started again on each data folder signs in as its player and lists the other.

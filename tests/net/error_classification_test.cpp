@@ -114,6 +114,17 @@ std::vector<Row> Rows() {
   add({"name in use (client API error)", eNetworkApi::RpcRenamePlayer, "",
        ServerSays("that name is already in use"), nullptr, false, ResponseErrorType::Other, false,
        Popup::Shown, "[create_name_used_popup"});
+  // The world's refusals of a user name: its own message in a closable popup, no question, no
+  // restart, not reported.
+  add({"user name too short for the world", eNetworkApi::RpcRenamePlayer, "",
+       ServerSays("Name has to be longer than 4 letters"), nullptr, false, ResponseErrorType::Other,
+       false, Popup::Shown, "Name has to be longer than 4 letters"});
+  add({"user name with a character the world refuses", eNetworkApi::RpcRenamePlayer, "",
+       ServerSays("Name has to be a-z,0-9"), nullptr, false, ResponseErrorType::Other, false,
+       Popup::Shown, "Name has to be a-z,0-9"});
+  add({"user name over the world's byte limit", eNetworkApi::RpcRenamePlayer, "",
+       ServerSays("Username invalid, must be 1-128 bytes without control characters."), nullptr,
+       false, ResponseErrorType::Other, false, Popup::Shown, "Username invalid, must be 1-128 bytes"});
   add({"unknown user id", purchase, "", ServerSays("abc is not a valid system ID"), nullptr, false,
        ResponseErrorType::Other, false, Popup::Shown, "[cannot_find_user_id"});
   add({"server message: code not found", eNetworkApi::RpcRedeemCode, "",

@@ -78,6 +78,7 @@ TEST_F(CharacterNameInputTest, TakesOnlyANameLongerThanThreeCharactersWithoutBad
       {"\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5", false, CharacterNameInput::kShortKey, false},  // three Thai characters
       {"abcd", true, "", false},
       {"\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5\xE0\xB8\xB4", true, "", false},
+      {"Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026", true, "", false},  // no upper bound here
       {"shitty99", false, CharacterNameInput::kBadKey, true},
       {"admin123", false, CharacterNameInput::kProhibitedKey, true},
   };

@@ -742,6 +742,26 @@ TEST_F(SpyfallSceneLayoutTest, TheScreensPartsLieOnTheScreenWithoutCoveringOneAn
   }
   // The hint's bar stands below the cards.
   for (const auto& slot : main->PlayerPanel->playerSlot) EXPECT_FALSE(Overlap(On(main->HintPanel.Get()), On(slot.Get())));
+  // The result's cards, three villagers and a spy, lie each on the screen beside one another.
+  auto* result = static_cast<SpyfallResultPanel*>(ui->resultPanel.Get());
+  result->ClearWinnerPlayerSlot();
+  for (const char* id : {"me", "b", "c", "d"}) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    info.name = std::string("Player ") + id;
+    info.role = std::string(id) == "d" ? SpyfallPlayerRole::Spy : SpyfallPlayerRole::villager;
+    result->AddPlayerSlot(info, lv::engine::Color{1, 0, 0, 1});
+  }
+  result->Open();
+  Ticks(3);
+  ASSERT_EQ(result->createdSlots.size(), 4u);
+  for (std::size_t i = 0; i < result->createdSlots.size(); ++i) {
+    const lv::engine::Rect a = On(result->createdSlots[i].Get());
+    EXPECT_TRUE(OnScreen(a)) << i << " at " << Describe(a);
+    for (std::size_t j = i + 1; j < result->createdSlots.size(); ++j) {
+      EXPECT_FALSE(Overlap(a, On(result->createdSlots[j].Get()))) << i << " at " << Describe(a) << " covers " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -654,6 +654,27 @@ T* TakeCard(const Ref<T>& cardTemplate, const Ref<GameObject>& into) {
   if (card == nullptr) return nullptr;
   card->gameObject()->SetActive(true);
   card->gameObject()->transform()->SetAsLastSibling();
+  // In a holder sized for several cards, each card takes the next place of its rows from the top
+  // left, so that none covers another.
+  lv::engine::RectTransform* box = RectOf(into.Get());
+  lv::engine::RectTransform* rect = RectOf(card);
+  if (box != nullptr && rect != nullptr) {
+    const lv::engine::Vector2 size = rect->sizeDelta();
+    const float width = box->rect().width;
+    if (size.x > 0 && size.y > 0 && width >= 2 * size.x) {
+      int index = 0;
+      for (lv::engine::Transform* child : box->children()) {
+        if (child == rect) break;
+        if (child->gameObject()->activeSelf()) ++index;
+      }
+      const int perRow = std::max(1, static_cast<int>((width + kCardGap) / (size.x + kCardGap)));
+      const float rowWidth = perRow * size.x + (perRow - 1) * kCardGap;
+      setting_page::Place(rect, {0, 1},
+                          {(width - rowWidth) / 2 + (index % perRow) * (size.x + kCardGap),
+                           -static_cast<float>(index / perRow) * (size.y + kCardGap)},
+                          size);
+    }
+  }
   return card;
 }
 

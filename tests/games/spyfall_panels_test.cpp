@@ -27,6 +27,11 @@
 #include "social/chat/board_game_chat_panel.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
+#include "games/board/spyfall/spyfall_text_mode.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "games/board/board_game_external_manager.hpp"
 #include "player/player_data.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -609,6 +614,154 @@ TEST_F(SpyfallAudioTest, TheHubsEventsPlayTheirSoundsAndTheWinnersSideDecides) {
   hub->UiEvent().OnRevealSpyAnswer(false);
   hub->GameEvent().OnVoteEnter();
   EXPECT_EQ(played, (std::vector<std::string>{"voting", "VoteOut", "Positive_9", "Negative_9", "Pop", "Positive_5", "Negative_6"}));
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+lv::engine::GameObject* builtSpyfallRoot = nullptr;
+
+// The scene as the game builds it, on a canvas over a 1920 x 1080 screen: the lobby and the game's
+// panel open with four players on their cards.
+class SpyfallSceneLayoutTest : public lv::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::UserId = "me";
+    BuildSpyfallScene(BoardGameType::SpyfallTextMode, [](lv::engine::GameObject* root) { builtSpyfallRoot = root; });
+    ASSERT_NE(builtSpyfallRoot, nullptr);
+    ui = builtSpyfallRoot->GetComponentInChildren<BoardGameExternalUIManager>(true);
+    ASSERT_NE(ui, nullptr);
+    canvas = dynamic_cast<lv::engine::RectTransform*>(ui->transform());
+    main = static_cast<SpyfallMainPanel*>(ui->mainPanel.Get());
+    lobby = static_cast<SpyfallLobbyPanel*>(ui->lobbyPanel.Get());
+    lobby->Open();
+    main->Open();
+    for (const char* id : {"me", "b", "c", "d"}) {
+      SpyfallPlayerInfo info;
+      info.id = id;
+      info.name = std::string("Player ") + id;
+      main->PlayerPanel->AddPlayerSlot(info, nullptr);
+    }
+    Ticks(3);
+  }
+  void TearDown() override {
+    lv::engine::GameObject::DestroyImmediate(builtSpyfallRoot);
+    builtSpyfallRoot = nullptr;
+    PlayerData::UserId.clear();
+    EngineFixture::TearDown();
+  }
+  // The part's rectangle in the canvas's space (its lower left corner, its size).
+  lv::engine::Rect On(const lv::engine::Component* part) const {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(part->transform()),
+                                                          corners);
+    const lv::engine::Vector3 low = canvas->InverseTransformPoint(corners[0]);
+    const lv::engine::Vector3 high = canvas->InverseTransformPoint(corners[2]);
+    return lv::engine::Rect::MinMaxRect(low.x, low.y, high.x, high.y);
+  }
+  bool OnScreen(const lv::engine::Rect& r) const {
+    const lv::engine::Rect screen = canvas->rect();
+    return r.width > 0 && r.height > 0 && r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+           r.x + r.width <= screen.x + screen.width + 0.5f && r.y + r.height <= screen.y + screen.height + 0.5f;
+  }
+  static bool Overlap(const lv::engine::Rect& a, const lv::engine::Rect& b) {
+    return a.x < b.x + b.width - 0.5f && b.x < a.x + a.width - 0.5f && a.y < b.y + b.height - 0.5f &&
+           b.y < a.y + a.height - 0.5f;
+  }
+  static std::string Describe(const lv::engine::Rect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
+           std::to_string(r.height);
+  }
+
+  BoardGameExternalUIManager* ui = nullptr;
+  lv::engine::RectTransform* canvas = nullptr;
+  SpyfallMainPanel* main = nullptr;
+  SpyfallLobbyPanel* lobby = nullptr;
+};
+
+// The parts a player sees at once lie on the screen, none over another: the state line, the
+// countdown, the eight cards, the chat, the word and category, the history and option buttons and
+// the lobby's buttons; each card's avatar picture is large and over the card's colour, its name
+// below the picture; the panels shown over the grid stay on the screen.
+TEST_F(SpyfallSceneLayoutTest, TheScreensPartsLieOnTheScreenWithoutCoveringOneAnother) {
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->rect().width, 1920);
+  EXPECT_EQ(canvas->rect().height, 1080);
+  std::vector<std::pair<std::string, const lv::engine::Component*>> parts{
+      {"state", main->stateText.Get()},          {"countdown", main->countdownPanel.Get()},
+      {"keyword", main->KeywordPanel.Get()},     {"mission", main->MissionPanel.Get()},
+      {"history button", main->historyButton.Get()}, {"option button", main->SettingButton.Get()},
+      {"chat", main->chatPanel.Get()},           {"ready", lobby->readyButton.Get()},
+      {"start", lobby->startButton.Get()},       {"invite", lobby->inviteButton.Get()},
+      {"quit", lobby->quitButton.Get()},         {"logo", lobby->logo.Get()}};
+  for (std::size_t i = 0; i < main->PlayerPanel->playerSlot.size(); ++i) {
+    parts.emplace_back("card " + std::to_string(i), main->PlayerPanel->playerSlot[i].Get());
+  }
+  for (const auto& [name, part] : parts) {
+    ASSERT_NE(part, nullptr) << name;
+    EXPECT_TRUE(OnScreen(On(part))) << name << " at " << Describe(On(part));
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(Overlap(On(parts[i].second), On(parts[j].second)))
+          << parts[i].first << " at " << Describe(On(parts[i].second)) << " covers " << parts[j].first << " at "
+          << Describe(On(parts[j].second));
+    }
+  }
+  EXPECT_FALSE(Overlap(On(lobby->readyButton.Get()), On(lobby->unreadyButton.Get())) &&
+               lobby->readyButton->gameObject()->activeSelf() && lobby->unreadyButton->gameObject()->activeSelf());
+  for (const auto& slot : main->PlayerPanel->playerSlot) {
+    const lv::engine::Rect card = On(slot.Get()), picture = On(slot->playerAvatarUI.Get()), name = On(slot->textName.Get());
+    EXPECT_GE(picture.width, 150);
+    EXPECT_GE(picture.height, 150);
+    EXPECT_TRUE(picture.x >= card.x && picture.x + picture.width <= card.x + card.width && picture.y >= card.y &&
+                picture.y + picture.height <= card.y + card.height)
+        << Describe(picture) << " outside its card " << Describe(card);
+    EXPECT_FALSE(Overlap(picture, name)) << "the name covers the picture";
+    EXPECT_FALSE(Overlap(name, On(slot->buttonVote.Get()))) << "the vote button covers the name";
+  }
+  // The panels over the grid and the hint's bar, shown in turn.
+  const std::vector<std::pair<std::string, lv::engine::Component*>> overlays{
+      {"history", main->HistoryPanel.Get()},      {"role", main->ShowRolePanel.Get()},
+      {"vote draw", main->VoteDrawPanel.Get()},   {"outcast", main->OutcastResultPanel.Get()},
+      {"answer", main->spyAnswerPanel.Get()},     {"answer result", main->spyAnswerResultPanel.Get()},
+      {"waiting", main->waitingPanel.Get()},      {"option", main->SettingPanel.Get()},
+      {"hint", main->HintPanel.Get()},            {"result", ui->resultPanel.Get()}};
+  for (const auto& [name, panel] : overlays) {
+    ASSERT_NE(panel, nullptr) << name;
+    panel->gameObject()->SetActive(true);
+    Ticks(2);
+    EXPECT_TRUE(OnScreen(On(panel))) << name << " at " << Describe(On(panel));
+    for (const lv::engine::ui::Graphic* shown : panel->GetComponentsInChildren<lv::engine::ui::Graphic>()) {
+      EXPECT_TRUE(OnScreen(On(shown))) << name << ": " << shown->gameObject()->name() << " at " << Describe(On(shown));
+    }
+    panel->gameObject()->SetActive(false);
+  }
+  // The hint's bar stands below the cards.
+  for (const auto& slot : main->PlayerPanel->playerSlot) EXPECT_FALSE(Overlap(On(main->HintPanel.Get()), On(slot.Get())));
+  // The result's cards, three villagers and a spy, lie each on the screen beside one another.
+  auto* result = static_cast<SpyfallResultPanel*>(ui->resultPanel.Get());
+  result->ClearWinnerPlayerSlot();
+  for (const char* id : {"me", "b", "c", "d"}) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    info.name = std::string("Player ") + id;
+    info.role = std::string(id) == "d" ? SpyfallPlayerRole::Spy : SpyfallPlayerRole::villager;
+    result->AddPlayerSlot(info, lv::engine::Color{1, 0, 0, 1});
+  }
+  result->Open();
+  Ticks(3);
+  ASSERT_EQ(result->createdSlots.size(), 4u);
+  for (std::size_t i = 0; i < result->createdSlots.size(); ++i) {
+    const lv::engine::Rect a = On(result->createdSlots[i].Get());
+    EXPECT_TRUE(OnScreen(a)) << i << " at " << Describe(a);
+    for (std::size_t j = i + 1; j < result->createdSlots.size(); ++j) {
+      EXPECT_FALSE(Overlap(a, On(result->createdSlots[j].Get()))) << i << " at " << Describe(a) << " covers " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check-text-keys passes on the tree, and in a scratch tree fails, naming the line and the
 # language, on a key without a text in a language; keys that have their texts, prefixes and keys
-# of other tables are left alone.
+# of other tables are left alone. The tables and the lookups that read them are the client's own:
+# a key of a game's table (named as a literal, a named constant or one side of a choice, with the
+# suffix its lookup adds) is looked for in that table only.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 scratch=$(mktemp -d)
@@ -29,6 +31,15 @@ cat >"$tree/assets/localization/ThaiLocalizationData.json" <<'JSON'
 JSON
 for language in English Thai; do
   echo '[{"key": "profile_key", "content": "x"}]' >"$tree/assets/localization/${language}ProfileLocalizationData.json"
+done
+# The client's list of tables and its lookups; a game's table with "Vote" in both languages and
+# "Spy" in English only, a board of names under their suffix.
+mkdir -p "$tree/src/localization"
+cp "$root/src/localization/localization_type.hpp" "$root/src/localization/localization_system.cpp" "$tree/src/localization/"
+echo '[{"key": "Vote", "content": "Vote"}, {"key": "Spy", "content": "Spy"}]' >"$tree/assets/localization/EnglishSpyfallLocalizationData.json"
+echo '[{"key": "Vote", "content": "โหวต"}]' >"$tree/assets/localization/ThaiSpyfallLocalizationData.json"
+for language in English Thai; do
+  echo '[{"key": "weekly_name", "content": "x"}]' >"$tree/assets/localization/${language}LeaderboardLocalizationData.json"
 done
 
 # check FILE-CONTENT: runs the check on the scratch tree with src/ui/planted.cpp holding it.
@@ -62,6 +73,38 @@ if out=$(check 'auto p = LocalizationSystem::GetProfileLocalized("ok");'); then
   fail "a profile key looked up in the default table passed"
 elif ! grep -qF 'in the Profile table' <<<"$out"; then
   fail "a profile key missing from the profile table was not named with its table:"
+  echo "$out" >&2
+fi
+if ! out=$(check 'struct PlantedKey {
+  static constexpr std::string_view VoteKey = "Vote";
+};
+auto v = LocalizationSystem::GetSpyfallLocalized("Vote");
+auto w = LocalizationSystem::GetSpyfallLocalized(PlantedKey::VoteKey);
+auto n = LocalizationSystem::GetLeaderBoardName("weekly");
+auto u = LocalizationSystem::GetSpyfallLocalized(PlantedKey::Unknown);'); then
+  fail "keys of a game's table, a named key and a suffixed key with their texts were refused:"
+  echo "$out" >&2
+fi
+if out=$(check 'auto t = LocalizationSystem::GetSpyfallLocalized(ready ? "Vote" : "Spy");'); then
+  fail "a key of a game's table without a Thai text, one side of a choice, passed"
+elif ! grep -qF 'src/ui/planted.cpp:1: the key "Spy" has no Thai text in the Spyfall table' <<<"$out" ||
+  grep -qF '"Vote"' <<<"$out"; then
+  fail "a game's key without a Thai text was not named with its table and language only:"
+  echo "$out" >&2
+fi
+if out=$(check 'struct PlantedKey {
+  static constexpr std::string_view OkKey = "ok";
+};
+auto t = LocalizationSystem::GetSpyfallLocalized(PlantedKey::OkKey);'); then
+  fail "a named key of the default table looked up in a game's table passed"
+elif ! grep -qF 'src/ui/planted.cpp:4: the key "ok" has no English text in the Spyfall table' <<<"$out"; then
+  fail "a named key missing from a game's table was not named with its table:"
+  echo "$out" >&2
+fi
+if out=$(check 'auto t = LocalizationSystem::GetLeaderBoardDescription("weekly");'); then
+  fail "a lookup's suffixed key without its texts passed"
+elif ! grep -qF '"weekly_desc" has no English text in the Leaderboard table' <<<"$out"; then
+  fail "a lookup's suffixed key was not named with its suffix and table:"
   echo "$out" >&2
 fi
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <algorithm>
+#include <vector>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/culture.hpp"
@@ -29,6 +30,8 @@
 #include "player/player_data.hpp"
 #include "social/chat/board_game_chat_panel.hpp"
 #include "social/chat/profanity_checker.hpp"
+#include "engine/ui/layout.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -78,6 +81,51 @@ ui::RawImage* MakeRawImage(const std::string& name, lv::engine::Transform* paren
   ui::RawImage* image = Holder(name, parent)->AddComponent<ui::RawImage>();
   image->SetColor(lv::engine::Color{0, 0, 0, 0});
   return image;
+}
+
+// ---- the screens' layout, on a canvas of the design size (1920 x 1080)
+
+lv::engine::RectTransform* RectOf(GameObject* object) {
+  return object != nullptr ? dynamic_cast<lv::engine::RectTransform*>(object->transform()) : nullptr;
+}
+lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+  return component != nullptr ? RectOf(component->gameObject()) : nullptr;
+}
+// Places the object's rectangle at the point `anchor` of its parent, `offset` away, at `size`.
+template <class T>
+void At(T* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Place(rect, anchor, offset, size);
+}
+template <class T>
+void Over(T* part, float inset = 0) {
+  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Fill(rect, inset);
+}
+// A label of `size` points, aligned as given.
+ui::Text* Label(ui::Text* text, float size, lv::engine::ui::TextAnchor alignment = lv::engine::ui::TextAnchor::MiddleCenter) {
+  text->SetFontSize(size);
+  text->SetAlignment(alignment);
+  return text;
+}
+
+// The bands of the game's screen: the top line (state, countdown), the cards' grid in the middle
+// with the chat on its left and the word and buttons on its right, and the bottom band (the
+// lobby's buttons, the hint's input).
+constexpr float kMargin = 24;
+constexpr float kTopBand = 88;
+constexpr lv::engine::Vector2 kCardSize{295, 330};
+constexpr float kCardGap = 20;
+constexpr int kCardColumns = 4;
+constexpr lv::engine::Vector2 kGridSize{kCardColumns * kCardSize.x + (kCardColumns - 1) * kCardGap,
+                                        2 * kCardSize.y + kCardGap};
+constexpr float kSideWidth = 300;
+constexpr float kBottomBand = 260;
+
+// A panel shown over the cards' grid, on a sheet of its own.
+void OverTheGrid(lv::engine::Component* panel) {
+  At(panel, {0.5f, 1}, {0, -kTopBand}, kGridSize);
+  auto* sheet = panel->gameObject()->AddComponent<ui::Image>();
+  sheet->SetColor(setting_page::kSheetColor);
+  panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
 }
 
 // The cards' colours: eight that tell the players apart.
@@ -248,7 +296,8 @@ void SpyfallLobbyPanel::OnStart() {
 SpyfallLobbyPanel* SpyfallLobbyPanel::Build(lv::engine::Transform* parent) {
   // The logo beside the lobby, shown while the lobby is closed.
   auto* logo = PanelObject<ExternalPanel>("Logo", parent);
-  setting_page::MakeText("Title", logo->gameObject()->transform())->SetText("Spyfall");
+  ui::Text* logoTitle = setting_page::MakeText("Title", logo->gameObject()->transform());
+  logoTitle->SetText("Spyfall");
   lv::engine::GameObject* object = lv::engine::GameObject::Create("Lobby", parent);
   object->AddComponent<lv::engine::RectTransform>();
   object->SetActive(false);
@@ -264,6 +313,21 @@ SpyfallLobbyPanel* SpyfallLobbyPanel::Build(lv::engine::Transform* parent) {
   panel->quitButton = button("Quit", &panel->quitTextLabel);
   panel->inviteButton = button("Invite", &panel->inviteTextLabel);
   panel->startButton = button("Start", nullptr);
+  // The logo in the bottom band's left corner; the lobby's buttons in a row across the bottom band (Ready and
+  // Unready take turns in the first place).
+  At(logo, {0, 0}, {kMargin, kMargin}, {kSideWidth, 120});
+  Over(Label(logoTitle, 56));
+  Over(object);
+  const lv::engine::Vector2 buttonSize{260, 72};
+  const float step = buttonSize.x + kCardGap;
+  lv::engine::ui::Button* row[] = {panel->readyButton.Get(), panel->startButton.Get(), panel->inviteButton.Get(),
+                                   panel->quitButton.Get()};
+  for (int i = 0; i < 4; ++i) At(row[i], {0.5f, 0}, {(i - 1.5f) * step, kMargin}, buttonSize);
+  At(panel->unreadyButton.Get(), {0.5f, 0}, {-1.5f * step, kMargin}, buttonSize);
+  for (auto* label : {panel->readyTextLabel.Get(), panel->unreadyTextLabel.Get(), panel->quitTextLabel.Get(),
+                      panel->inviteTextLabel.Get()}) {
+    if (label != nullptr) Over(Label(label, 28));
+  }
   return panel;
 }
 
@@ -394,6 +458,9 @@ void SpyfallPlayerSlot::IncreaseVoteCount(lv::engine::Color voterColor) {
   if (!voteContainer) return;
   ui::Image* mark = MakeImage("Vote" + std::to_string(voteDisplays.size()), voteContainer->transform());
   mark->SetColor(voterColor);
+  // In a row from the left of the card's mark band.
+  constexpr float kMark = 28;
+  At(mark, {0, 0.5f}, {static_cast<float>(voteDisplays.size()) * (kMark + 6), 0}, {kMark, kMark});
   voteDisplays.emplace_back(mark);
   if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->UiEvent().OnVoteCountPoppingUp();
 }
@@ -587,6 +654,27 @@ T* TakeCard(const Ref<T>& cardTemplate, const Ref<GameObject>& into) {
   if (card == nullptr) return nullptr;
   card->gameObject()->SetActive(true);
   card->gameObject()->transform()->SetAsLastSibling();
+  // In a holder sized for several cards, each card takes the next place of its rows from the top
+  // left, so that none covers another.
+  lv::engine::RectTransform* box = RectOf(into.Get());
+  lv::engine::RectTransform* rect = RectOf(card);
+  if (box != nullptr && rect != nullptr) {
+    const lv::engine::Vector2 size = rect->sizeDelta();
+    const float width = box->rect().width;
+    if (size.x > 0 && size.y > 0 && width >= 2 * size.x) {
+      int index = 0;
+      for (lv::engine::Transform* child : box->children()) {
+        if (child == rect) break;
+        if (child->gameObject()->activeSelf()) ++index;
+      }
+      const int perRow = std::max(1, static_cast<int>((width + kCardGap) / (size.x + kCardGap)));
+      const float rowWidth = perRow * size.x + (perRow - 1) * kCardGap;
+      setting_page::Place(rect, {0, 1},
+                          {(width - rowWidth) / 2 + (index % perRow) * (size.x + kCardGap),
+                           -static_cast<float>(index / perRow) * (size.y + kCardGap)},
+                          size);
+    }
+  }
   return card;
 }
 
@@ -1196,6 +1284,105 @@ void SpyfallMainPanel::ShowAlertPopup(UIAlertPopupData data) {
   }
 }
 
+namespace {
+
+// One card: its colour behind it all, the avatar's picture large at its top with the name below,
+// the owner's and outcast's marks in its upper corners, the vote marks' band, and one place at its
+// bottom the lobby's readiness, the vote button and the hint take in turn.
+void LayOutCard(SpyfallPlayerSlot& slot) {
+  using lv::engine::Vector2;
+  const float inner = kCardSize.x - 20;
+  Over(slot.imageColorPlayer.Get());
+  At(slot.playerProfile.Get(), {0.5f, 1}, {0, -10}, {inner, 226});
+  At(slot.playerAvatarUI.Get(), {0.5f, 1}, {0, 0}, {180, 180});
+  Label(slot.textName.Get(), 26);
+  At(slot.textName.Get(), {0.5f, 0}, {0, 0}, {inner, 40});
+  At(slot.imageOwner.Get(), {0, 1}, {8, -8}, {40, 40});
+  At(slot.imageOutcast.Get(), {1, 1}, {-8, -8}, {40, 40});
+  At(slot.onGetVotedElement.Get(), {0, 1}, {8, -56}, {40, 40});
+  At(slot.onSendedElement.Get(), {1, 1}, {-8, -56}, {40, 40});
+  At(slot.voteCountElement.Get(), {0.5f, 0}, {0, 70}, {inner, 28});
+  Over(slot.voteContainer.Get());
+  const Vector2 bottom{inner, 52};
+  for (GameObject* place : {slot.lobbyElement.Get(), slot.voteElement.Get(), slot.hintElement.Get()}) {
+    At(place, {0.5f, 0}, {0, 10}, bottom);
+  }
+  Over(Label(slot.textReady.Get(), 24));
+  Over(slot.buttonVote.Get());
+  Over(Label(slot.voteLabel.Get(), 24));
+  Over(Label(slot.textHint.Get(), 22));
+}
+
+}  // namespace
+
+void SpyfallMainPanel::LayOut(SpyfallMainPanel& panel) {
+  using lv::engine::Vector2;
+  Over(&panel);
+  At(Label(panel.stateText.Get(), 34), {0.5f, 1}, {0, -16}, {1000, 56});
+  At(panel.countdownPanel.Get(), {1, 1}, {-kMargin, -16}, {kSideWidth, 56});
+  Over(Label(panel.countdownPanel->textDuration.Get(), 34, lv::engine::ui::TextAnchor::MiddleRight));
+  At(panel.countdownPanel->icon.Get(), {0, 0.5f}, {0, 0}, {48, 48});
+
+  At(panel.PlayerPanel.Get(), {0.5f, 1}, {0, -kTopBand}, kGridSize);
+  for (std::size_t i = 0; i < panel.PlayerPanel->playerSlot.size(); ++i) {
+    SpyfallPlayerSlot* slot = panel.PlayerPanel->playerSlot[i].Get();
+    if (slot == nullptr) continue;
+    LayOutCard(*slot);
+    const float column = static_cast<float>(i % kCardColumns), line = static_cast<float>(i / kCardColumns);
+    At(slot, {0, 1}, {column * (kCardSize.x + kCardGap), -line * (kCardSize.y + kCardGap)}, kCardSize);
+  }
+
+  // The right column: the word, the category, then the history and option buttons at its foot.
+  const Vector2 box{kSideWidth, 130};
+  At(panel.KeywordPanel.Get(), {1, 1}, {-kMargin, -kTopBand}, box);
+  At(Label(panel.KeywordPanel->headerLabel.Get(), 24), {0.5f, 1}, {0, -8}, {kSideWidth, 40});
+  At(Label(panel.KeywordPanel->keywordText.Get(), 32), {0.5f, 0}, {0, 8}, {kSideWidth, 70});
+  At(panel.MissionPanel.Get(), {1, 1}, {-kMargin, -kTopBand - box.y - kCardGap}, box);
+  At(Label(panel.MissionPanel->textCategory.Get(), 24), {0.5f, 1}, {0, -8}, {kSideWidth, 40});
+  At(Label(panel.MissionPanel->textKey.Get(), 32), {0.5f, 0}, {0, 8}, {kSideWidth, 70});
+  const Vector2 button{kSideWidth, 64};
+  At(panel.historyButton.Get(), {1, 0}, {-kMargin, kMargin + button.y + kCardGap}, button);
+  Over(Label(panel.historyButtonLabel.Get(), 26));
+  At(panel.SettingButton.Get(), {1, 0}, {-kMargin, kMargin}, button);
+  if (lv::engine::Transform* label = panel.SettingButton->transform()->Find("OptionLabel")) {
+    Over(Label(label->gameObject()->GetComponent<ui::Text>(), 26));
+  }
+
+  // The chat down the left of the grid.
+  At(panel.chatPanel.Get(), {0, 1}, {kMargin, -kTopBand}, {kSideWidth, kGridSize.y});
+
+  // The hint's input (or the speaker's turn) across the bottom band.
+  for (lv::engine::Component* bar : {static_cast<lv::engine::Component*>(panel.HintPanel.Get()),
+                                     static_cast<lv::engine::Component*>(panel.HintVoicePanel.Get())}) {
+    At(bar, {0.5f, 0}, {0, kMargin}, {kGridSize.x, kBottomBand - kMargin});
+    auto* sheet = bar->gameObject()->AddComponent<ui::Image>();
+    sheet->SetColor(setting_page::kSheetColor);
+    bar->gameObject()->AddComponent<setting_page::ArrangeLater>();
+  }
+  Label(panel.HintPanel->titleTextLabel.Get(), 28);
+  Label(panel.HintPanel->keywordText.Get(), 28);
+  Label(panel.HintVoicePanel->titleTextLabel.Get(), 28);
+
+  // The statements and choices over the grid; the option smaller, in the screen's middle.
+  const std::vector<lv::engine::Component*> overTheGrid{
+      panel.HistoryPanel.Get(),      panel.ShowRolePanel.Get(),  panel.VoteDrawPanel.Get(),
+      panel.OutcastResultPanel.Get(), panel.spyAnswerPanel.Get(), panel.spyAnswerResultPanel.Get(),
+      panel.waitingPanel.Get()};
+  for (lv::engine::Component* over : overTheGrid) {
+    if (over != nullptr) OverTheGrid(over);
+  }
+  Label(panel.ShowRolePanel->headerLabel.Get(), 34);
+  At(panel.ShowRolePanel->playerAvatarUI.Get(), {0.5f, 0.5f}, {0, 0}, {240, 240});
+  Label(panel.ShowRolePanel->textName.Get(), 30);
+  Label(panel.ShowRolePanel->textRole.Get(), 30);
+  Label(panel.waitingPanel->textTitle.Get(), 34);
+  Label(panel.waitingPanel->textDescription.Get(), 26);
+  At(panel.SettingPanel.Get(), {0.5f, 0.5f}, {0, 0}, {600, 400});
+  panel.SettingPanel->gameObject()->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+  Label(panel.SettingPanel->titleLabel.Get(), 34);
+  if (GameObject* loading = panel.LoadingPanel.Get()) Over(loading);
+}
+
 SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   auto* panel = PanelObject<SpyfallMainPanel>("Main", parent);
   lv::engine::Transform* at = panel->gameObject()->transform();
@@ -1386,6 +1573,7 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
   panel->SettingPanel = option;
 
   panel->LoadingPanel = Holder("Loading", at, false);
+  LayOut(*panel);
   // The buttons work before the manager's initialisation names the labels.
   panel->AddListener();
   return panel;
@@ -1496,6 +1684,29 @@ SpyfallResultPanel* SpyfallResultPanel::Build(lv::engine::Transform* parent) {
   setting_page::MakeText("Name", card->transform());
   slot->BindParts();
   panel->slotTemplate = slot;
+  // Over the screen: the header and the winners' banner at the top, each team's players in its
+  // half below, each card with its avatar's picture large over its name.
+  Over(panel);
+  panel->gameObject()->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+  panel->gameObject()->AddComponent<setting_page::ArrangeLater>();
+  At(Label(panel->headerLabel.Get(), 40), {0.5f, 1}, {0, -16}, {1000, 60});
+  for (GameObject* banner : {panel->villangerWindow.Get(), panel->spyWindow.Get()}) At(banner, {0.5f, 1}, {0, -84}, {1000, 60});
+  Over(Label(panel->villagerWinnerLabel.Get(), 36));
+  Over(Label(panel->SpyWinnerLabel.Get(), 36));
+  const lv::engine::Vector2 half{900, 860};
+  At(villagers, {0, 1}, {kMargin + 36, -168}, half);
+  At(spies, {1, 1}, {-kMargin - 36, -168}, half);
+  for (GameObject* team : {villagers, spies}) {
+    lv::engine::Transform* t = team->transform();
+    At(Label(t->Find("Team")->gameObject()->GetComponent<ui::Text>(), 32), {0.5f, 1}, {0, 0}, {half.x, 48});
+    At(Label(t->Find("Word")->gameObject()->GetComponent<ui::Text>(), 28), {0.5f, 1}, {0, -52}, {half.x, 44});
+    At(t->Find("Players")->gameObject(), {0.5f, 1}, {0, -108}, {half.x, half.y - 108});
+  }
+  At(card, {0.5f, 0.5f}, {0, 0}, {200, 250});
+  Over(card->transform()->Find("Color")->gameObject());
+  At(card->transform()->Find("Avatar")->gameObject(), {0.5f, 1}, {0, -10}, {180, 180});
+  At(card->transform()->Find("Loading")->gameObject(), {0.5f, 1}, {0, -10}, {180, 180});
+  At(Label(card->transform()->Find("Name")->gameObject()->GetComponent<ui::Text>(), 24), {0.5f, 0}, {0, 8}, {190, 44});
   return panel;
 }
 

@@ -553,6 +553,8 @@ class SpyfallMainPanel final : public lv::engine::Cloneable<SpyfallMainPanel, Bo
   void ShowAlertPopup(UIAlertPopupData data);
   // The panel with its cards (eight distinct colours) and statement panels under the parent, closed.
   static SpyfallMainPanel* Build(lv::engine::Transform* parent);
+  // Places the built panel's parts over the game's screen.
+  static void LayOut(SpyfallMainPanel& panel);
 };
 
 // One player on the result screen.

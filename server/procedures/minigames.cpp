@@ -344,13 +344,14 @@ json::value DoSelfie(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
-// Tells the online players this hour's set once the hour has begun (the world's first hour too).
+// Tells the online players the new set once a new hour has begun (the hour the world first sees is
+// the players' own to ask for, as they do when they come in).
 class SelfieHourAnnouncer {
  public:
   void Advance(World& world, std::int64_t now) {
     const std::int64_t hour = now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds;
-    if (hour == lastHour_.load()) return;
-    lastHour_ = hour;
+    const std::int64_t last = lastHour_.exchange(hour);
+    if (hour == last || last == INT64_MIN) return;
     const std::string content = json::serialize(AreaSelfiePoint(ActiveSelfieFurnitureIds(world, now)));
     gs::LocalServer& server = world.Server();
     for (const std::string& userId : server.OnlineUserIds()) {

@@ -229,16 +229,21 @@ TEST_F(SelfieSpots, EachNewHourIsToldOnceToTheOnlinePlayersWithItsSet) {
   auto sink = std::make_shared<lv::test::NotificationSink>();
   server.SocketConnect(alice, true, "en", sink);
   world->AdvanceClock();
-  world->AdvanceClock();
   clock = kNoon + 1800;
   world->AdvanceClock();
-  ASSERT_EQ(sink->Received().size(), 1u) << "once for the hour the world first saw";
+  EXPECT_TRUE(sink->Received().empty()) << "the hour the world first sees is asked for, not told";
+
+  clock = kNoon + 3600;
+  world->AdvanceClock();
+  world->AdvanceClock();
+  ASSERT_EQ(sink->Received().size(), 1u) << "once for the new hour";
   EXPECT_EQ(sink->Received()[0].Code, 1004);
   EXPECT_EQ(Ids(boost::json::parse(sink->Received()[0].Content)), Latest());
 
   // A request of the next hour tells it before it is answered, and the loop then does not again.
   SetMinigameConfig("selfieSpawnLimit", 1);
-  clock = kNoon + 3600;
+  clock = kNoon + 7200;
+  alice = SignIn("alice-000001");
   const std::vector<std::string> next = Latest();
   world->AdvanceClock();
   ASSERT_EQ(sink->Received().size(), 2u);

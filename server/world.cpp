@@ -72,6 +72,27 @@ void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
 void World::AddAnswerStep(AnswerStep step) { answerSteps_.push_back(std::move(step)); }
 void World::AddCallStep(CallStep step) { callSteps_.push_back(std::move(step)); }
 
+void World::AddClockStep(ClockStep step) { clockSteps_.push_back(std::move(step)); }
+
+void World::AdvanceClock() {
+  if (clockSteps_.empty()) return;
+  std::lock_guard lock(mutex_);
+  RunClockSteps(server_.Now());
+}
+
+void World::RunClockSteps(std::int64_t now) {
+  for (const ClockStep& step : clockSteps_) {
+    gs::LocalServer::Transaction transaction(server_);
+    try {
+      step(*this, now);
+      transaction.Commit();
+    } catch (const std::exception& e) {
+      // The transaction's end takes the step's changes back.
+      lv::engine::Debug::LogError(std::string("A step of the world's clock failed: ") + e.what());
+    }
+  }
+}
+
 void World::AddAccountSetUp(AccountSetUp setUp) { setUps_.push_back(std::move(setUp)); }
 
 void World::Install() {
@@ -118,6 +139,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   const bool once = once_.count(name) > 0 && !context.requestId.empty();
   const bool matchLookUp = underMatchLock_.count(name) > 0;
   std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
+  if (!matchLookUp) RunClockSteps(context.now);
   // The procedure is one transaction: what it changed is committed before it answers, or taken
   // back whole when it refuses or fails. A match look-up takes the realtime lock, which a match
   // request holds while it waits for a transaction: it writes nothing and runs outside one.

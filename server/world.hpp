@@ -58,6 +58,10 @@ using AnswerStep = std::function<void(const Call&, boost::json::value& data)>;
 // Runs before every procedure, inside its transaction (what a feature notes of the caller's records
 // to compare with after the answer).
 using CallStep = std::function<void(const Call&)>;
+// Runs as the world's clock moves on (World::AdvanceClock), under the world's lock inside a
+// transaction: what a feature does at a time of the clock rather than at a request (an hour's new
+// set of spots told to the online players).
+using ClockStep = std::function<void(World&, std::int64_t now)>;
 
 class World {
  public:
@@ -91,6 +95,11 @@ class World {
   void AddAccountSetUp(AccountSetUp setUp);
   void AddAnswerStep(AnswerStep step);
   void AddCallStep(CallStep step);
+  void AddClockStep(ClockStep step);
+  // Runs the clock steps at the server's time: the world process's loop and the client's frame
+  // loop call it; every procedure runs them first as well, so a world without a loop keeps up.
+  // A failing step is logged and the others run.
+  void AdvanceClock();
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
   void AddMatchRequest(std::int64_t code, MatchRequest request);
@@ -154,6 +163,8 @@ class World {
   std::vector<AccountSetUp> setUps_;
   std::vector<AnswerStep> answerSteps_;
   std::vector<CallStep> callSteps_;
+  std::vector<ClockStep> clockSteps_;
+  void RunClockSteps(std::int64_t now);
   void InstallMatches();
   void UninstallMatches();
 

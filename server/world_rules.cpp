@@ -103,6 +103,23 @@ void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std:
   LoadEffectIds(file, "DailyMission", "method", "Capacity", effects);
 }
 
+void LoadSelfieCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
+  std::error_code missing;
+  if (!std::filesystem::exists(file, missing)) return;
+  const json::value read = ReadJsonFile(file);
+  if (!read.is_array()) Bad(file, "not a JSON array");
+  for (const json::value& entry : read.as_array()) {
+    if (!entry.is_object()) continue;
+    const json::object& effect = entry.as_object();
+    const auto is = [&effect](std::string_view key, std::string_view value) {
+      const json::value* v = effect.if_contains(key);
+      return v && v->is_string() && v->as_string() == value;
+    };
+    const json::value* id = effect.if_contains("id");
+    if (id && id->is_string() && is("featureId", "SelFi") && is("method", "Capacity")) effects.emplace(id->as_string());
+  }
+}
+
 void LoadGiftZoneEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
   LoadEffectIds(file, "Gift", "featureId", "Zone", effects);
 }
@@ -319,6 +336,8 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
                              loaded.dailyMissionCapEffects);
   LoadGiftZoneEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
                       loaded.giftZoneEffects);
+  LoadSelfieCapEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
+                       loaded.selfieCapEffects);
   LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",

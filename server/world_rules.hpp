@@ -107,6 +107,9 @@ struct WorldRules {
   // The effects that raise the daily-mission submission limit (feature DailyMission, method
   // Capacity), from the same table.
   std::set<std::string> dailyMissionCapEffects;
+  // The effects that raise the selfie points (featureId "SelFi", method "Capacity"), from the same
+  // table: a running skill's value adds that many points.
+  std::set<std::string> selfieCapEffects;
   // The effects of the zone gifts (feature "Gift", featureId "Zone"): a skill's value is how many a day.
   std::set<std::string> giftZoneEffects;
   // The packages' special conditions by product id, from resources/Data/SpecialPackageConditionData.json

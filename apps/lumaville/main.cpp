@@ -40,6 +40,7 @@
 #include "player/local_save_manager.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
+#include "server/world.hpp"
 #include "server/world_notice.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/content/content_system.hpp"
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
           if (world) {
             world->Server().AdvanceMatches(
                 static_cast<std::int64_t>(engine.Loop().RealtimeSinceStartupAsDouble() * 1000.0));
+            world->Game().AdvanceClock();
           }
           view.Poll();
           if (pictures) pictures->AfterFrame();

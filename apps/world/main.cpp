@@ -314,6 +314,7 @@ int main(int argc, char** argv) {
       world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)
                                         .count());
+      world.Game().AdvanceClock();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     // No new connections; what is in flight finishes; the realtime sockets close.

@@ -71,11 +71,14 @@ void GrantStickerBookPremium(World& world, const std::string& userId, const std:
 // arcade.cpp: the arcade games' score claims, each taking a ticket and paying by score tiers.
 void AddArcadeFeature(World& world);
 // minigames.cpp: the gathering minigames' rounds ("do_minigame"): equipment, bait or stamina, a drawn reward;
-// the Songkran splash's turns inside its window ("event_songkran").
+// the Songkran splash's turns inside its window ("event_songkran"); the hour's selfie spots
+// ("get_latest_selfie_point", notification 1004 as each hour begins) and their claims ("do_selfie").
 void AddMinigameFeature(World& world);
+// minigames.cpp: the furniture ids of the selfie spots active in the hour of `now`.
+std::vector<std::string> ActiveSelfieFurnitureIds(World& world, std::int64_t now);
 void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match requests 21, 22, 302 and 303
 // login_rewards.cpp: the login boards' claims (daily, weekly, monthly, online, the event boards of
-// feature "event_1year"), the daily tarot, the selfie spots active now
+// feature "event_1year"), the daily tarot
 void AddLoginRewardFeature(World& world);
 // login_rewards.cpp: the claim of a login board of that feature (a "rwe" event board only while
 // one of its sections runs), as "claim_vip_reward" answers for the event boards of feature "vip".
@@ -131,6 +134,9 @@ const GachaRewardRecord* PickGachaReward(const std::vector<GachaRewardRecord>& r
 RewardRecord GachaRewardOf(const GachaRewardRecord& drawn);
 // machines.cpp: "Static"/"Gachas" (MasterTable's rules).
 GachasRecord GachaTable(lv::services::gameserver::LocalServer& server);
+// The farming plots a new player's own room comes with (rooms.cpp).
+inline constexpr const char* kOwnRoomPlots[2] = {"0f1a7000-0000-4000-8000-000000000001",
+                                                 "0f1a7000-0000-4000-8000-000000000002"};
 // The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
 inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
                                                     "5a1c0de0-0000-4000-8000-000000000004"};

@@ -2,7 +2,7 @@
 // "claim_weekly_reward", "claim_monthly_reward", "claim_online_reward", "claim_event_1year_reward":
 // currencies and items; the event boards only while their section runs; the dice board "rwe00017"
 // rolls its dice, event_games.cpp), the daily tarot
-// ("draw_tarot") and the selfie spots active now ("get_latest_selfie_point").
+// ("draw_tarot").
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -229,17 +229,6 @@ json::value DrawTarot(const Call& call) {
   return json::object{{"tarotCardId", card.id}, {"rewardSet", std::move(rewardSet)}, {"playerInfo", std::move(info)}};
 }
 
-// "get_latest_selfie_point" {}: the furniture ids of the selfie spots active now (possibly none).
-json::value LatestSelfiePoints(const Call& call) {
-  json::array ids;
-  for (const SelfieSpot& spot : call.world.Rules().selfieSpots) {
-    if (call.now < spot.activeFrom) continue;
-    if (spot.activeUntil != 0 && call.now >= spot.activeUntil) continue;
-    ids.emplace_back(spot.furnitureId);
-  }
-  return ids;
-}
-
 }  // namespace
 
 void AddLoginRewardFeature(World& world) {
@@ -249,7 +238,6 @@ void AddLoginRewardFeature(World& world) {
   world.AddOnceProcedure(ProcedureNames::RpcOnlineLogin, &ClaimOnlineBoard);
   world.AddOnceProcedure(ProcedureNames::RpcEvent1YearLogin, &ClaimEvent1YearReward);
   world.AddProcedure(ProcedureNames::RpcTarotDraw, &DrawTarot);
-  world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
 }
 
 }  // namespace Lumaville::Server

@@ -5,6 +5,15 @@
 // asks for bait, or else its stamina; it gives one reward drawn from the record's table (a fever
 // round draws with the fever weights). "event_songkran" {groupId, spotId}: a splash turn inside the
 // zone's window. Refusals take nothing.
+// The selfie spots: each clock hour a new set of the rules' selfie furniture is active (seeded by
+// the hour, at most the configuration's "selfieSpawnLimit" of those whose window is on), told to
+// the online players as notification 1004 {"furnituresUid"} and answered by
+// "get_latest_selfie_point". "do_selfie" {groupId, furnitureUids, spotId} claims spots of this
+// hour's set not yet claimed today ("rewardCount"."selfieUid"), at most the points left (the
+// configuration's "maxSelfie" and the running skills' selfie capacity, less the claimed): one
+// reward of the spot's minigame table for each.
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <string_view>
@@ -12,12 +21,19 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
+#include <memory>
+#include <climits>
 
 #include <boost/json.hpp>
 
+#include "base/json/json.hpp"
+#include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -199,11 +215,163 @@ json::value EventSongkran(const Call& call) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+// ---- selfie spots
+
+struct SelfieMinigameConfig {
+  std::int32_t selfieSpawnLimit = 0;
+  std::int32_t maxSelfie = 0;
+};
+LV_JSON_STRUCT(SelfieMinigameConfig, (), (selfieSpawnLimit, maxSelfie))
+struct SelfieServerConfigs {
+  SelfieMinigameConfig minigame;
+};
+LV_JSON_STRUCT(SelfieServerConfigs, (), (minigame))
+
+struct SelfieClaim {
+  std::string groupId;
+  std::vector<std::string> furnitureUids;
+  std::string spotId;
+};
+LV_JSON_STRUCT(SelfieClaim, (), (groupId, furnitureUids, spotId))
+
+constexpr std::int32_t kSelfiePointUpdate = 1004;
+constexpr std::int64_t kHourSeconds = 3600;
+// The minigame record a claim draws from when its spot id names none.
+constexpr const char* kDefaultSelfieSpot = "selfie_01";
+
+SelfieMinigameConfig SelfieConfig(gs::LocalServer& server) {
+  return ConfigTable<SelfieServerConfigs>(server, std::string(StorageDocuments::kServerConfigs)).minigame;
+}
+
+}  // namespace
+
+std::vector<std::string> ActiveSelfieFurnitureIds(World& world, std::int64_t now) {
+  std::vector<std::string> pool;
+  for (const SelfieSpot& spot : world.Rules().selfieSpots) {
+    if (now < spot.activeFrom) continue;
+    if (spot.activeUntil != 0 && now >= spot.activeUntil) continue;
+    pool.push_back(spot.furnitureId);
+  }
+  const std::int32_t limit = SelfieConfig(world.Server()).selfieSpawnLimit;
+  if (limit <= 0 || pool.size() <= static_cast<std::size_t>(limit)) return pool;
+  // The hour's pick: the same for every call of the hour, another the next hour. The set keeps
+  // the rules' order.
+  const std::int64_t hour = now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds;
+  std::vector<std::size_t> order(pool.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937_64 random(static_cast<std::uint64_t>(hour) * 0x9e3779b97f4a7c15ULL + 0x5e1f1eULL);
+  std::shuffle(order.begin(), order.end(), random);
+  order.resize(static_cast<std::size_t>(limit));
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> picked;
+  for (const std::size_t i : order) picked.push_back(pool[i]);
+  return picked;
+}
+
+namespace {
+
+json::object AreaSelfiePoint(const std::vector<std::string>& ids) {
+  json::array list;
+  for (const std::string& id : ids) list.emplace_back(id);
+  return json::object{{"furnituresUid", std::move(list)}};
+}
+
+// "get_latest_selfie_point" {}: this hour's set (possibly empty).
+json::value LatestSelfiePoints(const Call& call) { return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now)); }
+
+// The running skills' selfie capacity.
+std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now) {
+  if (world.Rules().selfieCapEffects.empty()) return 0;
+  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
+  float cap = 0;
+  for (const std::string& id : RunningSkillIds(info, now)) {
+    const SkillRecord* skill = skills.Find(id);
+    if (skill != nullptr && world.Rules().selfieCapEffects.count(skill->effectId) != 0) cap += static_cast<float>(skill->value);
+  }
+  return static_cast<std::int64_t>(cap);
+}
+
+json::value DoSelfie(const Call& call) {
+  const SelfieClaim claim = PayloadAs<SelfieClaim>(call);
+  if (claim.furnitureUids.empty()) throw Refusal(ReplyCode::BadRequest, "The claim names no selfie spot");
+  const std::vector<std::string> active = ActiveSelfieFurnitureIds(call.world, call.now);
+  PlayerRecords records(call.world.Server());
+  json::object info = records.Read(call.userId);
+  // A new day's claims start from none.
+  ApplyDailyReset(info, call.now);
+  json::object& counts = ObjectMember(info, "rewardCount");
+  json::value& claimedValue = counts["selfieUid"];
+  if (!claimedValue.is_array()) claimedValue = json::array();
+  json::array& claimed = claimedValue.as_array();
+  const auto isClaimed = [&claimed](const std::string& id) {
+    return std::any_of(claimed.begin(), claimed.end(), [&id](const json::value& v) { return v.is_string() && v.as_string() == id; });
+  };
+  for (std::size_t i = 0; i < claim.furnitureUids.size(); ++i) {
+    const std::string& id = claim.furnitureUids[i];
+    if (std::find(claim.furnitureUids.begin(), claim.furnitureUids.begin() + static_cast<std::ptrdiff_t>(i), id) !=
+        claim.furnitureUids.begin() + static_cast<std::ptrdiff_t>(i)) {
+      throw Refusal(ReplyCode::BadRequest, "The claim names the selfie spot " + id + " twice");
+    }
+    if (std::find(active.begin(), active.end(), id) == active.end()) {
+      throw Refusal(ReplyCode::Forbidden, "The selfie spot " + id + " is not active this hour");
+    }
+    if (isClaimed(id)) throw Refusal(ReplyCode::AlreadyDone, "The selfie spot " + id + " was claimed today");
+  }
+  const std::int64_t points = SelfieConfig(call.world.Server()).maxSelfie + SelfieCap(call.world, info, call.now) -
+                              static_cast<std::int64_t>(claimed.size());
+  if (static_cast<std::int64_t>(claim.furnitureUids.size()) > points) {
+    throw Refusal(ReplyCode::NotEnough, "The claim is over the selfie points left (" + std::to_string(std::max<std::int64_t>(points, 0)) + ")");
+  }
+
+  gs::LocalServer& server = call.world.Server();
+  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::value* found = table.if_contains(claim.spotId.empty() ? std::string(kDefaultSelfieSpot) : claim.spotId);
+  if (found == nullptr || !found->is_object()) found = table.if_contains(kDefaultSelfieSpot);
+  if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No selfie minigame " + claim.spotId);
+  std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
+                         (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
+  json::array gifts;
+  for (std::size_t i = 0; i < claim.furnitureUids.size(); ++i) {
+    const std::string rewardId = DrawReward(found->as_object(), false, random);
+    if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The selfie minigame has no reward");
+    gifts.push_back(json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}});
+  }
+  for (const std::string& id : claim.furnitureUids) claimed.emplace_back(id);
+  json::object wallet = records.Wallet(call.userId);
+  json::object rewardSet = GiveRewards(info, wallet, gifts);
+  records.Write(call.userId, info);
+  records.WriteWallet(call.userId, wallet);
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+}
+
+// Tells the online players the new set once a new hour has begun (the hour the world first sees is
+// the players' own to ask for, as they do when they come in).
+class SelfieHourAnnouncer {
+ public:
+  void Advance(World& world, std::int64_t now) {
+    const std::int64_t hour = now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds;
+    const std::int64_t last = lastHour_.exchange(hour);
+    if (hour == last || last == INT64_MIN) return;
+    const std::string content = json::serialize(AreaSelfiePoint(ActiveSelfieFurnitureIds(world, now)));
+    gs::LocalServer& server = world.Server();
+    for (const std::string& userId : server.OnlineUserIds()) {
+      server.SendNotification(userId, "selfie points", content, kSelfiePointUpdate, "", false);
+    }
+  }
+
+ private:
+  std::atomic<std::int64_t> lastHour_{INT64_MIN};
+};
+
 }  // namespace
 
 void AddMinigameFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcDoMinigame, DoMinigame);
   world.AddProcedure(ProcedureNames::RpcEventSongKranSplash, EventSongkran);
+  world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
+  world.AddProcedure(ProcedureNames::RpcDoSelfie, &DoSelfie);
+  auto announcer = std::make_shared<SelfieHourAnnouncer>();
+  world.AddClockStep([announcer](World& w, std::int64_t now) { announcer->Advance(w, now); });
 }
 
 }  // namespace Lumaville::Server

@@ -354,7 +354,25 @@ json::value PurchaseAndUpdateArea(const Call& call) {
 
 }  // namespace
 
+// A new player's own room before its first save: the default room with two farming plots.
+void SeedOwnRoom(World& world, const std::string& userId, std::int64_t) {
+  static constexpr const char* kOwnRoomZone = "zone_myroom01";
+  gs::LocalServer& server = world.Server();
+  const AreaDocument document{kRoomCollection, kRoomKey, userId};
+  json::object areas = ReadDocument(server, document);
+  if (areas.contains(kOwnRoomZone)) return;
+  json::object room = DefaultRoomLayout(kOwnRoomZone);
+  json::array& pieces = room.at("furnitures").as_array();
+  for (const auto& [id, x] : {std::pair{kOwnRoomPlots[0], 8}, std::pair{kOwnRoomPlots[1], 10}}) {
+    pieces.push_back(json::object{{"id", id}, {"itemId", "fip00002__"}, {"position", json::object{{"x", x}, {"y", 12}}},
+                                  {"rotation", 0}, {"height", 0}});
+  }
+  areas[kOwnRoomZone] = std::move(room);
+  WritePublicDocument(server, document, areas);
+}
+
 void AddRoomsFeature(World& world) {
+  world.AddAccountSetUp(SeedOwnRoom);
   world.AddProcedure(ProcedureNames::RpcSetMyRoomArea, SetMyRoomArea);
   world.AddProcedure(ProcedureNames::RpcSetMyClubArea, SetMyClubArea);
   world.AddProcedure(ProcedureNames::RpcSetMaritalArea, SetMarryArea);
@@ -397,6 +415,10 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece(kTownGardenPlant, "fip00015__", 12, 13));
     // Its leaf pile, which anybody sweeps.
     pieces.push_back(SystemPiece(kTownLeafPile, "fip00019__", 10, 13));
+    // The selfie points, of which the world names the active ones each hour (rules.json).
+    pieces.push_back(SystemPiece("5e1f1e10-0000-4000-8000-000000000001", "foe00016__", 11, 14));
+    pieces.push_back(SystemPiece("5e1f1e10-0000-4000-8000-000000000002", "foe00016__", 13, 14));
+    pieces.push_back(SystemPiece("5e1f1e10-0000-4000-8000-000000000003", "foe00016__", 9, 13));
   } else if (zoneId == "zone_coupleroom01") {
     // The couple's house comes with its double bed.
     pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 13));

@@ -1,5 +1,6 @@
 #include "app/script_actions.hpp"
 #include "app/script_farm_actions.hpp"
+#include "app/script_selfie_actions.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -671,7 +672,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker", "gift", "npc",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual", "picture"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual", "picture", "selfie"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -901,6 +902,11 @@ void ScriptActions::Start(const std::string& line) {
       // The farming spots of the room (app/script_farm_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunFarmAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "selfie") {
+      // A photo claiming the selfie points in view (app/script_selfie_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunSelfieAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "kkr" && words.size() >= 2) {
       // VuduvAdido in its scene (games/vuduvadido/kkr_script_actions.hpp).

@@ -45,6 +45,8 @@
 #include "player/reward_set_data.hpp"
 #include "player/stamina.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "social/club/club_data.hpp"
+#include "social/club/club_manager.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "world/level/level_controller.hpp"
@@ -965,6 +967,8 @@ Task<void> BaseGatheringMinigameController::ReceiveServerResponse(CommonResponse
   }
   std::shared_ptr<RewardSetData> rewardSet = answer.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), rewardSet);
+  // The club's share of the round.
+  ClubManager::Instance().PlayerClub().UpdateFromClubReward(answer.ClubRewardSet);
   co_await OnGetRewardId(rewardSet);
   if (!self) co_return;
   const ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
@@ -1584,32 +1588,35 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
 // ---- selfie points in view
 
 std::vector<lv::engine::Ref<SelfieSpot>> SelfieSpot::VisibleObjecList() {
-  std::vector<lv::engine::Ref<SelfieSpot>> spots;
+  std::vector<SelfieSpot*> seen;
   for (SelfieSpot* spot : lv::engine::Object::FindObjectsOfType<SelfieSpot>()) {
-    if (spot->visible_) spots.emplace_back(spot);
+    if (spot->visible_) seen.push_back(spot);
   }
-  return spots;
+  // In the order they came into view; spots seen in the same frame keep the scene's order.
+  std::stable_sort(seen.begin(), seen.end(),
+                   [](const SelfieSpot* a, const SelfieSpot* b) { return a->seenFrame_ < b->seenFrame_; });
+  return std::vector<lv::engine::Ref<SelfieSpot>>(seen.begin(), seen.end());
+}
+
+void SelfieSpot::Awake() {
+  GatheringSpot::Awake();
+  if (GetComponent<lv::engine::VisibilityWatch>() == nullptr) gameObject()->AddComponent<lv::engine::VisibilityWatch>();
 }
 
 void SelfieSpot::RefreshVisibility() {
-  bool visible = false;
-  if (gameObject() != nullptr && gameObject()->activeInHierarchy()) {
-    if (lv::engine::Camera* camera = lv::engine::Camera::main()) {
-      const lv::engine::Vector3 view = camera->WorldToViewportPoint(transform()->position());
-      visible = view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
-    }
-  }
-  SetVisibleState(visible);
+  if (lv::engine::VisibilityWatch* watch = GetComponent<lv::engine::VisibilityWatch>()) watch->Refresh();
 }
 
-void SelfieSpot::SetVisibleState(bool visible) { visible_ = visible; }
+void SelfieSpot::OnBecameVisible() {
+  visible_ = true;
+  const lv::engine::PlayerLoop* loop = lv::engine::PlayerLoop::Current();
+  seenFrame_ = loop != nullptr ? loop->FrameCount() : 0;
+}
 
-void SelfieSpot::LateUpdate() { RefreshVisibility(); }
-
-void SelfieSpot::OnDisable() { SetVisibleState(false); }
+void SelfieSpot::OnBecameInvisible() { visible_ = false; }
 
 void SelfieSpot::OnDestroy() {
-  SetVisibleState(false);
+  visible_ = false;
   onDestroyed.Invoke();
   GatheringSpot::OnDestroy();
 }

@@ -9,12 +9,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
 #include "core/lifetime.hpp"
 #include "engine/object.hpp"
+#include "engine/visibility.hpp"
 #include "core/time_schedule.hpp"
 #include "engine/tasks/task.hpp"
 #include "ui/navigation/node.hpp"
@@ -156,27 +158,35 @@ class FightPirateSpot : public GatheringSpot {
 };
 
 // A selfie point: the camera frames it; its point id names it among the server's selfie points.
-// A spot is in VisibleObjecList while a camera renders it: active, and inside the main camera's
-// view after the frame's move (each spot keeps whether it is visible; the list is read from them).
-class SelfieSpot : public GatheringSpot {
+// Its object carries a renderer visibility watch: while a camera sees the spot it stands in
+// VisibleObjecList, the spots in the order they came into view.
+class SelfieSpot : public GatheringSpot, public lv::engine::VisibilityReceiver {
  public:
+  // Whose reward objects the local player's claim shows at the spot.
+  static constexpr std::string_view kLocalRewardOwner = "local";
+
   std::int32_t selfieSpotId = 0;
 
+  // A selfie point takes no part in the registry of used objects and opens no panel: a photo
+  // claims it.
+  void InitGatheringSpot() override {}
+
   static std::vector<lv::engine::Ref<SelfieSpot>> VisibleObjecList();
-  // Looks again whether a camera renders the spot (the frame's LateUpdate does it).
+  // Looks again whether a camera sees the spot (each frame's late update does it).
   void RefreshVisibility();
   bool IsVisible() const { return visible_; }
+  void OnBecameVisible() override;
+  void OnBecameInvisible() override;
   // Raised when the spot is destroyed (a quest's spot is then no longer its quest's).
   lv::Event<> onDestroyed;
 
  protected:
-  void LateUpdate() override;
-  void OnDisable() override;
+  void Awake() override;
   void OnDestroy() override;
 
  private:
-  void SetVisibleState(bool visible);
   bool visible_ = false;
+  std::int64_t seenFrame_ = 0;  // the frame it came into view
 };
 
 }  // namespace Lumaville

@@ -2,7 +2,7 @@
 // paid into the wallet and the bag and recorded in the player's daily claims, the daily board
 // starting again after its last entry and the weekly one each Monday; the online board by the
 // day's played time; the event boards by their feature while their section runs; every refusal
-// leaves the player's records as they were. The selfie spots answer the spots of the world's rules active now.
+// leaves the player's records as they were.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -273,15 +273,6 @@ TEST_F(LoginRewards, TheWeeklyCountStartsAgainAtTheFirstResetOfAWeek) {
   EXPECT_EQ(boards.at("rwd00002").at("claimed").as_int64(), 0);
   EXPECT_EQ(boards.at("rwd00003").at("number").as_int64(), 3);
   EXPECT_EQ(boards.at("rwd00003").at("claimed").as_int64(), 0);
-}
-
-TEST_F(LoginRewards, TheSelfieSpotsAreThoseActiveNow) {
-  const Reply now = Call(alice, "get_latest_selfie_point", "{}");
-  ASSERT_TRUE(now.ok) << now.message;
-  EXPECT_EQ(boost::json::serialize(now.data), R"(["fid00001__"])");
-  // In 2020 the second spot of the rules was active too.
-  clock = 1590000000;
-  EXPECT_EQ(boost::json::serialize(Call(alice, "get_latest_selfie_point", "{}").data), R"(["fid00001__","fid00002__"])");
 }
 
 }  // namespace

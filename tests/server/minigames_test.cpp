@@ -1,14 +1,19 @@
 // The gathering minigames' rounds against the world: a fishing round takes one bait and needs its
 // rod, a mining round takes stamina, the reward comes from the spot's table, and every refusal
-// leaves the player's records as they were.
+// leaves the player's records as they were. The selfie spots: the hour's set within the spawn
+// limit, told to the online players as each hour begins, and claims of it within the points left.
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "support/notification_sink.hpp"
 #include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server::test {
@@ -147,6 +152,155 @@ TEST_F(MinigameRounds, ASplashTurnPaysOnlyInsideTheZonesWindowBothEndsIncluded) 
   }
   EXPECT_EQ(Call(alice, "event_songkran", R"({"spotId":"fishing_01"})").code, static_cast<int>(ReplyCode::NotFound))
       << "a spot without a window is no splash zone";
+}
+
+// ---- selfie spots
+
+constexpr const char* kSpotA = "5e1f1e10-0000-4000-8000-000000000001";
+constexpr const char* kSpotB = "5e1f1e10-0000-4000-8000-000000000002";
+constexpr const char* kSpotC = "5e1f1e10-0000-4000-8000-000000000003";
+
+class SelfieSpots : public WorldFixture {
+ protected:
+  SelfieSpots() : alice(SignIn("alice-000001")) {}
+
+  void SetMinigameConfig(const std::string& key, std::int64_t value) {
+    boost::json::object configs = SystemObject(server, "Configs", "ServerConfigs");
+    ObjectMember(configs, "minigame")[key] = value;
+    WriteSystemObject(server, "Configs", "ServerConfigs", configs);
+  }
+  static std::vector<std::string> Ids(const boost::json::value& point) {
+    std::vector<std::string> ids;
+    for (const boost::json::value& id : point.at("furnituresUid").as_array()) ids.emplace_back(id.as_string());
+    return ids;
+  }
+  std::vector<std::string> Latest() {
+    const Reply reply = Call(alice, "get_latest_selfie_point", "{}");
+    EXPECT_TRUE(reply.ok) << reply.message;
+    return reply.ok ? Ids(reply.data) : std::vector<std::string>{};
+  }
+  static std::string Claim(const std::vector<std::string>& ids, const std::string& spotId = "selfie_01") {
+    boost::json::array list;
+    for (const std::string& id : ids) list.emplace_back(id);
+    return boost::json::serialize(boost::json::object{{"groupId", ""}, {"furnitureUids", std::move(list)}, {"spotId", spotId}});
+  }
+  std::vector<std::string> Claimed() {
+    std::vector<std::string> ids;
+    const boost::json::object info = PlayerInfo(alice.UserId);
+    const boost::json::value* counts = info.if_contains("rewardCount");
+    const boost::json::value* list = counts ? counts->as_object().if_contains("selfieUid") : nullptr;
+    if (list && list->is_array()) {
+      for (const boost::json::value& id : list->as_array()) ids.emplace_back(id.as_string());
+    }
+    return ids;
+  }
+
+  gs::Session alice;
+};
+
+TEST_F(SelfieSpots, TheHoursSetKeepsToTheSpawnLimitStaysThroughTheHourAndFollowsTheRulesWindows) {
+  EXPECT_EQ(Latest(), (std::vector<std::string>{kSpotA, kSpotB, kSpotC}));
+  // In 2020 the fourth spot of the rules was active too.
+  clock = 1590000000;
+  EXPECT_EQ(Latest().size(), 4u);
+  clock = kNoon;
+
+  SetMinigameConfig("selfieSpawnLimit", 2);
+  const std::vector<std::string> noon = Latest();
+  ASSERT_EQ(noon.size(), 2u);
+  clock = kNoon + 3599;
+  EXPECT_EQ(Latest(), noon) << "the same set all hour";
+  // Over a day of hours the pick changes and every spot has its turn.
+  std::set<std::string> seen;
+  bool changed = false;
+  for (int hour = 1; hour <= 24; ++hour) {
+    clock = kNoon + hour * 3600;
+    alice = SignIn("alice-000001");  // a session of that time
+    const std::vector<std::string> set = Latest();
+    ASSERT_EQ(set.size(), 2u);
+    changed = changed || set != noon;
+    seen.insert(set.begin(), set.end());
+  }
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(seen, (std::set<std::string>{kSpotA, kSpotB, kSpotC}));
+}
+
+TEST_F(SelfieSpots, EachNewHourIsToldOnceToTheOnlinePlayersWithItsSet) {
+  auto sink = std::make_shared<lv::test::NotificationSink>();
+  server.SocketConnect(alice, true, "en", sink);
+  world->AdvanceClock();
+  clock = kNoon + 1800;
+  world->AdvanceClock();
+  EXPECT_TRUE(sink->Received().empty()) << "the hour the world first sees is asked for, not told";
+
+  clock = kNoon + 3600;
+  world->AdvanceClock();
+  world->AdvanceClock();
+  ASSERT_EQ(sink->Received().size(), 1u) << "once for the new hour";
+  EXPECT_EQ(sink->Received()[0].Code, 1004);
+  EXPECT_EQ(Ids(boost::json::parse(sink->Received()[0].Content)), Latest());
+
+  // A request of the next hour tells it before it is answered, and the loop then does not again.
+  SetMinigameConfig("selfieSpawnLimit", 1);
+  clock = kNoon + 7200;
+  alice = SignIn("alice-000001");
+  const std::vector<std::string> next = Latest();
+  world->AdvanceClock();
+  ASSERT_EQ(sink->Received().size(), 2u);
+  EXPECT_EQ(Ids(boost::json::parse(sink->Received()[1].Content)), next);
+}
+
+TEST_F(SelfieSpots, AClaimPaysEachActiveUnclaimedSpotOnceAndRecordsIt) {
+  const Reply claim = Call(alice, "do_selfie", Claim({kSpotA, kSpotC}));
+  ASSERT_TRUE(claim.ok) << claim.message;
+  EXPECT_EQ(Claimed(), (std::vector<std::string>{kSpotA, kSpotC}));
+  std::int64_t given = 0;
+  for (const auto& [itemId, item] : claim.data.at("rewardSet").at("items").as_object()) {
+    EXPECT_TRUE(itemId == "mat00003__" || itemId == "mat00002__") << itemId;
+    given += IntMember(item.as_object(), "amount");
+  }
+  EXPECT_EQ(given, 2) << "one reward a spot";
+  const boost::json::array& answered = claim.data.at("playerInfo").at("rewardCount").at("selfieUid").as_array();
+  ASSERT_EQ(answered.size(), 2u) << "the answer's player info carries the claimed list";
+  EXPECT_EQ(answered[1].as_string(), kSpotC);
+
+  // The next day's reset empties the list: the spots may be claimed again.
+  clock = kNoon + 24 * 3600;
+  alice = SignIn("alice-000001");
+  const Reply again = Call(alice, "do_selfie", Claim({kSpotA}));
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(Claimed(), (std::vector<std::string>{kSpotA}));
+}
+
+TEST_F(SelfieSpots, ClaimsOutsideTheSetTwiceOrOverThePointsLeftAreRefusedAndChangeNothing) {
+  ASSERT_TRUE(Call(alice, "do_selfie", Claim({kSpotB})).ok);
+  SetMinigameConfig("maxSelfie", 2);
+  SetMinigameConfig("selfieSpawnLimit", 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> ids;
+    std::int64_t code;
+  };
+  const Case cases[] = {
+      {"no spot", {}, static_cast<std::int64_t>(ReplyCode::BadRequest)},
+      {"a spot of no set", {"5e1f1e10-0000-4000-8000-000000000004"}, static_cast<std::int64_t>(ReplyCode::Forbidden)},
+      {"claimed today", {kSpotB}, static_cast<std::int64_t>(ReplyCode::AlreadyDone)},
+      {"named twice", {kSpotA, kSpotA}, static_cast<std::int64_t>(ReplyCode::BadRequest)},
+      {"over the one point left", {kSpotA, kSpotC}, static_cast<std::int64_t>(ReplyCode::NotEnough)},
+  };
+  const std::string before = Snapshot({alice.UserId});
+  for (const Case& c : cases) {
+    const Reply reply = Call(alice, "do_selfie", Claim(c.ids));
+    EXPECT_FALSE(reply.ok) << c.name;
+    EXPECT_EQ(reply.code, c.code) << c.name << ": " << reply.message;
+    EXPECT_EQ(Snapshot({alice.UserId}), before) << c.name;
+  }
+  // The one point left takes one spot; then none is left.
+  ASSERT_TRUE(Call(alice, "do_selfie", Claim({kSpotC})).ok);
+  EXPECT_EQ(Call(alice, "do_selfie", Claim({kSpotA})).code, static_cast<std::int64_t>(ReplyCode::NotEnough));
+  // A capacity lowered under the claimed count leaves no point (never a negative count passing).
+  SetMinigameConfig("maxSelfie", 1);
+  EXPECT_EQ(Call(alice, "do_selfie", Claim({kSpotA})).code, static_cast<std::int64_t>(ReplyCode::NotEnough));
 }
 
 }  // namespace

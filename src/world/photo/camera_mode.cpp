@@ -37,8 +37,7 @@ using lv::engine::RectTransform;
 
 lv::engine::Task<void> ClaimSelfie(lv::engine::Ref<CameraMode> self) {
   if (!self) co_return;
-  const bool claimable = co_await self->selfieController.CheckAndClaimSelfieRewardAsync();
-  static_cast<void>(claimable);
+  co_await self->selfieController.CheckAndClaimSelfieRewardAsync();
 }
 
 RectTransform* Stretch(GameObject* object) {

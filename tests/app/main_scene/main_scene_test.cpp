@@ -165,7 +165,10 @@ TEST_P(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
   EXPECT_TRUE(controller->IsInitialized());
   EXPECT_EQ(MainGameMessageState::CurrentMessage(), MainGameMessage::Playing);
   EXPECT_FALSE(ResumeHandle::IsResumeOnMaingamePrompt()) << "the chain's end drops its resume";
-  EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds(), std::vector<std::string>{"fid00001__"});
+  EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds(),
+            (std::vector<std::string>{"5e1f1e10-0000-4000-8000-000000000001", "5e1f1e10-0000-4000-8000-000000000002",
+                                      "5e1f1e10-0000-4000-8000-000000000003"}))
+      << "the town's selfie points, active every hour";
   // The match module's first travel took the player into the own room.
   ASSERT_NE(controller->GetModuleController().GetMainGameMatchManager(), nullptr);
   EXPECT_FALSE(controller->GetModuleController().GetMainGameMatchManager()->currentMatchId.empty());

@@ -21,6 +21,10 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/tags.hpp"
+#include "minigame/gathering_spot.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "room/furniture/minigame/minigame_furniture.hpp"
 #include "tests/world/photo/photo_fixture.hpp"
 
 namespace Lumaville {
@@ -89,9 +93,70 @@ TEST_F(CameraModeTest, TheSelfiePointsComeFromTheConfigurationAndAPhotoAsksForTh
   EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the check runs behind the clear overlay";
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   if (cap > 0) {
-    EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds(), std::vector<std::string>{"fid00001__"})
-        << "the world's spot that is always active";
+    EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds().size(), 3u) << "the town's selfie points, active every hour";
+    EXPECT_TRUE(panel->selfieController.LastClaim().claimed.empty()) << "none is in view in the own room";
   }
+}
+
+// With two points left and the town's three active points in view, a photo claims the first two
+// in the order they came into view; the world pays them and the points text follows.
+TEST_F(CameraModeTest, APhotoClaimsTheActiveUnclaimedSpotsInViewUpToThePointsLeft) {
+  const int cap = Config::MaxSelfie();
+  ASSERT_GE(cap, 2);
+  {
+    Server::PlayerRecords records(server);
+    boost::json::object info = records.Read(session.UserId);
+    boost::json::array claimed;
+    for (int i = 0; i < cap - 2; ++i) claimed.emplace_back("earlier-" + std::to_string(i));
+    Server::ObjectMember(info, "rewardCount")["selfieUid"] = std::move(claimed);
+    records.Write(session.UserId, info);
+  }
+  LoadPlayer();
+  auto* camera = lv::engine::GameObject::Create("world camera")->AddComponent<lv::engine::Camera>();
+  camera->gameObject()->SetTag(lv::engine::Tags::MainCamera);
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);
+  camera->transform()->SetPosition({0, 0, -10});
+  SelfieFurniture setUp(nullptr, false);
+  std::vector<SelfieSpot*> spots;
+  for (const auto& [uid, x] : {std::pair{"5e1f1e10-0000-4000-8000-000000000003", -2.0f},
+                               std::pair{"5e1f1e10-0000-4000-8000-000000000001", 0.0f},
+                               std::pair{"5e1f1e10-0000-4000-8000-000000000002", 2.0f}}) {
+    auto* piece = lv::engine::GameObject::Create(uid)->AddComponent<BaseFurnitureObject>();
+    piece->UniqueId = uid;
+    piece->ItemId = "foe00016__";
+    piece->transform()->SetPosition({x, 0, 0});
+    setUp.SetupSelfieFurniture(*piece, "selfie_01", 2);
+    spots.push_back(piece->GetComponentInChildren<SelfieSpot>(true));
+    ASSERT_NE(spots.back(), nullptr);
+    Tick();
+    Tick();
+  }
+  ASSERT_EQ(SelfieSpot::VisibleObjecList().size(), 3u);
+  EXPECT_EQ(SelfieSpot::VisibleObjecList()[0].Get(), spots[0]) << "in the order they came into view";
+
+  CameraMode* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->selfieController.selfiePoints.CurrentSelfiePoint(), 2);
+  Capture(*panel);
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->selfieController.EndedClaims() == 1; }));
+  const SelfieController::ClaimRecord& claim = panel->selfieController.LastClaim();
+  EXPECT_EQ(claim.claimed, (std::vector<std::string>{"5e1f1e10-0000-4000-8000-000000000003",
+                                                     "5e1f1e10-0000-4000-8000-000000000001"}));
+  EXPECT_TRUE(claim.answered);
+  EXPECT_FALSE(claim.rewards.empty());
+  EXPECT_EQ(panel->selfieController.SpotId(), "selfie_01");
+  EXPECT_EQ(panel->selfieController.selfiePoints.CurrentSelfiePoint(), 0) << "the answer's claimed list";
+  ASSERT_TRUE(PlayerData::RewardCount() && PlayerData::RewardCount()->SelfieUid);
+  EXPECT_EQ(PlayerData::RewardCount()->SelfieUid->size(), static_cast<std::size_t>(cap));
+
+  // No point left: the next photo sends nothing.
+  Capture(*panel);
+  ASSERT_TRUE(TickUntilReal([panel] { return panel->selfieController.EndedClaims() == 2; }));
+  EXPECT_TRUE(panel->selfieController.LastClaim().claimed.empty());
+  for (SelfieSpot* spot : spots) lv::engine::Object::DestroyImmediate(spot->RefFurniture->gameObject());
+  EXPECT_TRUE(SelfieSpot::VisibleObjecList().empty());
+  lv::engine::Object::DestroyImmediate(camera->gameObject());
 }
 
 TEST_F(CameraModeTest, ANewCaptureAndTheCloseGiveTheEarlierRenderTargetBack) {

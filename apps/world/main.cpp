@@ -31,8 +31,8 @@
 #include <boost/json.hpp>
 
 #include "server/player_records.hpp"
-#include "server/world.hpp"
 #endif
+#include "server/world.hpp"
 #include "server/player_notices.hpp"
 #include "server/world_notice.hpp"
 #include "services/net/world_gateway.hpp"

@@ -1,9 +1,12 @@
 #include "server/world_rules.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <boost/json.hpp>
 
@@ -80,10 +83,11 @@ void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, Wo
   }
 }
 
-// The ids of the effects of the file (an array of effect records) whose "feature" is `feature` and
-// whose member `key` is `value`; a missing file adds none.
-void LoadEffectIds(const std::filesystem::path& file, std::string_view feature, std::string_view key,
-                   std::string_view value, std::set<std::string>& effects) {
+// The ids of the effects of the file (an array of effect records) whose members hold every text of
+// `where`; a missing file adds none.
+void LoadEffectIdsWhere(const std::filesystem::path& file,
+                        std::initializer_list<std::pair<std::string_view, std::string_view>> where,
+                        std::set<std::string>& effects) {
   std::error_code missing;
   if (!std::filesystem::exists(file, missing)) return;
   const json::value read = ReadJsonFile(file);
@@ -91,12 +95,20 @@ void LoadEffectIds(const std::filesystem::path& file, std::string_view feature, 
   for (const json::value& entry : read.as_array()) {
     if (!entry.is_object()) continue;
     const json::object& effect = entry.as_object();
-    const json::value* kind = effect.if_contains("feature");
-    const json::value* member = effect.if_contains(key);
     const json::value* id = effect.if_contains("id");
-    if (!kind || !member || !id || !kind->is_string() || !member->is_string() || !id->is_string()) continue;
-    if (kind->as_string() == feature && member->as_string() == value) effects.emplace(id->as_string());
+    if (!id || !id->is_string()) continue;
+    const bool matches = std::all_of(where.begin(), where.end(), [&effect](const auto& condition) {
+      const json::value* member = effect.if_contains(condition.first);
+      return member && member->is_string() && member->as_string() == condition.second;
+    });
+    if (matches) effects.emplace(id->as_string());
   }
+}
+
+// The ids of the effects whose "feature" is `feature` and whose member `key` is `value`.
+void LoadEffectIds(const std::filesystem::path& file, std::string_view feature, std::string_view key,
+                   std::string_view value, std::set<std::string>& effects) {
+  LoadEffectIdsWhere(file, {{"feature", feature}, {key, value}}, effects);
 }
 
 void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
@@ -104,20 +116,7 @@ void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std:
 }
 
 void LoadSelfieCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
-  const json::value read = ReadJsonFile(file);
-  if (!read.is_array()) Bad(file, "not a JSON array");
-  for (const json::value& entry : read.as_array()) {
-    if (!entry.is_object()) continue;
-    const json::object& effect = entry.as_object();
-    const auto is = [&effect](std::string_view key, std::string_view value) {
-      const json::value* v = effect.if_contains(key);
-      return v && v->is_string() && v->as_string() == value;
-    };
-    const json::value* id = effect.if_contains("id");
-    if (id && id->is_string() && is("featureId", "SelFi") && is("method", "Capacity")) effects.emplace(id->as_string());
-  }
+  LoadEffectIdsWhere(file, {{"featureId", "SelFi"}, {"method", "Capacity"}}, effects);
 }
 
 void LoadGiftZoneEffects(const std::filesystem::path& file, std::set<std::string>& effects) {

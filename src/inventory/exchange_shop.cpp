@@ -381,37 +381,7 @@ lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
   auto* tile = cell->AddComponent<BaseUsableItemButton>();
   tile->tierBgImage = cell->AddComponent<ui::Image>();
   tile->itemButton = cell->AddComponent<ui::Button>();
-  lv::engine::Transform* at = cell->transform();
-  auto picture = [at](const std::string& name) {
-    auto* image = setting_page::MakePage(name, at)->AddComponent<ui::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-  };
-  tile->tierBorderImage = picture("Border");
-  tile->itemImage = picture("ItemImage");
-  tile->loadingImage = picture("Loading");
-  tile->iconContainer = setting_page::MakePage("Icon", at)->transform();
-  GameObject* highlight = setting_page::MakePage("Selected", at);
-  highlight->SetActive(false);
-  tile->selectionHighlightObject = highlight;
-  ui::Text* name = setting_page::MakeText("Name", at);
-  name->SetFontSize(20);
-  tile->textScroll.textUI = name;
-  tile->amountText = setting_page::MakeText("Amount", at);
-  tile->notiPoint = setting_page::MakePage("Noti", at)->AddComponent<NotiPoint>();
-  GameObject* shop = setting_page::MakePage("Shop", at);
-  shop->SetActive(true);
-  auto* group = shop->AddComponent<ShopComponentUI>();
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  GameObject* price = setting_page::MakePage("Price", shop->transform());
-  price->SetActive(false);
-  group->priceObject = price;
-  group->priceText = setting_page::MakeText("Value", price->transform());
-  group->currencyImage = price->AddComponent<ui::Image>();
-  tile->shopComponentUI = group;
+  BuildRecipeBookCellParts(*tile, cell->transform());
   cell->SetActive(false);
   return cell;
 }

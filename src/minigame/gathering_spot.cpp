@@ -549,6 +549,15 @@ Task<void> BaseGatheringMinigameGameplay::DelayGather(Ref<BaseGatheringMinigameG
   if (BaseGatheringMinigameController* owner = self->controller.Get()) owner->Gather(self->isFever);
 }
 
+void BaseGatheringMinigameGameplay::GatherWhenTimeIsUp(float playedSeconds) {
+  const float wait = playedSeconds < gameplayTime ? gameplayTime - playedSeconds : 0.0f;
+  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
+    co_await lv::engine::Delay(waitMs);
+    if (!gameplay) co_return;
+    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
+  }(Ref<BaseGatheringMinigameGameplay>(this), static_cast<int>(wait * 1000)).Forget();
+}
+
 // ---- fishing
 
 void FishingGameplay::Setup() {
@@ -668,13 +677,7 @@ void BirdGameplay::Update() {
 
 void BirdGameplay::End() {
   isPlaying = false;
-  const float wait = time_ < gameplayTime ? gameplayTime - time_ : 0.0f;
-  Ref<BaseGatheringMinigameGameplay> self(this);
-  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
-    co_await lv::engine::Delay(waitMs);
-    if (!gameplay) co_return;
-    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
-  }(self, static_cast<int>(wait * 1000)).Forget();
+  GatherWhenTimeIsUp(time_);
 }
 
 // ---- insect catching
@@ -863,13 +866,7 @@ void SeaFishingGameplay::EndMinigame() {
   isPlaying = false;
   Show(tapParticle, true);
   Show(holdParticleObject, false);
-  const float wait = totalTime_ < gameplayTime ? gameplayTime - totalTime_ : 0.0f;
-  Ref<BaseGatheringMinigameGameplay> self(this);
-  [](Ref<BaseGatheringMinigameGameplay> gameplay, int waitMs) -> Task<void> {
-    co_await lv::engine::Delay(waitMs);
-    if (!gameplay) co_return;
-    if (BaseGatheringMinigameController* owner = gameplay->Controller()) owner->Gather(gameplay->isFever);
-  }(self, static_cast<int>(wait * 1000)).Forget();
+  GatherWhenTimeIsUp(totalTime_);
 }
 
 void SeaFishingGameplay::ScriptTurn(bool fever) {

@@ -5,7 +5,6 @@
 // the login and play-time pages; the VIP gift page's button.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <any>
 #include <memory>
 #include <optional>
@@ -27,9 +26,6 @@
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform_utility.hpp"
-#include "engine/ui/toggle.hpp"
-#include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "event/event_noti.hpp"
 #include "event/framework/base_section_event.hpp"
@@ -565,41 +561,6 @@ Event::EventMenuButton* MakeRowButtonTemplate(const std::string& name, lv::engin
   noti->SetNotiStatus(false);
   button->notiPoint = noti;
   return button;
-}
-
-// The rectangle of a widget in the menu's canvas space.
-lv::engine::Rect MenuWorldRect(const lv::engine::Transform* transform) {
-  lv::engine::Vector3 c[4];
-  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(transform), c);
-  return lv::engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
-}
-
-// Opened on a main event with several sub-events, the category toggles take more rows: the frames
-// stand below every shown toggle, within the menu's sheet, and the page shown lies within them.
-TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
-  EventMenuPanel* panel = OpenMenu({"event00020", "subevent00052"});
-  ASSERT_NE(panel, nullptr);
-  for (int i = 0; i < 5; ++i) Tick();
-  const LeftCategory::CategoryButtonsModule* column = panel->categoryButtonsModule.Get();
-  ASSERT_NE(column, nullptr);
-  const lv::engine::Rect frames = MenuWorldRect(panel->subEventContainer.Get());
-  EXPECT_GT(frames.height, 200.0f) << "room left for a page";
-  int toggles = 0;
-  float lowest = 1e9f;
-  std::vector<const lv::engine::Transform*> open{column->categoryHolder.Get()};
-  while (!open.empty()) {
-    const lv::engine::Transform* at = open.back();
-    open.pop_back();
-    if (!at->gameObject()->activeInHierarchy()) continue;
-    for (const lv::engine::Transform* child : at->children()) open.push_back(child);
-    if (at->gameObject()->GetComponent<lv::engine::ui::Toggle>() == nullptr) continue;
-    ++toggles;
-    const lv::engine::Rect toggle = MenuWorldRect(at);
-    lowest = std::min(lowest, toggle.yMin());
-    EXPECT_GE(toggle.yMin(), frames.yMax()) << at->gameObject()->name() << " overlaps the frames";
-  }
-  EXPECT_GT(toggles, 5);
-  EXPECT_GT(frames.yMax(), lowest - 40) << "the frames follow the rows closely";
 }
 
 TEST_F(EventMenuTest, TheButtonRowsListShownSubEventsAndSelectTheFirstInteractableSection) {

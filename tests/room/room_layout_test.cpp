@@ -244,6 +244,9 @@ TEST_F(RoomLayoutTest, AnOwnRoomSaveIsReadBackAndMergesThePlayersRecord) {
   GiveServerItem(session.UserId, kTable, 1);
   ASSERT_TRUE(PlayerData::PlayerInfo.IsEmpty());
   Load("zone_myroom01", session.UserId);
+  // The new player's room as it came (its first piece and the plots), and one piece more.
+  ASSERT_TRUE(Room().CurrentRoomData());
+  const std::size_t pieces = Room().CurrentRoomData()->Furnitures.size() + 1;
   AddShownPiece(Room(), "new-1", kTable, 6, 6);
   Room().ShownRoomData()->AreaId = "somewhere-else";
   const SaveResult saved = Save(SegmentType::MyRoom);
@@ -252,16 +255,16 @@ TEST_F(RoomLayoutTest, AnOwnRoomSaveIsReadBackAndMergesThePlayersRecord) {
 
   const json::object stored = Stored("Metadata", "MyroomAreas", session.UserId);
   ASSERT_TRUE(stored.contains("zone_myroom01")) << "the area id is forced to the segment's zone";
-  EXPECT_EQ(stored.at("zone_myroom01").at("furnitures").as_array().size(), 2u);
+  EXPECT_EQ(stored.at("zone_myroom01").at("furnitures").as_array().size(), pieces);
   ASSERT_TRUE(Room().CurrentRoomData());
-  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), 2u);
-  EXPECT_EQ(Room().PreviousRoomData()->Furnitures.size(), 2u) << "the sent layout is the last saved one";
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), pieces);
+  EXPECT_EQ(Room().PreviousRoomData()->Furnitures.size(), pieces) << "the sent layout is the last saved one";
   // The answer's player record is the player's now.
   EXPECT_FALSE(PlayerData::PlayerInfo.IsEmpty()) << "the answer's player record was merged";
 
   Load("zone_myroom01", session.UserId);
-  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), 2u);
-  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.at(1)->id, "new-1");
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), pieces);
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.back()->id, "new-1");
 }
 
 TEST_F(RoomLayoutTest, AGameMasterSavingAnotherPlayersRoomKeepsTheirOwnRecord) {

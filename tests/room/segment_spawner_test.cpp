@@ -201,9 +201,9 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   ASSERT_NE(town, nullptr);
   Apply(town);
   const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
-  ASSERT_EQ(pieces.size(), 27u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
+  ASSERT_EQ(pieces.size(), 30u) << "the two boards, the eight function pieces, the six arcade machines, the garden plant, "
                                    "the leaf pile, the two marriage NPCs, the pirate ship and its fight spot, the mixing machine, "
-                                   "the bird hide, the flower bed, the sea pier and the star deck";
+                                   "the bird hide, the flower bed, the sea pier, the star deck and the three selfie points";
   for (const BaseFurnitureObject* piece : pieces) EXPECT_TRUE(piece->IsPlaced()) << piece->ItemId << " stands on the floor";
   const ExchangeMachine* mixer = nullptr;
   for (const BaseFurnitureObject* piece : pieces) {
@@ -224,8 +224,8 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   for (BaseFurnitureObject* piece : pieces) {
     if (auto* spot = piece->GetComponentInChildren<GatheringSpot>(true)) spots.push_back(spot->FunctionId);
   }
-  EXPECT_EQ(spots, (std::vector<std::string>{"mining_02", "fishing_01", "fightpirate_01", "bird_01", "insect_01",
-                                              "sea_fishing_01", "stargazing_01"}));
+  EXPECT_EQ(spots, (std::vector<std::string>{"mining_02", "fishing_01", "fightpirate_01", "selfie_01", "selfie_01",
+                                              "selfie_01", "bird_01", "insect_01", "sea_fishing_01", "stargazing_01"}));
 
   segment->SetZoneId("zone_onsen01");
   spawner->FurnitureManager().DiscardAllObjects(true);

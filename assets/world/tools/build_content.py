@@ -871,7 +871,11 @@ ASSETS = {
                    [prefab(R + "Partygames/MTF/Prefabs/Characters/%s.prefab" % name,
                            "Partygames/MTF/Prefabs/Characters/" + name)
                     for name in ["MTF_LocalPlayer", "MTF_OnlinePlayer"]] +
-                   [prefab(R + "Partygames/MTF/Prefabs/Effects/BushBreak.prefab", "Partygames/MTF/Prefabs/Effects/BushBreak")],
+                   [prefab(R + "Partygames/MTF/Prefabs/Effects/BushBreak.prefab", "Partygames/MTF/Prefabs/Effects/BushBreak")] +
+                   # RuDiruDivove's tiles, ranking rows, announcement lines, reward rows and cards.
+                   [prefab(R + "Partygames/MTF/Prefabs/UI/%s.prefab" % name, "Partygames/MTF/Prefabs/UI/" + name)
+                    for name in ["MTFPlayerDisplaySlot", "MTFPlayerRankingSlot", "MTFAnnouncementSlot",
+                                 "MTFRewardOwnerSlot", "MTFRewardPlayerSlot", "MTFRewardSlot"]],
     "g_Arcadegame": [scene("ArcadeMinigame/%s.scene" % name, "ArcadeMinigame/" + name) for name in
                      ["Vedav Azu", "Dazida Duv Eva", "Reva Da Vo", "Redi Zav Udidi", "Didoruzeru Zevudavu",
                       "Duz Uda Vireva"]],

@@ -1,13 +1,11 @@
 #include "event/framework/event_menu_panel.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <any>
 #include <cctype>
 #include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
@@ -18,7 +16,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "event/event_noti.hpp"
@@ -185,47 +182,7 @@ void BuildEventMenuScene(lv::engine::Scene&) {
 
 }  // namespace event_menu
 
-namespace event_menu {
-
-// The room between the category rows and the frames, and below the frames to the area's bottom.
-constexpr float kFramesGap = 16;
-constexpr float kFramesBottomPadding = 24;
-
-// The frames' rectangle: from a gap below the lowest of the rows above them (the category rows,
-// the counter bar) to the menu area's bottom, across the frames' width. The rows stand where the
-// arrangement flowed them.
-void PlaceFramesBelow(lv::engine::RectTransform* frames, const std::vector<const lv::engine::RectTransform*>& above) {
-  auto* space = dynamic_cast<const lv::engine::RectTransform*>(frames != nullptr ? frames->parent() : nullptr);
-  if (space == nullptr) return;
-  float top = kSubEventOffset.y + kSubEventArea.y / 2;
-  for (const lv::engine::RectTransform* rect : above) {
-    if (rect == nullptr || !rect->gameObject()->activeInHierarchy()) continue;
-    lv::engine::Vector3 corners[4];
-    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
-    const float bottom = space->InverseTransformPoint(corners[0]).y - space->rect().center().y;
-    top = std::min(top, bottom - kFramesGap);
-  }
-  const float areaBottom = -kEventMenuArea.y / 2 + kFramesBottomPadding;
-  const float height = std::max(0.0f, top - areaBottom);
-  const lv::engine::Vector2 size{kSubEventArea.x, height};
-  const lv::engine::Vector2 offset{0, areaBottom + height / 2};
-  const bool moved = std::abs(frames->anchoredPosition().y - offset.y) > 0.5f || std::abs(frames->sizeDelta().y - height) > 0.5f;
-  if (moved) setting_page::Place(frames, {0.5f, 0.5f}, offset, size);
-}
-
-}  // namespace event_menu
-
 EventMenuPanel::EventMenuPanel() = default;
-
-void EventMenuPanel::LateUpdate() {
-  NavigationScene::LateUpdate();
-  LeftCategory::CategoryButtonsModule* column = categoryButtonsModule.Get();
-  auto* frames = dynamic_cast<lv::engine::RectTransform*>(subEventContainer.Get());
-  if (column == nullptr || frames == nullptr) return;
-  const ItemDisplayPanel* bar = itemDisplayPanel.Get();
-  event_menu::PlaceFramesBelow(frames, {dynamic_cast<const lv::engine::RectTransform*>(column->categoryHolder.Get()),
-                                        bar != nullptr ? dynamic_cast<const lv::engine::RectTransform*>(bar->transform()) : nullptr});
-}
 
 EventMenuPanel::~EventMenuPanel() { Release(); }
 

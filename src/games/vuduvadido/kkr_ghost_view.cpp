@@ -26,17 +26,14 @@ using lv::engine::skeleton::SkeletonData;
 constexpr float kLookHeight = 0.5f;
 
 // The rig a template names: one bone under its name carrying the body, with the animations the
-// animator's states play. Made once per name.
+// animator's states play. Made for each look (a handful a round).
 std::shared_ptr<const SkeletonData> RigOf(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<const SkeletonData>> rigs;
   if (name.empty()) return nullptr;
-  auto& rig = rigs[name];
-  if (rig) return rig;
   const std::string text = R"({"bones":[{"name":")" + name + R"("}],"slots":[{"name":"body","bone":")" + name +
                            R"(","attachment":"body"}],"skins":[{"name":"default","attachments":[{"slot":"body","name":"body"}]}],)"
                            R"("animations":[{"name":"idle","duration":1},{"name":"move","duration":0.6},)"
                            R"({"name":"attack","duration":0.5},{"name":"skill","duration":0.8},{"name":"dead","duration":1.2}]})";
-  rig = SkeletonData::Parse(text);
+  std::shared_ptr<const SkeletonData> rig = SkeletonData::Parse(text);
   if (!rig) lv::engine::Debug::LogWarning("The ghost rig " + name + " does not parse");
   return rig;
 }
@@ -44,11 +41,8 @@ std::shared_ptr<const SkeletonData> RigOf(const std::string& name) {
 // The controller a template names: idle and move by "Movement", the attack, skill and death from
 // any state by their triggers, the attack and skill back to idle when they end.
 std::shared_ptr<lv::engine::AnimatorController> ControllerOf(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<AnimatorController>> controllers;
   if (name.empty()) return nullptr;
-  auto& controller = controllers[name];
-  if (controller) return controller;
-  controller = std::make_shared<AnimatorController>(name);
+  auto controller = std::make_shared<AnimatorController>(name);
   controller->AddState("Idle", 1, true).AddState("Move", 0.6f, true).AddState("Attack", 0.5f, false);
   controller->AddState("Skill", 0.8f, false).AddState("Dead", 1.2f, false);
   controller->AddInt("Movement").AddBool("NightmareMode").AddTrigger("Attack").AddTrigger("Dead").AddTrigger("Skill");

@@ -192,6 +192,42 @@ bool CraftBookPanel::Tap(const std::string& itemId) {
 
 // ---- the book's widgets
 
+ShopComponentUI* BuildRecipeBookCellParts(BaseUsableItemButton& tile, lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  auto picture = [at](const std::string& name) {
+    auto* image = setting_page::MakePage(name, at)->AddComponent<ui::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+  };
+  tile.tierBorderImage = picture("Border");
+  tile.itemImage = picture("ItemImage");
+  tile.loadingImage = picture("Loading");
+  tile.iconContainer = setting_page::MakePage("Icon", at)->transform();
+  GameObject* highlight = setting_page::MakePage("Selected", at);
+  highlight->SetActive(false);
+  tile.selectionHighlightObject = highlight;
+  ui::Text* name = setting_page::MakeText("Name", at);
+  name->SetFontSize(20);
+  tile.textScroll.textUI = name;
+  tile.amountText = setting_page::MakeText("Amount", at);
+  tile.notiPoint = setting_page::MakePage("Noti", at)->AddComponent<NotiPoint>();
+  GameObject* shop = setting_page::MakePage("Shop", at);
+  shop->SetActive(true);
+  auto* group = shop->AddComponent<ShopComponentUI>();
+  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
+  overlay->SetActive(false);
+  group->overlayObject = overlay;
+  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
+  GameObject* price = setting_page::MakePage("Price", shop->transform());
+  price->SetActive(false);
+  group->priceObject = price;
+  group->priceText = setting_page::MakeText("Value", price->transform());
+  group->currencyImage = price->AddComponent<ui::Image>();
+  tile.shopComponentUI = group;
+  return group;
+}
+
 namespace {
 
 constexpr float kBookCellSize = 150;
@@ -205,45 +241,12 @@ lv::engine::GameObject* BuildCraftBookCell(lv::engine::Transform* parent) {
   auto* tile = cell->AddComponent<Craft::CraftBook::CraftBookItemButton>();
   tile->tierBgImage = cell->AddComponent<ui::Image>();
   tile->itemButton = cell->AddComponent<ui::Button>();
-  lv::engine::Transform* at = cell->transform();
-  auto picture = [at](const std::string& name) {
-    GameObject* object = setting_page::MakePage(name, at);
-    auto* image = object->AddComponent<ui::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-  };
-  tile->tierBorderImage = picture("Border");
-  tile->itemImage = picture("ItemImage");
-  tile->loadingImage = picture("Loading");
-  GameObject* icon = setting_page::MakePage("Icon", at);
-  tile->iconContainer = icon->transform();
-  GameObject* highlight = setting_page::MakePage("Selected", at);
-  highlight->SetActive(false);
-  tile->selectionHighlightObject = highlight;
-  ui::Text* name = setting_page::MakeText("Name", at);
-  name->SetFontSize(20);
-  tile->textScroll.textUI = name;
-  tile->amountText = setting_page::MakeText("Amount", at);
+  ShopComponentUI* group = BuildRecipeBookCellParts(*tile, cell->transform());
   tile->amountText->gameObject()->SetActive(false);
-  GameObject* noti = setting_page::MakePage("Noti", at);
-  tile->notiPoint = noti->AddComponent<NotiPoint>();
-  // The shop group: the lock overlay of an unknown recipe (no price, no tags).
-  GameObject* shop = setting_page::MakePage("Shop", at);
-  shop->SetActive(true);
-  auto* group = shop->AddComponent<ShopComponentUI>();
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  GameObject* price = setting_page::MakePage("Price", shop->transform());
-  price->SetActive(false);
-  group->priceObject = price;
-  group->priceText = setting_page::MakeText("Value", price->transform());
-  group->currencyImage = price->AddComponent<ui::Image>();
-  GameObject* tags = setting_page::MakePage("Tags", shop->transform());
+  // The shop group's tags (none in a recipe book).
+  GameObject* tags = setting_page::MakePage("Tags", group->transform());
   tags->SetActive(false);
   group->tagContainer = tags;
-  tile->shopComponentUI = group;
   cell->SetActive(false);
   return cell;
 }

@@ -61,6 +61,9 @@ class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
  protected:
   // The tap effect, then the verdict to the controller (after `minimumPlaySeconds` of play).
   static lv::engine::Task<void> DelayGather(lv::engine::Ref<BaseGatheringMinigameGameplay> self, float playedSeconds);
+  // The verdict to the controller once the round's time is up after `playedSeconds` of play (at once
+  // when it is); a gameplay gone meanwhile gives none.
+  void GatherWhenTimeIsUp(float playedSeconds);
   lv::engine::Ref<BaseGatheringMinigameController> controller;
 };
 

@@ -469,6 +469,7 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
   // A revive the world refuses (the reviver frozen, charmed or caught in a nightmare for a moment) or
   // that a strike breaks off is tried again, as a player taps again, while both are still where they were.
   const std::string line = "revived " + name;
+  const std::size_t started = LineCount();
   const Clock::time_point until = Clock::now() + 3 * kStepLimit;
   while (Clock::now() < until) {
     game = Game();
@@ -484,7 +485,7 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
     if (co_await WaitFor(ready, from, std::chrono::seconds(4))) co_return;
     co_await lv::engine::Delay(std::chrono::milliseconds(500), true);
   }
-  if (!FindLine(line, 0)) print("The revive of " + name + " did not end");
+  if (!FindLine(line, started)) print("The revive of " + name + " did not end");
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string own
   customAreaKey_ = customAreaKey;
   Build(zoneId);
   const std::int32_t zoneFloors = floorCount_;
+  std::weak_ptr<void> life = life_;
   co_await SetRoomData(std::move(ownerId), channel, zoneId, std::move(customAreaKey));
+  if (life.expired()) co_return;
   Segment* segment = CurrentSegment();
   if (segment == nullptr) {
     floorCount_ = zoneFloors;
@@ -104,6 +106,7 @@ lv::engine::Task<void> RoomManager::LoadRoom(std::string zoneId, std::string own
   }
   if (!currentRoomData_) co_return;
   co_await segmentSpawner_->ApplyRoomData(currentRoomData_);
+  if (life.expired()) co_return;
   // In a room (not a public map) a walking area with its floor mesh bakes the room's own surface
   // (the floor less the furniture), which takes the place of the zone's floor.
   WalkingArea* walking = segment->WakingArea();
@@ -145,8 +148,10 @@ lv::engine::Task<void> RoomManager::SetRoomData(std::string ownerId, std::int32_
     co_return;
   }
   const RoomDocument document = DocumentOf(type, ownerId, customAreaKey);
+  std::weak_ptr<void> life = life_;
   std::optional<std::string> text =
       co_await NetworkService::ReadStorageObjectValueAsync(document.collection, document.key, document.ownerId);
+  if (life.expired()) co_return;
   RoomAreaMap areas;
   if (text) areas = ParseRoomAreaMap(*text);
   switch (type) {
@@ -233,12 +238,14 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
   shownRoomData_->AreaId = segment->ZoneId();
   RoomData sent = LayoutToSend();
   const std::string ownerId = segment->SegmentOwnerId();
+  std::weak_ptr<void> life = life_;
   switch (currentSegmentType_) {
     case SegmentType::System: {
       RoomDataPayload payload;
       payload.areaInfo = sent;
       RpcOutcome<RoomData> outcome =
           co_await NetworkService::_SendRpcAsyncCommon<RoomData, RoomDataPayload>(eNetworkApi::RpcSetSystemArea, payload, true);
+      if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, ResponseErrorType::None);
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result));
       break;
@@ -250,6 +257,7 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
       RpcOutcome<SetMyRoomResponse> outcome =
           co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, RoomDataPayload>(eNetworkApi::RpcSetMyRoomArea,
                                                                                            payload, true);
+      if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, ResponseErrorType::None);
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
       if (!(PlayerData::IsGameMaster() && ownerId != PlayerData::UserId)) {
@@ -264,6 +272,7 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
       RpcOutcome<SetMyClubResponse> outcome =
           co_await NetworkService::_SendRpcAsyncCommon<SetMyClubResponse, ClubRoomDataPayload>(
               eNetworkApi::RpcSetMyClubArea, payload, true);
+      if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, outcome.error);
       std::vector<std::string> values{PlayerData::Name};
       ClubManager::SendClubChatActivity(ClubActivityAction::update_area, values);
@@ -278,6 +287,7 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
       RpcOutcome<SetMyRoomResponse> outcome =
           co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, MarryRoomDataPayload>(
               eNetworkApi::RpcSetMarryArea, payload, true);
+      if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, ResponseErrorType::None);
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
       if (MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId)) {

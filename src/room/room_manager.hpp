@@ -191,6 +191,8 @@ class RoomManager {
   // The zone's floor and walls, made from its layout.
   ZoneShell zoneShell_;
   std::unique_ptr<::Lumaville::SegmentSpawner> segmentSpawner_;
+  // Gone with this object: its coroutines look at it after each wait and end when it is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Lumaville

@@ -23,6 +23,7 @@
 #include "social/club/club_manager.hpp"
 #include "support/game/player_services.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -89,6 +90,23 @@ TEST_F(ClubNotificationWorldTest, AJoinRequestLightsTheHeadsBadgeAfterTheMemberR
   ASSERT_TRUE(Ask(anna.session, "club_request", {{"groupId", club().Id}}));
   ASSERT_TRUE(Until([] { return NotiPointController::Instance().HasNotificationNow(NotiCategory::clubRequest); }));
   EXPECT_TRUE(club().IsHasRequest()) << "the member list was reloaded first";
+}
+
+// On a slow client the join request's notice can come while the creation is still being taken in,
+// before the client has read the new club: the member reload reads the club first and asks the
+// world for no members of a club it does not know.
+TEST_F(ClubNotificationWorldTest, AJoinRequestBeforeTheNewClubIsReadReadsTheClubFirst) {
+  ASSERT_TRUE(Ask(session, "club_create", {{"name", "Reed"}, {"description", ""}}));
+  ASSERT_FALSE(club().HasClub()) << "the client has not read its new club yet";
+  std::string reed;
+  for (const gs::UserGroup& entry : server.AdminListUserGroups(session.UserId).UserGroups) reed = entry.Group.Id;
+  OtherPlayer& anna = Member("anna");
+  ASSERT_TRUE(Ask(anna.session, "club_request", {{"groupId", reed}}));
+  ASSERT_TRUE(Until([] { return NotiPointController::Instance().HasNotificationNow(NotiCategory::clubRequest); }));
+  EXPECT_EQ(club().Id, reed);
+  EXPECT_TRUE(club().IsHasRequest());
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "no error popup";
+  for (const auto& entry : server.RequestLog()) EXPECT_FALSE(entry.failed) << entry.operation << " " << entry.payload;
 }
 
 TEST_F(ClubNotificationWorldTest, AnApprovalRefreshesTheApplicantsClubAndWritesTheLine) {

@@ -1209,10 +1209,12 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
       {"mining_02", "Mining"}, {"bird_01", "BirdWatching"}, {"insect_01", "InsectCatching"}};
   for (const auto& [spot, node] : spots) {
     SCOPED_TRACE(spot);
+    // The first spot's wait holds both start-ups and the travel too.
+    const bool first = spot == spots[0].first;
     ASSERT_TRUE(AllPrinted({{&albina, std::string("Minigame opened: ") + node + " at " + spot},
                             {&bruno, std::string("Minigame seen: Albina at ") + spot + ": Waiting"},
                             {&bruno, std::string("Minigame seen: Albina got ")}},
-                           std::chrono::seconds(120)));
+                           std::chrono::seconds(first ? 240 : 120)));
   }
   ASSERT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina at insect_01: Leave"},
                           {&albina, "Minigame opened: InsectCatching at insect_01"}},

@@ -229,6 +229,25 @@ TEST_F(RoomLayoutTest, ALoadReadsThePlantsOnceAndTheCraftMachinesEveryTime) {
   EXPECT_TRUE(Room().RoomCraftState->AreaCraftMachineDict()->empty()) << "a document without the member: no machines";
 }
 
+// The main scene goes (a return to the title) while a room is still being read and built: the load
+// ends with its level, at whichever of its waits it stood, and nothing it left touches what is gone.
+TEST_F(RoomLayoutTest, ALevelThatGoesMidLoadEndsItsRoomLoadQuietly) {
+  Store("AreaActivities", ":zone_myroom01-1", "",
+        json::object{{"areaAdvancedCrafts", json::object{{"machine-1", json::object{{"itemId", "mat00001__"}}}}}});
+  AreaData::CurrentZoneId = "zone_myroom01";
+  bool finishedBeforeTheLevelWent = false;
+  for (int ticks = 0; ticks < 200 && !finishedBeforeTheLevelWent; ++ticks) {
+    Task<void> load = level->LoadSegmentAsync("zone_myroom01", session.UserId, 1, "");
+    for (int i = 0; i < ticks && !load.IsCompleted(); ++i) Tick();
+    finishedBeforeTheLevelWent = load.IsCompleted();
+    level.reset();
+    Ticks(30);
+    level = std::make_unique<LevelController>();
+    level->InitializeModule(nullptr, &manager);
+  }
+  EXPECT_TRUE(finishedBeforeTheLevelWent) << "a load that never ends";
+}
+
 TEST_F(RoomLayoutTest, AMaritalHousesPlantsAreTheSystemsDocument) {
   AreaData::CurrentZoneId = "zone_coupleroom01";
   AreaData::LastJoinedCustomMatchUid = "wedding-7";

@@ -52,8 +52,10 @@ std::string RoomPlantState::GetKeyId() const {
 std::string RoomPlantState::GetUserId() const { return IsMaritalHouse() ? std::string() : PlayerData::UserId; }
 
 lv::engine::Task<void> RoomPlantState::LoadPlantStateDataFromStorage() {
+  std::weak_ptr<void> life = life_;
   std::optional<std::string> text =
       co_await NetworkService::ReadStorageObjectValueAsync(kCollection, GetKeyId(), GetUserId());
+  if (life.expired()) co_return;
   std::optional<PlantMap> plants;
   if (text) plants = lv::json::Parse<AreaPlantsDocument>(*text).areaPlants;
   TrySetOrInitailizePlantAreaDatas(std::move(plants));
@@ -94,8 +96,10 @@ std::string RoomCraftState::GetKeyId() const {
 }
 
 lv::engine::Task<void> RoomCraftState::LoadCraftMachineStateDataFromStorage() {
+  std::weak_ptr<void> life = life_;
   std::optional<std::string> text =
       co_await NetworkService::ReadStorageObjectValueAsync(kCollection, GetKeyId(), std::string());
+  if (life.expired()) co_return;
   std::optional<CraftMap> crafts;
   if (text) crafts = lv::json::Parse<AreaCraftsDocument>(*text).areaAdvancedCrafts;
   UpdateCraftMachineDatas(std::move(crafts));

@@ -5,6 +5,7 @@
 // machines (AdvanceCraftStateData). Both are absent until their first load; the farming and craft
 // features read and write them. Main thread.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,8 @@ class RoomPlantState {
   RoomManager* roomManager_ = nullptr;
   LevelController* levelController_ = nullptr;
   std::optional<PlantMap> areaPlantDict_;
+  // Gone with this object: its coroutines look at it after each wait and end when it is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class RoomCraftState {
@@ -79,6 +82,8 @@ class RoomCraftState {
  private:
   RoomManager* roomManager_ = nullptr;
   std::optional<CraftMap> areaCraftMachineDict_;
+  // Gone with this object: its coroutines look at it after each wait and end when it is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Lumaville

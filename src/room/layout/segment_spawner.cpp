@@ -82,17 +82,21 @@ lv::engine::Task<void> SegmentSpawner::ApplyRoomData(std::shared_ptr<RoomData> r
   WalkingArea* walking = Walking();
   gridSystem->Init(walking != nullptr ? walking->MeshRenderer() : nullptr,
                    bound != nullptr ? TransformOf(bound->GridContainer()) : nullptr);
+  std::weak_ptr<void> life = life_;
   if (NetworkService::CurrentSession() && roomManager->RoomPlantState && roomManager->RoomCraftState) {
     if (!roomManager->RoomPlantState->AreaPlantDict()) {
       co_await roomManager->RoomPlantState->LoadPlantStateDataFromStorage();
+      if (life.expired()) co_return;
     } else if (MainGameMessageState::CurrentMessage() == MainGameMessage::LoadingSegment) {
       roomManager->RoomPlantState->TrySetOrInitailizePlantAreaDatas(std::nullopt);
     }
     co_await roomManager->RoomCraftState->LoadCraftMachineStateDataFromStorage();
+    if (life.expired()) co_return;
   }
   if (!gridSystem->HasGrid()) KeepUnbuiltPieces(roomData->Furnitures);
   auto list = std::make_shared<const FurnitureList>(roomData->Furnitures);
   co_await SpawnRoomObjectsRoutine(list);
+  if (life.expired()) co_return;
   if (WalkingArea* area = Walking()) area->BakeWalkingArea();
   ClonePreviousRoomData(*roomData);
   lv::engine::Debug::Log("The room " + roomData->AreaId.value_or(std::string()) + " is built: " +
@@ -310,10 +314,12 @@ lv::engine::Task<void> SegmentSpawner::SpawnRoomObjectsRoutine(std::shared_ptr<c
   if (!gridSystem->HasGrid() || !list) co_return;
   if (roomManager != nullptr) roomManager->NpcList.clear();
   const std::vector<std::shared_ptr<FurnitureInstanceData>> sorted = ByHeight(*list);
+  std::weak_ptr<void> life = life_;
   for (const std::shared_ptr<FurnitureInstanceData>& data : sorted) {
     lv::engine::Ref<BaseFurnitureObject> made =
         furnitureSetup ? furnitureSetup->CreateAndSetupFurniture(data->itemId, data->id) : nullptr;
     co_await lv::engine::NextFrame();
+    if (life.expired()) co_return;
     if (BaseFurnitureObject* furniture = made.Get()) {
       InitPiece(furniture, *data);
     } else {

@@ -127,6 +127,8 @@ class SegmentSpawner {
   std::unique_ptr<::Lumaville::FurnitureManager> furnitureManager;
   std::unique_ptr<::Lumaville::GridSystem> gridSystem;
   std::unique_ptr<::Lumaville::FurnitureSetup> furnitureSetup;
+  // Gone with this object: its coroutines look at it after each wait and end when it is gone.
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Lumaville

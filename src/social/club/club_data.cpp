@@ -238,6 +238,21 @@ lv::engine::Task<void> ClubData<T>::LoadInTurn(std::string user, bool initMember
 
 template <class T>
 lv::engine::Task<std::shared_ptr<typename ClubData<T>::MemberMap>> ClubData<T>::MembersInTurn() {
+  // A club not read yet (a join request's notice can come before the creation's own refresh) is
+  // read first (the player's own holder is the player's club); without one there are no members
+  // to ask the server for.
+  if (Id.empty()) {
+    if constexpr (std::is_same_v<T, ::Lumaville::ClubInfo>) {
+      co_await InitSelfInTurn(false, false);
+    } else if (!userId.empty()) {
+      co_await LoadInTurn(userId, false);
+    }
+  }
+  if (Id.empty()) {
+    MembersDict = std::make_shared<MemberMap>();
+    MemberState = ClubMemberState::None;
+    co_return MembersDict;
+  }
   MemberMap read = co_await ClubManager::GetAllMembers(Id, std::string());
   MembersDict = std::make_shared<MemberMap>(std::move(read));
   MemberState = ClubMemberState::None;

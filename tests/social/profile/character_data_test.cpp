@@ -78,8 +78,14 @@ class CharacterDataScreen : public ProfileFixture {
     Ticks(5, 0.02);
     return screen;
   }
+  // The only screen closed, the navigator falls back to the title scene; until that scene is up
+  // (a few frames on a slow machine) the screen is still there, to be put away with the others then.
   void Close() {
     SceneNavigator::CloseCurrentNode();
+    EXPECT_TRUE(TickUntilReal([] {
+      SceneNavigator* navigator = SceneNavigator::Instance();
+      return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::StartGame;
+    })) << "the title scene did not come";
     Ticks(5, 0.02);
   }
   // The client stops and starts again: the save store is opened anew from its file.

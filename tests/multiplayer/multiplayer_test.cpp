@@ -1380,8 +1380,13 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
                           {&bojana, "Seen in the game: Defeat"},
                           {&cleona, "Seen in the game: Defeat"}},
                          std::chrono::seconds(180)));
+  // The last fall comes before the defeat on the wire; a busy client may print the two the other
+  // way round.
+  EXPECT_TRUE(AllPrinted({{&host, "VuduvAdido: Cleona is down"},
+                          {&bojana, "VuduvAdido: Cleona is down"},
+                          {&cleona, "VuduvAdido: Cleona is down"}},
+                         std::chrono::seconds(30)));
   for (ChildProcess* player : {&host, &bojana, &cleona}) {
-    EXPECT_TRUE(player->FindLine("VuduvAdido: Cleona is down")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
   }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();

@@ -1,7 +1,9 @@
 #include "server/board_media.hpp"
 
 #include <boost/json.hpp>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "base/base64.hpp"
 #include "protocol/masterdata_bundle.hpp"
@@ -10,6 +12,22 @@
 namespace Lumaville::Server {
 
 namespace json = boost::json;
+
+namespace {
+
+// A published medium is replaced only when the shipped file differs from it in size or is newer:
+// a start over a folder an earlier start left writes none of them again.
+void PublishMediaFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(to, ec);
+  if (!ec && size == std::filesystem::file_size(from)) {
+    const auto published = std::filesystem::last_write_time(to, ec);
+    if (!ec && published >= std::filesystem::last_write_time(from)) return;
+  }
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
 
 std::filesystem::path BoardMedia::SourceTreeFolder() {
   return MasterdataBundle::SourceTreeFolder().parent_path() / "server" / "boards";
@@ -20,8 +38,7 @@ void BoardMedia::Publish(const std::filesystem::path& source, const std::filesys
   std::filesystem::create_directories(target);
   for (const auto& entry : std::filesystem::directory_iterator(source)) {
     if (!entry.is_regular_file() || entry.path().filename() == kListFile) continue;
-    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
+    PublishMediaFile(entry.path(), target / entry.path().filename());
   }
 }
 
@@ -62,8 +79,7 @@ void BannerMedia::Publish(const std::filesystem::path& source, const std::filesy
   std::filesystem::create_directories(target);
   for (const auto& entry : std::filesystem::directory_iterator(source)) {
     if (!entry.is_regular_file()) continue;
-    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
+    PublishMediaFile(entry.path(), target / entry.path().filename());
   }
 }
 

@@ -3,6 +3,7 @@
 // cannot read is refused.
 #include "server/board_media.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,48 @@ TEST(BoardMediaTest, AListTheWorldCannotReadIsRefused) {
                         Case{"a board that is no object", R"([3])"}}) {
     lv::engine::File::WriteAllText(dir.Path() / BoardMedia::kListFile, c.list);
     EXPECT_THROW(BoardMedia::BoardRecords(dir.Path(), "http://host"), std::runtime_error) << c.name;
+  }
+}
+
+// A start over a folder an earlier start left publishes no medium again: a published file of the
+// shipped one's size that is not older than it stays as it is, one of another size or an older
+// one is replaced; the banners follow the same rule.
+TEST(BoardMediaTest, APublishedMediumIsReplacedOnlyWhenTheShippedOneDiffers) {
+  lv::test::TempDataDir dir;
+  const std::filesystem::path source = dir.Path() / "shipped";
+  const std::filesystem::path content = dir.Path() / "content";
+  std::filesystem::create_directories(source);
+  lv::engine::File::WriteAllText(source / "a.png", "AAAA");
+  lv::engine::File::WriteAllText(source / "b.png", "BBBB");
+  lv::engine::File::WriteAllText(source / "c.png", "CCCC");
+  const auto shippedTime = std::filesystem::last_write_time(source / "a.png");
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    std::filesystem::last_write_time(source / name, shippedTime);
+  }
+  const auto publish = [&](const std::string& folder) {
+    if (folder == "boards") {
+      BoardMedia::Publish(source, content);
+    } else {
+      BannerMedia::Publish(source, content);
+    }
+  };
+  for (const std::string folder : {"boards", "banners"}) {
+    SCOPED_TRACE(folder);
+    publish(folder);
+    const std::filesystem::path published = content / folder;
+    ASSERT_EQ(lv::engine::File::ReadAllText(published / "a.png"), "AAAA");
+    // Marks the published files so that a copy over them shows: same size and not older (kept),
+    // another size (replaced), older than the shipped file (replaced).
+    lv::engine::File::WriteAllText(published / "a.png", "kept");
+    std::filesystem::last_write_time(published / "a.png", shippedTime + std::chrono::hours(1));
+    lv::engine::File::WriteAllText(published / "b.png", "short");
+    std::filesystem::last_write_time(published / "b.png", shippedTime + std::chrono::hours(1));
+    lv::engine::File::WriteAllText(published / "c.png", "old!");
+    std::filesystem::last_write_time(published / "c.png", shippedTime - std::chrono::hours(1));
+    publish(folder);
+    EXPECT_EQ(lv::engine::File::ReadAllText(published / "a.png"), "kept");
+    EXPECT_EQ(lv::engine::File::ReadAllText(published / "b.png"), "BBBB");
+    EXPECT_EQ(lv::engine::File::ReadAllText(published / "c.png"), "CCCC");
   }
 }
 

@@ -383,22 +383,10 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
 
 namespace {
 
-// The side panel's item button template: the content's, or without a content system (tools and
-// tests) one made by the registered factory and kept inactive.
+// The side panel's item button template from the content; null without a content system.
 lv::engine::GameObject* SubItemButtonTemplate() {
-  const std::string path(SpotEquipmentAndComsume::SubItemButtonPath);
-  if (lv::services::content::ContentSystem::Current() != nullptr) return ResourcesHelper::LoadPrefabGameObject(path, "", true);
-  static lv::engine::Ref<lv::engine::GameObject> holder;
-  static lv::engine::Ref<lv::engine::GameObject> made;
-  if (made) return made.Get();
-  if (!holder) {
-    lv::engine::GameObject* kept = lv::engine::GameObject::Create("(minigame item button)");
-    kept->SetActive(false);
-    lv::engine::Object::DontDestroyOnLoad(kept);
-    holder = lv::engine::Ref<lv::engine::GameObject>(kept);
-  }
-  made = lv::engine::Ref<lv::engine::GameObject>(lv::engine::PrefabRegistry::Instantiate(path, holder->transform()));
-  return made.Get();
+  if (lv::services::content::ContentSystem::Current() == nullptr) return nullptr;
+  return ResourcesHelper::LoadPrefabGameObject(std::string(SpotEquipmentAndComsume::SubItemButtonPath), "", true);
 }
 
 }  // namespace
@@ -412,9 +400,22 @@ SpotEquipmentAndComsume::SpotEquipmentAndComsume(std::shared_ptr<const Interacta
   }
   try {
     itemButtonTemplate_ = lv::engine::Ref<lv::engine::GameObject>(SubItemButtonTemplate());
+    if (!itemButtonTemplate_) {
+      // Without a content system (tools and tests) the registered factory makes this object's own
+      // template, kept under an inactive holder.
+      lv::engine::GameObject* holder = lv::engine::GameObject::Create("(minigame item button)");
+      holder->SetActive(false);
+      templateHolder_ = lv::engine::Ref<lv::engine::GameObject>(holder);
+      itemButtonTemplate_ = lv::engine::Ref<lv::engine::GameObject>(
+          lv::engine::PrefabRegistry::Instantiate(SubItemButtonPath, holder->transform()));
+    }
   } catch (const std::exception& e) {
     lv::engine::Debug::LogError(std::string("[Minigame] The side panel's item button could not be loaded: ") + e.what());
   }
+}
+
+SpotEquipmentAndComsume::~SpotEquipmentAndComsume() {
+  if (lv::engine::GameObject* holder = templateHolder_.Get()) lv::engine::Object::Destroy(holder);
 }
 
 void SpotEquipmentAndComsume::OnClickItem(const std::string& itemId, ButtonSide side,

@@ -29,6 +29,9 @@ class SpotEquipmentAndComsume {
 
   // A minigame with a side loads the item button's template at once.
   SpotEquipmentAndComsume(std::shared_ptr<const InteractableObjectData> data, std::function<::Lumaville::Node()> node);
+  ~SpotEquipmentAndComsume();
+  SpotEquipmentAndComsume(const SpotEquipmentAndComsume&) = delete;
+  SpotEquipmentAndComsume& operator=(const SpotEquipmentAndComsume&) = delete;
 
   // The local-store key of the node and side: "{node}_{side}" with both enum names.
   std::string SideToolItemStringKey(ButtonSide side) const;
@@ -72,6 +75,7 @@ class SpotEquipmentAndComsume {
   std::shared_ptr<const InteractableObjectData> data_;
   std::function<::Lumaville::Node()> node_;
   lv::engine::Ref<lv::engine::GameObject> itemButtonTemplate_;
+  lv::engine::Ref<lv::engine::GameObject> templateHolder_;  // only for a template made without content
 };
 
 class ResourceValidator {

@@ -134,6 +134,9 @@ const GachaRewardRecord* PickGachaReward(const std::vector<GachaRewardRecord>& r
 RewardRecord GachaRewardOf(const GachaRewardRecord& drawn);
 // machines.cpp: "Static"/"Gachas" (MasterTable's rules).
 GachasRecord GachaTable(lv::services::gameserver::LocalServer& server);
+// The farming plots a new player's own room comes with (rooms.cpp).
+inline constexpr const char* kOwnRoomPlots[2] = {"0f1a7000-0000-4000-8000-000000000001",
+                                                 "0f1a7000-0000-4000-8000-000000000002"};
 // The pieces of the sample club's first floor that the machines' seeds name: two plots and a craft machine.
 inline constexpr const char* kSampleClubPlots[2] = {"5a1c0de0-0000-4000-8000-000000000003",
                                                     "5a1c0de0-0000-4000-8000-000000000004"};

@@ -354,7 +354,26 @@ json::value PurchaseAndUpdateArea(const Call& call) {
 
 }  // namespace
 
+// A new player's own room, written at the account's set-up: the default room's look and spawn point
+// with two farming plots in front of it. A room already written is left as it is.
+void SeedOwnRoom(World& world, const std::string& userId, std::int64_t) {
+  static constexpr const char* kOwnRoomZone = "zone_myroom01";
+  gs::LocalServer& server = world.Server();
+  const AreaDocument document{kRoomCollection, kRoomKey, userId};
+  json::object areas = ReadDocument(server, document);
+  if (areas.contains(kOwnRoomZone)) return;
+  json::object room = DefaultRoomLayout(kOwnRoomZone);
+  json::array& pieces = room.at("furnitures").as_array();
+  for (const auto& [id, x] : {std::pair{kOwnRoomPlots[0], 8}, std::pair{kOwnRoomPlots[1], 10}}) {
+    pieces.push_back(json::object{{"id", id}, {"itemId", "fip00002__"}, {"position", json::object{{"x", x}, {"y", 12}}},
+                                  {"rotation", 0}, {"height", 0}});
+  }
+  areas[kOwnRoomZone] = std::move(room);
+  WritePublicDocument(server, document, areas);
+}
+
 void AddRoomsFeature(World& world) {
+  world.AddAccountSetUp(SeedOwnRoom);
   world.AddProcedure(ProcedureNames::RpcSetMyRoomArea, SetMyRoomArea);
   world.AddProcedure(ProcedureNames::RpcSetMyClubArea, SetMyClubArea);
   world.AddProcedure(ProcedureNames::RpcSetMaritalArea, SetMarryArea);

@@ -134,6 +134,7 @@
 #include "minigame/farming/farming_spot_kinds.hpp"
 #include "minigame/farming/plant_execute.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
+#include "minigame/gathering/select_item_button.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_mail_server.hpp"
@@ -379,6 +380,7 @@ void WireClient(const ClientEnvironment& env) {
   CutsceneContent::RegisterShippedTemplates();                               // PrefabRegistry cutscenes, NPC holder
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
   CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
+  PublicMinigameSelectItemButton::RegisterTemplate();  // PrefabRegistry the gathering side panels' item button
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   Profile::SelectionPopup::RegisterTemplates();                              // PrefabRegistry profile selection popup
   Profile::Avatar::RegisterTemplates();                                      // PrefabRegistry profile-frame effect

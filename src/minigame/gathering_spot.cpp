@@ -34,6 +34,12 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "minigame/gathering/minigame_items.hpp"
+#include "minigame/gathering/select_item_button.hpp"
+#include "content/addressable_helper.hpp"
+#include "core/pooling.hpp"
+#include "services/content/content_system.hpp"
+#include "world/input/character_control_panel.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
@@ -132,6 +138,14 @@ std::string GatheringSpot::GetSubinteractionLeftImageId() const {
 
 std::string GatheringSpot::GetSubinteractionRightImageId() const {
   return equipment_ ? equipment_->GetConsumeItemId() : std::string();
+}
+
+void GatheringSpot::ExecuteSubInteractionLeft(CharacterControlPanel* panel) {
+  if (equipment_) equipment_->OnClickEquipment(panel);
+}
+
+void GatheringSpot::ExecuteSubInteractionRight(CharacterControlPanel* panel) {
+  if (equipment_) equipment_->OnClickConsume(panel);
 }
 
 bool GatheringSpot::ExecuteInteraction() {
@@ -367,9 +381,129 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
 
 // ---- SpotEquipmentAndComsume
 
+namespace {
+
+// The side panel's item button template from the content; null without a content system.
+lv::engine::GameObject* SubItemButtonTemplate() {
+  if (lv::services::content::ContentSystem::Current() == nullptr) return nullptr;
+  return ResourcesHelper::LoadPrefabGameObject(std::string(SpotEquipmentAndComsume::SubItemButtonPath), "", true);
+}
+
+}  // namespace
+
 SpotEquipmentAndComsume::SpotEquipmentAndComsume(std::shared_ptr<const InteractableObjectData> data,
                                                  std::function<::Lumaville::Node()> node)
-    : data_(std::move(data)), node_(std::move(node)) {}
+    : data_(std::move(data)), node_(std::move(node)) {
+  const MinigameData* minigame = Minigame();
+  if (minigame == nullptr || !(MinigameItems::HasSubinteractionLeft(*minigame) || MinigameItems::HasSubinteractionRight(*minigame))) {
+    return;
+  }
+  try {
+    itemButtonTemplate_ = lv::engine::Ref<lv::engine::GameObject>(SubItemButtonTemplate());
+    if (!itemButtonTemplate_) {
+      // Without a content system (tools and tests) the registered factory makes this object's own
+      // template, kept under an inactive holder.
+      lv::engine::GameObject* holder = lv::engine::GameObject::Create("(minigame item button)");
+      holder->SetActive(false);
+      templateHolder_ = lv::engine::Ref<lv::engine::GameObject>(holder);
+      itemButtonTemplate_ = lv::engine::Ref<lv::engine::GameObject>(
+          lv::engine::PrefabRegistry::Instantiate(SubItemButtonPath, holder->transform()));
+    }
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError(std::string("[Minigame] The side panel's item button could not be loaded: ") + e.what());
+  }
+}
+
+SpotEquipmentAndComsume::~SpotEquipmentAndComsume() {
+  if (lv::engine::GameObject* holder = templateHolder_.Get()) lv::engine::Object::Destroy(holder);
+}
+
+void SpotEquipmentAndComsume::OnClickItem(const std::string& itemId, ButtonSide side,
+                                          const std::function<void(const std::string&)>& setImage,
+                                          const std::function<void()>& hidePanel) {
+  SetPreviousActiveItem(itemId, side);
+  if (setImage) setImage(itemId);
+  if (hidePanel) hidePanel();
+}
+
+bool SpotEquipmentAndComsume::IsEquipmentPanelOpened(CharacterControlPanel* panel) {
+  if (panel == nullptr || !panel->IsLeftPanelActive()) return false;
+  panel->HideLeftPanel();
+  return true;
+}
+
+bool SpotEquipmentAndComsume::IsConsumePanelOpened(CharacterControlPanel* panel) {
+  if (panel == nullptr || !panel->IsRightPanelActive()) return false;
+  panel->HideRightPanel();
+  return true;
+}
+
+void SpotEquipmentAndComsume::ShowEquipmentPanel(CharacterControlPanel* panel) {
+  if (panel == nullptr) return;
+  panel->ShowLeftPanel();
+  panel->HideRightPanel();
+}
+
+void SpotEquipmentAndComsume::ShowConsumePanel(CharacterControlPanel* panel) {
+  if (panel == nullptr) return;
+  panel->ShowRightPanel();
+  panel->HideLeftPanel();
+}
+
+void SpotEquipmentAndComsume::OnClickEquipment(CharacterControlPanel* panel) {
+  if (panel == nullptr || IsEquipmentPanelOpened(panel)) return;
+  ShowEquipmentPanel(panel);
+  lv::engine::Transform* container = panel->SubInteractionLeftContainer();
+  ClearButtons(container);
+  CreateToolItemButtons(container, OwnedItemIds(ButtonSide::Left), ButtonSide::Left,
+                        [panel](const std::string& id) { panel->SetSubInteractionLeftImage(id); },
+                        [panel] { panel->HideLeftPanel(); });
+}
+
+void SpotEquipmentAndComsume::OnClickConsume(CharacterControlPanel* panel) {
+  if (panel == nullptr || IsConsumePanelOpened(panel)) return;
+  ShowConsumePanel(panel);
+  lv::engine::Transform* container = panel->SubInteractionRightContainer();
+  ClearButtons(container);
+  CreateToolItemButtons(container, OwnedItemIds(ButtonSide::Right), ButtonSide::Right,
+                        [panel](const std::string& id) { panel->SetSubInteractionRightImage(id); },
+                        [panel] { panel->HideRightPanel(); });
+}
+
+void SpotEquipmentAndComsume::ClearButtons(lv::engine::Transform* container) {
+  Pooling* pooling = Pooling::Instance();
+  if (container == nullptr || pooling == nullptr) return;
+  const int count = container->childCount();
+  for (int i = 0; i < count && container->childCount() > 0; ++i) {
+    lv::engine::GameObject* child = container->GetChild(0)->gameObject();
+    if (auto* button = child->GetComponent<PublicMinigameSelectItemButton>()) button->ResetButton();
+    // A child that is not a pooled button still leaves the container.
+    pooling->ReturnObject(itemButtonTemplate_ ? itemButtonTemplate_->name() : child->name(), child);
+  }
+}
+
+void SpotEquipmentAndComsume::CreateToolItemButtons(lv::engine::Transform* container, const std::vector<std::string>& owned,
+                                                    ButtonSide side, std::function<void(const std::string&)> setImage,
+                                                    std::function<void()> hidePanel) {
+  Pooling* pooling = Pooling::Instance();
+  const lv::engine::GameObject* prefab = itemButtonTemplate_.Get();
+  if (container == nullptr || pooling == nullptr || prefab == nullptr) return;
+  const std::string remembered = GetLastEquipItemId(side);
+  // A press outlives nothing of the spot's: the choice goes to the store under the side's key.
+  const std::string key = SideToolItemStringKey(side);
+  for (const std::string& itemId : owned) {
+    lv::engine::GameObject* taken = pooling->GetObjectUi(prefab->name(), prefab, container);
+    auto* button = taken != nullptr ? taken->GetComponent<PublicMinigameSelectItemButton>() : nullptr;
+    if (button == nullptr) continue;
+    button->Initialize(itemId, side, [key, itemId, setImage, hidePanel] {
+      LocalSaveManager& store = LocalSaveManager::Instance();
+      if (store.IsInitialized()) store.Save(key, itemId);
+      if (setImage) setImage(itemId);
+      if (hidePanel) hidePanel();
+    });
+    if (itemId == remembered) button->Select();
+  }
+}
 
 const MinigameData* SpotEquipmentAndComsume::Minigame() const { return data_ ? data_->MinigameData.get() : nullptr; }
 
@@ -1436,6 +1570,54 @@ lv::engine::Task<void> Equip(ScriptPrint print, std::string itemId) {
   print("Minigame equipment: no spot of the room takes " + itemId);
 }
 
+// The HUD's side button of the interactable in front of the player pressed, its panel printed, and
+// with an item that item's button pressed.
+lv::engine::Task<void> PressHudSide(ScriptPrint print, ButtonSide side, std::string itemId) {
+  UiMainGame* hud = UiMainGame::Current();
+  CharacterControlPanel* panel = hud != nullptr ? hud->characterControlPanel.get() : nullptr;
+  const char* name = side == ButtonSide::Left ? "left" : "right";
+  lv::engine::ui::Button* button =
+      panel == nullptr ? nullptr
+                       : (side == ButtonSide::Left ? panel->subInteractionLeftButton : panel->subInteractionRightButton).Get();
+  if (button == nullptr || !button->gameObject()->activeInHierarchy() || !button->interactable()) {
+    InteractableObjectByCondition* target = panel != nullptr ? panel->interactableObject.Get() : nullptr;
+    print(std::string("Minigame: the HUD shows no ") + name + " button" +
+          (target != nullptr ? " for " + target->FunctionId : std::string()));
+    co_return;
+  }
+  button->Click();
+  co_await lv::engine::NextFrame();
+  const bool open = side == ButtonSide::Left ? panel->IsLeftPanelActive() : panel->IsRightPanelActive();
+  lv::engine::Transform* container =
+      side == ButtonSide::Left ? panel->SubInteractionLeftContainer() : panel->SubInteractionRightContainer();
+  std::vector<PublicMinigameSelectItemButton*> items;
+  std::string listed;
+  for (int i = 0; open && container != nullptr && i < container->childCount(); ++i) {
+    auto* item = container->GetChild(i)->gameObject()->GetComponent<PublicMinigameSelectItemButton>();
+    if (item == nullptr) continue;
+    items.push_back(item);
+    listed += " " + item->ItemId() + (item->ShownAmount().empty() ? "" : " x" + item->ShownAmount()) +
+              (item->IsSelected() ? " (chosen)" : "");
+  }
+  print(std::string("Minigame ") + name + " panel: " + (open ? (listed.empty() ? " none" : listed) : " closed"));
+  if (itemId.empty()) co_return;
+  for (PublicMinigameSelectItemButton* item : items) {
+    if (item->ItemId() != itemId || item->button.Get() == nullptr) continue;
+    item->button->Click();
+    co_await lv::engine::NextFrame();
+    lv::engine::ui::Image* icon =
+        (side == ButtonSide::Left ? panel->subInteractionLeftImage : panel->subInteractionRightImage).Get();
+    InteractableObjectByCondition* target = panel->interactableObject.Get();
+    auto* spot = dynamic_cast<GatheringSpot*>(target);
+    print("Minigame picked: " + itemId + " for " +
+          (spot != nullptr && spot->Equipment() != nullptr ? spot->Equipment()->SideToolItemStringKey(side) : std::string("?")) +
+          ", the button shows " + (icon != nullptr && !icon->sprite().empty() ? icon->sprite() : std::string("nothing")) +
+          ", the panel " + ((side == ButtonSide::Left ? panel->IsLeftPanelActive() : panel->IsRightPanelActive()) ? "open" : "closed"));
+    co_return;
+  }
+  print("Minigame: the " + std::string(name) + " panel has no " + itemId);
+}
+
 lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chrono::seconds limit) {
   GatheringSpot* found = SpotOf(functionId);
   if (found == nullptr) {
@@ -1577,8 +1759,13 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
     }
   } else if (what == "watch" && words.size() == 2) {
     co_await Watch(print, limit);
+  } else if ((what == "left" || what == "right") && words.size() <= 3) {
+    std::string item;
+    if (words.size() == 3) item = words[2];
+    const ButtonSide side = what == "left" ? ButtonSide::Left : ButtonSide::Right;
+    co_await PressHudSide(print, side, std::move(item));
   } else {
-    print("A minigame action is \"minigame equip ITEM|sit SPOT|play fever|miss|await STATE|leave|watch\"");
+    print("A minigame action is \"minigame equip ITEM|sit SPOT|play fever|miss|await STATE|leave|watch|left [ITEM]|right [ITEM]\"");
   }
 }
 

@@ -84,6 +84,9 @@ class GatheringSpot : public InteractableObjectByCondition {
   bool ExecuteInteraction() override;
   std::string GetSubinteractionLeftImageId() const override;
   std::string GetSubinteractionRightImageId() const override;
+  // The HUD's side buttons: the equipment's and the bait's panel of the spot's items.
+  void ExecuteSubInteractionLeft(CharacterControlPanel* panel) override;
+  void ExecuteSubInteractionRight(CharacterControlPanel* panel) override;
   // The furniture's unique id, or the function id without a furniture.
   std::string WorldObjectId() const;
   SpotEquipmentAndComsume* Equipment() const { return equipment_.get(); }

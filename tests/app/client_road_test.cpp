@@ -378,8 +378,9 @@ TEST_P(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLea
   if (HasFatalFailure()) return;
   EXPECT_NE(Lines().find("[RoomEditor]"), std::string::npos) << "the owner's build button\n" << Lines();
   EXPECT_TRUE(Printed("> RoomEditor")) << Lines();
-  // A new player's room has its one stored piece and the player no furniture of the first tab.
-  EXPECT_TRUE(Printed("RoomEditor (1/100 pieces, 0 items in the tab): [close]")) << Lines();
+  // A new player's room has its stored pieces, the spawn point and the two farming plots it comes
+  // with, and the player no furniture of the first tab.
+  EXPECT_TRUE(Printed("RoomEditor (3/100 pieces, 0 items in the tab): [close]")) << Lines();
   EXPECT_FALSE(RoomManager::IsEditing) << "closing left build mode\n" << Lines();
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the editor had gone\n" << Lines();
 }

@@ -19,6 +19,10 @@
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "minigame/gathering/gathering_resources.hpp"
 #include "minigame/gathering/minigame_items.hpp"
+#include "minigame/gathering/select_item_button.hpp"
+#include "world/input/character_control_panel.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "minigame/gathering/stargazing.hpp"
 #include "minigame/selfie_controller.hpp"
 #include "player/inventory.hpp"
@@ -191,6 +195,63 @@ TEST_F(GatheringResources, TheHudShowsTheRememberedItemWhileOwnedElseTheFirstOwn
   Own({});
   EXPECT_EQ(equipment.GetEquipmentItemId(), "") << "nothing owned: the default image";
   EXPECT_EQ(equipment.GetConsumeItemId(), "");
+}
+
+// The HUD's side buttons: each opens its panel of the owned items with the chosen one marked, a
+// second press closes it, and a press on an item picks it, shows it on the button and closes the
+// panel; the buttons come from one pool and are reset when taken again.
+TEST_F(GatheringResources, TheHudsSidePanelsListTheOwnedItemsAndAPressPicksOne) {
+  PublicMinigameSelectItemButton::RegisterTemplate();
+  lv::engine::GameObject* hud = lv::engine::GameObject::Create("Hud");
+  hud->AddComponent<lv::engine::RectTransform>();
+  std::unique_ptr<CharacterControlPanel> panel = CharacterControlPanel::Build(hud->transform());
+  auto record = Record(true, true, 0);
+  SpotEquipmentAndComsume equipment(record, [] { return Node::Fishing; });
+  Own({{kRod}, {kOtherRod}, {kBait, 7}});
+  equipment.SetPreviousActiveItem(kOtherRod, ButtonSide::Left);
+  const auto listed = [](lv::engine::Transform* container) {
+    std::vector<std::string> items;
+    for (int i = 0; i < container->childCount(); ++i) {
+      const auto* button = container->GetChild(i)->gameObject()->GetComponent<PublicMinigameSelectItemButton>();
+      if (button == nullptr) continue;
+      items.push_back(button->ItemId() + (button->ShownAmount().empty() ? "" : " x" + button->ShownAmount()) +
+                      (button->IsSelected() ? " (chosen)" : ""));
+    }
+    return items;
+  };
+
+  equipment.OnClickEquipment(panel.get());
+  EXPECT_TRUE(panel->IsLeftPanelActive());
+  EXPECT_EQ(listed(panel->SubInteractionLeftContainer()), (std::vector<std::string>{kRod, std::string(kOtherRod) + " (chosen)"}))
+      << "the rods in the list's order, no amount badge";
+  // The bait's panel closes the rods'; its buttons show the amount held.
+  equipment.OnClickConsume(panel.get());
+  EXPECT_FALSE(panel->IsLeftPanelActive());
+  EXPECT_TRUE(panel->IsRightPanelActive());
+  EXPECT_EQ(listed(panel->SubInteractionRightContainer()), (std::vector<std::string>{std::string(kBait) + " x7"}))
+      << "no bait remembered yet: none is marked";
+  equipment.OnClickConsume(panel.get());
+  EXPECT_FALSE(panel->IsRightPanelActive()) << "a second press closes the panel";
+
+  equipment.OnClickEquipment(panel.get());
+  lv::engine::Transform* rods = panel->SubInteractionLeftContainer();
+  ASSERT_EQ(rods->childCount(), 2) << "the earlier buttons went back to the pool and were taken again";
+  auto* first = rods->GetChild(0)->gameObject()->GetComponent<PublicMinigameSelectItemButton>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->ItemId(), kRod);
+  first->button->onClick.Invoke();
+  EXPECT_EQ(equipment.GetLeftButtonItemId(), kRod) << "the press picked the rod";
+  EXPECT_FALSE(panel->IsLeftPanelActive()) << "and closed the panel";
+  EXPECT_EQ(panel->subInteractionLeftImage->color(), lv::engine::Color::white()) << "the button shows the rod in colour";
+  equipment.OnClickEquipment(panel.get());
+  EXPECT_EQ(listed(panel->SubInteractionLeftContainer()), (std::vector<std::string>{std::string(kRod) + " (chosen)", kOtherRod}))
+      << "a reused button is reset: only the new choice is marked";
+  // A button taken again has no listener of its earlier item.
+  auto* reused = panel->SubInteractionLeftContainer()->GetChild(1)->gameObject()->GetComponent<PublicMinigameSelectItemButton>();
+  reused->button->onClick.Invoke();
+  EXPECT_EQ(equipment.GetLeftButtonItemId(), kOtherRod);
+  panel.reset();
+  lv::engine::Object::Destroy(hud);
 }
 
 // A panel that records the verdicts its gameplay hands back, with the virtual time of each.

@@ -1239,6 +1239,33 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two new players, each in the own room the world wrote for them: she plants one of her two plots
+// and waters it; he then finds both of his plots (of the same ids)
+// still empty, and plants one of his own.
+TEST_F(MultiplayerTest, NewPlayersPlantAndWaterThePlotsOfTheirOwnRooms) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  constexpr const char* kPlots = "0f1a7000-0000-4000-8000-00000000000";
+  ChildProcess& albina = StartPlayer(url, "Albina", {"farm", "farm plant", "farm water", "farm"});
+  ASSERT_TRUE(AllPrinted({{&albina, std::string("Farm: ") + kPlots + "1 fip00002__ idle"},
+                          {&albina, std::string("Farm: ") + kPlots + "2 fip00002__ idle"}},
+                         std::chrono::seconds(180)));
+  ASSERT_TRUE(AllPrinted({{&albina, std::string("Farm planted: ") + kPlots}}, std::chrono::seconds(60)));
+  const std::string planted = *albina.FindLine("Farm planted: ");
+  EXPECT_NE(planted.find(" fip00002__ growing"), std::string::npos) << planted;
+  ASSERT_TRUE(AllPrinted({{&albina, std::string("Farm watered: ") + kPlots}}, std::chrono::seconds(60)));
+  EXPECT_NE(albina.FindLine("Farm watered: ")->find(" growing"), std::string::npos) << albina.Transcript();
+
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"farm", "farm plant"});
+  ASSERT_TRUE(AllPrinted({{&bruno, std::string("Farm: ") + kPlots + "1 fip00002__ idle"},
+                          {&bruno, std::string("Farm: ") + kPlots + "2 fip00002__ idle"}},
+                         std::chrono::seconds(180)))
+      << "her plant is in her room only";
+  ASSERT_TRUE(AllPrinted({{&bruno, std::string("Farm planted: ") + kPlots}}, std::chrono::seconds(60)));
+  EXPECT_FALSE(albina.FindLine("No farming spot")) << albina.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players in the town: one harvests the square's public garden plant (the world's system
 // harvest), which gives its result and grows again; the other player's garden turns growing by the
 // world's push, and a second harvest of the growing plant finds nothing to harvest; the square's

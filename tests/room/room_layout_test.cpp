@@ -17,6 +17,7 @@
 #include "room/room_manager.hpp"
 #include "core/time_utils.hpp"
 #include "protocol/masterdata_bundle.hpp"
+#include "server/procedures/features.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
@@ -72,6 +73,11 @@ class RoomLayoutTest : public lv::test::TravelFixture {
     const std::vector<gs::StorageObject> objects = server.AdminReadStorage({gs::StorageObjectId{collection, key, ownerId, ""}});
     return objects.empty() ? json::object() : json::parse(objects.front().Value).as_object();
   }
+  // The account set-up writes a new player's own room (its spawn point and plots): taken away, the
+  // player's room is one never saved, as a player's who began before the world wrote rooms.
+  void ForgetOwnRoom(const std::string& userId) {
+    server.AdminDeleteStorage({gs::StorageObjectId{"Metadata", "MyroomAreas", userId, ""}});
+  }
   void Load(const std::string& zone, const std::string& owner, const std::string& key = "") {
     Task<void> load = level->LoadSegmentAsync(zone, owner, 1, key);
     ASSERT_TRUE(Drive(load));
@@ -104,6 +110,7 @@ class RoomLayoutTest : public lv::test::TravelFixture {
 };
 
 TEST_F(RoomLayoutTest, AnOwnFloorNeverSavedLoadsAsTheDefaultRoomWithOneFloor) {
+  ForgetOwnRoom(session.UserId);
   Load("zone_myroom01", session.UserId);
   const std::shared_ptr<RoomData>& room = Room().CurrentRoomData();
   ASSERT_TRUE(room);
@@ -128,6 +135,22 @@ TEST_F(RoomLayoutTest, AnOwnFloorNeverSavedLoadsAsTheDefaultRoomWithOneFloor) {
   const std::string first = spawn.id;
   Load("zone_myroom01", session.UserId);
   EXPECT_NE(Room().CurrentRoomData()->Furnitures.at(0)->id, first);
+}
+
+TEST_F(RoomLayoutTest, ANewPlayersOwnRoomLoadsWithItsSpawnPointAndTwoPlots) {
+  Load("zone_myroom01", session.UserId);
+  const std::shared_ptr<RoomData>& room = Room().CurrentRoomData();
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->WallId, "fiw00001__") << "the default room's look";
+  std::vector<std::string> pieces;
+  for (const auto& piece : room->Furnitures) pieces.push_back(piece->itemId + " " + piece->id);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"foe00001__ 00000000-0000-0000-0000-000000000001",
+                                              std::string("fip00002__ ") + Server::kOwnRoomPlots[0],
+                                              std::string("fip00002__ ") + Server::kOwnRoomPlots[1]}));
+  EXPECT_EQ(Room().FloorCount(), 1);
+  // The stored room: a second load gives the same ids.
+  Load("zone_myroom01", session.UserId);
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.at(0)->id, "00000000-0000-0000-0000-000000000001");
 }
 
 TEST_F(RoomLayoutTest, StoredFloorsGiveTheLayoutAndTheFloorCountOfEachKindOfRoom) {
@@ -290,6 +313,8 @@ TEST_F(RoomLayoutTest, AGameMasterSavingAnotherPlayersRoomKeepsTheirOwnRecord) {
   OtherPlayer& owner = AddOtherPlayer("owner");
   PlayerData::PlayerInfo.IsGameMaster = true;
   Load("zone_myroom01", owner.session.UserId);
+  ASSERT_TRUE(Room().CurrentRoomData());
+  const std::size_t pieces = Room().CurrentRoomData()->Furnitures.size() + 1;
   AddShownPiece(Room(), "gm-1", kTable, 2, 2);
   {
     Server::PlayerRecords records(server);
@@ -299,21 +324,24 @@ TEST_F(RoomLayoutTest, AGameMasterSavingAnotherPlayersRoomKeepsTheirOwnRecord) {
   }
   const SaveResult saved = Save(SegmentType::MyRoom);
   EXPECT_TRUE(saved.first);
-  EXPECT_EQ(Stored("Metadata", "MyroomAreas", owner.session.UserId).at("zone_myroom01").at("furnitures").as_array().size(), 2u);
-  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), 2u);
+  EXPECT_EQ(Stored("Metadata", "MyroomAreas", owner.session.UserId).at("zone_myroom01").at("furnitures").as_array().size(),
+            pieces);
+  EXPECT_EQ(Room().CurrentRoomData()->Furnitures.size(), pieces);
   EXPECT_EQ(PlayerData::PlayerInfo.BaseLevel.Level, 0) << "no player record was merged (a merge brings level 1)";
 }
 
 TEST_F(RoomLayoutTest, ARefusedSaveReportsFailureAndChangesNothing) {
   Load("zone_myroom01", session.UserId);
+  const json::object stored = Stored("Metadata", "MyroomAreas", session.UserId);
+  const std::size_t pieces = Room().CurrentRoomData()->Furnitures.size();
   AddShownPiece(Room(), "new-1", kTable, 6, 6);  // a table the player does not hold
   const std::shared_ptr<RoomData> before = Room().CurrentRoomData();
   const SaveResult saved = Save(SegmentType::MyRoom);
   EXPECT_FALSE(saved.first);
   EXPECT_EQ(saved.second, ResponseErrorType::None) << "only a club save reports its error type";
   EXPECT_EQ(Room().CurrentRoomData(), before);
-  EXPECT_EQ(Room().PreviousRoomData()->Furnitures.size(), 1u);
-  EXPECT_TRUE(Stored("Metadata", "MyroomAreas", session.UserId).empty());
+  EXPECT_EQ(Room().PreviousRoomData()->Furnitures.size(), pieces);
+  EXPECT_EQ(Stored("Metadata", "MyroomAreas", session.UserId), stored);
 }
 
 TEST_F(RoomLayoutTest, ASaveSendsTheProtectionAndEndTimesAsLastRead) {
@@ -364,6 +392,7 @@ TEST_F(RoomLayoutTest, AClubFloorIsSavedByItsLeaderAndRefusedToAPlainMember) {
 TEST_F(RoomLayoutTest, APeersSaveFollowedByEditRoomReloadsTheRoomHere) {
   OtherPlayer& bob = AddOtherPlayer("bob");
   GiveServerItem(bob.session.UserId, kTable, 1);
+  ForgetOwnRoom(bob.session.UserId);
   Load("zone_myroom01", bob.session.UserId);
   ASSERT_EQ(Room().CurrentRoomData()->Furnitures.size(), 1u) << "bob's room as never saved";
 

@@ -167,6 +167,28 @@ TEST_F(FarmingTest, AnOwnRoomsPlotIsSeededWateredHarvestedAndClearedWhileTheVisi
   EXPECT_EQ(PushCode(bob), 10);
 }
 
+TEST_F(FarmingTest, ANewPlayersOwnRoomComesWithTwoPlotsThatTakeASeed) {
+  Player& ann = NewPlayer("ann");
+  const auto stored = server.AdminReadStorage({{StorageDocuments::kMetadata, StorageDocuments::kMyroomAreas, ann.Id()}});
+  ASSERT_EQ(stored.size(), 1u) << "the room is written when the account is set up";
+  const json::value rooms = json::parse(stored.front().Value);
+  std::vector<std::string> plots;
+  for (const json::value& piece : rooms.at("zone_myroom01").at("furnitures").as_array()) {
+    if (piece.at("itemId").as_string() == "fip00002__") plots.emplace_back(piece.at("id").as_string());
+  }
+  EXPECT_EQ(plots, (std::vector<std::string>{kOwnRoomPlots[0], kOwnRoomPlots[1]}));
+  // A second set-up of the account leaves the room as it is.
+  world->SetUpAccount(ann.Id());
+  EXPECT_EQ(server.AdminReadStorage({{StorageDocuments::kMetadata, StorageDocuments::kMyroomAreas, ann.Id()}}).front().Value,
+            stored.front().Value);
+
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  const json::object seeded = Request(ann, room, kSeed, kOwnRoomPlots[1]);
+  EXPECT_EQ(IntMember(seeded, "action"), 1);
+  EXPECT_FALSE(PlotOf("zone_myroom01-1", ann.Id(), kOwnRoomPlots[1]).empty());
+}
+
 TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {
   SeedSystemAreas(*world);
   Player& ann = NewPlayer("ann");

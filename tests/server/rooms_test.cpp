@@ -73,6 +73,19 @@ class RoomProcedures : public WorldFixture {
     return objects.empty() ? json::object() : json::parse(objects.front().Value).as_object();
   }
   json::object StoredRoom(const gs::Session& owner) { return Stored("Metadata", "MyroomAreas", owner.UserId); }
+  // The own room an account's set-up writes: the default room, its spawn point and two plots.
+  static json::object SetUpRoom() {
+    json::array pieces{json::object{{"id", "00000000-0000-0000-0000-000000000001"}, {"itemId", "foe00001__"},
+                                    {"position", json::object{{"x", 22}, {"y", 0}}}, {"rotation", 0}, {"height", 0}}};
+    for (const auto& [id, x] : {std::pair{kOwnRoomPlots[0], 8}, std::pair{kOwnRoomPlots[1], 10}}) {
+      pieces.push_back(json::object{{"id", id}, {"itemId", "fip00002__"}, {"position", json::object{{"x", x}, {"y", 12}}},
+                                    {"rotation", 0}, {"height", 0}});
+    }
+    return json::object{{"zone_myroom01", json::object{{"areaId", "zone_myroom01"}, {"backgroundId", "fob00001__"},
+                                                      {"walkingAreaId", "fow00001__"}, {"wallId", "fiw00001__"},
+                                                      {"floorId", "fif00001__"}, {"isProtected", false},
+                                                      {"furnitures", std::move(pieces)}}}};
+  }
   static std::string RoomPayload(const json::object& layout, const std::string& roomId) {
     return json::serialize(json::object{{"areaInfo", layout}, {"roomId", roomId}});
   }
@@ -197,7 +210,7 @@ TEST_F(RoomProcedures, OwnRoomSavesTheRulesRefuseChangeNothing) {
     EXPECT_EQ(reply.code, static_cast<int>(c.code)) << reply.message;
     EXPECT_EQ(RoomState(alice), before);
   }
-  EXPECT_TRUE(StoredRoom(alice).empty()) << "no document was written";
+  EXPECT_EQ(StoredRoom(alice), SetUpRoom()) << "the document is still the one the set-up wrote";
 }
 
 TEST_F(RoomProcedures, AGameMasterSavesAnotherPlayersRoomWithoutABag) {
@@ -365,7 +378,7 @@ TEST_F(RoomProcedures, TheSeedsGiveThePublicZonesAndTheSampleHousesTheirLayouts)
   EXPECT_EQ(clubFloors, 1u);
   EXPECT_EQ(houses, 1u);
   EXPECT_TRUE(server.AdminListStorage("Metadata", alice.UserId, 100, "").Objects.size() >= 1u);
-  EXPECT_TRUE(StoredRoom(alice).empty()) << "a new player has no own-room document";
+  EXPECT_EQ(StoredRoom(alice), SetUpRoom()) << "a new player's own room: the default room with its two plots";
 }
 
 TEST_F(RoomProcedures, TheLayoutTheClientWritesIsSavedAndReadBackAsTheSameRecord) {
@@ -441,7 +454,7 @@ TEST_F(RoomProcedures, ASaveWithAMemberOfTheWrongKindIsRefusedWithItsName) {
     EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.procedure << ": " << reply.message;
   }
   EXPECT_EQ(RoomState(alice) + json::serialize(ClubSummary(club)), before);
-  EXPECT_TRUE(StoredRoom(alice).empty());
+  EXPECT_EQ(StoredRoom(alice), SetUpRoom());
 }
 
 }  // namespace

@@ -815,6 +815,9 @@ ASSETS = {
                   # The main character's joystick and the pointer on an interaction's target.
                   prefab(R + "Prefabs/UI/Floating Joystick.prefab", "Prefabs/UI/Floating Joystick"),
                   prefab(R + "Prefabs/Furniture/InteractPointer.prefab", "Prefabs/Furniture/InteractPointer"),
+                  # The item button of a gathering spot's side panels (its equipment and baits).
+                  prefab(R + "Prefabs/UI/Minigames/SubInteractionItemButton.prefab",
+                         "Prefabs/UI/Minigames/SubInteractionItemButton"),
                   # The world's segment and character templates (factories the world registers).
                   prefab(R + "DefaultSegment.prefab", "DefaultSegment"),
                   prefab(R + "Prefabs/CharacterBase/PlayerV2.prefab", "Prefabs/CharacterBase/PlayerV2"),

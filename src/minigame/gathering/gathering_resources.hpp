@@ -6,12 +6,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/object.hpp"
 
 #include "ui/navigation/node.hpp"
 
 namespace Lumaville {
 
+class CharacterControlPanel;
 struct InteractableObjectData;
 struct MinigameData;
 
@@ -20,7 +24,14 @@ enum class ButtonSide : std::int32_t { Left = 0, Right = 1 };
 
 class SpotEquipmentAndComsume {
  public:
+  // The side panel's item button, pooled under the template's name.
+  static constexpr std::string_view SubItemButtonPath = "Prefabs/UI/Minigames/SubInteractionItemButton";
+
+  // A minigame with a side loads the item button's template at once.
   SpotEquipmentAndComsume(std::shared_ptr<const InteractableObjectData> data, std::function<::Lumaville::Node()> node);
+  ~SpotEquipmentAndComsume();
+  SpotEquipmentAndComsume(const SpotEquipmentAndComsume&) = delete;
+  SpotEquipmentAndComsume& operator=(const SpotEquipmentAndComsume&) = delete;
 
   // The local-store key of the node and side: "{node}_{side}" with both enum names.
   std::string SideToolItemStringKey(ButtonSide side) const;
@@ -37,6 +48,24 @@ class SpotEquipmentAndComsume {
   std::vector<std::string> OwnedItemIds(ButtonSide side) const;
   // A pick in the side panel: the item is remembered for the side.
   void OnClickItem(const std::string& itemId, ButtonSide side) { SetPreviousActiveItem(itemId, side); }
+  // The same, then the HUD button shows the item in colour and the side panel hides (each when given).
+  void OnClickItem(const std::string& itemId, ButtonSide side, const std::function<void(const std::string&)>& setImage,
+                   const std::function<void()>& hidePanel);
+
+  // The HUD's left (equipment) / right (bait) button was pressed: a second press closes the side
+  // panel; otherwise it opens (the other side's closes) with a button for each owned item of the
+  // side, in the list's order, the remembered one marked.
+  void OnClickEquipment(CharacterControlPanel* panel);
+  void OnClickConsume(CharacterControlPanel* panel);
+  // True when that side's panel is shown, and then it is hidden.
+  static bool IsEquipmentPanelOpened(CharacterControlPanel* panel);
+  static bool IsConsumePanelOpened(CharacterControlPanel* panel);
+  static void ShowEquipmentPanel(CharacterControlPanel* panel);
+  static void ShowConsumePanel(CharacterControlPanel* panel);
+  // Every button of the container reset and returned to the pool.
+  void ClearButtons(lv::engine::Transform* container);
+  void CreateToolItemButtons(lv::engine::Transform* container, const std::vector<std::string>& owned, ButtonSide side,
+                             std::function<void(const std::string&)> setImage, std::function<void()> hidePanel);
 
  private:
   const MinigameData* Minigame() const;
@@ -45,6 +74,8 @@ class SpotEquipmentAndComsume {
 
   std::shared_ptr<const InteractableObjectData> data_;
   std::function<::Lumaville::Node()> node_;
+  lv::engine::Ref<lv::engine::GameObject> itemButtonTemplate_;
+  lv::engine::Ref<lv::engine::GameObject> templateHolder_;  // only for a template made without content
 };
 
 class ResourceValidator {

@@ -17,6 +17,11 @@
 //   "minigame watch"            waits until another player's reward drops at a spot of the room,
 //                               printing the other players' states as they come ("Minigame seen:
 //                               NAME at SPOT: Waiting", "Minigame seen: NAME got ITEM at SPOT").
+//   "minigame left|right [ITEM]" presses the HUD's equipment (left) or bait (right) button of the
+//                               spot in front of the player and prints its side panel ("Minigame
+//                               left panel: ctr00001__ (chosen)"); with ITEM presses that item's
+//                               button ("Minigame picked: ITEM for Fishing_Left, the button shows
+//                               SPRITE, the panel closed").
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>

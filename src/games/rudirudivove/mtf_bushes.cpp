@@ -11,6 +11,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/transform.hpp"
 #include "games/arcade/arcade_helpers.hpp"
+#include "games/rudirudivove/mtf_scene_view.hpp"
 
 namespace Lumaville::PartyGame::RuDiruDivove {
 
@@ -163,6 +164,7 @@ MTFBush* MTFBush::Create(en::Transform* parent, en::Vector3 position, float radi
   bush->closeCircuitBoxModel = BushPart("Camera", at, false);
   bush->blockModel = BushPart("Block", at, false);
   bush->warning = BushPart("Warning", at, false);
+  mtf_view::DressBush(*bush);
   return bush;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_scene_view.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "player/player_data.hpp"
 #include "world/characters/character.hpp"
@@ -53,6 +54,7 @@ void MtfWireLooks(MTFCharacterLooks& looks, en::GameObject* root, Character* cha
   if (en::Transform* avatar = root->transform()->Find("Avatar")) looks.graphic = avatar->gameObject();
   if (character != nullptr && character->nameText) looks.nameField = character->nameText->gameObject();
   looks.spiritField = MtfLookPart("Spirit", root->transform());
+  mtf_view::DressSpirit(looks.spiritField.Get());
 }
 
 }  // namespace
@@ -67,6 +69,7 @@ void MTFPlayerCharacterBuilder::Awake() {
       if (auto* control = dynamic_cast<MTFOnlineCharacterController*>(character->Control())) {
         MtfWireLooks(*control, root, character);
         control->seekerVision = MtfLookPart("SeekerVision", root->transform());
+        mtf_view::DressSeekerVision(control->seekerVision.Get());
       }
     } else {
       character = CharacterTemplate::Build<PlayerCharacter, MTFLocalCharacterController>(root);
@@ -74,6 +77,7 @@ void MTFPlayerCharacterBuilder::Awake() {
       auto* radar = root->AddComponent<MTFInteractionSystem>();
       radar->layerMask = 1u << MTFBushManager::kBushLayer;
       radar->hilightField = MtfLookPart("BushHighlight", root->transform());
+      mtf_view::DressHighlight(radar->hilightField.Get());
       if (control != nullptr) {
         MtfWireLooks(*control, root, character);
         control->interactionSystem = radar;

@@ -23,6 +23,7 @@
 #include "games/party/party_game_localize_key.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
+#include "games/rudirudivove/mtf_scene_view.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -118,6 +119,7 @@ MTFGameRoot* MtfBuildScene() {
   volume->cameraControl = camera;
   root->cameraController = camera;
   root->cameraVolumeController = volume;
+  PartyGame::RuDiruDivove::mtf_view::BuildCameraRigs(*camera, object->transform());
   MTFUIManager::Build(object->transform(), root);
   PartyGame::RuDiruDivove::MTFScene::Build(*root);
   MtfLoadBushes(*root);

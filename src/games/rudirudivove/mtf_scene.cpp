@@ -1,5 +1,6 @@
 #include "games/rudirudivove/mtf_scene.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
+#include "games/rudirudivove/mtf_scene_view.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -114,6 +116,7 @@ MTFScene* MTFScene::Build(MTFGameRoot& root) {
 
   auto* spirit = object->AddComponent<MTFCameraScreenEffectController>();
   spirit->spiritVolume = en::GameObject::Create("SpiritVolume", object->transform());
+  mtf_view::DressSpiritVolume(spirit->spiritVolume.Get());
   spirit->spiritVolume->SetActive(false);
   scene->spirit = spirit;
 
@@ -142,9 +145,26 @@ MTFScene* MTFScene::Build(MTFGameRoot& root) {
 }
 
 void MTFScene::BuildBushes(const MTFGameSettings& settings) {
-  if (MTFBushManager* manager = bushes.Get()) manager->BuildFromSettings(settings);
-  if (!characters) return;
   const MTFLobbyArea& area = settings.lobbyArea;
+  if (MTFBushManager* manager = bushes.Get()) {
+    manager->BuildFromSettings(settings);
+    // The ground under every set's bushes, and the lobby's beside it.
+    bool any = false;
+    en::Vector3 min;
+    en::Vector3 max;
+    for (const auto& [name, points] : settings.bushSets) {
+      for (const MTFBushPoint& point : points) {
+        if (!any) min = max = en::Vector3(point.x, 0, point.z);
+        min = en::Vector3(std::min(min.x, point.x), 0, std::min(min.z, point.z));
+        max = en::Vector3(std::max(max.x, point.x), 0, std::max(max.z, point.z));
+        any = true;
+      }
+    }
+    if (any) mtf_view::AddField(manager->transform(), min, max);
+    mtf_view::AddField(manager->transform(), en::Vector3(area.x - area.width * 0.5f, 0, area.z - area.depth * 0.5f),
+                       en::Vector3(area.x + area.width * 0.5f, 0, area.z + area.depth * 0.5f));
+  }
+  if (!characters) return;
   characters->centerLobby = en::Vector3(area.x, 0, area.z);
   characters->areaSize = en::Vector3(area.width, 0, area.depth);
   characters->spawnPoint = characters->centerLobby;

@@ -2,9 +2,12 @@
 // effect, hidden stacks as hiders and seekers see them, the marks' lifetimes, cameras at the seek
 // phase), the local player's bush radar over the physics scene, the characters' states and looks
 // (hide, death, spirits seen only by the dead, revive, the seeker's totem), the role controllers'
-// requests, the skills' marks and who sees them, and the round-end animation.
+// requests, the skills' marks and who sees them, the round-end animation, and the scene's pictures
+// through the game's follow camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,14 +16,20 @@
 
 #include "base/json/json.hpp"
 #include "core/pooling.hpp"
+#include "engine/camera.hpp"
+#include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/screen.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/transform.hpp"
 #include "games/arcade/arcade_helpers.hpp"
+#include "games/party/party_game_camera.hpp"
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_characters.hpp"
+#include "games/rudirudivove/mtf_scene_view.hpp"
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "support/log_capture.hpp"
 #include "world/characters/character_fixture.hpp"
@@ -662,6 +671,88 @@ TEST_F(MTFSceneTest, TheLobbyWarpLandsInsideTheAreaAndTheManagerFindsControllers
 }
 
 // The local character's animation at a round's end.
+// What the player sees: the town's camera brain takes the game's follow rig over the town's own,
+// looks at the followed character from the game's view, and the scene renderer draws the shown
+// set's bushes (a broken one as its stumps, a mark above its bush); the hidden set draws nothing.
+TEST_F(MTFSceneTest, TheBushesShowThroughTheGamesFollowCameraIntactBrokenAndMarked) {
+  constexpr int kWidth = 320;
+  constexpr int kHeight = 180;
+  lv::engine::Screen::SetResolution(kWidth, kHeight);
+  // The town's camera and rig, as the game finds them.
+  lv::engine::GameObject* town = lv::engine::GameObject::Create("MainCamera");
+  auto* camera = town->AddComponent<lv::engine::Camera>();
+  camera->SetOrthographic(true);
+  camera->SetClearFlags(lv::engine::CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(lv::engine::Color(0, 0, 0));
+  town->AddComponent<lv::engine::CameraBrain>();
+  lv::engine::GameObject* townRig = lv::engine::GameObject::Create("TownRig");
+  townRig->transform()->SetPosition(Vector3(500, 500, 500));
+  townRig->AddComponent<lv::engine::VirtualCamera>();
+  // The game's rigs, following a player amid the bushes.
+  lv::engine::GameObject* holder = lv::engine::GameObject::Create("GameCamera");
+  auto* control = holder->AddComponent<PartyGameCameraControl>();
+  PartyGame::RuDiruDivove::mtf_view::BuildCameraRigs(*control, holder->transform());
+  MTFLocalCharacterController* me = Player<MTFLocalCharacterController>(PlayerData::UserId, Vector3(0, 0, 0));
+  control->SetFollowTarget(dynamic_cast<PlayerCharacter*>(me->GetCharacter()));
+  bushes->ActiveBush(16);
+  Ticks(2);
+  auto* brain = town->GetComponent<lv::engine::CameraBrain>();
+  ASSERT_EQ(brain->activeVirtualCamera(), control->virtualCamera.Get()) << "the game's rig is the live shot";
+  EXPECT_FALSE(control->offsetCamera->gameObject()->activeSelf()) << "the offset rig waits for the control";
+  EXPECT_FLOAT_EQ(camera->orthographicSize(), PartyGame::RuDiruDivove::mtf_view::kDefaultLensSize);
+  const Vector3 look = camera->transform()->forward();
+  EXPECT_LT(look.y, -0.5f) << "the camera looks down at the field";
+
+  std::vector<std::uint32_t> pixels;
+  lv::engine::render::SceneRenderer view;
+  const auto draw = [&] {
+    pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    view.DrawScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), kWidth * 4, kWidth, kHeight);
+  };
+  // The colour where the world point shows: red, green and blue bytes.
+  const auto at = [&](Vector3 world) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    const int x = std::clamp(static_cast<int>(s.x), 0, kWidth - 1);
+    const int y = std::clamp(kHeight - 1 - static_cast<int>(s.y), 0, kHeight - 1);
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    return std::vector<int>{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+  };
+  const auto leafy = [](const std::vector<int>& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; };
+  const auto woody = [](const std::vector<int>& c) { return c[0] > c[2] + 20 && c[0] >= c[1]; };
+  MTFBush* near = bushes->GetBush(5);  // at (-2, -2)
+  ASSERT_NE(near, nullptr);
+  const Vector3 top = near->transform()->position() + Vector3(0, 0.85f, 0);
+  draw();
+  EXPECT_GE(view.stats().renderersDrawn, 16) << "the shown set's bushes are drawn";
+  EXPECT_TRUE(leafy(at(top))) << "an intact bush shows its leaves";
+
+  // Broken: the leaves go and the stumps show on the ground.
+  bushes->BraakBush(5);
+  draw();
+  EXPECT_FALSE(leafy(at(top))) << "a broken bush has no leaves";
+  EXPECT_TRUE(woody(at(near->transform()->position() + Vector3(0.5f, 0.01f, 0.2f)))) << "its stumps show";
+
+  // A mark's object shows above its bush only when it is shown, not when set for the buffer.
+  MTFBush* other = bushes->GetBush(6);  // at (2, -2)
+  const Vector3 markAt = other->transform()->position() + Vector3(0, 1.35f, 0.35f);
+  other->ShowWarning(true);
+  draw();
+  const std::vector<int> unmarked = at(markAt);
+  other->ShowWarning(false);
+  draw();
+  const std::vector<int> marked = at(markAt);
+  EXPECT_NE(unmarked, marked);
+  EXPECT_GT(marked[0], 200) << "the warning is yellow";
+  EXPECT_GT(marked[1], 150);
+
+  // The set of nine is hidden: what it would show is not drawn.
+  const int shown = view.stats().renderersDrawn;
+  bushes->HideAll();
+  draw();
+  EXPECT_LT(view.stats().renderersDrawn, shown - 10);
+  lv::engine::Screen::ResetForTests();
+}
+
 TEST(MTFRoundEndTest, TheSeekerIsHappyOnlyWhenSomeoneDiedInTheRound) {
   using A = AvatarAnimationType;
   struct Case {

@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 
 namespace Lumaville {
@@ -107,6 +108,8 @@ std::shared_ptr<lv::engine::AnimatorController> ControllerOf(const std::string& 
 KKRGhostLookView* KKRGhostLookView::Create(lv::engine::Transform* parent, const KKRGhostLook& template_) {
   using namespace kkr_ghost_view;
   lv::engine::GameObject* object = lv::engine::GameObject::Create(std::string(KKRGhostLook::AnimatorAvatarPath) + template_.ghostId, parent);
+  // On the layer the game's camera of pictures sees.
+  object->SetLayer(ArcadeSceneView::kLayer);
   auto* skeleton = object->AddComponent<lv::engine::skeleton::SkeletonAnimation>();
   // The scene's renderer draws the rig's picture through the object's mesh renderer.
   skeleton->InitializeRenderer();

@@ -94,6 +94,8 @@ struct WorldOptions {
   bool marriedPairs = false;
   // VuduvAdido's ghosts see nobody: they roam and never chase or strike (rounds about the house).
   bool calmGhosts = false;
+  // Calm ghosts that also stand where they come (the boss stays in its first room).
+  bool stillGhosts = false;
   // Spyfall's showing phases last a fifth of their length (the configuration's pace).
   bool quickSpyfall = false;
 #endif
@@ -147,13 +149,16 @@ void AddMarriedPairs(Lumaville::LocalWorld& world) {
   });
 }
 
-// The test world's calm ghosts: every ghost of VuduvAdido's master data sees nobody.
-void CalmGhosts(Lumaville::LocalWorld& world) {
+// The test world's calm ghosts: every ghost of VuduvAdido's master data sees nobody; still ones
+// do not move either.
+void CalmGhosts(Lumaville::LocalWorld& world, bool still) {
   boost::json::object data = Lumaville::Server::SystemObject(world.Server(), "Static", "MinigameVuduvAdido");
   boost::json::value* ghosts = data.if_contains("ghostDatas");
   if (ghosts == nullptr || !ghosts->is_array()) return;
   for (boost::json::value& ghost : ghosts->as_array()) {
-    if (ghost.is_object()) Lumaville::Server::ObjectMember(ghost.as_object(), "ai")["vision"] = 0;
+    if (!ghost.is_object()) continue;
+    Lumaville::Server::ObjectMember(ghost.as_object(), "ai")["vision"] = 0;
+    if (still) Lumaville::Server::ObjectMember(ghost.as_object(), "stat")["moveSpeed"] = 0;
   }
   Lumaville::Server::WriteSystemObject(world.Server(), "Static", "MinigameVuduvAdido", data);
 }
@@ -175,7 +180,7 @@ void QuickSpyfall(Lumaville::LocalWorld& world) {
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
 // "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
-// nobody) and "--quick-spyfall" (Spyfall's showing phases a fifth of their length).
+// nobody), "--still-ghosts" (calm ghosts that do not move either) and "--quick-spyfall" (Spyfall's showing phases a fifth of their length).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -230,6 +235,9 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       }
     } else if (arg == "--calm-ghosts") {
       options.calmGhosts = true;
+    } else if (arg == "--still-ghosts") {
+      options.calmGhosts = true;
+      options.stillGhosts = true;
     } else if (arg == "--quick-spyfall") {
       options.quickSpyfall = true;
     } else if (arg == "--married-pairs") {
@@ -248,7 +256,7 @@ constexpr const char* kWorldUsage =
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
-    "                          [--calm-ghosts] [--quick-spyfall]\n"
+    "                          [--calm-ghosts] [--still-ghosts] [--quick-spyfall]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -289,7 +297,7 @@ int main(int argc, char** argv) {
 #ifdef LV_TEST_WORLD
     AddHeadStart(world, cli.startLevel, cli.startMoon, cli.startItems);
     if (cli.marriedPairs) AddMarriedPairs(world);
-    if (cli.calmGhosts) CalmGhosts(world);
+    if (cli.calmGhosts) CalmGhosts(world, cli.stillGhosts);
     if (cli.quickSpyfall) QuickSpyfall(world);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});

@@ -763,15 +763,15 @@ class VuduvAdidoRound final : public PartyGameRound {
       nextBabyMs_ = nowMs_ + static_cast<std::int64_t>((ai && ai->is_object() ? Number(ai->as_object(), "respawnTime") : 15) * 1000);
     }
     for (std::size_t i = 0; i < ghosts_.size(); ++i) StepGhost(d, ghosts_[i], stepMs);
+    // Each skill comes once at its time, then after its cooldown; one with nobody to aim at is
+    // spent all the same. The boss casts one skill a tick: another one due waits for the next.
+    bool cast = false;
     for (SkillTimer& timer : skills_) {
-      if (nowMs_ < timer.nextMs || phase_ != Phase::Playing) continue;
-      if (Cast(d, timer.skill)) {
-        const double range = Number(timer.skill, "cooldownRandomRange");
-        const double seconds = std::max(1.0, Number(timer.skill, "cooldown") + (range > 0 ? Uniform(-range, range) : 0));
-        timer.nextMs = nowMs_ + static_cast<std::int64_t>(seconds * 1000);
-      } else {
-        timer.nextMs = nowMs_ + 1000;  // nobody to aim at: tried again in a second
-      }
+      if (cast || nowMs_ < timer.nextMs || phase_ != Phase::Playing) continue;
+      cast = Cast(d, timer.skill);
+      const double range = Number(timer.skill, "cooldownRandomRange");
+      const double seconds = std::max(1.0, Number(timer.skill, "cooldown") + (range > 0 ? Uniform(-range, range) : 0));
+      timer.nextMs = nowMs_ + static_cast<std::int64_t>(seconds * 1000);
     }
     if (nightmareUntilMs_ > 0 && nowMs_ >= nightmareUntilMs_) {
       nightmareUntilMs_ = 0;

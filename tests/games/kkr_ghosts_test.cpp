@@ -14,7 +14,12 @@
 
 #include "data/records/avatar_data.hpp"
 #include "data/sfx_data.hpp"
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/particle_system.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/screen.hpp"
+#include "engine/transform.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "games/vuduvadido/kkr_ghost_animator.hpp"
@@ -688,6 +693,130 @@ TEST_F(KKRGhostLookTest, EveryBodyGetsTheLookOfItsTemplateThatFollowsItAndGoesWi
   looks.Clear(ghosts);
   EXPECT_EQ(ghosts.GhostBoss()->look, nullptr) << "a body without its look drives none";
   EXPECT_EQ(looks.Count(), 0u);
+}
+
+// The aura and the trail of a look: hidden while its body jumps to a far room, shown again once it
+// has settled; the aura stops while the ghost is unseen. The looks stand at their ghost's height.
+TEST_F(KKRGhostLookTest, TheAuraAndTrailHideForALongJumpAndEachLookStandsAtItsGhostsHeight) {
+  KKRGhostManager ghosts;
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostLooks looks;
+  GhostSpawnMessage boss;
+  boss.bossId = "ghost_014";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  GhostSpawnMessage baby;
+  baby.babyId = 4;
+  baby.babyAvatarId = "ghost_001";
+  baby.posX = 3;
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  ghosts.Update(1.0f / 60);
+  looks.Sync(ghosts, root->transform());
+  KKRGhostAnimator* look = ghosts.Bodies().at(0).look;
+  ASSERT_NE(look, nullptr);
+  ASSERT_NE(look->auraEffect, nullptr);
+  ASSERT_NE(look->trailEffect, nullptr);
+  EXPECT_TRUE(look->auraEffect->isEmitting());
+  EXPECT_TRUE(look->trailEffect->activeSelf());
+  EXPECT_FLOAT_EQ(look->animator->transform()->position().y, 0.5f);
+  EXPECT_FLOAT_EQ(ghosts.Bodies().at(4).look->animator->transform()->position().y, 0.0f) << "a listed look stands on its body's place";
+  // A roaming move 30 units away: a frame later the body is still far, its effects hidden.
+  GhostMoveMessage move;
+  move.posX = 30;
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  ghosts.Update(1.0f / 600);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_FALSE(look->auraEffect->isEmitting());
+  EXPECT_FALSE(look->trailEffect->activeSelf());
+  // Arrived (a tenth of a second covers the whole way): both again.
+  ghosts.Update(0.1f);
+  looks.Sync(ghosts, root->transform());
+  EXPECT_TRUE(look->auraEffect->isEmitting());
+  EXPECT_TRUE(look->trailEffect->activeSelf());
+  // Invisible: the aura stops, the trail stays.
+  ghosts.Bodies().at(0).SetActiveMeshRenderer(false);
+  ghosts.Bodies().at(0).StopAuraEffect();
+  looks.Sync(ghosts, root->transform());
+  EXPECT_FALSE(look->auraEffect->isEmitting());
+  EXPECT_TRUE(look->trailEffect->activeSelf());
+  ghosts.Bodies().at(0).SetActiveMeshRenderer(true);
+  ghosts.Bodies().at(0).PlayAuraEffect();
+  looks.Sync(ghosts, root->transform());
+  EXPECT_TRUE(look->auraEffect->isEmitting());
+  looks.Clear(ghosts);
+}
+
+// The scene's renderer draws each look: the snow ghost's pale blue sheet where it stands, the
+// dark-side ghost's dark one, a baby's smaller than a boss's, and nothing of a ghost unseen.
+TEST_F(KKRGhostLookTest, TheRendererDrawsEachGhostInItsTintAndNothingOfAnUnseenOne) {
+  using namespace lv::engine;
+  constexpr int kWide = 160;
+  constexpr int kHigh = 120;
+  Screen::SetResolution(kWide, kHigh);
+  auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->transform()->SetPosition(Vector3{0, 0.5f, -6});
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color(0, 0, 0, 1));
+  render::SceneRenderer scene;
+  std::vector<std::uint32_t> pixels;
+  const auto draw = [&] {
+    pixels.assign(static_cast<std::size_t>(kWide) * kHigh, 0);
+    scene.DrawScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), kWide * 4, kWide, kHigh);
+  };
+  struct Rgb {
+    int r, g, b;
+  };
+  const auto at = [&](Vector3 world) {
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    const std::uint32_t v = pixels[static_cast<std::size_t>(kHigh - 1 - static_cast<int>(p.y)) * kWide + static_cast<std::size_t>(p.x)];
+    return Rgb{static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
+  };
+  KKRGhostManager ghosts;
+  GameObject* root = GameObject::Create("ghosts");
+  KKRGhostLooks looks;
+  GhostSpawnMessage boss;
+  boss.bossId = "ghost_014";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  GhostSpawnMessage baby;
+  baby.babyId = 2;
+  baby.babyAvatarId = "ghost_001";
+  baby.posX = 2;
+  ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
+  looks.Sync(ghosts, root->transform());
+  Tick();
+  draw();
+  // The middle of the boss's sheet (its look stands half a unit above its body's place).
+  const Rgb snow = at(Vector3{0, 0.45f, 0});
+  EXPECT_GT(snow.b, 180) << "the snow ghost is pale blue";
+  EXPECT_LT(snow.r, snow.b);
+  const Rgb background = at(Vector3{-1, 0.45f, 0});
+  EXPECT_EQ(background.r + background.g + background.b, 0) << "beside the ghost the floor is bare";
+  // The baby's look stands on its body's place.
+  const Rgb pale = at(Vector3{2, -0.05f, 0});
+  EXPECT_GT(pale.r, 180) << "the baby is drawn too";
+  // A third of a unit right of the baby's middle is past its smaller sheet, within a boss's.
+  const Rgb pastBaby = at(Vector3{2.35f, -0.05f, 0});
+  EXPECT_EQ(pastBaby.r + pastBaby.g + pastBaby.b, 0);
+  const Rgb withinBoss = at(Vector3{0.35f, 0.45f, 0});
+  EXPECT_GT(withinBoss.b, 180);
+  // Unseen (its invisibility), the boss draws nothing; the baby still shows.
+  ghosts.Bodies().at(0).SetActiveMeshRenderer(false);
+  looks.Sync(ghosts, root->transform());
+  draw();
+  const Rgb gone = at(Vector3{0, 0.45f, 0});
+  EXPECT_EQ(gone.r + gone.g + gone.b, 0);
+  EXPECT_GT(at(Vector3{2, -0.05f, 0}).r, 180);
+  // Another boss, another tint.
+  looks.Clear(ghosts);
+  ghosts.DespawnGhostBoss();
+  boss.bossId = "ghost_005";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  looks.Sync(ghosts, root->transform());
+  draw();
+  const Rgb dark = at(Vector3{0, 0.45f, 0});
+  EXPECT_GT(dark.r + dark.g + dark.b, 0);
+  EXPECT_LT(dark.r, 100) << "the dark-side ghost is dark";
+  looks.Clear(ghosts);
+  Screen::ResetForTests();
 }
 
 }  // namespace

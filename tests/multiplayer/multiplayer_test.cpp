@@ -1510,6 +1510,116 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheDarkSideNightmareDarkenTheGeneratorUntil
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against the snow ghost, which stays in its first room: the guest waits hidden, so
+// the host, beside the boss, is the only one its freeze can aim at. Both clients see the cast on her and her freeze; the
+// frozen aura of the boss's room is the host's own, never shown for her on the other client.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheSnowGhostFreezeTheOneBesideIt) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Frost 2 ghost_014", "wait Party lobby: Frost-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers Freeze", "kkr ghosts"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Frost", "party join Frost", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await Hanako suffers Freeze"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Frost"}, {&guest, "Joined party match Frost"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_014 is in the house"},
+                          {&guest, "VuduvAdido: The boss ghost ghost_014 is in the house"},
+                          {&host, "VuduvAdido: Hanako suffers FrozenAura"},
+                          {&host, "VuduvAdido: ghost_014 casts skill_009 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_014 casts skill_009 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers Freeze"},
+                          {&guest, "VuduvAdido: Hanako suffers Freeze"},
+                          {&host, "Beside the ghost ghost_014 until Hanako suffers Freeze"},
+                          {&guest, "Seen in the game: Hanako suffers Freeze"}},
+                         std::chrono::seconds(150)));
+  EXPECT_FALSE(guest.FindLine("Hanako suffers FrozenAura")) << "the aura slows only this client's own player\n" << guest.Transcript();
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("casts skill_009 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+    EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the white lady: her skill brings two clones beside her on both clients, the
+// host's list of ghosts holds them, and both see them leave again at the end of the skill.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheWhiteLadyBringHerClonesAndLoseThem) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> watch{"kkr await ghost_023 casts skill_010", "kkr await A baby ghost ghost_024 appears",
+                                       "kkr await A baby ghost ghost_024 appears", "kkr ghosts", "kkr await A baby ghost leaves"};
+  std::vector<std::string> hostScript{"party create vuduvadidorun Lady 2 ghost_023", "wait Party lobby: Lady-(2/2)",
+                                      "wait Bojana (Ready)", "party start", "kkr await The round begins"};
+  std::vector<std::string> guestScript{"party find Lady", "party join Lady", "party ready", "kkr await The round begins"};
+  hostScript.insert(hostScript.end(), watch.begin(), watch.end());
+  guestScript.insert(guestScript.end(), watch.begin(), watch.end());
+  ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
+  ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Lady"}, {&guest, "Joined party match Lady"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_023 is in the house"},
+                          {&guest, "VuduvAdido: The boss ghost ghost_023 is in the house"},
+                          {&host, "VuduvAdido: ghost_023 casts skill_010"},
+                          {&guest, "VuduvAdido: ghost_023 casts skill_010"},
+                          {&host, "Ghosts: 0 ghost_023 in "},
+                          {&guest, "Ghosts: 0 ghost_023 in "},
+                          {&host, "Seen in the game: A baby ghost leaves"},
+                          {&guest, "Seen in the game: A baby ghost leaves"}},
+                         std::chrono::seconds(150)));
+  for (ChildProcess* player : {&host, &guest}) {
+    const std::string transcript = player->Transcript();
+    const std::size_t cast = transcript.find("VuduvAdido: ghost_023 casts skill_010");
+    std::size_t clones = 0;
+    for (std::size_t at = transcript.find("A baby ghost ghost_024 appears", cast); at != std::string::npos;
+         at = transcript.find("A baby ghost ghost_024 appears", at + 1)) {
+      ++clones;
+    }
+    EXPECT_GE(clones, 2u) << "two clones come with the cast\n" << transcript;
+    const std::optional<std::string> ghosts = player->FindLine("Ghosts: 0 ghost_023");
+    ASSERT_TRUE(ghosts.has_value());
+    EXPECT_NE(ghosts->find("ghost_024"), std::string::npos) << *ghosts;
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Three players against the ghost who takes their looks, which stays in its first room: the others
+// wait hidden, so the host, beside the boss, is the one it disguises itself as. Every client sees it take her look
+// and name (her avatar found on each) and drop it again.
+TEST_F(MultiplayerTest, ThreePlayersSeeTheBossTakeTheLookOfTheOneBesideItAndDropIt) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Masks 3 ghost_010", "wait Party lobby: Masks-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr walk ghost until ghost_010 looks like Hanako",
+                                                   "kkr await ghost_010 drops its disguise", "kkr ghosts"});
+  const std::vector<std::string> guest{"party find Masks", "party join Masks", "party ready", "kkr await The round begins",
+                                       "kkr hide", "kkr await ghost_010 looks like Hanako",
+                                       "kkr await ghost_010 drops its disguise", "kkr ghosts"};
+  ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
+  ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Masks"}, {&bojana, "Joined party match Masks"}, {&cleona, "Joined party match Masks"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_010 casts skill_008 on Hanako"},
+                          {&bojana, "VuduvAdido: ghost_010 casts skill_008 on Hanako"},
+                          {&cleona, "VuduvAdido: ghost_010 casts skill_008 on Hanako"},
+                          {&host, "VuduvAdido: ghost_010 looks like Hanako"},
+                          {&bojana, "VuduvAdido: ghost_010 looks like Hanako"},
+                          {&cleona, "VuduvAdido: ghost_010 looks like Hanako"}},
+                         std::chrono::seconds(150)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_010 drops its disguise"},
+                          {&bojana, "VuduvAdido: ghost_010 drops its disguise"},
+                          {&cleona, "VuduvAdido: ghost_010 drops its disguise"},
+                          {&host, "Ghosts: 0 ghost_010 in "},
+                          {&bojana, "Ghosts: 0 ghost_010 in "},
+                          {&cleona, "Ghosts: 0 ghost_010 in "}},
+                         std::chrono::seconds(120)));
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_FALSE(player->FindLine("The disguise finds no avatar")) << player->Transcript();
+    // Back in its own look: the list names no player's look.
+    EXPECT_EQ(player->FindLine("Ghosts: 0 ghost_010")->find("(as "), std::string::npos) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Three players send the boss to heaven: with ghosts that see nobody, the three search the house,
 // the host lights the flame towers with the totems and casts the piece of relationship at the
 // circle; every client sees the boss go to heaven, its babies leave and the round won.

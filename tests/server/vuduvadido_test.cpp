@@ -626,19 +626,27 @@ TEST_F(VuduvAdidoTest, TheBossesSkillsAreCastAtAPlayerInTheirRoomAndTheWorldKeep
   }
 }
 
-TEST_F(VuduvAdidoTest, ASkillWithNobodyInTheBossRoomWaitsAndASkillMissingFromTheMasterDataIsNeverCast) {
+TEST_F(VuduvAdidoTest, ASkillWithNobodyInTheBossRoomIsSpentUntilItsCooldownAndASkillMissingFromTheMasterDataIsNeverCast) {
   Player& p = NewPlayer("alone");
   TuneGhosts([](json::object& g) {
     ObjectMember(g, "stat")["moveSpeed"] = 0;
     ObjectMember(g, "ai")["vision"] = 0;
-  }, [](json::object& k) { k["delayFirstCast"] = 1; });
+  }, [](json::object& k) {
+    k["delayFirstCast"] = 1;
+    k["cooldown"] = 6;
+    k["cooldownRandomRange"] = 0;
+  });
   // The lengthening skill of "ghost_026": the search in its room takes half as long again.
   Start({&p}, "ghost_026", false);
   for (int i = 0; i < 12; ++i) Advance(250);
   EXPECT_TRUE(p.inbox->Of(5656).empty()) << "nobody in the boss's room";
   const GhostPlace at = LastPlaceOf(*p.inbox, 0);
   MoveTo(p, at.x + 1, at.z);
-  for (int i = 0; i < 8 && p.inbox->Of(5656).empty(); ++i) Advance(250);
+  // The cast at 1 s found nobody: the skill is not tried again each second but comes back after
+  // its cooldown, 7 s into the round.
+  for (int i = 0; i < 12; ++i) Advance(250);
+  EXPECT_TRUE(p.inbox->Of(5656).empty()) << "a missed cast waits its cooldown";
+  for (int i = 0; i < 12 && p.inbox->Of(5656).empty(); ++i) Advance(250);
   ASSERT_EQ(p.inbox->Of(5656).size(), 1u);
   EXPECT_EQ(p.inbox->Objects(5656).at(0).at("reduceId").as_string(), "SS,PU");
   // A search now lasts 1.5 s: not over after 1.1 s, over after 1.6 s.
@@ -666,6 +674,44 @@ TEST_F(VuduvAdidoTest, ASkillWithNobodyInTheBossRoomWaitsAndASkillMissingFromThe
   MoveTo(q, yuki.x + 1, yuki.z);
   for (int i = 0; i < 40; ++i) Advance(250);
   EXPECT_TRUE(q.inbox->Of(5656).empty());
+}
+
+// The shape-shifting boss with its three skills due at once: one cast a tick, each skill once, and
+// none again before its cooldown, however many ticks pass meanwhile.
+TEST_F(VuduvAdidoTest, TheBossCastsEachSkillOnceAtItsTimeAndOneSkillATick) {
+  TuneGhosts(
+      [](json::object& g) {
+        ObjectMember(g, "stat")["moveSpeed"] = 0;
+        ObjectMember(g, "ai")["vision"] = 0;
+      },
+      [](json::object& k) {
+        k["delayFirstCast"] = 2;
+        k["cooldown"] = 20;
+        k["cooldownRandomRange"] = 0;
+      });
+  NoBabies();
+  Player& p = NewPlayer("target");
+  Start({&p}, "ghost_022", false);
+  const GhostPlace at = LastPlaceOf(*p.inbox, 0);
+  MoveTo(p, at.x + 1, at.z);
+  std::size_t seen = 0;
+  // Tick by tick (a tenth of a second each) for 15 s.
+  for (int i = 0; i < 150; ++i) {
+    Advance(100);
+    const std::size_t casts = p.inbox->Of(5656).size();
+    EXPECT_LE(casts, seen + 1) << "two skills in one tick";
+    seen = casts;
+  }
+  std::multiset<std::string> cast;
+  for (const json::object& skill : p.inbox->Objects(5656)) cast.insert(std::string(skill.at("skillId").as_string()));
+  EXPECT_EQ(cast, (std::multiset<std::string>{"skill_017", "skill_018", "skill_019"}));
+  // 20 s after its first cast, each comes once more.
+  for (int i = 0; i < 48; ++i) Advance(250);
+  cast.clear();
+  for (const json::object& skill : p.inbox->Objects(5656)) cast.insert(std::string(skill.at("skillId").as_string()));
+  EXPECT_EQ(cast.count("skill_017"), 2u);
+  EXPECT_EQ(cast.count("skill_018"), 2u);
+  EXPECT_EQ(cast.count("skill_019"), 2u);
 }
 
 // The circle once the four totems burn: the piece of relationship sends the boss to heaven, three

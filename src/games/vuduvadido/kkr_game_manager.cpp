@@ -827,6 +827,7 @@ void KKRGameManager::Send(std::int64_t code, std::optional<std::string> payload)
 bool KKRGameManager::WalkTo(KKRPoint at) {
   KKRPlayerRuntimeInfo* local = Player(localId_);
   if (local == nullptr || local->state != KKRPlayerState::Alive) return false;
+  const KKRRoom* before = LocalRoom();
   local->at = at;
   local->hidden = false;
   // The body stands there too (placed as it is; the request below tells the world).
@@ -839,6 +840,8 @@ bool KKRGameManager::WalkTo(KKRPoint at) {
   moved.PosX = at.x;
   moved.PosY = at.z;
   Send(Code(KKRGameOpCode::PlayerMoved), lv::json::WriteText(moved));
+  // Into another room: the knocking and the snow ghost's aura follow.
+  if (LocalRoom() != before) OnLocalRoomChanged();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/records/party_game/party_game_records.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/game_database.hpp"
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
@@ -305,6 +306,7 @@ void KKRGameRoot::Update() {
   if (cheat) GameManager.ChestInputDetection();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
   ghostLooks_.Sync(GameManager.GhostManagerForCharacters(), transform());
+  FollowWithGhostCamera();
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();
@@ -448,6 +450,22 @@ std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {
   std::vector<std::string> fresh;
   for (; next < lines.size(); ++next) fresh.push_back(lines[next]);
   return fresh;
+}
+
+void KKRGameRoot::FollowWithGhostCamera() {
+  // Made with the first look, on the layer of the game's pictures.
+  if (ghostCamera_.Get() == nullptr) {
+    if (ghostLooks_.Count() == 0) return;
+    lv::engine::Camera* camera =
+        ArcadeSceneView::SetCamera(gameObject(), nullptr, lv::engine::Vector3{0, 20, 0}, 8, lv::engine::Color(0, 0, 0, 1));
+    camera->transform()->SetRotation(lv::engine::Quaternion::Euler(90, 0, 0));
+    // Over the scene's own picture (the players' characters), not in place of it.
+    camera->SetClearFlags(lv::engine::CameraClearFlags::Depth);
+    ghostCamera_ = lv::engine::Ref<lv::engine::Camera>(camera);
+  }
+  const auto local = GameManager.Players().find(PlayerData::UserId);
+  if (local == GameManager.Players().end()) return;
+  ghostCamera_.Get()->transform()->SetPosition(lv::engine::Vector3{local->second.at.x, 20, local->second.at.z});
 }
 
 void KKRGameRoot::OnDestroy() {

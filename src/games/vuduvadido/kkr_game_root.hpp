@@ -20,6 +20,10 @@
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
 
+namespace lv::engine {
+class Camera;
+}  // namespace lv::engine
+
 namespace Lumaville {
 
 class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot>, public ExternalCharacterModule {
@@ -105,6 +109,9 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   std::set<std::string> present_;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
   KKRGhostLooks ghostLooks_;
+  // The camera of the ghosts' looks: above the local player, looking down on the house.
+  lv::engine::Ref<lv::engine::Camera> ghostCamera_;
+  void FollowWithGhostCamera();
   // The ghosts' effect templates by name, made on their first show.
   std::map<std::string, lv::engine::Ref<lv::engine::GameObject>> ghostEffectTemplates_;
 };

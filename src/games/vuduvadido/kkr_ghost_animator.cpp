@@ -2,6 +2,8 @@
 
 #include "avatar/view/avatar_manager.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "engine/particle_system.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "world/characters/character_animator.hpp"
 
@@ -52,6 +54,28 @@ void KKRGhostAnimator::TransformToDefualtForm() {
   if (skeletonMecanim != nullptr && skeletonDataAssetDefault != nullptr) skeletonMecanim->Initialize(skeletonDataAssetDefault, true);
   if (animator != nullptr && animatorControllerDefault != nullptr) animator->SetRuntimeAnimatorController(animatorControllerDefault);
   ++transformEffectPlays_;
+}
+
+void KKRGhostAnimator::PlayAuraEffect() {
+  if (auraEffect != nullptr && !auraEffect->isEmitting()) auraEffect->Play();
+}
+
+void KKRGhostAnimator::StopAuraEffect() {
+  if (auraEffect != nullptr && auraEffect->isEmitting()) auraEffect->Stop();
+}
+
+void KKRGhostAnimator::SetAuraEffectLoop(bool loop) {
+  if (auraEffect != nullptr) auraEffect->main.loop = loop;
+}
+
+void KKRGhostAnimator::ShowAllEffect() {
+  PlayAuraEffect();
+  if (trailEffect != nullptr) trailEffect->SetActive(true);
+}
+
+void KKRGhostAnimator::HideAllEffect() {
+  StopAuraEffect();
+  if (trailEffect != nullptr) trailEffect->SetActive(false);
 }
 
 void SpineStateBehaviour::OnStateEnter(lv::engine::Animator& animator, const lv::engine::AnimatorStateInfo& stateInfo) {

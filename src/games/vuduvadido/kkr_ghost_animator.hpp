@@ -13,6 +13,11 @@
 #include "engine/animator_state_behaviours.hpp"
 #include "engine/component.hpp"
 
+namespace lv::engine {
+class GameObject;
+class ParticleSystem;
+}  // namespace lv::engine
+
 namespace lv::engine::skeleton {
 class SkeletonData;
 class SkeletonHolder;
@@ -34,6 +39,10 @@ class KKRGhostAnimator {
   std::string attackEffectPrefab;
   std::string transformAttackEffectPrefab;
   std::string skillEffectPrefab;
+  // The aura about the ghost (a looping particle system) and the trail object behind it; either
+  // may be missing, and then what would show it does nothing.
+  lv::engine::ParticleSystem* auraEffect = nullptr;
+  lv::engine::GameObject* trailEffect = nullptr;
   // The owning body and the first form, kept by Initialize.
   KKRGhostCharacter* character = nullptr;
   std::string tempAttackEffectPrefab;
@@ -52,6 +61,13 @@ class KKRGhostAnimator {
   void TransformToNewForm();
   void TransformToDefualtForm();
   int TransformEffectPlays() const { return transformEffectPlays_; }
+  void PlayAuraEffect();
+  void StopAuraEffect();
+  void SetAuraEffectLoop(bool loop);
+  // The aura played and the trail shown, or the aura stopped and the trail hidden (a long jump
+  // between rooms draws no streak).
+  void ShowAllEffect();
+  void HideAllEffect();
   // The ghost mesh on or off (invisibility), and the disguise mesh.
   void ActiveMeshRenderer(bool on) { meshOn_ = on; }
   bool MeshOn() const { return meshOn_; }

@@ -65,6 +65,17 @@ const KKRGhostLook* KKRGhostLook::Of(std::string_view ghostId) {
 
 // ---- the body
 
+const std::map<std::string, float, std::less<>>& KKRGhostCharacter::OverrideLocalPosition() {
+  static const std::map<std::string, float, std::less<>> heights{{"ghost_001", 0.0f}, {"ghost_023", 0.0f}, {"ghost_024", 0.0f}};
+  return heights;
+}
+
+float KKRGhostCharacter::LookHeightOf(std::string_view avatarId) {
+  const auto& heights = OverrideLocalPosition();
+  const auto it = heights.find(avatarId);
+  return it == heights.end() ? 0.5f : it->second;
+}
+
 void KKRGhostCharacter::Initialize(std::int32_t index, std::string avatarId, std::string pool, KKRPoint at) {
   index_ = index;
   avatarId_ = avatarId.empty() ? std::string("ghost_001") : std::move(avatarId);
@@ -493,8 +504,10 @@ void KKRGhostManager::DisguiseToPlayer(const GhostActiveSkillMessage& message) {
 void KKRGhostManager::StopDisguise() {
   KKRGhostCharacter* boss = Find(kBossIndex);
   if (boss == nullptr) return;
+  const bool disguised = !boss->disguisedAs().empty();
   boss->PlayAuraEffect();
   boss->StopDisguise();
+  if (disguised) Line(playingGhostId_ + " drops its disguise");
 }
 
 void KKRGhostManager::ReturnDefaultForm() {

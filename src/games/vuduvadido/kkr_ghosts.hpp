@@ -56,6 +56,10 @@ class KKRGhostCharacter {
   static constexpr float Damping = 20;
   static constexpr float MinMoveDistance = 0.02f;
   static constexpr float SettleDistance = 2.0f;
+  // The look's height above the body by ghost id: the listed looks ("ghost_001", "ghost_023",
+  // "ghost_024") stand on the body's place, every other one half a unit above it.
+  static const std::map<std::string, float, std::less<>>& OverrideLocalPosition();
+  static float LookHeightOf(std::string_view avatarId);
 
   // A body for the ghost of that index and id (an empty id is "ghost_001") at a place; a reused
   // body starts where it is put, with no look of its last ghost.

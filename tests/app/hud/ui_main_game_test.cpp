@@ -456,12 +456,14 @@ TEST_F(UiMainGameTest, TheCraftButtonsDotShowsLearntRecipesUntilTheyAreSeen) {
     });
     Await(NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::craft, false));
   };
-  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {});
-  craft->notiPoint->InitNoti();
-  EXPECT_FALSE(craft->IsBadgeShown()) << "nothing learnt";
+  // The first known recipe is the seen list's start (an empty list takes what is known as seen).
   learn("fid00001__");
-  EXPECT_TRUE(craft->IsBadgeShown()) << "a learnt recipe not yet seen";
   NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"fid00001__"});
+  craft->notiPoint->InitNoti();
+  EXPECT_FALSE(craft->IsBadgeShown()) << "nothing new learnt";
+  learn("cgs00001__");
+  EXPECT_TRUE(craft->IsBadgeShown()) << "a learnt recipe not yet seen";
+  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"cgs00001__"});
   EXPECT_FALSE(craft->IsBadgeShown()) << "seen in the book";
 
   // Shown and hidden with the menu, the dot is off its updates; the next show evaluates it.
@@ -469,11 +471,11 @@ TEST_F(UiMainGameTest, TheCraftButtonsDotShowsLearntRecipesUntilTheyAreSeen) {
   hud->menuAnimation->Complete();
   hud->CloseMenuPanel();
   hud->menuAnimation->Complete();
-  learn("cgs00001__");
+  learn("cht10001__");
   hud->OpenMenuPanel();
   hud->menuAnimation->Complete();
   EXPECT_TRUE(craft->IsBadgeShown());
-  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"cgs00001__"});
+  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"cht10001__"});
   EXPECT_FALSE(craft->IsBadgeShown());
 }
 

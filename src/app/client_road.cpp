@@ -362,7 +362,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   }
   std::string offered;
   for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
-    if (button && button->IsInteractable()) offered += " [" + std::string(NodeName(button->GetNode())) + "]";
+    // A button whose red dot shows is marked "*".
+    if (button && button->IsInteractable()) {
+      offered += " [" + std::string(NodeName(button->GetNode())) + (button->IsBadgeShown() ? "*" : "") + "]";
+    }
   }
   // The build button, where the player may arrange the room.
   lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;

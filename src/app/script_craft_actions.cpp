@@ -1,5 +1,6 @@
 #include "app/script_craft_actions.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
@@ -12,6 +13,10 @@
 #include "base/json/enum_names.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
+#include "inventory/craft/craft_resource_button.hpp"
+#include "engine/ui/event_system.hpp"
+#include "ui/widgets/small_buttons.hpp"
+#include "work/board/drop_item_slot.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/activity_records.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
@@ -214,6 +219,40 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
         break;
       }
     }
+    PrintTable(print, *panel);
+  } else if (verb == "drag" && words.size() == 4) {
+    // The material's cell held until its copy lifts, then let go over the table's slot.
+    const std::optional<std::int32_t> slot = lv::TryParseInt32(words[3]);
+    if (!slot || *slot < 1 || *slot > static_cast<std::int32_t>(CraftTable::MaxCraftSlot)) {
+      print("A slot is a number from 1 to 6");
+      co_return;
+    }
+    const lv::engine::Ref<CraftResourceButton> cell(panel->craftResourcePanel.Cell(words[2]));
+    if (!cell) {
+      print("No " + words[2] + " left to drag");
+      co_return;
+    }
+    auto pointer = std::make_shared<lv::engine::ui::PointerEventData>();
+    pointer->position = {200, 300};
+    cell->OnPointerDown(*pointer);
+    const auto started = CraftClock::now();
+    while (CraftPanel::Current() == panel && !panel->craftResourcePanel.IsFloatingShown() && cell &&
+           CraftClock::now() - started < limit) {
+      co_await lv::engine::NextFrame();
+    }
+    if (CraftPanel::Current() != panel) co_return;
+    if (!panel->craftResourcePanel.IsFloatingShown()) {
+      if (cell) cell->OnPointerUp(*pointer);
+      print("The held " + words[2] + " did not lift");
+      co_return;
+    }
+    print("Lifted " + words[2] + " (" + LocalizationSystem::GetItemName(words[2]) + ")");
+    pointer->position = {420, 120};
+    if (cell) cell->OnPointerUp(*pointer);
+    if (DropItemSlot* drop = panel->craftTablePanel.craftSlots[static_cast<std::size_t>(*slot - 1)].dropItemSlot.Get()) {
+      drop->OnDrop(*pointer);
+    }
+    if (ButtonDragDrop* floating = panel->craftResourcePanel.floatingCraftItem.Get()) floating->OnEndDrag(*pointer);
     PrintTable(print, *panel);
   } else if (verb == "take" && words.size() == 3) {
     const std::optional<std::int32_t> slot = lv::TryParseInt32(words[2]);

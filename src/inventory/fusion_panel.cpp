@@ -21,6 +21,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
+#include "engine/tween.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -34,6 +35,7 @@
 #include "player/wallet.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -132,6 +134,13 @@ void FusionHandler::SetFusionPool() {
     card->SetText(std::string(IconName) + PoolName);
     card->gameObject()->SetActive(true);
   }
+  ShowAnimation();
+  // The charge effect under the card's grandparent.
+  lv::engine::Transform* cardParent = imagePool ? imagePool->transform()->parent() : nullptr;
+  lv::engine::Transform* holder = cardParent && cardParent->parent() ? cardParent->parent() : cardParent;
+  if (holder != nullptr && !chargeEffect_) {
+    chargeEffect_ = ParticleFactory::GenerateParticle(std::string(FusionParticleName), holder, true);
+  }
   isShowParticle = true;
   fusion_panel::PlaySfx(SfxEnum::cardFlip);
   if (panel_ != nullptr) {
@@ -141,11 +150,57 @@ void FusionHandler::SetFusionPool() {
   }
 }
 
+void FusionHandler::ShowAnimation() {
+  StopCardMotion();
+  lv::engine::ui::Text* card = imagePool.Get();
+  if (card == nullptr) return;
+  lv::engine::Transform* at = card->transform();
+  using lv::engine::Tweens;
+  cardSwell_ = Tweens::Scale(at, 1.5f, 0.5f);
+  cardSwell_->SetEase(lv::engine::Ease::InOutCubic);
+  const lv::engine::Ref<lv::engine::Transform> target(at);
+  cardSwell_->OnStart([this, target] {
+    if (!target) return;
+    cardSpin_ = Tweens::Value(0.0f, -360.0f, 1.0f, [this, target](float degrees) {
+      cardTurn_ = degrees;
+      if (target) target->SetLocalEulerAngles({0, 0, degrees});
+    });
+    cardSpin_->SetEase(lv::engine::Ease::Linear).SetTarget(target.Get());
+    cardSpin_->OnComplete([this, target] {
+      if (!target) return;
+      cardBeat_ = Tweens::Scale(target.Get(), 1.0f, 1.0f);
+      cardBeat_->SetDelay(0.2f).SetEase(lv::engine::Ease::InElastic).SetLoops(-1, lv::engine::LoopType::Yoyo);
+    });
+  });
+}
+
+bool FusionHandler::IsCardMoving() const {
+  for (const auto* tween : {&cardSwell_, &cardSpin_, &cardBeat_}) {
+    if (*tween && (*tween)->IsActive()) return true;
+  }
+  return false;
+}
+
+void FusionHandler::StopCardMotion() {
+  for (auto* tween : {&cardSwell_, &cardSpin_, &cardBeat_}) {
+    if (*tween) (*tween)->Kill();
+    tween->reset();
+  }
+  cardTurn_ = 0;
+}
+
 void FusionHandler::HideImagePool() {
+  StopCardMotion();
   if (auto* card = imagePool.Get()) {
     card->SetText("");
+    lv::engine::Transform* at = card->transform();
+    at->SetLocalScale({0, 0, 0});
+    at->SetLocalPosition({0, 0, 0});
+    at->SetLocalRotation(lv::engine::Quaternion::identity());
     card->gameObject()->SetActive(false);
   }
+  if (isShowParticle && chargeEffect_) ParticleFactory::ReturnParticle(chargeEffect_.Get());
+  chargeEffect_ = nullptr;
   isShowParticle = false;
   if (panel_ != nullptr) {
     if (auto* price = panel_->priceText.Get()) price->SetText("");
@@ -475,6 +530,7 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   }
   node->fusionHandler.imagePool = setting_page::MakeText("Card", at);
   node->fusionHandler.imagePool->gameObject()->SetActive(false);
+  node->fusionHandler.imagePool->transform()->SetLocalScale({0, 0, 0});  // grows in when drawn
   node->priceText = setting_page::MakeText("Price", at);
   node->fusionBtn = setting_page::MakeButton("Fusion", at);
   GameObject* effect = GameObject::Create("FusionStart", at);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@
 #include "net/shared_request_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
+
+namespace lv::engine {
+class Tween;
+}
 
 namespace Lumaville {
 
@@ -82,15 +87,31 @@ class FusionHandler {
   // The sum of tier + 1 over the placed units.
   std::int32_t CalculatorTierItemsToFusionPoint() const;
   void SetFusionPool();
+  // The card's motion: a swell to 1.5 (0.5 s, in-out cubic) with a full turn of -360 degrees about
+  // the forward axis (1 s); once turned, a beat between 1.5 and 1 (1 s after 0.2 s, in-elastic),
+  // back and forth until the card is reset.
+  void ShowAnimation();
+  // The card reset (scale 0, at its origin, unturned, its motion stopped) and hidden, with its
+  // charge effect back to its pool.
   void HideImagePool();
+  // How far the card has turned, in degrees (0 to -360).
+  float CardTurn() const { return cardTurn_; }
+  bool IsCardMoving() const;
   void ClearSlots();
   void CallbackSlotClick(const std::string& itemId);
   bool IsFull() const { return currentIndex >= MaxFusionSlot; }
   std::vector<std::string> SlotItemIds() const;
 
  private:
+  void StopCardMotion();
+
   FusionPanel* panel_ = nullptr;
   FusionPoolLookup pools_{nullptr};
+  std::shared_ptr<lv::engine::Tween> cardSwell_;
+  std::shared_ptr<lv::engine::Tween> cardSpin_;
+  std::shared_ptr<lv::engine::Tween> cardBeat_;
+  float cardTurn_ = 0;
+  lv::engine::Ref<lv::engine::GameObject> chargeEffect_;
 };
 
 class FusionPanel : public NavigationNode {

@@ -191,6 +191,8 @@ void NotiPointController::SetStatusByCategory(NotiCategory category, bool status
 
 lv::engine::Task<bool> NotiPointController::RefreshAndGetNotiStatusAysnc(NotiCategory category, bool addStatus) {
   const bool result = co_await HasNotifictionByCategoryAsync(category);
+  // Kept as the evaluated status, so that a later save of seen ids that changes it announces it.
+  notiDataStatusDict_[category] = result;
   SetStatusByCategory(category, result, addStatus);
   co_return result;
 }

@@ -26,6 +26,10 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
+#include "inventory/craft/craft_resource_button.hpp"
+#include "ui/widgets/small_buttons.hpp"
+#include "work/board/drop_item_slot.hpp"
+#include "engine/ui/event_system.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
@@ -245,6 +249,71 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
   panel->craftTablePanel.OnDropItem(2);
   EXPECT_TRUE(panel->craftTablePanel.craftSlots[2].IsEmpty());
   EXPECT_TRUE(NavigatorState::IsPopupShowing());
+}
+
+// The material cells' press: a quick tap lays a unit and never lifts the copy, a scroll taking the
+// gesture over ends the hold, and a half-second hold lifts the copy at the pointer with the drag
+// handed to it, so that the release over a table slot lays the unit there.
+TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScrollDoesNot) {
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftResource& list = panel->craftResourcePanel;
+  ASSERT_EQ(list.craftMenuButtons.size(), 1u);
+  EXPECT_EQ(list.craftMenuButtons[0]->Category(), ItemCategory::material);
+  EXPECT_TRUE(list.craftMenuButtons[0]->IsSelected());
+  CraftResourceButton* cell = list.Cell("mat00376__");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->amountText->text(), "6");
+
+  lv::engine::ui::PointerEventData tap;
+  tap.position = {200, 300};
+  cell->OnPointerDown(tap);
+  Ticks(6, 0.05);
+  EXPECT_TRUE(cell->IsHolding());
+  EXPECT_FALSE(cell->IsDragable());
+  cell->OnPointerUp(tap);
+  EXPECT_FALSE(cell->IsHolding());
+  cell->button->onClick.Invoke();  // the tap's click
+  EXPECT_EQ(panel->SlotTableDataList(), std::vector<std::string>{"mat00376__"});
+  Ticks(12, 0.05);
+  EXPECT_FALSE(list.IsFloatingShown()) << "a quick tap never lifts the copy";
+
+  cell = list.Cell("mat00376__");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->amountText->text(), "5");
+  lv::engine::ui::PointerEventData scroll;
+  scroll.position = {200, 300};
+  cell->OnPointerDown(scroll);
+  Ticks(4, 0.05);
+  scroll.position = {200, 380};
+  cell->OnPointerUp(scroll);  // what the list's scroll sends the cell as it takes the gesture over
+  Ticks(12, 0.05);
+  EXPECT_FALSE(cell->IsDragable());
+  EXPECT_FALSE(list.IsFloatingShown()) << "the scroll ended the hold";
+
+  lv::engine::ui::PointerEventData hold;
+  hold.position = {200, 300};
+  cell->OnPointerDown(hold);
+  Ticks(6, 0.05);
+  EXPECT_FALSE(list.IsFloatingShown()) << "not before half a second";
+  Ticks(6, 0.05);
+  EXPECT_TRUE(cell->IsDragable());
+  ASSERT_TRUE(list.IsFloatingShown());
+  EXPECT_EQ(hold.pointerDrag.Get(), list.floatingCraftItem->gameObject()) << "the drag moves the copy";
+  EXPECT_EQ(list.craftResourceButton->ItemButtonData().ItemId, "mat00376__");
+  EXPECT_FALSE(list.craftResourceButton->button->interactable()) << "the copy takes no tap";
+  // Dragged away and let go over a slot: the cell leaves the release to the copy.
+  hold.position = {420, 120};
+  cell->OnPointerUp(hold);
+  EXPECT_TRUE(list.IsFloatingShown());
+  panel->craftTablePanel.craftSlots[3].dropItemSlot->OnDrop(hold);
+  list.floatingCraftItem->OnEndDrag(hold);
+  EXPECT_FALSE(list.IsFloatingShown());
+  EXPECT_EQ(panel->SlotTableDataList(), (std::vector<std::string>{"mat00376__", "mat00376__"}));
+  EXPECT_EQ(Listed(*panel, "mat00376__"), 4);
+  // With the drag over, a drop lays nothing.
+  panel->craftTablePanel.craftSlots[4].dropItemSlot->OnDrop(hold);
+  EXPECT_EQ(panel->SlotTableDataList().size(), 2u);
 }
 
 // The material list's order and its dead entries: a favourite first, then the first-items group

@@ -5,6 +5,8 @@
 // and a fusion from placement to prize; a refused fusion gives the input back and closes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/transform.hpp"
 #include "inventory/fusion_panel.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
@@ -221,6 +224,50 @@ TEST_F(FusionPanelTest, SixCostumesDrawTheCardOfTheHourAndFuseIntoAPrize) {
   EXPECT_EQ(PlayerHub::Wallet().Moon(), 20);
   EXPECT_EQ(panel->fusionHandler.currentIndex, 0u);
   EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{prize + " x1"})) << "the prize joins the list";
+}
+
+// The card of the hour swells while it turns once, then beats between its swollen and its own
+// size until a slot is taken back, which puts it back to nothing, unturned and hidden.
+TEST_F(FusionPanelTest, TheDrawnCardSwellsTurnsAndBeatsUntilASlotIsTakenBack) {
+  Hold("cgs00001__", 6);
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  FusionHandler& handler = panel->fusionHandler;
+  lv::engine::Transform* card = handler.imagePool->transform();
+  for (int i = 0; i < 5; ++i) panel->OnSelectItem("cgs00001__");
+  EXPECT_EQ(card->localScale().x, 0) << "no card before six";
+  panel->OnSelectItem("cgs00001__");
+  ASSERT_TRUE(handler.imagePool->gameObject()->activeSelf());
+  ASSERT_TRUE(handler.IsCardMoving());
+  Ticks(6, 0.05);  // about a quarter of a second
+  EXPECT_GT(card->localScale().x, 0);
+  EXPECT_LT(card->localScale().x, 1.5f);
+  EXPECT_LT(handler.CardTurn(), 0);
+  EXPECT_GT(handler.CardTurn(), -360);
+  Ticks(8, 0.05);  // past the swell, still turning
+  EXPECT_FLOAT_EQ(card->localScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(card->localScale().y, 1.5f);
+  EXPECT_GT(handler.CardTurn(), -360);
+  Ticks(10, 0.05);  // turned once; the beat waits its 0.2 s
+  EXPECT_FLOAT_EQ(handler.CardTurn(), -360);
+  float least = 2;
+  float most = 0;
+  for (int i = 0; i < 60; ++i) {
+    Ticks(1, 0.05);
+    least = std::min(least, card->localScale().x);
+    most = std::max(most, card->localScale().x);
+  }
+  EXPECT_LT(least, 1.1f) << "the beat reaches the card's own size";
+  EXPECT_GT(most, 1.4f) << "and goes back towards the swell";
+  EXPECT_TRUE(handler.IsCardMoving()) << "the beat goes on";
+
+  handler.fusionSlots[5].button->onClick.Invoke();
+  EXPECT_FALSE(handler.IsCardMoving());
+  EXPECT_FALSE(handler.imagePool->gameObject()->activeSelf());
+  EXPECT_EQ(card->localScale().x, 0);
+  EXPECT_EQ(handler.CardTurn(), 0);
+  Ticks(10, 0.05);
+  EXPECT_EQ(card->localScale().x, 0) << "nothing moves the card after its reset";
 }
 
 TEST_F(FusionPanelTest, ARefusedFusionGivesTheInputBackAndClosesThePanel) {

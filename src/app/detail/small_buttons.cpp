@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "net/realtime/network_service.hpp"
@@ -20,6 +21,7 @@
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville {
 
@@ -29,6 +31,8 @@ using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 void GoToNavigationNodeButton::Init() {
   isReleased = button && button->interactable();
+  initialized_ = true;
+  if (auto* badge = notiPoint.Get()) badge->InitNoti();
   if (node == Node::RoomEditor || node == Node::Unknown || !button) return;
   if (hideExtraPanel) {
     onNodeChange = [previous = std::move(onNodeChange)](NavigationNode* opened) {
@@ -54,6 +58,27 @@ void GoToNavigationNodeButton::Init() {
 }
 
 bool GoToNavigationNodeButton::IsInteractable() const { return button && button->interactable(); }
+
+void GoToNavigationNodeButton::SetBadge(NotiCategory category) {
+  if (!button) return;
+  if (!notiPoint) {
+    lv::engine::GameObject* dot = setting_page::MakePage("NotiPoint", button->transform());
+    // A red dot in the button's upper right corner.
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(dot->transform())) {
+      setting_page::Place(rect, {1, 1}, {-4, -4}, {24, 24});
+    }
+    dot->AddComponent<lv::engine::ui::Image>()->SetColor({0.90f, 0.12f, 0.14f, 1});
+    notiPoint = dot->AddComponent<NotiPoint>();
+  }
+  notiPoint->SetDataNotiPoint(category, true);
+  notiPoint->SetNotiStatus(false);
+}
+
+void GoToNavigationNodeButton::OnEnable() {
+  if (auto* badge = notiPoint.Get(); badge != nullptr && initialized_) badge->InitNoti();
+}
+
+bool GoToNavigationNodeButton::IsBadgeShown() const { return notiPoint && notiPoint->IsShown(); }
 
 GoToNavigationNodeButton* GoToNavigationNodeButton::Build(Node node, lv::engine::Transform* parent) {
   lv::engine::ui::Button* b = setting_page::MakeButton(std::string(NodeName(node)) + "Button", parent);

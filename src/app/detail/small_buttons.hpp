@@ -1,6 +1,7 @@
 #pragma once
 // The small buttons that call features. GoToNavigationNodeButton opens its fixed navigator node,
-// closing the HUD's menu and hiding the HUD first when set to. CharacterSelectButton shows another
+// closing the HUD's menu and hiding the HUD first when set to; one given a badge shows the red dot
+// of its notification category and follows its status updates. CharacterSelectButton shows another
 // player's name and avatar picture (the avatar's static icon, one at a time) and opens that
 // player's profile. EmotionalButton forwards a tap of an emote button to the emote panel; holding
 // it shows the emote item's detail popup. Main thread.
@@ -14,6 +15,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
+#include "protocol/shared_enums.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/base_hold_button.hpp"
 
@@ -26,6 +28,7 @@ class Text;
 namespace Lumaville {
 
 class NavigationNode;
+class NotiPoint;
 struct RawItemData;
 
 class GoToNavigationNodeButton : public lv::engine::Cloneable<GoToNavigationNodeButton> {
@@ -37,20 +40,30 @@ class GoToNavigationNodeButton : public lv::engine::Cloneable<GoToNavigationNode
   std::function<void(NavigationNode*)> onNodeChange;
   bool isReleased = false;
   lv::engine::Ref<lv::engine::GameObject> vfxObject;
+  lv::engine::Ref<NotiPoint> notiPoint;  // optional: the button's red dot
 
   Node GetNode() const { return node; }
+  // A red dot on the button bound to the category; Init evaluates it and subscribes it.
+  void SetBadge(NotiCategory category);
+  bool IsBadgeShown() const;
   bool IsInteractable() const;
   // A button of the HUD's feature row for the node, under parent.
   static GoToNavigationNodeButton* Build(Node node, lv::engine::Transform* parent);
   // Once per button: remembers whether the button is interactable, then (except for RoomEditor and
-  // Unknown, which get no tap action) the handlers of the opened panel and the tap that opens node.
+  // Unknown, which get no tap action) the handlers of the opened panel and the tap that opens node;
+  // a badge is evaluated and follows its category from then on.
   void Init();
   void LockButton();
   // Interactable again only when it was at Init.
   void UnlockButton();
+  // A badge taken off its category's updates while the button was hidden is evaluated again.
+  void OnEnable() override;
   // Shows a new effect from vfxPath on the button (the one shown before goes back to its pool), or
   // takes the shown one back.
   void SetVfx(const std::string& vfxPath, bool active);
+
+ private:
+  bool initialized_ = false;
 };
 
 class CharacterSelectButton : public lv::engine::Cloneable<CharacterSelectButton> {

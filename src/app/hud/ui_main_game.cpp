@@ -378,7 +378,10 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   GameObject* features = setting_page::MakePage("FeatureButtons", hud->menuPanel->transform());
   for (Node node : {Node::Bag, Node::Craft, Node::Costume, Node::WorkBoard, Node::PrivateGameBoard, Node::BoardGameCollection, Node::Mails,
                     Node::Community, Node::Setting, Node::CameraMode}) {
-    hud->handleNavigatorButton->featureButtons.emplace_back(GoToNavigationNodeButton::Build(node, features->transform()));
+    GoToNavigationNodeButton* button = GoToNavigationNodeButton::Build(node, features->transform());
+    // The craft button's dot: recipes learnt and not yet seen in the craft book.
+    if (node == Node::Craft) button->SetBadge(NotiCategory::craft);
+    hud->handleNavigatorButton->featureButtons.emplace_back(button);
   }
   GameObject* side = setting_page::MakePage("SideButtons", hud->topRightPanel->transform());
   for (Node node : SideButtonUI::nodeToInitSideButton) {

@@ -7,6 +7,7 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include "base/json/enum_names.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -21,8 +22,11 @@
 #include "engine/transform.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
+#include "inventory/craft/craft_resource_button.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
@@ -38,6 +42,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/small_buttons.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "core/time_utils.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -434,6 +439,14 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   node->craftPanelObject = craftHalf;
   at = craftHalf->transform();
   node->craftResourcePanel.itemContainer = GameObject::Create("Materials", at)->transform();
+  // The list's one category tab: the materials.
+  lv::engine::ui::Button* tabButton = setting_page::MakeButton("MaterialTab", at);
+  auto* tab = tabButton->gameObject()->AddComponent<CraftMenuButton>();
+  tab->button = tabButton;
+  tab->buttonImage = tabButton->gameObject()->GetComponent<lv::engine::ui::Image>();
+  tab->menuText = setting_page::MakeText("Label", tabButton->transform());
+  tab->menuText->SetText(LocalizationSystem::GetText(lv::EnumToString(ItemCategory::material)));
+  node->craftResourcePanel.craftMenuButtons.emplace_back(tab);
   GameObject* table = setting_page::MakePage("Table", at);
   table->SetActive(true);
   for (std::size_t i = 0; i < CraftTable::MaxCraftSlot; ++i) {
@@ -486,6 +499,18 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
       line->transformPath.emplace_back(point);
     }
   }
+  // The floating copy of a held material, over everything, moved within the panel's area.
+  GameObject* floating = setting_page::MakePage("FloatingCraftItem", root->transform());
+  auto* drag = floating->AddComponent<ButtonDragDrop>();
+  drag->canvasRectTransform = rect;
+  drag->canvasGroup = floating->AddComponent<lv::engine::ui::CanvasGroup>();
+  lv::engine::ui::Button* copyButton = setting_page::MakeButton("Item", floating->transform());
+  auto* copyCell = copyButton->gameObject()->AddComponent<CraftResourceButton>();
+  copyCell->button = copyButton;
+  copyCell->nameText = setting_page::MakeText("Name", copyButton->transform());
+  node->craftResourcePanel.floatingCraftItem = drag;
+  node->craftResourcePanel.craftResourceButton = copyCell;
+  floating->SetActive(false);
   return root;
 }
 

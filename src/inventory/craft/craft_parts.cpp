@@ -1,9 +1,13 @@
 #include "inventory/craft/craft_parts.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/format.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/tween.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/extensions.hpp"
 #include "core/time_utils.hpp"
@@ -25,6 +29,9 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "core/screen_utils.hpp"
+#include "inventory/craft/craft_resource_button.hpp"
+#include "ui/widgets/small_buttons.hpp"
 #include "work/board/drop_item_slot.hpp"
 
 namespace Lumaville {
@@ -308,7 +315,40 @@ void CraftResource::Init(std::function<void(const CraftItemButtonData&)> onSelec
                          std::function<void(std::optional<std::string>)> updateDragItem) {
   onSelect_ = std::move(onSelectCraftResourceItem);
   updateDragItem_ = std::move(updateDragItem);
+  if (ButtonDragDrop* floating = floatingCraftItem.Get()) {
+    floating->SetActionOnEndDrag([this] { OnEndDragItem(); });
+    floating->gameObject()->SetActive(false);
+  }
   GetDataAndRefreshScroll();
+  InitMenuButtons();
+}
+
+void CraftResource::InitMenuButtons() {
+  // The i-th tab shows the i-th listed category: the materials.
+  const std::array<ItemCategory, 1> categories{ItemCategory::material};
+  for (std::size_t i = 0; i < craftMenuButtons.size(); ++i) {
+    CraftMenuButton* tab = craftMenuButtons[i].Get();
+    if (tab == nullptr) continue;
+    if (i >= categories.size()) {
+      tab->Hide();
+      continue;
+    }
+    if (tab->button) tab->button->onClick.RemoveAllListeners();
+    tab->Init(
+        [this](MenuButton* pressed) {
+          for (const auto& other : craftMenuButtons) {
+            if (other && other.Get() != pressed) other->Deselect();
+          }
+          pressed->Select();
+          RefreshItemScroll();
+        },
+        categories[i]);
+    if (i == 0) {
+      tab->Select();
+    } else {
+      tab->Deselect();
+    }
+  }
 }
 
 // ---- CraftItemPicker
@@ -383,12 +423,33 @@ void CraftResource::RefreshItemScroll() {
   FilterAndSort();
   lv::engine::Transform* at = itemContainer.Get();
   if (at == nullptr) return;
-  for (int i = at->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(at->GetChild(i)->gameObject());
-  for (const CraftItemButtonData& data : items_) {
-    lv::engine::ui::Button* cell = setting_page::MakeButton(data.ItemId, at);
-    const std::string itemId = data.ItemId;
-    cell->onClick.AddListener([this, itemId] { Tap(itemId); });
+  // The old cells leave at once (their removal waits for the frame's end).
+  for (int i = at->childCount() - 1; i >= 0; --i) {
+    lv::engine::GameObject* old = at->GetChild(i)->gameObject();
+    old->SetActive(false);
+    lv::engine::Object::Destroy(old);
   }
+  for (const CraftItemButtonData& data : items_) {
+    lv::engine::ui::Button* button = setting_page::MakeButton(data.ItemId, at);
+    auto* cell = button->gameObject()->AddComponent<CraftResourceButton>();
+    cell->button = button;
+    cell->nameText = setting_page::MakeText("Name", button->transform());
+    cell->amountText = setting_page::MakeText("Amount", button->transform());
+    cell->InitInfiniteScrollView(
+        data, onSelect_,
+        [this](const std::string& itemId, lv::engine::ui::PointerEventData& eventData) { OnDragItem(itemId, eventData); },
+        [this] { OnEndDragItem(); });
+  }
+}
+
+CraftResourceButton* CraftResource::Cell(const std::string& itemId) const {
+  lv::engine::Transform* at = itemContainer.Get();
+  if (at == nullptr) return nullptr;
+  for (int i = 0; i < at->childCount(); ++i) {
+    auto* cell = at->GetChild(i)->gameObject()->GetComponent<CraftResourceButton>();
+    if (cell != nullptr && cell->gameObject()->activeSelf() && cell->ItemButtonData().ItemId == itemId) return cell;
+  }
+  return nullptr;
 }
 
 const CraftItemButtonData* CraftResource::Find(const std::string& itemId) const {
@@ -401,6 +462,10 @@ const CraftItemButtonData* CraftResource::Find(const std::string& itemId) const 
 bool CraftResource::Tap(const std::string& itemId) {
   const CraftItemButtonData* data = Find(itemId);
   if (data == nullptr || !onSelect_) return false;
+  if (CraftResourceButton* cell = Cell(itemId); cell != nullptr && cell->button) {
+    cell->button->onClick.Invoke();
+    return true;
+  }
   const CraftItemButtonData copy = *data;
   onSelect_(copy);
   return true;
@@ -436,12 +501,32 @@ void CraftResource::ReturnResource(const std::string& itemId) {
   RefreshItemScroll();
 }
 
-void CraftResource::OnDragItem(const std::string& itemId) {
+void CraftResource::OnDragItem(const std::string& itemId, lv::engine::ui::PointerEventData& eventData) {
+  ButtonDragDrop* floating = floatingCraftItem.Get();
+  if (floating == nullptr) return;
+  // The copy's cell: the item only, no entry and no callbacks, so it takes no tap.
+  if (CraftResourceButton* shown = craftResourceButton.Get()) {
+    CraftItemButtonData copy;
+    copy.ItemId = itemId;
+    copy.RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    shown->InitInfiniteScrollView(copy, nullptr, nullptr, nullptr);
+  }
+  lv::engine::Vector2 point;
+  if (!ScreenUtils::TryGetLocalPointPosition(eventData, floating->CanvasRectTransform(), point)) return;
   if (updateDragItem_) updateDragItem_(itemId);
+  floating->transform()->SetLocalPosition({point.x, point.y, 0});
+  floating->gameObject()->SetActive(true);
+  eventData.pointerDrag = floating->gameObject();
 }
 
 void CraftResource::OnEndDragItem() {
   if (updateDragItem_) updateDragItem_(std::nullopt);
+  if (ButtonDragDrop* floating = floatingCraftItem.Get()) floating->gameObject()->SetActive(false);
+}
+
+bool CraftResource::IsFloatingShown() const {
+  const ButtonDragDrop* floating = floatingCraftItem.Get();
+  return floating != nullptr && floating->gameObject()->activeSelf();
 }
 
 // ---- CraftCurrencyController
@@ -526,6 +611,138 @@ void CraftCurrencyController::ClearMoonShardToggle() {
 void CraftCurrencyController::OnToggleMoonShard() {
   if (!moonShardInteractable_) return;
   moonShardOn_ = !moonShardOn_;
+}
+
+
+// ---- CraftResourceButton
+
+CraftResourceButton::CraftResourceButton(const CraftResourceButton& other)
+    : Cloneable(other),
+      button(other.button),
+      nameText(other.nameText),
+      amountText(other.amountText),
+      lockImage(other.lockImage),
+      favoriteImage(other.favoriteImage),
+      statustext(other.statustext) {}
+
+CraftResourceButton::~CraftResourceButton() { StopHold(); }
+
+void CraftResourceButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  button = remap(button);
+  nameText = remap(nameText);
+  amountText = remap(amountText);
+  for (lv::engine::Ref<lv::engine::GameObject>* mark : {&lockImage, &favoriteImage, &statustext}) {
+    *mark = lv::engine::Ref<lv::engine::GameObject>(mark->Get() ? remap.Map(mark->Get()) : nullptr);
+  }
+}
+
+std::string CraftResourceButton::AmountText(const CraftItemButtonData& data) { return std::to_string(data.Amount); }
+
+void CraftResourceButton::InitInfiniteScrollView(const CraftItemButtonData& data,
+                                                 std::function<void(const CraftItemButtonData&)> onSelect,
+                                                 DragCard onDragCard, std::function<void()> onEndDragCard) {
+  StopHold();
+  itemButtonData_ = data;
+  onSelect_ = std::move(onSelect);
+  onDragCard_ = std::move(onDragCard);
+  onEndDragCard_ = std::move(onEndDragCard);
+  if (!itemButtonData_.RawItemData) return;
+  InitButton();
+}
+
+void CraftResourceButton::InitButton() {
+  SetItemDetail();
+  lv::engine::ui::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick.RemoveAllListeners();
+  if (!onSelect_) {
+    b->SetInteractable(false);
+    return;
+  }
+  b->SetInteractable(true);
+  const lv::engine::Ref<CraftResourceButton> self(this);
+  b->onClick.AddListener([self] {
+    if (self) self->Select();
+  });
+}
+
+void CraftResourceButton::SetItemDetail() {
+  const CraftItemButtonData& data = itemButtonData_;
+  if (auto* amount = amountText.Get()) amount->SetText(AmountText(data));
+  if (auto* mark = statustext.Get()) mark->SetActive(data.IsEquip);
+  if (auto* mark = lockImage.Get()) mark->SetActive(data.IsLocked);
+  if (auto* mark = favoriteImage.Get()) mark->SetActive(data.IsFavorite);
+  if (auto* name = nameText.Get()) {
+    name->SetText(data.RawItemData ? LocalizationSystem::GetItemName(data.ItemId) : std::string());
+  }
+}
+
+void CraftResourceButton::Select() {
+  if (onSelect_) onSelect_(itemButtonData_);
+}
+
+bool CraftResourceButton::IsHolding() const { return tmpRoutine_ && tmpRoutine_->IsActive(); }
+
+void CraftResourceButton::OnPointerDown(lv::engine::ui::PointerEventData& eventData) {
+  isDragable_ = false;
+  mouseDownPosition_ = eventData.position;
+  StopHold();
+  pressEvent_ = &eventData;
+  const lv::engine::Ref<CraftResourceButton> self(this);
+  tmpRoutine_ = lv::engine::Tweens::DelayedCall(
+      HoldSeconds,
+      [self] {
+        if (self) self->OnHoldFinish();
+      },
+      false);
+  tmpRoutine_->SetTarget(this);
+}
+
+void CraftResourceButton::OnHoldFinish() {
+  lv::engine::ui::PointerEventData* pressed = std::exchange(pressEvent_, nullptr);
+  if (pressed == nullptr) return;
+  isDragable_ = true;
+  if (onDragCard_) onDragCard_(itemButtonData_.ItemId, *pressed);
+}
+
+void CraftResourceButton::OnPointerUp(lv::engine::ui::PointerEventData& eventData) {
+  const bool moved = (eventData.position - mouseDownPosition_).sqrMagnitude() >= MovedSquared;
+  pressEvent_ = nullptr;
+  // A lifted copy that is being dragged ends with its own drop.
+  if (moved && isDragable_) return;
+  StopHold();
+  if (onEndDragCard_) onEndDragCard_();
+}
+
+void CraftResourceButton::StopHold() {
+  if (tmpRoutine_) tmpRoutine_->Kill();
+  tmpRoutine_.reset();
+  pressEvent_ = nullptr;
+}
+
+// ---- CraftMenuButton
+
+void CraftMenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory) {
+  category = itemCategory;
+  SetClickListener(std::move(onClick));
+  Show();
+}
+
+void CraftMenuButton::Select() {
+  isSelect = true;
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
+  if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::InActive());
+}
+
+void CraftMenuButton::Deselect() {
+  isSelect = false;
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::InActive());
+  if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::Active());
+}
+
+void CraftMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  MenuButton::RemapReferences(remap);
+  iconImage = remap(iconImage);
 }
 
 }  // namespace Lumaville

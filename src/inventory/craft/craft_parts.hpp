@@ -2,7 +2,8 @@
 // The parts of the craft panel: the item slot shared by the table and the results (CraftSlot),
 // the six-slot table (CraftTable), the result list that matches the table against the recipes
 // (CraftResult, its slots CraftResultSlot), the material list working on copies of the bag's
-// materials (CraftResource) and the strip of the three boosts (CraftCurrencyController).
+// materials (CraftResource; its cells and tab in craft_resource_button.hpp, built in this part's
+// source) and the strip of the three boosts (CraftCurrencyController).
 // Main thread.
 #include <array>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "data/item/craft_data.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
@@ -26,6 +28,9 @@ class Transform;
 
 namespace Lumaville {
 
+class ButtonDragDrop;
+class CraftMenuButton;
+class CraftResourceButton;
 class DropItemSlot;
 struct RawItemData;
 
@@ -168,12 +173,18 @@ class CraftItemPicker {
 };
 
 // The bag's materials of tier 3 and up whose category may be traded, as working copies in the
-// list's order; the list drops an entry without units whose rent has no end or has ended.
+// list's order; the list drops an entry without units whose rent has no end or has ended. Each
+// listed material is a CraftResourceButton cell under itemContainer; a cell held lifts the
+// floating copy, which follows the pointer until it is let go (over a table slot: a drop there).
+// The category tab (one: the materials) sits under the list.
 class CraftResource {
  public:
   // The lowest master tier listed.
   static constexpr std::int32_t CraftItemTier = 3;
   lv::engine::Ref<lv::engine::Transform> itemContainer;
+  lv::engine::Ref<ButtonDragDrop> floatingCraftItem;             // optional: the lifted copy
+  lv::engine::Ref<CraftResourceButton> craftResourceButton;      // the cell shown inside it
+  std::vector<lv::engine::Ref<CraftMenuButton>> craftMenuButtons;  // laid out in the panel
 
   void Init(std::function<void(const CraftItemButtonData&)> onSelectCraftResourceItem,
             std::function<void(std::optional<std::string>)> updateDragItem);
@@ -185,9 +196,13 @@ class CraftResource {
   // One unit back (a parked copy comes back first).
   void ReturnResource(const std::string& itemId);
   void AddItemToDict(const std::string& itemId) { ReturnResource(itemId); }
-  // The drag of a listed material starts (an item id) or ends (none).
-  void OnDragItem(const std::string& itemId);
+  // A held cell lifts the floating copy at the pointer and hands it the ongoing drag; the drag's
+  // end reports no item and hides the copy.
+  void OnDragItem(const std::string& itemId, lv::engine::ui::PointerEventData& eventData);
   void OnEndDragItem();
+  bool IsFloatingShown() const;
+  // The listed material's cell, or none.
+  CraftResourceButton* Cell(const std::string& itemId) const;
 
   const std::vector<CraftItemButtonData>& Items() const { return items_; }
   const CraftItemButtonData* Find(const std::string& itemId) const;
@@ -195,6 +210,7 @@ class CraftResource {
   bool Tap(const std::string& itemId);
 
  private:
+  void InitMenuButtons();
   void GetMaterialData();
   void FilterAndSort();
 

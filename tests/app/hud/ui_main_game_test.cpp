@@ -29,6 +29,9 @@
 #include "world/level/segment.hpp"
 #include "world/level/level_controller.hpp"
 #include "social/club/club_manager.hpp"
+#include "app/detail/small_buttons.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -432,6 +435,48 @@ TEST_F(UiMainGameTest, AFloorThePlayerCannotPayIsNotSentAndOneTheWorldRefusesCha
   EXPECT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); })) << "the refusal ends with its popup";
   EXPECT_FALSE(std::any_of(NavigatorState::Notices().begin(), NavigatorState::Notices().end(),
                            [](const NavigatorNotice& notice) { return notice.text == "A new floor!"; }));
+}
+
+// The craft button's dot: a recipe learnt and not yet seen lights it, the book's saved seen ids
+// put it out, and a menu shown after a change shows the change though the dot missed its update.
+TEST_F(UiMainGameTest, TheCraftButtonsDotShowsLearntRecipesUntilTheyAreSeen) {
+  NotiPointController::Install();
+  struct Uninstall {
+    ~Uninstall() { NotiPoint::ResetForTests(); }
+  } uninstall;
+  GoToNavigationNodeButton* craft = nullptr;
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    if (button && button->GetNode() == Node::Craft && craft == nullptr) craft = button.Get();
+  }
+  ASSERT_NE(craft, nullptr);
+  ASSERT_TRUE(craft->notiPoint);
+  auto learn = [this](const char* itemId) {
+    EditRecord([itemId](boost::json::object& info) {
+      Server::ArrayMember(Server::ObjectMember(info, "activities"), "craftUnlocked").emplace_back(itemId);
+    });
+    Await(NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::craft, false));
+  };
+  // The first known recipe is the seen list's start (an empty list takes what is known as seen).
+  learn("fid00001__");
+  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"fid00001__"});
+  craft->notiPoint->InitNoti();
+  EXPECT_FALSE(craft->IsBadgeShown()) << "nothing new learnt";
+  learn("cgs00001__");
+  EXPECT_TRUE(craft->IsBadgeShown()) << "a learnt recipe not yet seen";
+  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"cgs00001__"});
+  EXPECT_FALSE(craft->IsBadgeShown()) << "seen in the book";
+
+  // Shown and hidden with the menu, the dot is off its updates; the next show evaluates it.
+  hud->OpenMenuPanel();
+  hud->menuAnimation->Complete();
+  hud->CloseMenuPanel();
+  hud->menuAnimation->Complete();
+  learn("cht10001__");
+  hud->OpenMenuPanel();
+  hud->menuAnimation->Complete();
+  EXPECT_TRUE(craft->IsBadgeShown());
+  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, {"cht10001__"});
+  EXPECT_FALSE(craft->IsBadgeShown());
 }
 
 }  // namespace

@@ -1682,5 +1682,20 @@ TEST_F(MultiplayerTest, TwoPlayersTakeTheMayorsQuestAndOneClaimsARelationshipSte
   EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
 }
 
+// At night the mayor also offers his night-time quest: the client lists it beside the bridge quest
+// and the world, whose clock reads the same hour, starts and pays it.
+TEST_F(MultiplayerTest, AtNightTheMayorOffersTheNightMarketAndTheWorldStartsAndPaysIt) {
+  const std::string url = StartTestWorld({"--clock-at", "22:00"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& her = StartPlayer(url, "Hanna", {"travel loc_downtown 1", "talk npc001", "answer next", "answer 8",
+                                                 "answer next", "answer next"});
+  ASSERT_TRUE(AllPrinted({{&her, "[7] \u25cf A Bridge for the Town (icon_Quest_Unlocked)"},
+                          {&her, "[8] \u25cf The Night Market (icon_Quest_Unlocked)"},
+                          {&her, "Dialog Mayor Anan: Enjoy the lanterns!"},
+                          {&her, "Node: RewardNotify"}}));
+  EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
+}
+
 }  // namespace
 

@@ -98,6 +98,9 @@ struct WorldOptions {
   bool stillGhosts = false;
   // Spyfall's showing phases last a fifth of their length (the configuration's pace).
   bool quickSpyfall = false;
+  // The world's clock reads this time of day (seconds after midnight in the world's calendar zone,
+  // UTC+7) at the start and runs on from there; unset: the system's clock.
+  std::optional<std::int64_t> clockAt;
 #endif
 };
 
@@ -171,6 +174,36 @@ void QuickSpyfall(Lumaville::LocalWorld& world) {
   Lumaville::Server::ObjectMember(data, "partyGame")["spyfallShowingPace"] = 0.2;
   Lumaville::Server::WriteSystemObject(world.Server(), "Configs", "ServerConfigs", data);
 }
+
+// "HH:MM" (hours 0-23, minutes 0-59) as seconds after midnight; nullopt for any other text.
+std::optional<std::int64_t> TimeOfDayOf(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > 2 || text.size() - colon != 3) return std::nullopt;
+  const std::optional<std::int32_t> hours = lv::TryParseInt32(text.substr(0, colon));
+  const std::optional<std::int32_t> minutes = lv::TryParseInt32(text.substr(colon + 1));
+  if (!hours || !minutes || *hours < 0 || *hours > 23 || *minutes < 0 || *minutes > 59) return std::nullopt;
+  return std::int64_t{*hours} * 3600 + std::int64_t{*minutes} * 60;
+}
+
+// The test world's clock moved on from the system's to the next moment that reads `secondOfDay`
+// in the world's calendar zone (UTC+7), so that what a time of day decides (quests offered at
+// night, hours of events) is the same whenever a test runs; it runs on at the system's pace.
+void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay) {
+  constexpr std::int64_t kDay = 24 * 3600;
+  constexpr std::int64_t kZone = 7 * 3600;
+  const auto systemSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const std::int64_t local = ((systemSeconds() + kZone) % kDay + kDay) % kDay;
+  const std::int64_t ahead = ((secondOfDay - local) % kDay + kDay) % kDay;
+  world.Server().SetClock([systemSeconds, ahead] { return systemSeconds() + ahead; });
+  char line[96];
+  std::snprintf(line, sizeof line, "World clock at %02lld:%02lld (UTC+7), %lld s ahead of the system's",
+                static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay % 3600 / 60),
+                static_cast<long long>(ahead));
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
 #endif
 
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
@@ -180,7 +213,9 @@ void QuickSpyfall(Lumaville::LocalWorld& world) {
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
 // "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
-// nobody), "--still-ghosts" (calm ghosts that do not move either) and "--quick-spyfall" (Spyfall's showing phases a fifth of their length).
+// nobody), "--still-ghosts" (calm ghosts that do not move either), "--quick-spyfall" (Spyfall's
+// showing phases a fifth of their length) and "--clock-at HH:MM" (the world's clock reads that time
+// of day in UTC+7 at the start).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -242,6 +277,9 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.quickSpyfall = true;
     } else if (arg == "--married-pairs") {
       options.marriedPairs = true;
+    } else if (auto clock = valueOf(i, arg, "--clock-at")) {
+      options.clockAt = TimeOfDayOf(*clock);
+      if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + *clock + "\"");
 #endif
     } else if (!options.world.Read(arg)) {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
@@ -256,7 +294,7 @@ constexpr const char* kWorldUsage =
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
-    "                          [--calm-ghosts] [--still-ghosts] [--quick-spyfall]\n"
+    "                          [--calm-ghosts] [--still-ghosts] [--quick-spyfall] [--clock-at HH:MM]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -299,6 +337,7 @@ int main(int argc, char** argv) {
     if (cli.marriedPairs) AddMarriedPairs(world);
     if (cli.calmGhosts) CalmGhosts(world, cli.stillGhosts);
     if (cli.quickSpyfall) QuickSpyfall(world);
+    if (cli.clockAt) SetClockAt(world, *cli.clockAt);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

@@ -5,6 +5,7 @@
 // the login and play-time pages; the VIP gift page's button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <optional>
@@ -26,6 +27,9 @@
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/toggle.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "event/event_noti.hpp"
 #include "event/framework/base_section_event.hpp"
@@ -561,6 +565,109 @@ Event::EventMenuButton* MakeRowButtonTemplate(const std::string& name, lv::engin
   noti->SetNotiStatus(false);
   button->notiPoint = noti;
   return button;
+}
+
+// The rectangle of a widget in the menu's canvas space.
+lv::engine::Rect MenuWorldRect(const lv::engine::Transform* transform) {
+  lv::engine::Vector3 c[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(transform), c);
+  return lv::engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+}
+
+// Whether `inner` lies within `outer`, to a pixel.
+bool MenuRectWithin(const lv::engine::Rect& inner, const lv::engine::Rect& outer) {
+  return inner.xMin() >= outer.xMin() - 1 && inner.xMax() <= outer.xMax() + 1 && inner.yMin() >= outer.yMin() - 1 &&
+         inner.yMax() <= outer.yMax() + 1;
+}
+
+bool MenuRectsOverlap(const lv::engine::Rect& a, const lv::engine::Rect& b) {
+  return a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 && b.yMin() < a.yMax() - 1;
+}
+
+// However many rows the category toggles take (a parent chosen shows its sub toggles as more rows),
+// the frames stand close below every shown toggle, within the menu's sheet, and the page shown
+// lies within them; the counter bar stands clear of the toggles. Choosing another toggle moves the
+// frames with the rows.
+TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
+  struct Layout {
+    int toggles = 0;
+    float lowest = 1e9f;
+    lv::engine::Rect frames;
+  };
+  const auto check = [](EventMenuPanel* panel, const std::string& what) {
+    Layout seen;
+    const LeftCategory::CategoryButtonsModule* column = panel->categoryButtonsModule.Get();
+    if (column == nullptr) {
+      ADD_FAILURE() << what << ": no category column";
+      return seen;
+    }
+    seen.frames = MenuWorldRect(panel->subEventContainer.Get());
+    EXPECT_GT(seen.frames.height, 200.0f) << what << ": room left for a page";
+    const lv::engine::Rect bar = MenuWorldRect(panel->itemDisplayPanel.Get()->transform());
+    EXPECT_FALSE(MenuRectsOverlap(bar, seen.frames)) << what << ": the counter bar lies over the frames";
+    for (const lv::engine::Transform* child : panel->transform()->children()) {
+      if (child->gameObject()->name() != "Sheet") continue;
+      EXPECT_TRUE(MenuRectWithin(seen.frames, MenuWorldRect(child))) << what << ": the frames leave the sheet";
+      EXPECT_TRUE(MenuRectWithin(bar, MenuWorldRect(child))) << what << ": the counter bar leaves the sheet";
+    }
+    if (BaseSubEvent* shown = ShownFrame(panel)) {
+      const lv::engine::Rect page = MenuWorldRect(shown->transform());
+      EXPECT_TRUE(MenuRectWithin(page, seen.frames)) << what << ": the page " << page.xMin() << ".." << page.xMax() << " x "
+                                                      << page.yMin() << ".." << page.yMax() << " leaves the frames "
+                                                      << seen.frames.xMin() << ".." << seen.frames.xMax() << " x "
+                                                      << seen.frames.yMin() << ".." << seen.frames.yMax();
+    }
+    std::vector<const lv::engine::Transform*> open{column->categoryHolder.Get()};
+    while (!open.empty()) {
+      const lv::engine::Transform* at = open.back();
+      open.pop_back();
+      if (!at->gameObject()->activeInHierarchy()) continue;
+      for (const lv::engine::Transform* child : at->children()) open.push_back(child);
+      if (at->gameObject()->GetComponent<lv::engine::ui::Toggle>() == nullptr) continue;
+      ++seen.toggles;
+      const lv::engine::Rect toggle = MenuWorldRect(at);
+      seen.lowest = std::min(seen.lowest, toggle.yMin());
+      EXPECT_GE(toggle.yMin(), seen.frames.yMax()) << what << ": " << at->gameObject()->name() << " overlaps the frames";
+      EXPECT_FALSE(MenuRectsOverlap(toggle, bar)) << what << ": " << at->gameObject()->name() << " lies under the counter bar";
+    }
+    EXPECT_GT(seen.frames.yMax(), seen.lowest - 40) << what << ": the frames follow the rows closely";
+    return seen;
+  };
+
+  // Opened on a parent with six sub-events, then on a main event with a single one.
+  struct Case {
+    std::vector<std::string> parameters;
+    int moreToggles;  // at least this many shown
+  };
+  const std::vector<Case> cases = {{{"event00020", "subevent00052"}, 6}, {{}, 6}, {{"event00029"}, 6}};
+  for (const Case& c : cases) {
+    const std::string what = c.parameters.empty() ? std::string("the first event") : c.parameters.front();
+    EventMenuPanel* panel = OpenMenu(c.parameters);
+    ASSERT_NE(panel, nullptr) << what;
+    for (int i = 0; i < 5; ++i) Tick();
+    const Layout first = check(panel, what);
+    EXPECT_GE(first.toggles, c.moreToggles) << what;
+    lv::engine::Object::Destroy(panel->gameObject());
+    Tick();
+    Tick();
+  }
+
+  // A parent chosen shows its sub toggles in more rows: the frames move down with them, and up again
+  // when a main event with a single sub-event is chosen.
+  EventMenuPanel* panel = OpenMenu({"event00029"});
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < 5; ++i) Tick();
+  const Layout before = check(panel, "event00029");
+  LeftCategory::CategoryButtonsModule* column = panel->categoryButtonsModule.Get();
+  ASSERT_NE(column, nullptr);
+  const std::uint32_t parentKey = static_cast<std::uint32_t>(MainEventType::event00020) + EventMenuPanel::kToggleStep;
+  LeftCategory::ParentLeftCategoryToggle* parent = nullptr;
+  ASSERT_TRUE(column->TryGetParent(parentKey, parent)) << "no parent toggle " << parentKey;
+  column->SetActiveAnyToggle(parentKey);
+  for (int i = 0; i < 5; ++i) Tick();
+  const Layout grown = check(panel, "event00020 chosen");
+  EXPECT_GT(grown.toggles, before.toggles) << "the parent's sub toggles show";
+  EXPECT_LT(grown.frames.yMax(), before.frames.yMax()) << "the frames go down with the rows";
 }
 
 TEST_F(EventMenuTest, TheButtonRowsListShownSubEventsAndSelectTheFirstInteractableSection) {

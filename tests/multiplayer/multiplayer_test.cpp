@@ -1780,15 +1780,17 @@ TEST_F(MultiplayerTest, APlayerLeavingARuDiruDivoveGameDuringPlayLeavesTheOthers
 // gift row opens, claims the reached relationship step by talking to him again, hands the quest in
 // from the tracker's quest screen and is paid, claims the planks series to its trophy and submits
 // daily missions up to a milestone; the world decides each, and the other sees her news in the chat.
-TEST_F(MultiplayerTest, DISABLED_TwoPlayersTakeTheMayorsQuestAndOneClaimsARelationshipStepAnAchievementAndAMilestone) {
-  const std::string url = StartTestWorld({"--start-moon", "1000"});
+// The world's clock reads mid-morning: the mayor's night-time quest is not offered, so his menu
+// holds the bridge quest alone (the gift row is the ninth) and he has no quest left once it is taken.
+TEST_F(MultiplayerTest, TwoPlayersTakeTheMayorsQuestAndOneClaimsARelationshipStepAnAchievementAndAMilestone) {
+  const std::string url = StartTestWorld({"--start-moon", "1000", "--clock-at", "10:00"});
   if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   const std::vector<std::string> takeQuest = {"talk npc001", "answer next", "answer 7", "answer next",
                                               "answer next", "answer 1",   "answer next"};
   std::vector<std::string> fayla = {"buy shop_general_00001 mat00002__ 12", "buy shop_general_00001 mat00001__ 35",
                                     "travel loc_downtown 1", "wait Player arrived: Gusto", "npc npc001",
-                                    "talk npc001", "answer next", "answer 10", "gift mat00002__ 10", "close",
+                                    "talk npc001", "answer next", "answer 9", "gift mat00002__ 10", "close",
                                     "relationship npc001", "talk npc001", "close"};
   fayla.insert(fayla.end(), takeQuest.begin(), takeQuest.end());
   for (const char* action : {"npc npc001", "tracker tap 1", "quest row 1", "answer next", "answer next", "close", "close",
@@ -1821,6 +1823,21 @@ TEST_F(MultiplayerTest, DISABLED_TwoPlayersTakeTheMayorsQuestAndOneClaimsARelati
                          std::chrono::seconds(300)));
   EXPECT_TRUE(her.FindLine("Daily submit of ")) << her.Transcript();
   EXPECT_TRUE(her.FindLine("Milestones: 20: currency01 x100 [alreadyClaimed]")) << her.Transcript();
+  EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
+}
+
+// At night the mayor also offers his night-time quest: the client lists it beside the bridge quest
+// and the world, whose clock reads the same hour, starts and pays it.
+TEST_F(MultiplayerTest, AtNightTheMayorOffersTheNightMarketAndTheWorldStartsAndPaysIt) {
+  const std::string url = StartTestWorld({"--clock-at", "22:00"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& her = StartPlayer(url, "Hanna", {"travel loc_downtown 1", "talk npc001", "answer next", "answer 8",
+                                                 "answer next", "answer next"});
+  ASSERT_TRUE(AllPrinted({{&her, "[7] \u25cf A Bridge for the Town (icon_Quest_Unlocked)"},
+                          {&her, "[8] \u25cf The Night Market (icon_Quest_Unlocked)"},
+                          {&her, "Dialog Mayor Anan: Enjoy the lanterns!"},
+                          {&her, "Node: RewardNotify"}}));
   EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
 }
 

@@ -1,11 +1,15 @@
 #include "event/framework/event_menu_panel.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <any>
 #include <cctype>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
@@ -16,6 +20,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "event/event_noti.hpp"
@@ -140,13 +145,22 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   lv::engine::Transform* at = root->transform();
   scene->closeButton = setting_page::MakeButton("Close", at);
 
+  // The counter bar flows beside the close button, above the category rows, so that nothing but
+  // the toggles stands between the rows and the frames.
+  GameObject* bar = Box("ItemDisplay", at);
+  scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();
+
   GameObject* columnObject = Box("Categories", at);
   auto* column = columnObject->AddComponent<LeftCategory::CategoryButtonsModule>();
   column->categoryHolder = columnObject->transform();
-  column->toggleGroupSub = Box("SubGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
-  column->toggleGroupSub->SetAllowSwitchOff(true);
-  column->toggleGroupParent = Box("ParentGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
-  column->toggleGroupParent->SetAllowSwitchOff(true);
+  // The toggle groups show nothing: they stand in a corner at no size, out of the rows.
+  for (const char* name : {"SubGroup", "ParentGroup"}) {
+    GameObject* group = Box(name, at);
+    setting_page::Place(group->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, 0}, {0, 0});
+    auto* toggles = group->AddComponent<lv::engine::ui::ToggleGroup>();
+    toggles->SetAllowSwitchOff(true);
+    (std::string_view(name) == "SubGroup" ? column->toggleGroupSub : column->toggleGroupParent) = toggles;
+  }
   GameObject* templates = Box("Templates", at);
   column->normalCategoryPrototype = ToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
   column->subCategoryPrototype = ToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
@@ -166,8 +180,6 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   if (auto* frames = dynamic_cast<lv::engine::RectTransform*>(scene->subEventContainer.Get())) {
     setting_page::Place(frames, {0.5f, 0.5f}, kSubEventOffset, kSubEventArea);
   }
-  GameObject* bar = Box("ItemDisplay", at);
-  scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();
 
   // Laid out as the navigator lays out its panels: over the screen, on a sheet, the toggles, tabs
   // and pages made later flowing in rows as they come.
@@ -182,7 +194,59 @@ void BuildEventMenuScene(lv::engine::Scene&) {
 
 }  // namespace event_menu
 
+namespace event_menu {
+
+// The room between the category rows and the frames, and below the frames to the area's bottom.
+constexpr float kFramesGap = 16;
+constexpr float kFramesBottomPadding = 24;
+
+// The lowest bottom edge, in `space` from its middle, of the toggles shown below `holder` (a
+// parent's sub toggles too, wherever they stand); nullopt when none shows.
+std::optional<float> LowestToggleBottom(const lv::engine::Transform* holder, const lv::engine::RectTransform* space) {
+  std::optional<float> lowest;
+  std::vector<const lv::engine::Transform*> open{holder};
+  while (!open.empty()) {
+    const lv::engine::Transform* at = open.back();
+    open.pop_back();
+    if (at == nullptr || !at->gameObject()->activeInHierarchy()) continue;
+    for (const lv::engine::Transform* child : at->children()) open.push_back(child);
+    const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(at);
+    if (rect == nullptr || at->gameObject()->GetComponent<lv::engine::ui::Toggle>() == nullptr) continue;
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    const float bottom = space->InverseTransformPoint(corners[0]).y - space->rect().center().y;
+    lowest = lowest ? std::min(*lowest, bottom) : bottom;
+  }
+  return lowest;
+}
+
+// The frames' rectangle: from a gap below the lowest category toggle shown (as the arrangement
+// flowed the rows) to the menu area's bottom, across the frames' width; without toggles, where the
+// layout first put it.
+void PlaceFramesBelow(lv::engine::RectTransform* frames, const lv::engine::Transform* holder) {
+  auto* space = dynamic_cast<const lv::engine::RectTransform*>(frames != nullptr ? frames->parent() : nullptr);
+  if (space == nullptr) return;
+  const std::optional<float> lowest = LowestToggleBottom(holder, space);
+  const float top = lowest ? *lowest - kFramesGap : kSubEventOffset.y + kSubEventArea.y / 2;
+  const float areaBottom = -kEventMenuArea.y / 2 + kFramesBottomPadding;
+  const float height = std::max(0.0f, top - areaBottom);
+  const lv::engine::Vector2 size{kSubEventArea.x, height};
+  const lv::engine::Vector2 offset{0, areaBottom + height / 2};
+  const bool moved = std::abs(frames->anchoredPosition().y - offset.y) > 0.5f || std::abs(frames->sizeDelta().y - height) > 0.5f;
+  if (moved) setting_page::Place(frames, {0.5f, 0.5f}, offset, size);
+}
+
+}  // namespace event_menu
+
 EventMenuPanel::EventMenuPanel() = default;
+
+void EventMenuPanel::LateUpdate() {
+  NavigationScene::LateUpdate();
+  LeftCategory::CategoryButtonsModule* column = categoryButtonsModule.Get();
+  auto* frames = dynamic_cast<lv::engine::RectTransform*>(subEventContainer.Get());
+  if (column == nullptr || frames == nullptr) return;
+  event_menu::PlaceFramesBelow(frames, column->categoryHolder.Get());
+}
 
 EventMenuPanel::~EventMenuPanel() { Release(); }
 

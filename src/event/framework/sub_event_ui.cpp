@@ -7,11 +7,13 @@
 #include "base/json/enum_names.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "base/exception_text.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/items/item_display_panel.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::Event {
 
@@ -109,6 +111,9 @@ lv::engine::Task<BaseSubEvent*> SubEventUI::SpawnNewSubEvent(SubEventType subEve
     lv::engine::Object::Destroy(instance);
     co_return nullptr;
   }
+  // The frame covers the container, so that its banner, tabs and pages flow from the container's
+  // top within its size rather than standing at its middle at their own height.
+  if (auto* rect = instance->GetComponent<lv::engine::RectTransform>()) setting_page::Fill(rect);
   auto* frame = instance->GetComponent<BaseSubEvent>();
   if (frame == nullptr) {
     lv::engine::Debug::LogError("The event template " + address + " carries no sub-event frame");

@@ -96,16 +96,16 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
     const bool answered = !s->isWaitingResponse &&
                           (s->StateSetup().CurrentState() != before || s->waterEffects != waterBefore ||
                            s->shownRewardPopups.size() != rewardsBefore);
-    if (answered) break;
     if (auto* sweeping = dynamic_cast<SweepLeavesFarmingSpot*>(s)) {
-      // The round runs while its panel is open; a refusal opens none.
+      // The round runs while its panel is open (until its reward has been shown); a refusal opens
+      // none.
       const bool inRound = sweeping->sweepLeavesSpot && sweeping->sweepLeavesSpot->CurrentController;
       if (inRound && !sweepOpened) {
         sweepOpened = true;
         print("Minigame opened: SweepLeaves at " + id);
       }
-      if (!inRound && !s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5)) break;
-    } else if (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5)) {
+      if (!inRound && (answered || (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5)))) break;
+    } else if (answered || (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5))) {
       break;
     }
     co_await lv::engine::Delay(std::chrono::milliseconds(100), true);

@@ -35,6 +35,12 @@ std::optional<lv::services::gameserver::UserGroup> CallersGroup(const Call& call
 void WriteClubWarehouse(lv::services::gameserver::LocalServer& server, const std::string& groupId,
                         const boost::json::object& items);
 
+// The club's share of a member's reward: that many of the item go into the club's warehouse when
+// the group is the caller's club and the warehouse has room for it (an item held already needs no
+// place). Answers the warehouse's changed entries by item id; empty when the club takes nothing.
+boost::json::object GiveClubShare(const Call& call, const std::string& groupId, const std::string& itemId,
+                                  std::int64_t amount);
+
 // How many members a club of that level takes (the level's row of "Static"/"ClubLevels"); at least 1,
 // also past the last row.
 std::int32_t ClubMemberCapacity(lv::services::gameserver::LocalServer& server, std::int64_t level);

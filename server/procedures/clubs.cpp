@@ -882,6 +882,31 @@ json::value ClubPurchase(const Call& call) {
 
 }  // namespace
 
+json::object GiveClubShare(const Call& call, const std::string& groupId, const std::string& itemId, std::int64_t amount) {
+  if (groupId.empty() || itemId.empty() || amount <= 0) return json::object();
+  const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
+  if (!membership || !IsClubGroup(membership->Group)) return json::object();
+  gs::LocalServer& server = call.world.Server();
+  json::object summary = Summary(membership->Group);
+  json::object& warehouse = ObjectMember(summary, "items");
+  const json::value* entry = warehouse.if_contains(itemId);
+  const bool held = entry != nullptr && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
+  if (!held) {
+    std::int64_t places = 0;
+    for (const auto& other : warehouse) {
+      if (other.value().is_object() && IntMember(other.value().as_object(), "amount") > 0) ++places;
+    }
+    const json::object info = StoredObject(server, kClubCollection, groupId + kInfoTag, "");
+    const std::int64_t capacity = ClubRules(server).inventoryCapacity + IntMember(info, "itemCapacityBonus");
+    // A full warehouse takes no share; the player's reward stays whole.
+    if (places >= capacity) return json::object();
+  }
+  json::object changed = AddOrderToBag(warehouse, Amounts{{itemId, amount}});
+  server.AdminSetGroupMetadata(groupId, json::serialize(summary));
+  WriteClubWarehouse(server, groupId, warehouse);
+  return changed;
+}
+
 std::int32_t ClubMemberCapacity(gs::LocalServer& server, std::int64_t level) {
   const std::optional<ClubLevelRecord> row = ClubLevelRow(server, level);
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(row ? row->memberCapacity : 0, 1, INT32_MAX));

@@ -3,8 +3,9 @@
 // A round needs the spot's equipment when the record asks for it (one of its list, held and not
 // locked; a rented one while its rent runs), then takes one held bait of its list when the record
 // asks for bait, or else its stamina; it gives one reward drawn from the record's table (a fever
-// round draws with the fever weights). "event_songkran" {groupId, spotId}: a splash turn inside the
-// zone's window. Refusals take nothing.
+// round draws with the fever weights). When "groupId" is the caller's club, one of the reward also
+// goes into the club's warehouse while it has room, answered as "clubRewardSet". "event_songkran"
+// {groupId, spotId}: a splash turn inside the zone's window. Refusals take nothing.
 // The selfie spots: each clock hour a new set of the rules' selfie furniture is active (seeded by
 // the hour, at most the configuration's "selfieSpawnLimit" of those whose window is on), told to
 // the online players as notification 1004 {"furnituresUid"} and answered by
@@ -31,6 +32,7 @@
 #include "protocol/master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -176,7 +178,11 @@ json::value DoMinigame(const Call& call) {
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  // The caller's club takes its share of the round: one of the reward in its warehouse.
+  json::object clubItems = GiveClubShare(call, TextMember(payload, "groupId"), rewardId, 1);
+  if (!clubItems.empty()) answer["clubRewardSet"] = json::object{{"items", std::move(clubItems)}};
+  return answer;
 }
 
 // "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's

@@ -78,10 +78,12 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
   const std::size_t rewardsBefore = found->shownRewardPopups.size();
   const int waterBefore = found->waterEffects;
   const FarmingState before = found->StateSetup().CurrentState();
-  if (auto* pile = dynamic_cast<SweepLeavesFarmingSpot*>(found)) {
-    // The sweep minigame's end: its request goes out as the panel's gameplay sends it.
-    pile->SendSweepLeaveRequest(nullptr).Forget();
-  } else if (!found->ExecuteInteraction()) {
+  // A leaf pile is swept through its minigame: the walk, the panel's round, then its request.
+  auto* pile = dynamic_cast<SweepLeavesFarmingSpot*>(found);
+  const std::size_t sweepRewardsBefore =
+      pile != nullptr && pile->sweepLeavesSpot ? pile->sweepLeavesSpot->LocalRewards().size() : 0;
+  bool sweepOpened = false;
+  if (!found->ExecuteInteraction()) {
     print("The farming spot " + id + " takes no tap now (" +
           (MainGameMessageState::CurrentMessage() == MainGameMessage::Playing ? "cooling down" : "the game is not playing") + ")");
     co_return;
@@ -94,7 +96,18 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
     const bool answered = !s->isWaitingResponse &&
                           (s->StateSetup().CurrentState() != before || s->waterEffects != waterBefore ||
                            s->shownRewardPopups.size() != rewardsBefore);
-    if (answered || (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5))) break;
+    if (auto* sweeping = dynamic_cast<SweepLeavesFarmingSpot*>(s)) {
+      // The round runs while its panel is open (until its reward has been shown); a refusal opens
+      // none.
+      const bool inRound = sweeping->sweepLeavesSpot && sweeping->sweepLeavesSpot->CurrentController;
+      if (inRound && !sweepOpened) {
+        sweepOpened = true;
+        print("Minigame opened: SweepLeaves at " + id);
+      }
+      if (!inRound && (answered || (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5)))) break;
+    } else if (answered || (!s->isWaitingResponse && FarmClock::now() - started > std::chrono::seconds(5))) {
+      break;
+    }
     co_await lv::engine::Delay(std::chrono::milliseconds(100), true);
   }
   BaseFarmingSpot* s = spot.Get();
@@ -103,9 +116,13 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
     co_return;
   }
   std::string line = std::string("Farm ") + FarmDoneWord(verb) + ": " + DescribeFarmSpot(*s);
-  if (s->shownRewardPopups.size() != rewardsBefore) line += ", reward " + s->shownRewardPopups.back();
-  if (s->StateSetup().CurrentState() == before && s->waterEffects == waterBefore &&
-      s->shownRewardPopups.size() == rewardsBefore) {
+  std::string reward = s->shownRewardPopups.size() != rewardsBefore ? s->shownRewardPopups.back() : std::string();
+  if (auto* swept = dynamic_cast<SweepLeavesFarmingSpot*>(s); swept != nullptr && swept->sweepLeavesSpot &&
+                                                              swept->sweepLeavesSpot->LocalRewards().size() > sweepRewardsBefore) {
+    reward = swept->sweepLeavesSpot->LocalRewards().back();
+  }
+  if (!reward.empty()) line += ", reward " + reward;
+  if (s->StateSetup().CurrentState() == before && s->waterEffects == waterBefore && reward.empty()) {
     line = "Farm " + verb + " of " + id + " not answered: " + DescribeFarmSpot(*s);
   }
   print(line);

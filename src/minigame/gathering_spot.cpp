@@ -10,6 +10,7 @@
 #include "avatar/view/avatar_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/default_animation.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "event/fight_pirate_event.hpp"
 #include "data/game_database.hpp"
 #include "data/interaction_records.hpp"
@@ -31,6 +32,7 @@
 #include "minigame/gathering/gathering_resources.hpp"
 #include "minigame/gathering/gathering_script_actions.hpp"
 #include "minigame/gathering/stargazing.hpp"
+#include "minigame/gathering/sweep_leaves.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "minigame/gathering/minigame_items.hpp"
@@ -57,6 +59,7 @@
 #include "room/layout/segment_spawner.hpp"
 #include "world/level/level_controller.hpp"
 #include "room/interaction/furniture_using_state.hpp"
+#include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -94,7 +97,7 @@ GatheringSpot::GatheringSpot() = default;
 GatheringSpot::~GatheringSpot() = default;
 
 void GatheringSpot::Init() {
-  InteractableObjectByCondition::Init();
+  LoadInteractableData();
   if (const auto& data = InteractableObjectData; data && data->InteractAnimationData) {
     const ::Lumaville::InteractAnimationData& animations = *data->InteractAnimationData;
     startAnimationId = AnimationIdOf(animations.StartAnimation);
@@ -115,12 +118,16 @@ void GatheringSpot::InitGatheringSpot() {
   InteractableObjectByCondition::Register(WorldObjectId(), this);
   const BaseFurnitureObject* furniture = RefFurniture.Get();
   if (furniture == nullptr) return;
+  InitInteractionState(furniture->UniqueId, 0);
+}
+
+void GatheringSpot::InitInteractionState(const std::string& furnitureId, int index) {
   lv::engine::Ref<GatheringSpot> self(this);
   interactionState_ = std::make_shared<InteractionGatheringState>(
       [self](bool isValidToSaveState) {
         if (self) self->ExecuteSpot(isValidToSaveState);
       },
-      furniture->UniqueId, 0);
+      furnitureId, index);
 }
 
 std::string GatheringSpot::WorldObjectId() const {
@@ -869,6 +876,33 @@ void FillBarGameplay::Update() {
   if (BaseGatheringMinigameController* owner = Controller()) owner->Gather(false);
 }
 
+// ---- the effect over the character
+
+void CharacterMinigameEffect::Set(Character* character, const std::string& effectName, lv::engine::Vector3 offset,
+                                  lv::engine::Vector3 scale) {
+  if (character == nullptr) return;
+  Remove(character);
+  lv::engine::GameObject* effect = ParticleFactory::GenerateParticle(effectName, offset, character->transform(), scale);
+  if (effect == nullptr) return;
+  auto* holder = character->GetComponent<CharacterMinigameEffect>();
+  if (holder == nullptr) holder = character->gameObject()->AddComponent<CharacterMinigameEffect>();
+  holder->effect_ = effect;
+  holder->name_ = effectName;
+}
+
+void CharacterMinigameEffect::Remove(Character* character) {
+  auto* holder = character != nullptr ? character->GetComponent<CharacterMinigameEffect>() : nullptr;
+  if (holder == nullptr) return;
+  if (lv::engine::GameObject* effect = holder->effect_.Get()) lv::engine::Object::Destroy(effect);
+  holder->effect_ = nullptr;
+  holder->name_.clear();
+}
+
+std::string CharacterMinigameEffect::Current(const Character* character) {
+  const auto* holder = character != nullptr ? character->GetComponent<CharacterMinigameEffect>() : nullptr;
+  return holder != nullptr && holder->effect_ ? holder->name_ : std::string();
+}
+
 // ---- sea fishing
 
 void SeaFishingInput::OnPointerDown(lv::engine::ui::PointerEventData& eventData) {
@@ -911,7 +945,16 @@ void SeaFishingGameplay::Setup() {
 
 void SeaFishingGameplay::Play(BaseGatheringMinigameController* owner) {
   controller = owner;
+  if (Character* own = MainCharacterControl::GetCharacter()) playerCharacter = own;
+  CharacterMinigameEffect::Set(playerCharacter.Get(), PlayEffectName, {0, 1.2f, 0}, {1, 1, 1});
   StartMovePhase();
+}
+
+void SeaFishingGameplay::OnDestroy() {
+  Dispose();
+  // A panel gone during the round takes the song with it.
+  if (isPlaying) CharacterMinigameEffect::Remove(playerCharacter.Get());
+  BaseGatheringMinigameGameplay::OnDestroy();
 }
 
 void SeaFishingGameplay::StartMovePhase() {
@@ -1000,6 +1043,7 @@ void SeaFishingGameplay::EndMinigame() {
   isPlaying = false;
   Show(tapParticle, true);
   Show(holdParticleObject, false);
+  CharacterMinigameEffect::Remove(playerCharacter.Get());
   GatherWhenTimeIsUp(totalTime_);
 }
 
@@ -1385,10 +1429,13 @@ Task<void> FightPirateController::OnGetRewardId(std::shared_ptr<RewardSetData> r
                                             : FightPirateSpot::IsInSchedule(TimeUtils::Now());
   if (!inSchedule) {
     if (pirate != nullptr) pirate->OnEventEnd();
+    // A new player is shown the working guide as the fight ends.
+    TutorialController::CheckWorkingGuideTutorial().Forget();
     OnClose();
   } else if (resources) {
     StartGather();
   } else {
+    TutorialController::CheckWorkingGuideTutorial().Forget();
     OnClose();
   }
 }
@@ -1460,10 +1507,11 @@ void GatheringMinigamePanels::RegisterTemplates() {
   Register<FightPirateController, FillBarGameplay>(Node::FightPirate);
   Register<BaseGatheringMinigameController, SeaFishingGameplay>(Node::SeaFishing);
   Register<BaseGatheringMinigameController, Minigame::Stargazing::StargazingGameplay>(Node::Stargazing);
+  Register<SweepLeavesController, FillBarGameplay>(Node::SweepLeaves);
   for (Node node : kGatheringNodes) {
     if (node == Node::Fishing || node == Node::Loykratong || node == Node::Mining || node == Node::BirdWatching ||
         node == Node::InsectCatching || node == Node::Songkran || node == Node::FightPirate || node == Node::SeaFishing ||
-        node == Node::Stargazing) {
+        node == Node::Stargazing || node == Node::SweepLeaves) {
       continue;
     }
     Register<BaseGatheringMinigameController, FillBarGameplay>(node);
@@ -1660,6 +1708,7 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
   lv::engine::Ref<BaseGatheringMinigameController> panel(opened);
   lv::engine::Ref<GatheringSpot> spot = opened->gatheringSpot;
   const std::size_t rewards = spot ? spot->LocalRewards().size() : 0;
+  std::string effectSeen;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     if (!panel || !spot || panel->gatheringSpot.Get() == nullptr) {
@@ -1667,6 +1716,12 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
       co_return;
     }
     BaseGatheringMinigameGameplay* play = panel->gameplay.Get();
+    // The effect a round puts over the local player's character, told once as it shows.
+    if (const std::string effect = CharacterMinigameEffect::Current(MainCharacterControl::GetCharacter());
+        !effect.empty() && effectSeen.empty()) {
+      effectSeen = effect;
+      print("Minigame effect over the character: " + effectSeen);
+    }
     // The taps a player makes: the gameplay tells whether a tap now counts as fever (a fill bar
     // takes none; mining takes one a star); sea fishing is pressed and held.
     if (auto* sea = dynamic_cast<SeaFishingGameplay*>(play)) {
@@ -1678,6 +1733,10 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
       play->OnTapArea();
     }
     if (spot->LocalRewards().size() > rewards) {
+      if (!effectSeen.empty()) {
+        const bool still = !CharacterMinigameEffect::Current(MainCharacterControl::GetCharacter()).empty();
+        print("Minigame effect over the character " + std::string(still ? "still shown" : "gone") + " at the reward");
+      }
       print(std::string("Minigame round: ") + (panel->isFever ? "fever" : "no fever") + ", reward " +
             spot->LocalRewards().back());
       co_return;

@@ -126,6 +126,12 @@ class GatheringSpot : public InteractableObjectByCondition {
 
  protected:
   void OnDestroy() override;
+  // The using-state check of the furniture's slot that runs ExecuteSpot (a spot of a saved
+  // interaction holds the slot while it is used).
+  void InitInteractionState(const std::string& furnitureId, int index);
+  // Reads the spot's interaction record (by its function id) at the start of Init.
+  virtual void LoadInteractableData() { InteractableObjectByCondition::Init(); }
+  InteractionGatheringState* InteractionState() const { return interactionState_.get(); }
 
  private:
   std::vector<std::pair<std::string, GatheringState>> setupLog_;

@@ -1292,6 +1292,8 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
   ASSERT_TRUE(AllPrinted({{&albina, "Farm swept: f1a70000-0000-4000-8000-000000000002 fip00019__ growing"}},
                          std::chrono::seconds(60)));
   EXPECT_NE(albina.FindLine("Farm swept: ")->find(", reward mat00001__"), std::string::npos) << albina.Transcript();
+  // The sweep is played in its minigame panel, which closed before the pile was told swept.
+  EXPECT_TRUE(albina.FindLine("Minigame opened: SweepLeaves at f1a70000-0000-4000-8000-000000000002")) << albina.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

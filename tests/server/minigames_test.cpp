@@ -128,6 +128,65 @@ TEST_F(MinigameRounds, RefusalsTakeNothing) {
   EXPECT_EQ(noRod.code, static_cast<int>(ReplyCode::NotEnough)) << "a rod of amount 0 is not held";
 }
 
+// The club's share of a round: a member naming the club puts one of the reward into the club's
+// warehouse besides the own; a player naming a club not the own, or a club whose warehouse is full,
+// plays the round without a share.
+TEST_F(MinigameRounds, AClubMembersRoundPutsOneOfTheRewardIntoTheClubsWarehouse) {
+  const auto member = [this](const std::string& customId) {
+    const gs::Session session = SignIn(customId);
+    world->SetUpAccount(session.UserId);
+    PlayerRecords records(server);
+    boost::json::object info = records.Read(session.UserId);
+    info["baseLevel"] = boost::json::object{{"level", 20}, {"exp", 0}};
+    ObjectMember(info, "stamina")["stamina"] = 50;
+    records.Write(session.UserId, info);
+    records.WriteWallet(session.UserId, boost::json::object{{"currency01", 5000}, {"currency02", 500}});
+    return session;
+  };
+  const gs::Session head = member("club-head-0001");
+  const gs::Session outsider = member("club-outsider-0001");
+  const Reply created =
+      Call(head, "club_create", boost::json::serialize(boost::json::object{{"name", "Reeds"}, {"description", ""}}));
+  ASSERT_TRUE(created.ok) << created.message;
+  const std::string clubId(created.data.at("groupId").as_string());
+  const auto warehouse = [this, &clubId] {
+    const boost::json::object info = StoredObject(server, "ClubMetadata", clubId + ":ClubInfo", "");
+    const boost::json::value* items = info.if_contains("items");
+    return items && items->is_object() ? items->as_object() : boost::json::object();
+  };
+  const auto round = [](const std::string& groupId) {
+    return boost::json::serialize(boost::json::object{
+        {"groupId", groupId}, {"spotId", "mining_02"}, {"equipmentId", ""}, {"isFever", false}, {"baitId", ""}});
+  };
+
+  const Reply first = Call(head, "do_minigame", round(clubId));
+  ASSERT_TRUE(first.ok) << first.message;
+  const std::string won = RewardOf(first);
+  ASSERT_FALSE(won.empty());
+  EXPECT_EQ(IntMember(warehouse().at(won).as_object(), "amount"), 1);
+  EXPECT_EQ(IntMember(first.data.at("clubRewardSet").at("items").at(won).as_object(), "amount"), 1);
+  EXPECT_GE(IntMember(PlayerInfo(head.UserId).at("items").at(won).as_object(), "amount"), 1) << "the member keeps the own";
+
+  // Another player's round naming the club gives the club nothing.
+  const std::string before = boost::json::serialize(warehouse());
+  const Reply stranger = Call(outsider, "do_minigame", round(clubId));
+  ASSERT_TRUE(stranger.ok) << stranger.message;
+  EXPECT_FALSE(stranger.data.as_object().contains("clubRewardSet"));
+  EXPECT_EQ(boost::json::serialize(warehouse()), before);
+  // No club named: no share.
+  const Reply alone = Call(head, "do_minigame", round(""));
+  ASSERT_TRUE(alone.ok) << alone.message;
+  EXPECT_FALSE(alone.data.as_object().contains("clubRewardSet"));
+
+  // A full warehouse (100 places, none of them a reward of the table) takes no share.
+  boost::json::object full;
+  for (int i = 0; i < 100; ++i) full["fill" + std::to_string(1000 + i)] = boost::json::object{{"amount", 1}};
+  server.AdminSetGroupMetadata(clubId, boost::json::serialize(boost::json::object{{"items", full}}));
+  const Reply crowded = Call(head, "do_minigame", round(clubId));
+  ASSERT_TRUE(crowded.ok) << crowded.message;
+  EXPECT_FALSE(crowded.data.as_object().contains("clubRewardSet")) << boost::json::serialize(crowded.data);
+}
+
 TEST_F(MinigameRounds, ASplashTurnPaysOnlyInsideTheZonesWindowBothEndsIncluded) {
   const std::string payload = R"({"groupId":"","spotId":"songkran_01"})";
   // The zone's window: 2025-04-10 07:00 to 2025-04-20 07:00 (+07:00).

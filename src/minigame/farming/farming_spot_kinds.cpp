@@ -1,21 +1,36 @@
 #include "minigame/farming/farming_spot_kinds.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
+#include "app/hud/ui_main_game.hpp"
+#include "data/default_animation.hpp"
 #include "data/game_database.hpp"
+#include "data/interaction_records.hpp"
+#include "data/item_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/navigation/nav_mesh_surface.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/tasks.hpp"
+#include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/minigame/minigame_furniture.hpp"
+#include "room/interaction/furniture_using_state.hpp"
+#include "social/chat/chat_record_notice.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/character_animator.hpp"
+#include "world/characters/main_character_control.hpp"
+#include "world/input/character_control_panel.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
 
@@ -279,22 +294,72 @@ void PlotSystemFarmingSpot::SetState(FarmingState state) {
 
 void SweepLeavesFarmingSpot::Init() {
   FunctionId = SweepLeavesId;
-  // Players walk through the pile: it is no obstacle of the walkable surface.
-  if (BaseFurnitureObject* furniture = RefFurniture.Get()) {
-    auto* modifier = furniture->GetComponent<lv::engine::NavMeshModifier>();
-    if (modifier == nullptr) modifier = furniture->gameObject()->AddComponent<lv::engine::NavMeshModifier>();
-    modifier->ignoreFromBuild = true;
-  }
   SystemPlantSpot::Init();
   minigameData = MinigameData();
   minigameData.MinigameId = SweepLeavesId;
   minigameData.StaminaRequest = plantData.stamina;
+  std::shared_ptr<::Lumaville::InteractableObjectData> data;
+  if (InteractableObjectData) {
+    data = std::make_shared<::Lumaville::InteractableObjectData>(*InteractableObjectData);
+  } else {
+    data = std::make_shared<::Lumaville::InteractableObjectData>();
+    data->Id = SweepLeavesId;
+    data->OpCode = static_cast<std::int32_t>(MatchOperationCode::SweepLeaves);
+  }
+  data->MinigameData = std::make_shared<const MinigameData>(minigameData);
+  InteractableObjectData = data;
+  SetupMinigameSpot();
+}
+
+void SweepLeavesFarmingSpot::InitGatheringSpot() {
+  BaseFurnitureObject* furniture = RefFurniture.Get();
+  if (furniture == nullptr) return;
+  // Players walk through the pile: it is no obstacle of the walkable surface.
+  auto* modifier = furniture->GetComponent<lv::engine::NavMeshModifier>();
+  if (modifier == nullptr) modifier = furniture->gameObject()->AddComponent<lv::engine::NavMeshModifier>();
+  modifier->ignoreFromBuild = true;
+  InitInteractionState(furniture->UniqueId, 0);
+}
+
+void SweepLeavesFarmingSpot::SetupMinigameSpot() {
+  SweepLeavesSpot* spot = sweepLeavesSpot.Get();
+  if (spot == nullptr) spot = GetComponentInChildren<SweepLeavesSpot>(true);
+  if (spot == nullptr) {
+    lv::engine::GameObject* holder = lv::engine::GameObject::Create("SweepLeavesSpot");
+    holder->transform()->SetParent(transform(), false);
+    spot = holder->AddComponent<SweepLeavesSpot>();
+  }
+  sweepLeavesSpot = spot;
+  spot->sweepLeavesFarmingSpot = lv::engine::Ref<SweepLeavesFarmingSpot>(this);
+  spot->node = ::Lumaville::Node::SweepLeaves;
+  spot->RefFurniture = RefFurniture;
+  spot->FunctionId = FarmingId.empty() ? std::string(SweepLeavesId) : FarmingId;
+  // The default reward popup and spot animation.
+  spot->rewardPopupPath.clear();
+  spot->spotAnimationPath.clear();
+  spot->InteractableObjectData = InteractableObjectData;
+  // The pile takes the taps; its minigame spot is opened by the pile only.
+  spot->SetExecuteType(ExecuteType::Ignore);
+  spot->Init();
 }
 
 void SweepLeavesFarmingSpot::SetPlantStateData(LevelController* level) {
   SystemPlantSpot::SetPlantStateData(level);
   if (plantStateData) plantStateData->animationId = 1;
+  // The first set-up runs inside Init, which sets the minigame spot up once its record is made.
+  if (!minigameData.MinigameId.empty()) SetupMinigameSpot();
   SetExecuteType(ExecuteType::OnAutoInteract);
+}
+
+bool SweepLeavesFarmingSpot::ExecuteInteraction() {
+  lv::engine::Ref<Character> own = MainCharacterControl::GetCharacter();
+  CurrentExecuteChatacter = own;
+  if (SweepLeavesSpot* spot = sweepLeavesSpot.Get()) spot->CurrentExecuteChatacter = own;
+  return SystemPlantSpot::ExecuteInteraction();
+}
+
+void SweepLeavesFarmingSpot::ExecuteSpot(bool isValidToSaveState) {
+  if (SweepLeavesSpot* spot = sweepLeavesSpot.Get()) spot->ExecuteSpot(isValidToSaveState);
 }
 
 void SweepLeavesFarmingSpot::SetState(FarmingState state) {
@@ -326,7 +391,13 @@ void SweepLeavesFarmingSpot::SetState(FarmingState state) {
 
 lv::engine::Task<void> SweepLeavesFarmingSpot::NextState() {
   if (farmingStateSetup.CurrentState() != FarmingState::unProtect) return lv::engine::CompletedTask();
-  return SendSweepLeaveRequest(updateDataAndShowReward);
+  // Whether another player sweeps the pile now; when not, its minigame opens (ExecuteSpot).
+  if (InteractionGatheringState* state = InteractionState()) {
+    state->TryLoadAndSaveExecuteInteractionAsync();
+  } else {
+    ExecuteSpot(true);
+  }
+  return lv::engine::CompletedTask();
 }
 
 lv::engine::Task<void> SweepLeavesFarmingSpot::SendSweepLeaveRequest(ResponseStep action) {
@@ -364,6 +435,9 @@ void SweepLeavesFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
   farmingStateSetup.SetUpdateData(plantStateData, plantData.harvest / animationStep);
   farmingTimeUI.SetDataAndComponent(plantStateData, plantData);
   SetState(FarmingState::growing);
+  if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
+    hud->characterControlPanel->HideInteractionPanel();
+  }
 }
 
 void SweepLeavesFarmingSpot::EndExcutedResponse() {
@@ -401,6 +475,115 @@ void FarmingTemplates::RegisterTemplates() {
   RegisterKind<PineAppleSpot>("PineAppleFurniturePrefab");
   RegisterKind<SystemPlantSpot>("ChefPlantFurniturePrefab");
   RegisterKind<SweepLeavesFarmingSpot>("SweepLeavesPrefab");
+}
+
+// ---- the sweep minigame
+
+
+namespace sweep_round {
+
+CharacterAnimator* SweepAnimatorOf(const lv::engine::Ref<Character>& character) {
+  return character ? character->Animator() : nullptr;
+}
+
+void ShowSweepObject(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+// The panel's step for the sweep's answer, which it does not await.
+lv::engine::Task<void> SweepRound(lv::engine::Ref<SweepLeavesController> panel, lv::engine::Ref<SweepLeavesSpot> spot) {
+  SweepLeavesSpot::ResponseStep step = [panel](const CommonResponse& response) {
+    if (SweepLeavesController* controller = panel.Get()) controller->ReceiveServerResponse(response).Forget();
+  };
+  if (!spot) co_return;
+  co_await spot->SendAndGetFarmingReward(std::move(step));
+}
+
+}  // namespace sweep_round
+
+// ---- the spot
+
+void SweepLeavesSpot::LoadInteractableData() {
+  if (InteractableObjectData && InteractableObjectData->MinigameData) return;
+  GatheringSpot::LoadInteractableData();
+}
+
+lv::engine::Task<void> SweepLeavesSpot::SendAndGetFarmingReward(ResponseStep updateDataAndShowReward) {
+  SweepLeavesFarmingSpot* pile = sweepLeavesFarmingSpot.Get();
+  if (pile == nullptr) return lv::engine::CompletedTask();
+  return pile->SendSweepLeaveRequest(std::move(updateDataAndShowReward));
+}
+
+void SweepLeavesSpot::OnGatheringStateChange(GatheringState state) {
+  if (state == GatheringState::Idle) return;
+  GatheringSpot::OnGatheringStateChange(state);
+}
+
+// ---- the panel
+
+void SweepLeavesController::SetFacingDirection() {
+  GatheringSpot* spot = gatheringSpot.Get();
+  if (spot == nullptr) return;
+  spot->LookDirection = FacingDirection::ForwardLeft;
+  if (CharacterAnimator* animator = sweep_round::SweepAnimatorOf(spot->MainCharacter)) animator->Flip(FacingDirection::ForwardLeft);
+}
+
+lv::engine::Task<void> SweepLeavesController::StartGatherAsync() {
+  if (!gatheringSpot || isClosed) return lv::engine::CompletedTask();
+  PlayStartAnimation();
+  SetFacingDirection();
+  ChangeGatheringState(GatheringState::Waiting);
+  if (gameplay) gameplay->SetupTapOverUIException();
+  // The sweep starts at once: no wait before the gameplay.
+  StartMinigame();
+  return lv::engine::CompletedTask();
+}
+
+void SweepLeavesController::Gather(bool fever) {
+  // The sweep's reward does not depend on the gameplay's verdict.
+  static_cast<void>(fever);
+  auto* spot = dynamic_cast<SweepLeavesSpot*>(gatheringSpot.Get());
+  sweep_round::SweepRound(lv::engine::Ref<SweepLeavesController>(this), lv::engine::Ref<SweepLeavesSpot>(spot)).Forget();
+}
+
+lv::engine::Task<void> SweepLeavesController::OnGetRewardId(std::shared_ptr<RewardSetData> rewardSet) {
+  lv::engine::Ref<BaseGatheringMinigameController> self = Self();
+  std::string itemId;
+  if (rewardSet && rewardSet->Items && !rewardSet->Items->empty()) itemId = rewardSet->Items->begin()->first;
+  const std::shared_ptr<const RawItemData> item =
+      itemId.empty() ? nullptr : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  if (item == nullptr) {
+    lv::engine::Debug::LogWarning("[Minigame] The sweep's reward item \"" + itemId + "\" is not known; the panel closes");
+    OnClose();
+    co_return;
+  }
+  lastRewardId = itemId;
+  ChangeGatheringState(GatheringState::Reward);
+  const std::int32_t tier = item->masterItem.tier;
+  lastRewardTier = tier;
+  GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? sweep_round::SweepAnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (tier < 1) {
+    if (animator != nullptr) animator->PlayOneTimeAnimation(sadAnimationId, nullptr, true);
+  } else {
+    if (tier > 3) {
+      postedItemNotice = true;
+      if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Activity, itemId);
+    }
+    if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
+  }
+  SendRewardState(itemId, tier > 0, itemId);
+  if (spot != nullptr) co_await spot->ShowRewardPopupAsync(itemId);
+  if (!self) co_return;
+  // The fever text follows every sweep.
+  sweep_round::ShowSweepObject(feverText, true);
+  co_await lv::engine::Delay(DelayShowResult);
+  if (!self) co_return;
+  sweep_round::ShowSweepObject(feverText, false);
+  RewardSetDisplay::ShowRewardFromData(*rewardSet);
+  co_await lv::engine::Delay(DelayShowResult);
+  if (!self) co_return;
+  OnClose();
 }
 
 }  // namespace Lumaville

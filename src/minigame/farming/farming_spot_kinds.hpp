@@ -13,6 +13,7 @@
 #include "engine/math.hpp"
 #include "data/interaction_records.hpp"
 #include "minigame/farming/base_farming_spot.hpp"
+#include "minigame/gathering/sweep_leaves.hpp"
 #include "player/reward_set_data.hpp"
 
 namespace lv::engine {
@@ -115,8 +116,10 @@ class SheepFarmingSpot : public SystemPlantSpot {
 // A leaf pile of a public segment: a public plant the world refills. A full pile (ripe) reacts to
 // the player; the sweep request (20) empties it, pays its reward and it grows again; a growing or
 // empty pile is ignored by the interaction system. The pile is left out of the walkable surface's
-// build, so players walk through it. The sweep minigame's panel hands the request its step for the
-// answer (updateDataAndShowReward); without a panel the tap sends the sweep at once.
+// build, so players walk through it. A tap walks the local character to the pile, looks whether
+// another player holds it and opens the sweep minigame through its SweepLeavesSpot (node
+// SweepLeaves, stamina by the plant); the panel's round sends the request and takes the answer
+// through updateDataAndShowReward. Without that step the answer is merged and shown here.
 class SweepLeavesFarmingSpot : public SystemPlantSpot {
  public:
   static constexpr const char* SweepLeavesId = "sweep_leaves_01";
@@ -125,10 +128,17 @@ class SweepLeavesFarmingSpot : public SystemPlantSpot {
   ResponseStep updateDataAndShowReward;
   // The sweep's minigame record: its id and the pile's stamina cost.
   MinigameData minigameData;
+  // The gathering spot that opens the sweep panel (a child object of the pile, made when missing).
+  lv::engine::Ref<SweepLeavesSpot> sweepLeavesSpot;
 
   std::unique_ptr<lv::engine::Component> Clone() const override { return std::make_unique<SweepLeavesFarmingSpot>(); }
   FacingDirection ExecuteDirection() const override { return FacingDirection::BackwardRight; }
   void Init() override;
+  // The pile's using state is looked at under the furniture's id; the registry of used objects
+  // holds its sweep spot, not the pile.
+  void InitGatheringSpot() override;
+  bool ExecuteInteraction() override;
+  void ExecuteSpot(bool isValidToSaveState) override;
   void SetPlantStateData(LevelController* level) override;
   void SetState(FarmingState state) override;
   lv::engine::Task<void> NextState() override;
@@ -137,6 +147,9 @@ class SweepLeavesFarmingSpot : public SystemPlantSpot {
   void ExecuteServerResponse(const PlantResponseData& data) override;
   void ExecuteServerPush(const PlantResponseData& data) override;
   void EndExcutedResponse() override;
+
+ private:
+  void SetupMinigameSpot();
 };
 
 class FarmingTemplates {

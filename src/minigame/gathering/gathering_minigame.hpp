@@ -26,6 +26,7 @@ namespace Lumaville {
 struct CommonResponse;
 struct RewardSetData;
 class BaseGatheringMinigameController;
+class Character;
 
 // The payload of "do_minigame".
 struct MinigameRequest {
@@ -36,6 +37,22 @@ struct MinigameRequest {
   std::string baitId;
 };
 LV_JSON_STRUCT(MinigameRequest, (), (groupId, spotId, equipmentId, isFever, baitId))
+
+// The minigame effect over a character (sea fishing's song), kept on the character's object: the
+// visual effect of that name at the offset from the character, with the scale; a new one replaces
+// the old one.
+class CharacterMinigameEffect : public lv::engine::Component {
+ public:
+  static void Set(Character* character, const std::string& effectName, lv::engine::Vector3 offset,
+                  lv::engine::Vector3 scale);
+  static void Remove(Character* character);
+  // The name of the effect the character wears (empty when none).
+  static std::string Current(const Character* character);
+
+ private:
+  lv::engine::Ref<lv::engine::GameObject> effect_;
+  std::string name_;
+};
 
 class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
  public:
@@ -251,6 +268,9 @@ class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
   void StopLoop() { Dispose(); }
   // The answer script's player: a press on the note held to the end (fever), or a press beside it.
   void ScriptTurn(bool fever);
+  // The song effect over the local player's character while a round plays.
+  static constexpr const char* PlayEffectName = "086_play_song";
+  lv::engine::Ref<Character> playerCharacter;
 
   State CurrentState() const { return state_; }
   float StarX() const { return starX_; }
@@ -260,6 +280,9 @@ class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
   float BarFill() const { return barFill_; }
   float BarWidth() const { return barWidth_; }
   float Multiply() const { return multiply_; }
+
+ protected:
+  void OnDestroy() override;
 
  private:
   void EndMinigame();

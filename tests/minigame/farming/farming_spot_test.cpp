@@ -15,7 +15,10 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_manager.hpp"
+#include "minigame/gathering/sweep_leaves.hpp"
+#include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_executors.hpp"
+#include "player/reward_set_data.hpp"
 #include "room/function/room_states.hpp"
 #include "support/task_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -289,6 +292,74 @@ TEST_F(FarmingSpotTest, APublicPlantWithoutARecordStartsRipeWithItsLikeliestResu
   plot->SetState(FarmingState::dead);
   EXPECT_EQ(plot->StateSetup().shownGraphic, "fip00022__[fip00022__young]") << "dead is shown as young";
   EXPECT_FLOAT_EQ(plot->GetComponent<lv::engine::BoxCollider>()->size.x, 0.3f);
+}
+
+// A leaf pile: its sweep spot opens the SweepLeaves panel with the sweep's minigame record (the
+// pile's stamina); only a full pile takes the player; the sweep's answer goes to the panel's step and
+// grows the pile again; a failed answer hands the step an empty answer.
+TEST_F(FarmingSpotTest, ALeafPileSweepsThroughItsMinigameSpotAndGrowsAgain) {
+  auto* pile = Make<SweepLeavesFarmingSpot>("fip00019__");
+  EXPECT_EQ(pile->FunctionId, SweepLeavesFarmingSpot::SweepLeavesId);
+  SweepLeavesSpot* spot = pile->sweepLeavesSpot.Get();
+  ASSERT_NE(spot, nullptr);
+  EXPECT_EQ(spot->sweepLeavesFarmingSpot.Get(), pile);
+  EXPECT_EQ(spot->node, Node::SweepLeaves);
+  EXPECT_EQ(spot->FunctionId, "plot_01") << "the function id is the pile's farming id";
+  EXPECT_EQ(spot->GetExecuteType(), ExecuteType::Ignore) << "the pile takes the taps";
+  ASSERT_NE(spot->InteractableObjectData, nullptr);
+  ASSERT_NE(spot->InteractableObjectData->MinigameData, nullptr);
+  EXPECT_EQ(spot->InteractableObjectData->MinigameData->MinigameId, "sweep_leaves_01");
+  EXPECT_EQ(spot->InteractableObjectData->MinigameData->StaminaRequest, pile->plantData.stamina);
+  EXPECT_EQ(spot->InteractableObjectData->OpCode, static_cast<std::int32_t>(MatchOperationCode::SweepLeaves));
+  ASSERT_NE(spot->Validator(), nullptr);
+
+  // Only a full pile reacts to the player.
+  struct Case {
+    FarmingState state;
+    ExecuteType type;
+    bool enabled;
+  };
+  const Case cases[] = {{FarmingState::unProtect, ExecuteType::OnAutoInteract, true},
+                        {FarmingState::protect, ExecuteType::OnAutoInteract, true},
+                        {FarmingState::growing, ExecuteType::Ignore, false},
+                        {FarmingState::dead, ExecuteType::Ignore, false},
+                        {FarmingState::idle, ExecuteType::Ignore, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FarmingStateName(c.state));
+    pile->SetState(c.state);
+    EXPECT_EQ(pile->GetExecuteType(), c.type);
+    EXPECT_EQ(pile->IsEnable, c.enabled);
+  }
+  pile->farmingGrowingLoop->StopLoop();
+
+  // The sweep's answer: the pile grows again and the panel's step gets the reward.
+  pile->SetState(FarmingState::unProtect);
+  std::vector<CommonResponse> answers;
+  pile->updateDataAndShowReward = [&answers](const CommonResponse& answer) { answers.push_back(answer); };
+  pile->isWaitingResponse = true;
+  PlantResponseData data;
+  data.furnitureId = "f1";
+  data.action = PlantActionType::havest;
+  data.areaPlant = Record(0, 180, 3600, 181);
+  data.rewardSet = std::make_shared<RewardSetData>();
+  pile->ExecuteServerResponse(data);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].RewardSetData, data.rewardSet);
+  EXPECT_FALSE(answers[0].ClubRewardSet.items) << "a sweep carries no club share";
+  EXPECT_FALSE(pile->isWaitingResponse);
+  EXPECT_EQ(pile->StateSetup().CurrentState(), FarmingState::growing);
+  ASSERT_TRUE(pile->plantStateData);
+  EXPECT_EQ(pile->plantStateData->animationId, 1);
+  EXPECT_EQ(pile->GetExecuteType(), ExecuteType::Ignore);
+  pile->farmingGrowingLoop->StopLoop();
+
+  // A failed answer: the panel's step gets an empty answer (the panel closes on it).
+  pile->isWaitingResponse = true;
+  pile->EndExcutedResponse();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[1].RewardSetData);
+  EXPECT_FALSE(pile->isWaitingResponse);
+  EXPECT_FALSE(NavigatorState::IsClearOverlayShown());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -507,9 +508,22 @@ TEST_F(VuduvAdidoTest, AGhostChasesStrikesAndDownsWhomItSeesARevivedPlayerStands
   Advance(3000);
   EXPECT_EQ(guest.inbox->Of(5654).size(), attacks);
   // The guest revives him beside him (the ghost, busy with the guest, may strike her meanwhile).
-  MoveTo(guest, hostAt.x + 1.5, hostAt.z);
-  Send(guest, 636, json::serialize(json::object{{"playerId", host.Id()}}));
-  for (int i = 0; i < 8 && guest.inbox->Of(5679).empty(); ++i) Advance(250);
+  // Beside him on whichever side the house has floor (a step outside the house is ignored; the draw
+  // may have put him by a wall), or beside the ghost that struck him.
+  const GhostPlace ghostAt = LastPlaceOf(*host.inbox, 0);
+  std::vector<GhostPlace> besides;
+  for (const GhostPlace& around : {hostAt, ghostAt}) {
+    for (const auto& [dx, dz] : {std::pair{1.5, 0.0}, {-1.5, 0.0}, {0.0, 1.5}, {0.0, -1.5}, {0.7, 0.0}, {-0.7, 0.0}}) {
+      besides.push_back({around.x + dx, around.z + dz});
+    }
+  }
+  for (std::size_t i = 0; i < besides.size() * 4 && guest.inbox->Of(5679).empty(); ++i) {
+    if (i % 4 == 0) {
+      MoveTo(guest, besides[i / 4].x, besides[i / 4].z);
+      Send(guest, 636, json::serialize(json::object{{"playerId", host.Id()}}));
+    }
+    Advance(250);
+  }
   ASSERT_EQ(guest.inbox->Of(5679).size(), 1u) << (guest.inbox->Of(3636).empty() ? "" : guest.inbox->Of(3636).back());
   EXPECT_EQ(Object(guest.inbox->Of(5679).at(0)).at("targetPlayerId").as_string(), host.Id());
   bool standsAgain = false;

@@ -21,26 +21,7 @@
 #include "engine/transform.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
 
-#ifdef LV_BENCH_OWN_PROGRAM
-// The program's operator new counts its calls (only where the benchmark is a program of its own:
-// the compile-only build links every benchmark into one program).
-namespace {
-std::atomic<long> g_fishAllocations{0};
-void* (*volatile g_fishMalloc)(std::size_t) = &std::malloc;
-void (*volatile g_fishFree)(void*) = &std::free;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_fishAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = g_fishMalloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { g_fishFree(p); }
-void operator delete(void* p, std::size_t) noexcept { g_fishFree(p); }
-long FishAllocations() { return g_fishAllocations.load(std::memory_order_relaxed); }
-#else
-long FishAllocations() { return -1; }
-#endif
+#include "allocation_count.hpp"
 
 namespace {
 
@@ -70,12 +51,12 @@ void BM_FishScoopCatchOverThirteenFish(benchmark::State& state) {
   const Vector3 scoop(0, 0, 0);
   std::size_t caught = scooper.GetOverlapedFish(scoop, 1.f, lv::engine::Physics2D::AllLayers).size();
 
-  const long before = FishAllocations();
+  const long before = lv::bench::Allocations();
   for (auto _ : state) {
     caught = scooper.GetOverlapedFish(scoop, 1.f, lv::engine::Physics2D::AllLayers).size();
     benchmark::DoNotOptimize(caught);
   }
-  const long after = FishAllocations();
+  const long after = lv::bench::Allocations();
   state.counters["caught"] = static_cast<double>(caught);
   if (before >= 0) {
     state.counters["allocations_per_lift"] =

@@ -22,24 +22,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
 
-#ifdef LV_BENCH_OWN_PROGRAM
-namespace {
-std::atomic<long> g_stepAllocations{0};
-void* (*volatile g_stepMalloc)(std::size_t) = &std::malloc;
-void (*volatile g_stepFree)(void*) = &std::free;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_stepAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = g_stepMalloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { g_stepFree(p); }
-void operator delete(void* p, std::size_t) noexcept { g_stepFree(p); }
-long StepAllocations() { return g_stepAllocations.load(std::memory_order_relaxed); }
-#else
-long StepAllocations() { return -1; }
-#endif
+#include "allocation_count.hpp"
 
 namespace {
 
@@ -91,12 +74,12 @@ void BM_BunnyHitLevelThreeStep(benchmark::State& state) {
   };
   step();
 
-  const long before = StepAllocations();
+  const long before = lv::bench::Allocations();
   for (auto _ : state) {
     step();
     benchmark::DoNotOptimize(body->velocity());
   }
-  const long after = StepAllocations();
+  const long after = lv::bench::Allocations();
   state.counters["bodies"] = static_cast<double>(world.BodyCount());
   state.counters["colliders"] = static_cast<double>(world.ColliderCount());
   state.counters["throws"] = static_cast<double>(throws);

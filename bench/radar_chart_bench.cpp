@@ -17,21 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "ui/widgets/radar_chart.hpp"
 
-// The program's operator new counts its calls; the heap itself is reached through pointers the
-// compiler does not look through, so it does not pair the replaced new with free.
-namespace {
-std::atomic<long> g_allocations{0};
-void* (*volatile g_malloc)(std::size_t) = &std::malloc;
-void (*volatile g_free)(void*) = &std::free;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = g_malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { g_free(p); }
-void operator delete(void* p, std::size_t) noexcept { g_free(p); }
+#include "allocation_count.hpp"
 
 namespace {
 
@@ -61,12 +47,12 @@ void BM_RadarChartRebuild(benchmark::State& state) {
   };
   rebuild();  // the first rebuild sizes every list
 
-  const long before = g_allocations.load(std::memory_order_relaxed);
+  const long before = lv::bench::Allocations();
   for (auto _ : state) {
     rebuild();
     benchmark::DoNotOptimize(builder.currentVertCount());
   }
-  const long allocations = g_allocations.load(std::memory_order_relaxed) - before;
+  const long allocations = lv::bench::Allocations() - before;
   state.counters["allocations_per_rebuild"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   if (allocations != 0) state.SkipWithError("a rebuild after the first allocated");

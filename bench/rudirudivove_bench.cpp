@@ -51,24 +51,7 @@
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/realtime.hpp"
 
-#ifdef LV_BENCH_OWN_PROGRAM
-namespace {
-std::atomic<long> g_mtfAllocations{0};
-void* (*volatile g_mtfMalloc)(std::size_t) = &std::malloc;
-void (*volatile g_mtfFree)(void*) = &std::free;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_mtfAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = g_mtfMalloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { g_mtfFree(p); }
-void operator delete(void* p, std::size_t) noexcept { g_mtfFree(p); }
-long MtfAllocations() { return g_mtfAllocations.load(std::memory_order_relaxed); }
-#else
-long MtfAllocations() { return -1; }
-#endif
+#include "allocation_count.hpp"
 
 namespace {
 
@@ -436,7 +419,7 @@ void BM_MTFWorldTickOfTwentyHidingAndMoving(benchmark::State& state) {
     return;
   }
   const std::int64_t messagesBefore = match->Messages();
-  const long before = MtfAllocations();
+  const long before = lv::bench::Allocations();
   long aside = 0;
   std::int64_t messagesAside = 0;
   bool restarted = true;
@@ -445,16 +428,16 @@ void BM_MTFWorldTickOfTwentyHidingAndMoving(benchmark::State& state) {
     // A game back in its lobby is started again, outside the figures.
     if (!match->Playing()) {
       state.PauseTiming();
-      const long allocationsThen = MtfAllocations();
+      const long allocationsThen = lv::bench::Allocations();
       const std::int64_t messagesThen = match->Messages();
       restarted = match->StartGame();
-      aside += MtfAllocations() - allocationsThen;
+      aside += lv::bench::Allocations() - allocationsThen;
       messagesAside += match->Messages() - messagesThen;
       state.ResumeTiming();
       if (!restarted) break;
     }
   }
-  const long after = MtfAllocations();
+  const long after = lv::bench::Allocations();
   const auto ticks = static_cast<double>(state.iterations());
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   state.counters["messages_per_tick"] =

@@ -838,6 +838,22 @@ json::value ClubDiscard(const Call& call) {
   return Accept(call, club, Action::discard, "", json::object(), records.Read(call.userId));
 }
 
+// Whether the club's warehouse holds some of the item.
+bool WarehouseHolds(const json::object& warehouse, const std::string& itemId) {
+  const json::value* entry = warehouse.if_contains(itemId);
+  return entry && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
+}
+
+// The warehouse's places left for items it does not hold yet, of its capacity (the club rules'
+// inventoryCapacity plus the club's itemCapacityBonus).
+std::int64_t WarehousePlacesLeft(const json::object& warehouse, std::int64_t capacity) {
+  std::int64_t places = 0;
+  for (const auto& entry : warehouse) {
+    if (WarehouseHolds(warehouse, std::string(entry.key()))) ++places;
+  }
+  return capacity - places;
+}
+
 // "club_purchase" {groupId, shopId, items [{itemId, amount}]}: a member buys for the club from the
 // club shop (the club rules' "clubShop") by the shops' one pricing rule (shop_orders.hpp), paid from
 // the member's wallet; the items go into the club's warehouse while it has room (its
@@ -855,17 +871,12 @@ json::value ClubPurchase(const Call& call) {
   const PricedOrder order = PriceShopOrder(call, records.Read(call.userId), payload, shopId, ShopType::ClubShop, ReplyCode::NotFound);
   Club club = LoadClub(server, membership.Group, call.now);
   json::object& warehouse = ObjectMember(club.summary, "items");
-  const auto held = [&warehouse](const std::string& itemId) {
-    const json::value* entry = warehouse.if_contains(itemId);
-    return entry && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
-  };
-  std::int64_t places = 0;
-  for (const auto& entry : warehouse) {
-    if (held(std::string(entry.key()))) ++places;
-  }
-  const std::int64_t capacity = rules.inventoryCapacity + IntMember(club.info, "itemCapacityBonus");
+  std::int64_t placesLeft =
+      WarehousePlacesLeft(warehouse, rules.inventoryCapacity + IntMember(club.info, "itemCapacityBonus"));
   for (const auto& [itemId, amount] : order.items) {
-    if (!held(itemId) && ++places > capacity) throw Refusal(ReplyCode::NotEnough, "The club's warehouse has no room for " + itemId);
+    if (!WarehouseHolds(warehouse, itemId) && --placesLeft < 0) {
+      throw Refusal(ReplyCode::NotEnough, "The club's warehouse has no room for " + itemId);
+    }
   }
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, order.price);
@@ -889,17 +900,12 @@ json::object GiveClubShare(const Call& call, const std::string& groupId, const s
   gs::LocalServer& server = call.world.Server();
   json::object summary = Summary(membership->Group);
   json::object& warehouse = ObjectMember(summary, "items");
-  const json::value* entry = warehouse.if_contains(itemId);
-  const bool held = entry != nullptr && entry->is_object() && IntMember(entry->as_object(), "amount") > 0;
-  if (!held) {
-    std::int64_t places = 0;
-    for (const auto& other : warehouse) {
-      if (other.value().is_object() && IntMember(other.value().as_object(), "amount") > 0) ++places;
-    }
+  if (!WarehouseHolds(warehouse, itemId)) {
     const json::object info = StoredObject(server, kClubCollection, groupId + kInfoTag, "");
-    const std::int64_t capacity = ClubRules(server).inventoryCapacity + IntMember(info, "itemCapacityBonus");
     // A full warehouse takes no share; the player's reward stays whole.
-    if (places >= capacity) return json::object();
+    if (WarehousePlacesLeft(warehouse, ClubRules(server).inventoryCapacity + IntMember(info, "itemCapacityBonus")) <= 0) {
+      return json::object();
+    }
   }
   json::object changed = AddOrderToBag(warehouse, Amounts{{itemId, amount}});
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));

@@ -242,6 +242,9 @@ LV_JSON_STRUCT(SelfieClaim, (), (groupId, furnitureUids, spotId))
 
 constexpr std::int32_t kSelfiePointUpdate = 1004;
 constexpr std::int64_t kHourSeconds = 3600;
+
+// The clock hour a time falls in (rounded down, before the epoch too).
+std::int64_t HourOf(std::int64_t now) { return now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds; }
 // The minigame record a claim draws from when its spot id names none.
 constexpr const char* kDefaultSelfieSpot = "selfie_01";
 
@@ -262,7 +265,7 @@ std::vector<std::string> ActiveSelfieFurnitureIds(World& world, std::int64_t now
   if (limit <= 0 || pool.size() <= static_cast<std::size_t>(limit)) return pool;
   // The hour's pick: the same for every call of the hour, another the next hour. The set keeps
   // the rules' order.
-  const std::int64_t hour = now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds;
+  const std::int64_t hour = HourOf(now);
   std::vector<std::size_t> order(pool.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::mt19937_64 random(static_cast<std::uint64_t>(hour) * 0x9e3779b97f4a7c15ULL + 0x5e1f1eULL);
@@ -355,7 +358,7 @@ json::value DoSelfie(const Call& call) {
 class SelfieHourAnnouncer {
  public:
   void Advance(World& world, std::int64_t now) {
-    const std::int64_t hour = now >= 0 ? now / kHourSeconds : (now - kHourSeconds + 1) / kHourSeconds;
+    const std::int64_t hour = HourOf(now);
     const std::int64_t last = lastHour_.exchange(hour);
     if (hour == last || last == INT64_MIN) return;
     const std::string content = json::serialize(AreaSelfiePoint(ActiveSelfieFurnitureIds(world, now)));

@@ -18,8 +18,6 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::int64_t kDaySeconds = 24 * 3600;
-constexpr std::int64_t kCalendarOffsetSeconds = 7 * 3600;
 // The weekly login board, whose count starts again each Monday.
 constexpr std::string_view kWeeklyBoard = "rwd00002";
 
@@ -232,16 +230,25 @@ std::string IsoTime(std::int64_t unixSeconds) {
       .ToIsoString();
 }
 
+std::int64_t CalendarDay(std::int64_t unixSeconds) {
+  const std::int64_t local = unixSeconds + kCalendarOffsetSeconds;
+  return local >= 0 ? local / kDaySeconds : (local - kDaySeconds + 1) / kDaySeconds;
+}
+
+std::int64_t CalendarSecondOfDay(std::int64_t unixSeconds) {
+  return unixSeconds + kCalendarOffsetSeconds - CalendarDay(unixSeconds) * kDaySeconds;
+}
+
+int CalendarWeekday(std::int64_t unixSeconds) {
+  return static_cast<int>(((CalendarDay(unixSeconds) + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+}
+
 std::int64_t NextDailyReset(std::int64_t now) {
-  const std::int64_t local = now + kCalendarOffsetSeconds;
-  std::int64_t dayStart = local - local % kDaySeconds;
-  if (local % kDaySeconds < 0) dayStart -= kDaySeconds;
-  return dayStart + kDaySeconds - kCalendarOffsetSeconds;
+  return (CalendarDay(now) + 1) * kDaySeconds - kCalendarOffsetSeconds;
 }
 
 std::int64_t WeekStart(std::int64_t now) {
-  const std::int64_t local = now + kCalendarOffsetSeconds;
-  const std::int64_t day = local >= 0 ? local / kDaySeconds : (local - kDaySeconds + 1) / kDaySeconds;
+  const std::int64_t day = CalendarDay(now);
   // Day 0 (1970-01-01) was a Thursday: Monday is three days later.
   const std::int64_t weekday = ((day - 4) % 7 + 7) % 7;  // 0 Monday
   return (day - weekday) * kDaySeconds - kCalendarOffsetSeconds;

@@ -78,6 +78,14 @@ bool FlagMember(const boost::json::object& object, std::string_view key);
 std::optional<std::int64_t> ParseTime(const boost::json::object& object, std::string_view key);
 
 // The game's calendar runs on Thai time (+07:00): a day starts at midnight there.
+inline constexpr std::int64_t kDaySeconds = 24 * 3600;
+inline constexpr std::int64_t kCalendarOffsetSeconds = 7 * 3600;
+// The calendar day of a Unix time: days since 1970-01-01 on the calendar (times before count down).
+std::int64_t CalendarDay(std::int64_t unixSeconds);
+// The second of its calendar day, 0 to 86399.
+std::int64_t CalendarSecondOfDay(std::int64_t unixSeconds);
+// The calendar weekday, 0 Sunday to 6 Saturday.
+int CalendarWeekday(std::int64_t unixSeconds);
 std::string IsoTime(std::int64_t unixSeconds);
 std::int64_t NextDailyReset(std::int64_t now);
 // The start of the week of `now`: Monday 00:00 at +07:00, Unix seconds.

@@ -189,13 +189,12 @@ std::optional<std::int64_t> TimeOfDayOf(const std::string& text) {
 // in the world's calendar zone (UTC+7), so that what a time of day decides (quests offered at
 // night, hours of events) is the same whenever a test runs; it runs on at the system's pace.
 void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay) {
-  constexpr std::int64_t kDay = 24 * 3600;
-  constexpr std::int64_t kZone = 7 * 3600;
+  using Lumaville::Server::kDaySeconds;
   const auto systemSeconds = [] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
-  const std::int64_t local = ((systemSeconds() + kZone) % kDay + kDay) % kDay;
-  const std::int64_t ahead = ((secondOfDay - local) % kDay + kDay) % kDay;
+  const std::int64_t local = Lumaville::Server::CalendarSecondOfDay(systemSeconds());
+  const std::int64_t ahead = ((secondOfDay - local) % kDaySeconds + kDaySeconds) % kDaySeconds;
   world.Server().SetClock([systemSeconds, ahead] { return systemSeconds() + ahead; });
   char line[96];
   std::snprintf(line, sizeof line, "World clock at %02lld:%02lld (UTC+7), %lld s ahead of the system's",

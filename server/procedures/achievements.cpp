@@ -46,8 +46,6 @@ namespace {
 // Inside a namespace of its own: the world's sources build in one batch.
 namespace achievements {
 
-constexpr std::int64_t kDaySeconds = 24 * 3600;
-constexpr std::int64_t kCalendarOffset = 7 * 3600;  // the game's calendar runs on Thai time
 constexpr const char* kSharedKey = "EventAchievementActivity";
 constexpr const char* kChristmasKey = "EventChismasActivity";
 // The daily login's stat.
@@ -75,11 +73,11 @@ struct CalendarStarts {
 
 CalendarStarts StartsOf(std::int64_t now) {
   using namespace std::chrono;
-  const sys_days today = floor<days>(sys_seconds(seconds(now + kCalendarOffset)));
+  const sys_days today = floor<days>(sys_seconds(seconds(now + kCalendarOffsetSeconds)));
   const sys_days monday = today - (weekday(today) - Monday);
   const year_month_day ymd(today);
   const sys_days first = sys_days(ymd.year() / ymd.month() / 1);
-  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kCalendarOffset; };
+  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kCalendarOffsetSeconds; };
   return CalendarStarts{unix(today), unix(monday), unix(first)};
 }
 

@@ -51,19 +51,13 @@ std::int32_t AuctionResetHour(const std::string& configured) {
 
 std::int64_t AuctionResetsPassed(std::int64_t resetAt, std::int64_t now, std::int32_t hour) {
   if (resetAt > now) return 0;
-  constexpr std::int64_t kDay = 86400;
-  constexpr std::int64_t kThaiOffset = 7 * 3600;
-  const auto dayOf = [](std::int64_t t) {
-    const std::int64_t local = t + kThaiOffset;
-    return local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
-  };
-  const std::int64_t resetDay = dayOf(resetAt);
-  const std::int64_t today = dayOf(now);
+  const std::int64_t resetDay = CalendarDay(resetAt);
+  const std::int64_t today = CalendarDay(now);
   const std::int64_t target = static_cast<std::int64_t>(hour) * 3600;
-  const bool lastCounts = now + kThaiOffset - today * kDay >= target;
+  const bool lastCounts = CalendarSecondOfDay(now) >= target;
   const std::int64_t days = today - resetDay;
   if (days == 0) return lastCounts ? 1 : 0;
-  const bool firstCounts = resetAt + kThaiOffset - resetDay * kDay <= target;
+  const bool firstCounts = CalendarSecondOfDay(resetAt) <= target;
   return (firstCounts ? 1 : 0) + (days - 1) + (lastCounts ? 1 : 0);
 }
 

@@ -58,7 +58,6 @@ constexpr std::size_t kLogLimit = 100;
 constexpr std::int64_t kMaxAdmins = 2;
 // The longest notice and announcement, in characters.
 constexpr std::size_t kTextLimit = 60;
-constexpr std::int64_t kClubCalendarOffset = 7 * 3600;
 
 // The same action numbers as the client's ClubActivityAction.
 enum class Action : std::int64_t {
@@ -221,13 +220,13 @@ struct CalendarStarts {
 };
 CalendarStarts StartsOf(std::int64_t now) {
   using namespace std::chrono;
-  const std::int64_t local = now + kClubCalendarOffset;
+  const std::int64_t local = now + kCalendarOffsetSeconds;
   const sys_days today = floor<days>(sys_seconds(seconds(local)));
   const weekday wd(today);
   const sys_days monday = today - days((wd.c_encoding() + 6) % 7);
   const year_month_day ymd(today);
   const sys_days first = sys_days(ymd.year() / ymd.month() / 1);
-  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kClubCalendarOffset; };
+  auto unix = [](sys_days d) { return static_cast<std::int64_t>(d.time_since_epoch() / seconds(1)) - kCalendarOffsetSeconds; };
   return CalendarStarts{unix(today), unix(monday), unix(first)};
 }
 

@@ -39,12 +39,6 @@ namespace json = boost::json;
 constexpr std::size_t kFusionSlots = 6;
 constexpr std::int64_t kPrizeMailLifetimeDays = 30;
 
-// The hour (0 to 23) at +07:00.
-std::int32_t ThaiHour(std::int64_t now) {
-  const std::int64_t local = now + 7 * 3600;
-  return static_cast<std::int32_t>(((local / 3600) % 24 + 24) % 24);
-}
-
 bool IsWorn(const json::object& info, const std::string& itemId) {
   const json::value* avatar = info.if_contains("avatar");
   const json::value* costumes = avatar && avatar->is_object() ? avatar->as_object().if_contains("costumes") : nullptr;
@@ -88,7 +82,7 @@ json::value Fusion(const Call& call) {
   }
 
   const FusionPrototypesRecord prototypes = MasterTable<FusionPrototypesRecord>(server, "FusionPrototypes");
-  const std::int32_t hour = ThaiHour(call.now);
+  const auto hour = static_cast<std::int32_t>(CalendarSecondOfDay(call.now) / 3600);
   const std::int32_t key = config.fusionMod != 0 ? hour % config.fusionMod : hour;
   const FusionPoolRecord* pool = nullptr;
   for (const FusionPoolRecord& candidate : prototypes.pools) {

@@ -39,9 +39,6 @@ namespace {
 // Inside a namespace of its own: the world's sources build in one batch.
 namespace quests {
 
-constexpr std::int64_t kDaySeconds = 24 * 3600;
-// The game's calendar runs on Thai time.
-constexpr std::int64_t kCalendarOffsetSeconds = 7 * 3600;
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 // The career text of a quest open to every career.
 constexpr std::string_view kAnyCareer = "car_0000";
@@ -194,7 +191,7 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsig
 // 00:00, the week on Monday 00:00, the month on the 1st 00:00, all on Thai time.
 std::int64_t PeriodStart(const std::string& category, std::int64_t now) {
   const std::int64_t dayStart = NextDailyReset(now) - kDaySeconds;
-  const std::int64_t localDays = (dayStart + kCalendarOffsetSeconds) / kDaySeconds;
+  const std::int64_t localDays = CalendarDay(dayStart);
   if (category == "weekly") {
     const std::int64_t sinceMonday = ((localDays + 3) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
     return dayStart - sinceMonday * kDaySeconds;
@@ -228,7 +225,7 @@ bool InsideTimeOfDay(const QuestRequirementRecord& requirement, std::int64_t now
   const std::int64_t begin = requirement.timeBegin / kNanosecondsPerSecond;
   const std::int64_t end = requirement.timeEnd / kNanosecondsPerSecond;
   if (begin == 0 && end == 0) return true;
-  const std::int64_t second = ((now + kCalendarOffsetSeconds) % kDaySeconds + kDaySeconds) % kDaySeconds;
+  const std::int64_t second = CalendarSecondOfDay(now);
   if (begin < end) return begin <= second && second <= end;
   return second >= begin || second <= end;  // across midnight
 }

@@ -9,6 +9,7 @@
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/item_catalogue.hpp"
+#include "server/player_records.hpp"
 #include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -40,19 +41,11 @@ bool OnSaleByDate(const Dated& record, std::int64_t now) {
   return start <= now && now <= end;
 }
 
-// The weekday at +07:00, 0 Sunday to 6 Saturday.
-int ThaiWeekday(std::int64_t now) {
-  const std::int64_t local = now + 7 * 3600;
-  std::int64_t days = local / 86400;
-  if (local % 86400 < 0) --days;
-  return static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
-}
-
 bool OnSaleToday(const ShopItemRecord& line, std::int64_t now) {
   static constexpr bool ShopDaysRecord::*kDays[] = {&ShopDaysRecord::sunday,   &ShopDaysRecord::monday, &ShopDaysRecord::tuesday,
                                                     &ShopDaysRecord::wednesday, &ShopDaysRecord::thursday,
                                                     &ShopDaysRecord::friday,   &ShopDaysRecord::saturday};
-  return line.day && (*line.day).*kDays[ThaiWeekday(now)];
+  return line.day && (*line.day).*kDays[CalendarWeekday(now)];
 }
 
 // The key among the record's quest progress ("quest"."questLogs"[]."keys") or quest keys

@@ -42,8 +42,6 @@ namespace {
 constexpr const char* kRefillBoard = "rwd00005";
 // The purchases left of a package without a limit (the client's card shows the same).
 constexpr std::int64_t kUnlimitedPurchases = 999;
-constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kThaiOffset = 7 * 3600;
 
 const json::object* MemberObject(const json::object& object, std::string_view key) {
   const json::value* member = object.if_contains(key);
@@ -173,10 +171,9 @@ std::string PackageCurrency(std::int64_t number) {
 
 // The day start (00:00 +07:00) at or after t.
 std::int64_t DayStartFrom(std::int64_t t) {
-  const std::int64_t local = t + kThaiOffset;
-  std::int64_t day = local >= 0 ? local / kDay : (local - kDay + 1) / kDay;
-  if (day * kDay < local) ++day;
-  return day * kDay - kThaiOffset;
+  std::int64_t day = CalendarDay(t);
+  if (CalendarSecondOfDay(t) > 0) ++day;
+  return day * kDaySeconds - kCalendarOffsetSeconds;
 }
 
 // Days since 1970-01-01 to the civil date (Howard Hinnant's algorithm).
@@ -194,9 +191,9 @@ void CivilDateOfDay(std::int64_t z, std::int64_t& year, unsigned& month, unsigne
 
 // Whether a day start of that kind lies in [from, to]: any day, a Monday, a 1st of a month.
 bool PeriodStartsBetween(LimitBy by, std::int64_t from, std::int64_t to) {
-  if (to - from >= 32 * kDay) return true;  // every period has started again
-  for (std::int64_t start = DayStartFrom(from); start <= to; start += kDay) {
-    const std::int64_t days = (start + kThaiOffset) / kDay;
+  if (to - from >= 32 * kDaySeconds) return true;  // every period has started again
+  for (std::int64_t start = DayStartFrom(from); start <= to; start += kDaySeconds) {
+    const std::int64_t days = CalendarDay(start);
     if (by == LimitBy::Day) return true;
     if (by == LimitBy::Week && ((days + 3) % 7 + 7) % 7 == 0) return true;  // 1970-01-05 was a Monday
     if (by == LimitBy::Month) {

@@ -806,8 +806,6 @@ using lv::engine::Task;
 
 namespace {
 
-constexpr int kRewardPopupMs = 1500;
-
 CharacterAnimator* AnimatorOf(const Ref<Character>& character) {
   return character ? character->Animator() : nullptr;
 }

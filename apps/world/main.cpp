@@ -101,6 +101,8 @@ struct WorldOptions {
   // The world's clock reads this time of day (seconds after midnight in the world's calendar zone,
   // UTC+7) at the start and runs on from there; unset: the system's clock.
   std::optional<std::int64_t> clockAt;
+  // With clockAt: the day of the week it reads too (0 Sunday to 6 Saturday, in UTC+7).
+  std::optional<int> clockOn;
 #endif
 };
 
@@ -185,16 +187,30 @@ std::optional<std::int64_t> TimeOfDayOf(const std::string& text) {
   return std::int64_t{*hours} * 3600 + std::int64_t{*minutes} * 60;
 }
 
+// "Sun" to "Sat": 0 to 6.
+std::optional<int> WeekdayOf(const std::string& text) {
+  constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  for (int day = 0; day < 7; ++day) {
+    if (text == kDays[day]) return day;
+  }
+  return std::nullopt;
+}
+
 // The test world's clock moved on from the system's to the next moment that reads `secondOfDay`
-// in the world's calendar zone (UTC+7), so that what a time of day decides (quests offered at
-// night, hours of events) is the same whenever a test runs; it runs on at the system's pace.
-void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay) {
+// in the world's calendar zone (UTC+7), on the day of the week `weekday` when given, so that what a
+// time of day or a day decides (quests offered at night, hours and days of events) is the same
+// whenever a test runs; it runs on at the system's pace.
+void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::optional<int> weekday) {
   using Lumaville::Server::kDaySeconds;
   const auto systemSeconds = [] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
   const std::int64_t local = Lumaville::Server::CalendarSecondOfDay(systemSeconds());
-  const std::int64_t ahead = ((secondOfDay - local) % kDaySeconds + kDaySeconds) % kDaySeconds;
+  std::int64_t ahead = ((secondOfDay - local) % kDaySeconds + kDaySeconds) % kDaySeconds;
+  if (weekday) {
+    const int today = Lumaville::Server::CalendarWeekday(systemSeconds() + ahead);
+    ahead += ((*weekday - today) % 7 + 7) % 7 * kDaySeconds;
+  }
   world.Server().SetClock([systemSeconds, ahead] { return systemSeconds() + ahead; });
   char line[96];
   std::snprintf(line, sizeof line, "World clock at %02lld:%02lld (UTC+7), %lld s ahead of the system's",
@@ -214,7 +230,7 @@ void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay) {
 // "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
 // nobody), "--still-ghosts" (calm ghosts that do not move either), "--quick-spyfall" (Spyfall's
 // showing phases a fifth of their length) and "--clock-at HH:MM" (the world's clock reads that time
-// of day in UTC+7 at the start).
+// of day in UTC+7 at the start) with "--clock-on Sun|Mon|...|Sat" (and that day of the week).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
   WorldOptions options;
   auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
@@ -279,6 +295,9 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
     } else if (auto clock = valueOf(i, arg, "--clock-at")) {
       options.clockAt = TimeOfDayOf(*clock);
       if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + *clock + "\"");
+    } else if (auto day = valueOf(i, arg, "--clock-on")) {
+      options.clockOn = WeekdayOf(*day);
+      if (!options.clockOn) throw std::invalid_argument("--clock-on needs Sun, Mon, Tue, Wed, Thu, Fri or Sat, not \"" + *day + "\"");
 #endif
     } else if (!options.world.Read(arg)) {
       throw std::invalid_argument("unknown option \"" + arg + "\"");
@@ -294,6 +313,7 @@ constexpr const char* kWorldUsage =
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
     "                          [--calm-ghosts] [--still-ghosts] [--quick-spyfall] [--clock-at HH:MM]\n"
+    "                          [--clock-on Sun|Mon|Tue|Wed|Thu|Fri|Sat]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -336,7 +356,8 @@ int main(int argc, char** argv) {
     if (cli.marriedPairs) AddMarriedPairs(world);
     if (cli.calmGhosts) CalmGhosts(world, cli.stillGhosts);
     if (cli.quickSpyfall) QuickSpyfall(world);
-    if (cli.clockAt) SetClockAt(world, *cli.clockAt);
+    if (cli.clockOn && !cli.clockAt) throw std::invalid_argument("--clock-on needs --clock-at");
+    if (cli.clockAt) SetClockAt(world, *cli.clockAt, cli.clockOn);
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

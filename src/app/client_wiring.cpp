@@ -134,6 +134,7 @@
 #include "minigame/farming/farming_spot_kinds.hpp"
 #include "minigame/farming/plant_execute.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "minigame/gathering/select_item_button.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
@@ -381,6 +382,7 @@ void WireClient(const ClientEnvironment& env) {
   JoyStickInput::RegisterTemplate();                                         // PrefabRegistry joystick template
   CharacterControlPanel::RegisterTemplate();                                 // PrefabRegistry interaction pointer
   PublicMinigameSelectItemButton::RegisterTemplate();  // PrefabRegistry the gathering side panels' item button
+  PublicMinigameRewardPopup::RegisterTemplates();  // PrefabRegistry the spots' reward popups and rod animation
   ItemDisplayPanel::RegisterTemplate();                                      // PrefabRegistry item display counter
   Profile::SelectionPopup::RegisterTemplates();                              // PrefabRegistry profile selection popup
   Profile::Avatar::RegisterTemplates();                                      // PrefabRegistry profile-frame effect

@@ -36,6 +36,9 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "minigame/gathering/minigame_items.hpp"
+#include "minigame/gathering/reward_popup.hpp"
+#include "room/furniture/furniture_animation.hpp"
+#include <typeinfo>
 #include "minigame/gathering/select_item_button.hpp"
 #include "content/addressable_helper.hpp"
 #include "core/pooling.hpp"
@@ -83,12 +86,141 @@ std::string AnimationIdOf(const AnimationTypeData& data) {
 
 }  // namespace
 
+// ---- the spot's animation and reward objects
+
+namespace {
+
+// The pool of a template: the template object's name.
+std::string PoolNameOf(const lv::engine::Component* prefab) {
+  return prefab != nullptr ? prefab->gameObject()->name() : std::string();
+}
+
+template <class T>
+T* TemplateComponent(const std::string& path) {
+  lv::engine::GameObject* prefab = LoadMinigameTemplate(path);
+  T* component = prefab != nullptr ? prefab->GetComponent<T>() : nullptr;
+  if (prefab != nullptr && component == nullptr) {
+    lv::engine::Debug::LogError("[SpotAnimationAndReward] The template " + path + " has no " + typeid(T).name());
+  }
+  return component;
+}
+
+}  // namespace
+
+void SpotAnimationAndReward::SetRewardPrefab(const std::string& path) {
+  RewardPopupPrefab = TemplateComponent<PublicMinigameRewardPopup>(path.empty() ? std::string(DefaultRewardPopupPath) : path);
+}
+
+void SpotAnimationAndReward::SetAnimationPrefab(const std::string& path) {
+  SpotAnimationPrefab = path.empty() ? nullptr : TemplateComponent<FurnitureAnimation>(path);
+}
+
+void SpotAnimationAndReward::SetRewardAndAnimation(lv::engine::Transform* spot) {
+  if (!localMinigameObject_.RewardPopup && RewardPopupPrefab) localMinigameObject_.RewardPopup = GenerateReward(spot);
+  if (!localMinigameObject_.MinigameAnimation && SpotAnimationPrefab) {
+    localMinigameObject_.MinigameAnimation = GenerateAnimation(spot);
+  }
+}
+
+PublicMinigameRewardPopup* SpotAnimationAndReward::GenerateReward(lv::engine::Transform* spot) {
+  const PublicMinigameRewardPopup* prefab = RewardPopupPrefab.Get();
+  Pooling* pooling = Pooling::Instance();
+  if (prefab == nullptr || pooling == nullptr) return nullptr;
+  PublicMinigameRewardPopup* popup = pooling->GetObject(PoolNameOf(prefab), prefab);
+  if (popup == nullptr) return nullptr;
+  if (spot != nullptr) popup->transform()->SetPosition(spot->position());
+  popup->EndShowPopup();
+  return popup;
+}
+
+FurnitureAnimation* SpotAnimationAndReward::GenerateAnimation(lv::engine::Transform* spot) {
+  const FurnitureAnimation* prefab = SpotAnimationPrefab.Get();
+  Pooling* pooling = Pooling::Instance();
+  if (prefab == nullptr || pooling == nullptr) return nullptr;
+  FurnitureAnimation* animation = pooling->GetObject(PoolNameOf(prefab), prefab, spot);
+  if (animation == nullptr) return nullptr;
+  animation->transform()->SetLocalPosition({0, 0, 0});
+  animation->Init();
+  animation->ResetAnimation();
+  return animation;
+}
+
+void SpotAnimationAndReward::SetPoolReward() {
+  const PublicMinigameRewardPopup* prefab = RewardPopupPrefab.Get();
+  Pooling* pooling = Pooling::Instance();
+  if (prefab == nullptr || pooling == nullptr || pooling->CheckPoolIsLoad(PoolNameOf(prefab))) return;
+  pooling->PreLoad(PoolNameOf(prefab), prefab->gameObject(), 1);
+}
+
+void SpotAnimationAndReward::ReturnLocalMinigameObject() { ReturnAnimationAndReward(localMinigameObject_); }
+
+void SpotAnimationAndReward::ReturnAnimationAndReward(MinigameObject& pair) {
+  Pooling* pooling = Pooling::Instance();
+  if (FurnitureAnimation* animation = pair.MinigameAnimation.Get(); animation != nullptr && pooling != nullptr) {
+    animation->ResetAnimation();
+    pooling->ReturnObject(SpotAnimationPrefab ? PoolNameOf(SpotAnimationPrefab.Get()) : animation->gameObject()->name(),
+                          animation->gameObject());
+  }
+  if (PublicMinigameRewardPopup* popup = pair.RewardPopup.Get(); popup != nullptr && pooling != nullptr) {
+    pooling->ReturnObject(RewardPopupPrefab ? PoolNameOf(RewardPopupPrefab.Get()) : popup->gameObject()->name(),
+                          popup->gameObject());
+  }
+  pair.MinigameAnimation = nullptr;
+  pair.RewardPopup = nullptr;
+}
+
+void SpotAnimationAndReward::SetRewardAndAnimationForOnlineUser(const std::string& userId, lv::engine::Transform* spot) {
+  const lv::core::LifetimeToken alive = AliveToken();
+  lv::engine::Ref<lv::engine::Transform> at(spot);
+  lv::engine::MainThreadDispatcher::Enqueue([this, alive, userId, at] {
+    if (!alive || onlinePlayerDataDict_.count(userId) != 0) return;
+    MinigameObject pair;
+    if (SpotAnimationPrefab) pair.MinigameAnimation = GenerateAnimation(at.Get());
+    if (RewardPopupPrefab) pair.RewardPopup = GenerateReward(at.Get());
+    onlinePlayerDataDict_.emplace(userId, std::move(pair));
+  });
+}
+
+bool SpotAnimationAndReward::TryGetMinigameObjectByUserId(const std::string& userId, MinigameObject& pair) const {
+  const auto found = onlinePlayerDataDict_.find(userId);
+  if (found == onlinePlayerDataDict_.end()) return false;
+  pair = found->second;
+  return true;
+}
+
+MinigameObject* SpotAnimationAndReward::GetMinigameObjectByUserId(const std::string& userId) {
+  const auto found = onlinePlayerDataDict_.find(userId);
+  return found != onlinePlayerDataDict_.end() ? &found->second : nullptr;
+}
+
 void SpotAnimationAndReward::RemoveMinigameObjectByUserId(const std::string& userId) {
   if (userId.empty()) return;
   const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, userId] {
-    if (alive) users_.erase(userId);
+    if (!alive) return;
+    const auto found = onlinePlayerDataDict_.find(userId);
+    if (found == onlinePlayerDataDict_.end()) return;
+    ReturnAnimationAndReward(found->second);
+    onlinePlayerDataDict_.erase(found);
   });
+}
+
+void SpotAnimationAndReward::ReturnAll(lv::engine::Transform* spot) {
+  // What hangs under the spot goes with it; the rest (the popups in the world) back to the pools.
+  const auto release = [this, spot](MinigameObject& pair) {
+    if (FurnitureAnimation* animation = pair.MinigameAnimation.Get();
+        animation != nullptr && spot != nullptr && animation->transform()->IsChildOf(spot)) {
+      pair.MinigameAnimation = nullptr;
+    }
+    if (PublicMinigameRewardPopup* popup = pair.RewardPopup.Get();
+        popup != nullptr && spot != nullptr && popup->transform()->IsChildOf(spot)) {
+      pair.RewardPopup = nullptr;
+    }
+    ReturnAnimationAndReward(pair);
+  };
+  release(localMinigameObject_);
+  for (auto& [userId, pair] : onlinePlayerDataDict_) release(pair);
+  onlinePlayerDataDict_.clear();
 }
 
 // ---- the spot
@@ -106,6 +238,8 @@ void GatheringSpot::Init() {
     endAnimationId = AnimationIdOf(animations.EndAnimation);
     endAnimationDurationMs = animations.EndAnimationDuration;
   }
+  spotAnimationAndReward.SetRewardPrefab(rewardPopupPath);
+  spotAnimationAndReward.SetAnimationPrefab(spotAnimationPath);
   InitGatheringSpot();
   lv::engine::Ref<GatheringSpot> self(this);
   equipment_ = std::make_unique<SpotEquipmentAndComsume>(InteractableObjectData, [self] {
@@ -220,12 +354,17 @@ void GatheringSpot::OnMinigameUiOpen(NavigationNode* panel) {
   }
   CurrentController = controller;
   if (!CurrentExecuteChatacter) CurrentExecuteChatacter = MainCharacter;
-  SetAnimationPos(MainCharacter.Get());
+  spotAnimationAndReward.SetRewardAndAnimation(transform());
+  if (FurnitureAnimation* animation = spotAnimationAndReward.MinigameAnimation()) {
+    SetAnimationPos(animation->transform(), spotAnimationAndReward.RewardPopup(), MainCharacter.Get());
+  }
   controller->gatheringSpot = this;
   controller->StartGather();
 }
 
-void GatheringSpot::SetAnimationPos(Character* character) {
+void GatheringSpot::SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character) {
+  static_cast<void>(animation);
+  static_cast<void>(popup);
   CharacterAnimator* animator = character != nullptr ? character->Animator() : nullptr;
   if (animator != nullptr) animator->Flip(LookDirection);
 }
@@ -251,6 +390,7 @@ lv::engine::Task<void> GatheringSpot::OnPlayerLeaveMinigame() {
   std::shared_ptr<InteractionGatheringState> state = interactionState_;
   if (state) co_await state->SaveLeaveInteraction();
   if (!self) co_return;
+  spotAnimationAndReward.ReturnLocalMinigameObject();
   SendMinigameState(GatheringState::Leave, OpCode(), kNoDirection);
   if (InteractableObjectData && InteractableObjectData->IsSaveInteract) {
     FurnitureInteractLeaveSendMessage(RefFurniture.Get(), "");
@@ -259,16 +399,16 @@ lv::engine::Task<void> GatheringSpot::OnPlayerLeaveMinigame() {
   CurrentExecuteChatacter = nullptr;
 }
 
-lv::engine::Task<void> GatheringSpot::ShowRewardPopupAsync(std::string rewardId) {
-  lv::engine::Ref<GatheringSpot> self(this);
-  localRewards_.push_back(rewardId);
-  co_await lv::engine::Delay(1500);
-  static_cast<void>(self);
+lv::engine::Task<void> GatheringSpot::ShowRewardPopupAsync(lv::engine::Ref<PublicMinigameRewardPopup> popup,
+                                                           std::string rewardId, std::function<void()> onClose) {
+  if (popup.Get() == spotAnimationAndReward.RewardPopup()) localRewards_.push_back(rewardId);
+  if (!popup) co_return;
+  co_await popup->ShowRewardAsync(rewardId, std::string(NodeName(node)), std::move(onClose));
 }
 
 void GatheringSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) {
   static_cast<void>(character);
-  spotAnimationAndReward.AddMinigameObject(userId);
+  spotAnimationAndReward.SetRewardAndAnimationForOnlineUser(userId, transform());
   setupLog_.emplace_back(userId, state);
 }
 
@@ -279,11 +419,18 @@ lv::engine::Task<void> GatheringSpot::PlayEndAnimation(CharacterAnimator* charac
 }
 
 lv::engine::Task<void> GatheringSpot::ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId) {
+  lv::engine::Ref<GatheringSpot> self(this);
   co_await lv::engine::SwitchToMainThread();
-  shownRewards_.emplace_back(std::move(userId), std::move(rewardId));
+  if (!self) co_return;
+  shownRewards_.emplace_back(userId, rewardId);
+  MinigameObject pair;
+  if (!spotAnimationAndReward.TryGetMinigameObjectByUserId(userId, pair) || !pair.RewardPopup) co_return;
+  std::function<void()> noAction;
+  co_await ShowRewardPopupAsync(pair.RewardPopup, rewardId, std::move(noAction));
 }
 
 void GatheringSpot::OnDestroy() {
+  spotAnimationAndReward.ReturnAll(transform());
   if (BaseGatheringMinigameController* controller = CurrentController.Get()) controller->gatheringSpot = nullptr;
   InteractableObjectByCondition::OnDestroy();
 }
@@ -658,8 +805,6 @@ using lv::engine::Ref;
 using lv::engine::Task;
 
 namespace {
-
-constexpr int kRewardPopupMs = 1500;
 
 CharacterAnimator* AnimatorOf(const Ref<Character>& character) {
   return character ? character->Animator() : nullptr;
@@ -1169,7 +1314,7 @@ Task<void> BaseGatheringMinigameController::OnGetRewardId(std::shared_ptr<Reward
   CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
   if (animator != nullptr) animator->PlayOneTimeAnimation(tier < 1 ? sadAnimationId : happyAnimationId, nullptr, true);
   SendRewardState(itemId, tier > 0, itemId);
-  if (spot != nullptr) co_await spot->ShowRewardPopupAsync(itemId);
+  if (spot != nullptr) co_await ShowRewardAsync(itemId);
   if (!self) co_return;
   if (isFever) Show(feverText, true);
   co_await lv::engine::Delay(DelayShowResult);
@@ -1185,6 +1330,14 @@ Task<void> BaseGatheringMinigameController::OnGetRewardId(std::shared_ptr<Reward
   } else {
     OnClose();
   }
+}
+
+Task<void> BaseGatheringMinigameController::ShowRewardAsync(std::string itemId) {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  if (spot == nullptr) co_return;
+  Ref<PublicMinigameRewardPopup> popup(spot->spotAnimationAndReward.RewardPopup());
+  std::function<void()> noAction;
+  co_await spot->ShowRewardPopupAsync(popup, std::move(itemId), std::move(noAction));
 }
 
 void BaseGatheringMinigameController::SendRewardState(const std::string& itemId, bool isGood, const std::string& rewardText) {
@@ -1504,7 +1657,8 @@ void GatheringMinigamePanels::RegisterTemplates() {
   Register<BaseGatheringMinigameController, BirdGameplay>(Node::BirdWatching);
   Register<BaseGatheringMinigameController, InsectCatchingGameplay>(Node::InsectCatching);
   Register<SongkranController, SongkranGameplay>(Node::Songkran);
-  Register<FightPirateController, FillBarGameplay>(Node::FightPirate);
+  // The pirate fight is played as sea fishing: a bomb aimed at the ship and held.
+  Register<FightPirateController, SeaFishingGameplay>(Node::FightPirate);
   Register<BaseGatheringMinigameController, SeaFishingGameplay>(Node::SeaFishing);
   Register<BaseGatheringMinigameController, Minigame::Stargazing::StargazingGameplay>(Node::Stargazing);
   Register<SweepLeavesController, FillBarGameplay>(Node::SweepLeaves);
@@ -1592,6 +1746,28 @@ GatheringSpot* SpotOf(const std::string& functionId) {
     if (spot->FunctionId == functionId) return spot;
   }
   return nullptr;
+}
+
+// What a reward popup shows once its drop started (a few frames at most: its picture loads first):
+// "FishingPopup drops Fishing[mat00003__]" (or "... drops no picture"), or why it shows nothing.
+lv::engine::Task<std::string> PopupShowing(lv::engine::Ref<PublicMinigameRewardPopup> popup, std::string rewardId) {
+  if (!popup) co_return std::string("no reward popup");
+  for (int frame = 0; frame < 120 && popup && popup->CurrentAnimation().empty(); ++frame) co_await lv::engine::NextFrame();
+  if (!popup) co_return std::string("no reward popup");
+  if (popup->ShownRewardId() != rewardId || popup->CurrentAnimation().empty()) {
+    co_return popup->gameObject()->name() + " shows nothing";
+  }
+  std::string shown = popup->gameObject()->name() + " drops " +
+                      (popup->ShownSprite().empty() ? std::string("no picture") : popup->ShownSprite());
+  co_return shown;
+}
+
+// The spot's objects of the local player: "popup FishingPopup, animation SpotFishingAnimation".
+std::string LocalObjectsOf(const GatheringSpot& spot) {
+  const PublicMinigameRewardPopup* popup = spot.spotAnimationAndReward.RewardPopup();
+  const FurnitureAnimation* animation = spot.spotAnimationAndReward.MinigameAnimation();
+  return std::string("popup ") + (popup != nullptr ? popup->gameObject()->name() : std::string("none")) + ", animation " +
+         (animation != nullptr ? animation->gameObject()->name() : std::string("none"));
 }
 
 // The gathering panel on top of the navigator, done with its opening.
@@ -1683,7 +1859,7 @@ lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chron
       CharacterAnimator* animator = own != nullptr ? own->Animator() : nullptr;
       const std::string playing = animator != nullptr ? animator->GetCurrentAnimation() : std::string();
       print("Minigame opened: " + std::string(NodeName(spot->node)) + " at " + functionId + " (playing " +
-            (playing.empty() ? std::string("none") : playing) + ")");
+            (playing.empty() ? std::string("none") : playing) + "; " + LocalObjectsOf(*spot) + ")");
       co_return;
     }
     // A refusal is one notification: the round does not start.
@@ -1708,6 +1884,9 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
   lv::engine::Ref<BaseGatheringMinigameController> panel(opened);
   lv::engine::Ref<GatheringSpot> spot = opened->gatheringSpot;
   const std::size_t rewards = spot ? spot->LocalRewards().size() : 0;
+  // The pirate fight drops no reward: its round ends with the cheer.
+  const bool pirates = dynamic_cast<FightPirateController*>(opened) != nullptr;
+  bool played = false;
   std::string effectSeen;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
@@ -1732,13 +1911,21 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
                play->WouldBeFever() == fever) {
       play->OnTapArea();
     }
+    played = played || panel->gatheringState == GatheringState::Playing;
+    if (pirates && played && panel->gatheringState == GatheringState::Reward) {
+      print(std::string("Minigame round: ") + (panel->isFever ? "fever" : "no fever") + ", the pirates hit, no reward shown");
+      co_return;
+    }
     if (spot->LocalRewards().size() > rewards) {
       if (!effectSeen.empty()) {
         const bool still = !CharacterMinigameEffect::Current(MainCharacterControl::GetCharacter()).empty();
         print("Minigame effect over the character " + std::string(still ? "still shown" : "gone") + " at the reward");
       }
-      print(std::string("Minigame round: ") + (panel->isFever ? "fever" : "no fever") + ", reward " +
-            spot->LocalRewards().back());
+      const std::string reward = spot->LocalRewards().back();
+      print(std::string("Minigame round: ") + (panel->isFever ? "fever" : "no fever") + ", reward " + reward);
+      lv::engine::Ref<PublicMinigameRewardPopup> popup(spot->spotAnimationAndReward.RewardPopup());
+      const std::string showing = co_await PopupShowing(popup, reward);
+      print("Minigame reward popup at " + spot->FunctionId + ": " + showing);
       co_return;
     }
     co_await lv::engine::NextFrame();
@@ -1787,8 +1974,18 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
       }
       const auto& shown = spot->ShownRewards();
       if (rewards < shown.size()) {
-        print("Minigame seen: " + NameOf(shown[rewards].first) + " got " + shown[rewards].second + " at " + spot->FunctionId +
-              " (playing " + ShownAnimationOf(shown[rewards].first) + ")");
+        const std::string userId = shown[rewards].first;
+        const std::string reward = shown[rewards].second;
+        lv::engine::Ref<GatheringSpot> at(spot);
+        print("Minigame seen: " + NameOf(userId) + " got " + reward + " at " + spot->FunctionId + " (playing " +
+              ShownAnimationOf(userId) + ")");
+        MinigameObject pair;
+        const bool hasPair = spot->spotAnimationAndReward.TryGetMinigameObjectByUserId(userId, pair);
+        const std::string showing = co_await PopupShowing(pair.RewardPopup, reward);
+        const std::string animation =
+            pair.MinigameAnimation ? pair.MinigameAnimation->gameObject()->name() : std::string("none");
+        print("Minigame seen: " + NameOf(userId) + "'s reward popup at " + (at ? at->FunctionId : std::string("?")) + ": " +
+              (hasPair ? showing + ", animation " + animation : std::string("no objects")));
         co_return;
       }
     }

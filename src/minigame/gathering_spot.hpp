@@ -5,9 +5,9 @@
 // animation and that player's reward popup. The spot kinds a piece of furniture can carry follow
 // it. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,16 +28,60 @@ class CharacterAnimator;
 
 enum class GatheringState : std::int32_t { Idle = 0, Waiting = 1, Playing = 2, Ending = 3, Reward = 4, Leave = 5 };
 
-// The spot's reward and animation objects per user.
+class FurnitureAnimation;
+class PublicMinigameRewardPopup;
+
+// One player's objects at a spot: the spot's animation and the reward popup (either may be null).
+struct MinigameObject {
+  lv::engine::Ref<FurnitureAnimation> MinigameAnimation;
+  lv::engine::Ref<PublicMinigameRewardPopup> RewardPopup;
+};
+
+// The spot's two templates and the objects made from them for the local player and for each
+// online player at the spot. Each object comes from the pool named after its template (so spots of
+// one template share a pool) and goes back there.
 class SpotAnimationAndReward : public lv::core::WithLifetime {
  public:
-  void AddMinigameObject(const std::string& userId) { users_.insert(userId); }
-  // Removes that user's minigame objects (on the next pass of the frame loop).
+  static constexpr std::string_view DefaultRewardPopupPath = "Prefabs/Minigame/MinigameRewardPopup";
+
+  lv::engine::Ref<FurnitureAnimation> SpotAnimationPrefab;
+  lv::engine::Ref<PublicMinigameRewardPopup> RewardPopupPrefab;
+
+  // The reward popup's template from the path (empty: the default one); none when it cannot load.
+  void SetRewardPrefab(const std::string& path);
+  // The spot animation's template from the path.
+  void SetAnimationPrefab(const std::string& path);
+  // The local player's pair is completed at the spot: the objects still missing whose template
+  // exists.
+  void SetRewardAndAnimation(lv::engine::Transform* spot);
+  // A popup at the spot's world position (no parent), reset; an animation object under the spot at
+  // its origin, reset to its setup pose. Null without the template.
+  PublicMinigameRewardPopup* GenerateReward(lv::engine::Transform* spot);
+  FurnitureAnimation* GenerateAnimation(lv::engine::Transform* spot);
+  // One popup preloaded into the template's pool when that pool does not exist yet.
+  void SetPoolReward();
+  void ReturnLocalMinigameObject();
+  // Each object of the pair back to its template's pool; the pair's members become null.
+  void ReturnAnimationAndReward(MinigameObject& pair);
+  // On the main thread: that user's pair made at the spot, unless the user has one.
+  void SetRewardAndAnimationForOnlineUser(const std::string& userId, lv::engine::Transform* spot);
+  bool TryGetMinigameObjectByUserId(const std::string& userId, MinigameObject& pair) const;
+  // That user's pair, or null.
+  MinigameObject* GetMinigameObjectByUserId(const std::string& userId);
+  // On the main thread: that user's pair back to the pools and forgotten (an empty id or a user
+  // without a pair: nothing).
   void RemoveMinigameObjectByUserId(const std::string& userId);
-  bool HasObjectsOf(const std::string& userId) const { return users_.count(userId) != 0; }
+  bool HasObjectsOf(const std::string& userId) const { return onlinePlayerDataDict_.count(userId) != 0; }
+  // Every pair back to the pools (the spot is gone): objects under the spot die with it.
+  void ReturnAll(lv::engine::Transform* spot);
+
+  FurnitureAnimation* MinigameAnimation() const { return localMinigameObject_.MinigameAnimation.Get(); }
+  PublicMinigameRewardPopup* RewardPopup() const { return localMinigameObject_.RewardPopup.Get(); }
+  const std::map<std::string, MinigameObject>& OnlinePlayers() const { return onlinePlayerDataDict_; }
 
  private:
-  std::set<std::string> users_;
+  MinigameObject localMinigameObject_;
+  std::map<std::string, MinigameObject> onlinePlayerDataDict_;
 
  public:
   ~SpotAnimationAndReward() { EndLifetime(); }
@@ -97,8 +141,11 @@ class GatheringSpot : public InteractableObjectByCondition {
   virtual void InitGatheringSpot();
   // The check, then the panel.
   virtual void ExecuteSpot(bool isValidToSaveState);
-  virtual void SetAnimationPos(Character* character);
-  // Prepares the spot's reward and animation objects for that online user.
+  // The local player's objects placed for the round: by default the character turns to the spot's
+  // facing (the spot kinds also place the animation and the popup).
+  virtual void SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character);
+  // Prepares the spot's reward and animation objects for that online user (queued onto the main
+  // thread).
   virtual void GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character);
   // After each change of the controller's state: a fishing spot tells every state, the others
   // "Waiting".
@@ -110,12 +157,14 @@ class GatheringSpot : public InteractableObjectByCondition {
   void SendMinigameState(GatheringState state, MatchOperationCode code, int direction);
   // The panel closed: the using state freed, the local objects returned, Leave told.
   lv::engine::Task<void> OnPlayerLeaveMinigame();
-  // The local player's reward popup with the item (1500 ms).
-  lv::engine::Task<void> ShowRewardPopupAsync(std::string rewardId);
+  // The reward shown by that popup, with the spot's node as its pictures' group (1500 ms); no
+  // popup completes at once.
+  lv::engine::Task<void> ShowRewardPopupAsync(lv::engine::Ref<PublicMinigameRewardPopup> popup, std::string rewardId,
+                                              std::function<void()> onClose);
 
   // Plays the end animation once (when there is one) and waits its length.
   lv::engine::Task<void> PlayEndAnimation(CharacterAnimator* characterAnimator);
-  // Shows that user's reward popup with the reward item.
+  // Shows that user's reward popup with the reward item (nothing when the user has none).
   lv::engine::Task<void> ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId);
 
   // What the spot did for online players, and the local player's rewards shown (tests and the
@@ -171,14 +220,11 @@ class FightPirateSpot : public GatheringSpot {
 // VisibleObjecList, the spots in the order they came into view.
 class SelfieSpot : public GatheringSpot, public lv::engine::VisibilityReceiver {
  public:
-  // Whose reward objects the local player's claim shows at the spot.
-  static constexpr std::string_view kLocalRewardOwner = "local";
-
   std::int32_t selfieSpotId = 0;
 
   // A selfie point takes no part in the registry of used objects and opens no panel: a photo
-  // claims it.
-  void InitGatheringSpot() override {}
+  // claims it. Its reward pool is made ready.
+  void InitGatheringSpot() override { spotAnimationAndReward.SetPoolReward(); }
 
   static std::vector<lv::engine::Ref<SelfieSpot>> VisibleObjecList();
   // Looks again whether a camera sees the spot (each frame's late update does it).

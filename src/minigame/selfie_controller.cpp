@@ -12,6 +12,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/text.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "minigame/selfie_area.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/shared_request_records.hpp"
@@ -100,19 +101,28 @@ lv::engine::Task<void> SelfieReward::ShowRewardAsync(std::string itemId, lv::eng
 
 void SelfieReward::CreateRewardSelfie(SelfieSpot* spot) {
   if (spot == nullptr) return;
-  spot->spotAnimationAndReward.AddMinigameObject(std::string(SelfieSpot::kLocalRewardOwner));
+  spot->spotAnimationAndReward.SetRewardAndAnimation(spot->transform());
+  PublicMinigameRewardPopup* popup = spot->spotAnimationAndReward.RewardPopup();
+  if (popup == nullptr) return;
+  popup->transform()->SetParent(spot->transform(), false);
+  popup->transform()->SetLocalPosition({0, 0, 0});
+  popup->SetSortOrder(RewardSortOrder);
 }
 
 lv::engine::Task<void> SelfieReward::ShowReward(std::string itemId, lv::engine::Ref<SelfieSpot> spot) {
   if (!spot) co_return;
   lv::engine::Debug::Log("[Selfie] The spot " + spot->WorldObjectId() + " shows its reward " + itemId);
-  co_await spot->ShowRewardPopupAsync(itemId);
-  ReturnReward(spot.Get());
+  lv::engine::Ref<PublicMinigameRewardPopup> popup(spot->spotAnimationAndReward.RewardPopup());
+  if (!popup) co_return;
+  std::function<void()> onClose = [spot] {
+    if (SelfieSpot* shown = spot.Get()) ReturnReward(shown);
+  };
+  co_await popup->ShowRewardAsync(std::move(itemId), std::string(SelfieNodeName), std::move(onClose));
 }
 
 void SelfieReward::ReturnReward(SelfieSpot* spot) {
   if (spot == nullptr) return;
-  spot->spotAnimationAndReward.RemoveMinigameObjectByUserId(std::string(SelfieSpot::kLocalRewardOwner));
+  spot->spotAnimationAndReward.ReturnLocalMinigameObject();
 }
 
 }  // namespace Minigame

@@ -60,6 +60,8 @@ class SelfieReward {
  public:
   static constexpr int DelayFever = 1000;
   static constexpr int RewardSortOrder = 1;
+  // The sprite group of the rewards' pictures: the selfie node's name.
+  static constexpr const char* SelfieNodeName = "Selfie";
 
   std::vector<lv::engine::Ref<SelfieSpot>> selfieSpotsToClaimReward;
   lv::engine::Ref<lv::engine::GameObject> feverText;
@@ -73,7 +75,8 @@ class SelfieReward {
   lv::engine::Task<void> ShowRewardAsync(std::string itemId, lv::engine::Ref<SelfieSpot> spot);
   void CreateRewardSelfie(SelfieSpot* spot);
   lv::engine::Task<void> ShowReward(std::string itemId, lv::engine::Ref<SelfieSpot> spot);
-  void ReturnReward(SelfieSpot* spot);
+  // The spot's popup back to its pool.
+  static void ReturnReward(SelfieSpot* spot);
 };
 
 }  // namespace Minigame

@@ -1163,7 +1163,8 @@ TEST_F(MultiplayerTest, SixPlayersGoOnWithANewHostWhenTheHostQuitsMidGameAndALat
 
 // A player fishes at the town's pier while another watches: she buys a rod and two baits, picks
 // them, plays a fever round and a missed one against the world, and the panel closes once the bait
-// is gone; the watcher sees her at the pier and her reward drop, the same item she won.
+// is gone; her rod and the pier's popup come with the panel and drop what she won. The watcher sees
+// her at the pier and her reward drop from a popup and rod of her own, the same item she won.
 TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsReward) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1186,6 +1187,13 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
   const std::string won = *albina.FindLine("Minigame round: fever, reward ");
   const std::string item = won.substr(won.rfind(' ') + 1);
   EXPECT_TRUE(bruno.FindLine("Minigame seen: Albina got " + item + " at fishing_01")) << bruno.Transcript();
+  EXPECT_NE(albina.FindLine("Minigame opened: Fishing at fishing_01")->find("popup FishingPopup, animation SpotFishingAnimation"),
+            std::string::npos)
+      << albina.Transcript();
+  EXPECT_TRUE(AllPrinted({{&albina, "Minigame reward popup at fishing_01: FishingPopup drops Fishing[" + item + "]"},
+                          {&bruno, "Minigame seen: Albina's reward popup at fishing_01: FishingPopup drops Fishing[" + item +
+                                       "], animation SpotFishingAnimation"}},
+                         std::chrono::seconds(60)));
   ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: no fever, reward "}, {&albina, "Minigame: no panel is open"}},
                          std::chrono::seconds(120)));
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
@@ -1228,6 +1236,13 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
     const std::string item = won->substr(won->rfind(' ') + 1);
     // Her reward popup shows him after her end animation and reaction, maybe after her leave.
     EXPECT_TRUE(AllPrinted({{&bruno, "Minigame seen: Albina got " + item + " at " + spot}}, std::chrono::seconds(60)));
+    // The spots without an animation of their own drop it from the default popup, with its
+    // picture from the node's group, for her and for him.
+    const std::string drop = std::string("MinigameRewardPopup drops ") + node + "[" + item + "]";
+    EXPECT_TRUE(AllPrinted({{&albina, std::string("Minigame reward popup at ") + spot + ": " + drop},
+                            {&bruno, std::string("Minigame seen: Albina's reward popup at ") + spot + ": " + drop +
+                                         ", animation none"}},
+                           std::chrono::seconds(60)));
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Reward")) << bruno.Transcript();
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Leave")) << bruno.Transcript();
   }
@@ -1236,6 +1251,37 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
   for (const char* animation : {"playing mining", "playing bird_watching", "playing insect_catching"}) {
     EXPECT_TRUE(bruno.FindLine(animation)) << animation << "\n" << bruno.Transcript();
   }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// On a Monday evening a player fights the town's pirates while another watches: she walks to the
+// fight's spot, aims a bomb as in sea fishing (the song over her) and holds it, the world answers
+// her round, and the fight only cheers: no reward drops for her or for him. He sees her fighting
+// and cheering, and her leaving.
+TEST_F(MultiplayerTest, APlayerFightsThePiratesOnTheirEveningAndAnotherSeesHerCheerWithoutAReward) {
+  const std::string url = StartTestWorld({"--clock-at", "19:00", "--clock-on", "Mon"});
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(
+      url, "Albina",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready",
+       "minigame sit fightpirate_01", "minigame play fever", "minigame leave"});
+  // No reward ends his watch: the second one sees the rest of her fight.
+  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "chat Ready",
+                                                   "minigame watch", "minigame watch"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame opened: FightPirate at fightpirate_01"},
+                          {&bruno, "Minigame seen: Albina at fightpirate_01: Waiting"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame effect over the character: 086_play_song"},
+                          {&albina, "Minigame round: "},
+                          {&bruno, "Minigame seen: Albina at fightpirate_01: Reward"}},
+                         std::chrono::seconds(120)));
+  EXPECT_NE(albina.FindLine("Minigame round: ")->find(", the pirates hit, no reward shown"), std::string::npos)
+      << albina.Transcript();
+  EXPECT_TRUE(bruno.FindLine("playing fight_pirate")) << bruno.Transcript();
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame left"}, {&bruno, "Minigame seen: Albina at fightpirate_01: Leave"}},
+                         std::chrono::seconds(120)));
+  EXPECT_FALSE(albina.FindLine("Minigame reward popup")) << albina.Transcript();
+  EXPECT_FALSE(bruno.FindLine("Minigame seen: Albina got")) << "the fight's reward message names no item";
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

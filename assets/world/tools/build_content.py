@@ -778,6 +778,12 @@ ASSETS = {
                                                          "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
+    ] + [
+        # The pictures the minigame spots' reward popups drop: one atlas per minigame node, of the
+        # rewards of its record (the sweep's pile gives mat00001__).
+        atlas(node, ["mat00001__", "mat00002__", "mat00003__", "mat00378__", "eiq00001__"], 96, 96)
+        for node in ("Fishing", "Loykratong", "Mining", "BirdWatching", "InsectCatching", "SeaFishing", "Stargazing",
+                     "SweepLeaves", "Selfie")
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002", "efa00000__", "efa00001__", "efa00002__"]),
                 atlas("FrameLevel", ["frame_level_001", "efl00000__", "efl00001__", "efl00002__"])] +
@@ -815,6 +821,10 @@ ASSETS = {
                   # The main character's joystick and the pointer on an interaction's target.
                   prefab(R + "Prefabs/UI/Floating Joystick.prefab", "Prefabs/UI/Floating Joystick"),
                   prefab(R + "Prefabs/Furniture/InteractPointer.prefab", "Prefabs/Furniture/InteractPointer"),
+                  # The reward popups dropped over the minigame spots and the fishing spots' rod.
+                  ] + [prefab(R + "Prefabs/Minigame/%s.prefab" % name, "Prefabs/Minigame/" + name)
+                       for name in ("MinigameRewardPopup", "Fishing/FishingPopup", "Loykratong/LoykratongPopup",
+                                    "Fishing/SpotFishingAnimation")] + [
                   # The item button of a gathering spot's side panels (its equipment and baits).
                   prefab(R + "Prefabs/UI/Minigames/SubInteractionItemButton.prefab",
                          "Prefabs/UI/Minigames/SubInteractionItemButton"),

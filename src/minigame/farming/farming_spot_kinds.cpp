@@ -573,7 +573,7 @@ lv::engine::Task<void> SweepLeavesController::OnGetRewardId(std::shared_ptr<Rewa
     if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
   }
   SendRewardState(itemId, tier > 0, itemId);
-  if (spot != nullptr) co_await spot->ShowRewardPopupAsync(itemId);
+  if (spot != nullptr) co_await ShowRewardAsync(itemId);
   if (!self) co_return;
   // The fever text follows every sweep.
   sweep_round::ShowSweepObject(feverText, true);

@@ -346,6 +346,8 @@ class BaseGatheringMinigameController : public NavigationNode {
   void StartMinigame();
   void ChangeGatheringState(GatheringState state);
   lv::engine::Task<void> ReceiveServerResponse(CommonResponse answer);
+  // The reward dropped over the spot by the local player's popup (1500 ms).
+  lv::engine::Task<void> ShowRewardAsync(std::string itemId);
   // The Reward message to the other players: Value1 true for a tier above 0.
   void SendRewardState(const std::string& itemId, bool isGood, const std::string& rewardText);
   void TryCloseMinigamePanel();

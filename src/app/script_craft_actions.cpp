@@ -237,6 +237,13 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
       print("A slot is a number from 1 to 6");
       co_return;
     }
+    // A listed material's tile shows once the grid has laid its cells out.
+    const auto listedAt = CraftClock::now();
+    while (CraftPanel::Current() == panel && panel->craftResourcePanel->Cell(words[2]) == nullptr &&
+           panel->craftResourcePanel->Find(words[2]) != nullptr && CraftClock::now() - listedAt < std::chrono::seconds(5)) {
+      co_await lv::engine::NextFrame();
+    }
+    if (CraftPanel::Current() != panel) co_return;
     const lv::engine::Ref<CraftResourceButton> cell(panel->craftResourcePanel->Cell(words[2]));
     if (!cell) {
       print("No " + words[2] + " left to drag");

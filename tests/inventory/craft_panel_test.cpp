@@ -264,6 +264,7 @@ TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScroll
   ASSERT_EQ(list.craftMenuButtons.size(), 1u);
   EXPECT_EQ(list.craftMenuButtons[0]->Category(), ItemCategory::material);
   EXPECT_TRUE(list.craftMenuButtons[0]->IsSelected());
+  for (int i = 0; i < 3; ++i) Tick();  // the grid lays its cells out
   CraftResourceButton* cell = list.Cell("mat00376__");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->amountText->text(), "6");

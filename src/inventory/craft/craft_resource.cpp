@@ -319,6 +319,8 @@ void CraftResource::OnDragItem(const std::string& itemId, lv::engine::ui::Pointe
   if (updateDragItem_) updateDragItem_(itemId);
   floating->transform()->SetLocalPosition({point.x, point.y, 0});
   floating->gameObject()->SetActive(true);
+  // The name shows once the copy's cell is active.
+  if (CraftResourceButton* shown = craftResourceButton.Get()) shown->SetItemName();
   eventData.pointerDrag = floating->gameObject();
 }
 

@@ -26,6 +26,7 @@
 #include "app/script_store_actions.hpp"
 #include "app/script_craft_actions.hpp"
 #include "app/script_exchange_actions.hpp"
+#include "app/script_club_craft_actions.hpp"
 #include "app/script_fusion_actions.hpp"
 #include "app/script_club_shop_actions.hpp"
 #include "app/script_daily_mission_actions.hpp"
@@ -672,7 +673,7 @@ bool ScriptActions::IsActionWord(std::string_view word) {
                                                 "banner", "arcade", "relationship", "mail", "tracker", "gift", "npc",
                                                 "work", "career", "shop", "tarot", "voice",
                                                 "marry", "bag", "craft", "boardgame", "rps",
-                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual", "picture", "selfie"};
+                                                "spyfall", "minigame", "farm", "kkr", "mtf", "exchange", "fusion", "clubcraft", "clubpanel", "clubshop", "clubcreate", "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename", "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu", "eventgame", "quest", "cutscene", "manual", "picture", "selfie"};
   for (std::string_view known : kWords) {
     if (known == word) return true;
   }
@@ -840,6 +841,11 @@ void ScriptActions::Start(const std::string& line) {
       // The open fusion panel (app/script_fusion_actions.hpp).
       std::shared_ptr<Shared> shared = shared_;
       task_.emplace(RunFusionAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
+      kind_ = Kind::Task;
+    } else if (verb == "clubcraft") {
+      // The club room's advanced craft machine and its panels (app/script_club_craft_actions.hpp).
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(RunClubCraftAction([shared](const std::string& text) { shared->Print(text); }, words, kLimit));
       kind_ = Kind::Task;
     } else if (verb == "bag") {
       // The bag, as the HUD's bag button opens it (app/script_bag_actions.hpp).

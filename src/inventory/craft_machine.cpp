@@ -6,6 +6,7 @@
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
 #include "data/records/craft_machine_records.hpp"
+#include "core/tooltip_type.hpp"
 #include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -26,6 +27,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/small_widgets.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
 
@@ -51,6 +53,9 @@ void CraftMachine::SetExchangeMachineData(std::string shopId, BaseFurnitureObjec
 void CraftMachine::SetupType() {
   if (auto* text = exchangeButtonText.Get()) {
     text->SetText(LocalizationSystem::GetText(exchageType == ExchangeType::Mixer ? "mix" : "menu_exchange"));
+  }
+  if (ToolTipButton* help = toolTipButton.Get()) {
+    help->SetTooltipType(exchageType == ExchangeType::Mixer ? TooltipType::Mixer : TooltipType::Exchange);
   }
 }
 
@@ -90,6 +95,7 @@ void CraftMachine::SetExchangeUi() {
   }
   if (auto* button = exchangeButton.Get()) button->gameObject()->SetActive(false);
   if (auto* area = showCurrencyObject.Get()) area->SetActive(false);
+  if (ToolTipButton* help = toolTipButton.Get()) help->SetTooltipType(TooltipType::ClubCraftMachine);
   if (auto* button = selectButton.Get()) {
     button->gameObject()->SetActive(true);
     button->onClick.RemoveAllListeners();
@@ -177,6 +183,10 @@ lv::engine::GameObject* CraftMachine::BuildTemplate() {
   lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(NodeName(Node::CraftMachine)));
   auto* node = root->AddComponent<CraftMachine>();
   BuildWidgets(*node, root);
+  lv::engine::ui::Button* help = setting_page::MakeButton("Help", root->transform());
+  auto* tooltip = help->gameObject()->AddComponent<ToolTipButton>();
+  tooltip->button = help;
+  node->toolTipButton = tooltip;
   return root;
 }
 

@@ -22,15 +22,19 @@
 namespace Lumaville {
 
 class BaseFurnitureObject;
+class ToolTipButton;
 struct RawAdvanceCraftData;
 
 class CraftMachine : public ExchangeShop {
  public:
   static constexpr std::string_view ClubMachinePrefix = "craft_machine";
 
+  // The panel's help: the mixer's, the exchange's or, for a club machine, the craft machine's.
+  lv::engine::Ref<ToolTipButton> toolTipButton;
+
   void SetExchangeMachineData(std::string shopId, BaseFurnitureObject* furniture, std::function<void()> onClose,
                               std::optional<std::vector<const RawAdvanceCraftData*>> recipes, ExchangeType type);
-  // The labels of the type: "mix" for a Mixer, "menu_exchange" otherwise.
+  // The labels of the type: "mix" for a Mixer, "menu_exchange" otherwise, with the help of the type.
   void SetupType();
   // Sets the chosen cell's recipe into the machine (not awaited); nothing without a chosen cell or
   // while a choice is being sent.

@@ -1889,5 +1889,28 @@ TEST_F(MultiplayerTest, AtNightTheMayorOffersTheNightMarketAndTheWorldStartsAndP
   EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
 }
 
+// A new player holding six costumes of the fusion's least tier (the test world's head start) opens
+// the fusion panel through the shopkeeper's "fusion_shop" row, places the six, sees the card of the
+// world's hour (12:00 folds to the Diamond pool, paid in moon) and fuses them against the world
+// into one of that pool's prizes.
+TEST_F(MultiplayerTest, APlayerFusesSixCostumesFromTheShopkeepersMenuIntoAPrizeOfThePoolOfTheHour) {
+  const std::string url =
+      StartTestWorld({"--start-items", "cgs00001__:3,ctr00001__:3", "--start-moon", "1000", "--clock-at", "12:00"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& her = StartPlayer(url, "Fiona", {"travel loc_downtown 1", "talk npc002", "answer next", "answer 8", "fusion",
+                                                 "fusion put cgs00001__ 3", "fusion put ctr00001__ 3", "fusion make"});
+  ASSERT_TRUE(AllPrinted({{&her, "[8] \u25cf Costume fusion"},
+                          {&her, "Fusion costumes: cgs00001__ x3, ctr00001__ x3"},
+                          {&her, "card fusion_card_Diamond"},
+                          {&her, "Fusion prize "}},
+                         std::chrono::seconds(300)));
+  const std::optional<std::string> prize = her.FindLine("Fusion prize ");
+  ASSERT_TRUE(prize);
+  EXPECT_TRUE(prize->find("cfg00001__ x1") != std::string::npos || prize->find("cwg00002__ x1") != std::string::npos)
+      << "a prize of the Diamond pool: " << *prize;
+  EXPECT_FALSE(her.FindLine("Fusion refused")) << her.Transcript();
+}
+
 }  // namespace
 

@@ -17,6 +17,7 @@
 
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
+#include "core/tooltip_type.hpp"
 #include "engine/ui/button.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
@@ -29,6 +30,7 @@
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/small_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
 
@@ -119,6 +121,8 @@ TEST_F(CraftMachineInteractTest, AMachineRunsItsCycleAndThePeerSeesEachChange) {
   CraftMachine* chooser = Shown<CraftMachine>(Node::CraftMachine);
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(chooser->IsClubMachine());
+  ASSERT_NE(chooser->toolTipButton.Get(), nullptr);
+  EXPECT_EQ(chooser->toolTipButton->tooltipType, TooltipType::ClubCraftMachine);
   ASSERT_EQ(chooser->Recipes().size(), 2u);
   ASSERT_EQ(chooser->Recipes()[1]->itemId, "fis00001__") << "the chair: half an hour, its licence held";
   othersStates.clear();

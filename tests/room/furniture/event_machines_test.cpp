@@ -14,6 +14,7 @@
 
 #include <boost/json.hpp>
 
+#include "core/tooltip_type.hpp"
 #include "inventory/craft_machine.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/furniture/machines/plot_machines.hpp"
@@ -23,6 +24,7 @@
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
+#include "ui/widgets/small_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -165,9 +167,10 @@ TEST_F(EventMachinesTest, TheExchangeMachineOpensTheExchangePanelOfItsShop) {
     const char* itemId;
     const char* shop;
     ExchangeType type;
+    TooltipType help;
   };
-  for (const Case& c : {Case{"fii09001__", "exchange_mixer01", ExchangeType::Mixer},
-                        Case{"fii09002__", "exchange_01", ExchangeType::Default}}) {
+  for (const Case& c : {Case{"fii09001__", "exchange_mixer01", ExchangeType::Mixer, TooltipType::Mixer},
+                        Case{"fii09002__", "exchange_01", ExchangeType::Default, TooltipType::Exchange}}) {
     SCOPED_TRACE(c.itemId);
     auto* machine = PlaceMachine<ExchangeMachine>(c.itemId, std::string("x-") + c.itemId, 4, 4);
     ASSERT_NE(machine, nullptr);
@@ -180,6 +183,9 @@ TEST_F(EventMachinesTest, TheExchangeMachineOpensTheExchangePanelOfItsShop) {
     EXPECT_EQ(panel->Type(), c.type) << "an unknown type is Default";
     EXPECT_FALSE(panel->IsClubMachine());
     EXPECT_TRUE(panel->Recipes().empty());
+    ASSERT_NE(panel->toolTipButton.Get(), nullptr);
+    EXPECT_EQ(panel->toolTipButton->tooltipType, c.help) << "the help follows the machine's type";
+    EXPECT_TRUE(panel->toolTipButton->gameObject()->activeSelf());
     panel->OnClose();
     ASSERT_TRUE(TickUntilReal([] { return Top() == Node::MainGame; }));
     ASSERT_TRUE(TickUntilPeerGot(FurnitureInteractState::Leave)) << "closing the panel lets the player go";

@@ -3,6 +3,7 @@
 // damaged store refused by name and moved aside on request, and no acknowledged change lost when
 // the process is killed.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
@@ -261,6 +262,48 @@ TEST(WorldStoreFiles, AStateFileOfEarlierVersionsIsImportedOnceAndKeptAside) {
   LocalWorld world(settings);
   EXPECT_TRUE(world.LoadedSavedState());
   EXPECT_EQ(world.Server().AdminGetAccount(userId)->User.DisplayName, "Imported") << "the kept file is not read again";
+}
+
+// A close leaves the store's log and its index in place, the log emptied: the next start makes
+// neither again, and the store's file alone, copied away, holds every commit.
+TEST(WorldStoreFiles, AClosedStoreKeepsItsEmptiedLogAndItsFileAloneHoldsTheWorld) {
+  lv::test::TempDataDir dataDir;
+  const std::filesystem::path store = dataDir.Path() / "world" / std::string(LocalWorld::kStoreFileName);
+  const std::filesystem::path log = store.string() + "-wal";
+  const std::filesystem::path index = store.string() + "-shm";
+  const auto inode = [](const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  std::string userId;
+  ino_t logInode = 0;
+  ino_t indexInode = 0;
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    {
+      gs::LocalServer server;
+      server.OpenStore(store);
+      const gs::Session session = server.AuthenticateCustom("kept-player", std::nullopt, true, {});
+      userId = session.UserId;
+      server.UpdateAccount(session, gs::AccountUpdate{.DisplayName = "Start " + std::to_string(start)});
+    }
+    ASSERT_TRUE(std::filesystem::exists(log));
+    ASSERT_TRUE(std::filesystem::exists(index));
+    EXPECT_EQ(std::filesystem::file_size(log), 0u) << "every commit is in the file";
+    if (start > 0) {
+      EXPECT_EQ(inode(log), logInode) << "the log is kept, not made again";
+      EXPECT_EQ(inode(index), indexInode) << "the index is kept, not made again";
+    }
+    logInode = inode(log);
+    indexInode = inode(index);
+  }
+  const std::filesystem::path copy = dataDir.Path() / "copy" / std::string(LocalWorld::kStoreFileName);
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::copy_file(store, copy);
+  gs::LocalServer server;
+  EXPECT_EQ(server.OpenStore(copy), gs::LocalServer::StoreStart::Loaded);
+  ASSERT_TRUE(server.AdminGetAccount(userId).has_value());
+  EXPECT_EQ(server.AdminGetAccount(userId)->User.DisplayName, "Start 2");
 }
 
 TEST(WorldStoreFiles, ADamagedStoreOrStateFileStopsTheWorldByNameUnlessANewWorldIsAsked) {

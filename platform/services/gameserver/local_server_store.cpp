@@ -1,6 +1,7 @@
 #include "services/gameserver/local_server_store.hpp"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,14 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
     // commit survives a kill of the process), FULL at every commit (also a power loss).
     db_->exec("PRAGMA journal_mode=WAL");
     db_->exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    // The log and its index stay beside the file when the store closes, emptied (the close's
+    // checkpoint has moved every commit into the file, which then holds the world on its own), so
+    // a start does not make both files again and a close does not remove them.
+    int persist = 1;
+    if (sqlite3_file_control(db_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist) != SQLITE_OK) {
+      throw StateFileError("store " + file.string() + " cannot keep its log");
+    }
+    db_->exec("PRAGMA journal_size_limit=0");
     SQLite::Statement check(*db_, "PRAGMA quick_check");
     std::string problems;
     while (check.executeStep()) {

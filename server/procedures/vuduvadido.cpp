@@ -861,6 +861,8 @@ class VuduvAdidoRound final : public PartyGameRound {
   // A ghost's damage on a player (678 with the ghost's index); at 0 or below the player is down.
   void Strike(gs::MatchDispatcher& d, Player& player, double damage, std::int32_t attacker) {
     player.hp = std::max<std::int64_t>(0, player.hp - static_cast<std::int64_t>(std::lround(damage)));
+    // The snow ghost's own blow thaws the player it froze, as every client shows.
+    if (attacker == 0 && bossId_ == "ghost_014") player.frozenUntilMs = 0;
     Push(d, Code::UpdatePlayerHp, json::object{{"playerId", player.id}, {"hp", player.hp}, {"Attacker", attacker}});
     if (player.hp > 0) return;
     player.down = true;

@@ -728,6 +728,42 @@ TEST_F(VuduvAdidoTest, TheBossCastsEachSkillOnceAtItsTimeAndOneSkillATick) {
   EXPECT_EQ(cast.count("skill_019"), 2u);
 }
 
+// The snow ghost's blow thaws the player it froze, as every client shows it: his requests are
+// taken again at once, long before the freeze would have run out.
+TEST_F(VuduvAdidoTest, TheSnowGhostsBlowThawsThePlayerItFroze) {
+  // A still boss that strikes gently; its freeze comes 2 s in and would last 30 s.
+  TuneGhosts(
+      [](json::object& g) {
+        ObjectMember(g, "stat")["moveSpeed"] = 0;
+        ObjectMember(g, "stat")["attackDamage"] = 1;
+      },
+      [](json::object& k) {
+        const bool freeze = TextMember(k, "id") == "skill_009";
+        k["delayFirstCast"] = freeze ? 2 : 1000;
+        if (freeze) k["duration"] = 30;
+      });
+  NoBabies();
+  Player& p = NewPlayer("frozen");
+  Start({&p}, "ghost_014", false);
+  const GhostPlace at = LastPlaceOf(*p.inbox, 0);
+  const auto stay = [&] { MoveTo(p, at.x + 1, at.z); };
+  stay();
+  for (int i = 0; i < 20 && p.inbox->Of(5656).empty(); ++i) Advance(250);
+  ASSERT_EQ(p.inbox->Of(5656).size(), 1u);
+  ASSERT_EQ(p.inbox->Objects(5656).at(0).at("reduceId").as_string(), "Freeze");
+  // Frozen: a move is refused until the boss's next blow lands.
+  const std::size_t hits = p.inbox->Of(5678).size();
+  stay();
+  ASSERT_EQ(p.inbox->Of(3633).size(), 1u);
+  EXPECT_EQ(ReadReply(p.inbox->Of(3633).back()).message, "The player is frozen");
+  for (int i = 0; i < 12 && p.inbox->Of(5678).size() == hits; ++i) Advance(250);
+  ASSERT_GT(p.inbox->Of(5678).size(), hits) << "the boss strikes the frozen player";
+  EXPECT_EQ(p.inbox->Objects(5678).back().at("Attacker").as_int64(), 0);
+  stay();
+  EXPECT_EQ(p.inbox->Of(3633).size(), 1u) << "thawed by the blow, the player moves again: "
+                                           << ReadReply(p.inbox->Of(3633).back()).message;
+}
+
 // The circle once the four totems burn: the piece of relationship sends the boss to heaven, three
 // other mystic items to hell; the babies go and the round is won either way.
 TEST_F(VuduvAdidoTest, TheCircleSendsTheBossToHeavenWithThePieceOfRelationshipOrToHellWithThreeOtherMysticItems) {

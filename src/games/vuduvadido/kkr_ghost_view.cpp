@@ -203,6 +203,8 @@ void BuildDisguiseAvatar(KKRGhostLookView& view, lv::engine::GameObject* look, s
   if (auto* skeleton = avatar != nullptr ? avatar->MainSkeletonAnimation() : nullptr) {
     view.look.disguiseMeshRenderer = skeleton->meshRenderer();
   }
+  // Bound to its avatar first, so that hiding it hides the avatar's object.
+  character->InitAvatarAndCostumeVfx();
   character->HideAvatarGraphic();
 }
 

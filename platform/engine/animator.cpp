@@ -42,6 +42,18 @@ AnimatorController& AnimatorController::AddState(std::string name, float length,
   return AddState(std::move(name), std::move(clip));
 }
 
+AnimatorController& AnimatorController::AddStateMachineBehaviour(std::string_view stateName,
+                                                                 std::shared_ptr<StateMachineBehaviour> behaviour) {
+  const int state = FindState(Animator::StringToHash(stateName));
+  if (state < 0 || behaviour == nullptr) {
+    Debug::LogWarning("AnimatorController: no behaviour is attached to the state '" + std::string(stateName) + "' of '" + name_ +
+                      (state < 0 ? "', which it does not have." : "': none was given."));
+    return *this;
+  }
+  states_[static_cast<std::size_t>(state)].behaviours.push_back(std::move(behaviour));
+  return *this;
+}
+
 AnimatorController& AnimatorController::SetDefaultState(std::string name) {
   defaultState_ = std::move(name);
   return *this;
@@ -131,6 +143,10 @@ std::int32_t Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
+  // The state is left while its own controller is in place: its behaviours are told, not those of
+  // the state of the same number in the new one.
+  Exit();
+  state_ = -1;
   controller_ = std::move(controller);
   Rebind();
 }
@@ -148,10 +164,7 @@ void Animator::ResetValues() {
 void Animator::Rebind() {
   ResetValues();
   forgotten_ = false;
-  const int previous = state_;
-  if (previous >= 0 && controller_ && previous < static_cast<int>(controller_->states().size())) {
-    stateExited.Invoke(InfoOf(previous, time_));
-  }
+  Exit();
   state_ = -1;
   time_ = 0;
   if (controller_ && controller_->defaultStateIndex() >= 0) Enter(controller_->defaultStateIndex(), 0);
@@ -175,7 +188,30 @@ AnimatorStateInfo Animator::InfoOf(int state, float seconds) const {
 void Animator::Enter(int state, float seconds) {
   state_ = state;
   time_ = seconds;
-  stateEntered.Invoke(InfoOf(state_, time_));
+  const AnimatorStateInfo info = InfoOf(state_, time_);
+  stateEntered.Invoke(info);
+  Tell(state, info, true);
+}
+
+void Animator::Exit() {
+  if (state_ < 0 || !controller_ || state_ >= static_cast<int>(controller_->states().size())) return;
+  const AnimatorStateInfo info = InfoOf(state_, time_);
+  stateExited.Invoke(info);
+  Tell(state_, info, false);
+}
+
+void Animator::Tell(int state, const AnimatorStateInfo& info, bool entered) {
+  if (!controller_ || state < 0 || state >= static_cast<int>(controller_->states().size())) return;
+  // Copies: a behaviour may attach others, or give the animator another controller, while it is told.
+  const std::shared_ptr<AnimatorController> controller = controller_;
+  const auto behaviours = controller->states()[static_cast<std::size_t>(state)].behaviours;
+  for (const auto& behaviour : behaviours) {
+    if (entered) {
+      behaviour->OnStateEnter(*this, info);
+    } else {
+      behaviour->OnStateExit(*this, info);
+    }
+  }
 }
 
 void Animator::Switch(int state, std::string_view shown, int layer, float normalizedTime, const char* op) {
@@ -194,15 +230,10 @@ void Animator::Switch(int state, std::string_view shown, int layer, float normal
     return;
   }
   const float length = controller_->states()[static_cast<std::size_t>(state)].length();
-  if (state == state_) {
-    if (!std::isinf(normalizedTime)) {
-      time_ = normalizedTime * length;
-      enterFrame_ = PlayerLoop::TickingFrame();
-    }
-    return;
-  }
+  // The current state goes on where it is, unless a time restarts it.
+  if (state == state_ && std::isinf(normalizedTime)) return;
   const float seconds = std::isinf(normalizedTime) ? 0.f : normalizedTime * length;
-  if (state_ >= 0) stateExited.Invoke(InfoOf(state_, time_));
+  Exit();
   enterFrame_ = PlayerLoop::TickingFrame();
   Enter(state, seconds);
 }
@@ -402,7 +433,7 @@ void Animator::Update(float deltaTime) {
         if (params[i].nameHash() == h && IsTrigger(params[i].type)) values_[i].b = false;
       }
     }
-    stateExited.Invoke(InfoOf(state_, time_));
+    Exit();
     Enter(target, 0);
     break;
   }

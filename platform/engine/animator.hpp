@@ -11,6 +11,11 @@
 // Hashes: StringToHash gives the number of a name (CRC-32 of its UTF-8 bytes, as a signed 32-bit
 // value); a state is known by the hash of its short name and of its full path
 // "Base Layer.<name>".
+//
+// State behaviours: a StateMachineBehaviour attached to a state of a controller is told, with the
+// animator, each time an animator of that controller enters or leaves the state (after the
+// animator's stateEntered / stateExited). The behaviours belong to the controller: every animator
+// that uses it tells the same ones, and a controller swapped in brings its own.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -54,11 +59,27 @@ struct AnimatorStateTransition {
   float exitTime = 1;
 };
 
+class Animator;
+struct AnimatorStateInfo;
+
+class StateMachineBehaviour {
+ public:
+  virtual ~StateMachineBehaviour() = default;
+  virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& stateInfo) {
+    (void)animator, (void)stateInfo;
+  }
+  virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& stateInfo) {
+    (void)animator, (void)stateInfo;
+  }
+};
+
 struct AnimatorStateRecord {
   std::string name;
   std::shared_ptr<AnimationClip> motion;  // may be empty: a state of length 1 that does not loop
   float speed = 1;
   std::string tag;
+  // Told in this order.
+  std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
   float length() const { return motion && motion->length > 0 ? motion->length : 1.f; }
   bool loop() const { return motion && motion->isLooping(); }
 };
@@ -80,6 +101,20 @@ class AnimatorController {
   AnimatorController& AddBool(std::string name, bool defaultValue = false);
   AnimatorController& AddTrigger(std::string name);
   AnimatorController& AddTransition(AnimatorStateTransition transition);
+  // The behaviour on the state of that short name or full path, after the ones it has. A state
+  // not in the controller, or no behaviour, logs a warning and attaches nothing.
+  AnimatorController& AddStateMachineBehaviour(std::string_view stateName, std::shared_ptr<StateMachineBehaviour> behaviour);
+  // The behaviours of type T on every state, in the states' order.
+  template <class T>
+  std::vector<std::shared_ptr<T>> GetBehaviours() const {
+    std::vector<std::shared_ptr<T>> found;
+    for (const AnimatorStateRecord& state : states_) {
+      for (const auto& behaviour : state.behaviours) {
+        if (auto typed = std::dynamic_pointer_cast<T>(behaviour)) found.push_back(std::move(typed));
+      }
+    }
+    return found;
+  }
 
   const std::vector<AnimatorStateRecord>& states() const { return states_; }
   const std::vector<AnimatorControllerParameter>& parameters() const { return parameters_; }
@@ -143,12 +178,14 @@ class Animator : public Cloneable<Animator> {
   std::string GetLayerName(int layer) const;
 
   // Switches to the state by short name, full path or either hash. normalizedTime kUnset: from
-  // the start, or on from where it is when it is the current state. An unknown state or a layer
-  // other than 0 or -1 logs a warning and changes nothing.
+  // the start, or on from where it is when it is the current state; a time given for the current
+  // state restarts it there (it is left and entered again). An unknown state or a layer other
+  // than 0 or -1 logs a warning and changes nothing.
   void Play(std::string_view stateName, int layer = -1, float normalizedTime = kUnset);
   void Play(std::int32_t stateNameHash, int layer = -1, float normalizedTime = kUnset);
   // Headless: switches at once (the durations are kept for reading). normalizedTimeOffset kUnset
-  // is 0 for another state and keeps the time of the current one.
+  // is 0 for another state and keeps the time of the current one; an offset given for the current
+  // state restarts it, as Play does.
   void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                  float normalizedTimeOffset = kUnset);
   void CrossFade(std::int32_t stateHash, float normalizedTransitionDuration, int layer = -1,
@@ -193,7 +230,8 @@ class Animator : public Cloneable<Animator> {
   // up. Update(0) only applies pending changes.
   void Update(float deltaTime);
 
-  // Raised when a state is entered (Play, CrossFade, a transition, Rebind) and left.
+  // Raised when a state is entered (Play, CrossFade, a transition, Rebind, a restart) and left;
+  // the state's behaviours are told after.
   Event<const AnimatorStateInfo&> stateEntered;
   Event<const AnimatorStateInfo&> stateExited;
 
@@ -217,6 +255,9 @@ class Animator : public Cloneable<Animator> {
                  bool alsoTrigger) const;
   void Switch(int state, std::string_view shown, int layer, float normalizedTime, const char* op);
   void Enter(int state, float seconds);
+  void Exit();
+  // The behaviours of the state told that it was entered or left.
+  void Tell(int state, const AnimatorStateInfo& info, bool entered);
   AnimatorStateInfo InfoOf(int state, float seconds) const;
   bool ConditionHolds(const AnimatorCondition& c) const;
   void ResetValues();

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/animation.hpp"
-#include "engine/animator_state_behaviours.hpp"
 #include "support/log_capture.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -244,41 +244,87 @@ TEST_F(AnimatorTest, ThingsStartedDuringAFrameRunFromTheNextFrame) {
   h.Disconnect();
 }
 
-// Behaviours on states: told on entering and leaving their own state only, in the order attached,
-// by a transition as by Play; silent once their holder is gone.
-TEST_F(AnimatorTest, StateBehavioursAreToldWhenTheirStateIsEnteredAndLeft) {
+// Behaviours on a controller's states: told on entering and leaving their own state only, in the
+// order attached, by a transition as by Play and by a restart of the state; a controller swapped
+// in tells its own, and the state left is told by the controller it belonged to.
+TEST_F(AnimatorTest, StateBehavioursOfTheControllerAreToldWhenTheirStateIsEnteredAndLeft) {
   struct Recorder : StateMachineBehaviour {
     Recorder(std::vector<std::string>& out, std::string label) : out(out), label(std::move(label)) {}
     void OnStateEnter(Animator& animator, const AnimatorStateInfo& info) override {
-      out.push_back(label + " enter " + (info.IsName("Attack") ? "Attack" : "?") + (animator.isInitialized() ? "" : " (no controller)"));
+      out.push_back(label + " enter " + StateName(info) + (animator.isInitialized() ? "" : " (no controller)"));
     }
-    void OnStateExit(Animator&, const AnimatorStateInfo& info) override {
-      out.push_back(label + " exit " + (info.IsName("Attack") ? "Attack" : "?"));
+    void OnStateExit(Animator&, const AnimatorStateInfo& info) override { out.push_back(label + " exit " + StateName(info)); }
+    static std::string StateName(const AnimatorStateInfo& info) {
+      for (const char* n : {"Idle", "Walk", "Attack", "Dead"}) {
+        if (info.IsName(n)) return n;
+      }
+      return "?";
     }
     std::vector<std::string>& out;
     std::string label;
   };
-  Animator* a = Make();
+  test::LogCapture log;
   std::vector<std::string> told;
-  {
-    AnimatorStateBehaviours behaviours(*a);
-    behaviours.Attach("Attack", std::make_shared<Recorder>(told, "first"));
-    behaviours.Attach("Base Layer.Attack", std::make_shared<Recorder>(told, "second"));
-    behaviours.Attach("Walk", nullptr);
-    EXPECT_EQ(behaviours.Of("Attack").size(), 1u);
-    a->SetFloat("Movement", 1);
-    a->Update(0.1f);  // Idle -> Walk: nobody told
-    EXPECT_TRUE(told.empty());
-    a->SetTrigger("Attack");
-    a->Update(0.1f);
-    EXPECT_EQ(told, (std::vector<std::string>{"first enter Attack", "second enter Attack"}));
-    a->Play("Idle");
-    EXPECT_EQ(told.size(), 4u);
-    EXPECT_EQ(told[2], "first exit Attack");
-  }
+  const std::shared_ptr<AnimatorController> first = CharacterController();
+  first->AddStateMachineBehaviour("Attack", std::make_shared<Recorder>(told, "first"));
+  first->AddStateMachineBehaviour("Base Layer.Attack", std::make_shared<Recorder>(told, "second"));
+  first->AddStateMachineBehaviour("Fly", std::make_shared<Recorder>(told, "lost"));
+  first->AddStateMachineBehaviour("Walk", nullptr);
+  EXPECT_TRUE(log.Contains("the state 'Fly' of 'Character', which it does not have"));
+  EXPECT_TRUE(log.Contains("the state 'Walk' of 'Character': none was given"));
+  EXPECT_EQ(first->GetBehaviours<Recorder>().size(), 2u);
+  auto* a = GameObject::Create("Character")->AddComponent<Animator>();
+  a->SetRuntimeAnimatorController(first);
+  a->SetFloat("Movement", 1);
+  a->Update(0.1f);  // Idle -> Walk: nobody told
+  EXPECT_TRUE(told.empty());
+  a->SetTrigger("Attack");
+  a->Update(0.1f);
+  EXPECT_EQ(told, (Lines{"first enter Attack", "second enter Attack"}));
+  // A restart leaves the state and enters it again; Play without a time goes on.
   told.clear();
+  a->CrossFade(a->GetCurrentAnimatorStateInfo(0).fullPathHash, 0, 0, 0);
   a->Play("Attack");
-  EXPECT_TRUE(told.empty()) << "the holder is gone";
+  EXPECT_EQ(told, (Lines{"first exit Attack", "second exit Attack", "first enter Attack", "second enter Attack"}));
+  // Another controller: the state left is told by the first; the second's Idle by its own.
+  told.clear();
+  const std::shared_ptr<AnimatorController> other = CharacterController();
+  other->AddStateMachineBehaviour("Idle", std::make_shared<Recorder>(told, "other"));
+  a->SetRuntimeAnimatorController(other);
+  EXPECT_EQ(told, (Lines{"first exit Attack", "second exit Attack", "other enter Idle"}));
+  // Every animator of the controller tells the same behaviours.
+  told.clear();
+  auto* b = GameObject::Create("Twin")->AddComponent<Animator>();
+  b->SetRuntimeAnimatorController(other);
+  b->Play("Dead");
+  EXPECT_EQ(told, (Lines{"other enter Idle", "other exit Idle"}));
+}
+
+// A behaviour may give its animator another controller while it is told: the rest of the state's
+// behaviours are still told, and the new controller's state is entered.
+TEST_F(AnimatorTest, ABehaviourThatSwapsTheControllerWhileToldLeavesNothingDangling) {
+  struct Swap : StateMachineBehaviour {
+    std::shared_ptr<AnimatorController> next;
+    int told = 0;
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override {
+      ++told;
+      if (next) animator.SetRuntimeAnimatorController(std::exchange(next, nullptr));
+    }
+  };
+  auto c = std::make_shared<AnimatorController>("Once");
+  c->AddState("Idle", 1, true).AddState("Attack", 0.5f, false);
+  auto swap = std::make_shared<Swap>();
+  auto after = std::make_shared<Swap>();
+  c->AddStateMachineBehaviour("Attack", swap).AddStateMachineBehaviour("Attack", after);
+  swap->next = CharacterController();
+  auto* a = GameObject::Create("Character")->AddComponent<Animator>();
+  a->SetRuntimeAnimatorController(c);
+  c.reset();  // the animator holds the only reference
+  a->Play("Attack");
+  EXPECT_EQ(swap->told, 1);
+  EXPECT_EQ(after->told, 1);
+  EXPECT_EQ(a->runtimeAnimatorController()->name(), "Character");
+  EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // roaming move and facing by its turned direction; the ghost manager's pushes (spawns, roaming
 // and chasing, strikes, the boss's skills by its ghost id, shadows, removal), the frozen aura, the
 // nightmare and its generator, and pushes that name an unknown ghost or player. The look: its
-// animator following the body and the second form's skeleton and controller swapped and given back.
+// animator following the body and the second form's skeleton and controller swapped and given back;
+// the disguise's player avatar following the look's states, its name over it, and the trail.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -12,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/camera_extension.hpp"
+#include "data/default_animation.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
+#include "engine/mesh.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
@@ -25,7 +30,9 @@
 #include "games/vuduvadido/kkr_ghost_animator.hpp"
 #include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
+#include "engine/ui/text.hpp"
 #include "support/scene_fixture.hpp"
+#include "world/characters/character_animator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -635,10 +642,9 @@ TEST_F(KKRGhostLookTest, TheSecondFormSwapsTheSkeletonAndControllerAndTheFirstCo
   EXPECT_EQ(animator->runtimeAnimatorController(), first);
   EXPECT_EQ(plain.TransformEffectPlays(), 0);
   // The disguise's state behaviour finds no player avatar in this look: it does nothing.
-  AnimatorStateBehaviours behaviours(*animator);
   auto spine = std::make_shared<SpineStateBehaviour>();
   spine->animationName = "attack_01";
-  behaviours.Attach("Attack", spine);
+  first->AddStateMachineBehaviour("Attack", spine);
   animator->Play("Attack");
   EXPECT_EQ(spine->characterAnimator, nullptr);
 }
@@ -817,6 +823,117 @@ TEST_F(KKRGhostLookTest, TheRendererDrawsEachGhostInItsTintAndNothingOfAnUnseenO
   EXPECT_LT(dark.r, 100) << "the dark-side ghost is dark";
   looks.Clear(ghosts);
   Screen::ResetForTests();
+}
+
+// The player avatar of a disguising look takes up the look's states once it shows: the idle and walk
+// loop, a state it already plays is not restarted, and a hidden avatar plays nothing. The name
+// shows over the disguise and goes with it; a look that never disguises itself has neither.
+TEST_F(KKRGhostLookTest, TheDisguiseAvatarFollowsTheLooksStatesOnlyWhileItShows) {
+  using lv::engine::skeleton::SkeletonData;
+  const auto row = [](AvatarAnimationType type, const char* id) {
+    AvatarAnimation animation;
+    animation.animationTypeData.type = type;
+    animation.animationTypeData.direction = AvatarAnimationDirection::Forward;
+    animation.animationId = id;
+    return animation;
+  };
+  DefaultAnimation::SetAvatarAnimations(std::make_shared<std::vector<AvatarAnimation>>(std::vector<AvatarAnimation>{
+      row(AvatarAnimationType::Idle, "idle_front"), row(AvatarAnimationType::Walk, "walk_front"),
+      row(AvatarAnimationType::Cheer, "cheer"), row(AvatarAnimationType::Happy, "happy"), row(AvatarAnimationType::Dead, "dead")}));
+  DefaultAnimation::MapAvatarAnimations();
+  const auto body = SkeletonData::Parse(
+      R"({"bones":[{"name":"root"}],"slots":[{"name":"skn_head","bone":"root","attachment":"skn_head"}],)"
+      R"("skins":[{"name":"default","attachments":[{"slot":"skn_head","name":"skn_head","width":8,"height":8}]},{"name":"template","attachments":[]}],)"
+      R"("animations":[{"name":"idle_front","duration":1},{"name":"walk_front","duration":1},{"name":"cheer","duration":1},)"
+      R"({"name":"happy","duration":1},{"name":"dead","duration":1}]})");
+  const auto face = SkeletonData::Parse(R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]}],"animations":[]})");
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostCharacter ghost;
+  ghost.Initialize(0, "ghost_010", "VuduvAdido_GhostBoss");
+  KKRGhostLookView* view = KKRGhostLookView::Create(root->transform(), *KKRGhostLook::Of("ghost_010"), body, face);
+  ghost.look = &view->look;
+  view->look.Initialize(&ghost);
+  KKRGhostAnimator& look = view->look;
+  ASSERT_NE(look.disguiseAvatar, nullptr);
+  EXPECT_EQ(look.animator->runtimeAnimatorController()->GetBehaviours<SpineStateBehaviour>().size(), 5u);
+  EXPECT_FALSE(look.disguiseAvatar->gameObject()->activeInHierarchy()) << "hidden until a disguise shows";
+  // Hidden, the avatar is not found: the states play nothing on it.
+  look.animator->Play("Attack");
+  EXPECT_EQ(look.disguiseAvatar->GetCurrentAnimation(), "");
+  look.animator->Play("Idle");
+  // Shown (as a built skin shows it), the restart of the state has it play the state's loop.
+  look.disguiseAvatar->ShowAvatarGraphic();
+  Tools::AnimatorExtension::RestartCurrentState(look.animator);
+  EXPECT_EQ(look.disguiseAvatar->GetCurrentAnimation(), "idle_front");
+  ghost.MoveToPosition(KKRPoint{4, 0});
+  ghost.Follow(1.0f / 60);
+  Tick();
+  Tick();
+  EXPECT_EQ(look.disguiseAvatar->GetCurrentAnimation(), "walk_front");
+  // The name over the disguise, in the player's colour; gone with the disguise.
+  ghost.Disguise("u-hanako", "Hanako");
+  ghost.SetNameTextColor("FF8800");
+  view->Follow(ghost);
+  ASSERT_NE(view->nameLabel, nullptr);
+  EXPECT_TRUE(view->nameLabel->activeSelf());
+  EXPECT_EQ(view->textName->text(), "Hanako");
+  ghost.StopDisguise();
+  view->Follow(ghost);
+  EXPECT_FALSE(view->nameLabel->activeSelf());
+  EXPECT_FALSE(look.DisguiseShown());
+  EXPECT_TRUE(look.MeshOn());
+  EXPECT_FALSE(look.disguiseAvatar->gameObject()->activeInHierarchy());
+  // A look that never disguises itself has no avatar, no name and no state behaviours.
+  KKRGhostLookView* plain = KKRGhostLookView::Create(root->transform(), *KKRGhostLook::Of("ghost_030"));
+  EXPECT_EQ(plain->look.disguiseAvatar, nullptr);
+  EXPECT_EQ(plain->nameLabel, nullptr);
+  EXPECT_TRUE(plain->look.animator->runtimeAnimatorController()->GetBehaviours<SpineStateBehaviour>().empty());
+  DefaultAnimation::ResetForTests();
+}
+
+// The trail: a ribbon through where the ghost went in the last third of a second, drawn only while
+// it moves; hiding it (a long jump) forgets the way, so the jump draws no streak.
+TEST_F(KKRGhostLookTest, TheTrailFollowsAMovingGhostAndAHiddenOneForgetsItsWay) {
+  KKRGhostManager ghosts;
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostLooks looks;
+  GhostSpawnMessage boss;
+  boss.bossId = "ghost_002";
+  ghosts.ExecuteSpawnGhostServerPushMsg(boss, true);
+  looks.Sync(ghosts, root->transform());
+  KKRGhostAnimator* look = ghosts.Bodies().at(0).look;
+  ASSERT_NE(look, nullptr);
+  auto* trail = look->trailEffect->GetComponent<KKRGhostTrail>();
+  ASSERT_NE(trail, nullptr);
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_FALSE(trail->meshRenderer->enabled) << "a ghost standing still leaves no trail";
+  // A chase (its room kept): the body eases along and the ribbon follows.
+  GhostMoveMessage move;
+  move.posX = 3;
+  move.targetingPlayerId = "someone";
+  ghosts.ExecuteGhostMoveServerPushMsg(move);
+  for (int i = 0; i < 6; ++i) {
+    ghosts.Update(1.0f / 60);
+    looks.Sync(ghosts, root->transform());
+    Tick();
+  }
+  EXPECT_GE(trail->PointCount(), 3u);
+  EXPECT_TRUE(trail->meshRenderer->enabled);
+  EXPECT_GT(trail->mesh->triangleCount(), 0);
+  // A long jump hides it; shown again it starts afresh.
+  look->HideAllEffect();
+  EXPECT_EQ(trail->PointCount(), 0u);
+  EXPECT_FALSE(trail->meshRenderer->enabled);
+  // Standing still for longer than the trail lasts lets it go.
+  look->ShowAllEffect();
+  for (int i = 0; i < 40; ++i) {
+    ghosts.Update(1.0f / 60);
+    looks.Sync(ghosts, root->transform());
+    Tick();
+  }
+  EXPECT_LE(trail->PointCount(), 1u);
+  EXPECT_FALSE(trail->meshRenderer->enabled);
+  looks.Clear(ghosts);
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ void KKRGameManager::BindGhosts() {
   hooks.avatarOf = [this](const std::string& userId) -> std::shared_ptr<const AvatarData> {
     return avatarHook_ ? avatarHook_(userId) : nullptr;
   };
+  hooks.popIconOf = [this](const std::string& userId) { return popIconHook_ ? popIconHook_(userId) : std::string(); };
   hooks.skillLooksOf = [](const std::string& userId) {
     KKRGhostManager::Hooks::SkillLooks looks;
     const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);

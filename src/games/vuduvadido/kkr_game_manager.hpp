@@ -121,11 +121,14 @@ class KKRGameManager {
   void SetGeneratorWorking(bool working);
   bool GeneratorWorking() const { return generatorWorking_; }
   // A ghost's effect template shown by the scene at a place after a delay; a player's avatar as the
-  // scene's character wears it (none without one), which a disguise takes.
+  // scene's character wears it (none without one), which a disguise takes, and the popularity icon
+  // over that character's name (empty for none).
   using GhostEffectHook = std::function<void(const std::string& effect, KKRPoint at, std::int32_t delayMs)>;
   void SetGhostEffectHook(GhostEffectHook hook) { ghostEffectHook_ = std::move(hook); }
   using AvatarHook = std::function<std::shared_ptr<const AvatarData>(const std::string& userId)>;
   void SetAvatarHook(AvatarHook hook) { avatarHook_ = std::move(hook); }
+  using PopIconHook = std::function<std::string(const std::string& userId)>;
+  void SetPopIconHook(PopIconHook hook) { popIconHook_ = std::move(hook); }
   // The local player changed rooms: the knocking and the frozen aura follow.
   void OnLocalRoomChanged();
   // A used item's effect on its user (the potions'), shown by the scene.
@@ -320,6 +323,7 @@ class KKRGameManager {
   ShakeHook shakeHook_;
   GhostEffectHook ghostEffectHook_;
   AvatarHook avatarHook_;
+  PopIconHook popIconHook_;
   GeneratorLookHook generatorLookHook_;
   bool generatorWorking_ = false;
   ItemEffectHook itemEffectHook_;

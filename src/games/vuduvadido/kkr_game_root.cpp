@@ -250,6 +250,12 @@ void KKRGameRoot::Awake() {
     PlayerCharacter* character = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
     return character != nullptr ? character->GetAvatarData() : nullptr;
   });
+  // The icon follows the player's own (the local player's popularity, a game master's or customer
+  // service's mark, the profile's icon or its popularity step).
+  GameManager.SetPopIconHook([this](const std::string& userId) {
+    PlayerCharacter* character = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
+    return character != nullptr ? character->PopularIconName() : std::string();
+  });
   GameManager.SetItemEffectHook(
       [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
   GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();

@@ -5,16 +5,31 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/avatar_templates.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "content/sprite_loader.hpp"
+#include "core/color_utils.hpp"
+#include "core/ui_layout_group_utils.hpp"
+#include "data/default_animation.hpp"
 #include "engine/animator.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
 #include "engine/particle_system.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/renderer.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
+#include "world/characters/character_animator.hpp"
 
 namespace Lumaville {
 
@@ -82,9 +97,23 @@ std::shared_ptr<const SkeletonData> RigOf(const std::string& name) {
   return rig;
 }
 
+// The player animation each state of a disguising look has its avatar play: the idle and walk
+// loop, the strike, the skill and the fall once.
+struct AvatarStateAnimation {
+  const char* state;
+  AvatarAnimationType animation;
+  bool loop;
+};
+constexpr AvatarStateAnimation kAvatarStateAnimations[] = {
+    {"Idle", AvatarAnimationType::Idle, true},   {"Move", AvatarAnimationType::Walk, true},
+    {"Attack", AvatarAnimationType::Cheer, false}, {"Skill", AvatarAnimationType::Happy, false},
+    {"Dead", AvatarAnimationType::Dead, false},
+};
+
 // The controller a template names: idle and move by "Movement", the attack, skill and death from
-// any state by their triggers, the attack and skill back to idle when they end.
-std::shared_ptr<lv::engine::AnimatorController> ControllerOf(const std::string& name) {
+// any state by their triggers, the attack and skill back to idle when they end. A look that wears
+// players' avatars has its states tell the avatar what to play.
+std::shared_ptr<lv::engine::AnimatorController> ControllerOf(const std::string& name, bool disguise) {
   if (name.empty()) return nullptr;
   auto controller = std::make_shared<AnimatorController>(name);
   controller->AddState("Idle", 1, true).AddState("Move", 0.6f, true).AddState("Attack", 0.5f, false);
@@ -100,12 +129,90 @@ std::shared_ptr<lv::engine::AnimatorController> ControllerOf(const std::string& 
   controller->AddTransition(AnimatorStateTransition{"", "Skill", when(AnimatorConditionMode::If, "Skill")});
   controller->AddTransition(AnimatorStateTransition{"Attack", "Idle", {}, true, 1});
   controller->AddTransition(AnimatorStateTransition{"Skill", "Idle", {}, true, 1});
+  if (!disguise) return controller;
+  for (const AvatarStateAnimation& each : kAvatarStateAnimations) {
+    auto behaviour = std::make_shared<SpineStateBehaviour>();
+    behaviour->animationName = DefaultAnimation::GetDefaultForwardAnimationId(each.animation, AvatarAnimationSubtype::None);
+    behaviour->isLoop = each.loop;
+    if (behaviour->animationName.empty()) {
+      lv::engine::Debug::LogWarning(std::string("The avatar animations name none for the ghost state ") + each.state);
+      continue;
+    }
+    controller->AddStateMachineBehaviour(each.state, std::move(behaviour));
+  }
   return controller;
+}
+
+void SetLayerRecursively(lv::engine::GameObject* object, int layer) {
+  object->SetLayer(layer);
+  lv::engine::Transform* t = object->transform();
+  for (int i = 0; i < t->childCount(); ++i) SetLayerRecursively(t->GetChild(i)->gameObject(), layer);
+}
+
+// The name over a disguise: a small canvas in the world above the look with the popularity icon and
+// the name in a row, as over a player's head.
+constexpr float kNameWidth = 260;
+constexpr float kNameLine = 34;
+constexpr float kNameScale = 0.01f;
+constexpr float kNameHeight = 1.4f;
+constexpr float kNameFontSize = 24;
+
+lv::engine::GameObject* UiChild(const char* name, lv::engine::GameObject* parent, lv::engine::Vector2 size) {
+  lv::engine::GameObject* child = lv::engine::GameObject::Create(name, parent->transform());
+  auto* rect = child->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0.5f, 0.5f});
+  rect->SetAnchorMax({0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta(size);
+  return child;
+}
+
+void BuildNameLabel(KKRGhostLookView& view, lv::engine::GameObject* look) {
+  lv::engine::GameObject* canvasObject = UiChild("NameCanvas", look, {kNameWidth, kNameLine});
+  canvasObject->AddComponent<lv::engine::ui::Canvas>()->SetRenderMode(lv::engine::ui::RenderMode::WorldSpace);
+  auto* rect = canvasObject->GetComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({kNameWidth, kNameLine});
+  canvasObject->transform()->SetLocalPosition({0, kNameHeight, 0});
+  canvasObject->transform()->SetLocalScale({kNameScale, kNameScale, kNameScale});
+  lv::engine::GameObject* row = UiChild("NameGroup", canvasObject, {kNameWidth, kNameLine});
+  row->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  lv::engine::GameObject* pop = UiChild("PopIcon", row, {kNameLine, kNameLine});
+  view.imagePop = pop->AddComponent<lv::engine::ui::Image>();
+  pop->SetActive(false);
+  view.textName = UiChild("Name", row, {kNameWidth - kNameLine, kNameLine})->AddComponent<lv::engine::ui::Text>();
+  view.textName->SetFontSize(kNameFontSize);
+  view.textName->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  view.textName->SetRaycastTarget(false);
+  canvasObject->SetActive(false);
+  view.nameLabel = canvasObject;
+}
+
+// The player avatar a disguise wears, hidden until a skin is built on it.
+void BuildDisguiseAvatar(KKRGhostLookView& view, lv::engine::GameObject* look, std::shared_ptr<const SkeletonData> body,
+                         std::shared_ptr<const SkeletonData> face) {
+  using ::Orvenic::Hollowmere::Avatar::AvatarTemplates;
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("DisguiseAvatar", look->transform());
+  if (!body) body = AvatarTemplates::ContentSkeleton(AvatarTemplates::BodySkeletonPath);
+  if (!face) face = AvatarTemplates::ContentSkeleton(AvatarTemplates::FaceSkeletonPath);
+  auto* avatar = AvatarTemplates::BuildWorldAvatar(object, std::move(body), std::move(face));
+  auto* character = object->AddComponent<CharacterAnimator>();
+  character->avatarManager = avatar;
+  // The avatar stands on the floor, not at the ghost's height.
+  object->transform()->SetLocalPosition({0, -KKRGhostCharacter::LookHeightOf(view.ghostId), 0});
+  view.look.disguiseAvatar = character;
+  if (auto* skeleton = avatar != nullptr ? avatar->MainSkeletonAnimation() : nullptr) {
+    view.look.disguiseMeshRenderer = skeleton->meshRenderer();
+  }
+  // Bound to its avatar first, so that hiding it hides the avatar's object.
+  character->InitAvatarAndCostumeVfx();
+  character->HideAvatarGraphic();
 }
 
 }  // namespace kkr_ghost_view
 
-KKRGhostLookView* KKRGhostLookView::Create(lv::engine::Transform* parent, const KKRGhostLook& template_) {
+KKRGhostLookView* KKRGhostLookView::Create(lv::engine::Transform* parent, const KKRGhostLook& template_,
+                                           std::shared_ptr<const lv::engine::skeleton::SkeletonData> avatarBody,
+                                           std::shared_ptr<const lv::engine::skeleton::SkeletonData> avatarFace) {
   using namespace kkr_ghost_view;
   lv::engine::GameObject* object = lv::engine::GameObject::Create(std::string(KKRGhostLook::AnimatorAvatarPath) + template_.ghostId, parent);
   // On the layer the game's camera of pictures sees.
@@ -114,25 +221,85 @@ KKRGhostLookView* KKRGhostLookView::Create(lv::engine::Transform* parent, const 
   // The scene's renderer draws the rig's picture through the object's mesh renderer.
   skeleton->InitializeRenderer();
   if (std::shared_ptr<const SkeletonData> rig = RigOf(template_.skeleton)) skeleton->Initialize(rig);
+  auto* view = object->AddComponent<KKRGhostLookView>();
+  view->ghostId = template_.ghostId;
+  // The avatar is under the look before the animator first enters its state.
+  if (template_.disguiseAvatar) {
+    BuildDisguiseAvatar(*view, object, std::move(avatarBody), std::move(avatarFace));
+    BuildNameLabel(*view, object);
+  }
   auto* animator = object->AddComponent<lv::engine::Animator>();
-  animator->SetRuntimeAnimatorController(ControllerOf(template_.controller));
-  // The aura about the ghost loops; the trail is an object that follows it.
+  animator->SetRuntimeAnimatorController(ControllerOf(template_.controller, template_.disguiseAvatar));
+  // The aura about the ghost loops; the trail is a ribbon behind it.
   lv::engine::GameObject* aura = lv::engine::GameObject::Create("Aura", object->transform());
   auto* auraSystem = aura->AddComponent<lv::engine::ParticleSystem>();
   auraSystem->main.loop = true;
   lv::engine::GameObject* trail = lv::engine::GameObject::Create("Trail", object->transform());
-  auto* view = object->AddComponent<KKRGhostLookView>();
+  auto* ribbon = trail->AddComponent<KKRGhostTrail>();
+  ribbon->mesh = std::make_shared<lv::engine::Mesh>();
+  ribbon->mesh->name = template_.ghostId + "_Trail";
+  trail->AddComponent<lv::engine::MeshFilter>()->sharedMesh = ribbon->mesh;
+  auto material = std::make_shared<lv::engine::Material>("Universal Render Pipeline/Unlit");
+  lv::engine::Color tint = lv::engine::Color::white();
+  ColorUtils::TryGetRGBColor(TintOf(template_.skeleton).sheet, tint);
+  tint.a = 0.35f;
+  material->SetColor(lv::engine::Material::kColor, tint);
+  ribbon->meshRenderer = trail->AddComponent<lv::engine::MeshRenderer>();
+  ribbon->meshRenderer->SetSharedMaterial(std::move(material));
+  ribbon->meshRenderer->enabled = false;
+  SetLayerRecursively(object, ArcadeSceneView::kLayer);
   view->look.auraEffect = auraSystem;
   view->look.trailEffect = trail;
-  view->ghostId = template_.ghostId;
   view->look.animator = animator;
   view->look.skeletonMecanim = skeleton;
+  view->look.meshRenderer = skeleton->meshRenderer();
   view->look.attackEffectPrefab = template_.attackEffect;
   view->look.skillEffectPrefab = template_.skillEffect;
   view->look.transformAttackEffectPrefab = template_.transformAttackEffect;
   view->look.transformSkeletonDataAsset = RigOf(template_.transformSkeleton);
-  view->look.transformController = ControllerOf(template_.transformController);
+  view->look.transformController = ControllerOf(template_.transformController, template_.disguiseAvatar);
   return view;
+}
+
+void KKRGhostLookView::OnDisable() { look.ClearSkin(); }
+
+void KKRGhostLookView::ShowName(const KKRGhostCharacter& followed) {
+  if (nameLabel == nullptr) return;
+  const bool shown = !followed.displayName().empty();
+  if (nameLabel->activeSelf() != shown) nameLabel->SetActive(shown);
+  // The label reads the same way whichever way the look faces.
+  nameLabel->transform()->SetLocalScale({(followed.FacingLeft() ? -1.0f : 1.0f) * kkr_ghost_view::kNameScale,
+                                          kkr_ghost_view::kNameScale, kkr_ghost_view::kNameScale});
+  bool changed = false;
+  if (textName != nullptr && followed.displayName() != shownName_) {
+    shownName_ = followed.displayName();
+    textName->SetText(shownName_);
+    changed = true;
+  }
+  if (textName != nullptr && followed.nameColour() != shownColour_) {
+    shownColour_ = followed.nameColour();
+    lv::engine::Color colour = lv::engine::Color::white();
+    if (!shownColour_.empty()) ColorUtils::TryGetRGBColor(shownColour_, colour);
+    textName->SetColor(colour);
+  }
+  if (imagePop != nullptr && followed.popImage() != shownPop_) {
+    shownPop_ = followed.popImage();
+    lv::engine::GameObject* icon = imagePop->gameObject();
+    if (shownPop_.empty()) {
+      icon->SetActive(false);
+    } else {
+      try {
+        SpriteLoader::Sprite sprite = SpriteLoader::LoadUIIconAndMainSprite(shownPop_);
+        imagePop->SetSprite(sprite ? sprite->name() : std::string());
+        icon->SetActive(true);
+      } catch (const std::exception& error) {
+        lv::engine::Debug::LogWarning("The disguise's pop icon " + shownPop_ + " could not be loaded: " + error.what());
+        icon->SetActive(false);
+      }
+    }
+    changed = true;
+  }
+  if (changed) UILayoutGroupUtils::RefreshLayoutGroupsImmediateAndRecursive(nameLabel);
 }
 
 void KKRGhostLookView::Follow(const KKRGhostCharacter& followed) {
@@ -152,12 +319,10 @@ void KKRGhostLookView::Follow(const KKRGhostCharacter& followed) {
   } else {
     look.HideAllEffect();
   }
-  // An unseen ghost (its invisibility, a disguise) hides its own mesh.
-  if (look.MeshOn() == followed.Visible()) return;
-  look.ActiveMeshRenderer(followed.Visible());
-  if (auto* skeleton = dynamic_cast<lv::engine::skeleton::SkeletonAnimation*>(look.skeletonMecanim)) {
-    if (lv::engine::MeshRenderer* mesh = skeleton->meshRenderer()) mesh->enabled = followed.Visible();
-  }
+  ShowName(followed);
+  // An unseen ghost (its invisibility) hides its own mesh, and so does one whose disguise shows.
+  const bool mesh = followed.Visible() && !look.DisguiseShown();
+  if (look.MeshOn() != mesh) look.ActiveMeshRenderer(mesh);
 }
 
 std::string KKRGhostLookView::Describe() const {
@@ -173,7 +338,60 @@ std::string KKRGhostLookView::Describe() const {
       if (info.IsName(name)) state = name;
     }
   }
-  return rig + " " + state + (look.MeshOn() ? "" : " (hidden)");
+  std::string text = rig + " " + state + (look.MeshOn() ? "" : " (hidden)");
+  if (look.DisguiseShown() && look.disguiseAvatar != nullptr) {
+    text += " as " + (textName != nullptr && !textName->text().empty() ? textName->text() : std::string("a player"));
+    const std::string playing = look.disguiseAvatar->GetCurrentAnimation();
+    if (!playing.empty()) text += " playing " + playing;
+  }
+  return text;
+}
+
+void KKRGhostTrail::LateUpdate() {
+  const float dt = lv::engine::Time::DeltaTime();
+  for (Point& point : points_) point.age += dt;
+  while (!points_.empty() && points_.front().age > kSeconds) points_.erase(points_.begin());
+  lv::engine::Vector3 at = transform()->position();
+  at.y = 0.05f;
+  if (points_.empty() || lv::engine::Vector3::Distance(points_.back().at, at) > kMinStep) points_.push_back(Point{at, 0});
+  Rebuild();
+}
+
+void KKRGhostTrail::OnDisable() {
+  points_.clear();
+  Rebuild();
+}
+
+void KKRGhostTrail::Rebuild() {
+  const bool drawn = points_.size() >= 2;
+  if (meshRenderer != nullptr && meshRenderer->enabled != drawn) meshRenderer->enabled = drawn;
+  if (mesh == nullptr || !drawn) return;
+  std::vector<lv::engine::Vector3> vertices;
+  std::vector<int> triangles;
+  vertices.reserve(points_.size() * 2);
+  triangles.reserve((points_.size() - 1) * 6);
+  const std::size_t last = points_.size() - 1;
+  for (std::size_t i = 0; i <= last; ++i) {
+    // Across the way at this point, on the floor; narrowing from the ghost to the tail.
+    const lv::engine::Vector3 from = points_[i == 0 ? 0 : i - 1].at;
+    const lv::engine::Vector3 to = points_[i == 0 ? 1 : i].at;
+    float dx = to.x - from.x;
+    float dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0) {
+      dx /= length;
+      dz /= length;
+    }
+    const float half = 0.5f * kWidth * static_cast<float>(i) / static_cast<float>(last);
+    const lv::engine::Vector3 at = points_[i].at;
+    // In the trail's own space: it stands under the look, which moves and flips.
+    vertices.push_back(transform()->InverseTransformPoint({at.x - dz * half, at.y, at.z + dx * half}));
+    vertices.push_back(transform()->InverseTransformPoint({at.x + dz * half, at.y, at.z - dx * half}));
+    if (i == 0) continue;
+    const int a = static_cast<int>(2 * (i - 1));
+    triangles.insert(triangles.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  mesh->SetGeometry(std::move(vertices), std::move(triangles));
 }
 
 void KKRGhostLooks::Sync(KKRGhostManager& ghosts, lv::engine::Transform* parent) {
@@ -201,6 +419,8 @@ void KKRGhostLooks::Sync(KKRGhostManager& ghosts, lv::engine::Transform* parent)
       view->body = &body;
       body.look = &view->look;
       view->look.Initialize(&body);
+      // A body already disguised (its look made anew) wears the player's look at once.
+      if (body.disguiseSkin() != nullptr) view->look.StartDisguise(*body.disguiseSkin());
       found = views_.emplace(index, lv::engine::Ref<KKRGhostLookView>(view)).first;
     }
     if (KKRGhostLookView* view = found->second.Get()) view->Follow(body);

@@ -30,6 +30,7 @@ KKRGhostLook GhostLookOf(const std::string& id, bool boss) {
     look.sendToHeavenEffect = "VFX_Ghost_SendToHeaven";
     look.sendToHellEffect = "VFX_Ghost_SendToHell";
   }
+  look.disguiseAvatar = id == "ghost_010" || id == "ghost_029";
   if (id == "ghost_022") {
     look.transformSkeleton = id + "_Form2_SkeletonData";
     look.transformController = id + "_Form2_Controller";
@@ -81,7 +82,6 @@ void KKRGhostCharacter::Initialize(std::int32_t index, std::string avatarId, std
   avatarId_ = avatarId.empty() ? std::string("ghost_001") : std::move(avatarId);
   lookTemplate_ = KKRGhostLook::Of(avatarId_);
   if (lookTemplate_ == nullptr) Debug::LogWarning("No look template " + std::string(KKRGhostLook::AnimatorAvatarPath) + avatarId_);
-  disguiseSkin_.reset();
   pool_ = std::move(pool);
   active_ = true;
   position_ = at;
@@ -93,7 +93,7 @@ void KKRGhostCharacter::Initialize(std::int32_t index, std::string avatarId, std
   visible_ = true;
   aura_ = true;
   disguisedAs_.clear();
-  displayName_.clear();
+  ClearDisguiseTemp();
   bools_.clear();
   dead_ = false;
   isTransform = false;
@@ -154,22 +154,36 @@ std::string KKRGhostCharacter::AttackEffect() const {
 }
 
 void KKRGhostCharacter::Disguise(const std::string& userId, const std::string& displayName,
-                                 std::shared_ptr<const AvatarData> skin) {
-  StopDisguise();
+                                 std::shared_ptr<const AvatarData> skin, std::string popImage) {
+  ClearDisguiseTemp();
   disguisedAs_ = userId;
   displayName_ = displayName;
+  popImage_ = std::move(popImage);
   disguiseSkin_ = std::move(skin);
-  visible_ = false;
+  if (look != nullptr && disguiseSkin_ != nullptr) look->StartDisguise(*disguiseSkin_);
+}
+
+void KKRGhostCharacter::ClearDisguiseTemp() {
+  disguiseSkin_.reset();
+  displayName_.clear();
+  nameColour_.clear();
+  popImage_.clear();
+  floorAura_.clear();
+  if (look == nullptr) return;
+  look->ClearSkin();
+  look->SetDisguiseFloorAura(std::string());
 }
 
 void KKRGhostCharacter::StopDisguise() {
-  if (disguisedAs_.empty()) return;
+  if (disguisedAs_.empty() && (look == nullptr || !look->DisguiseShown())) return;
+  if (look != nullptr) look->StopDisguise();
   disguisedAs_.clear();
-  displayName_.clear();
-  nameColour_.clear();
-  floorAura_.clear();
-  disguiseSkin_.reset();
-  visible_ = true;
+  ClearDisguiseTemp();
+}
+
+void KKRGhostCharacter::SetFloorAura(std::string asset) {
+  floorAura_ = std::move(asset);
+  if (look != nullptr) look->SetDisguiseFloorAura(floorAura_);
 }
 
 void KKRGhostCharacter::SetNameTextColor(const std::string& colour) {
@@ -489,7 +503,8 @@ void KKRGhostManager::DisguiseToPlayer(const GhostActiveSkillMessage& message) {
   if (!message.targetId.empty() && boss != nullptr) {
     std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(message.targetId) : nullptr;
     if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + message.targetId + ": the ghost keeps its own skin");
-    boss->Disguise(message.targetId, NameOf(message.targetId), std::move(skin));
+    boss->Disguise(message.targetId, NameOf(message.targetId), std::move(skin),
+                   hooks_.popIconOf ? hooks_.popIconOf(message.targetId) : std::string());
     if (hooks_.skillLooksOf) {
       const Hooks::SkillLooks looks = hooks_.skillLooksOf(message.targetId);
       if (!looks.floorAura.empty()) boss->SetFloorAura(looks.floorAura);

@@ -30,7 +30,8 @@ class KKRGhostAnimator;
 // The look template of a ghost id (under AnimatorAvatarPath): its skeletal animation and animator
 // controller, the effect templates of its attack, skill, aura and of its going to heaven or hell,
 // and, for the shape-shifting ghost, its second form's skeleton, controller and attack effect and
-// the effect of the change. An empty name is a part the look does not have.
+// the effect of the change; the ghosts who take players' looks carry a player avatar for it. An
+// empty name is a part the look does not have.
 struct KKRGhostLook {
   static constexpr const char* AnimatorAvatarPath = "Partygames/KKR/Prefabs/Avatars/";
   std::string ghostId;
@@ -45,6 +46,7 @@ struct KKRGhostLook {
   std::string transformController;
   std::string transformAttackEffect;
   std::string transformEffect;
+  bool disguiseAvatar = false;
 
   // The template of a ghost id; none for an id without a look.
   static const KKRGhostLook* Of(std::string_view ghostId);
@@ -104,19 +106,26 @@ class KKRGhostCharacter {
   bool Aura() const { return aura_; }
   // A baby other than the white lady's clone plays no attack animation nor effect.
   bool PlaysAttack() const { return !IsBaby() || avatarId_ == "ghost_024"; }
-  // The player's look as its skin (none when that player's avatar is not known here).
+  // The player's look as its skin (none when that player's avatar is not known here) and the
+  // player's name and popularity icon over it; the look's disguise avatar wears the skin.
   void Disguise(const std::string& userId, const std::string& displayName,
-                std::shared_ptr<const AvatarData> skin = nullptr);
+                std::shared_ptr<const AvatarData> skin = nullptr, std::string popImage = std::string());
   const std::shared_ptr<const AvatarData>& disguiseSkin() const { return disguiseSkin_; }
+  // Back to its own look.
   void StopDisguise();
+  // The disguise's traces gone: no skin, no name, the name white, no icon, no floor aura.
+  void ClearDisguiseTemp();
   const std::string& disguisedAs() const { return disguisedAs_; }
   const std::string& displayName() const { return displayName_; }
+  // The popularity icon's sprite shown while disguised (empty: none shown).
+  void SetPopImage(std::string spriteName) { popImage_ = std::move(spriteName); }
+  const std::string& popImage() const { return popImage_; }
   // The name label's colour: empty is white; an HTML code of fewer than 6 characters is refused and
   // the colour stays.
   void SetNameTextColor(const std::string& colour);
   const std::string& nameColour() const { return nameColour_; }
   // The disguise avatar's floor aura (a skill's asset), empty for none.
-  void SetFloorAura(std::string asset) { floorAura_ = std::move(asset); }
+  void SetFloorAura(std::string asset);
   const std::string& floorAura() const { return floorAura_; }
   void TransformToNewForm();
   void TransformToDefualtForm();
@@ -150,6 +159,7 @@ class KKRGhostCharacter {
   bool aura_ = true;
   std::string disguisedAs_;
   std::string displayName_;
+  std::string popImage_;
   std::string nameColour_;
   std::string floorAura_;
   std::map<std::string, bool> bools_;
@@ -191,6 +201,8 @@ class KKRGhostManager {
     std::function<void(const std::string& effect, KKRPoint at, std::int32_t delayMs)> effect;
     std::function<void(SfxEnum sfx, const std::string& roomId)> sound;
     std::function<std::shared_ptr<const AvatarData>(const std::string& userId)> avatarOf;
+    // The popularity icon shown over a disguise as that player (empty for none).
+    std::function<std::string(const std::string& userId)> popIconOf;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 

@@ -21,8 +21,8 @@
 namespace Lumaville {
 namespace {
 
-constexpr const char* kFishingPopup = "Prefabs/Minigame/Fishing/FishingPopup";
-constexpr const char* kRod = "Prefabs/Minigame/Fishing/SpotFishingAnimation";
+constexpr const char* kFishingPopupTemplate = "Prefabs/Minigame/Fishing/FishingPopup";
+constexpr const char* kRodAnimation = "Prefabs/Minigame/Fishing/SpotFishingAnimation";
 
 class SpotRewards : public lv::test::EngineFixture {
  protected:
@@ -108,8 +108,8 @@ TEST_F(SpotRewards, SpotsOfOneTemplateShareItsPoolAndAReusedPopupShowsAtOrderZer
   SpotAnimationAndReward pier;
   SpotAnimationAndReward jetty;
   for (SpotAnimationAndReward* objects : {&pier, &jetty}) {
-    objects->SetRewardPrefab(kFishingPopup);
-    objects->SetAnimationPrefab(kRod);
+    objects->SetRewardPrefab(kFishingPopupTemplate);
+    objects->SetAnimationPrefab(kRodAnimation);
   }
   lv::engine::Transform* pierSpot = Place("Pier", {0, 0, 0});
   lv::engine::Transform* jettySpot = Place("Jetty", {10, 0, 0});
@@ -154,8 +154,8 @@ TEST_F(SpotRewards, SpotsOfOneTemplateShareItsPoolAndAReusedPopupShowsAtOrderZer
 
 TEST_F(SpotRewards, AnOnlinePlayerHasOnePairFromHisFirstMessageUntilHeIsRemoved) {
   SpotAnimationAndReward objects;
-  objects.SetRewardPrefab(kFishingPopup);
-  objects.SetAnimationPrefab(kRod);
+  objects.SetRewardPrefab(kFishingPopupTemplate);
+  objects.SetAnimationPrefab(kRodAnimation);
   lv::engine::Transform* spot = Place("Pier", {2, 0, 2});
   objects.SetRewardAndAnimationForOnlineUser("bob", spot);
   objects.SetRewardAndAnimationForOnlineUser("bob", spot);
@@ -182,8 +182,8 @@ TEST_F(SpotRewards, AnOnlinePlayerHasOnePairFromHisFirstMessageUntilHeIsRemoved)
 TEST_F(SpotRewards, APopupTakenAgainDuringAnEarlierShowKeepsItsNewShow) {
   SpotAnimationAndReward first;
   SpotAnimationAndReward second;
-  first.SetRewardPrefab(kFishingPopup);
-  second.SetRewardPrefab(kFishingPopup);
+  first.SetRewardPrefab(kFishingPopupTemplate);
+  second.SetRewardPrefab(kFishingPopupTemplate);
   first.SetRewardAndAnimation(Place("Pier", {0, 0, 0}));
   PublicMinigameRewardPopup* popup = first.RewardPopup();
   ASSERT_NE(popup, nullptr);
@@ -207,7 +207,7 @@ TEST_F(SpotRewards, APopupTakenAgainDuringAnEarlierShowKeepsItsNewShow) {
 TEST_F(SpotRewards, AnotherPlayersRewardDropsFromHisPopupAndAGoneSpotGivesItsPopupsBack) {
   auto* spot = lv::engine::GameObject::Create("Pier")->AddComponent<GatheringSpot>();
   spot->node = Node::Fishing;
-  spot->spotAnimationAndReward.SetRewardPrefab(kFishingPopup);
+  spot->spotAnimationAndReward.SetRewardPrefab(kFishingPopupTemplate);
   spot->GenerateAndSetupForOnlinePlayer("bob", GatheringState::Waiting, nullptr);
   Tick();
   MinigameObject bob;

@@ -917,6 +917,10 @@ void SceneManager::LateUpdatePhase() {
   VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
     if (b->started_) Call(b, [](Behaviour* x) { x->LateUpdate(); });
   });
+  // The 2D triggers see what moved in the frame (widgets move in Update, not on the fixed step).
+  if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
+    physics2d().EvaluateTriggers();
+  }
   CompactLists();
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdio>
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "avatar/view/avatar_manager.hpp"
@@ -22,6 +24,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/random.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/tags.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
@@ -935,26 +938,84 @@ void MiningGameplay::Update() {
 
 // ---- bird watching
 
-void BirdGameplay::Setup() {
-  isFever = false;
-  time_ = 0;
-  birdX_ = areaWidth * 0.25f;
-  speed_ = -(areaWidth * 0.5f) / gameplayTime;
-  frameX_ = areaWidth * 0.5f * lv::engine::Random::Range(-0.4f, 0.4f);
+void BirdGameplay::MakeParts() {
+  using lv::engine::GameObject;
+  using lv::engine::RectTransform;
+  auto part = [this](const char* name, lv::engine::Vector2 size) {
+    GameObject* object = GameObject::Create(name);
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->SetParent(transform(), false);
+    rect->SetSizeDelta(size);
+    return rect;
+  };
+  if (!birdTransform) {
+    birdTransform = part("Bird", {birdWidth, birdWidth * 0.75f});
+    GameObject* bird = birdTransform->gameObject();
+    bird->SetTag(lv::engine::Tags::NameToTag(tagToDetect));
+    bird->AddComponent<lv::engine::BoxCollider2D>()->size = birdTransform->rect().size();
+  }
+  if (!frameTransform) frameTransform = part("CameraFrame", {frameWidth, frameWidth * 0.75f});
+  if (!boxCollider2D) {
+    boxCollider2D = gameObject()->AddComponent<lv::engine::BoxCollider2D>();
+    boxCollider2D->size = frameTransform->rect().size();
+    boxCollider2D->isTrigger = true;
+  }
 }
 
-bool BirdGameplay::BirdIn() const { return std::abs(birdX_ - frameX_) <= (frameWidth + birdWidth) * 0.5f; }
+float BirdGameplay::AreaWidth() const {
+  const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(transform());
+  const float width = rect != nullptr ? rect->rect().width : 0.0f;
+  return width > 0 ? width : areaWidth;
+}
+
+float BirdGameplay::BirdX() const { return birdTransform ? birdTransform->anchoredPosition().x : 0.0f; }
+
+float BirdGameplay::FrameX() const { return frameTransform ? frameTransform->anchoredPosition().x : 0.0f; }
+
+void BirdGameplay::PlaceFrame(float randomMultiply) {
+  MakeParts();
+  randomMultiply_ = randomMultiply;
+  const float x = AreaWidth() * 0.5f * randomMultiply;
+  frameTransform->SetAnchoredPosition({x, frameTransform->anchoredPosition().y});
+  boxCollider2D->offset = lv::engine::Vector2(x, boxCollider2D->offset.y);
+}
+
+void BirdGameplay::Setup() {
+  MakeParts();
+  isFever = false;
+  time_ = 0;
+  // The bird's flag is left to the trigger: a bird placed where it already overlaps the frame (the
+  // last round ended in it) stays in without a new entry.
+  const float w = AreaWidth();
+  birdTransform->SetAnchoredPosition({w * 0.25f, birdTransform->anchoredPosition().y});
+  birdAnimation_ = flyingBirdAnimationName;
+  distance_ = w * 0.5f;
+  speed_ = -distance_ / gameplayTime;
+  previousWidth_ = w;
+  PlaceFrame(lv::engine::Random::Range(-0.4f, 0.4f));
+}
+
+void BirdGameplay::OnTriggerEnter2D(lv::engine::Collider2D& other) {
+  if (other.gameObject()->tag() == lv::engine::Tags::NameToTag(tagToDetect)) birdIn_ = true;
+}
+
+void BirdGameplay::OnTriggerExit2D(lv::engine::Collider2D& other) {
+  if (other.gameObject()->tag() == lv::engine::Tags::NameToTag(tagToDetect)) birdIn_ = false;
+}
 
 void BirdGameplay::OnTapArea() {
   if (!isPlaying) return;
-  isFever = BirdIn();
+  birdAnimation_ = birdIn_ ? goodEndAnimationName : badEndAnimationName;
+  isFever = birdIn_;
   End();
 }
 
 void BirdGameplay::Update() {
-  if (!isPlaying) return;
+  if (!isPlaying || !birdTransform) return;
+  if (AreaWidth() != previousWidth_) PlaceFrame(randomMultiply_);
   const float dt = lv::engine::Time::DeltaTime();
-  birdX_ += speed_ * dt;
+  const lv::engine::Vector2 at = birdTransform->anchoredPosition();
+  birdTransform->SetAnchoredPosition({at.x + speed_ * dt, at.y});
   time_ += dt;
   if (time_ < gameplayTime) return;
   isFever = false;
@@ -1608,8 +1669,13 @@ lv::engine::GameObject* BuildPanel(Node node) {
   rootRect->SetSizeDelta({0, 0});
   auto* controller = root->AddComponent<Controller>();
   controller->rectTransform = rootRect;
+  // The gameplay's area covers the panel (and narrows with it for the chat).
   GameObject* play = GameObject::Create("Gameplay");
-  play->AddComponent<RectTransform>()->SetParent(rootRect, false);
+  auto* playRect = play->AddComponent<RectTransform>();
+  playRect->SetParent(rootRect, false);
+  playRect->SetAnchorMin({0, 0});
+  playRect->SetAnchorMax({1, 1});
+  playRect->SetSizeDelta({0, 0});
   auto* gameplay = play->AddComponent<Gameplay>();
   controller->gameplay = gameplay;
   GameObject* ui = GameObject::Create("Interface");
@@ -1842,15 +1908,9 @@ lv::engine::Task<void> PressHudSide(ScriptPrint print, ButtonSide side, std::str
   print("Minigame: the " + std::string(name) + " panel has no " + itemId);
 }
 
-lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chrono::seconds limit) {
-  GatheringSpot* found = SpotOf(functionId);
-  if (found == nullptr) {
-    print("Minigame: no spot " + functionId + " in the room");
-    co_return;
-  }
-  lv::engine::Ref<GatheringSpot> spot(found);
-  const std::size_t notices = NavigatorState::Notices().size();
-  found->ExecuteInteraction();
+// Waits until the spot's panel is open ("Minigame opened: ...") or the use was refused.
+lv::engine::Task<void> UntilOpened(ScriptPrint print, lv::engine::Ref<GatheringSpot> spot, std::string functionId,
+                                   std::size_t notices, std::chrono::seconds limit) {
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     if (!spot) break;
@@ -1873,6 +1933,114 @@ lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chron
     co_await lv::engine::NextFrame();
   }
   print("Minigame: " + functionId + " did not open");
+}
+
+lv::engine::Task<void> Sit(ScriptPrint print, std::string functionId, std::chrono::seconds limit) {
+  GatheringSpot* found = SpotOf(functionId);
+  if (found == nullptr) {
+    print("Minigame: no spot " + functionId + " in the room");
+    co_return;
+  }
+  lv::engine::Ref<GatheringSpot> spot(found);
+  const std::size_t notices = NavigatorState::Notices().size();
+  found->ExecuteInteraction();
+  co_await UntilOpened(print, spot, functionId, notices, limit);
+}
+
+CharacterControlPanel* HudPanel() {
+  UiMainGame* hud = UiMainGame::Current();
+  return hud != nullptr ? hud->characterControlPanel.get() : nullptr;
+}
+
+// The HUD offers the spot: its interaction panel names it and shows its button.
+bool HudOffers(const GatheringSpot* spot) {
+  CharacterControlPanel* panel = HudPanel();
+  lv::engine::ui::Button* button = panel != nullptr ? panel->interactionButton.Get() : nullptr;
+  return spot != nullptr && panel != nullptr && panel->interactableObject.Get() == spot && button != nullptr &&
+         button->gameObject()->activeInHierarchy();
+}
+
+std::string OneDecimal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+// The player's character walks to the spot, as a tap on the floor beside it would, until its HUD
+// offers the spot (the character's reach meets the spot's area).
+lv::engine::Task<void> WalkOnto(ScriptPrint print, std::string functionId, std::chrono::seconds limit) {
+  GatheringSpot* found = SpotOf(functionId);
+  Character* character = MainCharacterControl::GetCharacter();
+  CharacterControl* control = character != nullptr ? character->Control() : nullptr;
+  if (found == nullptr || control == nullptr) {
+    print(found == nullptr ? "Minigame: no spot " + functionId + " in the room" : std::string("Minigame: no character to walk"));
+    co_return;
+  }
+  lv::engine::Ref<GatheringSpot> spot(found);
+  lv::engine::Ref<Character> walker(character);
+  auto describe = [&] {
+    CharacterControlPanel* panel = HudPanel();
+    auto side = [&](bool left) {
+      const lv::engine::ui::Button* button =
+          panel == nullptr ? nullptr : (left ? panel->subInteractionLeftButton : panel->subInteractionRightButton).Get();
+      const lv::engine::ui::Image* icon =
+          panel == nullptr ? nullptr : (left ? panel->subInteractionLeftImage : panel->subInteractionRightImage).Get();
+      if (button == nullptr || !button->gameObject()->activeInHierarchy()) return std::string("none");
+      return icon != nullptr && !icon->sprite().empty() ? icon->sprite() : std::string("shown");
+    };
+    return "left " + side(true) + ", right " + side(false);
+  };
+  const lv::engine::Vector3 from = control->Position();
+  const lv::engine::Vector3 target = spot->transform()->position();
+  if (HudOffers(spot.Get())) {
+    print("Minigame walked to " + functionId + ": the HUD offers it (" + describe() + ")");
+    co_return;
+  }
+  auto stopped = std::make_shared<std::optional<bool>>();
+  bool accepted = false;
+  std::function<void(lv::engine::Vector3)> validate = [&accepted](lv::engine::Vector3) { accepted = true; };
+  std::function<void(bool)> onStop = [stopped](bool complete) { *stopped = complete; };
+  control->MoveToPosition(lv::engine::Vector3(target.x, from.y, target.z), std::move(validate), std::move(onStop),
+                          std::nullopt, false);
+  if (!accepted) {
+    print("Minigame: no way to " + functionId);
+    co_return;
+  }
+  const auto started = Clock::now();
+  std::optional<Clock::time_point> stoppedAt;
+  while (Clock::now() - started < limit) {
+    if (!spot || !walker) break;
+    if (HudOffers(spot.Get())) {
+      // Stand where the spot was offered.
+      if (CharacterControl* own = walker->Control(); own != nullptr && own->IsMoveToPosition()) own->StopMoving(false);
+      print("Minigame walked to " + functionId + ": the HUD offers it (" + describe() + ")");
+      co_return;
+    }
+    // The walk ended short of the spot: a moment for the reach to tell, then give up.
+    if (stopped->has_value() && !stoppedAt) stoppedAt = Clock::now();
+    if (stoppedAt && Clock::now() - *stoppedAt > std::chrono::seconds(2)) {
+      const lv::engine::Vector3 at = walker->Control() != nullptr ? walker->Control()->Position() : from;
+      print("Minigame: the walk ended at " + OneDecimal(at.x) + ", " + OneDecimal(at.z) + " and the HUD does not offer " + functionId);
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Minigame: the HUD did not offer " + functionId + " within " + std::to_string(limit.count()) + " seconds");
+}
+
+// The HUD's interaction button pressed on the spot it offers; done once that spot's panel is open.
+lv::engine::Task<void> UseOffered(ScriptPrint print, std::chrono::seconds limit) {
+  CharacterControlPanel* panel = HudPanel();
+  auto* spot = panel != nullptr ? dynamic_cast<GatheringSpot*>(panel->interactableObject.Get()) : nullptr;
+  if (spot == nullptr || !HudOffers(spot) || !panel->interactionButton->interactable()) {
+    print("Minigame: the HUD offers no spot");
+    co_return;
+  }
+  lv::engine::Ref<GatheringSpot> kept(spot);
+  const std::string functionId = spot->FunctionId;
+  const std::size_t notices = NavigatorState::Notices().size();
+  panel->interactionButton->Click();
+  co_await UntilOpened(print, kept, functionId, notices, limit);
 }
 
 lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds limit) {
@@ -2002,6 +2170,10 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
     co_await Equip(print, words[2]);
   } else if (what == "sit" && words.size() == 3) {
     co_await Sit(print, words[2], limit);
+  } else if (what == "walk" && words.size() == 3) {
+    co_await WalkOnto(print, words[2], limit);
+  } else if (what == "use" && words.size() == 2) {
+    co_await UseOffered(print, limit);
   } else if (what == "play" && words.size() == 3 && (words[2] == "fever" || words[2] == "miss")) {
     co_await Play(print, words[2] == "fever", limit);
   } else if (what == "await" && words.size() == 3) {
@@ -2021,7 +2193,8 @@ lv::engine::Task<void> RunMinigameAction(ScriptPrint print, std::vector<std::str
     const ButtonSide side = what == "left" ? ButtonSide::Left : ButtonSide::Right;
     co_await PressHudSide(print, side, std::move(item));
   } else {
-    print("A minigame action is \"minigame equip ITEM|sit SPOT|play fever|miss|await STATE|leave|watch|left [ITEM]|right [ITEM]\"");
+    print("A minigame action is \"minigame equip ITEM|sit SPOT|walk SPOT|use|play fever|miss|await STATE|leave|watch|"
+          "left [ITEM]|right [ITEM]\"");
   }
 }
 

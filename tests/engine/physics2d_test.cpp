@@ -7,6 +7,8 @@
 
 #include "engine/game_object.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/tags.hpp"
 #include "engine/transform.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -25,13 +27,27 @@ class ContactLog : public Behaviour, public ICollisionHandler2D {
   void OnCollisionEnter2D(Collider2D& other) override {
     out_->push_back(gameObject()->name() + " hit " + other.gameObject()->name());
   }
-  void OnTriggerEnter2D(Collider2D& other) override {
-    out_->push_back(gameObject()->name() + " met " + other.gameObject()->name());
-  }
+  void OnTriggerEnter2D(Collider2D& other) override { out_->push_back(gameObject()->name() + " met " + Named(other)); }
+  void OnTriggerExit2D(Collider2D& other) override { out_->push_back(gameObject()->name() + " left " + Named(other)); }
 
  private:
+  // The other's name, and its tag when it has one.
+  static std::string Named(const Collider2D& other) {
+    const GameObject* go = other.gameObject();
+    return go->name() + (go->tag() == Tags::Untagged ? std::string() : " (" + Tags::TagToName(go->tag()) + ")");
+  }
   std::vector<std::string>* out_;
 };
+
+// A widget's rectangle under `parent`, at an anchored position.
+GameObject* Widget(const char* name, Transform* parent, Vector2 at, Vector2 size) {
+  auto* go = GameObject::Create(name);
+  auto* rect = go->AddComponent<RectTransform>();
+  rect->SetParent(parent, false);
+  rect->SetAnchoredPosition(at);
+  rect->SetSizeDelta(size);
+  return go;
+}
 
 class Physics2DTest : public test::SceneFixture {
  protected:
@@ -129,6 +145,7 @@ TEST_F(Physics2DTest, ContactsAndTriggersReachBothObjectsOnceWhenTheyBegin) {
   ground->AddComponent<BoxCollider2D>()->size = Vector2{10, 1};
   ground->AddComponent<ContactLog>(&log);
   Step(100);
+  // It rests with its top still in the gate: no exit.
   EXPECT_EQ(log, (test::Lines{"ball met gate", "gate met ball", "ball hit ground", "ground hit ball"}));
   EXPECT_NEAR(ball->transform()->position().y, 0, 0.05f) << "the ball rests on the ground";
 }
@@ -260,6 +277,117 @@ TEST_F(Physics2DTest, ABodyDestroyedOrDisabledMidGameLeavesTheWorld) {
   EXPECT_EQ(scenes.physics2d().BodyCount(), 0u);
   EXPECT_EQ(scenes.physics2d().ColliderCount(), 0u);
   EXPECT_EQ(Physics2D::OverlapPoint({0, 5}), nullptr);
+}
+
+// The camera frame and the bird of a panel: widgets on a scaled canvas, no body on either side, the
+// bird moved by hand each frame with no fixed step between.
+class CanvasTriggers : public Physics2DTest {
+ protected:
+  CanvasTriggers() {
+    loop.SetFixedDeltaTime(1.0f);  // no fixed step within the frames below
+    canvas = GameObject::Create("canvas");
+    auto* rect = canvas->AddComponent<RectTransform>();
+    rect->SetSizeDelta({1600, 900});
+    rect->SetLocalScale({0.5f, 0.5f, 1});
+  }
+  GameObject* Frame() {
+    GameObject* frame = Widget("frame", canvas->transform(), {200, 0}, {260, 200});
+    auto* box = frame->AddComponent<BoxCollider2D>();
+    box->size = Vector2{260, 200};
+    box->isTrigger = true;
+    frame->AddComponent<ContactLog>(&log);
+    return frame;
+  }
+  GameObject* Bird(Vector2 at) {
+    GameObject* bird = Widget("bird", canvas->transform(), at, {80, 80});
+    bird->SetTag(Tags::NameToTag("Minigame"));
+    bird->AddComponent<CircleCollider2D>()->radius = 40;
+    bird->AddComponent<ContactLog>(&log);
+    return bird;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Tick(1.0 / 120);
+  }
+  GameObject* canvas = nullptr;
+};
+
+TEST_F(CanvasTriggers, AWidgetEntersAndLeavesATriggerOnTheFrameItCrossesItsEdge) {
+  Frame();
+  GameObject* bird = Bird({605, 0});
+  auto* rect = static_cast<RectTransform*>(bird->transform());
+  // 10 units a frame to the left: the circle reaches the box's right edge (330) at x 365 (frame 24)
+  // and leaves its left edge (70) at x 25 (frame 58).
+  std::vector<int> metAt;
+  std::vector<int> leftAt;
+  for (int frame = 1; frame <= 70; ++frame) {
+    rect->SetAnchoredPosition({605 - 10.f * frame, 0});
+    const std::size_t before = log.size();
+    Frames(1);
+    for (std::size_t i = before; i < log.size(); ++i) {
+      (log[i].find(" met ") != std::string::npos ? metAt : leftAt).push_back(frame);
+    }
+  }
+  EXPECT_EQ(log, (test::Lines{"frame met bird (Minigame)", "bird met frame", "frame left bird (Minigame)", "bird left frame"}));
+  EXPECT_EQ(metAt, (std::vector<int>{24, 24}));
+  EXPECT_EQ(leftAt, (std::vector<int>{58, 58}));
+}
+
+TEST_F(CanvasTriggers, APairEndsWithAnExitUnlessASideIsDestroyed) {
+  struct Case {
+    const char* what;
+    void (*end)(GameObject* bird);
+    test::Lines told;
+  };
+  const Case cases[] = {
+      {"the bird's collider disabled", [](GameObject* b) { b->GetComponent<Collider2D>()->SetEnabled(false); },
+       {"frame left bird (Minigame)", "bird left frame"}},
+      {"the bird moved away", [](GameObject* b) { static_cast<RectTransform*>(b->transform())->SetAnchoredPosition({-600, 0}); },
+       {"frame left bird (Minigame)", "bird left frame"}},
+      // Its own handler is inactive with it.
+      {"the bird deactivated", [](GameObject* b) { b->SetActive(false); }, {"frame left bird (Minigame)"}},
+      {"the bird destroyed", [](GameObject* b) { Object::Destroy(b); }, {}},
+      {"the bird's tag changed: the pair goes on", [](GameObject* b) { b->SetTag(Tags::Untagged); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* frame = Frame();
+    GameObject* bird = Bird({250, 0});
+    const Ref<GameObject> kept(bird);
+    Frames(1);
+    EXPECT_EQ(log, (test::Lines{"frame met bird (Minigame)", "bird met frame"}));
+    log.clear();
+    c.end(bird);
+    Frames(2);
+    EXPECT_EQ(log, c.told);
+    log.clear();
+    Object::Destroy(frame);
+    if (kept) Object::Destroy(kept.Get());
+    Frames(1);
+    EXPECT_TRUE(log.empty()) << log.front();
+    log.clear();
+  }
+}
+
+TEST_F(CanvasTriggers, TwoTriggersMeetOnceAndNoColliderMeetsItsOwnObjectOrBody) {
+  GameObject* frame = Frame();
+  GameObject* lens = Widget("lens", canvas->transform(), {220, 0}, {50, 50});
+  auto* round = lens->AddComponent<CircleCollider2D>();
+  round->radius = 25;
+  round->isTrigger = true;
+  // The frame's own second collider, and a body whose trigger child overlaps its own shape.
+  auto* own = frame->AddComponent<BoxCollider2D>();
+  own->size = Vector2{60, 60};
+  own->offset = Vector2{-100, 0};
+  auto* carried = Placed("carried", {500, 500, 0});
+  carried->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  carried->AddComponent<BoxCollider2D>();
+  carried->AddComponent<ContactLog>(&log);
+  auto* sensor = GameObject::Create("sensor");
+  sensor->transform()->SetParent(carried->transform(), false);
+  sensor->AddComponent<BoxCollider2D>()->isTrigger = true;
+  sensor->AddComponent<ContactLog>(&log);
+  Frames(3);
+  EXPECT_EQ(log, (test::Lines{"frame met lens"}));
 }
 
 }  // namespace

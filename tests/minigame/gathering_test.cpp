@@ -393,6 +393,65 @@ TEST_F(Gameplays, MiningStrikesOnlyStarsThatHaveStartedAndAClosedRingEndsTheFeve
   EXPECT_FALSE(mining->isFever);
 }
 
+// The bird is in the frame by the trigger of the frame's box, frame after frame, whatever the last
+// round left behind; a narrower area moves the frame, not the bird's speed; a photo plays the end
+// that fits.
+TEST_F(Gameplays, TheBirdIsInTheFrameWhileTheirRectanglesOverlapRoundAfterRound) {
+  auto* bird = Start<BirdGameplay>();
+  const float reach = (bird->frameWidth + bird->birdWidth) * 0.5f;
+  struct Round {
+    const char* what;
+    float multiply;
+    // Seconds into the round at which the area narrows (never when negative).
+    double narrowAt;
+  };
+  // The first round ends with the bird in the frame (-400 against -280); the second starts with it
+  // there again (+400 against +280) without a new entry.
+  const Round rounds[] = {{"ends in the frame", -0.35f, -1}, {"starts in the frame", 0.35f, -1}, {"narrowed", 0.1f, 1.0}};
+  bool first = true;
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    if (!first) {
+      for (int i = 0; i < 120; ++i) Tick();
+      EXPECT_EQ(controller->verdicts.size(), 1u);
+      controller->verdicts.clear();
+      bird->areaWidth = 1600;
+      bird->Setup();
+      bird->Play(controller);
+    }
+    first = false;
+    bird->PlaceFrame(r.multiply);
+    const float speed = bird->Speed();
+    EXPECT_FLOAT_EQ(bird->BirdX(), 400);
+    EXPECT_EQ(bird->BirdAnimation(), BirdGameplay::flyingBirdAnimationName);
+    int checked = 0;
+    for (double t = 0; bird->isPlaying; t += 1.0 / 60) {
+      if (r.narrowAt >= 0 && t >= r.narrowAt && bird->areaWidth == 1600) bird->areaWidth = 1000;
+      Tick();
+      const float gap = std::abs(bird->BirdX() - bird->FrameX());
+      if (std::abs(gap - reach) < 2) continue;  // on the edge within a frame's move
+      EXPECT_EQ(bird->BirdIn(), gap < reach) << "at " << bird->BirdX() << " against " << bird->FrameX();
+      ++checked;
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_FLOAT_EQ(bird->Speed(), speed) << "the bird keeps its speed";
+    EXPECT_FLOAT_EQ(bird->FrameX(), bird->areaWidth * 0.5f * r.multiply);
+  }
+  // A photo: the good end while the bird is in, the bad one while it is not.
+  for (const bool in : {true, false}) {
+    SCOPED_TRACE(in ? "a photo of the bird" : "a photo beside it");
+    for (int i = 0; i < 120; ++i) Tick();
+    controller->verdicts.clear();
+    bird->Setup();
+    bird->Play(controller);
+    for (int i = 0; i < 300 && bird->BirdIn() != in; ++i) Tick();
+    ASSERT_EQ(bird->BirdIn(), in);
+    bird->OnTapArea();
+    EXPECT_EQ(bird->BirdAnimation(), in ? BirdGameplay::goodEndAnimationName : BirdGameplay::badEndAnimationName);
+    EXPECT_EQ(bird->isFever, in);
+  }
+}
+
 TEST_F(Gameplays, TheInsectIsCaughtWithinHalfItsWidthAndSeventyFiveOfTheTrap) {
   auto* insect = Start<InsectCatchingGameplay>();
   for (int i = 0; i < 400 && insect->isPlaying; ++i) {

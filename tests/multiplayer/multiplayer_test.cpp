@@ -1199,6 +1199,26 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// A player walks onto the pier's spot (used on reaching it), picks her rod and her bait on the HUD's
+// side buttons, uses the spot from the HUD and plays a round against the world: the reward drops.
+TEST_F(MultiplayerTest, APlayerWalksOntoThePierPicksRodAndBaitOnTheHudAndWinsARound) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& albina = StartPlayer(
+      url, "Albina",
+      {"buy shop_general_00001 ctr00001__", "buy shop_general_00001 ccf00001__ 2", "travel loc_downtown 1",
+       "minigame walk fishing_01", "minigame left ctr00001__", "minigame right ccf00001__", "minigame use",
+       "minigame play fever"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame walked to fishing_01: the HUD offers it"},
+                          {&albina, "Minigame picked: ctr00001__ for Fishing_Left"},
+                          {&albina, "Minigame picked: ccf00001__ for Fishing_Right"},
+                          {&albina, "Minigame opened: Fishing at fishing_01"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: fever, reward "}}, std::chrono::seconds(120)));
+  EXPECT_FALSE(albina.FindLine("Minigame refused")) << albina.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // A player mines at the town's ore vein, watches birds at the hide and catches insects at the
 // flower bed while another watches: he sees her state at each spot, each reward she won as it drops
 // and her leaving each spot (the ore vein's rounds go out on the mining code, which the minigame set

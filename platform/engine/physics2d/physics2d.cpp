@@ -143,6 +143,13 @@ struct ShapeKey {
 
 }  // namespace
 
+// Triggers are met by the scene's own overlap pass: the world makes no contact of a trigger.
+struct NoTriggerContacts : b2ContactFilter {
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return !a->IsSensor() && !b->IsSensor() && b2ContactFilter::ShouldCollide(a, b);
+  }
+};
+
 struct PhysicsScene2D::State : b2ContactListener {
   struct BodyEntry {
     Ref<Rigidbody2D> component;
@@ -165,9 +172,20 @@ struct PhysicsScene2D::State : b2ContactListener {
   struct Begin {
     Ref<Collider2D> a;
     Ref<Collider2D> b;
-    bool trigger = false;
+  };
+  // Two overlapping colliders of which one at least is a trigger, the earlier made first.
+  struct TriggerPair {
+    Ref<Collider2D> a;
+    Ref<Collider2D> b;
+    std::int64_t idA = 0;
+    std::int64_t idB = 0;
+    friend bool operator<(const TriggerPair& x, const TriggerPair& y) {
+      return x.idA < y.idA || (x.idA == y.idA && x.idB < y.idB);
+    }
+    friend bool operator==(const TriggerPair& x, const TriggerPair& y) { return x.idA == y.idA && x.idB == y.idB; }
   };
 
+  NoTriggerContacts filter;
   b2World world{b2Vec2(0, -9.81f)};
   std::unordered_map<std::int64_t, BodyEntry> bodies;        // by the component's instance id
   std::unordered_map<std::int64_t, ColliderEntry> colliders;  // by the component's instance id
@@ -179,17 +197,30 @@ struct PhysicsScene2D::State : b2ContactListener {
   std::vector<Begin> delivering;
   std::vector<ColliderEntry*> queryFound;
   std::vector<ColliderEntry*> queryKept;
+  // The trigger overlaps of the last pass (sorted), those of this pass, and the messages to send.
+  std::vector<TriggerPair> triggerPairs;
+  std::vector<TriggerPair> triggerNow;
+  std::vector<TriggerPair> triggerExits;
+  std::vector<TriggerPair> triggerEnters;
+  std::vector<b2Fixture*> triggerFound;
+  // Whether the last look at the components found a trigger (before the first look: maybe).
+  bool anyTrigger = true;
 
-  State() { world.SetContactListener(this); }
-  ~State() override { world.SetContactListener(nullptr); }
+  State() {
+    world.SetContactListener(this);
+    world.SetContactFilter(&filter);
+  }
+  ~State() override {
+    world.SetContactListener(nullptr);
+    world.SetContactFilter(nullptr);
+  }
 
   void BeginContact(b2Contact* contact) override {
     auto* a = reinterpret_cast<ColliderEntry*>(contact->GetFixtureA()->GetUserData().pointer);
     auto* b = reinterpret_cast<ColliderEntry*>(contact->GetFixtureB()->GetUserData().pointer);
     if (!a || !b) return;
     if (b->id < a->id) std::swap(a, b);  // the earlier made hears first
-    const bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-    begins.push_back(Begin{a->component, b->component, trigger});
+    begins.push_back(Begin{a->component, b->component});
   }
 
   void DestroyFixture(ColliderEntry& e) {
@@ -354,12 +385,14 @@ struct PhysicsScene2D::State : b2ContactListener {
   }
 
   void SyncColliders() {
+    anyTrigger = false;
     for (auto& [id, e] : colliders) e.seen = false;
     sceneColliders.clear();
     Object::VisitSceneComponentsOfType(typeid(Collider2D), Object::IsOfType<Collider2D>, false,
                                        Object::AllOfType<Collider2D>, &sceneColliders);
     for (Collider2D* c : sceneColliders) {
       if (!Takes(c) || !c->enabled()) continue;
+      anyTrigger = anyTrigger || c->isTrigger;
       auto [it, made] = colliders.try_emplace(c->GetInstanceID());
       ColliderEntry& e = it->second;
       e.seen = true;
@@ -473,12 +506,14 @@ struct PhysicsScene2D::State : b2ContactListener {
     }
   }
 
-  static void Deliver(Collider2D& at, Collider2D& other, bool trigger) {
-    detail::DeliverToHandlers<ICollisionHandler2D>(at, other, [trigger](ICollisionHandler2D& handler, Collider2D& with) {
-      if (trigger) {
-        handler.OnTriggerEnter2D(with);
-      } else {
-        handler.OnCollisionEnter2D(with);
+  enum class Message { Collision, TriggerEnter, TriggerExit };
+
+  static void Deliver(Collider2D& at, Collider2D& other, Message message) {
+    detail::DeliverToHandlers<ICollisionHandler2D>(at, other, [message](ICollisionHandler2D& handler, Collider2D& with) {
+      switch (message) {
+        case Message::Collision: handler.OnCollisionEnter2D(with); break;
+        case Message::TriggerEnter: handler.OnTriggerEnter2D(with); break;
+        case Message::TriggerExit: handler.OnTriggerExit2D(with); break;
       }
     });
   }
@@ -487,10 +522,81 @@ struct PhysicsScene2D::State : b2ContactListener {
     delivering.clear();
     delivering.swap(begins);
     for (const Begin& b : delivering) {
-      if (b.a && b.b) Deliver(*b.a.Get(), *b.b.Get(), b.trigger);
-      if (b.a && b.b) Deliver(*b.b.Get(), *b.a.Get(), b.trigger);
+      if (b.a && b.b) Deliver(*b.a.Get(), *b.b.Get(), Message::Collision);
+      if (b.a && b.b) Deliver(*b.b.Get(), *b.a.Get(), Message::Collision);
     }
     delivering.clear();
+  }
+
+  // The overlaps of every trigger with the colliders of other bodies and objects, as the world holds
+  // them now; the pairs that began and ended since the last pass are told.
+  void EvaluateTriggers() {
+    triggerNow.clear();
+    if (anyTrigger) {
+      struct Callback : b2QueryCallback {
+        std::vector<b2Fixture*>* found = nullptr;
+        bool ReportFixture(b2Fixture* fixture) override {
+          found->push_back(fixture);
+          return true;
+        }
+      } callback;
+      callback.found = &triggerFound;
+      for (auto& [id, e] : colliders) {
+        if (!e.fixture || !e.fixture->IsSensor()) continue;
+        const b2Fixture* trigger = e.fixture;
+        const b2Body* body = trigger->GetBody();
+        b2AABB box;
+        trigger->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        triggerFound.clear();
+        world.QueryAABB(&callback, box);
+        for (b2Fixture* fixture : triggerFound) {
+          auto* other = reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer);
+          if (!other || other == &e || fixture->GetBody() == body) continue;
+          // Two triggers meet once, from the earlier made one.
+          if (fixture->IsSensor() && other->id < e.id) continue;
+          Collider2D* mine = e.component.Get();
+          Collider2D* theirs = other->component.Get();
+          if (!mine || !theirs || mine->gameObject() == theirs->gameObject()) continue;
+          if (!b2TestOverlap(trigger->GetShape(), 0, fixture->GetShape(), 0, body->GetTransform(),
+                             fixture->GetBody()->GetTransform())) {
+            continue;
+          }
+          const bool mineFirst = e.id < other->id;
+          triggerNow.push_back(mineFirst ? TriggerPair{e.component, other->component, e.id, other->id}
+                                         : TriggerPair{other->component, e.component, other->id, e.id});
+        }
+      }
+      std::sort(triggerNow.begin(), triggerNow.end());
+      triggerNow.erase(std::unique(triggerNow.begin(), triggerNow.end()), triggerNow.end());
+    }
+    if (triggerNow.empty() && triggerPairs.empty()) return;
+    // The sorted lists side by side: a pair of the last pass only ended, one of this pass only began.
+    triggerExits.clear();
+    triggerEnters.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < triggerPairs.size() || j < triggerNow.size()) {
+      if (j == triggerNow.size() || (i < triggerPairs.size() && triggerPairs[i] < triggerNow[j])) {
+        triggerExits.push_back(triggerPairs[i++]);
+      } else if (i == triggerPairs.size() || triggerNow[j] < triggerPairs[i]) {
+        triggerEnters.push_back(triggerNow[j++]);
+      } else {
+        ++i;
+        ++j;
+      }
+    }
+    triggerPairs.swap(triggerNow);
+    // A destroyed side ends its pairs without a message.
+    for (const TriggerPair& p : triggerExits) {
+      if (p.a && p.b) Deliver(*p.a.Get(), *p.b.Get(), Message::TriggerExit);
+      if (p.a && p.b) Deliver(*p.b.Get(), *p.a.Get(), Message::TriggerExit);
+    }
+    for (const TriggerPair& p : triggerEnters) {
+      if (p.a && p.b) Deliver(*p.a.Get(), *p.b.Get(), Message::TriggerEnter);
+      if (p.a && p.b) Deliver(*p.b.Get(), *p.a.Get(), Message::TriggerEnter);
+    }
+    triggerExits.clear();
+    triggerEnters.clear();
   }
 
   // The entries of fixtures in the box that pass the test, the earliest made first: the state's
@@ -541,6 +647,15 @@ void PhysicsScene2D::Step(float seconds) {
   s.world.Step(seconds, kVelocityIterations, kPositionIterations);
   s.WriteBack();
   s.DeliverBegins();
+  s.EvaluateTriggers();
+}
+
+void PhysicsScene2D::EvaluateTriggers() {
+  State& s = *state_;
+  // With no trigger now nor any overlap to end, there is nothing to look at.
+  if (!s.anyTrigger && s.triggerPairs.empty()) return;
+  s.Sync();
+  s.EvaluateTriggers();
 }
 
 std::size_t PhysicsScene2D::BodyCount() const { return state_->bodies.size(); }

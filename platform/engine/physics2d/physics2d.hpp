@@ -14,10 +14,18 @@
 // components and the same steps, the world moves the same way: it advances on the fixed step of the
 // frame loop, so on the virtual clock of tests as on the real one.
 //
-// Messages: a contact that begins between two colliders sends OnCollisionEnter2D, and a trigger
-// collider that begins to overlap another OnTriggerEnter2D, after the step, to every enabled
-// ICollisionHandler2D behaviour of both objects (the earlier made collider's first), each told the
-// other collider (its object's name and tag). Two colliders without a dynamic body between them never meet, nor do colliders of one body.
+// Contacts: a contact that begins between two colliders sends OnCollisionEnter2D after the step. Two
+// colliders without a dynamic body between them never touch, nor do colliders of one body.
+//
+// Triggers: a trigger collider meets any other collider (body or none, trigger or not) of another
+// body and another object whose shape overlaps it, so widgets' rectangles on a canvas meet as bodies
+// do. The overlaps are taken after each step and once each frame after the behaviours' LateUpdate
+// (what moved in the frame counts). A pair that begins to overlap sends OnTriggerEnter2D, one that
+// ends (also by a side disabled or deactivated) OnTriggerExit2D; a destroyed collider's pairs end
+// without a message. A pair that goes on overlapping, however its sides moved, sends nothing more.
+//
+// Every message goes to the enabled ICollisionHandler2D behaviours of both objects (the earlier made
+// collider's first), each told the other collider (its object's name and tag); exits before enters.
 //
 // Queries see the components as they are when asked (transforms moved since the last step count).
 // They meet enabled colliders of active objects whose layer is in the mask, triggers included.
@@ -117,6 +125,7 @@ class ICollisionHandler2D {
   virtual ~ICollisionHandler2D() = default;
   virtual void OnCollisionEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 };
 
 struct RaycastHit2D {
@@ -160,6 +169,9 @@ class PhysicsScene2D {
   void Step(float seconds);
   // Takes the components as they are now, without advancing.
   void Sync();
+  // Takes the components as they are now and sends the trigger overlaps that began or ended since the
+  // last time (the frame's pass; a step does the same after it advances).
+  void EvaluateTriggers();
 
   std::size_t BodyCount() const;
   std::size_t ColliderCount() const;

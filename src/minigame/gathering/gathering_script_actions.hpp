@@ -7,6 +7,13 @@
 //                               the player's interaction does, and is done once its panel is open
 //                               ("Minigame opened: Fishing at fishing_01") or refused (the
 //                               notification is printed as a toast).
+//   "minigame walk SPOT"        the player's character walks to the spot of that function id, as a
+//                               tap on the floor does, until the HUD offers it (the spots used on
+//                               collision, as the pier's, are offered once the character reaches
+//                               them): "Minigame walked to SPOT: the HUD offers it (left ITEM,
+//                               right ITEM)", each side's icon, "shown" without one or "none".
+//   "minigame use"              presses the HUD's interaction button on the spot it offers; done
+//                               as "minigame sit" is.
 //   "minigame play fever|miss"  in the open panel, waits for the round's play and taps inside the
 //                               hit window (fever) or outside it (miss); a gameplay without a
 //                               window runs out by itself. Done once the round's reward drops

@@ -5,8 +5,12 @@
 #include <utility>
 
 #include "base/format.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/tween.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/extensions.hpp"
+#include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/craft_data_container.hpp"
@@ -20,10 +24,14 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/activity_records.hpp"
+#include "player/inventory.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "core/screen_utils.hpp"
+#include "inventory/craft/craft_resource_button.hpp"
+#include "ui/widgets/small_buttons.hpp"
 #include "work/board/drop_item_slot.hpp"
 
 namespace Lumaville {
@@ -301,6 +309,226 @@ bool CraftResult::IsPictureShown() const {
   return picture != nullptr && picture->activeSelf();
 }
 
+// ---- CraftResource
+
+void CraftResource::Init(std::function<void(const CraftItemButtonData&)> onSelectCraftResourceItem,
+                         std::function<void(std::optional<std::string>)> updateDragItem) {
+  onSelect_ = std::move(onSelectCraftResourceItem);
+  updateDragItem_ = std::move(updateDragItem);
+  if (ButtonDragDrop* floating = floatingCraftItem.Get()) {
+    floating->SetActionOnEndDrag([this] { OnEndDragItem(); });
+    floating->gameObject()->SetActive(false);
+  }
+  GetDataAndRefreshScroll();
+  InitMenuButtons();
+}
+
+void CraftResource::InitMenuButtons() {
+  // The i-th tab shows the i-th listed category: the materials.
+  const std::array<ItemCategory, 1> categories{ItemCategory::material};
+  for (std::size_t i = 0; i < craftMenuButtons.size(); ++i) {
+    CraftMenuButton* tab = craftMenuButtons[i].Get();
+    if (tab == nullptr) continue;
+    if (i >= categories.size()) {
+      tab->Hide();
+      continue;
+    }
+    if (tab->button) tab->button->onClick.RemoveAllListeners();
+    tab->Init(
+        [this](MenuButton* pressed) {
+          for (const auto& other : craftMenuButtons) {
+            if (other && other.Get() != pressed) other->Deselect();
+          }
+          pressed->Select();
+          RefreshItemScroll();
+        },
+        categories[i]);
+    if (i == 0) {
+      tab->Select();
+    } else {
+      tab->Deselect();
+    }
+  }
+}
+
+// ---- CraftItemPicker
+
+const std::vector<std::string>& CraftItemPicker::setToFirstItem() {
+  static const std::vector<std::string> ids = [] {
+    std::vector<std::string> made;
+    auto range = [&made](int from, int to) {
+      for (int number = from; number <= to; ++number) {
+        std::string digits = std::to_string(number);
+        made.push_back("mat" + std::string(5 - digits.size(), '0') + digits + "__");
+      }
+    };
+    range(376, 392);
+    range(402, 408);
+    return made;
+  }();
+  return ids;
+}
+
+bool CraftItemPicker::CraftResourceComparer::operator()(const CraftItemButtonData& x, const CraftItemButtonData& y) const {
+  if (x.IsFavorite != y.IsFavorite) return x.IsFavorite;
+  const std::vector<std::string>& first = setToFirstItem();
+  const bool xFirst = std::find(first.begin(), first.end(), x.ItemId) != first.end();
+  const bool yFirst = std::find(first.begin(), first.end(), y.ItemId) != first.end();
+  if (xFirst != yFirst) return xFirst;
+  return x.ItemId < y.ItemId;
+}
+
+// ---- CraftResource
+
+void CraftResource::GetMaterialData() {
+  items_.clear();
+  tmpItemInstance_.clear();
+  for (const std::shared_ptr<ItemInstance>& owned : PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::material)) {
+    if (!owned) continue;
+    const std::shared_ptr<const RawItemData> raw = owned->RawItemData();
+    if (!raw || raw->masterItem.tier < CraftItemTier) continue;
+    CraftItemButtonData data;
+    data.ItemId = owned->ItemId;
+    data.Amount = owned->amount;
+    data.RentEndAt = owned->rentEndAt;
+    data.IsLocked = owned->isLocked;
+    data.IsFavorite = owned->isFavorite;
+    data.RawItemData = raw;
+    items_.push_back(std::move(data));
+  }
+  FilterAndSort();
+}
+
+void CraftResource::FilterAndSort() {
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  std::vector<CraftItemButtonData> kept;
+  kept.reserve(items_.size());
+  for (CraftItemButtonData& data : items_) {
+    // A dead entry (no units, and no rent or an ended one) leaves the list.
+    if (data.Amount == 0 && (data.RentEndAt == lv::DateTimeOffset() || data.RentEndAt <= now)) continue;
+    const CategoryData category = data.RawItemData ? data.RawItemData->CategoryData() : CategoryData();
+    if (!category.bag || !category.bag->tradable) continue;
+    kept.push_back(std::move(data));
+  }
+  std::stable_sort(kept.begin(), kept.end(), CraftItemPicker::CraftResourceComparer{});
+  items_ = std::move(kept);
+}
+
+void CraftResource::GetDataAndRefreshScroll() {
+  GetMaterialData();
+  RefreshItemScroll();
+}
+
+void CraftResource::RefreshItemScroll() {
+  FilterAndSort();
+  lv::engine::Transform* at = itemContainer.Get();
+  if (at == nullptr) return;
+  // The old cells leave at once (their removal waits for the frame's end).
+  for (int i = at->childCount() - 1; i >= 0; --i) {
+    lv::engine::GameObject* old = at->GetChild(i)->gameObject();
+    old->SetActive(false);
+    lv::engine::Object::Destroy(old);
+  }
+  for (const CraftItemButtonData& data : items_) {
+    lv::engine::ui::Button* button = setting_page::MakeButton(data.ItemId, at);
+    auto* cell = button->gameObject()->AddComponent<CraftResourceButton>();
+    cell->button = button;
+    cell->nameText = setting_page::MakeText("Name", button->transform());
+    cell->amountText = setting_page::MakeText("Amount", button->transform());
+    cell->InitInfiniteScrollView(
+        data, onSelect_,
+        [this](const std::string& itemId, lv::engine::ui::PointerEventData& eventData) { OnDragItem(itemId, eventData); },
+        [this] { OnEndDragItem(); });
+  }
+}
+
+CraftResourceButton* CraftResource::Cell(const std::string& itemId) const {
+  lv::engine::Transform* at = itemContainer.Get();
+  if (at == nullptr) return nullptr;
+  for (int i = 0; i < at->childCount(); ++i) {
+    auto* cell = at->GetChild(i)->gameObject()->GetComponent<CraftResourceButton>();
+    if (cell != nullptr && cell->gameObject()->activeSelf() && cell->ItemButtonData().ItemId == itemId) return cell;
+  }
+  return nullptr;
+}
+
+const CraftItemButtonData* CraftResource::Find(const std::string& itemId) const {
+  for (const CraftItemButtonData& data : items_) {
+    if (data.ItemId == itemId) return &data;
+  }
+  return nullptr;
+}
+
+bool CraftResource::Tap(const std::string& itemId) {
+  const CraftItemButtonData* data = Find(itemId);
+  if (data == nullptr || !onSelect_) return false;
+  if (CraftResourceButton* cell = Cell(itemId); cell != nullptr && cell->button) {
+    cell->button->onClick.Invoke();
+    return true;
+  }
+  const CraftItemButtonData copy = *data;
+  onSelect_(copy);
+  return true;
+}
+
+void CraftResource::RemoveResource(const std::string& itemId) {
+  for (auto data = items_.begin(); data != items_.end(); ++data) {
+    if (data->ItemId != itemId) continue;
+    --data->Amount;
+    if (data->Amount <= 0) {
+      data->Amount = 0;
+      tmpItemInstance_[itemId] = *data;
+      items_.erase(data);
+    }
+    RefreshItemScroll();
+    return;
+  }
+}
+
+void CraftResource::ReturnResource(const std::string& itemId) {
+  for (CraftItemButtonData& data : items_) {
+    if (data.ItemId != itemId) continue;
+    ++data.Amount;
+    RefreshItemScroll();
+    return;
+  }
+  const auto parked = tmpItemInstance_.find(itemId);
+  if (parked == tmpItemInstance_.end()) return;
+  CraftItemButtonData back = parked->second;
+  tmpItemInstance_.erase(parked);
+  back.Amount = 1;
+  items_.push_back(std::move(back));
+  RefreshItemScroll();
+}
+
+void CraftResource::OnDragItem(const std::string& itemId, lv::engine::ui::PointerEventData& eventData) {
+  ButtonDragDrop* floating = floatingCraftItem.Get();
+  if (floating == nullptr) return;
+  // The copy's cell: the item only, no entry and no callbacks, so it takes no tap.
+  if (CraftResourceButton* shown = craftResourceButton.Get()) {
+    CraftItemButtonData copy;
+    copy.ItemId = itemId;
+    copy.RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    shown->InitInfiniteScrollView(copy, nullptr, nullptr, nullptr);
+  }
+  lv::engine::Vector2 point;
+  if (!ScreenUtils::TryGetLocalPointPosition(eventData, floating->CanvasRectTransform(), point)) return;
+  if (updateDragItem_) updateDragItem_(itemId);
+  floating->transform()->SetLocalPosition({point.x, point.y, 0});
+  floating->gameObject()->SetActive(true);
+  eventData.pointerDrag = floating->gameObject();
+}
+
+void CraftResource::OnEndDragItem() {
+  if (updateDragItem_) updateDragItem_(std::nullopt);
+  if (ButtonDragDrop* floating = floatingCraftItem.Get()) floating->gameObject()->SetActive(false);
+}
+
+bool CraftResource::IsFloatingShown() const {
+  const ButtonDragDrop* floating = floatingCraftItem.Get();
+  return floating != nullptr && floating->gameObject()->activeSelf();
+}
+
 // ---- CraftCurrencyController
 
 float CraftCurrencyController::AdditionOf(bool star, bool candy, std::int64_t ownedCandy, float ratePerCandy) {
@@ -385,5 +613,136 @@ void CraftCurrencyController::OnToggleMoonShard() {
   moonShardOn_ = !moonShardOn_;
 }
 
+
+// ---- CraftResourceButton
+
+CraftResourceButton::CraftResourceButton(const CraftResourceButton& other)
+    : Cloneable(other),
+      button(other.button),
+      nameText(other.nameText),
+      amountText(other.amountText),
+      lockImage(other.lockImage),
+      favoriteImage(other.favoriteImage),
+      statustext(other.statustext) {}
+
+CraftResourceButton::~CraftResourceButton() { StopHold(); }
+
+void CraftResourceButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  button = remap(button);
+  nameText = remap(nameText);
+  amountText = remap(amountText);
+  for (lv::engine::Ref<lv::engine::GameObject>* mark : {&lockImage, &favoriteImage, &statustext}) {
+    *mark = lv::engine::Ref<lv::engine::GameObject>(mark->Get() ? remap.Map(mark->Get()) : nullptr);
+  }
+}
+
+std::string CraftResourceButton::AmountText(const CraftItemButtonData& data) { return std::to_string(data.Amount); }
+
+void CraftResourceButton::InitInfiniteScrollView(const CraftItemButtonData& data,
+                                                 std::function<void(const CraftItemButtonData&)> onSelect,
+                                                 DragCard onDragCard, std::function<void()> onEndDragCard) {
+  StopHold();
+  itemButtonData_ = data;
+  onSelect_ = std::move(onSelect);
+  onDragCard_ = std::move(onDragCard);
+  onEndDragCard_ = std::move(onEndDragCard);
+  if (!itemButtonData_.RawItemData) return;
+  InitButton();
+}
+
+void CraftResourceButton::InitButton() {
+  SetItemDetail();
+  lv::engine::ui::Button* b = button.Get();
+  if (b == nullptr) return;
+  b->onClick.RemoveAllListeners();
+  if (!onSelect_) {
+    b->SetInteractable(false);
+    return;
+  }
+  b->SetInteractable(true);
+  const lv::engine::Ref<CraftResourceButton> self(this);
+  b->onClick.AddListener([self] {
+    if (self) self->Select();
+  });
+}
+
+void CraftResourceButton::SetItemDetail() {
+  const CraftItemButtonData& data = itemButtonData_;
+  if (auto* amount = amountText.Get()) amount->SetText(AmountText(data));
+  if (auto* mark = statustext.Get()) mark->SetActive(data.IsEquip);
+  if (auto* mark = lockImage.Get()) mark->SetActive(data.IsLocked);
+  if (auto* mark = favoriteImage.Get()) mark->SetActive(data.IsFavorite);
+  if (auto* name = nameText.Get()) {
+    name->SetText(data.RawItemData ? LocalizationSystem::GetItemName(data.ItemId) : std::string());
+  }
+}
+
+void CraftResourceButton::Select() {
+  if (onSelect_) onSelect_(itemButtonData_);
+}
+
+bool CraftResourceButton::IsHolding() const { return tmpRoutine_ && tmpRoutine_->IsActive(); }
+
+void CraftResourceButton::OnPointerDown(lv::engine::ui::PointerEventData& eventData) {
+  isDragable_ = false;
+  mouseDownPosition_ = eventData.position;
+  StopHold();
+  pressEvent_ = &eventData;
+  const lv::engine::Ref<CraftResourceButton> self(this);
+  tmpRoutine_ = lv::engine::Tweens::DelayedCall(
+      HoldSeconds,
+      [self] {
+        if (self) self->OnHoldFinish();
+      },
+      false);
+  tmpRoutine_->SetTarget(this);
+}
+
+void CraftResourceButton::OnHoldFinish() {
+  lv::engine::ui::PointerEventData* pressed = std::exchange(pressEvent_, nullptr);
+  if (pressed == nullptr) return;
+  isDragable_ = true;
+  if (onDragCard_) onDragCard_(itemButtonData_.ItemId, *pressed);
+}
+
+void CraftResourceButton::OnPointerUp(lv::engine::ui::PointerEventData& eventData) {
+  const bool moved = (eventData.position - mouseDownPosition_).sqrMagnitude() >= MovedSquared;
+  pressEvent_ = nullptr;
+  // A lifted copy that is being dragged ends with its own drop.
+  if (moved && isDragable_) return;
+  StopHold();
+  if (onEndDragCard_) onEndDragCard_();
+}
+
+void CraftResourceButton::StopHold() {
+  if (tmpRoutine_) tmpRoutine_->Kill();
+  tmpRoutine_.reset();
+  pressEvent_ = nullptr;
+}
+
+// ---- CraftMenuButton
+
+void CraftMenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory) {
+  category = itemCategory;
+  SetClickListener(std::move(onClick));
+  Show();
+}
+
+void CraftMenuButton::Select() {
+  isSelect = true;
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
+  if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::InActive());
+}
+
+void CraftMenuButton::Deselect() {
+  isSelect = false;
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::InActive());
+  if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::Active());
+}
+
+void CraftMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  MenuButton::RemapReferences(remap);
+  iconImage = remap(iconImage);
+}
 
 }  // namespace Lumaville

@@ -1,5 +1,6 @@
 #include "minigame/gathering/reward_popup.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <utility>
@@ -265,19 +266,25 @@ GameObject* LoadMinigameTemplate(const std::string& path) {
   if (lv::services::content::ContentSystem::Current() != nullptr) {
     return ResourcesHelper::LoadPrefabGameObject(path, "", true);
   }
-  static std::map<std::string, Ref<GameObject>> made;
-  static Ref<GameObject> holder;
-  if (const auto it = made.find(path); it != made.end() && it->second) return it->second.Get();
   if (!lv::engine::PrefabRegistry::Contains(path)) return nullptr;
-  if (!holder) {
-    // Inactive, so the templates in it stay asleep; kept across scenes like the pools.
-    holder = GameObject::Create("(minigame templates)");
-    holder->SetActive(false);
-    lv::engine::Object::DontDestroyOnLoad(holder.Get());
+  // Without the content system the templates are made once from the registry and kept on an
+  // inactive shelf, so that they stay asleep, under an object kept across scenes like the pools.
+  constexpr std::string_view kHolder = "(minigame templates)";
+  GameObject* holder = GameObject::Find(kHolder);
+  if (holder == nullptr) {
+    holder = GameObject::Create(std::string(kHolder));
+    lv::engine::Object::DontDestroyOnLoad(holder);
+    GameObject* shelf = GameObject::Create("shelf", holder->transform());
+    shelf->SetActive(false);
   }
-  GameObject* instance = lv::engine::PrefabRegistry::Instantiate(path, holder->transform());
+  lv::engine::Transform* shelf = holder->transform()->Find("shelf");
+  if (shelf == nullptr) return nullptr;
+  std::string name = path;
+  std::replace(name.begin(), name.end(), '/', '|');
+  if (lv::engine::Transform* kept = shelf->Find(name)) return kept->gameObject();
+  GameObject* instance = lv::engine::PrefabRegistry::Instantiate(path, shelf);
   if (instance == nullptr) return nullptr;
-  made[path] = instance;
+  instance->SetName(name);
   return instance;
 }
 

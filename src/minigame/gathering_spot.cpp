@@ -201,11 +201,27 @@ void SpotAnimationAndReward::RemoveMinigameObjectByUserId(const std::string& use
   const lv::core::LifetimeToken alive = AliveToken();
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, userId] {
     if (!alive) return;
+    if (rewardsOnTheirWay_.count(userId) != 0) {
+      leftDuringReward_[userId] = true;
+      return;
+    }
     const auto found = onlinePlayerDataDict_.find(userId);
     if (found == onlinePlayerDataDict_.end()) return;
     ReturnAnimationAndReward(found->second);
     onlinePlayerDataDict_.erase(found);
   });
+}
+
+void SpotAnimationAndReward::ReleaseAfterReward(const std::string& userId) {
+  const auto held = rewardsOnTheirWay_.find(userId);
+  if (held == rewardsOnTheirWay_.end()) return;
+  if (--held->second > 0) return;
+  rewardsOnTheirWay_.erase(held);
+  if (leftDuringReward_.erase(userId) == 0) return;
+  const auto found = onlinePlayerDataDict_.find(userId);
+  if (found == onlinePlayerDataDict_.end()) return;
+  ReturnAnimationAndReward(found->second);
+  onlinePlayerDataDict_.erase(found);
 }
 
 void SpotAnimationAndReward::ReturnAll(lv::engine::Transform* spot) {
@@ -224,6 +240,8 @@ void SpotAnimationAndReward::ReturnAll(lv::engine::Transform* spot) {
   release(localMinigameObject_);
   for (auto& [userId, pair] : onlinePlayerDataDict_) release(pair);
   onlinePlayerDataDict_.clear();
+  rewardsOnTheirWay_.clear();
+  leftDuringReward_.clear();
 }
 
 // ---- the spot

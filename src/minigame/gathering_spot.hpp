@@ -72,6 +72,10 @@ class SpotAnimationAndReward : public lv::core::WithLifetime {
   // without a pair: nothing).
   void RemoveMinigameObjectByUserId(const std::string& userId);
   bool HasObjectsOf(const std::string& userId) const { return onlinePlayerDataDict_.count(userId) != 0; }
+  // A reward of that user on its way to his popup (after his end animation and reaction): his
+  // leave meanwhile returns his pair only once the reward has shown.
+  void HoldForReward(const std::string& userId) { ++rewardsOnTheirWay_[userId]; }
+  void ReleaseAfterReward(const std::string& userId);
   // Every pair back to the pools (the spot is gone): objects under the spot die with it.
   void ReturnAll(lv::engine::Transform* spot);
 
@@ -82,6 +86,8 @@ class SpotAnimationAndReward : public lv::core::WithLifetime {
  private:
   MinigameObject localMinigameObject_;
   std::map<std::string, MinigameObject> onlinePlayerDataDict_;
+  std::map<std::string, int> rewardsOnTheirWay_;
+  std::map<std::string, bool> leftDuringReward_;
 
  public:
   ~SpotAnimationAndReward() { EndLifetime(); }

@@ -279,13 +279,14 @@ GameObject* LoadMinigameTemplate(const std::string& path) {
   }
   lv::engine::Transform* shelf = holder->transform()->Find("shelf");
   if (shelf == nullptr) return nullptr;
-  std::string name = path;
-  std::replace(name.begin(), name.end(), '/', '|');
-  if (lv::engine::Transform* kept = shelf->Find(name)) return kept->gameObject();
-  GameObject* instance = lv::engine::PrefabRegistry::Instantiate(path, shelf);
-  if (instance == nullptr) return nullptr;
-  instance->SetName(name);
-  return instance;
+  // One place on the shelf per path (the template keeps its own name, which its copies take).
+  std::string place = path;
+  std::replace(place.begin(), place.end(), '/', '|');
+  if (lv::engine::Transform* kept = shelf->Find(place); kept != nullptr && kept->childCount() > 0) {
+    return kept->GetChild(0)->gameObject();
+  }
+  GameObject* at = GameObject::Create(place, shelf);
+  return lv::engine::PrefabRegistry::Instantiate(path, at->transform());
 }
 
 }  // namespace Lumaville

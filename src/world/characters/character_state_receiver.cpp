@@ -365,11 +365,13 @@ void MinigameStateReceiver::ExecutePlayingState(MatchOperationCode code, FacingD
 lv::engine::Task<void> MinigameStateReceiver::ExecuteRewardState(lv::engine::Ref<GatheringSpot> spot, std::string targetUserId,
                                                                  bool isGood, std::string rewardId) {
   lv::engine::Ref<CharacterAnimator> animator(character_ ? character_->Animator() : nullptr);
+  if (spot) spot->spotAnimationAndReward.HoldForReward(targetUserId);
   if (spot) co_await spot->PlayEndAnimation(animator.Get());
   if (animator) {
     animator->PlayOneTimeAnimation(ForwardId(isGood ? AvatarAnimationType::Happy : AvatarAnimationType::Sad), nullptr, true);
   }
   if (!IsBlank(rewardId) && spot) co_await spot->ShowRewardPopupForOnlinePlayer(targetUserId, rewardId);
+  if (spot) spot->spotAnimationAndReward.ReleaseAfterReward(targetUserId);
 }
 
 // ---- ActionGameReceiver

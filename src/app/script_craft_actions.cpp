@@ -13,7 +13,7 @@
 #include "base/json/enum_names.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
-#include "inventory/craft/craft_resource_button.hpp"
+#include "inventory/craft/craft_resource.hpp"
 #include "engine/ui/event_system.hpp"
 #include "ui/widgets/small_buttons.hpp"
 #include "work/board/drop_item_slot.hpp"
@@ -24,7 +24,9 @@
 #include "ui/widgets/noti_point.hpp"
 #include "inventory/item_detail.hpp"
 #include "localization/localization_system.hpp"
+#include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "data/item_instance.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "player/inventory.hpp"
@@ -45,11 +47,19 @@ using lv::engine::Task;
 using CraftClock = std::chrono::steady_clock;
 
 void PrintMaterials(const ScriptPrint& print, const CraftPanel& panel) {
+  const CraftResource* list = panel.craftResourcePanel.Get();
+  if (list == nullptr) return;
   std::string line;
-  for (const CraftItemButtonData& data : panel.craftResourcePanel.Items()) {
-    line += (line.empty() ? "" : ", ") + data.ItemId + " x" + std::to_string(data.Amount) + (data.IsLocked ? " (locked)" : "");
+  for (const CraftItemButtonData& data : list->ShownItems()) {
+    const ItemInstance* entry = data.ItemInstance.get();
+    if (entry == nullptr) continue;
+    line += (line.empty() ? "" : ", ") + data.ItemId + " x" + std::to_string(entry->amount);
+    const lv::DateTimeOffset now = TimeUtils::Now();
+    if (entry->rentEndAt > now) line += " (rent " + RentRemainingText(entry->rentEndAt - now) + " left)";
+    if (entry->isLocked) line += " (locked)";
   }
-  print("Craft materials: " + (line.empty() ? std::string("none") : line));
+  print("Craft materials (" + std::string(lv::EnumName(list->CurrentCategoryData().subtype)) +
+        "): " + (line.empty() ? std::string("none") : line));
 }
 
 void PrintTable(const ScriptPrint& print, const CraftPanel& panel) {
@@ -214,7 +224,7 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
       co_return;
     }
     for (std::int32_t i = 0; i < *count; ++i) {
-      if (!panel->craftResourcePanel.Tap(words[2])) {
+      if (!panel->craftResourcePanel->Tap(words[2])) {
         print("No " + words[2] + " left to lay");
         break;
       }
@@ -227,7 +237,14 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
       print("A slot is a number from 1 to 6");
       co_return;
     }
-    const lv::engine::Ref<CraftResourceButton> cell(panel->craftResourcePanel.Cell(words[2]));
+    // A listed material's tile shows once the grid has laid its cells out.
+    const auto listedAt = CraftClock::now();
+    while (CraftPanel::Current() == panel && panel->craftResourcePanel->Cell(words[2]) == nullptr &&
+           panel->craftResourcePanel->Find(words[2]) != nullptr && CraftClock::now() - listedAt < std::chrono::seconds(5)) {
+      co_await lv::engine::NextFrame();
+    }
+    if (CraftPanel::Current() != panel) co_return;
+    const lv::engine::Ref<CraftResourceButton> cell(panel->craftResourcePanel->Cell(words[2]));
     if (!cell) {
       print("No " + words[2] + " left to drag");
       co_return;
@@ -236,12 +253,12 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
     pointer->position = {200, 300};
     cell->OnPointerDown(*pointer);
     const auto started = CraftClock::now();
-    while (CraftPanel::Current() == panel && !panel->craftResourcePanel.IsFloatingShown() && cell &&
+    while (CraftPanel::Current() == panel && !panel->craftResourcePanel->IsFloatingShown() && cell &&
            CraftClock::now() - started < limit) {
       co_await lv::engine::NextFrame();
     }
     if (CraftPanel::Current() != panel) co_return;
-    if (!panel->craftResourcePanel.IsFloatingShown()) {
+    if (!panel->craftResourcePanel->IsFloatingShown()) {
       if (cell) cell->OnPointerUp(*pointer);
       print("The held " + words[2] + " did not lift");
       co_return;
@@ -252,7 +269,7 @@ lv::engine::Task<void> RunCraftAction(ScriptPrint print, std::vector<std::string
     if (DropItemSlot* drop = panel->craftTablePanel.craftSlots[static_cast<std::size_t>(*slot - 1)].dropItemSlot.Get()) {
       drop->OnDrop(*pointer);
     }
-    if (ButtonDragDrop* floating = panel->craftResourcePanel.floatingCraftItem.Get()) floating->OnEndDrag(*pointer);
+    if (ButtonDragDrop* floating = panel->craftResourcePanel->floatingCraftItem.Get()) floating->OnEndDrag(*pointer);
     PrintTable(print, *panel);
   } else if (verb == "take" && words.size() == 3) {
     const std::optional<std::int32_t> slot = lv::TryParseInt32(words[2]);

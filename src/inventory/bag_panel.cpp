@@ -30,6 +30,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
+#include "inventory/item_tile.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "localization/localization_system.hpp"
@@ -264,23 +265,8 @@ void BagPanel::InitDataAndUi() {
   maxSubtypeButtonInsideMask = 6;
   notiItemDict = PlayerData::Inventory.NotiBagItemDict();
   itemDictionaryDict = BagItemLists();
-  uiData.clear();
-  if (const auto layout = ItemUtils::GetCategoryUIData()) {
-    for (const auto& [category, types] : *layout) {
-      TypeMenu& menu = uiData[category];
-      for (const auto& [type, subtypes] : types) menu[type] = subtypes;
-    }
-  }
   // The categories and subtypes the layout does not name get their tabs from what the bag holds.
-  for (const auto& [category, items] : itemDictionaryDict) {
-    for (const std::shared_ptr<ItemInstance>& item : items) {
-      const std::shared_ptr<const RawItemData> raw = item ? item->RawItemData() : nullptr;
-      if (!raw) continue;
-      const CategoryData& data = raw->CategoryData();
-      std::vector<ItemSubtype>& subtypes = uiData[category][data.type];
-      if (std::find(subtypes.begin(), subtypes.end(), data.subtype) == subtypes.end()) subtypes.push_back(data.subtype);
-    }
-  }
+  uiData = ItemMenuParts::LayoutWithHeldItems(itemDictionaryDict);
   GenerateCategoryAndSubTypeButton();
   SetSortText();
   if (switchSortButton) BindOnlyClick(switchSortButton, [this] { SwitchSort(); });
@@ -373,63 +359,11 @@ lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
   return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
 }
 
-// The tile of one item of the grid: its picture (or its avatar-style icon for a costume) on its
-// tier colours, its name, the owned amount, its marks and a frame while it is chosen.
+// The tile of one item of the grid.
 lv::engine::GameObject* BuildItemCell(lv::engine::Transform* parent) {
-  using lv::engine::GameObject;
-  namespace ui = lv::engine::ui;
-  const float size = BagPanel::kCellSize;
-  GameObject* cell = GameObject::Create("BagItemButton", parent);
-  cell->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({size, size});
-  auto* tile = cell->AddComponent<BaseUsableItemButton>();
-  tile->tierBgImage = cell->AddComponent<ui::Image>();
-  tile->tierBgImage->SetColor({0.22f, 0.27f, 0.38f, 1});
-  tile->itemButton = cell->AddComponent<ui::Button>();
-  lv::engine::Transform* at = cell->transform();
-  auto picture = [at](const std::string& name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 area) {
-    GameObject* object = setting_page::MakePage(name, at);
-    setting_page::Place(object->GetComponent<lv::engine::RectTransform>(), anchor, offset, area);
-    auto* image = object->AddComponent<ui::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-  };
-  tile->tierBorderImage = picture("Border", {0.5f, 0.5f}, {0, 0}, {size - 8, size - 8});
-  GameObject* highlight = setting_page::MakePage("Selected", at);
-  setting_page::Fill(highlight->GetComponent<lv::engine::RectTransform>());
-  auto* frame = highlight->AddComponent<ui::Image>();
-  frame->SetColor({1.0f, 0.8f, 0.25f, 0.45f});
-  frame->SetRaycastTarget(false);
-  highlight->SetActive(false);
-  tile->selectionHighlightObject = highlight;
-  GameObject* icon = setting_page::MakePage("Icon", at);
-  setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 14}, {size - 30, size - 60});
-  tile->iconContainer = icon->transform();
-  tile->itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
-  tile->loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
-  ui::Text* name = setting_page::MakeText("Name", at);
-  setting_page::Place(RectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
-  name->SetFontSize(20);
-  tile->textScroll.textUI = name;
-  tile->amountText = setting_page::MakeText("Amount", at);
-  setting_page::Place(RectOf(tile->amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
-  tile->amountText->SetFontSize(20);
-  tile->rentTimeText = setting_page::MakeText("RentTime", at);
-  setting_page::Place(RectOf(tile->rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
-  tile->rentTimeText->SetFontSize(18);
-  tile->rentTimeText->gameObject()->SetActive(false);
-  GameObject* favourite = picture("Favorite", {0, 0}, {6, 40}, {28, 28})->gameObject();
-  favourite->SetActive(false);
-  tile->favoriteImage = favourite;
-  GameObject* lock = picture("Lock", {1, 0}, {-6, 40}, {28, 28})->gameObject();
-  lock->SetActive(false);
-  tile->lockImage = lock;
-  GameObject* equipped = setting_page::MakeText("Equipped", at)->gameObject();
-  setting_page::Place(equipped->GetComponent<lv::engine::RectTransform>(), {0, 1}, {6, -4}, {100, 30});
-  equipped->SetActive(false);
-  tile->statustext = equipped;
-  GameObject* noti = setting_page::MakePage("Noti", at);
-  setting_page::Place(noti->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
-  tile->notiPoint = noti->AddComponent<NotiPoint>();
+  lv::engine::GameObject* cell = lv::engine::GameObject::Create("BagItemButton", parent);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), BagPanel::kCellSize);
   cell->SetActive(false);
   return cell;
 }

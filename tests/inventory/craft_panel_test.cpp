@@ -14,11 +14,14 @@
 #include <boost/json.hpp>
 
 #include "core/config.hpp"
+#include "core/time_utils.hpp"
+#include "localization/localization_system.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -26,7 +29,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_panel.hpp"
-#include "inventory/craft/craft_resource_button.hpp"
+#include "inventory/craft/craft_resource.hpp"
 #include "ui/widgets/small_buttons.hpp"
 #include "work/board/drop_item_slot.hpp"
 #include "engine/ui/event_system.hpp"
@@ -160,8 +163,8 @@ class CraftPanelTest : public ClientWorldFixture {
     return ids;
   }
   static std::int32_t Listed(const CraftPanel& panel, const std::string& itemId) {
-    const CraftItemButtonData* data = panel.craftResourcePanel.Find(itemId);
-    return data ? data->Amount : 0;
+    const ItemInstance* data = panel.craftResourcePanel->Find(itemId);
+    return data ? data->amount : 0;
   }
 };
 
@@ -215,11 +218,11 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsInitialized());
   EXPECT_EQ(Listed(*panel, "mat00376__"), 6);
-  EXPECT_EQ(panel->craftResourcePanel.Find("mat00277__"), nullptr) << "materials below tier 3 are not listed";
-  for (int i = 0; i < 6; ++i) ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00376__"));
+  EXPECT_EQ(panel->craftResourcePanel->Find("mat00277__"), nullptr) << "materials below tier 3 are not listed";
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(panel->craftResourcePanel->Tap("mat00376__"));
   EXPECT_EQ(panel->SlotTableDataList().size(), 6u);
-  EXPECT_EQ(panel->craftResourcePanel.Find("mat00376__"), nullptr) << "the last unit is on the table";
-  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00377__"));
+  EXPECT_EQ(panel->craftResourcePanel->Find("mat00376__"), nullptr) << "the last unit is on the table";
+  ASSERT_TRUE(panel->craftResourcePanel->Tap("mat00377__"));
   EXPECT_EQ(panel->SlotTableDataList().size(), 6u) << "a full table takes nothing more";
   EXPECT_EQ(Listed(*panel, "mat00377__"), 6);
   EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "and says nothing";
@@ -241,8 +244,8 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
 
   // A locked material is refused by tap and by drop.
   Hold("mat00378__", 2, json::object{{"isLocked", true}});
-  panel->craftResourcePanel.GetDataAndRefreshScroll();
-  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00378__"));
+  panel->craftResourcePanel->GetDataAndRefreshScroll();
+  ASSERT_TRUE(panel->craftResourcePanel->Tap("mat00378__"));
   EXPECT_TRUE(NavigatorState::IsPopupShowing()) << "the locked-item message";
   NavigatorState::HideAlertPopup();
   panel->SetCurrentDragItem(std::string("mat00378__"));
@@ -257,10 +260,11 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
 TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScrollDoesNot) {
   CraftPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  CraftResource& list = panel->craftResourcePanel;
+  CraftResource& list = *panel->craftResourcePanel;
   ASSERT_EQ(list.craftMenuButtons.size(), 1u);
   EXPECT_EQ(list.craftMenuButtons[0]->Category(), ItemCategory::material);
   EXPECT_TRUE(list.craftMenuButtons[0]->IsSelected());
+  for (int i = 0; i < 3; ++i) Tick();  // the grid lays its cells out
   CraftResourceButton* cell = list.Cell("mat00376__");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->amountText->text(), "6");
@@ -273,7 +277,7 @@ TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScroll
   EXPECT_FALSE(cell->IsDragable());
   cell->OnPointerUp(tap);
   EXPECT_FALSE(cell->IsHolding());
-  cell->button->onClick.Invoke();  // the tap's click
+  cell->itemButton->onClick.Invoke();  // the tap's click
   EXPECT_EQ(panel->SlotTableDataList(), std::vector<std::string>{"mat00376__"});
   Ticks(12, 0.05);
   EXPECT_FALSE(list.IsFloatingShown()) << "a quick tap never lifts the copy";
@@ -300,8 +304,8 @@ TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScroll
   EXPECT_TRUE(cell->IsDragable());
   ASSERT_TRUE(list.IsFloatingShown());
   EXPECT_EQ(hold.pointerDrag.Get(), list.floatingCraftItem->gameObject()) << "the drag moves the copy";
-  EXPECT_EQ(list.craftResourceButton->ItemButtonData().ItemId, "mat00376__");
-  EXPECT_FALSE(list.craftResourceButton->button->interactable()) << "the copy takes no tap";
+  EXPECT_EQ(list.craftResourceButton->CraftItemData().ItemId, "mat00376__");
+  EXPECT_FALSE(list.craftResourceButton->itemButton->interactable()) << "the copy takes no tap";
   // Dragged away and let go over a slot: the cell leaves the release to the copy.
   hold.position = {420, 120};
   cell->OnPointerUp(hold);
@@ -324,7 +328,7 @@ TEST_F(CraftPanelTest, TheMaterialListPutsFavouritesFirstAndDropsEntriesWithoutU
   ASSERT_NE(panel, nullptr);
   auto order = [panel] {
     std::vector<std::string> ids;
-    for (const CraftItemButtonData& data : panel->craftResourcePanel.Items()) ids.push_back(data.ItemId);
+    for (const CraftItemButtonData& data : panel->craftResourcePanel->ShownItems()) ids.push_back(data.ItemId);
     return ids;
   };
   EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00376__", "mat00377__"}));
@@ -334,21 +338,83 @@ TEST_F(CraftPanelTest, TheMaterialListPutsFavouritesFirstAndDropsEntriesWithoutU
   EXPECT_EQ(first[16], "mat00392__");
   EXPECT_EQ(first[17], "mat00402__");
   EXPECT_EQ(first.back(), "mat00408__");
-  CraftItemButtonData grouped{"mat00402__"}, other{"mat00100__"}, favourite{"mat00999__"};
-  favourite.IsFavorite = true;
-  const CraftItemPicker::CraftResourceComparer before;
-  EXPECT_TRUE(before(grouped, other)) << "the group goes before a lower id outside it";
-  EXPECT_FALSE(before(other, grouped));
-  EXPECT_TRUE(before(favourite, grouped));
+  struct Case {
+    const char* x;
+    bool xFavourite;
+    const char* y;
+    bool yFavourite;
+    int order;  // -1: x first, 1: y first, 0: equal
+    const char* why;
+  };
+  const Case cases[] = {
+      {"mat00402__", false, "mat00100__", false, -1, "the group goes before a lower id outside it"},
+      {"mat00100__", false, "mat00402__", false, 1, "and the other way round"},
+      {"mat00999__", true, "mat00376__", false, -1, "a favourite before the group"},
+      {"mat00392__", false, "mat00402__", false, -1, "the group in its numeric order"},
+      {"mat00377__", true, "mat00376__", true, 1, "two favourites by the group and the id"},
+      {"mat00100__", false, "mat00200__", false, -1, "others by id"},
+      {nullptr, false, "mat00376__", false, 1, "a missing entry after a present one"},
+      {"mat00100__", false, nullptr, true, -1, "a present entry before a missing one"},
+      {nullptr, false, nullptr, false, 0, "two missing entries are equal"},
+  };
+  auto entry = [](const char* id, bool favourite) -> std::shared_ptr<ItemInstance> {
+    if (id == nullptr) return nullptr;
+    auto made = std::make_shared<ItemInstance>(id);
+    made->isFavorite = favourite;
+    return made;
+  };
+  const CraftItemPicker::CraftResourceComparer comparer;
+  for (const Case& c : cases) {
+    const int order = comparer.Compare(entry(c.x, c.xFavourite), entry(c.y, c.yFavourite));
+    EXPECT_EQ((order > 0) - (order < 0), c.order) << c.why;
+  }
 
   Hold("mat00376__", 0);
   Hold("mat00377__", 0);
-  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  panel->craftResourcePanel->GetDataAndRefreshScroll();
   EXPECT_EQ(order(), std::vector<std::string>{"mat00378__"}) << "both entries without units are gone";
   // A rented entry still running stays, even without units.
   Hold("mat00377__", 0, json::object{{"rentEndAt", "2099-01-01T00:00:00+07:00"}});
-  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  panel->craftResourcePanel->GetDataAndRefreshScroll();
   EXPECT_EQ(order(), (std::vector<std::string>{"mat00378__", "mat00377__"}));
+}
+
+// The list as the player sees it: the materials' tab with its one subtype tab, and a tile per
+// material in the recycling grid with its name, amount and marks; a rented material without units
+// counts its rent down in place of the amount.
+TEST_F(CraftPanelTest, TheMaterialGridShowsATilePerMaterialUnderItsSubtypeTab) {
+  Hold("mat00378__", 2, json::object{{"isFavorite", true}, {"isLocked", true}});
+  const lv::DateTimeOffset rentEnd = TimeUtils::Now() + lv::TimeSpan::FromHours(2);
+  Hold("mat00377__", 0, json::object{{"rentEndAt", rentEnd.ToIsoString()}});
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftResource& list = *panel->craftResourcePanel;
+  ASSERT_EQ(list.MenuButtons().size(), 1u);
+  EXPECT_EQ(list.CurrentCategoryData().category, ItemCategory::material);
+  ASSERT_EQ(list.CurrentSubtypeButtonList().size(), 1u);
+  EXPECT_EQ(list.CurrentSubtypeButtonList()[0]->CategoryData().subtype, ItemSubtype::material);
+  for (int i = 0; i < 3; ++i) Tick();
+  CraftResourceButton* marked = list.Cell("mat00378__");
+  ASSERT_NE(marked, nullptr);
+  EXPECT_EQ(marked->amountText->text(), "2");
+  EXPECT_TRUE(marked->favoriteImage->activeSelf());
+  EXPECT_TRUE(marked->lockImage->activeSelf());
+  EXPECT_EQ(marked->textScroll.textUI->text(), LocalizationSystem::GetItemName("mat00378__"));
+  CraftResourceButton* rented = list.Cell("mat00377__");
+  ASSERT_NE(rented, nullptr);
+  EXPECT_TRUE(rented->IsCountingDown());
+  const std::string left = rented->amountText->text();
+  EXPECT_TRUE(left == "02:00:00" || left.rfind("01:59:", 0) == 0) << left;
+  EXPECT_FALSE(list.Cell("mat00277__")) << "a tier 1 material has no tile";
+
+  // A tap on the plain tile: one unit laid, the tile shows one unit less in place.
+  CraftResourceButton* plain = list.Cell("mat00376__");
+  ASSERT_NE(plain, nullptr);
+  plain->itemButton->onClick.Invoke();
+  EXPECT_EQ(panel->SlotTableDataList(), std::vector<std::string>{"mat00376__"});
+  plain = list.Cell("mat00376__");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->amountText->text(), "5");
 }
 
 TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndGenders) {
@@ -360,7 +426,7 @@ TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndG
   CraftPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
   // Pine resin twice and silver thread: the lamp (known) and the glasses' resin and thread.
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   std::vector<std::string> shown = Results(*panel);
   ASSERT_EQ(shown.size(), 1u) << "the glasses need two threads";
   EXPECT_EQ(shown[0], "fid00001__:" + LocalizationSystem::GetItemName("fid00001__"));
@@ -371,7 +437,7 @@ TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndG
   EXPECT_EQ(panel->craftResultPanel.PictureTint().r, 0.0f) << "the picture is a silhouette";
 
   // Two more threads: the glasses, unknown, as a black "??????"; the straw hat is male, the beret female.
-  for (const char* id : {"mat00377__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00377__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   shown = Results(*panel);
   const std::vector<std::string> expected = {"fid00001__:" + LocalizationSystem::GetItemName("fid00001__"),
                                              "cgs00001__:??????", "cht10001__:??????"};
@@ -381,7 +447,7 @@ TEST_F(CraftPanelTest, TheResultsListWhatTheTableMakesWithSilhouettesWindowsAndG
   // Star crystals: the wings in their window are listed, the wings of 2020 are not.
   panel->ResetCraftPanel();
   for (const char* id : {"mat00378__", "mat00378__", "mat00378__", "mat00377__", "mat00377__", "mat00376__"}) {
-    ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+    ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   }
   shown = Results(*panel);
   EXPECT_NE(std::find(shown.begin(), shown.end(), "cwg00001__:??????"), shown.end());
@@ -421,7 +487,7 @@ TEST_F(CraftPanelTest, TheBoostsFollowTheWallet) {
   boosts.OnToggleMoonShard();
   EXPECT_TRUE(panel->isUseMoonShard());
   // A tapped material withdraws protection.
-  ASSERT_TRUE(panel->craftResourcePanel.Tap("mat00376__"));
+  ASSERT_TRUE(panel->craftResourcePanel->Tap("mat00376__"));
   EXPECT_FALSE(panel->isUseMoonShard());
   EXPECT_EQ(boosts.MoonShardText(), "30/0");
   Fund("currency05", 0);
@@ -436,7 +502,7 @@ TEST_F(CraftPanelTest, ACraftGoesToTheWorldAndThePanelResetsAfterItsOutcome) {
   ASSERT_NE(panel, nullptr);
   panel->confirmCraftButton->onClick.Invoke();
   EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "nothing selected, nothing asked";
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   ASSERT_NE(panel->CurrentSelectCraftData(), nullptr);
   panel->confirmCraftButton->onClick.Invoke();
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
@@ -455,7 +521,7 @@ TEST_F(CraftPanelTest, ACraftGoesToTheWorldAndThePanelResetsAfterItsOutcome) {
   EXPECT_TRUE(PlayerData::Activities()->IsCraftUnlocked("fid00001__"));
 
   // A refused craft (the resources gone meanwhile) plays as a failure and gives the input back.
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   Server::PlayerRecords records(server);
   json::object info = records.Read(session.UserId);
   Server::ObjectMember(info, "items")["mat00377__"] = json::object{{"amount", 0}};
@@ -475,7 +541,7 @@ TEST_F(CraftPanelTest, TheOutcomeSendsItsLineParticleAlongItsPath) {
   CraftPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->candyLine.linePaths.size(), 3u) << "the path's points read when the panel opened";
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   panel->SendConfirmCraft();
   ASSERT_TRUE(TickUntilReal([panel] { return panel->candyLine.isMoving; }));
   EXPECT_TRUE(panel->candyLine.lineParticle->activeSelf());
@@ -487,7 +553,7 @@ TEST_F(CraftPanelTest, TheOutcomeSendsItsLineParticleAlongItsPath) {
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
 
   SetRate("fid00001__", 0.0);
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   panel->SendConfirmCraft();
   ASSERT_TRUE(TickUntilReal([panel] { return panel->starRingLine.hitParticle->activeSelf(); }));
   EXPECT_FALSE(panel->starRingLine.lineParticle->activeSelf());
@@ -499,7 +565,7 @@ TEST_F(CraftPanelTest, ClosingThePanelCancelsAPendingOutcome) {
   SetRate("fid00001__", 1.0);
   CraftPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel.Tap(id));
+  for (const char* id : {"mat00376__", "mat00376__", "mat00377__"}) ASSERT_TRUE(panel->craftResourcePanel->Tap(id));
   panel->SendConfirmCraft();
   ASSERT_TRUE(TickUntilReal([this] { return WorldOwned("fid00001__") == 1; }));
   SceneNavigator::Instance()->Back();
@@ -629,6 +695,25 @@ TEST_F(CraftBookTest, AKnownRecipeFillsTheTableAndAnUnknownOneShowsItsLock) {
   OpenBook(*panel);
   ASSERT_TRUE(book->Tap("fid00001__"));
   EXPECT_FALSE(book->IsConfirmShown());
+}
+
+// The book's popup, wider than the navigator's canvas less 30 units, is scaled down to fit it.
+TEST_F(CraftBookTest, TheBookPopupIsScaledDownToFitTheCanvas) {
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = panel->craftBookPanel.Get();
+  ASSERT_NE(book, nullptr);
+  ASSERT_NE(book->popup, nullptr);
+  lv::engine::RectTransform* content = SceneNavigator::Instance()->GetNavigatorCanvas()->Content();
+  ASSERT_NE(content, nullptr);
+  const lv::engine::Rect border = content->rect();
+  book->popup->SetAnchorMin({0.5f, 0.5f});
+  book->popup->SetAnchorMax({0.5f, 0.5f});
+  book->popup->SetSizeDelta({border.width + 400, border.height / 2});
+  book->Init([] {}, nullptr);
+  const float expected = (border.width - CraftBookPanel::kPopupPadding) / (border.width + 400);
+  EXPECT_NEAR(book->popup->localScale().x, expected, 1e-4f);
+  EXPECT_NEAR(book->popup->localScale().y, expected, 1e-4f);
 }
 
 TEST_F(CraftBookTest, APlayerSeesTheirOwnGenderADeveloperEveryItemAndAShownSubtypeIsNotRebuilt) {

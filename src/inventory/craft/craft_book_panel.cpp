@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ui_extensions.hpp"
 #include "data/craft_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -23,6 +24,8 @@
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "ui/items/shop_component_ui.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -126,6 +129,10 @@ void CraftBookPanel::Init(std::function<void()> onClose, OnSelectCraftItem onSel
     });
   }
   if (lv::engine::ui::ScrollRect* column = subtypeButtonScrollRect.Get()) column->SetVerticalNormalizedPosition(1);
+  // The book's popup is scaled down to fit the navigator's canvas less 30 units on each axis.
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
+  UIExtensions::RescaleToFit(popup, canvas != nullptr ? canvas->Content() : nullptr, kPopupPadding, kPopupPadding);
 }
 
 void CraftBookPanel::WhenOpen() {

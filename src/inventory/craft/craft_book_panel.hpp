@@ -56,9 +56,11 @@ extern template class BaseCraftBookPanel<CraftData, BaseItemPicker>;
 class CraftBookPanel : public BaseCraftBookPanel<CraftData, BaseItemPicker> {
  public:
   using OnSelectCraftItem = std::function<void(const std::vector<BaseReward>&)>;
+  // The room the book's popup leaves on each axis of the navigator's canvas.
+  static constexpr float kPopupPadding = 30;
 
   // The craft panel's set-up: the confirm button runs onClose (the swap), then onSelectCraftItem
-  // with the recipe's resources.
+  // with the recipe's resources; the book's popup is fitted into the navigator's canvas.
   void Init(std::function<void()> onClose, OnSelectCraftItem onSelectCraftItem);
   void SetOnClose(std::function<void()> action) { onClose_ = std::move(action); }
   void OpenCraftBookPanel() { WhenOpen(); }

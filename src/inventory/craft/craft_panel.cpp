@@ -26,7 +26,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
-#include "inventory/craft/craft_resource_button.hpp"
+#include "inventory/craft/craft_resource.hpp"
+#include "inventory/item_tile.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
@@ -156,8 +157,10 @@ void CraftPanel::WhenOpen() {
 }
 
 void CraftPanel::InitPanel() {
-  craftResourcePanel.Init([this](const CraftItemButtonData& data) { OnSelectCraftResource(data); },
-                          [this](std::optional<std::string> itemId) { SetCurrentDragItem(std::move(itemId)); });
+  if (CraftResource* materials = craftResourcePanel.Get()) {
+    materials->Init([this](const CraftItemButtonData& data) { OnSelectCraftResource(data); },
+                    [this](std::optional<std::string> itemId) { SetCurrentDragItem(std::move(itemId)); });
+  }
   craftResultPanel.Init([this](const CraftData& data) { OnSelectCraftResultSlot(data); });
   craftTablePanel.Init([this](const RawItemData& raw) { ReturnItem(raw); }, [this] { return OnDropItemOnSlot(); });
   if (CraftBookPanel* book = craftBookPanel.Get()) {
@@ -189,12 +192,14 @@ void CraftPanel::RebuildResults() {
 }
 
 void CraftPanel::OnSelectCraftResource(const CraftItemButtonData& data) {
-  if (data.IsLocked) {
+  const ItemInstance* entry = data.ItemInstance.get();
+  if (entry != nullptr && entry->isLocked) {
     PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
     return;
   }
-  if (data.Amount == 0 && (data.RentEndAt == lv::DateTimeOffset() || data.RentEndAt <= TimeUtils::ClientNow())) {
-    craftResourcePanel.GetDataAndRefreshScroll();
+  if (entry == nullptr ||
+      (entry->amount == 0 && (entry->rentEndAt == lv::DateTimeOffset() || entry->rentEndAt <= TimeUtils::ClientNow()))) {
+    if (craftResourcePanel) craftResourcePanel->GetDataAndRefreshScroll();
     return;
   }
   if (data.IsEquip || !data.RawItemData) return;
@@ -204,8 +209,12 @@ void CraftPanel::OnSelectCraftResource(const CraftItemButtonData& data) {
   AddItemToSlot(*data.RawItemData);
 }
 
+void CraftPanel::RemoveItemFromInventory(const CategoryData& categoryData, const std::string& itemId) {
+  if (craftResourcePanel) craftResourcePanel->RemoveResource(categoryData, itemId);
+}
+
 void CraftPanel::AddItemToSlot(const RawItemData& raw) {
-  craftResourcePanel.RemoveResource(raw.itemId);
+  RemoveItemFromInventory(raw.CategoryData(), raw.itemId);
   slotTableDataList_.push_back(raw.itemId);
   RebuildResults();
 }
@@ -224,7 +233,7 @@ bool CraftPanel::OnDropItemOnSlot() {
     return false;
   }
   const std::shared_ptr<const RawItemData> raw = owned->RawItemData();
-  if (!raw || craftResourcePanel.Find(raw->itemId) == nullptr) return false;  // none of it left on the list
+  if (!raw || !craftResourcePanel || craftResourcePanel->Find(raw->itemId) == nullptr) return false;  // none of it left on the list
   // A drop chooses anew, as a tap does.
   craftCurrencyController.ClearMoonShardToggle();
   currentSelectCraftData_.reset();
@@ -236,7 +245,7 @@ void CraftPanel::ReturnItem(const RawItemData& raw) {
   craftCurrencyController.ClearMoonShardToggle();
   // A unit taken back chooses anew, as a tap does.
   currentSelectCraftData_.reset();
-  craftResourcePanel.ReturnResource(raw.itemId);
+  if (craftResourcePanel) craftResourcePanel->ReturnResource(raw.CategoryData(), raw.itemId);
   const auto first = std::find(slotTableDataList_.begin(), slotTableDataList_.end(), raw.itemId);
   if (first != slotTableDataList_.end()) slotTableDataList_.erase(first);
   RebuildResults();
@@ -258,15 +267,15 @@ void CraftPanel::OnSelectCraftResourcesOnCraftBook(const std::vector<BaseReward>
       continue;
     }
     for (std::int64_t i = 0; i < resource.amount; ++i) {
-      const CraftItemButtonData* listed = craftResourcePanel.Find(raw->itemId);
-      if (listed == nullptr || listed->Amount < 1) break;  // none of it left to lay
+      const ItemInstance* listed = craftResourcePanel ? craftResourcePanel->Find(raw->itemId) : nullptr;
+      if (listed == nullptr || listed->amount < 1) break;  // none of it left to lay
       if (!craftTablePanel.TryAddItemToCraftTable(*raw)) break;
-      craftResourcePanel.RemoveResource(raw->itemId);
+      RemoveItemFromInventory(raw->CategoryData(), raw->itemId);
       slotTableDataList_.push_back(raw->itemId);
     }
   }
   RebuildResults();
-  craftResourcePanel.RefreshItemScroll();
+  if (craftResourcePanel) craftResourcePanel->RefreshItemScroll();
 }
 
 void CraftPanel::SwapPanel() {
@@ -280,7 +289,7 @@ void CraftPanel::SwapPanel() {
     craftHalf->SetActive(false);
   } else {
     craftHalf->SetActive(true);
-    craftResourcePanel.RefreshItemScroll();
+    if (craftResourcePanel) craftResourcePanel->RefreshItemScroll();
   }
   bookHalf->SetActive(!bookHalf->activeSelf());
   if (bookHalf->activeSelf()) {
@@ -295,10 +304,14 @@ bool CraftPanel::IsBookShown() const {
 
 void CraftPanel::ClearCraftSlot() {
   if (slotTableDataList_.empty()) return;
-  for (const std::string& itemId : slotTableDataList_) craftResourcePanel.AddItemToDict(itemId);
+  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  for (const std::string& itemId : slotTableDataList_) {
+    const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(itemId);
+    if (raw && craftResourcePanel) craftResourcePanel->AddItemToDict(raw->CategoryData().category, itemId);
+  }
   slotTableDataList_.clear();
   craftTablePanel.ClearAllSlot();
-  craftResourcePanel.RefreshItemScroll();
+  if (craftResourcePanel) craftResourcePanel->RefreshItemScroll();
   RebuildResults();
 }
 
@@ -308,7 +321,7 @@ void CraftPanel::ResetCraftPanel() {
   craftResultPanel.ClearResultList();
   craftResultPanel.HideSelectCraftImage();
   currentSelectCraftData_.reset();
-  craftResourcePanel.GetDataAndRefreshScroll();
+  if (craftResourcePanel) craftResourcePanel->GetDataAndRefreshScroll();
   craftCurrencyController.UpdateData();
 }
 
@@ -386,7 +399,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
   co_await lv::engine::Delay(delayCraft, false, token);
   CraftPanel* panel = self.Get();
   if (panel == nullptr) co_return;
-  panel->craftResourcePanel.GetDataAndRefreshScroll();
+  if (CraftResource* materials = panel->craftResourcePanel.Get()) materials->GetDataAndRefreshScroll();
   if (auto* effect = panel->craftStart.Get()) effect->SetActive(false);
   const std::string itemId = panel->craftingItemId_;
   if (success) {
@@ -438,15 +451,8 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   craftHalf->SetActive(true);
   node->craftPanelObject = craftHalf;
   at = craftHalf->transform();
-  node->craftResourcePanel.itemContainer = GameObject::Create("Materials", at)->transform();
-  // The list's one category tab: the materials.
-  lv::engine::ui::Button* tabButton = setting_page::MakeButton("MaterialTab", at);
-  auto* tab = tabButton->gameObject()->AddComponent<CraftMenuButton>();
-  tab->button = tabButton;
-  tab->buttonImage = tabButton->gameObject()->GetComponent<lv::engine::ui::Image>();
-  tab->menuText = setting_page::MakeText("Label", tabButton->transform());
-  tab->menuText->SetText(LocalizationSystem::GetText(lv::EnumToString(ItemCategory::material)));
-  node->craftResourcePanel.craftMenuButtons.emplace_back(tab);
+  // The material list at the left of the craft half: its tab, its subtype column and its grid.
+  node->craftResourcePanel = CraftResource::Build(GameObject::Create("Materials", at));
   GameObject* table = setting_page::MakePage("Table", at);
   table->SetActive(true);
   for (std::size_t i = 0; i < CraftTable::MaxCraftSlot; ++i) {
@@ -504,12 +510,12 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   auto* drag = floating->AddComponent<ButtonDragDrop>();
   drag->canvasRectTransform = rect;
   drag->canvasGroup = floating->AddComponent<lv::engine::ui::CanvasGroup>();
-  lv::engine::ui::Button* copyButton = setting_page::MakeButton("Item", floating->transform());
-  auto* copyCell = copyButton->gameObject()->AddComponent<CraftResourceButton>();
-  copyCell->button = copyButton;
-  copyCell->nameText = setting_page::MakeText("Name", copyButton->transform());
-  node->craftResourcePanel.floatingCraftItem = drag;
-  node->craftResourcePanel.craftResourceButton = copyCell;
+  GameObject* copy = GameObject::Create("Item", floating->transform());
+  copy->AddComponent<lv::engine::RectTransform>();
+  auto* copyCell = copy->AddComponent<CraftResourceButton>();
+  BuildItemTile(*copyCell, CraftResource::CellSize);
+  node->craftResourcePanel->floatingCraftItem = drag;
+  node->craftResourcePanel->craftResourceButton = copyCell;
   floating->SetActive(false);
   return root;
 }

@@ -33,6 +33,9 @@ class Tween;
 namespace Lumaville {
 
 class CraftBookPanel;
+class CraftResource;
+struct CategoryData;
+struct CraftItemButtonData;
 struct RawItemData;
 struct RewardSetData;
 
@@ -81,7 +84,7 @@ class CraftPanel : public NavigationNode {
   static constexpr std::string_view successAnimationName = "banner_craft_success";
   static constexpr std::string_view failedAnimationName = "banner_craft_fail";
 
-  CraftResource craftResourcePanel;
+  lv::engine::Ref<CraftResource> craftResourcePanel;
   CraftTable craftTablePanel;
   CraftResult craftResultPanel;
   CraftCurrencyController craftCurrencyController;
@@ -112,6 +115,8 @@ class CraftPanel : public NavigationNode {
   void SwapPanel();
   bool IsBookShown() const;
   void AddItemToSlot(const RawItemData& raw);
+  // One unit of the item off the material list.
+  void RemoveItemFromInventory(const CategoryData& categoryData, const std::string& itemId);
   void ClearCraftSlot();
   void ResetCraftPanel();
   void ShowConfirmCraft();

@@ -1,9 +1,8 @@
 #pragma once
 // The parts of the craft panel: the item slot shared by the table and the results (CraftSlot),
 // the six-slot table (CraftTable), the result list that matches the table against the recipes
-// (CraftResult, its slots CraftResultSlot), the material list working on copies of the bag's
-// materials (CraftResource; its cells and tab in craft_resource_button.hpp, built in this part's
-// source) and the strip of the three boosts (CraftCurrencyController).
+// (CraftResult, its slots CraftResultSlot) and the strip of the three boosts
+// (CraftCurrencyController). The material list is in craft_resource.hpp.
 // Main thread.
 #include <array>
 #include <cstdint>
@@ -14,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "base/date_time.hpp"
 #include "data/item/craft_data.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-#include "engine/ui/event_system.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 
 namespace lv::engine {
@@ -28,9 +25,6 @@ class Transform;
 
 namespace Lumaville {
 
-class ButtonDragDrop;
-class CraftMenuButton;
-class CraftResourceButton;
 class DropItemSlot;
 struct RawItemData;
 
@@ -146,78 +140,6 @@ class CraftResult {
   std::string selectedCraftItemId_;
   float additionSuccessRate_ = 0;
   lv::engine::Color pictureTint_{0, 0, 0, 1};
-};
-
-// One material cell's data: the list's working copy of a bag entry.
-struct CraftItemButtonData {
-  std::string ItemId;
-  std::int32_t Amount = 0;
-  lv::DateTimeOffset RentEndAt;
-  bool IsLocked = false;
-  bool IsFavorite = false;
-  bool IsEquip = false;
-  std::shared_ptr<const ::Lumaville::RawItemData> RawItemData;
-};
-
-// The material list's order.
-class CraftItemPicker {
- public:
-  // Listed before all others, in this order: mat00376__ to mat00392__ and mat00402__ to mat00408__.
-  static const std::vector<std::string>& setToFirstItem();
-
-  // Favourites first; then the first-items group before the other ids; then by item id in text
-  // order (which is also the group's own order).
-  struct CraftResourceComparer {
-    bool operator()(const CraftItemButtonData& x, const CraftItemButtonData& y) const;
-  };
-};
-
-// The bag's materials of tier 3 and up whose category may be traded, as working copies in the
-// list's order; the list drops an entry without units whose rent has no end or has ended. Each
-// listed material is a CraftResourceButton cell under itemContainer; a cell held lifts the
-// floating copy, which follows the pointer until it is let go (over a table slot: a drop there).
-// The category tab (one: the materials) sits under the list.
-class CraftResource {
- public:
-  // The lowest master tier listed.
-  static constexpr std::int32_t CraftItemTier = 3;
-  lv::engine::Ref<lv::engine::Transform> itemContainer;
-  lv::engine::Ref<ButtonDragDrop> floatingCraftItem;             // optional: the lifted copy
-  lv::engine::Ref<CraftResourceButton> craftResourceButton;      // the cell shown inside it
-  std::vector<lv::engine::Ref<CraftMenuButton>> craftMenuButtons;  // laid out in the panel
-
-  void Init(std::function<void(const CraftItemButtonData&)> onSelectCraftResourceItem,
-            std::function<void(std::optional<std::string>)> updateDragItem);
-  // The materials read again from the bag, and the list shown.
-  void GetDataAndRefreshScroll();
-  void RefreshItemScroll();
-  // One unit off the list (a copy whose last unit is on the table is parked).
-  void RemoveResource(const std::string& itemId);
-  // One unit back (a parked copy comes back first).
-  void ReturnResource(const std::string& itemId);
-  void AddItemToDict(const std::string& itemId) { ReturnResource(itemId); }
-  // A held cell lifts the floating copy at the pointer and hands it the ongoing drag; the drag's
-  // end reports no item and hides the copy.
-  void OnDragItem(const std::string& itemId, lv::engine::ui::PointerEventData& eventData);
-  void OnEndDragItem();
-  bool IsFloatingShown() const;
-  // The listed material's cell, or none.
-  CraftResourceButton* Cell(const std::string& itemId) const;
-
-  const std::vector<CraftItemButtonData>& Items() const { return items_; }
-  const CraftItemButtonData* Find(const std::string& itemId) const;
-  // Taps the listed material's cell, as the player does.
-  bool Tap(const std::string& itemId);
-
- private:
-  void InitMenuButtons();
-  void GetMaterialData();
-  void FilterAndSort();
-
-  std::vector<CraftItemButtonData> items_;
-  std::map<std::string, CraftItemButtonData> tmpItemInstance_;
-  std::function<void(const CraftItemButtonData&)> onSelect_;
-  std::function<void(std::optional<std::string>)> updateDragItem_;
 };
 
 class CraftCurrencyController {

@@ -1,21 +1,23 @@
 #pragma once
-// The craft panel's material cells and category tab. CraftResourceButton is one material of the
-// list: its name, amount, lock and favourite marks; a tap offers the material
-// to the panel, and a press held for half a second of game time lifts the floating copy that the
-// player drags onto a table slot. A release before then, or the list taking the gesture over as a
-// scroll, ends the press without a lift. CraftMenuButton is the list's category tab, painted with
-// the active and inactive colours. Main thread.
+// The craft panel's material cells and category tab. CraftResourceButton is the item tile of one
+// material of the list (its picture on its tier colours, its name, the amount or the rent
+// countdown, the lock, favourite and equipped marks): a tap offers the material to the panel, and
+// a press held for half a second of game time lifts the floating copy that the player drags onto a
+// table slot. A release before then, or the list taking the gesture over as a scroll, ends the
+// press without a lift; the tile's own hold (the item detail popup) is not used here.
+// CraftMenuButton is the list's category tab, painted with the active and inactive colours.
+// Main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/component.hpp"
+#include "data/item/category_data.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/ui/ui_behaviour.hpp"
-#include "engine/ui/widgets_fwd.hpp"
-#include "inventory/craft/craft_parts.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/lists/start_infinite_loop.hpp"
 #include "ui/widgets/menu_button.hpp"
 
 namespace lv::engine {
@@ -24,7 +26,26 @@ class Tween;
 
 namespace Lumaville {
 
-class CraftResourceButton : public lv::engine::Cloneable<CraftResourceButton, lv::engine::ui::UIBehaviour>,
+struct RawItemData;
+struct ItemInstance;
+
+// One material cell's data. ItemInstance is the list's working copy of the bag entry; the floating
+// copy's record holds only the item, its master record and its category (no entry, no callbacks).
+struct CraftItemButtonData {
+  using DragItem = std::function<void(const std::string& itemId, lv::engine::ui::PointerEventData& eventData)>;
+
+  std::string ItemId;
+  std::shared_ptr<::Lumaville::ItemInstance> ItemInstance;
+  std::shared_ptr<const ::Lumaville::RawItemData> RawItemData;
+  std::optional<::Lumaville::CategoryData> CategoryData;
+  std::function<void(const CraftItemButtonData&)> OnSelect;
+  bool IsEquip = false;
+  DragItem OnDragItem;
+  std::function<void()> OnEndDragCard;
+};
+
+class CraftResourceButton : public lv::engine::Cloneable<CraftResourceButton, BaseUsableItemButton>,
+                            public IInfiniteScrollCell<CraftItemButtonData>,
                             public lv::engine::ui::IPointerDownHandler,
                             public lv::engine::ui::IPointerUpHandler {
  public:
@@ -33,48 +54,44 @@ class CraftResourceButton : public lv::engine::Cloneable<CraftResourceButton, lv
   // A pointer that moved at least this far (squared) since the press has moved.
   static constexpr float MovedSquared = 1e-10f;
 
-  using DragCard = std::function<void(const std::string& itemId, lv::engine::ui::PointerEventData& eventData)>;
-
-  lv::engine::Ref<lv::engine::ui::Button> button;
-  lv::engine::Ref<lv::engine::ui::Text> nameText;
-  lv::engine::Ref<lv::engine::ui::Text> amountText;
-  lv::engine::Ref<lv::engine::GameObject> lockImage;
-  lv::engine::Ref<lv::engine::GameObject> favoriteImage;
-  lv::engine::Ref<lv::engine::GameObject> statustext;  // the equipped mark
+  CraftItemButtonData::DragItem OnDragCard;
+  std::function<void()> OnEndDragCard;
 
   CraftResourceButton() = default;
-  CraftResourceButton(const CraftResourceButton& other);
+  // A copy (a cell of the list made from the template) starts without a record or a press.
+  CraftResourceButton(const CraftResourceButton& other) : Cloneable(other) {}
   ~CraftResourceButton() override;
 
-  // Binds the cell to its data; a record without raw item stays blank. Without onSelect the cell
-  // cannot be tapped (the floating copy's cell).
-  void InitInfiniteScrollView(const CraftItemButtonData& data, std::function<void(const CraftItemButtonData&)> onSelect,
-                              DragCard onDragCard, std::function<void()> onEndDragCard);
+  using BaseUsableItemButton::InitInfiniteScrollView;
+  // Binds the cell to its record; a record with neither master record nor entry leaves the cell as
+  // it is. Without OnSelect the cell cannot be tapped (the floating copy's cell).
+  void InitInfiniteScrollView(const CraftItemButtonData& data) override;
   void OnPointerDown(lv::engine::ui::PointerEventData& eventData) override;
   void OnPointerUp(lv::engine::ui::PointerEventData& eventData) override;
-  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
 
-  const CraftItemButtonData& ItemButtonData() const { return itemButtonData_; }
+  void InitButton() override;
+  void SetItemDetail() override;
+  // The localized name while the cell is active (then scrolling); empty without a master record.
+  void SetItemName() override;
+  // Reports the record through its OnSelect.
+  void Select() override;
+
+  const CraftItemButtonData& CraftItemData() const { return craftItemButtonData_; }
   bool IsDragable() const { return isDragable_; }
   // Whether a press is being timed.
   bool IsHolding() const;
-  // The cell's amount as shown.
-  static std::string AmountText(const CraftItemButtonData& data);
 
  protected:
-  void OnDisable() override { StopHold(); }
+  void Awake() override;
+  void OnDisable() override;
+  // The press held long enough: the drag starts with the pressed pointer.
+  void OnHoldFinish() override;
+  void OnHoldCancel() override { StopHold(); }
 
  private:
-  void InitButton();
-  void SetItemDetail();
-  void Select();
-  void OnHoldFinish();
   void StopHold();
 
-  CraftItemButtonData itemButtonData_;
-  std::function<void(const CraftItemButtonData&)> onSelect_;
-  DragCard onDragCard_;
-  std::function<void()> onEndDragCard_;
+  CraftItemButtonData craftItemButtonData_;
   std::shared_ptr<lv::engine::Tween> tmpRoutine_;
   lv::engine::ui::PointerEventData* pressEvent_ = nullptr;  // the event system's, while pressed
   lv::engine::Vector2 mouseDownPosition_{};

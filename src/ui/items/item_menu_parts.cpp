@@ -4,6 +4,8 @@
 
 #include "core/pooling.hpp"
 #include "core/scroll_rect_extension.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 
@@ -85,6 +87,26 @@ bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::functi
     for (ItemSubtype subtype : subtypes) make(CategoryData(category, type, subtype));
   }
   return true;
+}
+
+CategoryMenu LayoutWithHeldItems(const std::map<ItemCategory, std::vector<std::shared_ptr<ItemInstance>>>& held) {
+  CategoryMenu menu;
+  if (const auto layout = ItemUtils::GetCategoryUIData()) {
+    for (const auto& [category, types] : *layout) {
+      TypeMenu& typeMenu = menu[category];
+      for (const auto& [type, subtypes] : types) typeMenu[type] = subtypes;
+    }
+  }
+  for (const auto& [category, items] : held) {
+    for (const std::shared_ptr<ItemInstance>& item : items) {
+      const std::shared_ptr<const RawItemData> raw = item ? item->RawItemData() : nullptr;
+      if (!raw) continue;
+      const CategoryData& data = raw->CategoryData();
+      std::vector<ItemSubtype>& subtypes = menu[category][data.type];
+      if (std::find(subtypes.begin(), subtypes.end(), data.subtype) == subtypes.end()) subtypes.push_back(data.subtype);
+    }
+  }
+  return menu;
 }
 
 }  // namespace Lumaville::ItemMenuParts

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/item/category_data.hpp"
+#include "data/item_instance.hpp"
 #include "data/item_enums.hpp"
 #include "engine/object.hpp"
 #include "base/event.hpp"
@@ -54,5 +55,8 @@ struct SnapButtons {
 // Enables or disables the no-item picture when there is one and it is not already so.
 void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown);
 bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make);
+// The bag's category layout (ItemUtils::GetCategoryUIData), with the categories and subtypes that
+// it does not name taken from the held items, each subtype once per type.
+CategoryMenu LayoutWithHeldItems(const std::map<ItemCategory, std::vector<std::shared_ptr<ItemInstance>>>& held);
 
 }  // namespace Lumaville::ItemMenuParts

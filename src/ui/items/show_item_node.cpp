@@ -51,6 +51,16 @@ void ShowItemNode::CreateMenuButton() {
   }
 }
 
+void ShowItemNode::AddMenuButton(ItemCategory category, MenuButton* button) {
+  for (auto& [recorded, tab] : menuButtonDict) {
+    if (recorded == category) {
+      tab = button;
+      return;
+    }
+  }
+  menuButtonDict.emplace_back(category, button);
+}
+
 void ShowItemNode::UpdateMenuButton(MenuButton* menuBtn) { ItemMenuParts::SelectOnly(menuButtonDict, menuBtn); }
 
 void ShowItemNode::InitSubtypeButton(ItemCategory category, std::function<void(const CategoryData&)> showItemBySubtype) {

@@ -79,6 +79,10 @@ class ShowItemNode : public NavigationNode {
   // with its image and a "Label" text) under `at`, set as this node's.
   void BuildCategoryTabs(lv::engine::Transform* at);
 
+ protected:
+  // Records a tab that the panel laid out itself as the category's (in place of one it had).
+  void AddMenuButton(ItemCategory category, MenuButton* button);
+
  private:
   ItemMenuParts::SubtypeButtons currentSubtypeButtonList;
   ItemMenuParts::Tabs menuButtonDict;

@@ -1,0 +1,81 @@
+#include "inventory/item_tile.hpp"
+
+#include <string>
+
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+void BuildItemTile(BaseUsableItemButton& tile, float size) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  GameObject* cell = tile.gameObject();
+  auto* rect = cell->GetComponent<lv::engine::RectTransform>();
+  if (rect == nullptr) rect = cell->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({size, size});
+  tile.tierBgImage = cell->AddComponent<ui::Image>();
+  tile.tierBgImage->SetColor({0.22f, 0.27f, 0.38f, 1});
+  tile.itemButton = cell->AddComponent<ui::Button>();
+  lv::engine::Transform* at = cell->transform();
+  auto picture = [at](const std::string& name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 area) {
+    GameObject* object = setting_page::MakePage(name, at);
+    setting_page::Place(object->GetComponent<lv::engine::RectTransform>(), anchor, offset, area);
+    auto* image = object->AddComponent<ui::Image>();
+    image->SetRaycastTarget(false);
+    return image;
+  };
+  tile.tierBorderImage = picture("Border", {0.5f, 0.5f}, {0, 0}, {size - 8, size - 8});
+  GameObject* highlight = setting_page::MakePage("Selected", at);
+  setting_page::Fill(highlight->GetComponent<lv::engine::RectTransform>());
+  auto* frame = highlight->AddComponent<ui::Image>();
+  frame->SetColor({1.0f, 0.8f, 0.25f, 0.45f});
+  frame->SetRaycastTarget(false);
+  highlight->SetActive(false);
+  tile.selectionHighlightObject = highlight;
+  GameObject* icon = setting_page::MakePage("Icon", at);
+  setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 14}, {size - 30, size - 60});
+  tile.iconContainer = icon->transform();
+  tile.itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
+  tile.loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
+  ui::Text* name = setting_page::MakeText("Name", at);
+  setting_page::Place(RectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
+  name->SetFontSize(20);
+  tile.textScroll.textUI = name;
+  tile.amountText = setting_page::MakeText("Amount", at);
+  setting_page::Place(RectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
+  tile.amountText->SetFontSize(20);
+  tile.rentTimeText = setting_page::MakeText("RentTime", at);
+  setting_page::Place(RectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
+  tile.rentTimeText->SetFontSize(18);
+  tile.rentTimeText->gameObject()->SetActive(false);
+  GameObject* favourite = picture("Favorite", {0, 0}, {6, 40}, {28, 28})->gameObject();
+  favourite->SetActive(false);
+  tile.favoriteImage = favourite;
+  GameObject* lock = picture("Lock", {1, 0}, {-6, 40}, {28, 28})->gameObject();
+  lock->SetActive(false);
+  tile.lockImage = lock;
+  GameObject* equipped = setting_page::MakeText("Equipped", at)->gameObject();
+  setting_page::Place(equipped->GetComponent<lv::engine::RectTransform>(), {0, 1}, {6, -4}, {100, 30});
+  equipped->SetActive(false);
+  tile.statustext = equipped;
+  GameObject* noti = setting_page::MakePage("Noti", at);
+  setting_page::Place(noti->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
+  tile.notiPoint = noti->AddComponent<NotiPoint>();
+}
+
+}  // namespace Lumaville

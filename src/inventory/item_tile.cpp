@@ -15,7 +15,7 @@ namespace Lumaville {
 
 namespace {
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+lv::engine::RectTransform* TileRectOf(lv::engine::Component* component) {
   return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
 }
 
@@ -53,14 +53,14 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
   tile.loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
   ui::Text* name = setting_page::MakeText("Name", at);
-  setting_page::Place(RectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
+  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
   name->SetFontSize(20);
   tile.textScroll.textUI = name;
   tile.amountText = setting_page::MakeText("Amount", at);
-  setting_page::Place(RectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
+  setting_page::Place(TileRectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
   tile.amountText->SetFontSize(20);
   tile.rentTimeText = setting_page::MakeText("RentTime", at);
-  setting_page::Place(RectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
+  setting_page::Place(TileRectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
   tile.rentTimeText->SetFontSize(18);
   tile.rentTimeText->gameObject()->SetActive(false);
   GameObject* favourite = picture("Favorite", {0, 0}, {6, 40}, {28, 28})->gameObject();

@@ -1,6 +1,7 @@
 #include "inventory/craft/craft_resource.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "base/collation.hpp"
@@ -497,7 +498,13 @@ void CraftResourceButton::InitButton() {
 void CraftResourceButton::SetItemDetail() {
   SetItemAmount();
   SetItemTier();
-  SetItemImage();
+  // A picture that cannot be loaded leaves the tile without it (logged): the tile still binds its
+  // record and takes taps.
+  try {
+    SetItemImage();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("Craft materials: no picture for " + craftItemButtonData_.ItemId + ": " + e.what());
+  }
   SetEquipStatus();
   SetMarkImage();
   SetItemName();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/script_top_node.hpp"
 #include "base/text.hpp"
 #include "data/records/craft_machine_records.hpp"
 #include "engine/game_object.hpp"
@@ -29,15 +30,10 @@ namespace club_craft_script {
 
 using ClubCraftClock = std::chrono::steady_clock;
 
-Node TopNodeOfStack() {
-  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  return stack.empty() || stack.front() == nullptr ? Node::MainGame : stack.front()->node;
-}
-
 // The advanced craft panel when it is the top screen, else null.
 AdvanceCraftMachine* OpenPanel() {
   SceneNavigator* navigator = SceneNavigator::Instance();
-  if (navigator == nullptr || TopNodeOfStack() != Node::AdvanceCraftMachine) return nullptr;
+  if (navigator == nullptr || ScriptTopNode() != Node::AdvanceCraftMachine) return nullptr;
   return dynamic_cast<AdvanceCraftMachine*>(navigator->Record(Node::AdvanceCraftMachine).nodeObject);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/script_top_node.hpp"
 #include "base/text.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/object.hpp"
@@ -25,11 +26,6 @@ namespace {
 namespace daily_script {
 
 using DailyClock = std::chrono::steady_clock;
-
-Node TopNodeNow() {
-  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  return stack.empty() || stack.front() == nullptr ? Node::MainGame : stack.front()->node;
-}
 
 const char* StateText(eRewardClaimState state) {
   switch (state) {
@@ -63,13 +59,13 @@ void PrintBoard(const ScriptPrint& print, BaseDailyMissionPanel& panel) {
 // The reward popup of an answer, confirmed as the player taps it.
 void ConfirmRewardPopup() {
   SceneNavigator* navigator = SceneNavigator::Instance();
-  if (navigator == nullptr || TopNodeNow() != Node::RewardNotify) return;
+  if (navigator == nullptr || ScriptTopNode() != Node::RewardNotify) return;
   if (auto* notify = dynamic_cast<RewardNotify*>(navigator->Record(Node::RewardNotify).nodeObject)) notify->OnConfirmButtonClick();
 }
 
 lv::engine::Task<bool> WaitIdle(lv::engine::Ref<BaseDailyMissionPanel> panel, std::chrono::seconds limit) {
   const auto started = DailyClock::now();
-  while (panel.Get() != nullptr && (panel.Get()->IsBusy() || TopNodeNow() == Node::RewardNotify)) {
+  while (panel.Get() != nullptr && (panel.Get()->IsBusy() || ScriptTopNode() == Node::RewardNotify)) {
     if (DailyClock::now() - started > limit) co_return false;
     ConfirmRewardPopup();
     co_await lv::engine::NextFrame();
@@ -101,14 +97,14 @@ lv::engine::Task<void> RunDailyMissionAction(ScriptPrint print, std::vector<std:
   }
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
-  if (TopNodeNow() != node) navigator->GoToNode(node, nullptr, false, true);
+  if (ScriptTopNode() != node) navigator->GoToNode(node, nullptr, false, true);
   const auto started = DailyClock::now();
   BaseDailyMissionPanel* shown = nullptr;
   const auto find = [node]() -> BaseDailyMissionPanel* {
     if (node == Node::HalloweenDailyMission) return lv::engine::Object::FindObjectOfType<HalloweenDailyMissionPanel>();
     return lv::engine::Object::FindObjectOfType<DailyMissionPanel>();
   };
-  while ((shown = find()) == nullptr || TopNodeNow() != node || shown->Components() == nullptr) {
+  while ((shown = find()) == nullptr || ScriptTopNode() != node || shown->Components() == nullptr) {
     if (DailyClock::now() - started > limit) {
       print("The daily-mission screen did not open");
       co_return;

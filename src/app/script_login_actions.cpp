@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/script_top_node.hpp"
 #include "base/json/enum_names.hpp"
 #include "base/culture.hpp"
 #include "base/text.hpp"
@@ -23,11 +24,6 @@
 namespace Lumaville {
 
 namespace {
-
-Node LoginTopNode() {
-  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  return stack.empty() || stack.front() == nullptr ? Node::MainGame : stack.front()->node;
-}
 
 LoginReward* ShownLoginScreen() {
   SceneNavigator* navigator = SceneNavigator::Instance();
@@ -85,8 +81,8 @@ lv::engine::Task<void> RunLoginAction(std::function<void(const std::string&)> pr
   }
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
-  if (LoginTopNode() != Node::LoginReward) navigator->GoToNode(Node::LoginReward, nullptr, false, true);
-  while (ShownLoginScreen() == nullptr || LoginTopNode() != Node::LoginReward) {
+  if (ScriptTopNode() != Node::LoginReward) navigator->GoToNode(Node::LoginReward, nullptr, false, true);
+  while (ShownLoginScreen() == nullptr || ScriptTopNode() != Node::LoginReward) {
     if (std::chrono::steady_clock::now() > until) {
       print("The login-reward screen did not open");
       co_return;
@@ -140,7 +136,7 @@ lv::engine::Task<void> RunLoginAction(std::function<void(const std::string&)> pr
   // The reward popups of the claim come down before the screen closes.
   while (NavigatorState::IsPopupShowing()) NavigatorState::CancelPopup();
   if (screen) screen->OnClose();
-  while (LoginTopNode() == Node::LoginReward) {
+  while (ScriptTopNode() == Node::LoginReward) {
     if (std::chrono::steady_clock::now() > until) {
       print("The login-reward screen stayed open");
       co_return;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/script_top_node.hpp"
 #include "app/detail/small_buttons.hpp"
 #include "avatar/wardrobe/change_costume_panel.hpp"
 #include "data/game_database.hpp"
@@ -41,11 +42,6 @@ namespace Lumaville {
 
 namespace {
 
-Node TopNode() {
-  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  return stack.empty() || stack.front() == nullptr ? Node::MainGame : stack.front()->node;
-}
-
 template <class T>
 T* Shown(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
@@ -57,8 +53,8 @@ T* Shown(Node node) {
 // limit, each printed.
 lv::engine::Task<std::optional<std::string>> ConfirmOpenedPurchase(std::function<void(const std::string&)> print, std::string what,
                                              std::chrono::steady_clock::time_point until) {
-  for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
-  ConfirmShop* confirm = TopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
+  for (int frame = 0; frame < 30 && ScriptTopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+  ConfirmShop* confirm = ScriptTopNode() == Node::ConfirmShop ? Shown<ConfirmShop>(Node::ConfirmShop) : nullptr;
   if (confirm == nullptr) {
     print("The " + what + " opened no confirmation");
     co_return std::nullopt;
@@ -67,7 +63,7 @@ lv::engine::Task<std::optional<std::string>> ConfirmOpenedPurchase(std::function
   for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
   print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
   confirm->OnConfirm();
-  while (TopNode() == Node::ConfirmShop) {
+  while (ScriptTopNode() == Node::ConfirmShop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The purchase confirmation stayed open");
       co_return std::nullopt;
@@ -115,23 +111,23 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
                                      std::int32_t amount, std::chrono::seconds limit, std::string colour) {
   const auto until = std::chrono::steady_clock::now() + limit;
   // A confirmation left open (the store visited from its not-enough-moon popup) is cancelled.
-  if (TopNode() == Node::ConfirmShop) {
+  if (ScriptTopNode() == Node::ConfirmShop) {
     if (ConfirmShop* left = Shown<ConfirmShop>(Node::ConfirmShop)) left->TriggerOnClose();
-    for (int frame = 0; frame < 30 && TopNode() == Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+    for (int frame = 0; frame < 30 && ScriptTopNode() == Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
   }
   // The shop opens as an NPC's shop row opens it.
-  if (TopNode() == Node::Shop && SceneNavigator::LastShopId != shopId) {
+  if (ScriptTopNode() == Node::Shop && SceneNavigator::LastShopId != shopId) {
     // Another shop left open is left first: the NPC's row opens the shop afresh.
     if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
-    for (int frame = 0; frame < 60 && TopNode() == Node::Shop; ++frame) co_await lv::engine::NextFrame();
+    for (int frame = 0; frame < 60 && ScriptTopNode() == Node::Shop; ++frame) co_await lv::engine::NextFrame();
   }
-  if (TopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
+  if (ScriptTopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (navigator == nullptr) co_return;
     SceneNavigator::LastShopId = shopId;
     navigator->GoTo(Node::Shop);
   }
-  while (TopNode() != Node::Shop) {
+  while (ScriptTopNode() != Node::Shop) {
     if (std::chrono::steady_clock::now() > until) {
       print("No item shop open within " + std::to_string(limit.count()) + " seconds");
       co_return;
@@ -194,8 +190,8 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   // A hair gacha's choice opens the confirmation by itself, when the worn part has a colour.
   const bool draw = shop->Kind() == ShopType::GachaAppearanceShop;
   if (draw) {
-    for (int frame = 0; frame < 30 && TopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
-    if (TopNode() != Node::ConfirmShop) {
+    for (int frame = 0; frame < 30 && ScriptTopNode() != Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
+    if (ScriptTopNode() != Node::ConfirmShop) {
       print("Nothing to draw in the item shop");
       co_return;
     }
@@ -206,7 +202,7 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     print("Nothing to buy in the item shop");
     co_return;
   }
-  while (TopNode() != Node::ConfirmShop) {
+  while (ScriptTopNode() != Node::ConfirmShop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The purchase confirmation did not open");
       co_return;
@@ -226,7 +222,7 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   for (const auto& [id, count] : confirm->Data().ShopItemIdDict) order += (order.empty() ? "" : ", ") + std::to_string(count) + " " + id;
   print("Confirm: " + order + (confirm->priceText ? " for " + confirm->priceText->text() : std::string()));
   confirm->OnConfirm();
-  while (TopNode() == Node::ConfirmShop) {
+  while (ScriptTopNode() == Node::ConfirmShop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The purchase confirmation stayed open");
       co_return;
@@ -234,7 +230,7 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     co_await lv::engine::NextFrame();
   }
   // A wallet short of moon offers the store: its confirmation opens the store over the shop.
-  if (TopNode() == Node::InAppPurchaseStore) {
+  if (ScriptTopNode() == Node::InAppPurchaseStore) {
     InAppPurchaseStore* store = Shown<InAppPurchaseStore>(Node::InAppPurchaseStore);
     print("The store opened on " + (store != nullptr ? store->CurrentPanel().ToString() : std::string("nothing")) +
           " over the item shop");
@@ -256,7 +252,7 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
   print(WalletText());
   // The player leaves the shop.
   if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
-  while (TopNode() == Node::Shop) {
+  while (ScriptTopNode() == Node::Shop) {
     if (std::chrono::steady_clock::now() > until) {
       print("The item shop stayed open");
       co_return;
@@ -270,10 +266,10 @@ lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> pr
   const auto until = std::chrono::steady_clock::now() + limit;
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
-  if (TopNode() != Node::DailyTarot) navigator->GoToNode(Node::DailyTarot, nullptr, false, true);
+  if (ScriptTopNode() != Node::DailyTarot) navigator->GoToNode(Node::DailyTarot, nullptr, false, true);
   DailyTarot* tarot = nullptr;
   // The deal ends with the blocker down.
-  while ((tarot = Shown<DailyTarot>(Node::DailyTarot)) == nullptr || TopNode() != Node::DailyTarot || tarot->IsBlocked()) {
+  while ((tarot = Shown<DailyTarot>(Node::DailyTarot)) == nullptr || ScriptTopNode() != Node::DailyTarot || tarot->IsBlocked()) {
     if (std::chrono::steady_clock::now() > until) {
       print("The daily tarot did not deal its cards");
       co_return;
@@ -307,7 +303,7 @@ lv::engine::Task<void> DrawDailyTarot(std::function<void(const std::string&)> pr
     if (drawn != nullptr) print("Skill " + drawn->skillId + (active ? " started" : " not started"));
   }
   panel->OnClose();
-  while (TopNode() == Node::DailyTarot) {
+  while (ScriptTopNode() == Node::DailyTarot) {
     if (std::chrono::steady_clock::now() > until) {
       print("The daily tarot stayed open");
       co_return;
@@ -320,7 +316,7 @@ namespace {
 
 // The wardrobe on top once its opening has ended (no overlay), else null.
 ChangeCostumePanel* OpenCostumePanel() {
-  if (TopNode() != Node::Costume || NavigatorState::IsAlphaOverlayShown()) return nullptr;
+  if (ScriptTopNode() != Node::Costume || NavigatorState::IsAlphaOverlayShown()) return nullptr;
   return Shown<ChangeCostumePanel>(Node::Costume);
 }
 
@@ -382,7 +378,7 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
     panel->OnSwapType(ItemType::costume);
     panel->OnClose();
   }
-  while (TopNode() == Node::Costume) {
+  while (ScriptTopNode() == Node::Costume) {
     if (std::chrono::steady_clock::now() > until) {
       print("The wardrobe stayed open");
       co_return;
@@ -401,7 +397,7 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   }
   level->RoomManager.StartEditMode();
   RoomEditor* editor = nullptr;
-  while ((editor = TopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr) == nullptr ||
+  while ((editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr) == nullptr ||
          !editor->IsInitData() || NavigatorState::IsAlphaOverlayShown()) {
     if (std::chrono::steady_clock::now() > until) {
       print("The room editor did not open within " + std::to_string(limit.count()) + " seconds");
@@ -438,7 +434,7 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   print(WalletText());
   // The player leaves the editor by its confirm button, with nothing more placed from the shop.
   if (RoomEditor* open = self.Get()) open->OpenConfirmShop();
-  while (TopNode() == Node::RoomEditor) {
+  while (ScriptTopNode() == Node::RoomEditor) {
     if (std::chrono::steady_clock::now() > until) {
       print("The room editor stayed open");
       co_return;

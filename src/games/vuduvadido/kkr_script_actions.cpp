@@ -346,7 +346,8 @@ std::string DescribeHud() {
 }
 
 // Beside the boss as this client shows it, again each second (it walks on), until it turns on the
-// player, or with `until` until that text is among the game's lines.
+// player, or with `until` until that text is among the game's lines (a player who cannot walk for a
+// while, struck or down, waits for it where he is).
 Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
@@ -366,7 +367,8 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::strin
       co_return;
     }
     const KKRPoint at = boss->targetMovePosition();
-    if (!game->WalkTo(KKRPoint{at.x + 0.5f, at.z})) {
+    // Struck or down before the awaited line came: the player stays where he is and the wait goes on.
+    if (!game->WalkTo(KKRPoint{at.x + 0.5f, at.z}) && until.empty()) {
       print("The player cannot walk now");
       co_return;
     }

@@ -3,7 +3,7 @@
 // looks, the camera following the local player from room to room; the furniture's parts following
 // their state; the magic circle hidden until the world enables it and gone with the boss sent to
 // hell, and a cast holding its caster for three seconds; the ghosts' effects fading over their own
-// lifetimes and a ghost's aura shown in its tint while it plays.
+// lifetimes, a ghost's aura shown in its tint while it plays, and the dark-side ghost's shadows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -373,6 +373,25 @@ TEST_F(KKRHouseViewTest, GhostEffectsShowForTheirOwnLifetimeAndAnAuraWhileItPlay
   const Rgb stopped = picture.At(ring);
   EXPECT_GT(glowing.b, stopped.b + 40) << "the aura's glow shows only while it plays";
   looks.Clear(ghosts);
+}
+
+TEST_F(KKRHouseViewTest, TheDarkSideShadowsStandWhereTheWorldPutsThemWhileTheLightsAreOn) {
+  lv::engine::GameObject* parent = lv::engine::GameObject::Create("Shadows");
+  kkr_view::KKRShadowLooks shadows;
+  shadows.Sync({KKRPoint{1, 2}, KKRPoint{-3, 4}}, true, parent->transform());
+  ASSERT_EQ(shadows.Count(), 2u);
+  EXPECT_EQ(shadows.At(1)->transform()->position(), Vector3(-3, kkr_view::kShadowHeight, 4));
+  EXPECT_TRUE(shadows.At(0)->activeSelf());
+  // The lights out hide them; a new push replaces them.
+  shadows.Sync({KKRPoint{1, 2}, KKRPoint{-3, 4}}, false, parent->transform());
+  EXPECT_FALSE(shadows.At(0)->activeSelf());
+  EXPECT_FALSE(shadows.At(1)->activeSelf());
+  shadows.Sync({KKRPoint{5, 5}}, true, parent->transform());
+  ASSERT_EQ(shadows.Count(), 1u);
+  EXPECT_EQ(shadows.At(0)->transform()->position(), Vector3(5, kkr_view::kShadowHeight, 5));
+  EXPECT_TRUE(shadows.At(0)->activeSelf());
+  shadows.Sync({}, true, parent->transform());
+  EXPECT_EQ(shadows.Count(), 0u);
 }
 
 }  // namespace

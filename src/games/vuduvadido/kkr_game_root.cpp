@@ -352,6 +352,7 @@ void KKRGameRoot::Update() {
   KeepCameraOnAPlayer();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
   ghostLooks_.Sync(GameManager.GhostManagerForCharacters(), transform());
+  shadowLooks_.Sync(GameManager.GhostManagerForCharacters().Shadows(), GameManager.LightOn(), transform());
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();
@@ -515,6 +516,7 @@ std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {
 void KKRGameRoot::OnDestroy() {
   if (Root == this) Root = nullptr;
   ghostLooks_.Clear(GameManager.GhostManagerForCharacters());
+  shadowLooks_.Clear();
   PartyGameLobbyRoot::OnDestroy();
 }
 

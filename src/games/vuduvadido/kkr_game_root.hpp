@@ -17,6 +17,7 @@
 #include "games/vuduvadido/kkr_developer.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_ghost_view.hpp"
+#include "games/vuduvadido/kkr_house_view.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "games/vuduvadido/kkr_magic_circle.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
@@ -111,6 +112,7 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   std::set<std::string> present_;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
   KKRGhostLooks ghostLooks_;
+  kkr_view::KKRShadowLooks shadowLooks_;
   // The ghosts' effect templates by name, made on their first show.
   std::map<std::string, lv::engine::Ref<lv::engine::GameObject>> ghostEffectTemplates_;
 };

@@ -373,6 +373,40 @@ void DressAura(en::ParticleSystem& aura, Color tint) {
   shown->Show();
 }
 
+void KKRShadowLooks::Sync(const std::vector<KKRPoint>& places, bool lightOn, en::Transform* parent) {
+  // The shadows of a destroyed parent went with it.
+  shadows_.erase(std::remove_if(shadows_.begin(), shadows_.end(), [](const en::Ref<GameObject>& s) { return !s; }),
+                 shadows_.end());
+  while (shadows_.size() > places.size()) {
+    en::Object::Destroy(shadows_.back().Get());
+    shadows_.pop_back();
+  }
+  while (shadows_.size() < places.size()) {
+    GameObject* shadow = GameObject::Create("ShadowGhost", parent);
+    Shape pool;
+    KkrViewRing({0, 0, 0}, 0, 0.7f, 16, pool);
+    KkrViewMesh("ShadowPool", shadow->transform(), std::move(pool), Color(0.12f, 0.05f, 0.18f, 0.75f), true);
+    Shape figure;
+    KkrViewTube({0, 0, 0}, 0.3f, 0.05f, 0, 1.3f, 8, figure);
+    KkrViewMesh("ShadowFigure", shadow->transform(), std::move(figure), Color(0.08f, 0.04f, 0.12f, 0.85f), true);
+    shadows_.emplace_back(shadow);
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    GameObject* shadow = shadows_[i].Get();
+    shadow->transform()->SetPosition(Vector3{places[i].x, kShadowHeight, places[i].z});
+    if (shadow->activeSelf() != lightOn) shadow->SetActive(lightOn);
+  }
+}
+
+void KKRShadowLooks::Clear() {
+  for (const en::Ref<GameObject>& shadow : shadows_) {
+    if (shadow) en::Object::Destroy(shadow.Get());
+  }
+  shadows_.clear();
+}
+
+GameObject* KKRShadowLooks::At(std::size_t index) const { return index < shadows_.size() ? shadows_[index].Get() : nullptr; }
+
 }  // namespace kkr_view
 
 void KKRDoorLook::Show() {

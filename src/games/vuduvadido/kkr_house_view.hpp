@@ -7,7 +7,7 @@
 // the local player's target and the searched mark; the magic circle on the floor and the glow of a
 // cast; the ghosts' effects made by name (a strike, a skill's burst, the pillar of light of heaven,
 // the red pit of hell, the burst of a change of form) fading over their lifetime, and a ghost's
-// aura, shown while its particle system plays. The game's follow rigs look down on the house at
+// aura, shown while its particle system plays; the dark-side ghost's shadows while the lights are on. The game's follow rigs look down on the house at
 // the town's isometric turn, so the players, the ghosts and the house line up. The looks are
 // flat-shaded meshes of their own on the default layer; the game's logic only switches their
 // objects on and off, and the looks' behaviours mirror what it set. Main thread.
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/component.hpp"
@@ -35,6 +36,7 @@ class KKRFurnitureObject;
 class PartyGameCameraControl;
 class Room;
 struct KKRFurniture;
+struct KKRPoint;
 struct KKRRoomTemplate;
 
 namespace kkr_view {
@@ -72,6 +74,21 @@ lv::engine::GameObject* MakeGhostEffect(const std::string& name, lv::engine::Tra
 float GhostEffectLifetime(std::string_view name);
 // The ghost's aura in the ghost's tint, drawn while its particle system plays.
 void DressAura(lv::engine::ParticleSystem& aura, lv::engine::Color tint);
+
+// The dark-side ghost's shadows: one dark shape on the floor (at kShadowHeight) per place the
+// world gave, shown while the generator's light is on and hidden while it is off.
+inline constexpr float kShadowHeight = 0.15f;
+class KKRShadowLooks {
+ public:
+  void Sync(const std::vector<KKRPoint>& places, bool lightOn, lv::engine::Transform* parent);
+  void Clear();
+  std::size_t Count() const { return shadows_.size(); }
+  // The shadow objects in the order of the world's places.
+  lv::engine::GameObject* At(std::size_t index) const;
+
+ private:
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> shadows_;
+};
 
 }  // namespace kkr_view
 

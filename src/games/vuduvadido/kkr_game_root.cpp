@@ -9,7 +9,6 @@
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/game_database.hpp"
 #include "engine/camera.hpp"
-#include "engine/follow_camera.hpp"
 #include "engine/debug.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "games/arcade/arcade_scene_view.hpp"

@@ -1,5 +1,7 @@
 #include "games/vuduvadido/kkr_magic_circle.hpp"
 
+#include <vector>
+
 #include "engine/game_object.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/player_loop.hpp"
@@ -9,25 +11,13 @@
 
 namespace Lumaville {
 
-namespace {
-
-MagicCircle*& TheCircle() {
-  static MagicCircle* circle = nullptr;
-  return circle;
+MagicCircle* MagicCircle::Instance() {
+  // The scene's one circle, found among its objects (hidden ones too).
+  const std::vector<MagicCircle*> circles = lv::engine::Object::FindObjectsOfType<MagicCircle>(true);
+  return circles.empty() ? nullptr : circles.front();
 }
 
-}  // namespace
-
-MagicCircle* MagicCircle::Instance() { return TheCircle(); }
-
-void MagicCircle::Awake() {
-  TheCircle() = this;
-  gameObject()->SetActive(false);
-}
-
-void MagicCircle::OnDestroy() {
-  if (TheCircle() == this) TheCircle() = nullptr;
-}
+void MagicCircle::Awake() { gameObject()->SetActive(false); }
 
 void MagicCircle::Active(bool active) {
   if (gameObject()->activeSelf() != active) gameObject()->SetActive(active);

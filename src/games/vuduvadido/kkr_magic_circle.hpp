@@ -29,7 +29,6 @@ class MagicCircle final : public lv::engine::Cloneable<MagicCircle> {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 };
 
 class KKRMagicCircleManager final : public lv::engine::Cloneable<KKRMagicCircleManager> {

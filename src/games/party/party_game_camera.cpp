@@ -1,6 +1,7 @@
 #include "games/party/party_game_camera.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "engine/camera.hpp"
 #include "engine/follow_camera.hpp"
@@ -54,6 +55,25 @@ float PartyGameCameraControl::ShakeDecay(float smoothTime) {
 void PartyGameCameraControl::Update() {
   if (_shakeAmlitudeGain == 0) return;
   SetShakeAmplitudeGain(_shakeAmlitudeGain * (1 - ShakeDecay(_shakeSmoothTime)));
+}
+
+void PartyGameCameraControl::BuildRigs(lv::engine::Transform* parent, std::string_view name, const RigView& view) {
+  const lv::engine::Quaternion turn = lv::engine::Quaternion::Euler(view.pitch, view.yaw, 0);
+  const lv::engine::Vector3 offset = turn * lv::engine::Vector3{0, 0, -view.distance} + lv::engine::Vector3{0, 0.9f, 0};
+  const auto rig = [&](const char* kind, int priority) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create(std::string(name) + kind, parent);
+    object->transform()->SetRotation(turn);
+    auto* camera = object->AddComponent<lv::engine::VirtualCamera>();
+    camera->priority = priority;
+    camera->followOffset = offset;
+    camera->lens.orthographicSize = view.lensSize;
+    return camera;
+  };
+  virtualCamera = rig("FollowCamera", view.priority);
+  lv::engine::VirtualCamera* zoom = rig("OffsetCamera", view.priority + 1);
+  zoom->gameObject()->SetActive(false);
+  offsetCamera = zoom;
+  defaultOrthorgraphicSize = view.lensSize;
 }
 
 void PartyGameCameraControl::SetFollowTarget(PlayerCharacter* playerCharacter) {

@@ -55,6 +55,20 @@ class PartyGameCameraControl : public lv::engine::Cloneable<PartyGameCameraContr
   // Shows or hides the offset rig's object.
   void ActiveCameraOffset(bool active);
 
+  // How a scene's two rigs see: pitch and turn in degrees, the distance from what they follow, the
+  // lens size the scene starts from and the main rig's priority (the offset rig one above it).
+  struct RigView {
+    float pitch = 45;
+    float yaw = 315;
+    float distance = 30;
+    float lensSize = 4;
+    int priority = 20;
+  };
+  // The scene's main follow rig and its offset rig under parent ("<name>FollowCamera",
+  // "<name>OffsetCamera", the offset one inactive until ActiveCameraOffset), aimed a little above
+  // what they follow; the control takes both and the lens size as its default.
+  void BuildRigs(lv::engine::Transform* parent, std::string_view name, const RigView& view);
+
   // The pan offset of the main rig (zero without a rig).
   lv::engine::Vector3 CameraOffset() const;
   void SetCameraOffset(lv::engine::Vector3 offset);

@@ -164,22 +164,7 @@ void DressSpiritVolume(en::GameObject* volume) {
 }
 
 void BuildCameraRigs(PartyGameCameraControl& control, en::Transform* parent) {
-  const en::Quaternion view = en::Quaternion::Euler(kViewPitch, kViewYaw, 0);
-  const Vector3 offset = view * Vector3{0, 0, -kViewDistance} + Vector3{0, 0.9f, 0};
-  auto rig = [&](const char* name, int priority) {
-    en::GameObject* object = en::GameObject::Create(name, parent);
-    object->transform()->SetRotation(view);
-    auto* camera = object->AddComponent<en::VirtualCamera>();
-    camera->priority = priority;
-    camera->followOffset = offset;
-    camera->lens.orthographicSize = kDefaultLensSize;
-    return camera;
-  };
-  control.virtualCamera = rig("MTFFollowCamera", kFollowPriority);
-  en::VirtualCamera* zoom = rig("MTFOffsetCamera", kFollowPriority + 1);
-  zoom->gameObject()->SetActive(false);
-  control.offsetCamera = zoom;
-  control.defaultOrthorgraphicSize = kDefaultLensSize;
+  control.BuildRigs(parent, "MTF", PartyGameCameraControl::RigView{kViewPitch, kViewYaw, kViewDistance, kDefaultLensSize, kFollowPriority});
 }
 
 }  // namespace Lumaville::PartyGame::RuDiruDivove::mtf_view

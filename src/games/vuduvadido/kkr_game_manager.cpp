@@ -480,6 +480,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       ringEnabled_ = true;
       AddLine("The magic ring glows");
       OnScreen(std::string(), "Active_MagicCircle_Msg", false, std::string());
+      if (circleHook_) circleHook_(true);
       return;
     case KKRGameOpCode::CreateMythicCircle: {
       const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
@@ -488,6 +489,7 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       ++circleCasts_;
       bag_.Remove(cast->itemId);
       AddLine(NameOf(cast->playerId) + " made the magic circle");
+      if (castHook_) castHook_(cast->playerId);
       return;
     }
     case KKRGameOpCode::StartUseItem: {
@@ -615,6 +617,8 @@ void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload)
       if (!gone) return;
       OnScreen(std::string(), "Ghost_Dead_Msg", false, std::string());
       ghosts_.ExecuteDespawnGhostBossServerPushMsg(*gone);
+      // Sent to hell, the boss takes the circle with it.
+      if (gone->type == SendGhostOption::SendToHell && circleHook_) circleHook_(false);
       Sound(SoundCue::StopLoop, SfxEnum::doorKnock);
       return;
     }

@@ -134,6 +134,12 @@ class KKRGameManager {
   // A used item's effect on its user (the potions'), shown by the scene.
   using ItemEffectHook = std::function<void(const std::string& itemId, const std::string& userId)>;
   void SetItemEffectHook(ItemEffectHook hook) { itemEffectHook_ = std::move(hook); }
+  // The scene's magic circle shown (the world enabled it) or hidden (the boss sent to hell), and a
+  // player's cast at it (the caster's pose and the cast's effect).
+  using CircleHook = std::function<void(bool active)>;
+  void SetCircleHook(CircleHook hook) { circleHook_ = std::move(hook); }
+  using CastHook = std::function<void(const std::string& casterId)>;
+  void SetCastHook(CastHook hook) { castHook_ = std::move(hook); }
   // A one-shot of the local player's own doing (the bag's use).
   void PlaySound(SfxEnum sfx) const { Sound(SoundCue::Once, sfx); }
   // A loop of the local player's own doing (a search, a repair) started or stopped.
@@ -327,6 +333,8 @@ class KKRGameManager {
   GeneratorLookHook generatorLookHook_;
   bool generatorWorking_ = false;
   ItemEffectHook itemEffectHook_;
+  CircleHook circleHook_;
+  CastHook castHook_;
   std::map<std::string, IKKRCharacterController*> characters_;
   LobbyPeerSender lobbyPeerSender_;
   std::optional<float> startLeft_;

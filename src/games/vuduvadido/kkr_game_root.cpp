@@ -22,7 +22,12 @@
 #include "engine/physics/physics.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
+#include "data/default_animation.hpp"
+#include "engine/particle_system.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/kkr_house_view.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "world/characters/character_animator.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "world/characters/character.hpp"
 #include "world/player_character.hpp"
@@ -40,9 +45,8 @@ namespace {
 
 // The reach of a piece of furniture's volume.
 constexpr float kFurnitureRadius = 0.4f;
-// The ghosts' effects: at eye height over the place, for a second and a half.
+// The ghosts' effects: at eye height over the place.
 constexpr float kGhostEffectHeight = 1.4f;
-constexpr float kGhostEffectSeconds = 1.5f;
 
 Task<void> SendRequest(std::int64_t code, std::optional<std::string> payload) {
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::move(payload),
@@ -89,6 +93,8 @@ void BuildScene() {
   root->seachSpeedPotionEffect = effectTemplate("SearchSpeedPotionEffect");
   hud->voiceChatPanel = root->voice.Get();
   hud->cameraControl = object->AddComponent<PartyGameCameraControl>();
+  // The game's own follow rigs over the house, which the town's camera takes while the scene stands.
+  kkr_view::BuildCameraRigs(*hud->cameraControl, object->transform());
   hud->characterOf = [self](const std::string& userId) -> PlayerCharacter* {
     KKRGameRoot* running = self.Get();
     return running != nullptr && running->CharacterManager ? running->CharacterManager->GetPlayerCharacter(userId) : nullptr;
@@ -114,6 +120,20 @@ void BuildScene() {
   rooms->game = &root->GameManager;
   root->ZoneManager = zones;
   root->RoomManager = rooms;
+  // The house's magic circle (hidden until the world enables it) and the glow of a cast at it.
+  lv::engine::GameObject* circle = lv::engine::GameObject::Create("MagicCircle", object->transform());
+  kkr_view::DressMagicCircle(circle);
+  circle->AddComponent<MagicCircle>();
+  lv::engine::GameObject* casting = lv::engine::GameObject::Create("MagicCircleManager", object->transform());
+  auto* casts = casting->AddComponent<KKRMagicCircleManager>();
+  lv::engine::GameObject* glow = lv::engine::GameObject::Create("CastEffect", casting->transform());
+  kkr_view::DressCastEffect(glow);
+  casts->paritcleEffect = glow->AddComponent<lv::engine::ParticleSystem>();
+  glow->SetActive(false);
+  KKRGameManager* game = &root->GameManager;
+  casts->localId = [game] { return game->LocalId(); };
+  casts->controllerOf = [game](const std::string& userId) { return game->CharacterOf(userId); };
+  root->MagicCircleManager = casts;
 }
 
 }  // namespace
@@ -134,6 +154,7 @@ Task<void> KKRGameRoot::PrepareForJoin() {
   const std::shared_ptr<KKRCharacterManager> characters = CharacterManager;
   if (characters) co_await characters->PrepareLocalCharacter("VuduvAdido");
   PrepareHud();
+  if (MagicCircleManager) MagicCircleManager->Initialize();
   co_await PartyGameLobbyRoot::PrepareForJoin();
   if (UIManager && UIManager->mainPanel() != nullptr) UIManager->mainPanel()->SetGhostInfoDisplay(MatchData());
   if (UIManager && UIManager->rewardBoardPanel() != nullptr) UIManager->rewardBoardPanel()->ghostType = MatchData().meta.ghostType;
@@ -149,7 +170,10 @@ void KKRGameRoot::PrepareHud() {
       auto* control = dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control());
       panel->SetCharacterControl(control);
       if (VuduvAdidoInventoryPanel* bag = UIManager->inventoryPanel()) bag->control = control;
-      if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) camera->SetFollowTarget(local);
+      if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) {
+        camera->ResetToDefaultOrthorGraphicSize();
+        camera->SetFollowTarget(local);
+      }
     }
   }
   // A saved edit of the room's settings shows its ghost and difficulty at once.
@@ -233,17 +257,31 @@ void KKRGameRoot::Awake() {
       }
     }
   });
-  // The ghosts' effects from the scene's templates, each made once under the root by its name.
+  // The ghosts' effects from the scene's templates, each made once under the root by its name and
+  // shown for its own lifetime.
   GameManager.SetGhostEffectHook([this](const std::string& effect, KKRPoint at, std::int32_t delayMs) {
     if (!EffectManager) return;
     lv::engine::Ref<lv::engine::GameObject>& made = ghostEffectTemplates_[effect];
-    if (!made) {
-      lv::engine::GameObject* object = lv::engine::GameObject::Create(effect, transform());
-      object->SetActive(false);
-      made = lv::engine::Ref<lv::engine::GameObject>(object);
-    }
-    EffectManager->CreateEffect(made.Get(), lv::engine::Vector3{at.x, kGhostEffectHeight, at.z}, delayMs, kGhostEffectSeconds);
+    if (!made) made = lv::engine::Ref<lv::engine::GameObject>(kkr_view::MakeGhostEffect(effect, transform()));
+    EffectManager->CreateEffect(made.Get(), lv::engine::Vector3{at.x, kGhostEffectHeight, at.z}, delayMs,
+                                kkr_view::GhostEffectLifetime(effect));
     Debug::Log("VuduvAdido effect: " + effect);
+  });
+  // The circle shown or hidden; a cast: the caster cheers in a loop where it stands, held for the
+  // cast's three seconds.
+  GameManager.SetCircleHook([](bool active) {
+    if (MagicCircle* circle = MagicCircle::Instance()) circle->Active(active);
+  });
+  GameManager.SetCastHook([this](const std::string& casterId) {
+    PlayerCharacter* caster = CharacterManager ? CharacterManager->GetPlayerCharacter(casterId) : nullptr;
+    if (caster != nullptr && caster->Animator() != nullptr) {
+      caster->Animator()->PlayLoopAnimation(
+          DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Happy, AvatarAnimationSubtype::None), true,
+          ::Orvenic::Hollowmere::Avatar::eAnimationOffsetTarget::Skipped, true, false);
+    }
+    if (!MagicCircleManager) return;
+    const lv::engine::Vector3 at = caster != nullptr ? caster->transform()->position() : lv::engine::Vector3{};
+    MagicCircleManager->StartCast(casterId, at);
   });
   // A disguise wears the avatar of that player's character in this scene.
   GameManager.SetAvatarHook([this](const std::string& userId) -> std::shared_ptr<const AvatarData> {
@@ -310,9 +348,10 @@ void KKRGameRoot::Update() {
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
   if (cheat) GameManager.ChestInputDetection();
+  KeepCameraOnAPlayer();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
   ghostLooks_.Sync(GameManager.GhostManagerForCharacters(), transform());
-  FollowWithGhostCamera();
+  shadowLooks_.Sync(GameManager.GhostManagerForCharacters().Shadows(), GameManager.LightOn(), transform());
   if (UIManager) UIManager->Follow(GameManager);
   // The HUD has hidden the boxes of the buffs that ended.
   GameManager.DropEndedStatuses();
@@ -321,6 +360,16 @@ void KKRGameRoot::Update() {
     secondTimer_ -= 1.0f;
     GameManager.OnSecond();
   }
+}
+
+void KKRGameRoot::KeepCameraOnAPlayer() {
+  PartyGameCameraControl* camera = UIManager ? UIManager->cameraControl.Get() : nullptr;
+  PlayerCharacter* main = CharacterManager ? CharacterManager->MainCharacter() : nullptr;
+  if (camera == nullptr || main == nullptr) return;
+  // A watched player keeps the view; a character that is no longer the match's gives it back.
+  PlayerCharacter* focus = camera->currentTargetFocus.Get();
+  if (focus == main || (focus != nullptr && CharacterManager->GetPlayerCharacter(focus->UserId) == focus)) return;
+  camera->SetFollowTarget(main);
 }
 
 void KKRGameRoot::EnableDeveloperTools() {
@@ -421,6 +470,7 @@ void KKRGameRoot::PlaceFurniture() {
     piece->furnitureType = furniture.type;
     piece->Center = lv::engine::Physics::BoundsCenter(*volume);
     if (furniture.type == KKRFurnitureType::Generator && GameManager.GeneratorWorking()) piece->PlayAnimation();
+    kkr_view::DressFurniture(*piece, [this](std::string_view id) -> const KKRFurniture* { return GameManager.House().FindFurniture(id); });
     furnitureObjects_.emplace_back(object);
   }
 }
@@ -432,6 +482,10 @@ void KKRGameRoot::BuildRooms() {
     return;
   }
   RoomManager->ChangeToFirstRoom();
+  // The circle stands where the drawn house holds it.
+  if (MagicCircle* circle = MagicCircle::Instance()) {
+    if (const std::optional<KKRPoint> at = GameManager.House().MagicCircle()) circle->transform()->SetPosition(lv::engine::Vector3{at->x, 0, at->z});
+  }
   std::string locked;
   for (const auto& [id, created] : RoomManager->createdRoomDictionary) {
     std::int32_t open = 0;
@@ -458,25 +512,10 @@ std::vector<std::string> KKRGameRoot::LinesFrom(std::size_t& next) const {
   return fresh;
 }
 
-void KKRGameRoot::FollowWithGhostCamera() {
-  // Made with the first look, on the layer of the game's pictures.
-  if (ghostCamera_.Get() == nullptr) {
-    if (ghostLooks_.Count() == 0) return;
-    lv::engine::Camera* camera =
-        ArcadeSceneView::SetCamera(gameObject(), nullptr, lv::engine::Vector3{0, 20, 0}, 8, lv::engine::Color(0, 0, 0, 1));
-    camera->transform()->SetRotation(lv::engine::Quaternion::Euler(90, 0, 0));
-    // Over the scene's own picture (the players' characters), not in place of it.
-    camera->SetClearFlags(lv::engine::CameraClearFlags::Depth);
-    ghostCamera_ = lv::engine::Ref<lv::engine::Camera>(camera);
-  }
-  const auto local = GameManager.Players().find(PlayerData::UserId);
-  if (local == GameManager.Players().end()) return;
-  ghostCamera_.Get()->transform()->SetPosition(lv::engine::Vector3{local->second.at.x, 20, local->second.at.z});
-}
-
 void KKRGameRoot::OnDestroy() {
   if (Root == this) Root = nullptr;
   ghostLooks_.Clear(GameManager.GhostManagerForCharacters());
+  shadowLooks_.Clear();
   PartyGameLobbyRoot::OnDestroy();
 }
 

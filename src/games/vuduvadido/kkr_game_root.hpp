@@ -17,12 +17,10 @@
 #include "games/vuduvadido/kkr_developer.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_ghost_view.hpp"
+#include "games/vuduvadido/kkr_house_view.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
+#include "games/vuduvadido/kkr_magic_circle.hpp"
 #include "games/vuduvadido/kkr_rooms.hpp"
-
-namespace lv::engine {
-class Camera;
-}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -45,6 +43,8 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // The house on screen: the scene's zones and the rooms a draw puts in them.
   lv::engine::Ref<KKRZoneManager> ZoneManager;
   lv::engine::Ref<VuduvAdidoRoomManager> RoomManager;
+  // The casts at the house's magic circle (the circle itself is MagicCircle::Instance()).
+  lv::engine::Ref<KKRMagicCircleManager> MagicCircleManager;
   // The match's HUD: the main panel, the option panel and the loading cover.
   lv::engine::Ref<VuduvAdidoUIManager> UIManager;
   // The players' characters (made when the root wakes, kept by the root).
@@ -103,15 +103,16 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // The HUD's panels bound: the interact button to the local character, the settings' saved edit.
   void PrepareHud();
   void ClearRooms();
+  // The game's camera on the local player's character, or on the player it watches while that
+  // player's character is the match's (a character made anew takes the view back).
+  void KeepCameraOnAPlayer();
 
   float secondTimer_ = 0;
   // The match's players seen so far (a new one cancels a running start).
   std::set<std::string> present_;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> furnitureObjects_;
   KKRGhostLooks ghostLooks_;
-  // The camera of the ghosts' looks: above the local player, looking down on the house.
-  lv::engine::Ref<lv::engine::Camera> ghostCamera_;
-  void FollowWithGhostCamera();
+  kkr_view::KKRShadowLooks shadowLooks_;
   // The ghosts' effect templates by name, made on their first show.
   std::map<std::string, lv::engine::Ref<lv::engine::GameObject>> ghostEffectTemplates_;
 };

@@ -29,6 +29,7 @@
 #include "engine/ui/text.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
+#include "games/vuduvadido/kkr_house_view.hpp"
 #include "world/characters/character_animator.hpp"
 
 namespace Lumaville {
@@ -241,12 +242,14 @@ KKRGhostLookView* KKRGhostLookView::Create(lv::engine::Transform* parent, const 
   trail->AddComponent<lv::engine::MeshFilter>()->sharedMesh = ribbon->mesh;
   auto material = std::make_shared<lv::engine::Material>("Universal Render Pipeline/Unlit");
   lv::engine::Color tint = lv::engine::Color::white();
-  ColorUtils::TryGetRGBColor(TintOf(template_.skeleton).sheet, tint);
+  // The sheet's code is a colour with its alpha (eight digits), read as an HTML code.
+  ColorUtils::TryGetRGBColor(std::string("#") + TintOf(template_.skeleton).sheet, tint);
   tint.a = 0.35f;
   material->SetColor(lv::engine::Material::kColor, tint);
   ribbon->meshRenderer = trail->AddComponent<lv::engine::MeshRenderer>();
   ribbon->meshRenderer->SetSharedMaterial(std::move(material));
   ribbon->meshRenderer->enabled = false;
+  kkr_view::DressAura(*auraSystem, tint);
   SetLayerRecursively(object, ArcadeSceneView::kLayer);
   view->look.auraEffect = auraSystem;
   view->look.trailEffect = trail;

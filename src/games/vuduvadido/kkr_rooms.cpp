@@ -15,6 +15,7 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
+#include "games/vuduvadido/kkr_house_view.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
@@ -82,6 +83,8 @@ GameObject* BuildRoomTemplate(const KKRRoomTemplate& room, float zoneSize, const
     exit->openDoorModel = GameObject::Create("OpenDoor", exit->transform());
     made->exitDoor = exit;
   }
+  // Its floor, walls and doors drawn.
+  kkr_view::DressRoom(*made, room, zoneSize);
   return root;
 }
 

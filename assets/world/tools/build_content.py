@@ -778,6 +778,8 @@ ASSETS = {
                                                          "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
+        # The minigames' equipment and baits: the HUD's side buttons and their item panels show them.
+        atlas("Equipment", ["ctr00000__", "ctr00001__", "ccf00001__", "ccf00002__"]),
     ] + [
         # The pictures the minigame spots' reward popups drop: one atlas per minigame node, of the
         # rewards of its record (the sweep's pile gives mat00001__).

@@ -1164,7 +1164,8 @@ TEST_F(MultiplayerTest, SixPlayersGoOnWithANewHostWhenTheHostQuitsMidGameAndALat
 // A player fishes at the town's pier while another watches: she buys a rod and two baits, picks
 // them, plays a fever round and a missed one against the world, and the panel closes once the bait
 // is gone; her rod and the pier's popup come with the panel and drop what she won. The watcher sees
-// her at the pier and her reward drop from a popup and rod of her own, the same item she won.
+// her at the pier, her rod go through the round and her reward drop from a popup and rod of her
+// own, the same item she won.
 TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsReward) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1194,13 +1195,22 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
                           {&bruno, "Minigame seen: Albina's reward popup at fishing_01: FishingPopup drops Fishing[" + item +
                                        "], animation SpotFishingAnimation"}},
                          std::chrono::seconds(60)));
+  // Her rod beside her, as he saw it through the round: cast, playing, ending, then at rest.
+  std::size_t rodAt = 0;
+  for (const char* shown : {"cast", "playing", "ending", "idle"}) {
+    const std::string line = std::string("Minigame seen: Albina's rod at fishing_01: ") + shown;
+    ASSERT_TRUE(bruno.FindLine(line)) << line << "\n" << bruno.Transcript();
+    EXPECT_GE(bruno.LineIndex(line), rodAt) << line << "\n" << bruno.Transcript();
+    rodAt = bruno.LineIndex(line);
+  }
   ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: no fever, reward "}, {&albina, "Minigame: no panel is open"}},
                          std::chrono::seconds(120)));
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
 // A player walks onto the pier's spot (used on reaching it), picks her rod and her bait on the HUD's
-// side buttons, uses the spot from the HUD and plays a round against the world: the reward drops.
+// side buttons (each then shows the chosen item's picture), uses the spot from the HUD and plays a
+// round against the world: the reward drops.
 TEST_F(MultiplayerTest, APlayerWalksOntoThePierPicksRodAndBaitOnTheHudAndWinsARound) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1209,9 +1219,9 @@ TEST_F(MultiplayerTest, APlayerWalksOntoThePierPicksRodAndBaitOnTheHudAndWinsARo
       {"buy shop_general_00001 ctr00001__", "buy shop_general_00001 ccf00001__ 2", "travel loc_downtown 1",
        "minigame walk fishing_01", "minigame left ctr00001__", "minigame right ccf00001__", "minigame use",
        "minigame play fever"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Minigame walked to fishing_01: the HUD offers it"},
-                          {&albina, "Minigame picked: ctr00001__ for Fishing_Left"},
-                          {&albina, "Minigame picked: ccf00001__ for Fishing_Right"},
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame walked to fishing_01: the HUD offers it (left ctr00001__, right ccf00001__)"},
+                          {&albina, "Minigame picked: ctr00001__ for Fishing_Left, the button shows ctr00001__"},
+                          {&albina, "Minigame picked: ccf00001__ for Fishing_Right, the button shows ccf00001__"},
                           {&albina, "Minigame opened: Fishing at fishing_01"}},
                          std::chrono::seconds(240)));
   ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: fever, reward "}}, std::chrono::seconds(120)));

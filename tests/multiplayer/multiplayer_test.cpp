@@ -1238,7 +1238,8 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& albina = StartPlayer(
       url, "Albina",
-      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame sit mining_02",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame walk mining_02",
+       "minigame sit mining_02",
        "minigame play fever", "minigame leave", "minigame sit bird_01", "minigame play miss", "minigame leave",
        "minigame sit insect_01", "minigame play fever", "minigame leave"});
   ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "chat Ready",
@@ -1277,6 +1278,9 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Leave")) << bruno.Transcript();
   }
   EXPECT_TRUE(albina.FindLine("Minigame round: no fever, reward ")) << "the missed photo";
+  // The ore vein asks no equipment or bait: the HUD's right button shows its stamina cost.
+  EXPECT_TRUE(albina.FindLine("Minigame walked to mining_02: the HUD offers it (left none, right icon_cur_stamina)"))
+      << albina.Transcript();
   // He saw her character play each spot's animation.
   for (const char* animation : {"playing mining", "playing bird_watching", "playing insect_catching"}) {
     EXPECT_TRUE(bruno.FindLine(animation)) << animation << "\n" << bruno.Transcript();
@@ -1362,12 +1366,20 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
                          std::chrono::seconds(120)));
   const std::string harvested = *albina.FindLine("Farm harvested: ");
   EXPECT_NE(harvested.find(", reward mat0000"), std::string::npos) << harvested;
+  EXPECT_NE(harvested.find("(MinigameRewardPopup drops DefaultPlant[mat0000"), std::string::npos)
+      << "the reward drops over the plant, its picture from the plant's group: " << harvested;
   // The plant now grows: the second tap shows its times and sends nothing.
   ASSERT_TRUE(AllPrinted({{&albina, "No farming spot to harvest here"}}, std::chrono::seconds(60)));
   // The square's leaf pile is swept: its reward, and it piles up again.
   ASSERT_TRUE(AllPrinted({{&albina, "Farm swept: f1a70000-0000-4000-8000-000000000002 fip00019__ growing"}},
                          std::chrono::seconds(60)));
   EXPECT_NE(albina.FindLine("Farm swept: ")->find(", reward mat00001__"), std::string::npos) << albina.Transcript();
+  // The sweep took the pile's stamina (one), which the harvest did not.
+  const auto staminaAfter = [&albina](const std::string& done) {
+    const std::optional<std::string> line = albina.FindLine("Stamina: ", albina.LineIndex(done));
+    return line ? std::stoi(line->substr(line->find("Stamina: ") + 9)) : -1;
+  };
+  EXPECT_EQ(staminaAfter("Farm swept: "), staminaAfter("Farm harvested: ") - 1) << albina.Transcript();
   // The sweep is played in its minigame panel, which closed before the pile was told swept.
   EXPECT_TRUE(albina.FindLine("Minigame opened: SweepLeaves at f1a70000-0000-4000-8000-000000000002")) << albina.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();

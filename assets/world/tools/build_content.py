@@ -765,8 +765,9 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
+        # (the stamina icon: the HUD's side button of a minigame that costs stamina)
         atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES +
-              list(TAB_BACKGROUND_TINTS)),
+              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina"]),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -786,6 +787,14 @@ ASSETS = {
         atlas(node, ["mat00001__", "mat00002__", "mat00003__", "mat00378__", "eiq00001__"], 96, 96)
         for node in ("Fishing", "Loykratong", "Mining", "BirdWatching", "InsectCatching", "SeaFishing", "Stargazing",
                      "SweepLeaves", "Selfie")
+    ] + [
+        # The harvests' pictures over the farming spots: one atlas per spot's growth group (mostly
+        # named after its plant), of the plants' results.
+        atlas(group, ["mat00001__", "mat00003__"], 96, 96)
+        for group in ("fip00001__", "fip00002__", "fip00022__", "DefaultPlant", "System", "Sheep")
+    ] + [
+        # What the club's craft machines make, dropped over the machine at a claim.
+        atlas("AdvanceCraftMachine", ["fis00001__", "fit00001__"], 96, 96),
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002", "efa00000__", "efa00001__", "efa00002__"]),
                 atlas("FrameLevel", ["frame_level_001", "efl00000__", "efl00001__", "efl00002__"])] +

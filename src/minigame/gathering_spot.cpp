@@ -1679,6 +1679,20 @@ void LoykratongController::SetFacingDirection() {
   BaseGatheringMinigameController::SetFacingDirection();
 }
 
+void LoykratongController::PlayStartAnimation() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator == nullptr || spot->startAnimationId.empty()) return;
+  lv::engine::Ref<CharacterAnimator> playing(animator);
+  const std::string idle = spot->idleAnimationId;
+  animator->PlayOneTimeAnimation(
+      spot->startAnimationId,
+      [playing, idle] {
+        if (playing && !idle.empty()) playing->PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, false, false);
+      },
+      false);
+}
+
 MinigameRequest LoykratongController::BuildRequest(bool fever) const {
   MinigameRequest request = BaseGatheringMinigameController::BuildRequest(fever);
   request.equipmentId.clear();

@@ -978,7 +978,7 @@ ICON_GLYPHS = [
     (r"icon_cur_currency03$", "\U0001F48E", "#BFF0FF"), (r"icon_cur_currency04$", "\u2B50", "#FFF1A8"),
     (r"icon_cur_currency05$", "\U0001F39F", "#FFD1DC"), (r"icon_cur_currency06$", "\u2764", "#FFC2C2"),
     (r"icon_cur_currency07$", "\U0001F340", "#CDEFC4"), (r"icon_cur_currency08$", "\u26A1", "#FFE7A3"),
-    (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"),
+    (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"), (r"icon_cur_stamina$", "\u26A1", "#D4F7C5"),
     (r"icon_main_menu$", "\u2630", "#D7E3F4"), (r"icon_close$", "\u2716", "#F4D7D7"),
     (r"icon_gender_male$", "\u2642", "#BFDFFF"), (r"icon_gender_female$", "\u2640", "#FFD0E6"),
     (r"icon_gender_", "\u26A5", "#E3D6FF"),

@@ -500,6 +500,11 @@ void FishingSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, Gat
     FurnitureAnimation* rod = pair->MinigameAnimation.Get();
     if (rod != nullptr) self->SetAnimationPos(rod->transform(), pair->RewardPopup.Get(), player.Get());
     self->ShowRecieveStateChange(state, rod);
+    if (rod == nullptr) return;
+    const std::string shown = !rod->gameObject()->activeSelf()  ? std::string("hidden")
+                              : rod->CurrentAnimation().empty() ? std::string("still")
+                                                                : rod->CurrentAnimation();
+    self->onlineRodLog_.emplace_back(userId, shown);
   });
 }
 
@@ -2308,7 +2313,10 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
   for (GatheringSpot* spot : Spots()) seen[spot] = {spot->SetupLog().size(), spot->ShownRewards().size()};
   // The animation last told of each player seen at a spot: a change is told as it shows.
   std::map<std::string, std::string> looks;
-  std::map<std::string, std::string> rods;
+  std::map<GatheringSpot*, std::size_t> rods;
+  for (GatheringSpot* spot : Spots()) {
+    if (const auto* fishing = dynamic_cast<const FishingSpot*>(spot)) rods[spot] = fishing->OnlineRodLog().size();
+  }
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     for (auto& [userId, look] : looks) {
@@ -2318,17 +2326,13 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
       print("Minigame seen: " + NameOf(userId) + " playing " + now);
     }
     for (GatheringSpot* spot : Spots()) {
-      // Another player's rod, told as its animation changes.
-      for (const auto& [userId, pair] : spot->spotAnimationAndReward.OnlinePlayers()) {
-        const FurnitureAnimation* rod = pair.MinigameAnimation.Get();
-        if (rod == nullptr) continue;
-        const std::string now = !rod->gameObject()->activeInHierarchy() ? std::string("hidden")
-                                : rod->CurrentAnimation().empty()        ? std::string("still")
-                                                                         : rod->CurrentAnimation();
-        std::string& told = rods[spot->FunctionId + "/" + userId];
-        if (now == told) continue;
-        told = now;
-        print("Minigame seen: " + NameOf(userId) + "'s rod at " + spot->FunctionId + ": " + now);
+      // Another player's rod, after each of his messages.
+      if (const auto* fishing = dynamic_cast<const FishingSpot*>(spot)) {
+        const auto& rodLog = fishing->OnlineRodLog();
+        std::size_t& told = rods[spot];
+        for (; told < rodLog.size(); ++told) {
+          print("Minigame seen: " + NameOf(rodLog[told].first) + "'s rod at " + spot->FunctionId + ": " + rodLog[told].second);
+        }
       }
       auto& [states, rewards] = seen[spot];
       const auto& log = spot->SetupLog();

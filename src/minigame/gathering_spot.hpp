@@ -230,10 +230,16 @@ class FishingSpot : public GatheringSpot {
   void SetupMinigameObject(const std::string& userId);
   // The popup unmirrored: scale one, no rotation in the world.
   static void SetRightDirection(lv::engine::Transform* popup);
+  // What the other players' rods showed after each of their messages, in order: the user and the
+  // rod's animation ("hidden", or "still" before any) (the answer script reads it).
+  const std::vector<std::pair<std::string, std::string>>& OnlineRodLog() const { return onlineRodLog_; }
 
  protected:
   // The rod turned and playing animation `number` (looped or once).
   void PlayRod(FurnitureAnimation* rod, const lv::engine::Quaternion* rotation, int number, bool loop) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> onlineRodLog_;
 };
 
 // The float festival's spot: the character faces the other way, the rod stands at a fixed offset

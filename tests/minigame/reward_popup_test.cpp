@@ -377,6 +377,8 @@ TEST_F(FishingRods, TheRodFollowsEachStateOfTheRoundForThePlayerAndForTheOthers)
       EXPECT_EQ(his->RewardPopup->transform()->parent(), his->MinigameAnimation->transform());
     }
     EXPECT_EQ(spot->spotAnimationAndReward.OnlinePlayers().size(), 1u) << "one pair for all his messages";
+    ASSERT_EQ(spot->OnlineRodLog().size(), kind.other.size()) << "his rod after each message";
+    EXPECT_EQ(spot->OnlineRodLog().back(), (std::pair<std::string, std::string>{"bruno", "idle"}));
     EXPECT_EQ(Shown(rod), kind.own.back().rod) << "his messages leave the own rod alone";
     lv::engine::Object::Destroy(spot->gameObject());
     Tick();

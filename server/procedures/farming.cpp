@@ -5,7 +5,7 @@
 // plant's growth, starves at the end of its hunger window and stays the owner's for its protection
 // after ripeness), 12 waters a growing plot (its hunger window starts again), 13 harvests a ripe
 // plot (the plant's result into the sender's bag; collected), 14 clears a dead plot, 16 harvests a
-// public plant and 20 sweeps a full leaf pile (both grow again at once). The sender gets
+// public plant and 20 sweeps a full leaf pile for the pile's stamina (both grow again at once). The sender gets
 // {playerInfo, rewardSet, furnitureId, action, areaPlant}; the others of the match the push 11 (a
 // seed) or 10 with {furnitureId, action, areaPlant}. A request the plant's state or the sender's
 // rights do not allow is an error of its code, nothing changed.
@@ -210,6 +210,16 @@ json::object HarvestInto(json::object& info, json::object& wallet, const json::o
   return GiveRewards(info, wallet, rewards);
 }
 
+// The plant's stamina taken from the sender's record; too little is the request's refusal.
+std::int64_t TakeStamina(json::object& info, const json::object& plant, const char* refusal) {
+  const std::int64_t cost = IntMember(plant, "stamina");
+  json::object& stamina = ObjectMember(info, "stamina");
+  const std::int64_t held = IntMember(stamina, "stamina");
+  if (held < cost) throw MatchRequestError(refusal);
+  stamina["stamina"] = held - cost;
+  return cost;
+}
+
 // 11 {userId, furnitureId, seedId, groupId, areaId, channelId}
 json::value Seed(const MatchCall& call) {
   PlantCall read = ReadPlantCall(call);
@@ -223,11 +233,7 @@ json::value Seed(const MatchCall& call) {
   }
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
-  const std::int64_t cost = IntMember(*plant, "stamina");
-  json::object& stamina = ObjectMember(info, "stamina");
-  const std::int64_t held = IntMember(stamina, "stamina");
-  if (held < cost) throw MatchRequestError("Too little stamina to plant");
-  stamina["stamina"] = held - cost;
+  const std::int64_t cost = TakeStamina(info, *plant, "Too little stamina to plant");
   const json::object planted = NewPlant(*plant, seedId, call.world.Server().Now(), SeedOf(call, read.furnitureId));
   plants[read.furnitureId] = planted;
   WriteDocument(call, read);
@@ -298,8 +304,8 @@ std::optional<std::string> PublicPieceItem(World& world, const MatchCall& call, 
 }
 
 // 16 and 20: a ripe public plant (one never harvested counts as ripe) gives its result and grows
-// again from now.
-json::value HarvestPublic(const MatchCall& call) {
+// again from now. A sweep (20) also takes the pile's stamina, as a round of a minigame does.
+json::value HarvestPublicPlant(const MatchCall& call, bool sweep) {
   PlantCall read = ReadPlantCall(call);
   if (!read.where.isPublic) throw MatchRequestError("Only a public plant is harvested so");
   const std::optional<std::string> itemId = PublicPieceItem(call.world, call, read.furnitureId);
@@ -316,8 +322,10 @@ json::value HarvestPublic(const MatchCall& call) {
   }
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
+  const std::int64_t cost = sweep ? TakeStamina(info, *plant, "Too little stamina to sweep") : 0;
   json::object wallet = records.Wallet(call.sender.UserId);
   json::object rewardSet = HarvestInto(info, wallet, ripe);
+  if (cost > 0) rewardSet["consumeStamina"] = cost;
   const json::object regrown = NewPlant(*plant, *itemId, now, SeedOf(call, read.furnitureId) + 1);
   plants[read.furnitureId] = regrown;
   WriteDocument(call, read);
@@ -325,6 +333,9 @@ json::value HarvestPublic(const MatchCall& call) {
   return Answer(call, read, kActionHarvest, regrown, std::move(info), std::move(rewardSet),
                 Code(OpCodeConst::OpCodeAreaPlant));
 }
+
+json::value HarvestPublic(const MatchCall& call) { return HarvestPublicPlant(call, false); }
+json::value Sweep(const MatchCall& call) { return HarvestPublicPlant(call, true); }
 
 }  // namespace farming_requests
 
@@ -334,7 +345,7 @@ void AddFarmingFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvest), &farming_requests::Harvest);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantClear), &farming_requests::Clear);
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSystemHarvest), &farming_requests::HarvestPublic);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &farming_requests::HarvestPublic);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &farming_requests::Sweep);
   world.AddMatchJoinListener(&farming_requests::SendPlantsToJoiner);
 }
 

@@ -14,6 +14,7 @@
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
 #include "localization/localization_system.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/furniture/machines/craft_machine_state.hpp"
 #include "ui/navigation/node.hpp"
@@ -86,6 +87,9 @@ void PrintMachine(const ScriptPrint& print, CraftMachineInteract& machine) {
   std::string line = std::string("Club machine ") + AnimationNameOf(machine.CurrentInteractType());
   if (state && !state->itemId.empty()) line += " " + state->itemId;
   if (!machine.ShownRewardId().empty()) line += ", claimed " + machine.ShownRewardId();
+  if (const PublicMinigameRewardPopup* popup = machine.RewardPopup(); popup != nullptr && !popup->ShownSprite().empty()) {
+    line += " (" + popup->gameObject()->name() + " drops " + popup->ShownSprite() + ")";
+  }
   if (const AdvanceCraftStateText* timer = machine.StateText(); timer != nullptr && timer->IsShown()) {
     line += ": " + timer->Text();
   }

@@ -7,6 +7,7 @@
 #include "engine/object.hpp"
 #include "minigame/farming/base_farming_spot.hpp"
 #include "minigame/farming/farming_spot_kinds.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/stamina.hpp"
@@ -121,7 +122,19 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
                                                               swept->sweepLeavesSpot->LocalRewards().size() > sweepRewardsBefore) {
     reward = swept->sweepLeavesSpot->LocalRewards().back();
   }
-  if (!reward.empty()) line += ", reward " + reward;
+  if (!reward.empty()) {
+    line += ", reward " + reward;
+    // The popup it drops from over the spot (the sweep's from its minigame spot).
+    const GatheringSpot* shownBy = s;
+    if (auto* swept = dynamic_cast<SweepLeavesFarmingSpot*>(s); swept != nullptr && swept->sweepLeavesSpot) {
+      shownBy = swept->sweepLeavesSpot.Get();
+    }
+    const PublicMinigameRewardPopup* popup = shownBy->spotAnimationAndReward.RewardPopup();
+    if (popup != nullptr && popup->ShownRewardId() == reward) {
+      line += " (" + popup->gameObject()->name() + " drops " +
+              (popup->ShownSprite().empty() ? std::string("no picture") : popup->ShownSprite()) + ")";
+    }
+  }
   if (s->StateSetup().CurrentState() == before && s->waterEffects == waterBefore && reward.empty()) {
     line = "Farm " + verb + " of " + id + " not answered: " + DescribeFarmSpot(*s);
   }

@@ -430,7 +430,7 @@ lv::engine::Task<void> GatheringSpot::ShowRewardPopupAsync(lv::engine::Ref<Publi
 void GatheringSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) {
   static_cast<void>(character);
   spotAnimationAndReward.SetRewardAndAnimationForOnlineUser(userId, transform());
-  setupLog_.emplace_back(userId, state);
+  NoteOnlineState(userId, state);
 }
 
 lv::engine::Task<void> GatheringSpot::PlayEndAnimation(CharacterAnimator* characterAnimator) {
@@ -454,6 +454,163 @@ void GatheringSpot::OnDestroy() {
   spotAnimationAndReward.ReturnAll(transform());
   if (BaseGatheringMinigameController* controller = CurrentController.Get()) controller->gatheringSpot = nullptr;
   InteractableObjectByCondition::OnDestroy();
+}
+
+// ---- the fishing spots' rod
+
+FishingSpot::FishingSpot()
+    : fishingAnimationRotate(lv::engine::Quaternion::Euler(90, -45, 0)),
+      defaultRotate(lv::engine::Quaternion::Euler(30, -45, 0)) {}
+
+void FishingSpot::SetRightDirection(lv::engine::Transform* popup) {
+  if (popup == nullptr) return;
+  popup->SetLocalScale({1, 1, 1});
+  popup->SetRotation(lv::engine::Quaternion::identity());
+}
+
+void FishingSpot::SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character) {
+  if (animation == nullptr) return;
+  animation->SetLocalRotation(defaultRotate);
+  if (popup != nullptr) {
+    popup->transform()->SetParent(animation);
+    SetRightDirection(popup->transform());
+  }
+  if (character != nullptr) {
+    const lv::engine::Vector3 at = character->transform()->position();
+    animation->SetPosition({at.x + 4.5f, animation->position().y, at.z});
+  }
+}
+
+void FishingSpot::SetupMinigameObject(const std::string& userId) {
+  if (!spotAnimationAndReward.HasObjectsOf(userId)) {
+    spotAnimationAndReward.SetRewardAndAnimationForOnlineUser(userId, transform());
+  }
+}
+
+void FishingSpot::GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) {
+  SetupMinigameObject(userId);
+  NoteOnlineState(userId, state);
+  // Behind the creation: the creation itself is queued.
+  lv::engine::Ref<FishingSpot> self(this);
+  lv::engine::Ref<Character> player(character);
+  lv::engine::MainThreadDispatcher::Enqueue([self, player, userId, state] {
+    if (!self) return;
+    MinigameObject* pair = self->spotAnimationAndReward.GetMinigameObjectByUserId(userId);
+    if (pair == nullptr) return;
+    FurnitureAnimation* rod = pair->MinigameAnimation.Get();
+    if (rod != nullptr) self->SetAnimationPos(rod->transform(), pair->RewardPopup.Get(), player.Get());
+    self->ShowRecieveStateChange(state, rod);
+    if (rod == nullptr) return;
+    const std::string shown = !rod->gameObject()->activeSelf()  ? std::string("hidden")
+                              : rod->CurrentAnimation().empty() ? std::string("still")
+                                                                : rod->CurrentAnimation();
+    self->onlineRodLog_.emplace_back(userId, shown);
+  });
+}
+
+void FishingSpot::PlayRod(FurnitureAnimation* rod, const lv::engine::Quaternion* rotation, int number, bool loop) const {
+  if (rotation != nullptr) rod->transform()->SetLocalRotation(*rotation);
+  rod->PlayAnimationState(number, loop);
+}
+
+void FishingSpot::OnGatheringStateChange(GatheringState state) {
+  FurnitureAnimation* rod = MinigameAnimation();
+  if (rod == nullptr) return;
+  switch (state) {
+    case GatheringState::Waiting:
+      rod->transform()->SetLocalRotation(fishingAnimationRotate);
+      SendMinigameState(state, OpCode(), static_cast<int>(LookDirection));
+      rod->PlayAnimationState(1, true);
+      break;
+    case GatheringState::Playing:
+      SendMinigameState(state, OpCode(), kNoDirection);
+      rod->PlayAnimationState(2, true);
+      break;
+    case GatheringState::Ending:
+      SendMinigameState(state, OpCode(), kNoDirection);
+      rod->PlayAnimationState(3, true);
+      break;
+    case GatheringState::Reward:
+      // The controller's reward message tells this state.
+      PlayRod(rod, &defaultRotate, 0, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void FishingSpot::ShowRecieveStateChange(GatheringState state, FurnitureAnimation* otherAnimator) {
+  if (otherAnimator == nullptr) return;
+  switch (state) {
+    case GatheringState::Waiting:
+    case GatheringState::Playing:
+    case GatheringState::Ending:
+      PlayRod(otherAnimator, &fishingAnimationRotate, static_cast<int>(state), true);
+      break;
+    case GatheringState::Reward:
+      PlayRod(otherAnimator, &defaultRotate, 0, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void LoykratongSpot::SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup,
+                                     Character* character) {
+  if (animation == nullptr) return;
+  animation->SetLocalRotation(defaultRotate);
+  if (popup != nullptr) {
+    popup->transform()->SetParent(animation);
+    popup->transform()->SetRotation(lv::engine::Quaternion::identity());
+  }
+  if (character != nullptr) animation->SetPosition(character->transform()->position() + animatorPoisition);
+}
+
+void LoykratongSpot::OnGatheringStateChange(GatheringState state) {
+  FurnitureAnimation* rod = MinigameAnimation();
+  if (rod == nullptr) return;
+  switch (state) {
+    case GatheringState::Waiting:
+      rod->gameObject()->SetActive(false);
+      SendMinigameState(state, OpCode(), static_cast<int>(LookDirection));
+      break;
+    case GatheringState::Playing:
+      rod->gameObject()->SetActive(true);
+      rod->transform()->SetLocalRotation(fishingAnimationRotate);
+      SendMinigameState(state, OpCode(), static_cast<int>(LookDirection));
+      rod->PlayAnimationState(2, true);
+      break;
+    case GatheringState::Ending:
+      SendMinigameState(state, OpCode(), kNoDirection);
+      rod->PlayAnimationState(3, true);
+      break;
+    case GatheringState::Reward:
+      PlayRod(rod, &defaultRotate, 0, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void LoykratongSpot::ShowRecieveStateChange(GatheringState state, FurnitureAnimation* otherAnimator) {
+  if (otherAnimator == nullptr) return;
+  switch (state) {
+    case GatheringState::Waiting:
+      otherAnimator->gameObject()->SetActive(false);
+      break;
+    case GatheringState::Playing:
+      otherAnimator->gameObject()->SetActive(true);
+      PlayRod(otherAnimator, &fishingAnimationRotate, 2, true);
+      break;
+    case GatheringState::Ending:
+      PlayRod(otherAnimator, &fishingAnimationRotate, 3, true);
+      break;
+    case GatheringState::Reward:
+      PlayRod(otherAnimator, &defaultRotate, 0, false);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace Lumaville
@@ -1527,6 +1684,20 @@ void LoykratongController::SetFacingDirection() {
   BaseGatheringMinigameController::SetFacingDirection();
 }
 
+void LoykratongController::PlayStartAnimation() {
+  ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();
+  CharacterAnimator* animator = spot != nullptr ? AnimatorOf(spot->CurrentExecuteChatacter) : nullptr;
+  if (animator == nullptr || spot->startAnimationId.empty()) return;
+  lv::engine::Ref<CharacterAnimator> playing(animator);
+  const std::string idle = spot->idleAnimationId;
+  animator->PlayOneTimeAnimation(
+      spot->startAnimationId,
+      [playing, idle] {
+        if (playing && !idle.empty()) playing->PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, false, false);
+      },
+      false);
+}
+
 MinigameRequest LoykratongController::BuildRequest(bool fever) const {
   MinigameRequest request = BaseGatheringMinigameController::BuildRequest(fever);
   request.equipmentId.clear();
@@ -2142,6 +2313,10 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
   for (GatheringSpot* spot : Spots()) seen[spot] = {spot->SetupLog().size(), spot->ShownRewards().size()};
   // The animation last told of each player seen at a spot: a change is told as it shows.
   std::map<std::string, std::string> looks;
+  std::map<GatheringSpot*, std::size_t> rods;
+  for (GatheringSpot* spot : Spots()) {
+    if (const auto* fishing = dynamic_cast<const FishingSpot*>(spot)) rods[spot] = fishing->OnlineRodLog().size();
+  }
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
     for (auto& [userId, look] : looks) {
@@ -2151,6 +2326,14 @@ lv::engine::Task<void> Watch(ScriptPrint print, std::chrono::seconds limit) {
       print("Minigame seen: " + NameOf(userId) + " playing " + now);
     }
     for (GatheringSpot* spot : Spots()) {
+      // Another player's rod, after each of his messages.
+      if (const auto* fishing = dynamic_cast<const FishingSpot*>(spot)) {
+        const auto& rodLog = fishing->OnlineRodLog();
+        std::size_t& told = rods[spot];
+        for (; told < rodLog.size(); ++told) {
+          print("Minigame seen: " + NameOf(rodLog[told].first) + "'s rod at " + spot->FunctionId + ": " + rodLog[told].second);
+        }
+      }
       auto& [states, rewards] = seen[spot];
       const auto& log = spot->SetupLog();
       for (; states < log.size(); ++states) {

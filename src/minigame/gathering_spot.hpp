@@ -15,6 +15,7 @@
 #include "base/date_time.hpp"
 #include "base/event.hpp"
 #include "core/lifetime.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/visibility.hpp"
 #include "core/time_schedule.hpp"
@@ -187,6 +188,8 @@ class GatheringSpot : public InteractableObjectByCondition {
   // Reads the spot's interaction record (by its function id) at the start of Init.
   virtual void LoadInteractableData() { InteractableObjectByCondition::Init(); }
   InteractionGatheringState* InteractionState() const { return interactionState_.get(); }
+  // An online player's state at the spot, as told (tests and the answer script read the log).
+  void NoteOnlineState(const std::string& userId, GatheringState state) { setupLog_.emplace_back(userId, state); }
 
  private:
   std::vector<std::pair<std::string, GatheringState>> setupLog_;
@@ -198,8 +201,57 @@ class GatheringSpot : public InteractableObjectByCondition {
 };
 
 // The spot kinds furniture sets up; they differ from the plain spot by what their minigames do.
-class FishingSpot : public GatheringSpot {};
-class LoykratongSpot : public FishingSpot {};
+
+// A fishing spot: the rod (the spot's animation; its animations 0 at rest, 1 cast, 2 playing,
+// 3 ending) stands beside the character who fishes and follows each state of the round, and the
+// states go to the room. Another player's rod follows that player's messages. Without a rod the
+// spot tells and shows nothing, and the round goes on.
+class FishingSpot : public GatheringSpot {
+ public:
+  FishingSpot();
+
+  // The rod's orientation while fishing and at rest.
+  lv::engine::Quaternion fishingAnimationRotate;
+  lv::engine::Quaternion defaultRotate;
+
+  // The local player's rod (null until the panel opened, and without a rod template).
+  FurnitureAnimation* MinigameAnimation() const { return spotAnimationAndReward.MinigameAnimation(); }
+
+  // The rod at rest, 4.5 to the right of the character (its own height kept), with the reward
+  // popup under it, unmirrored.
+  void SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character) override;
+  // That user's objects made when missing; then, on the main thread behind that, his rod placed
+  // beside his character and set to the state.
+  void GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) override;
+  void OnGatheringStateChange(GatheringState state) override;
+  // Another player's rod in the state of his message (a null rod: nothing).
+  virtual void ShowRecieveStateChange(GatheringState state, FurnitureAnimation* otherAnimator);
+  // Asks for that user's objects at the spot when it holds none.
+  void SetupMinigameObject(const std::string& userId);
+  // The popup unmirrored: scale one, no rotation in the world.
+  static void SetRightDirection(lv::engine::Transform* popup);
+  // What the other players' rods showed after each of their messages, in order: the user and the
+  // rod's animation ("hidden", or "still" before any) (the answer script reads it).
+  const std::vector<std::pair<std::string, std::string>>& OnlineRodLog() const { return onlineRodLog_; }
+
+ protected:
+  // The rod turned and playing animation `number` (looped or once).
+  void PlayRod(FurnitureAnimation* rod, const lv::engine::Quaternion* rotation, int number, bool loop) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> onlineRodLog_;
+};
+
+// The float festival's spot: the character faces the other way, the rod stands at a fixed offset
+// from the character and shows only once play starts.
+class LoykratongSpot : public FishingSpot {
+ public:
+  static constexpr lv::engine::Vector3 animatorPoisition{-3.324647f, 0, -3.363064f};
+
+  void SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character) override;
+  void OnGatheringStateChange(GatheringState state) override;
+  void ShowRecieveStateChange(GatheringState state, FurnitureAnimation* otherAnimator) override;
+};
 // The pirate fight's spot: its rounds run while the event's weekly schedule is on. Used outside
 // it, the pirates flee: the room's ship goes from this player's view, with a notice.
 class FightPirateSpot : public GatheringSpot {

@@ -1,7 +1,7 @@
 // The objects a minigame spot shows for each player: the reward popup's drop (1.5 s, then reset,
 // then the close action), the pools named after the templates that the spots share, the online
-// players' pairs (one per player, gone with the player), and a popup taken again while an earlier
-// show of it still runs.
+// players' pairs (one per player, gone with the player), a popup taken again while an earlier
+// show of it still runs, and the fishing spots' rods through a round, the own and another player's.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,8 +15,11 @@
 #include "engine/transform.hpp"
 #include "minigame/gathering/reward_popup.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "net/realtime/match_message.hpp"
 #include "room/furniture/furniture_animation.hpp"
 #include "support/engine_fixture.hpp"
+#include "world/characters/character.hpp"
+#include "world/characters/character_control.hpp"
 
 namespace Lumaville {
 namespace {
@@ -229,6 +232,178 @@ TEST_F(SpotRewards, AnotherPlayersRewardDropsFromHisPopupAndAGoneSpotGivesItsPop
   Tick();
   ASSERT_TRUE(bob.RewardPopup) << "the popup in the world outlives the spot";
   EXPECT_EQ(Idle("FishingPopup"), 1);
+}
+
+// ---- the fishing spots' rods
+
+class Angler : public Character {
+ public:
+  std::string CutsceneRefId() const override { return "angler"; }
+};
+
+// The states a character's control sends to the room: "2" or "1 facing 0".
+class StateRecorder : public CharacterControl {
+ public:
+  void MinigameSendRecieve(MatchOperationCode code, MatchData data, std::string targetUserId) override {
+    static_cast<void>(code);
+    static_cast<void>(targetUserId);
+    std::string told = data[OperationHashKey::State].Json();
+    if (const auto facing = data.find(OperationHashKey::Value1); facing != data.end()) told += " facing " + facing->second.Json();
+    sent.push_back(told);
+  }
+  std::vector<std::string> sent;
+};
+
+class FishingRods : public SpotRewards {
+ protected:
+  template <class SpotT>
+  SpotT* Pier(lv::engine::Vector3 at) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create("Pier");
+    object->transform()->SetPosition(at);
+    auto* spot = object->AddComponent<SpotT>();
+    spot->spotAnimationAndReward.SetRewardPrefab(kFishingPopupTemplate);
+    spot->spotAnimationAndReward.SetAnimationPrefab(kRodAnimation);
+    return spot;
+  }
+  Angler* Player(const char* name, lv::engine::Vector3 at) {
+    lv::engine::GameObject* body = lv::engine::GameObject::Create(name);
+    body->transform()->SetPosition(at);
+    auto* character = body->AddComponent<Angler>();
+    recorder = body->AddComponent<StateRecorder>();
+    character->characterControl = lv::engine::Ref<CharacterControl>(recorder);
+    return character;
+  }
+  // The local player's pair made and placed as the opening panel does.
+  void Open(FishingSpot* spot, Angler* player) {
+    spot->CurrentExecuteChatacter = player;
+    spot->spotAnimationAndReward.SetRewardAndAnimation(spot->transform());
+    ASSERT_NE(spot->MinigameAnimation(), nullptr);
+    spot->SetAnimationPos(spot->MinigameAnimation()->transform(), spot->spotAnimationAndReward.RewardPopup(), player);
+  }
+  static std::string Shown(const FurnitureAnimation* rod) {
+    if (!rod->gameObject()->activeSelf()) return "hidden";
+    return rod->CurrentAnimation().empty() ? "still" : rod->CurrentAnimation() + (rod->IsLooping() ? " looped" : " once");
+  }
+  static bool Turned(const lv::engine::Transform* rod, lv::engine::Quaternion to) {
+    return lv::engine::Quaternion::Angle(rod->localRotation(), to) < 0.5f;
+  }
+  StateRecorder* recorder = nullptr;
+};
+
+// Each state of the own round turns and plays the rod and tells the room (the reward's own
+// message comes from the panel); another player's message does the same to his rod, which stands
+// beside his character with his popup under it. The float festival's rod shows only once play
+// starts and stands at its offset.
+TEST_F(FishingRods, TheRodFollowsEachStateOfTheRoundForThePlayerAndForTheOthers) {
+  struct Step {
+    GatheringState state;
+    const char* rod;
+    bool fishing;  // turned as while fishing, else at rest
+    const char* told;
+  };
+  struct Kind {
+    const char* name;
+    bool festival;
+    std::vector<Step> own;
+    std::vector<Step> other;
+  };
+  const Kind kinds[] = {
+      {"Fishing",
+       false,
+       {{GatheringState::Waiting, "cast looped", true, "1 facing 0"},
+        {GatheringState::Playing, "playing looped", true, "2"},
+        {GatheringState::Ending, "ending looped", true, "3"},
+        {GatheringState::Reward, "idle once", false, ""},
+        {GatheringState::Idle, "idle once", false, ""}},
+       {{GatheringState::Waiting, "cast looped", true, ""},
+        {GatheringState::Playing, "playing looped", true, ""},
+        {GatheringState::Ending, "ending looped", true, ""},
+        {GatheringState::Reward, "idle once", false, ""}}},
+      {"FloatFestival",
+       true,
+       {{GatheringState::Waiting, "hidden", false, "1 facing 1"},
+        {GatheringState::Playing, "playing looped", true, "2 facing 1"},
+        {GatheringState::Ending, "ending looped", true, "3"},
+        {GatheringState::Reward, "idle once", false, ""}},
+       {{GatheringState::Waiting, "hidden", false, ""},
+        {GatheringState::Playing, "playing looped", true, ""},
+        {GatheringState::Ending, "ending looped", true, ""},
+        {GatheringState::Reward, "idle once", false, ""}}},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    FishingSpot* spot = kind.festival ? Pier<LoykratongSpot>({0, 0, 0}) : Pier<FishingSpot>({0, 0, 0});
+    spot->LookDirection = kind.festival ? FacingDirection::ForwardLeft : FacingDirection::ForwardRight;
+    Angler* albina = Player("Albina", {10, 0, 20});
+    StateRecorder* own = recorder;
+    Open(spot, albina);
+    FurnitureAnimation* rod = spot->MinigameAnimation();
+    const lv::engine::Vector3 beside = kind.festival ? lv::engine::Vector3{10, 0, 20} + LoykratongSpot::animatorPoisition
+                                                     : lv::engine::Vector3{14.5f, 0, 20};
+    EXPECT_LT(lv::engine::Vector3::Distance(rod->transform()->position(), beside), 1e-3f);
+    EXPECT_TRUE(Turned(rod->transform(), spot->defaultRotate)) << "placed at rest";
+    ASSERT_NE(spot->spotAnimationAndReward.RewardPopup(), nullptr);
+    EXPECT_EQ(spot->spotAnimationAndReward.RewardPopup()->transform()->parent(), rod->transform()) << "the popup rides the rod";
+    for (const Step& step : kind.own) {
+      SCOPED_TRACE(static_cast<int>(step.state));
+      const std::size_t before = own->sent.size();
+      spot->OnGatheringStateChange(step.state);
+      EXPECT_EQ(Shown(rod), step.rod);
+      if (rod->gameObject()->activeSelf()) {
+        EXPECT_TRUE(Turned(rod->transform(), step.fishing ? spot->fishingAnimationRotate : spot->defaultRotate));
+      }
+      const std::string told = own->sent.size() > before ? own->sent.back() : "";
+      EXPECT_EQ(told, step.told);
+    }
+
+    // Another player's messages: his objects are made on the next pass, then his rod is placed
+    // and set to each state.
+    Angler* bruno = Player("Bruno", {-6, 0, 3});
+    for (const Step& step : kind.other) {
+      SCOPED_TRACE(static_cast<int>(step.state));
+      spot->GenerateAndSetupForOnlinePlayer("bruno", step.state, bruno);
+      Tick();
+      MinigameObject* his = spot->spotAnimationAndReward.GetMinigameObjectByUserId("bruno");
+      ASSERT_NE(his, nullptr);
+      ASSERT_TRUE(his->MinigameAnimation);
+      EXPECT_NE(his->MinigameAnimation.Get(), rod) << "a rod of his own";
+      EXPECT_EQ(Shown(his->MinigameAnimation.Get()), step.rod);
+      if (his->MinigameAnimation->gameObject()->activeSelf()) {
+        EXPECT_TRUE(Turned(his->MinigameAnimation->transform(), step.fishing ? spot->fishingAnimationRotate : spot->defaultRotate));
+      }
+      const lv::engine::Vector3 hisPlace = kind.festival ? lv::engine::Vector3{-6, 0, 3} + LoykratongSpot::animatorPoisition
+                                                          : lv::engine::Vector3{-1.5f, 0, 3};
+      EXPECT_LT(lv::engine::Vector3::Distance(his->MinigameAnimation->transform()->position(), hisPlace), 1e-3f);
+      EXPECT_EQ(his->RewardPopup->transform()->parent(), his->MinigameAnimation->transform());
+    }
+    EXPECT_EQ(spot->spotAnimationAndReward.OnlinePlayers().size(), 1u) << "one pair for all his messages";
+    ASSERT_EQ(spot->OnlineRodLog().size(), kind.other.size()) << "his rod after each message";
+    EXPECT_EQ(spot->OnlineRodLog().back(), (std::pair<std::string, std::string>{"bruno", "idle"}));
+    EXPECT_EQ(Shown(rod), kind.own.back().rod) << "his messages leave the own rod alone";
+    lv::engine::Object::Destroy(spot->gameObject());
+    Tick();
+  }
+}
+
+// Without a rod the spot tells the room nothing and shows nothing; another player's message makes
+// him a popup only.
+TEST_F(FishingRods, ASpotWithoutARodIsSilent) {
+  auto* spot = Pier<FishingSpot>({0, 0, 0});
+  spot->spotAnimationAndReward.SetAnimationPrefab("Prefabs/Minigame/NoSuchAnimation");
+  Angler* albina = Player("Albina", {1, 0, 1});
+  spot->CurrentExecuteChatacter = albina;
+  spot->spotAnimationAndReward.SetRewardAndAnimation(spot->transform());
+  EXPECT_EQ(spot->MinigameAnimation(), nullptr);
+  for (GatheringState state : {GatheringState::Waiting, GatheringState::Playing, GatheringState::Ending, GatheringState::Reward}) {
+    spot->OnGatheringStateChange(state);
+  }
+  EXPECT_TRUE(recorder->sent.empty());
+  spot->GenerateAndSetupForOnlinePlayer("bruno", GatheringState::Waiting, Player("Bruno", {2, 0, 2}));
+  Tick();
+  MinigameObject bruno;
+  ASSERT_TRUE(spot->spotAnimationAndReward.TryGetMinigameObjectByUserId("bruno", bruno));
+  EXPECT_FALSE(bruno.MinigameAnimation);
+  EXPECT_TRUE(bruno.RewardPopup);
 }
 
 }  // namespace

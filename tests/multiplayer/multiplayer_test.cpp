@@ -1164,7 +1164,8 @@ TEST_F(MultiplayerTest, SixPlayersGoOnWithANewHostWhenTheHostQuitsMidGameAndALat
 // A player fishes at the town's pier while another watches: she buys a rod and two baits, picks
 // them, plays a fever round and a missed one against the world, and the panel closes once the bait
 // is gone; her rod and the pier's popup come with the panel and drop what she won. The watcher sees
-// her at the pier and her reward drop from a popup and rod of her own, the same item she won.
+// her at the pier, her rod go through the round and her reward drop from a popup and rod of her
+// own, the same item she won.
 TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsReward) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1194,13 +1195,22 @@ TEST_F(MultiplayerTest, APlayerFishesAtTheTownsPierAndAnotherSeesHerRoundAndItsR
                           {&bruno, "Minigame seen: Albina's reward popup at fishing_01: FishingPopup drops Fishing[" + item +
                                        "], animation SpotFishingAnimation"}},
                          std::chrono::seconds(60)));
+  // Her rod beside her, as he saw it through the round: cast, playing, ending, then at rest.
+  std::size_t rodAt = 0;
+  for (const char* shown : {"cast", "playing", "ending", "idle"}) {
+    const std::string line = std::string("Minigame seen: Albina's rod at fishing_01: ") + shown;
+    ASSERT_TRUE(bruno.FindLine(line)) << line << "\n" << bruno.Transcript();
+    EXPECT_GE(bruno.LineIndex(line), rodAt) << line << "\n" << bruno.Transcript();
+    rodAt = bruno.LineIndex(line);
+  }
   ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: no fever, reward "}, {&albina, "Minigame: no panel is open"}},
                          std::chrono::seconds(120)));
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
 // A player walks onto the pier's spot (used on reaching it), picks her rod and her bait on the HUD's
-// side buttons, uses the spot from the HUD and plays a round against the world: the reward drops.
+// side buttons (each then shows the chosen item's picture), uses the spot from the HUD and plays a
+// round against the world: the reward drops.
 TEST_F(MultiplayerTest, APlayerWalksOntoThePierPicksRodAndBaitOnTheHudAndWinsARound) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1209,9 +1219,9 @@ TEST_F(MultiplayerTest, APlayerWalksOntoThePierPicksRodAndBaitOnTheHudAndWinsARo
       {"buy shop_general_00001 ctr00001__", "buy shop_general_00001 ccf00001__ 2", "travel loc_downtown 1",
        "minigame walk fishing_01", "minigame left ctr00001__", "minigame right ccf00001__", "minigame use",
        "minigame play fever"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Minigame walked to fishing_01: the HUD offers it"},
-                          {&albina, "Minigame picked: ctr00001__ for Fishing_Left"},
-                          {&albina, "Minigame picked: ccf00001__ for Fishing_Right"},
+  ASSERT_TRUE(AllPrinted({{&albina, "Minigame walked to fishing_01: the HUD offers it (left ctr00001__, right ccf00001__)"},
+                          {&albina, "Minigame picked: ctr00001__ for Fishing_Left, the button shows ctr00001__"},
+                          {&albina, "Minigame picked: ccf00001__ for Fishing_Right, the button shows ccf00001__"},
                           {&albina, "Minigame opened: Fishing at fishing_01"}},
                          std::chrono::seconds(240)));
   ASSERT_TRUE(AllPrinted({{&albina, "Minigame round: fever, reward "}}, std::chrono::seconds(120)));
@@ -1228,7 +1238,8 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& albina = StartPlayer(
       url, "Albina",
-      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame sit mining_02",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "wait Chat (zone): Bruno: Ready", "minigame walk mining_02",
+       "minigame sit mining_02",
        "minigame play fever", "minigame leave", "minigame sit bird_01", "minigame play miss", "minigame leave",
        "minigame sit insect_01", "minigame play fever", "minigame leave"});
   ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina", "chat Ready",
@@ -1267,6 +1278,9 @@ TEST_F(MultiplayerTest, AnotherPlayerSeesTheMiningBirdAndInsectRoundsOfAPlayerAn
     EXPECT_TRUE(bruno.FindLine(std::string("Minigame seen: Albina at ") + spot + ": Leave")) << bruno.Transcript();
   }
   EXPECT_TRUE(albina.FindLine("Minigame round: no fever, reward ")) << "the missed photo";
+  // The ore vein asks no equipment or bait: the HUD's right button shows its stamina cost.
+  EXPECT_TRUE(albina.FindLine("Minigame walked to mining_02: the HUD offers it (left none, right icon_cur_stamina)"))
+      << albina.Transcript();
   // He saw her character play each spot's animation.
   for (const char* animation : {"playing mining", "playing bird_watching", "playing insect_catching"}) {
     EXPECT_TRUE(bruno.FindLine(animation)) << animation << "\n" << bruno.Transcript();
@@ -1352,12 +1366,20 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
                          std::chrono::seconds(120)));
   const std::string harvested = *albina.FindLine("Farm harvested: ");
   EXPECT_NE(harvested.find(", reward mat0000"), std::string::npos) << harvested;
+  EXPECT_NE(harvested.find("(MinigameRewardPopup drops DefaultPlant[mat0000"), std::string::npos)
+      << "the reward drops over the plant, its picture from the plant's group: " << harvested;
   // The plant now grows: the second tap shows its times and sends nothing.
   ASSERT_TRUE(AllPrinted({{&albina, "No farming spot to harvest here"}}, std::chrono::seconds(60)));
   // The square's leaf pile is swept: its reward, and it piles up again.
   ASSERT_TRUE(AllPrinted({{&albina, "Farm swept: f1a70000-0000-4000-8000-000000000002 fip00019__ growing"}},
                          std::chrono::seconds(60)));
   EXPECT_NE(albina.FindLine("Farm swept: ")->find(", reward mat00001__"), std::string::npos) << albina.Transcript();
+  // The sweep took the pile's stamina (one), which the harvest did not.
+  const auto staminaAfter = [&albina](const std::string& done) {
+    const std::optional<std::string> line = albina.FindLine("Stamina: ", albina.LineIndex(done));
+    return line ? std::stoi(line->substr(line->find("Stamina: ") + 9)) : -1;
+  };
+  EXPECT_EQ(staminaAfter("Farm swept: "), staminaAfter("Farm harvested: ") - 1) << albina.Transcript();
   // The sweep is played in its minigame panel, which closed before the pile was told swept.
   EXPECT_TRUE(albina.FindLine("Minigame opened: SweepLeaves at f1a70000-0000-4000-8000-000000000002")) << albina.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();

@@ -1,7 +1,8 @@
 // The plant requests against the world: a plot of the own room seeded (stamina taken), watered,
 // harvested into the bag and cleared, each told to the visitor by its push; every request the
 // plot's state or the sender's rights refuse is an error of its code with the plot unchanged; the
-// town's public plant harvested by anybody and growing again.
+// town's public plant harvested by anybody and growing again; its leaf pile swept for the pile's
+// stamina, and refused without it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,7 +30,7 @@ namespace json = boost::json;
 namespace gs = lv::services::gameserver;
 using lv::test::Player;
 
-constexpr std::int64_t kSeed = 11, kWater = 12, kHarvest = 13, kClear = 14, kSystemHarvest = 16;
+constexpr std::int64_t kSeed = 11, kWater = 12, kHarvest = 13, kClear = 14, kSystemHarvest = 16, kSweep = 20;
 constexpr const char* kPlot = "f1a70000-0000-4000-8000-000000000011";
 
 class FarmingTest : public lv::test::RealtimeTest {
@@ -230,6 +231,40 @@ TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {
   Await(bob.socket->JoinMatchAsync(room));
   Ticks(3);
   EXPECT_EQ(PushCode(bob), 0);
+}
+
+// The pile's stamina (its plant's, which the sweep's minigame asks of the player) is taken by the
+// world too: a client that skips its own check is refused, and nothing changes.
+TEST_F(FarmingTest, TheTownsLeafPileIsSweptForItsStaminaAndRefusedWithoutIt) {
+  SeedSystemAreas(*world);
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  const std::string town = CreateSegmentMatch(
+      server, json::serialize(json::object{{"segment", "System"}, {"zoneId", "zone_town01"}, {"channel", 1}}));
+  Join(ann, town);
+  Join(bob, town);
+  PlayerRecords records(server);
+  json::object tired = records.Read(bob.Id());
+  tired["stamina"].as_object()["stamina"] = 0;
+  records.Write(bob.Id(), tired);
+  const json::object refused = Request(bob, town, kSweep, kTownLeafPile);
+  EXPECT_TRUE(refused.contains("error")) << "no stamina, no sweep";
+  EXPECT_EQ(Stamina(bob), 0);
+  EXPECT_TRUE(PlotOf("zone_town01-1", "", kTownLeafPile).empty()) << "the pile is still full";
+  EXPECT_EQ(PushCode(ann), 0);
+
+  const std::int64_t before = Stamina(ann);
+  const json::object swept = Request(ann, town, kSweep, kTownLeafPile);
+  ASSERT_FALSE(swept.contains("error")) << swept;
+  EXPECT_EQ(Stamina(ann), before - 1) << "the pile's plant costs one";
+  EXPECT_EQ(IntMember(swept.at("rewardSet").as_object(), "consumeStamina"), 1);
+  EXPECT_EQ(IntMember(swept.at("playerInfo").as_object().at("stamina").as_object(), "stamina"), before - 1);
+  EXPECT_EQ(swept.at("rewardSet").as_object().at("items").as_object().size(), 1u);
+  EXPECT_EQ(PushCode(bob), 10);
+  // A public plant's harvest takes none.
+  const std::int64_t beforeHarvest = Stamina(ann);
+  ASSERT_FALSE(Request(ann, town, kSystemHarvest, kTownGardenPlant).contains("error"));
+  EXPECT_EQ(Stamina(ann), beforeHarvest);
 }
 
 }  // namespace

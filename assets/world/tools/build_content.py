@@ -765,8 +765,9 @@ ASSETS = {
               {"categoryId": "con", "category": 4, "type": 5, "subtype": 40}]),
     ],
     "g_SpriteAtlas": [
+        # (the stamina icon: the HUD's side button of a minigame that costs stamina)
         atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES +
-              list(TAB_BACKGROUND_TINTS)),
+              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina"]),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -778,12 +779,22 @@ ASSETS = {
                                                          "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
+        # The minigames' equipment and baits: the HUD's side buttons and their item panels show them.
+        atlas("Equipment", ["ctr00000__", "ctr00001__", "ccf00001__", "ccf00002__"]),
     ] + [
         # The pictures the minigame spots' reward popups drop: one atlas per minigame node, of the
         # rewards of its record (the sweep's pile gives mat00001__).
         atlas(node, ["mat00001__", "mat00002__", "mat00003__", "mat00378__", "eiq00001__"], 96, 96)
         for node in ("Fishing", "Loykratong", "Mining", "BirdWatching", "InsectCatching", "SeaFishing", "Stargazing",
                      "SweepLeaves", "Selfie")
+    ] + [
+        # The harvests' pictures over the farming spots: one atlas per spot's growth group (mostly
+        # named after its plant), of the plants' results.
+        atlas(group, ["mat00001__", "mat00003__"], 96, 96)
+        for group in ("fip00001__", "fip00002__", "fip00022__", "DefaultPlant", "System", "Sheep")
+    ] + [
+        # What the club's craft machines make, dropped over the machine at a claim.
+        atlas("AdvanceCraftMachine", ["fis00001__", "fit00001__"], 96, 96),
     ],
     "g_Frame": [atlas("FrameAvatar", ["frame_avatar_001", "frame_avatar_002", "efa00000__", "efa00001__", "efa00002__"]),
                 atlas("FrameLevel", ["frame_level_001", "efl00000__", "efl00001__", "efl00002__"])] +
@@ -967,7 +978,7 @@ ICON_GLYPHS = [
     (r"icon_cur_currency03$", "\U0001F48E", "#BFF0FF"), (r"icon_cur_currency04$", "\u2B50", "#FFF1A8"),
     (r"icon_cur_currency05$", "\U0001F39F", "#FFD1DC"), (r"icon_cur_currency06$", "\u2764", "#FFC2C2"),
     (r"icon_cur_currency07$", "\U0001F340", "#CDEFC4"), (r"icon_cur_currency08$", "\u26A1", "#FFE7A3"),
-    (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"),
+    (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"), (r"icon_cur_stamina$", "\u26A1", "#D4F7C5"),
     (r"icon_main_menu$", "\u2630", "#D7E3F4"), (r"icon_close$", "\u2716", "#F4D7D7"),
     (r"icon_gender_male$", "\u2642", "#BFDFFF"), (r"icon_gender_female$", "\u2640", "#FFD0E6"),
     (r"icon_gender_", "\u26A5", "#E3D6FF"),

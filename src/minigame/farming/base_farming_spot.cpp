@@ -10,7 +10,10 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "content/sprite_loader.hpp"
+#include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_type.hpp"
 #include "player/player_data.hpp"
@@ -353,6 +356,20 @@ void BaseFarmingSpot::GetAndShowReward(const std::shared_ptr<RewardSetData>& rew
 void BaseFarmingSpot::ShowReward(const std::string& rewardItemId) {
   if (rewardItemId.empty()) return;
   shownRewardPopups.push_back(rewardItemId);
+  // The spot's reward popup drops the item over the spot, its picture from the spot's growth
+  // group, and goes back to its pool after the drop.
+  spotAnimationAndReward.SetRewardAndAnimation(transform());
+  PublicMinigameRewardPopup* popup = spotAnimationAndReward.RewardPopup();
+  if (popup == nullptr) return;
+  popup->transform()->SetParent(transform());
+  popup->transform()->SetLocalPosition({0, 0, 0});
+  lv::engine::Ref<BaseFarmingSpot> self(this);
+  lv::engine::Ref<PublicMinigameRewardPopup> shown(popup);
+  popup->ShowReward(rewardItemId, SpriteAtlasGroupName(GrowSpriteAtlasGroup()), [self, shown] {
+    // A popup taken by a later item of the same harvest keeps showing it.
+    if (!self || (shown && !shown->CurrentAnimation().empty())) return;
+    self->spotAnimationAndReward.ReturnLocalMinigameObject();
+  });
 }
 
 void BaseFarmingSpot::PlayWaterEffect() {

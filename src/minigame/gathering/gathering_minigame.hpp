@@ -399,6 +399,9 @@ class FishingController : public BaseGatheringMinigameController {
 class LoykratongController : public FishingController {
  public:
   void SetFacingDirection() override;
+  // The float's start animation once, then the idle one looped facing front, neither resetting the
+  // pose; nothing waits for them. Without a start animation nothing plays.
+  void PlayStartAnimation() override;
   MinigameRequest BuildRequest(bool fever) const override;
 };
 

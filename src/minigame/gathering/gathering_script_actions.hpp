@@ -23,7 +23,9 @@
 //   "minigame leave"            closes the open panel as its close button does.
 //   "minigame watch"            waits until another player's reward drops at a spot of the room,
 //                               printing the other players' states as they come ("Minigame seen:
-//                               NAME at SPOT: Waiting", "Minigame seen: NAME got ITEM at SPOT").
+//                               NAME at SPOT: Waiting", "Minigame seen: NAME got ITEM at SPOT")
+//                               and their rods after each message ("Minigame seen: NAME's rod at
+//                               SPOT: cast").
 //   "minigame left|right [ITEM]" presses the HUD's equipment (left) or bait (right) button of the
 //                               spot in front of the player and prints its side panel ("Minigame
 //                               left panel: ctr00001__ (chosen)"); with ITEM presses that item's

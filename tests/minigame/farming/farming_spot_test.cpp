@@ -15,6 +15,7 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_manager.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "minigame/gathering/sweep_leaves.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_executors.hpp"
@@ -96,6 +97,7 @@ class FarmingSpotTest : public lv::test::TaskFixture {
  protected:
   FarmingSpotTest() {
     scenes.emplace(loop_);
+    PublicMinigameRewardPopup::RegisterTemplates();
     NavigatorState::ResetForTests();
     PlantOpCodeExecute::PlantWaitingResponse.reset();
     TimeUtils::SetServerTime(kFarmNow);
@@ -255,6 +257,16 @@ TEST_F(FarmingSpotTest, PushesOfOtherPlayersChangeThePlotButNotThePlayer) {
   EXPECT_EQ(spot->shownRewardPopups, (std::vector<std::string>{"mat00003__"}));
   EXPECT_EQ(spot->StateSetup().CurrentState(), FarmingState::dead);
   EXPECT_FALSE(spot->isWaitingResponse);
+  // The reward drops from the spot's popup, on the plot, and the popup goes back after its drop.
+  PublicMinigameRewardPopup* popup = spot->spotAnimationAndReward.RewardPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->gameObject()->name(), "MinigameRewardPopup");
+  EXPECT_EQ(popup->transform()->parent(), spot->transform());
+  EXPECT_EQ(popup->transform()->localPosition(), (lv::engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(popup->ShownRewardId(), "mat00003__");
+  EXPECT_EQ(popup->CurrentAnimation(), PublicMinigameRewardPopup::DropRewardAnimationName);
+  ASSERT_TRUE(TickUntilReal([spot] { return spot->spotAnimationAndReward.RewardPopup() == nullptr; }));
+  EXPECT_EQ(popup->CurrentAnimation(), "") << "reset before it went back";
 
   // A clear leaves the spot without a record, drawn idle; a push of none only drops the record.
   spot->ExecuteServerPush(lv::json::Parse<PlantResponseData>(R"({"furnitureId":"f1","action":"clear"})"));

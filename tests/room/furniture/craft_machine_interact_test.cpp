@@ -21,6 +21,8 @@
 #include "engine/ui/button.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "minigame/gathering/reward_popup.hpp"
+#include "core/pooling.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "room/function/room_states.hpp"
@@ -49,6 +51,7 @@ class CraftMachineInteractTest : public test::MachineWorldFixture {
   CraftMachineInteractTest() {
     CraftMachine::RegisterTemplate();
     AdvanceCraftMachine::RegisterTemplate();
+    PublicMinigameRewardPopup::RegisterTemplates();
     gs::GroupCreate create;
     create.Name = "Club:Pond";
     club = server.CreateGroup(session, create).Id;
@@ -214,6 +217,17 @@ TEST_F(CraftMachineInteractTest, APeersClaimAndCraftMessagesMoveThisMachine) {
   claim[OperationHashKey::Value4] = MatchValue::Of(lv::json::WriteText(dirty));
   WorldControl::FurnitureInteractSendReceive(claim, otherSession.UserId);
   EXPECT_EQ(machine->ShownRewardId(), "fit00001__") << "the peer's claim shows here";
+  // The claimed item drops from the minigames' reward popup over the machine, which goes back to
+  // its pool after the drop.
+  ASSERT_TRUE(TickUntilReal([machine] { return machine->RewardPopup() != nullptr && !machine->RewardPopup()->CurrentAnimation().empty(); }));
+  PublicMinigameRewardPopup* popup = machine->RewardPopup();
+  EXPECT_EQ(popup->gameObject()->name(), "MinigameRewardPopup");
+  EXPECT_EQ(popup->ShownRewardId(), "fit00001__");
+  EXPECT_EQ(popup->CurrentAnimation(), PublicMinigameRewardPopup::DropRewardAnimationName);
+  EXPECT_EQ(popup->transform()->parent(), machine->Furniture()->transform());
+  EXPECT_TRUE(TickUntilReal([machine] { return machine->RewardPopup() == nullptr; }));
+  EXPECT_EQ(Pooling::Instance()->IdleCount("MinigameRewardPopup"), 1);
+  EXPECT_EQ(popup->CurrentAnimation(), "") << "reset before it went back";
   EXPECT_EQ(machine->CurrentInteractType(), FurnitureInteractType::Dirty);
   EXPECT_EQ(level.RoomManager.RoomCraftState->GetCraftMachineData(kMachine)->itemId, "");
 

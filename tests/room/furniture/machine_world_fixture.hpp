@@ -48,6 +48,8 @@ class MachineWorldFixture : public RoomMatchFixture {
     scenes->RegisterScene("MainGame", [](lv::engine::Scene&) {});
     auto load = scenes->LoadScene("MainGame");
     EXPECT_TRUE(TickUntilReal([&load] { return load->isDone(); }));
+    // The pieces stand in the loaded scene, with what the machines make for them.
+    furnitureContainer = lv::engine::GameObject::Create("Furniture");
     level.RoomManager.Initialize(&level, false);
     level.RoomManager.SetSegmentSpawner(std::make_unique<SegmentSpawner>());
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/firebase_analytics_manager.hpp"
+#include "core/pooling.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/interactable_object_data_container.hpp"
@@ -16,6 +17,7 @@
 #include "engine/transform.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -38,9 +40,6 @@
 namespace Lumaville {
 
 namespace {
-
-// How long the claimed item's popup stays on the machine.
-constexpr float kRewardPopupSeconds = 1.5f;
 
 std::string HoursMinutesSeconds(double seconds) { return TimeUtils::GetHMSTimeFormatFromDiff(seconds, 0); }
 
@@ -303,11 +302,54 @@ void CraftMachineInteract::ShowAdvanceCraftStateText(const AdvanceCraftStateData
 void CraftMachineInteract::ClaimRewardProcessParticle(const std::string& rewardId) {
   if (machineStep_) machineStep_->ClearFinishParticle();
   shownRewardId_ = rewardId;
-  // The claimed item drops out of the machine and goes after a moment.
-  lv::engine::Transform* parent = Furniture() != nullptr ? Furniture()->transform() : transform();
-  lv::engine::GameObject* popup = lv::engine::GameObject::Create("MinigameRewardPopup", parent);
+  ShowPopupRewardAsync(lv::engine::Ref<CraftMachineInteract>(this), rewardId).Forget();
+}
+
+lv::engine::Task<void> CraftMachineInteract::ShowPopupRewardAsync(lv::engine::Ref<CraftMachineInteract> self,
+                                                                  std::string itemId) {
+  CraftMachineInteract* machine = self.Get();
+  if (machine == nullptr) co_return;
+  if (!machine->rewardPopupPrefab) {
+    lv::engine::GameObject* loaded = LoadMinigameTemplate(REWARD_POPUP_PREFAB);
+    machine->rewardPopupPrefab = loaded != nullptr ? loaded->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  }
+  const PublicMinigameRewardPopup* prefab = machine->rewardPopupPrefab.Get();
+  Pooling* pooling = Pooling::Instance();
+  if (prefab == nullptr || pooling == nullptr) {
+    lv::engine::Debug::LogWarning(std::string("[CraftMachineInteract] No reward popup to show ") + itemId);
+    co_return;
+  }
+  // A claim during an earlier drop takes a popup of its own; each goes back after its drop.
+  lv::engine::Transform* at = machine->Furniture() != nullptr ? machine->Furniture()->transform() : machine->transform();
+  PublicMinigameRewardPopup* popup = pooling->GetObject(prefab->gameObject()->name(), prefab, at);
+  if (popup == nullptr) co_return;
+  popup->EndShowPopup();
   popup->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  lv::engine::Object::Destroy(popup, kRewardPopupSeconds);
+  machine->rewardPopup = popup;
+  lv::engine::Ref<PublicMinigameRewardPopup> shown(popup);
+  std::function<void()> onClose = [self, shown] {
+    if (!self) return;
+    if (self->rewardPopup.Get() == shown.Get()) {
+      self->ReturnReward();
+    } else if (shown) {
+      self->ReturnToPool(shown.Get());
+    }
+  };
+  std::string group = RewardAtlasGroup;
+  co_await popup->ShowRewardAsync(std::move(itemId), std::move(group), std::move(onClose));
+}
+
+void CraftMachineInteract::ReturnReward() {
+  PublicMinigameRewardPopup* popup = rewardPopup.Get();
+  rewardPopup = nullptr;
+  ReturnToPool(popup);
+}
+
+void CraftMachineInteract::ReturnToPool(PublicMinigameRewardPopup* popup) const {
+  Pooling* pooling = Pooling::Instance();
+  if (popup == nullptr || pooling == nullptr) return;
+  const PublicMinigameRewardPopup* prefab = rewardPopupPrefab.Get();
+  pooling->ReturnObject(prefab != nullptr ? prefab->gameObject()->name() : popup->gameObject()->name(), popup->gameObject());
 }
 
 lv::engine::Task<RpcOutcome<AdvancedCraftResponse>> CraftMachineInteract::SendRequest(eNetworkApi api,
@@ -389,6 +431,8 @@ void CraftMachineInteract::SendClubActivityChat(const AdvancedCraftResponse& ans
 void CraftMachineInteract::OnDestroy() {
   if (machineStep_) machineStep_->Dispose();
   machineStep_.reset();
+  ReturnReward();
+  rewardPopupPrefab = nullptr;
   FurnitureInteraction::OnDestroy();
 }
 

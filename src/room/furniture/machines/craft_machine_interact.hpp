@@ -23,6 +23,7 @@
 
 namespace Lumaville {
 
+class PublicMinigameRewardPopup;
 class RoomCraftState;
 class SceneNavigator;
 enum class eNetworkApi : std::int32_t;
@@ -110,6 +111,8 @@ class CraftMachineInteract : public FurnitureInteraction {
   AdvanceCraftStateText* StateText() const { return advanceCraftStateText.Get(); }
   // The reward last shown by a claim ("" before any).
   const std::string& ShownRewardId() const { return shownRewardId_; }
+  // The popup dropping the claimed item over the machine (null when none shows).
+  PublicMinigameRewardPopup* RewardPopup() const { return rewardPopup.Get(); }
 
   // The player's club is the visited one.
   static bool IsClubMember();
@@ -136,6 +139,10 @@ class CraftMachineInteract : public FurnitureInteraction {
   void TryCreateStateText();
   void ShowAdvanceCraftStateText(const AdvanceCraftStateData& data);
   static void SendClubActivityChat(const AdvancedCraftResponse& answer);
+  // The minigames' reward popup, from its pool, drops the item over the machine and goes back.
+  static lv::engine::Task<void> ShowPopupRewardAsync(lv::engine::Ref<CraftMachineInteract> self, std::string itemId);
+  void ReturnReward();
+  void ReturnToPool(PublicMinigameRewardPopup* popup) const;
   void LeaveWithoutPermission();
   // For a member: the Enter notice and the navigator to open a panel with; otherwise (or without a
   // navigator) the player is let go and there is none.
@@ -146,6 +153,8 @@ class CraftMachineInteract : public FurnitureInteraction {
   FurnitureInteractType currentInteractType = FurnitureInteractType::Idle;
   lv::engine::Ref<AdvanceCraftStateText> advanceCraftStateText;
   std::string shownRewardId_;
+  lv::engine::Ref<PublicMinigameRewardPopup> rewardPopupPrefab;
+  lv::engine::Ref<PublicMinigameRewardPopup> rewardPopup;
 };
 
 }  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "services/gameserver/errors.hpp"
@@ -82,6 +83,48 @@ TEST_F(LocalServerStore, ADamagedRowIsRefusedByTheFilesAndTheRowsName) {
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_NE(message.find("storage notes/a/"), std::string::npos) << message;
   }
+}
+
+// A commit writes the rows whose value it changed and no other: a row written as it was, or changed
+// and put back within one transaction, adds nothing to the store's log, while a change does and
+// comes back from the store.
+TEST_F(LocalServerStore, ACommitWritesOnlyTheRowsWhoseValueItChanged) {
+  const std::filesystem::path log = file.string() + "-wal";
+  std::string userId;
+  {
+    LocalServer server;
+    server.SetClock([] { return std::int64_t{1'700'000'000}; });
+    server.OpenStore(file);
+    userId = server.AuthenticateCustom("store-user-3", std::nullopt, true, {}).UserId;
+    server.AdminSetWallet(userId, R"({"coins":5})");
+    struct Case {
+      const char* name;
+      std::function<void()> change;
+      bool written;
+    };
+    const Case cases[] = {
+        {"the wallet set to what it holds", [&] { server.AdminSetWallet(userId, R"({"coins":5})"); }, false},
+        {"a change put back in the same transaction",
+         [&] {
+           LocalServer::Transaction transaction(server);
+           server.AdminSetWallet(userId, R"({"coins":100})");
+           server.AdminSetWallet(userId, R"({"coins":5})");
+           transaction.Commit();
+         },
+         false},
+        {"a transaction that changes nothing", [&] { LocalServer::Transaction(server).Commit(); }, false},
+        {"the wallet changed", [&] { server.AdminSetWallet(userId, R"({"coins":6})"); }, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const auto before = std::filesystem::file_size(log);
+      c.change();
+      EXPECT_EQ(std::filesystem::file_size(log) > before, c.written);
+    }
+  }
+  LocalServer next;
+  next.OpenStore(file);
+  EXPECT_EQ(next.AdminGetAccount(userId)->Wallet, R"({"coins":6})");
 }
 
 }  // namespace

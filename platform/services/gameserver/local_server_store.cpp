@@ -155,7 +155,8 @@ Data Store::Load() {
         if (name == "secret") root["secret"] = value;
         if (name == "seq") {
           try {
-            root["seq"] = std::stoull(value);
+            writtenSeq_ = std::stoull(value);
+            root["seq"] = *writtenSeq_;
           } catch (const std::exception&) {
             throw StateFileError("store " + file_.string() + ": the setting seq is not a count");
           }
@@ -301,11 +302,13 @@ void Store::WriteRow(const Data& data, const RowId& row) {
 }
 
 void Store::Write(const Data& data, const std::set<RowId>& rows) {
+  if (rows.empty() && writtenSeq_ == data.seq) return;
   try {
     SQLite::Transaction transaction(*db_);
     for (const RowId& row : rows) WriteRow(data, row);
     StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
     transaction.commit();
+    writtenSeq_ = data.seq;
   } catch (...) {
     Rethrow("written");
   }
@@ -333,6 +336,7 @@ void Store::WriteAll(const Data& data) {
     StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
     StoreUpsertSetting(*db_, "format", kStoreFormat);
     transaction.commit();
+    writtenSeq_ = data.seq;
   } catch (...) {
     Rethrow("written");
   }

@@ -5,7 +5,9 @@
 // at the start and checked as strictly as the state file. Internal to LocalServer.
 #include <compare>
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,7 +49,8 @@ class Store {
   // holds a world.
   void WriteAll(const Data& data);
   // Writes the rows named as the state has them now (a row the state lacks is deleted) and the
-  // sequence counter, in one transaction.
+  // sequence counter, in one transaction; nothing when no row is named and the file holds the
+  // counter already.
   void Write(const Data& data, const std::set<RowId>& rows);
 
   const std::filesystem::path& File() const { return file_; }
@@ -60,6 +63,8 @@ class Store {
 
   std::filesystem::path file_;
   std::unique_ptr<SQLite::Database> db_;
+  // The sequence counter the file holds, once known.
+  std::optional<std::uint64_t> writtenSeq_;
 };
 
 }  // namespace lv::services::gameserver::detail

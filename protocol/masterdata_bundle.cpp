@@ -1,6 +1,7 @@
 #include "protocol/masterdata_bundle.hpp"
 
 #include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
@@ -407,7 +408,10 @@ std::vector<SubStorageData> MasterdataBundle::ReadFolder(const std::filesystem::
       const std::string text = lv::engine::File::ReadAllText(file);
       std::string value;
       try {
-        value = boost::json::serialize(lv::json::ParseValue(text));
+        // The document lives only to be written back compactly: its memory is taken in blocks
+        // and let go at once.
+        boost::json::monotonic_resource memory;
+        value = boost::json::serialize(lv::json::ParseValue(text, &memory));
       } catch (const lv::json::JsonError& error) {
         throw std::runtime_error(file.string() + ": " + error.what());
       }

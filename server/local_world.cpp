@@ -102,7 +102,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   game_->Install();
   Server::SeedSampleWorld(*game_);
 
-  masterdataHash_ = MasterdataWorld::Publish(masterdataEntries, content, settings.server, appVersion_);
+  masterdataHash_ =
+      MasterdataWorld::Publish(masterdataEntries, content, settings.server, appVersion_, folder_ / "masterdata-published");
   // The game's content (its catalog and bundles) beside the master data, served by the same host;
   // a file copied by an earlier start is copied again only when the shipped one is newer.
   const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path() / "content";

@@ -41,9 +41,18 @@ class MasterdataWorld {
   static std::string Publish(const std::filesystem::path& folder, const std::filesystem::path& contentRoot,
                              const std::string& serverString, const std::string& appVersion);
   // The same with the folder's entries read already. A bundle already stored at its place is not
-  // written again.
+  // written again. With a record file (kept outside the served folder), a publication of the
+  // same entries, server, version and cipher as the one the record names, whose file is still at
+  // its place with its size, is not made again: the record's hash is given. The record is
+  // written after each publication made.
   static std::string Publish(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
-                             const std::string& serverString, const std::string& appVersion);
+                             const std::string& serverString, const std::string& appVersion,
+                             const std::filesystem::path& record = {});
+
+ private:
+  // Packs, encrypts and hashes the bundle, and stores it unless a file of its size is there.
+  static std::string PublishBundle(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
+                                   const std::string& serverString, const std::string& appVersion);
 };
 
 }  // namespace Lumaville

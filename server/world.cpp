@@ -77,10 +77,14 @@ void World::AddClockStep(ClockStep step) { clockSteps_.push_back(std::move(step)
 void World::AdvanceClock() {
   if (clockSteps_.empty()) return;
   std::lock_guard lock(mutex_);
-  RunClockSteps(server_.Now());
+  // The steps ran at this second already (a frame's loop calls in many times a second).
+  const std::int64_t now = server_.Now();
+  if (now == clockStepsAt_) return;
+  RunClockSteps(now);
 }
 
 void World::RunClockSteps(std::int64_t now) {
+  clockStepsAt_ = now;
   for (const ClockStep& step : clockSteps_) {
     gs::LocalServer::Transaction transaction(server_);
     try {

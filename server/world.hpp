@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <memory>
@@ -96,9 +97,9 @@ class World {
   void AddAnswerStep(AnswerStep step);
   void AddCallStep(CallStep step);
   void AddClockStep(ClockStep step);
-  // Runs the clock steps at the server's time: the world process's loop and the client's frame
-  // loop call it; every procedure runs them first as well, so a world without a loop keeps up.
-  // A failing step is logged and the others run.
+  // Runs the clock steps at the server's time, unless they ran at its present second already: the
+  // world process's loop and the client's frame loop call it; every procedure runs them first as
+  // well, so a world without a loop keeps up. A failing step is logged and the others run.
   void AdvanceClock();
   // The answer of a request of that code inside a segment match; std::logic_error for a code
   // added twice.
@@ -164,6 +165,8 @@ class World {
   std::vector<AnswerStep> answerSteps_;
   std::vector<CallStep> callSteps_;
   std::vector<ClockStep> clockSteps_;
+  // The server's second the clock steps last ran at.
+  std::int64_t clockStepsAt_ = std::numeric_limits<std::int64_t>::min();
   void RunClockSteps(std::int64_t now);
   void InstallMatches();
   void UninstallMatches();

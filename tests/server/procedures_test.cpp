@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,31 @@ TEST(WorldRegistry, AProcedureThatFailsAnswersAnErrorEnvelopeAndTheServerGoesOn)
   const Reply echo = ReadReply(server.CallRpc(session, "echo", "").Payload);
   ASSERT_TRUE(echo.ok);
   EXPECT_EQ(echo.data.as_string(), session.UserId);
+}
+
+// The frame loop asks for the clock steps many times a second: they run once for each second of
+// the server's clock it sees, and a procedure runs them first at its own time.
+TEST(WorldRegistry, TheClockStepsRunOnceForEachSecondOfTheServersClock) {
+  gs::LocalServer server;
+  std::int64_t clock = 1'798'347'600;
+  server.SetClock([&clock] { return clock; });
+  World world(server, WorldRules{});
+  std::vector<std::int64_t> runs;
+  world.AddClockStep([&runs](World&, std::int64_t now) { runs.push_back(now); });
+  world.AddProcedure("echo", [](const Call& call) { return boost::json::value(call.userId); });
+  world.Install();
+  for (int frame = 0; frame < 3; ++frame) world.AdvanceClock();
+  EXPECT_EQ(runs, (std::vector<std::int64_t>{clock}));
+  ++clock;
+  world.AdvanceClock();
+  world.AdvanceClock();
+  EXPECT_EQ(runs.size(), 2u);
+  const gs::Session session = server.AuthenticateCustom("clock-player", std::nullopt, true, {});
+  ASSERT_TRUE(ReadReply(server.CallRpc(session, "echo", "").Payload).ok);
+  EXPECT_EQ(runs.size(), 3u) << "a procedure runs them at its time";
+  clock += 5;
+  world.AdvanceClock();
+  EXPECT_EQ(runs, (std::vector<std::int64_t>{clock - 6, clock - 5, clock - 5, clock}));
 }
 
 TEST(WorldRegistry, AWorldThatIsGoneLeavesNoProcedureBehind) {

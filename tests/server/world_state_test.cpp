@@ -1,10 +1,15 @@
 // The embedded world keeps its players' progress in its state file between runs.
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "protocol/data_storage_version_helper.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
@@ -111,6 +116,54 @@ TEST(WorldState, ARestartWritesOnlyWhatDiffersFromTheKeptState) {
       world.Server().AdminReadStorage({gs::StorageObjectId{first.collection, first.key, "", ""}});
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].Value, first.value);
+}
+
+// A publication with its record is made again whenever what names the bundle changed since the
+// record (the entries, the cipher) or its file is gone or cut, and always gives the hash the
+// bundle made afresh has; the same inputs over an intact file give the recorded hash at once.
+TEST(WorldState, APublicationRecordStandsOnlyForTheSameEntriesCipherAndFile) {
+  lv::test::TempDataDir dataDir;
+  const std::filesystem::path content = dataDir.Path() / "content";
+  const std::filesystem::path record = dataDir.Path() / "masterdata-published";
+  const std::vector<SubStorageData> shipped = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
+  const auto place = [&](const std::string& hash) {
+    return MasterdataWorld::PublishedPath(content, "production", "0.1.0", hash);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<SubStorageData>&, const std::string& hash)> change;
+    bool sameHash;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](auto&, const std::string&) {}, true},
+      {"an entry's value changed", [](auto& entries, const std::string&) { entries.front().value = "{}"; }, false},
+      {"the bundle's file removed", [&](auto&, const std::string& hash) { std::filesystem::remove(place(hash)); }, true},
+      {"the bundle's file cut short",
+       [&](auto&, const std::string& hash) { std::filesystem::resize_file(place(hash), 10); }, true},
+      {"the record damaged", [&](auto&, const std::string&) { std::ofstream(record) << "not a record"; }, true},
+      {"another cipher",
+       [](auto&, const std::string&) { MasterdataCipherSettings::Configure(std::string(64, 'A'), std::string(32, 'B')); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MasterdataCipherSettings::Reset();
+    std::filesystem::remove_all(content);
+    std::filesystem::remove(record);
+    std::vector<SubStorageData> entries = shipped;
+    const std::string first = MasterdataWorld::Publish(entries, content, "production", "0.1.0", record);
+    ASSERT_TRUE(std::filesystem::exists(record));
+    c.change(entries, first);
+    const std::string again = MasterdataWorld::Publish(entries, content, "production", "0.1.0", record);
+    EXPECT_EQ(again == first, c.sameHash);
+    const auto size = std::filesystem::file_size(place(again));
+    EXPECT_EQ(MasterdataWorld::Publish(entries, dataDir.Path() / "fresh", "production", "0.1.0"), again)
+        << "the hash of the bundle made afresh";
+    EXPECT_EQ(std::filesystem::file_size(MasterdataWorld::PublishedPath(dataDir.Path() / "fresh", "production", "0.1.0", again)),
+              size);
+    std::filesystem::remove_all(dataDir.Path() / "fresh");
+  }
+  MasterdataCipherSettings::Reset();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "services/gameserver/errors.hpp"
@@ -81,6 +83,98 @@ TEST_F(LocalServerStore, ADamagedRowIsRefusedByTheFilesAndTheRowsName) {
     const std::string message = e.what();
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_NE(message.find("storage notes/a/"), std::string::npos) << message;
+  }
+}
+
+// A commit writes the rows whose value it changed and no other: a row written as it was, or changed
+// and put back within one transaction, adds nothing to the store's log, while a change does and
+// comes back from the store.
+TEST_F(LocalServerStore, ACommitWritesOnlyTheRowsWhoseValueItChanged) {
+  const std::filesystem::path log = file.string() + "-wal";
+  std::string userId;
+  {
+    LocalServer server;
+    server.SetClock([] { return std::int64_t{1'700'000'000}; });
+    server.OpenStore(file);
+    userId = server.AuthenticateCustom("store-user-3", std::nullopt, true, {}).UserId;
+    server.AdminSetWallet(userId, R"({"coins":5})");
+    struct Case {
+      const char* name;
+      std::function<void()> change;
+      bool written;
+    };
+    const Case cases[] = {
+        {"the wallet set to what it holds", [&] { server.AdminSetWallet(userId, R"({"coins":5})"); }, false},
+        {"a change put back in the same transaction",
+         [&] {
+           LocalServer::Transaction transaction(server);
+           server.AdminSetWallet(userId, R"({"coins":100})");
+           server.AdminSetWallet(userId, R"({"coins":5})");
+           transaction.Commit();
+         },
+         false},
+        {"a transaction that changes nothing", [&] { LocalServer::Transaction(server).Commit(); }, false},
+        {"the wallet changed", [&] { server.AdminSetWallet(userId, R"({"coins":6})"); }, true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const auto before = std::filesystem::file_size(log);
+      c.change();
+      EXPECT_EQ(std::filesystem::file_size(log) > before, c.written);
+    }
+  }
+  LocalServer next;
+  next.OpenStore(file);
+  EXPECT_EQ(next.AdminGetAccount(userId)->Wallet, R"({"coins":6})");
+}
+
+// A close that leaves every commit in the file records the file's stamp, and the next open takes
+// that file as it was checked; a write to the file after the close (a page of an index no read of
+// the state touches, the size kept) leaves another stamp, so the open checks the file again and
+// refuses it by name.
+TEST_F(LocalServerStore, AStoreWrittenAfterItsCloseIsCheckedAgainAndItsDamageFound) {
+  const std::filesystem::path record = file.string() + "-checked";
+  std::string userId;
+  {
+    LocalServer server;
+    server.OpenStore(file);
+    userId = server.AuthenticateCustom("store-user-4", std::nullopt, true, {}).UserId;
+    for (int i = 0; i < 200; ++i) {
+      server.AdminWriteStorage(userId, {StorageObjectWrite{"notes", "n" + std::to_string(i), R"({"n":1})", "", 1, 1}});
+    }
+  }
+  ASSERT_TRUE(std::filesystem::exists(record));
+  {
+    LocalServer server;
+    EXPECT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
+    EXPECT_FALSE(std::filesystem::exists(record)) << "an open store has no record until it closes";
+    EXPECT_EQ(server.AdminListStorage("notes", userId, 100, "").Objects.size(), 100u);
+  }
+  ASSERT_TRUE(std::filesystem::exists(record));
+  std::int64_t indexPage = 0;
+  std::int64_t pageSize = 0;
+  {
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    indexPage = db.execAndGet("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_storage_1'").getInt64();
+    pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+  }
+  ASSERT_GT(indexPage, 1);
+  const auto size = std::filesystem::file_size(file);
+  {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp((indexPage - 1) * pageSize);
+    const std::string garbage(64, '\xA5');
+    out.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  ASSERT_EQ(std::filesystem::file_size(file), size);
+  LocalServer server;
+  try {
+    server.OpenStore(file);
+    ADD_FAILURE() << "a damaged store was taken";
+  } catch (const StateFileError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("damaged"), std::string::npos) << message;
   }
 }
 

@@ -390,7 +390,7 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // state. Throws StateFileError naming the file and what is wrong when the store or the state
   // file to import cannot be read; the server's state is then unchanged.
   StoreStart OpenStore(const std::filesystem::path& file, const std::filesystem::path& importFile = {});
-  // The store's file and its side files ("-wal", "-shm") for a store at `file`.
+  // The store's file and its side files ("-wal", "-shm", "-journal", "-checked") for a store at `file`.
   static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
   // A collection (or, with a key, one object name of it) that belongs to the game: a client's
   // storage write or delete of it is refused with the permission error and changes nothing,

@@ -41,6 +41,7 @@ struct AccountRec {
   std::int64_t createTime = 0;
   std::int64_t updateTime = 0;
   std::int64_t disableTime = 0;  // 0 unless banned
+  bool operator==(const AccountRec&) const = default;
 };
 
 struct StorageKey {
@@ -57,18 +58,21 @@ struct StorageRec {
   int write = kStorageOwnerWrite;
   std::int64_t createTime = 0;
   std::int64_t updateTime = 0;
+  bool operator==(const StorageRec&) const = default;
 };
 
 struct FriendEdge {
   FriendState state = FriendState::Friend;
   std::int64_t updateTime = 0;
   std::uint64_t seq = 0;  // order within its state: the order of the last change
+  bool operator==(const FriendEdge&) const = default;
 };
 
 struct MemberRec {
   GroupUserState state = GroupUserState::Member;
   std::int64_t updateTime = 0;
   std::uint64_t seq = 0;
+  bool operator==(const MemberRec&) const = default;
 };
 
 struct GroupRec {
@@ -84,6 +88,7 @@ struct GroupRec {
   std::int64_t createTime = 0;
   std::int64_t updateTime = 0;
   std::map<std::string, MemberRec> members;  // by user id, join requests included
+  bool operator==(const GroupRec&) const = default;
 };
 
 struct BoardRecordRec {
@@ -96,6 +101,7 @@ struct BoardRecordRec {
   std::int64_t createTime = 0;
   std::int64_t updateTime = 0;
   std::uint64_t seq = 0;  // ties rank by who reached the score first
+  bool operator==(const BoardRecordRec&) const = default;
 };
 
 struct BoardRec {

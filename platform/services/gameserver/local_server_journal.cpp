@@ -3,7 +3,11 @@
 // store. One thread's transaction is open at a time; the others' requests wait for its end.
 #include <boost/json.hpp>
 
+#include <map>
+#include <set>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
@@ -105,6 +109,57 @@ void JournalRestore(detail::Data& data, detail::JournalEntry& entry) {
   }
 }
 
+// Whether the row holds what it held before the transaction (`old`, as Touch kept it).
+bool JournalRowUnchanged(const detail::Data& data, const RowId& row, const detail::RowValue& old) {
+  const auto same = [&old](const auto* now) {
+    using Rec = std::remove_cv_t<std::remove_pointer_t<decltype(now)>>;
+    const Rec* was = std::get_if<Rec>(&old);
+    return now ? was && *was == *now : std::holds_alternative<std::monostate>(old);
+  };
+  switch (row.kind) {
+    case RowKind::Account: {
+      const auto it = data.accounts.find(row.a);
+      return same(it == data.accounts.end() ? nullptr : &it->second);
+    }
+    case RowKind::Storage: {
+      const auto it = data.storage.find({row.a, row.b, row.c});
+      return same(it == data.storage.end() ? nullptr : &it->second);
+    }
+    case RowKind::Friend: {
+      const detail::FriendEdge* edge = nullptr;
+      if (auto list = data.friends.find(row.a); list != data.friends.end()) {
+        if (auto it = list->second.find(row.b); it != list->second.end()) edge = &it->second;
+      }
+      return same(edge);
+    }
+    case RowKind::Group: {
+      const auto it = data.groups.find(row.a);
+      return same(it == data.groups.end() ? nullptr : &it->second);
+    }
+    case RowKind::Board: {
+      // The board's own fields (its records are rows of their own).
+      const auto it = data.boards.find(row.a);
+      const auto* was = std::get_if<detail::BoardRec>(&old);
+      if (it == data.boards.end() || !was) return it == data.boards.end() && !was;
+      const detail::BoardRec& now = it->second;
+      return was->id == now.id && was->order == now.order && was->op == now.op &&
+             was->authoritative == now.authoritative && was->createTime == now.createTime;
+    }
+    case RowKind::BoardRecord: {
+      const detail::BoardRecordRec* record = nullptr;
+      if (auto board = data.boards.find(row.a); board != data.boards.end()) {
+        if (auto it = board->second.records.find(row.b); it != board->second.records.end()) record = &it->second;
+      }
+      return same(record);
+    }
+    case RowKind::Revoked: {
+      const auto it = data.revoked.find(row.a);
+      return same(it == data.revoked.end() ? nullptr : &it->second);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void LocalServer::Core::Touch(RowId row) {
@@ -171,8 +226,14 @@ void LocalServer::Core::RollbackTo(std::size_t mark) {
 void LocalServer::Core::CommitJournal() {
   if (journal.empty()) return;
   if (store) {
+    // A row's first entry holds its value from before the transaction; a row that holds it again
+    // (a value written as it was, a change taken back) is not written.
+    std::map<RowId, const detail::RowValue*> before;
+    for (const auto& entry : journal) before.emplace(entry.row, &entry.old);
     std::set<RowId> rows;
-    for (const auto& entry : journal) rows.insert(entry.row);
+    for (const auto& [row, old] : before) {
+      if (!JournalRowUnchanged(data, row, *old)) rows.insert(row);
+    }
     try {
       store->Write(data, rows);
     } catch (...) {

@@ -9,6 +9,8 @@
 #include <boost/json.hpp>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -37,7 +39,34 @@ constexpr const char* kStoreSchema =
     " body TEXT NOT NULL, PRIMARY KEY (board_id, owner_id));"
     "CREATE TABLE IF NOT EXISTS revoked (token_id TEXT PRIMARY KEY NOT NULL, expiry INTEGER NOT NULL);";
 
-constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal", "-checked"};
+
+// The file's identity and times, as the record of a whole store holds them: any write to it, a
+// change of its mode or owner, or another file in its place gives another stamp.
+std::string StoreStamp(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return {};
+  return "store 1 " + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+         std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+         std::to_string(info.st_ctim.tv_nsec) + "\n";
+}
+
+std::filesystem::path StoreCheckedRecord(const std::filesystem::path& file) { return file.string() + "-checked"; }
+
+// True when the store is the one a close of this server left, checked at its open and written by
+// it alone: the record names its present stamp and its log is empty (every commit is in the file).
+bool StoreUnchangedSinceItsClose(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path log = file.string() + "-wal";
+  if (std::filesystem::exists(log, ec) && std::filesystem::file_size(log, ec) != 0) return false;
+  if (ec) return false;
+  std::ifstream in(StoreCheckedRecord(file), std::ios::binary);
+  if (!in) return false;
+  std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stamp = StoreStamp(file);
+  return !stamp.empty() && record == stamp;
+}
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode).
@@ -108,15 +137,22 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
       throw StateFileError("store " + file.string() + " cannot keep its log");
     }
     db_->exec("PRAGMA journal_size_limit=0");
-    SQLite::Statement check(*db_, "PRAGMA quick_check");
-    std::string problems;
-    while (check.executeStep()) {
-      const std::string line = check.getColumn(0).getString();
-      if (line == "ok") continue;
-      if (!problems.empty()) problems += "; ";
-      problems += line;
+    // The whole file is checked unless it is the one the last close left (the record goes first:
+    // from here on only a close that ends this run whole writes it again).
+    const bool unchanged = StoreUnchangedSinceItsClose(file);
+    std::error_code ignored;
+    std::filesystem::remove(StoreCheckedRecord(file), ignored);
+    if (!unchanged) {
+      SQLite::Statement check(*db_, "PRAGMA quick_check");
+      std::string problems;
+      while (check.executeStep()) {
+        const std::string line = check.getColumn(0).getString();
+        if (line == "ok") continue;
+        if (!problems.empty()) problems += "; ";
+        problems += line;
+      }
+      if (!problems.empty()) throw StateFileError("store " + file.string() + " is damaged: " + problems);
     }
-    if (!problems.empty()) throw StateFileError("store " + file.string() + " is damaged: " + problems);
     SQLite::Transaction transaction(*db_);
     db_->exec(kStoreSchema);
     transaction.commit();
@@ -126,7 +162,27 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
   }
 }
 
-Store::~Store() = default;
+Store::~Store() {
+  if (!db_) return;
+  // The close checkpoints every commit into the file; a close that leaves its log empty records
+  // the file's stamp, so that the next open need not check the file it left.
+  try {
+    db_.reset();
+  } catch (const std::exception&) {
+    return;
+  }
+  std::error_code ec;
+  const std::filesystem::path log = file_.string() + "-wal";
+  if (std::filesystem::exists(log, ec) && (std::filesystem::file_size(log, ec) != 0 || ec)) return;
+  const std::string stamp = StoreStamp(file_);
+  if (stamp.empty()) return;
+  const std::filesystem::path record = StoreCheckedRecord(file_);
+  const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  const bool written = ::write(fd, stamp.data(), stamp.size()) == static_cast<ssize_t>(stamp.size());
+  ::close(fd);
+  if (!written) std::filesystem::remove(record, ec);
+}
 
 bool Store::HoldsWorld() {
   try {
@@ -155,7 +211,8 @@ Data Store::Load() {
         if (name == "secret") root["secret"] = value;
         if (name == "seq") {
           try {
-            root["seq"] = std::stoull(value);
+            writtenSeq_ = std::stoull(value);
+            root["seq"] = *writtenSeq_;
           } catch (const std::exception&) {
             throw StateFileError("store " + file_.string() + ": the setting seq is not a count");
           }
@@ -301,11 +358,13 @@ void Store::WriteRow(const Data& data, const RowId& row) {
 }
 
 void Store::Write(const Data& data, const std::set<RowId>& rows) {
+  if (rows.empty() && writtenSeq_ == data.seq) return;
   try {
     SQLite::Transaction transaction(*db_);
     for (const RowId& row : rows) WriteRow(data, row);
     StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
     transaction.commit();
+    writtenSeq_ = data.seq;
   } catch (...) {
     Rethrow("written");
   }
@@ -333,6 +392,7 @@ void Store::WriteAll(const Data& data) {
     StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
     StoreUpsertSetting(*db_, "format", kStoreFormat);
     transaction.commit();
+    writtenSeq_ = data.seq;
   } catch (...) {
     Rethrow("written");
   }

@@ -2,10 +2,16 @@
 // LocalServer's store: the state in one SQLite file, one row per account, storage object, friend
 // edge, group, leaderboard and leaderboard record, revoked token and setting, in write-ahead-log
 // mode. A commit writes the rows one request changed, in one transaction; the file is read whole
-// at the start and checked as strictly as the state file. Internal to LocalServer.
+// at the start and checked as strictly as the state file. Its pages are checked at the open
+// (SQLite's quick check) unless the file is the one the last close left: a close that ends with
+// every commit in the file records its stamp (device, inode, size, write and change times) in
+// "<file>-checked", and an open that finds that stamp and an empty log takes the file as it was
+// checked. Internal to LocalServer.
 #include <compare>
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +41,7 @@ class Store {
   // commit is synced to the disk (survives a power loss), else to the log only (survives a kill of
   // the process). Throws StateFileError naming the file and the fault.
   Store(const std::filesystem::path& file, bool durable);
+  // Closes the file; records its stamp when its log is then empty.
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -47,11 +54,12 @@ class Store {
   // holds a world.
   void WriteAll(const Data& data);
   // Writes the rows named as the state has them now (a row the state lacks is deleted) and the
-  // sequence counter, in one transaction.
+  // sequence counter, in one transaction; nothing when no row is named and the file holds the
+  // counter already.
   void Write(const Data& data, const std::set<RowId>& rows);
 
   const std::filesystem::path& File() const { return file_; }
-  // The store's file and its side files ("-wal", "-shm").
+  // The store's file and its side files ("-wal", "-shm", "-journal", "-checked").
   static std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& file);
 
  private:
@@ -60,6 +68,8 @@ class Store {
 
   std::filesystem::path file_;
   std::unique_ptr<SQLite::Database> db_;
+  // The sequence counter the file holds, once known.
+  std::optional<std::uint64_t> writtenSeq_;
 };
 
 }  // namespace lv::services::gameserver::detail

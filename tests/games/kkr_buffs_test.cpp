@@ -220,6 +220,24 @@ TEST_F(KKRBuffsTest, TheSpeedPotionEndsTheSlowsKeepsNewOnesOffAndItsEndLetsThemB
   EXPECT_FLOAT_EQ(Speed(*local), 2);
 }
 
+// In the snow ghost's room the aura slows the local player; the potion ends that slow, and its
+// end, with the player still in the room, brings the aura back.
+TEST_F(KKRBuffsTest, TheSpeedPotionsEndInTheSnowGhostsRoomBringsTheFrozenAuraBack) {
+  game.OnServerPush(651, R"({"typeId":"ghost_014","posX":0,"posY":0})");
+  game.UpdateGhosts(0.1f);
+  ASSERT_TRUE(local->buffManager.Has("FrozenAura"));
+  EXPECT_TRUE(local->isSlowingWithAura);
+  Potion("me", "item016");
+  EXPECT_FALSE(local->buffManager.Has("FrozenAura"));
+  // A room change meanwhile (the same room) slows nobody: the potion keeps the slows off.
+  game.OnLocalRoomChanged();
+  EXPECT_EQ(local->buffManager.Describe(), "PotionMoveSpeed 20s");
+  Frame(20.5f);
+  EXPECT_EQ(local->buffManager.Describe(), "FrozenAura lasting");
+  EXPECT_TRUE(local->isSlowingWithAura);
+  EXPECT_TRUE(game.GhostManager().CoolFilter());
+}
+
 TEST_F(KKRBuffsTest, TheFrozenAuraLastsWithAFullBoxUntilItIsEnded) {
   game.AddNegativeBuff(Skill("me", "FrozenAura", KKRStatusBox::kLasting, 0.25f), KKRBuffType::reduce);
   for (int i = 0; i < 50; ++i) Frame(1000);

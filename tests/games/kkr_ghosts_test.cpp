@@ -4,6 +4,7 @@
 // nightmare and its generator, and pushes that name an unknown ghost or player. The look: its
 // animator following the body and the second form's skeleton and controller swapped and given back;
 // the disguise's player avatar following the look's states, its name over it, and the trail.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -129,7 +130,8 @@ class KKRGhostManagerTest : public ::testing::Test {
       return std::nullopt;
     };
     hooks.buffsOf = [this](const std::string& id) -> KKRBuffController* {
-      return id == "me" ? &mine : id == "you" ? &yours : nullptr;
+      if (id == "me") return static_cast<KKRBuffController*>(&mine);
+      return id == "you" ? static_cast<KKRBuffController*>(&yours) : nullptr;
     };
     // Zone i of the row at x = 20 i.
     hooks.roomAt = [](KKRPoint at) {
@@ -162,7 +164,10 @@ class KKRGhostManagerTest : public ::testing::Test {
     };
     hooks.sound = [this](SfxEnum sfx, const std::string& roomId) { sounds.push_back(SfxData::GetSfxName(sfx) + " in " + roomId); };
     hooks.avatarOf = [this](const std::string& id) { return id == "you" ? yourAvatar : nullptr; };
+    hooks.slowingWithAura = [this] { return &slowing; };
     ghosts.SetHooks(hooks);
+    mine.isDead = [] { return false; };
+    yours.isDead = [] { return false; };
   }
   void SpawnBoss(const std::string& id, float x = 20) {
     GhostSpawnMessage spawn;
@@ -178,14 +183,18 @@ class KKRGhostManagerTest : public ::testing::Test {
     skill.duration = duration;
     return skill;
   }
+  // Whether the player's buffs run the buff a status makes ("MS" slows, "SS,PU" lengthens searches).
   bool Has(const std::string& userId, const std::string& status) const {
-    const auto it = ghosts.Applied().find(userId);
-    return it != ghosts.Applied().end() && it->second.contains(status);
+    const KKRBuffController& buffs = userId == "me" ? static_cast<const KKRBuffController&>(mine) : yours;
+    return buffs.Has(status == "MS" ? "ReduceMoveSpeed" : status == "SS,PU" ? "ReduceSearch" : status);
   }
+  bool NoStatus() const { return mine.runtimeBuff.empty() && yours.runtimeBuff.empty(); }
 
   KKRGhostManager ghosts;
-  KKRBuffController mine;
-  KKRBuffController yours;
+  // The players' buffs, bound to no round: they run their time and change no character.
+  KKRBuffLocalCharacterController mine;
+  KKRBuffOnlineCharacterController yours;
+  bool slowing = false;
   std::string localRoom = "2";
   bool generator = true;
   float shaken = 0;
@@ -235,14 +244,14 @@ TEST_F(KKRGhostManagerTest, PushesNamingAnUnknownGhostOrPlayerChangeNothing) {
   EXPECT_EQ(ghosts.Count(), 1u);
   EXPECT_EQ(ghosts.GhostBoss()->state, "roaming");
   EXPECT_FLOAT_EQ(ghosts.GhostBoss()->targetMovePosition().x, 20);
-  EXPECT_TRUE(ghosts.Applied().empty());
+  EXPECT_TRUE(NoStatus());
   // A baby whose ghost has no touch in the master data applies nothing.
   GhostSpawnMessage baby;
   baby.babyId = 4;
   baby.babyAvatarId = "ghost_024";
   ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
   ghosts.ExecuteGhostDealDamageServerPushMsg(4, "me");
-  EXPECT_TRUE(ghosts.Applied().empty());
+  EXPECT_TRUE(NoStatus());
 }
 
 TEST_F(KKRGhostManagerTest, TheBabiesTouchesAndTheSnowGhostsFreezeAndThawReachTheHitPlayer) {
@@ -257,18 +266,48 @@ TEST_F(KKRGhostManagerTest, TheBabiesTouchesAndTheSnowGhostsFreezeAndThawReachTh
   ghosts.ExecuteGhostDealDamageServerPushMsg(2, "me");
   EXPECT_TRUE(Has("you", "BabyGhostTouch"));
   EXPECT_TRUE(Has("me", "VisionBlind"));
-  EXPECT_EQ(ghosts.Applied().at("you").at("BabyGhostTouch").targetId, "you");
+  EXPECT_EQ(yours.Find("BabyGhostTouch")->Data.targetId, "you");
   // The freeze on Bruno (whatever the record said), then the boss's own hit thaws him.
   GhostActiveSkillMessage freeze = Skill("skill_009", "you");
   freeze.reduceId = "Slow";
   freeze.reduceAmount = 0.5f;
   ghosts.ExecuteGhostActiveSkillServerPushMsg(freeze);
   ASSERT_TRUE(Has("you", "Freeze"));
-  EXPECT_EQ(ghosts.Applied().at("you").at("Freeze").reduceAmount, 0);
+  EXPECT_EQ(yours.Find("Freeze")->Data.amount, 0);
   ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you");
   EXPECT_FALSE(Has("you", "Freeze"));
   ghosts.ExecuteDespawnBabyGhostServerPushMsg(1);
   EXPECT_EQ(ghosts.Ghost(1), nullptr);
+}
+
+// The snow ghost's hit thaws only a freeze that still runs: one that ran out, ended with the
+// player's fall or was thawed already leaves the hit with nothing to end and nothing to tell.
+TEST_F(KKRGhostManagerTest, TheSnowGhostsHitThawsOnlyAFreezeThatStillRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(KKRGhostManagerTest&)> before;
+    bool thawed;
+  };
+  const std::vector<Case> cases{
+      {"frozen", [](KKRGhostManagerTest&) {}, true},
+      {"the freeze ran out", [](KKRGhostManagerTest& t) { t.yours.Update(3.5f); }, false},
+      {"he went down", [](KKRGhostManagerTest& t) { t.yours.ClearAllBuff(); }, false},
+      {"thawed by an earlier hit", [](KKRGhostManagerTest& t) { t.ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ghosts.Clear();
+    yours.ClearAllBuff();
+    SpawnBoss("ghost_014");
+    ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_009", "you", 3));
+    ASSERT_TRUE(Has("you", "Freeze"));
+    c.before(*this);
+    lines.clear();
+    ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you");
+    EXPECT_FALSE(Has("you", "Freeze"));
+    const bool told = std::find(lines.begin(), lines.end(), "Bruno is free of Freeze") != lines.end();
+    EXPECT_EQ(told, c.thawed);
+  }
 }
 
 // Each boss's skill, by the round's boss id whatever the message's ghost index.
@@ -280,7 +319,7 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
     std::function<void(KKRGhostManagerTest&)> check;
   };
   const std::vector<Case> cases{
-      {"ghost_002", "skill_004", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()) << "another player's status is his client's"; }},
+      {"ghost_002", "skill_004", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.NoStatus()) << "another player's status is his client's"; }},
       {"ghost_026", "skill_005", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("me", "SS,PU")); }},
       {"ghost_003", "skill_006", "", [](KKRGhostManagerTest& t) {
          EXPECT_FALSE(t.ghosts.GhostBoss()->Visible());
@@ -310,11 +349,13 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
          EXPECT_EQ(t.lines.back(), "The house shakes");
        }},
       {"ghost_022", "skill_019", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("you", "Charm")); }},
-      {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()); }},
+      {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.NoStatus()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ghost + " " + c.skill);
     ghosts.Clear();
+    mine.ClearAllBuff();
+    yours.ClearAllBuff();
     shaken = 0;
     SpawnBoss(c.ghost);
     GhostActiveSkillMessage skill = Skill(c.skill, c.target);
@@ -325,6 +366,7 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
   }
   // The charm reaches nobody while the local player is out of the boss's room.
   ghosts.Clear();
+  yours.ClearAllBuff();
   SpawnBoss("ghost_022");
   localRoom = "1";
   ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_019", "you"));
@@ -342,8 +384,10 @@ TEST_F(KKRGhostManagerTest, TheFrozenAuraSlowsTheLocalPlayerExactlyWhileHeShares
   ghosts.SlowLocalPlayerInTheSameYukiRoom();
   EXPECT_TRUE(ghosts.CoolFilter());
   ASSERT_TRUE(Has("me", "FrozenAura"));
-  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").reduceAmount, 0.25f);
-  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").duration, 10000);
+  EXPECT_FLOAT_EQ(mine.Find("FrozenAura")->Data.amount, 0.25f);
+  EXPECT_FLOAT_EQ(mine.Find("FrozenAura")->Data.duration, 10000);
+  EXPECT_TRUE(mine.Find("FrozenAura")->IsInfiny);
+  EXPECT_TRUE(slowing);
   // The boss walks off: the slow and the filter go.
   GhostMoveMessage move;
   move.posX = 40;

@@ -322,6 +322,10 @@ void KKRGameManager::BindGhosts() {
     return avatarHook_ ? avatarHook_(userId) : nullptr;
   };
   hooks.popIconOf = [this](const std::string& userId) { return popIconHook_ ? popIconHook_(userId) : std::string(); };
+  hooks.slowingWithAura = [this]() -> bool* {
+    auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_));
+    return local != nullptr ? &local->isSlowingWithAura : nullptr;
+  };
   hooks.skillLooksOf = [](const std::string& userId) {
     KKRGhostManager::Hooks::SkillLooks looks;
     const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);

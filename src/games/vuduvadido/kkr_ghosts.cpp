@@ -287,10 +287,9 @@ void KKRGhostManager::Clear() {
   nightmare_ = false;
   nightmareLeft_.reset();
   coolFilter_ = false;
-  slowingWithAura_ = false;
+  if (bool* slowing = SlowingFlag()) *slowing = false;
   shadows_.clear();
   pendingShadows_.reset();
-  applied_.clear();
   if (knocking_ && hooks_.doorKnock) hooks_.doorKnock(false);
   knocking_ = false;
 }
@@ -416,7 +415,6 @@ void KKRGhostManager::BossGhostDealDamage(KKRGhostCharacter& boss, const std::st
 
 bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActiveSkillMessage& record) {
   if (record.reduceId.empty()) return false;
-  applied_[userId][record.reduceId] = record;
   KKRBuffController* buffs = hooks_.buffsOf ? hooks_.buffsOf(userId) : nullptr;
   if (buffs == nullptr) {
     Debug::LogWarning("VuduvAdido status " + record.reduceId + " for " + userId + " finds no character");
@@ -428,11 +426,11 @@ bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActive
 }
 
 void KKRGhostManager::EndStatus(const std::string& userId, const std::string& statusId) {
-  const auto it = applied_.find(userId);
-  if (it == applied_.end() || it->second.erase(statusId) == 0) return;
-  // The character's status ends with it (a thaw before the freeze runs out).
+  // What the player's character runs decides: a freeze that ran out or a player who went down
+  // (his buffs ended) has nothing left to end.
   KKRBuffController* buffs = hooks_.buffsOf ? hooks_.buffsOf(userId) : nullptr;
-  if (buffs != nullptr && buffs->Has(statusId)) buffs->ClearBuff(statusId);
+  if (buffs == nullptr || !buffs->Has(statusId)) return;
+  buffs->ClearBuff(statusId);
   Line(NameOf(userId) + " is free of " + statusId);
 }
 
@@ -538,13 +536,20 @@ bool KKRGhostManager::IsPlayerSameRoomWidthGhostBoss(const std::string& playerRo
   return boss != nullptr && !playerRoomId.empty() && boss->arriveRoomId() == playerRoomId;
 }
 
+bool KKRGhostManager::SlowingWithAura() const {
+  const bool* slowing = SlowingFlag();
+  return slowing != nullptr && *slowing;
+}
+
 void KKRGhostManager::SlowLocalPlayerInTheSameYukiRoom() {
   if (playingGhostId_ != "ghost_014") return;
   const std::string localRoom = hooks_.localRoomId ? hooks_.localRoomId() : std::string();
   const bool same = IsPlayerSameRoomWidthGhostBoss(localRoom);
   coolFilter_ = same;
+  bool* slowing = SlowingFlag();
+  if (slowing == nullptr) return;
   const std::string local = LocalId();
-  if (same && !slowingWithAura_) {
+  if (same && !*slowing) {
     GhostActiveSkillMessage aura;
     aura.targetId = local;
     aura.reduceId = "FrozenAura";
@@ -554,10 +559,10 @@ void KKRGhostManager::SlowLocalPlayerInTheSameYukiRoom() {
       if (const std::optional<GhostActiveSkillMessage> slow = hooks_.touchOf("ghost_014")) aura.reduceAmount = slow->reduceAmount;
     }
     AddReduceBuff(local, aura);
-    slowingWithAura_ = true;
-  } else if (!same && slowingWithAura_) {
+    *slowing = true;
+  } else if (!same && *slowing) {
     EndStatus(local, "FrozenAura");
-    slowingWithAura_ = false;
+    *slowing = false;
   }
 }
 
@@ -573,8 +578,10 @@ void KKRGhostManager::ShowCoolfilterOtherPlayerInTheSamePreviewRoom(const std::s
 
 void KKRGhostManager::ClearSlowYuki() {
   coolFilter_ = false;
-  if (slowingWithAura_) EndStatus(LocalId(), "FrozenAura");
-  slowingWithAura_ = false;
+  bool* slowing = SlowingFlag();
+  if (slowing == nullptr || !*slowing) return;
+  EndStatus(LocalId(), "FrozenAura");
+  *slowing = false;
 }
 
 void KKRGhostManager::ExecuteOnGhostBossChangeRoom(const std::string& roomId) {

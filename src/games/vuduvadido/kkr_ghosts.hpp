@@ -203,6 +203,9 @@ class KKRGhostManager {
     std::function<std::shared_ptr<const AvatarData>(const std::string& userId)> avatarOf;
     // The popularity icon shown over a disguise as that player (empty for none).
     std::function<std::string(const std::string& userId)> popIconOf;
+    // The local player's mark of being slowed by the frozen aura, kept on its control (which the
+    // end of the move-speed potion clears); none without the local player's character.
+    std::function<bool*()> slowingWithAura;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -216,10 +219,8 @@ class KKRGhostManager {
   std::map<std::int32_t, KKRGhostCharacter>& Bodies() { return ghosts_; }
   bool IsOnNightmareMode() const { return nightmare_; }
   bool CoolFilter() const { return coolFilter_; }
-  bool SlowingWithAura() const { return slowingWithAura_; }
+  bool SlowingWithAura() const;
   const std::vector<KKRPoint>& Shadows() const { return shadows_; }
-  // The statuses the ghosts put on players, by user id then status id (the latest of each).
-  const std::map<std::string, std::map<std::string, GhostActiveSkillMessage>>& Applied() const { return applied_; }
 
   // The world's pushes.
   void ExecuteSpawnGhostServerPushMsg(const GhostSpawnMessage& message, bool boss);
@@ -269,9 +270,12 @@ class KKRGhostManager {
   KKRGhostCharacter* Find(std::int32_t index);
   std::string NameOf(const std::string& userId) const;
   std::string LocalId() const { return hooks_.localId ? hooks_.localId() : std::string(); }
+  bool* SlowingFlag() const { return hooks_.slowingWithAura ? hooks_.slowingWithAura() : nullptr; }
   void Line(std::string text) const;
   // The record as a reduce status on the player; false (logged) without the player's controller.
   bool AddReduceBuff(const std::string& userId, const GhostActiveSkillMessage& record);
+  // The player's buff of that id ended, when it still runs (one that ran out by itself is not
+  // ended twice).
   void EndStatus(const std::string& userId, const std::string& statusId);
   void BabyGhostDealDamage(const KKRGhostCharacter& baby, const std::string& playerId);
   void BossGhostDealDamage(KKRGhostCharacter& boss, const std::string& playerId);
@@ -293,11 +297,9 @@ class KKRGhostManager {
   std::optional<float> disguiseLeft_;
   std::optional<float> evolutionLeft_;
   bool coolFilter_ = false;
-  bool slowingWithAura_ = false;
   bool knocking_ = false;
   std::vector<KKRPoint> shadows_;
   std::optional<std::vector<DarkSideGirlShadowsMessage>> pendingShadows_;
-  std::map<std::string, std::map<std::string, GhostActiveSkillMessage>> applied_;
   static constexpr float kBossRemovalSeconds = 2.8f;
   std::optional<float> bossRemovalLeft_;
 };

@@ -607,6 +607,72 @@ TEST_F(KKRGhostManagerTest, TheDisguiseWearsTheTargetsAvatarUntilItEnds) {
   EXPECT_EQ(ghosts.GhostBoss()->disguiseSkin(), nullptr);
 }
 
+// A player with no character here: his look is asked of the world, and the boss takes it when it
+// comes, unless its disguise has ended or a newer one began meanwhile; no account, no look.
+TEST_F(KKRGhostManagerTest, TheDisguiseAsAPlayerWithoutACharacterTakesTheLookOfHisAccountWhenItComes) {
+  KKRGhostManager::Hooks hooks = ghosts.hooks();
+  std::vector<std::pair<std::string, std::function<void(std::optional<KKRDisguiseLook>)>>> asked;
+  hooks.fetchLook = [&asked](const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done) {
+    asked.emplace_back(userId, std::move(done));
+  };
+  ghosts.SetHooks(hooks);
+  const auto strangersLook = [] {
+    KKRDisguiseLook look;
+    look.displayName = "Cleona";
+    look.skin = std::make_shared<AvatarData>();
+    look.popIcon = "icon_pop_gm";
+    look.floorAura = "aura_frost";
+    look.nameColour = "#00BFFF";
+    return look;
+  };
+  SpawnBoss("ghost_010");
+  const KKRGhostCharacter& boss = *ghosts.GhostBoss();
+
+  // A player whose character is here is not asked for.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "you", 2));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(boss.disguiseSkin(), yourAvatar);
+  ghosts.Update(2.5f);
+
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 5));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "stranger");
+  EXPECT_EQ(boss.disguisedAs(), "") << "its own look until the account is in";
+  ghosts.Update(1);
+  const KKRDisguiseLook look = strangersLook();
+  asked[0].second(look);
+  EXPECT_EQ(boss.disguisedAs(), "stranger");
+  EXPECT_EQ(boss.displayName(), "Cleona");
+  EXPECT_EQ(boss.disguiseSkin(), look.skin);
+  EXPECT_EQ(boss.popImage(), "icon_pop_gm");
+  EXPECT_EQ(boss.floorAura(), "aura_frost");
+  EXPECT_EQ(boss.nameColour(), "#00BFFF");
+  EXPECT_FALSE(boss.Aura());
+  EXPECT_EQ(lines.back(), "ghost_010 looks like Cleona");
+  ghosts.Update(4.5f);
+  EXPECT_EQ(boss.disguisedAs(), "") << "the countdown ends it";
+
+  // An account that comes after its disguise ended, or after a newer disguise began, is not worn.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 2));
+  ghosts.Update(2.5f);
+  asked[1].second(strangersLook());
+  EXPECT_EQ(boss.disguisedAs(), "");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 5));
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "you", 5));
+  asked[2].second(strangersLook());
+  EXPECT_EQ(boss.disguisedAs(), "you");
+  ghosts.Update(5.5f);
+
+  // No account: the boss keeps its own look and the countdown still runs out.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 2));
+  asked[3].second(std::nullopt);
+  EXPECT_EQ(boss.disguisedAs(), "");
+  EXPECT_EQ(boss.displayName(), "");
+  ghosts.Update(2.5f);
+  EXPECT_EQ(boss.disguisedAs(), "");
+  EXPECT_TRUE(boss.Aura());
+}
+
 TEST_F(KKRGhostManagerTest, ShadowsWaitForTheBossAndTheBossGoesToHeavenAfterItsDeath) {
   ghosts.ExecuteShadowForDarksideServerPushMsg({DarkSideGirlShadowsMessage{1, 2}, DarkSideGirlShadowsMessage{3, 4}});
   EXPECT_TRUE(ghosts.Shadows().empty());

@@ -282,6 +282,7 @@ void KKRGhostManager::DespawnGhostBaby(std::int32_t index) {
 }
 
 void KKRGhostManager::Clear() {
+  ++disguiseSerial_;
   for (auto& [index, ghost] : ghosts_) ghost.Dispose();
   ghosts_.clear();
   nightmare_ = false;
@@ -497,24 +498,52 @@ void KKRGhostManager::TaneeCharmAllInRoom(GhostActiveSkillMessage message) {
 }
 
 void KKRGhostManager::DisguiseToPlayer(const GhostActiveSkillMessage& message) {
-  KKRGhostCharacter* boss = Find(kBossIndex);
-  if (!message.targetId.empty() && boss != nullptr) {
-    std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(message.targetId) : nullptr;
-    if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + message.targetId + ": the ghost keeps its own skin");
-    boss->Disguise(message.targetId, NameOf(message.targetId), std::move(skin),
-                   hooks_.popIconOf ? hooks_.popIconOf(message.targetId) : std::string());
-    if (hooks_.skillLooksOf) {
-      const Hooks::SkillLooks looks = hooks_.skillLooksOf(message.targetId);
-      if (!looks.floorAura.empty()) boss->SetFloorAura(looks.floorAura);
-      if (!looks.nameColour.empty()) boss->SetNameTextColor(looks.nameColour);
-    }
-    boss->StopAuraEffect();
-    Line(playingGhostId_ + " looks like " + NameOf(message.targetId));
-  }
+  const std::uint64_t disguise = ++disguiseSerial_;
   disguiseLeft_ = message.duration;
+  const std::string& userId = message.targetId;
+  if (userId.empty() || !HasBoss()) return;
+  // A player whose character is here lends its look at once; another's comes from his account.
+  std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(userId) : nullptr;
+  if (skin != nullptr || !hooks_.fetchLook) {
+    if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + userId + ": the ghost keeps its own skin");
+    KKRDisguiseLook look;
+    look.displayName = NameOf(userId);
+    look.skin = std::move(skin);
+    look.popIcon = hooks_.popIconOf ? hooks_.popIconOf(userId) : std::string();
+    if (hooks_.skillLooksOf) {
+      Hooks::SkillLooks skills = hooks_.skillLooksOf(userId);
+      look.floorAura = std::move(skills.floorAura);
+      look.nameColour = std::move(skills.nameColour);
+    }
+    SetGhostSkin(disguise, userId, look);
+    return;
+  }
+  Debug::Log("The disguise asks the world for the account of " + userId);
+  hooks_.fetchLook(userId, [this, disguise, userId](std::optional<KKRDisguiseLook> look) {
+    if (!look) {
+      Debug::LogWarning("The disguise finds no account of " + userId + ": the ghost keeps its own look");
+      return;
+    }
+    SetGhostSkin(disguise, userId, *look);
+  });
+}
+
+void KKRGhostManager::SetGhostSkin(std::uint64_t disguise, const std::string& userId, const KKRDisguiseLook& look) {
+  KKRGhostCharacter* boss = Find(kBossIndex);
+  // A look that came after its disguise ended, or after a newer one began, is not taken.
+  if (disguise != disguiseSerial_ || !disguiseLeft_ || boss == nullptr || boss->IsDead()) {
+    Debug::Log("The look of " + userId + " came after its disguise: not taken");
+    return;
+  }
+  boss->Disguise(userId, look.displayName, look.skin, look.popIcon);
+  if (!look.floorAura.empty()) boss->SetFloorAura(look.floorAura);
+  if (!look.nameColour.empty()) boss->SetNameTextColor(look.nameColour);
+  boss->StopAuraEffect();
+  Line(playingGhostId_ + " looks like " + look.displayName);
 }
 
 void KKRGhostManager::StopDisguise() {
+  ++disguiseSerial_;
   KKRGhostCharacter* boss = Find(kBossIndex);
   if (boss == nullptr) return;
   const bool disguised = !boss->disguisedAs().empty();

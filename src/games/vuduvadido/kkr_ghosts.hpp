@@ -53,6 +53,16 @@ struct KKRGhostLook {
   static const std::vector<KKRGhostLook>& All();
 };
 
+// What a disguise as a player shows: his name, his avatar as the skin (none when not known), the
+// popularity icon over the name and the looks his active skills give (each empty for none).
+struct KKRDisguiseLook {
+  std::string displayName;
+  std::shared_ptr<const AvatarData> skin;
+  std::string popIcon;
+  std::string floorAura;
+  std::string nameColour;
+};
+
 class KKRGhostCharacter {
  public:
   static constexpr float Damping = 20;
@@ -203,11 +213,16 @@ class KKRGhostManager {
     std::function<std::shared_ptr<const AvatarData>(const std::string& userId)> avatarOf;
     // The popularity icon shown over a disguise as that player (empty for none).
     std::function<std::string(const std::string& userId)> popIconOf;
+    // The look of a player who has no character in this scene, as his account on the world tells
+    // it: asked for, and told to `done` on the main thread once the answer is in (none when the
+    // account could not be had).
+    std::function<void(const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done)> fetchLook;
     // The local player's mark of being slowed by the frozen aura, kept on its control (which the
     // end of the move-speed potion clears); none without the local player's character.
     std::function<bool*()> slowingWithAura;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& hooks() const { return hooks_; }
 
   // The round's boss ghost id, set by its spawn.
   const std::string& PlayingGhostId() const { return playingGhostId_; }
@@ -282,6 +297,8 @@ class KKRGhostManager {
   void TaneeActiveSkill(const GhostActiveSkillMessage& message);
   void TaneeCharmAllInRoom(GhostActiveSkillMessage message);
   void DisguiseToPlayer(const GhostActiveSkillMessage& message);
+  // The boss takes the look, when the disguise it was asked for is still the running one.
+  void SetGhostSkin(std::uint64_t disguise, const std::string& userId, const KKRDisguiseLook& look);
   void FreezePlayer(GhostActiveSkillMessage message);
   void StopDisguise();
   void ReturnDefaultForm();
@@ -295,6 +312,8 @@ class KKRGhostManager {
   bool nightmare_ = false;
   std::optional<float> nightmareLeft_;
   std::optional<float> disguiseLeft_;
+  // Counts the disguises begun and ended: a look fetched for an earlier one is not taken.
+  std::uint64_t disguiseSerial_ = 0;
   std::optional<float> evolutionLeft_;
   bool coolFilter_ = false;
   bool knocking_ = false;

@@ -32,6 +32,9 @@
 #include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/rect_transform.hpp"
 #include "support/scene_fixture.hpp"
 #include "world/characters/character_animator.hpp"
 
@@ -999,6 +1002,42 @@ TEST_F(KKRGhostLookTest, TheDisguiseAvatarFollowsTheLooksStatesOnlyWhileItShows)
   EXPECT_EQ(plain->nameLabel, nullptr);
   EXPECT_TRUE(plain->look.animator->runtimeAnimatorController()->GetBehaviours<SpineStateBehaviour>().empty());
   DefaultAnimation::ResetForTests();
+}
+
+// The name over a disguise: the row of the icon and the name is as wide as they are, centred over
+// the look, and fitted again at each new name.
+TEST_F(KKRGhostLookTest, TheNameRowFitsItsNameAndIconAndStaysCentredOverTheLook) {
+  const auto body = lv::engine::skeleton::SkeletonData::Parse(
+      R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]},{"name":"template","attachments":[]}],"animations":[]})");
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostCharacter ghost;
+  ghost.Initialize(0, "ghost_029", "VuduvAdido_GhostBoss");
+  KKRGhostLookView* view = KKRGhostLookView::Create(root->transform(), *KKRGhostLook::Of("ghost_029"), body, body);
+  ghost.look = &view->look;
+  view->look.Initialize(&ghost);
+  ASSERT_NE(view->nameSizeFilter, nullptr);
+  auto* row = view->nameSizeFilter->GetComponent<lv::engine::RectTransform>();
+  auto* name = view->textName->GetComponent<lv::engine::RectTransform>();
+  auto* icon = view->imagePop->GetComponent<lv::engine::RectTransform>();
+  // A letter is half the font size wide.
+  const float letter = view->textName->fontSize() * lv::engine::ui::Text::kAdvancePerUnit;
+  struct Case {
+    const char* name;
+    const char* icon;
+  };
+  // The fixture has no icon sprites: an icon that does not load is hidden and takes no room.
+  for (const Case& c : {Case{"Bo", ""}, Case{"Hanako Yamamoto", ""}, Case{"Bo", "icon_pop_gm"}, Case{"Cleona", ""}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.icon);
+    ghost.Disguise("u-" + std::string(c.name), c.name, nullptr, c.icon);
+    view->Follow(ghost);
+    const float text = letter * static_cast<float>(std::string(c.name).size());
+    EXPECT_FALSE(icon->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(name->rect().width, text);
+    EXPECT_FLOAT_EQ(row->rect().width, text);
+    // Centred: the row's middle over the label's, the name filling it to its right end.
+    EXPECT_FLOAT_EQ(row->anchoredPosition().x, 0);
+    EXPECT_FLOAT_EQ(name->anchoredPosition().x + text / 2, row->rect().width);
+  }
 }
 
 // The trail: a ribbon through where the ghost went in the last third of a second, drawn only while

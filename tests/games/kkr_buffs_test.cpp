@@ -4,6 +4,8 @@
 // down ending every buff; the status boxes the HUD reads.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "engine/file_io.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "games/vuduvadido/kkr_buffs.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
@@ -307,6 +311,23 @@ TEST_F(KKRBuffsTest, AStatusForNobodyAndABuffWithoutADeadCheckChangeNothing) {
   bound.Update(3);
   EXPECT_EQ(bound.Describe(), "none");
   EXPECT_FALSE(online->isFreezing);
+}
+
+// Every status the shipped ghost skills carry is one the buffs know: a skill whose status had no
+// buff would cast to no effect on the players.
+TEST_F(KKRBuffsTest, EveryStatusOfTheShippedGhostSkillsMakesABuff) {
+  const boost::json::value data = boost::json::parse(
+      lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "MinigameVuduvAdido.json"));
+  std::size_t statuses = 0;
+  for (const boost::json::value& skill : data.at("skillData").as_array()) {
+    const std::string status(skill.at("reduceId").as_string());
+    if (status.empty()) continue;
+    SCOPED_TRACE(std::string(skill.at("id").as_string()) + " " + status);
+    ++statuses;
+    local->buffManager.ClearAllBuff();
+    EXPECT_TRUE(local->buffManager.AddBuff(status, Skill("me", status, 5)));
+  }
+  EXPECT_GE(statuses, 5u);
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
     SpawnBoss(c.ghost);
     GhostActiveSkillMessage skill = Skill(c.skill, c.target);
     skill.ghostId = 3;
-    skill.reduceId = c.skill == "skill_005" ? "SS,PU" : "MoveSpeed";
+    skill.reduceId = c.skill == "skill_005" ? "SS,PU" : "MS";
     ghosts.ExecuteGhostActiveSkillServerPushMsg(skill);
     c.check(*this);
   }

@@ -1609,6 +1609,71 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheSnowGhostFreezeTheOneBesideIt) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players against the snow ghost, whose blows take one hit point: the others wait hidden, so
+// the host, beside the boss, is chased, struck and frozen. Every client sees the freeze and the
+// boss's next blow thaw her; the world lets her walk again at once. The frozen aura of the boss's
+// room (its slow, its lasting status box and the cool filter) is hers alone.
+TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
+  const std::string url = StartTestWorld({"--gentle-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Thaw 3 ghost_014", "wait Party lobby: Thaw-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr walk ghost until Hanako is free of Freeze",
+                                                   "kkr buffs", "kkr hud", "kkr walk Hall"});
+  const std::vector<std::string> guest{"party find Thaw", "party join Thaw", "party ready", "kkr await The round begins",
+                                       "kkr hide", "kkr await Hanako suffers Freeze", "kkr await Hanako is free of Freeze",
+                                       "kkr buffs", "kkr hud"};
+  ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
+  ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Thaw"}, {&bojana, "Joined party match Thaw"}, {&cleona, "Joined party match Thaw"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_014 is in the house"},
+                          {&host, "VuduvAdido: Hanako suffers FrozenAura"},
+                          {&host, "VuduvAdido: ghost_014 attacks Hanako"},
+                          {&bojana, "VuduvAdido: Hanako is hit: hp "},
+                          {&host, "VuduvAdido: Hanako suffers Freeze"},
+                          {&bojana, "VuduvAdido: Hanako suffers Freeze"},
+                          {&cleona, "VuduvAdido: Hanako suffers Freeze"}},
+                         std::chrono::seconds(240)));
+  // A freeze can run out before the boss's next blow lands; the next cast then comes in its time.
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Hanako is free of Freeze"},
+                          {&bojana, "VuduvAdido: Hanako is free of Freeze"},
+                          {&cleona, "VuduvAdido: Hanako is free of Freeze"},
+                          {&host, "Beside the ghost ghost_014 until Hanako is free of Freeze"},
+                          {&host, "Buffs: me "},
+                          {&host, "HUD: "},
+                          {&host, "Walked to the Hall"},
+                          {&bojana, "HUD: "},
+                          {&cleona, "HUD: "}},
+                         std::chrono::seconds(240)));
+  // Thawed on the world's side too: no request of hers is refused for the freeze after the blow
+  // (until a later freeze, if one came).
+  const std::string transcript = host.Transcript();
+  const std::size_t thawed = transcript.find("VuduvAdido: Hanako is free of Freeze");
+  const std::size_t refrozen = transcript.find("VuduvAdido: Hanako suffers Freeze", thawed);
+  const std::size_t refused = transcript.find("Refused: The player is frozen", thawed);
+  EXPECT_TRUE(refused == std::string::npos || refused > refrozen) << transcript;
+  // The aura is the host's own: she is slowed with its lasting box under the cool filter while she
+  // stands in the boss's room; the others' clients never put it on her character.
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  EXPECT_NE(buffs.find("FrozenAura lasting"), std::string::npos) << buffs;
+  EXPECT_NE(buffs.find("boxes FrozenAura (lasting)"), std::string::npos) << buffs;
+  EXPECT_NE(host.FindLine("HUD: ")->find("; the cool filter"), std::string::npos) << host.Transcript();
+  for (ChildProcess* other : {&bojana, &cleona}) {
+    EXPECT_FALSE(other->FindLine("Hanako suffers FrozenAura")) << other->Transcript();
+    const std::string theirs = *other->FindLine("Buffs: me ");
+    const std::size_t hers = theirs.find("; Hanako ");
+    ASSERT_NE(hers, std::string::npos) << theirs;
+    EXPECT_EQ(theirs.substr(hers, theirs.find(';', hers + 1) - hers).find("FrozenAura"), std::string::npos) << theirs;
+  }
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_FALSE(player->FindLine("casts skill_009 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+    EXPECT_FALSE(player->FindLine("casts skill_009 on Cleona")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("Hanako is down")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the white lady: her skill brings two clones beside her on both clients, the
 // host's list of ghosts holds them, and both see them leave again at the end of the skill.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheWhiteLadyBringHerClonesAndLoseThem) {

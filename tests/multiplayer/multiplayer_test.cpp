@@ -1622,7 +1622,7 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
                                                    "kkr buffs", "kkr hud", "kkr walk Hall"});
   const std::vector<std::string> guest{"party find Thaw", "party join Thaw", "party ready", "kkr await The round begins",
                                        "kkr hide", "kkr await Hanako suffers Freeze", "kkr await Hanako is free of Freeze",
-                                       "kkr buffs", "kkr hud"};
+                                       "kkr buffs"};
   ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
   ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Thaw"}, {&bojana, "Joined party match Thaw"}, {&cleona, "Joined party match Thaw"}},
@@ -1641,10 +1641,10 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
                           {&cleona, "VuduvAdido: Hanako is free of Freeze"},
                           {&host, "Beside the ghost ghost_014 until Hanako is free of Freeze"},
                           {&host, "Buffs: me "},
-                          {&host, "HUD: "},
+                          {&host, "HUD: shown"},
                           {&host, "Walked to the Hall"},
-                          {&bojana, "HUD: "},
-                          {&cleona, "HUD: "}},
+                          {&bojana, "Buffs: me "},
+                          {&cleona, "Buffs: me "}},
                          std::chrono::seconds(240)));
   // Thawed on the world's side too: no request of hers is refused for the freeze after the blow
   // (until a later freeze, if one came).
@@ -1658,7 +1658,7 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
   const std::string buffs = *host.FindLine("Buffs: me ");
   EXPECT_NE(buffs.find("FrozenAura lasting"), std::string::npos) << buffs;
   EXPECT_NE(buffs.find("boxes FrozenAura (lasting)"), std::string::npos) << buffs;
-  EXPECT_NE(host.FindLine("HUD: ")->find("; the cool filter"), std::string::npos) << host.Transcript();
+  EXPECT_NE(host.FindLine("HUD: shown")->find("; the cool filter"), std::string::npos) << host.Transcript();
   for (ChildProcess* other : {&bojana, &cleona}) {
     EXPECT_FALSE(other->FindLine("Hanako suffers FrozenAura")) << other->Transcript();
     const std::string theirs = *other->FindLine("Buffs: me ");
@@ -1670,6 +1670,36 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
     EXPECT_FALSE(player->FindLine("casts skill_009 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
     EXPECT_FALSE(player->FindLine("casts skill_009 on Cleona")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("Hanako is down")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the brown bear, which stays in its first room: the guest waits hidden, so its
+// slowing skill can aim only at the host beside it. Her client slows her with its status box; the
+// guest's client sees the cast and leaves the status to hers.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheBearSlowTheOneBesideItOnHerOwnClient) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Paws 2 ghost_002", "wait Party lobby: Paws-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers MS", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Paws", "party join Paws", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_002 casts skill_004 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Paws"}, {&guest, "Joined party match Paws"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_002 casts skill_004 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_002 casts skill_004 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers MS"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(150)));
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  EXPECT_NE(buffs.find("me ReduceMoveSpeed "), std::string::npos) << buffs;
+  EXPECT_NE(buffs.find("boxes ReduceMoveSpeed "), std::string::npos) << buffs;
+  EXPECT_FALSE(guest.FindLine("Hanako suffers MS")) << "the status is her client's own\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("casts skill_004 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
   }
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }

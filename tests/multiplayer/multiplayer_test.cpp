@@ -1704,6 +1704,36 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheBearSlowTheOneBesideItOnHerOwnClient) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against the raging ghost, with ghosts that see nobody: its skill turns it invisible on
+// both clients, its body and its look alike, and with no blow to show it again it stays so.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> watch{"kkr await ghost_003 casts skill_006", "kkr ghosts"};
+  std::vector<std::string> hostScript{"party create vuduvadidorun Veil 2 ghost_003", "wait Party lobby: Veil-(2/2)",
+                                      "wait Bojana (Ready)", "party start", "kkr await The round begins"};
+  std::vector<std::string> guestScript{"party find Veil", "party join Veil", "party ready", "kkr await The round begins"};
+  hostScript.insert(hostScript.end(), watch.begin(), watch.end());
+  guestScript.insert(guestScript.end(), watch.begin(), watch.end());
+  ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
+  ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Veil"}, {&guest, "Joined party match Veil"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_003 casts skill_006"},
+                          {&guest, "VuduvAdido: ghost_003 casts skill_006"},
+                          {&host, "Ghost looks: "},
+                          {&guest, "Ghost looks: "}},
+                         std::chrono::seconds(150)));
+  for (ChildProcess* player : {&host, &guest}) {
+    const std::string ghosts = *player->FindLine("Ghosts: 0 ghost_003");
+    EXPECT_NE(ghosts.find("(unseen)"), std::string::npos) << ghosts;
+    const std::string looks = *player->FindLine("Ghost looks: ");
+    const std::size_t boss = looks.find("0 ghost_003_SkeletonData");
+    ASSERT_NE(boss, std::string::npos) << looks;
+    EXPECT_NE(looks.substr(boss, looks.find(';', boss) - boss).find("(hidden)"), std::string::npos) << looks;
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the white lady: her skill brings two clones beside her on both clients, the
 // host's list of ghosts holds them, and both see them leave again at the end of the skill.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheWhiteLadyBringHerClonesAndLoseThem) {

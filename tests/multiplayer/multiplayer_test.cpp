@@ -1734,6 +1734,31 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against the shape-shifting boss, which stays in its first room: the guest waits hidden
+// in the hall, the host stands beside the boss. Its room-wide charm holds her on her own client, the
+// one in the boss's room; the guest's client, in another room, sees the cast and charms nobody.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheShapeShiftersCharmHoldOnlyTheOneInItsRoom) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Spell 2 ghost_022", "wait Party lobby: Spell-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers Charm", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Spell", "party join Spell", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_022 casts skill_019 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Spell"}, {&guest, "Joined party match Spell"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 casts skill_019 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_022 casts skill_019 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers Charm"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(180)));
+  EXPECT_NE(host.FindLine("Buffs: me ")->find("me Charm "), std::string::npos) << host.Transcript();
+  EXPECT_FALSE(guest.FindLine("Hanako suffers Charm")) << "the guest stands in another room\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the white lady: her skill brings two clones beside her on both clients, the
 // host's list of ghosts holds them, and both see them leave again at the end of the skill.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheWhiteLadyBringHerClonesAndLoseThem) {

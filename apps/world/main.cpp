@@ -96,6 +96,9 @@ struct WorldOptions {
   bool calmGhosts = false;
   // Calm ghosts that also stand where they come (the boss stays in its first room).
   bool stillGhosts = false;
+  // VuduvAdido's ghosts strike for a single hit point: they see, chase, strike and cast, and the
+  // round lasts (a player is down only after a hundred blows).
+  bool gentleGhosts = false;
   // Spyfall's showing phases last a fifth of their length (the configuration's pace).
   bool quickSpyfall = false;
   // The world's clock reads this time of day (seconds after midnight in the world's calendar zone,
@@ -154,16 +157,17 @@ void AddMarriedPairs(Lumaville::LocalWorld& world) {
   });
 }
 
-// The test world's calm ghosts: every ghost of VuduvAdido's master data sees nobody; still ones
-// do not move either.
-void CalmGhosts(Lumaville::LocalWorld& world, bool still) {
+// The test world's tame ghosts: calm ones (every ghost of VuduvAdido's master data sees nobody),
+// still ones (calm, and they do not move either), gentle ones (each blow one hit point).
+void TameGhosts(Lumaville::LocalWorld& world, bool calm, bool still, bool gentle) {
   boost::json::object data = Lumaville::Server::SystemObject(world.Server(), "Static", "MinigameVuduvAdido");
   boost::json::value* ghosts = data.if_contains("ghostDatas");
   if (ghosts == nullptr || !ghosts->is_array()) return;
   for (boost::json::value& ghost : ghosts->as_array()) {
     if (!ghost.is_object()) continue;
-    Lumaville::Server::ObjectMember(ghost.as_object(), "ai")["vision"] = 0;
+    if (calm) Lumaville::Server::ObjectMember(ghost.as_object(), "ai")["vision"] = 0;
     if (still) Lumaville::Server::ObjectMember(ghost.as_object(), "stat")["moveSpeed"] = 0;
+    if (gentle) Lumaville::Server::ObjectMember(ghost.as_object(), "stat")["attackDamage"] = 1;
   }
   Lumaville::Server::WriteSystemObject(world.Server(), "Static", "MinigameVuduvAdido", data);
 }
@@ -228,7 +232,8 @@ void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::opt
 // moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
 // "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
-// nobody), "--still-ghosts" (calm ghosts that do not move either), "--quick-spyfall" (Spyfall's
+// nobody), "--still-ghosts" (calm ghosts that do not move either), "--gentle-ghosts" (each ghost's
+// blow one hit point), "--quick-spyfall" (Spyfall's
 // showing phases a fifth of their length) and "--clock-at HH:MM" (the world's clock reads that time
 // of day in UTC+7 at the start) with "--clock-on Sun|Mon|...|Sat" (and that day of the week).
 WorldOptions ReadWorldOptions(int argc, char** argv) {
@@ -288,6 +293,8 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
     } else if (arg == "--still-ghosts") {
       options.calmGhosts = true;
       options.stillGhosts = true;
+    } else if (arg == "--gentle-ghosts") {
+      options.gentleGhosts = true;
     } else if (arg == "--quick-spyfall") {
       options.quickSpyfall = true;
     } else if (arg == "--married-pairs") {
@@ -312,8 +319,8 @@ constexpr const char* kWorldUsage =
     "                       [--no-remote-config] [--content-failing]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
-    "                          [--calm-ghosts] [--still-ghosts] [--quick-spyfall] [--clock-at HH:MM]\n"
-    "                          [--clock-on Sun|Mon|Tue|Wed|Thu|Fri|Sat]\n"
+    "                          [--calm-ghosts] [--still-ghosts] [--gentle-ghosts] [--quick-spyfall]\n"
+    "                          [--clock-at HH:MM] [--clock-on Sun|Mon|Tue|Wed|Thu|Fri|Sat]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
     "  --data DIR             the folder of the world's store (kept across starts)\n";
@@ -354,7 +361,7 @@ int main(int argc, char** argv) {
 #ifdef LV_TEST_WORLD
     AddHeadStart(world, cli.startLevel, cli.startMoon, cli.startItems);
     if (cli.marriedPairs) AddMarriedPairs(world);
-    if (cli.calmGhosts) CalmGhosts(world, cli.stillGhosts);
+    if (cli.calmGhosts || cli.gentleGhosts) TameGhosts(world, cli.calmGhosts, cli.stillGhosts, cli.gentleGhosts);
     if (cli.quickSpyfall) QuickSpyfall(world);
     if (cli.clockOn && !cli.clockAt) throw std::invalid_argument("--clock-on needs --clock-at");
     if (cli.clockAt) SetClockAt(world, *cli.clockAt, cli.clockOn);

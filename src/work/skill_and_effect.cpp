@@ -170,20 +170,11 @@ void RemoteSkillAndEffect::ResetForTests() {
   SkillAndEffectState().remoteChat.clear();
 }
 
-float PartyGameMovementSpeedMultiplier(const Metadata& metadata) {
-  std::vector<std::string> skills;
-  if (metadata.Activity) skills = ActiveSkillIds(metadata.Activity->ActiveSkills, TimeUtils::Now());
-  if (metadata.IsGameMaster) {
-    skills.insert(skills.end(), std::begin(EffectManager::GMSkills), std::end(EffectManager::GMSkills));
-  } else if (metadata.IsCustomerService) {
-    skills.insert(skills.end(), std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills));
-  }
-  return EffectManager::GetPlayerMovementSpeedMultiplier(skills);
-}
+namespace {
 
-std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId) {
-  const std::vector<std::string> ids =
-      userId == PlayerData::UserId ? LocalSkillAndEffect::Skills() : RemoteSkillAndEffect::SkillsOf(userId);
+// The skills of the ids with their effects, pairwise; a skill or effect the master data lacks is
+// passed over with a log line.
+std::optional<SkillAndEffectGroup> GroupOf(const std::vector<std::string>& ids, const std::string& userId) {
   SkillAndEffectGroup group;
   for (const std::string& id : ids) {
     const SkillMasterData* skill = nullptr;
@@ -198,6 +189,32 @@ std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId) {
   }
   if (group.Count == 0) return std::nullopt;
   return group;
+}
+
+// The skills of an account's log in force now, then its game-master or customer-service skills.
+std::vector<std::string> AccountSkillIds(const Metadata& metadata) {
+  std::vector<std::string> skills;
+  if (metadata.Activity) skills = ActiveSkillIds(metadata.Activity->ActiveSkills, TimeUtils::Now());
+  if (metadata.IsGameMaster) {
+    skills.insert(skills.end(), std::begin(EffectManager::GMSkills), std::end(EffectManager::GMSkills));
+  } else if (metadata.IsCustomerService) {
+    skills.insert(skills.end(), std::begin(EffectManager::CSSkills), std::end(EffectManager::CSSkills));
+  }
+  return skills;
+}
+
+}  // namespace
+
+float PartyGameMovementSpeedMultiplier(const Metadata& metadata) {
+  return EffectManager::GetPlayerMovementSpeedMultiplier(AccountSkillIds(metadata));
+}
+
+std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId) {
+  return GroupOf(userId == PlayerData::UserId ? LocalSkillAndEffect::Skills() : RemoteSkillAndEffect::SkillsOf(userId), userId);
+}
+
+std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId, const Metadata& metadata) {
+  return GroupOf(AccountSkillIds(metadata), userId);
 }
 
 }  // namespace Lumaville

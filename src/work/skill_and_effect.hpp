@@ -76,6 +76,10 @@ struct SkillAndEffectGroup {
 // set up (game-master and customer-service skills among them); a skill or effect the master data
 // lacks is passed over with a log line. None when nothing is left.
 std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId);
+// The active skills of a user as his account's metadata tells them (a player with no character
+// here): the log's skills still in force now, then a game master's or else a customer-service
+// account's own skills.
+std::optional<SkillAndEffectGroup> GetActiveSkill(const std::string& userId, const Metadata& metadata);
 
 // The skill ids of the log whose effect has not ended at the time (an empty end never ends).
 std::vector<std::string> ActiveSkillIds(const SharedTextMap<SkillRecieveLog>& log, const lv::DateTimeOffset& now);

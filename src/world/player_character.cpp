@@ -89,11 +89,15 @@ lv::engine::Task<void> PlayerCharacter::InitAvatarData() {
 
 std::string PlayerCharacter::PopularIconName() const {
   if (IsSelf()) return PlayerSocial::Popular().CurrentPopSpriteName;
-  if (metadata_.IsGameMaster) return std::string(Popular::GameMasterPopSpriteName);
-  if (metadata_.IsCustomerService) return std::string(Popular::CustomerServicePopSpriteName);
-  if (!metadata_.Profile.Pop.empty()) return metadata_.Profile.Pop;
+  return PopularIconNameOf(metadata_);
+}
+
+std::string PlayerCharacter::PopularIconNameOf(const ::Lumaville::Metadata& metadata) {
+  if (metadata.IsGameMaster) return std::string(Popular::GameMasterPopSpriteName);
+  if (metadata.IsCustomerService) return std::string(Popular::CustomerServicePopSpriteName);
+  if (!metadata.Profile.Pop.empty()) return metadata.Profile.Pop;
   const std::string step =
-      GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(metadata_.Profile.PopularPoint);
+      GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(metadata.Profile.PopularPoint);
   return step.empty() ? std::string() : "icon_" + step;
 }
 

@@ -67,6 +67,9 @@ class PlayerCharacter : public Character {
   const std::string& PopImage() const { return popImageName_; }
   // The icon the name plate shows for this character's record; first match wins.
   std::string PopularIconName() const;
+  // The icon another player's record gives his name plate: a game master's or customer service's
+  // mark, the profile's own icon, else its popularity step's (empty for none).
+  static std::string PopularIconNameOf(const ::Lumaville::Metadata& metadata);
 
   // Shows or hides the graphics; the current value changes nothing. The local player's own
   // character keeps its graphics as they are when the local player is a game master.

@@ -4,6 +4,8 @@
 // down ending every buff; the status boxes the HUD reads.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "engine/file_io.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "games/vuduvadido/kkr_buffs.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
@@ -220,6 +224,24 @@ TEST_F(KKRBuffsTest, TheSpeedPotionEndsTheSlowsKeepsNewOnesOffAndItsEndLetsThemB
   EXPECT_FLOAT_EQ(Speed(*local), 2);
 }
 
+// In the snow ghost's room the aura slows the local player; the potion ends that slow, and its
+// end, with the player still in the room, brings the aura back.
+TEST_F(KKRBuffsTest, TheSpeedPotionsEndInTheSnowGhostsRoomBringsTheFrozenAuraBack) {
+  game.OnServerPush(651, R"({"typeId":"ghost_014","posX":0,"posY":0})");
+  game.UpdateGhosts(0.1f);
+  ASSERT_TRUE(local->buffManager.Has("FrozenAura"));
+  EXPECT_TRUE(local->isSlowingWithAura);
+  Potion("me", "item016");
+  EXPECT_FALSE(local->buffManager.Has("FrozenAura"));
+  // A room change meanwhile (the same room) slows nobody: the potion keeps the slows off.
+  game.OnLocalRoomChanged();
+  EXPECT_EQ(local->buffManager.Describe(), "PotionMoveSpeed 20s");
+  Frame(20.5f);
+  EXPECT_EQ(local->buffManager.Describe(), "FrozenAura lasting");
+  EXPECT_TRUE(local->isSlowingWithAura);
+  EXPECT_TRUE(game.GhostManager().CoolFilter());
+}
+
 TEST_F(KKRBuffsTest, TheFrozenAuraLastsWithAFullBoxUntilItIsEnded) {
   game.AddNegativeBuff(Skill("me", "FrozenAura", KKRStatusBox::kLasting, 0.25f), KKRBuffType::reduce);
   for (int i = 0; i < 50; ++i) Frame(1000);
@@ -289,6 +311,23 @@ TEST_F(KKRBuffsTest, AStatusForNobodyAndABuffWithoutADeadCheckChangeNothing) {
   bound.Update(3);
   EXPECT_EQ(bound.Describe(), "none");
   EXPECT_FALSE(online->isFreezing);
+}
+
+// Every status the shipped ghost skills carry is one the buffs know: a skill whose status had no
+// buff would cast to no effect on the players.
+TEST_F(KKRBuffsTest, EveryStatusOfTheShippedGhostSkillsMakesABuff) {
+  const boost::json::value data = boost::json::parse(
+      lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "MinigameVuduvAdido.json"));
+  std::size_t statuses = 0;
+  for (const boost::json::value& skill : data.at("skillData").as_array()) {
+    const std::string status(skill.at("reduceId").as_string());
+    if (status.empty()) continue;
+    SCOPED_TRACE(std::string(skill.at("id").as_string()) + " " + status);
+    ++statuses;
+    local->buffManager.ClearAllBuff();
+    EXPECT_TRUE(local->buffManager.AddBuff(status, Skill("me", status, 5)));
+  }
+  EXPECT_GE(statuses, 5u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // nightmare and its generator, and pushes that name an unknown ghost or player. The look: its
 // animator following the body and the second form's skeleton and controller swapped and given back;
 // the disguise's player avatar following the look's states, its name over it, and the trail.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@
 #include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/rect_transform.hpp"
 #include "support/scene_fixture.hpp"
 #include "world/characters/character_animator.hpp"
 
@@ -129,7 +133,8 @@ class KKRGhostManagerTest : public ::testing::Test {
       return std::nullopt;
     };
     hooks.buffsOf = [this](const std::string& id) -> KKRBuffController* {
-      return id == "me" ? &mine : id == "you" ? &yours : nullptr;
+      if (id == "me") return static_cast<KKRBuffController*>(&mine);
+      return id == "you" ? static_cast<KKRBuffController*>(&yours) : nullptr;
     };
     // Zone i of the row at x = 20 i.
     hooks.roomAt = [](KKRPoint at) {
@@ -162,7 +167,10 @@ class KKRGhostManagerTest : public ::testing::Test {
     };
     hooks.sound = [this](SfxEnum sfx, const std::string& roomId) { sounds.push_back(SfxData::GetSfxName(sfx) + " in " + roomId); };
     hooks.avatarOf = [this](const std::string& id) { return id == "you" ? yourAvatar : nullptr; };
+    hooks.slowingWithAura = [this] { return &slowing; };
     ghosts.SetHooks(hooks);
+    mine.isDead = [] { return false; };
+    yours.isDead = [] { return false; };
   }
   void SpawnBoss(const std::string& id, float x = 20) {
     GhostSpawnMessage spawn;
@@ -178,14 +186,18 @@ class KKRGhostManagerTest : public ::testing::Test {
     skill.duration = duration;
     return skill;
   }
+  // Whether the player's buffs run the buff a status makes ("MS" slows, "SS,PU" lengthens searches).
   bool Has(const std::string& userId, const std::string& status) const {
-    const auto it = ghosts.Applied().find(userId);
-    return it != ghosts.Applied().end() && it->second.contains(status);
+    const KKRBuffController& buffs = userId == "me" ? static_cast<const KKRBuffController&>(mine) : yours;
+    return buffs.Has(status == "MS" ? "ReduceMoveSpeed" : status == "SS,PU" ? "ReduceSearch" : status);
   }
+  bool NoStatus() const { return mine.runtimeBuff.empty() && yours.runtimeBuff.empty(); }
 
   KKRGhostManager ghosts;
-  KKRBuffController mine;
-  KKRBuffController yours;
+  // The players' buffs, bound to no round: they run their time and change no character.
+  KKRBuffLocalCharacterController mine;
+  KKRBuffOnlineCharacterController yours;
+  bool slowing = false;
   std::string localRoom = "2";
   bool generator = true;
   float shaken = 0;
@@ -235,14 +247,14 @@ TEST_F(KKRGhostManagerTest, PushesNamingAnUnknownGhostOrPlayerChangeNothing) {
   EXPECT_EQ(ghosts.Count(), 1u);
   EXPECT_EQ(ghosts.GhostBoss()->state, "roaming");
   EXPECT_FLOAT_EQ(ghosts.GhostBoss()->targetMovePosition().x, 20);
-  EXPECT_TRUE(ghosts.Applied().empty());
+  EXPECT_TRUE(NoStatus());
   // A baby whose ghost has no touch in the master data applies nothing.
   GhostSpawnMessage baby;
   baby.babyId = 4;
   baby.babyAvatarId = "ghost_024";
   ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
   ghosts.ExecuteGhostDealDamageServerPushMsg(4, "me");
-  EXPECT_TRUE(ghosts.Applied().empty());
+  EXPECT_TRUE(NoStatus());
 }
 
 TEST_F(KKRGhostManagerTest, TheBabiesTouchesAndTheSnowGhostsFreezeAndThawReachTheHitPlayer) {
@@ -257,18 +269,48 @@ TEST_F(KKRGhostManagerTest, TheBabiesTouchesAndTheSnowGhostsFreezeAndThawReachTh
   ghosts.ExecuteGhostDealDamageServerPushMsg(2, "me");
   EXPECT_TRUE(Has("you", "BabyGhostTouch"));
   EXPECT_TRUE(Has("me", "VisionBlind"));
-  EXPECT_EQ(ghosts.Applied().at("you").at("BabyGhostTouch").targetId, "you");
+  EXPECT_EQ(yours.Find("BabyGhostTouch")->Data.targetId, "you");
   // The freeze on Bruno (whatever the record said), then the boss's own hit thaws him.
   GhostActiveSkillMessage freeze = Skill("skill_009", "you");
   freeze.reduceId = "Slow";
   freeze.reduceAmount = 0.5f;
   ghosts.ExecuteGhostActiveSkillServerPushMsg(freeze);
   ASSERT_TRUE(Has("you", "Freeze"));
-  EXPECT_EQ(ghosts.Applied().at("you").at("Freeze").reduceAmount, 0);
+  EXPECT_EQ(yours.Find("Freeze")->Data.amount, 0);
   ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you");
   EXPECT_FALSE(Has("you", "Freeze"));
   ghosts.ExecuteDespawnBabyGhostServerPushMsg(1);
   EXPECT_EQ(ghosts.Ghost(1), nullptr);
+}
+
+// The snow ghost's hit thaws only a freeze that still runs: one that ran out, ended with the
+// player's fall or was thawed already leaves the hit with nothing to end and nothing to tell.
+TEST_F(KKRGhostManagerTest, TheSnowGhostsHitThawsOnlyAFreezeThatStillRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(KKRGhostManagerTest&)> before;
+    bool thawed;
+  };
+  const std::vector<Case> cases{
+      {"frozen", [](KKRGhostManagerTest&) {}, true},
+      {"the freeze ran out", [](KKRGhostManagerTest& t) { t.yours.Update(3.5f); }, false},
+      {"he went down", [](KKRGhostManagerTest& t) { t.yours.ClearAllBuff(); }, false},
+      {"thawed by an earlier hit", [](KKRGhostManagerTest& t) { t.ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ghosts.Clear();
+    yours.ClearAllBuff();
+    SpawnBoss("ghost_014");
+    ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_009", "you", 3));
+    ASSERT_TRUE(Has("you", "Freeze"));
+    c.before(*this);
+    lines.clear();
+    ghosts.ExecuteGhostDealDamageServerPushMsg(0, "you");
+    EXPECT_FALSE(Has("you", "Freeze"));
+    const bool told = std::find(lines.begin(), lines.end(), "Bruno is free of Freeze") != lines.end();
+    EXPECT_EQ(told, c.thawed);
+  }
 }
 
 // Each boss's skill, by the round's boss id whatever the message's ghost index.
@@ -280,7 +322,7 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
     std::function<void(KKRGhostManagerTest&)> check;
   };
   const std::vector<Case> cases{
-      {"ghost_002", "skill_004", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()) << "another player's status is his client's"; }},
+      {"ghost_002", "skill_004", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.NoStatus()) << "another player's status is his client's"; }},
       {"ghost_026", "skill_005", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("me", "SS,PU")); }},
       {"ghost_003", "skill_006", "", [](KKRGhostManagerTest& t) {
          EXPECT_FALSE(t.ghosts.GhostBoss()->Visible());
@@ -310,21 +352,24 @@ TEST_F(KKRGhostManagerTest, EachBossSkillActsByThePlayingGhostId) {
          EXPECT_EQ(t.lines.back(), "The house shakes");
        }},
       {"ghost_022", "skill_019", "you", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.Has("you", "Charm")); }},
-      {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.ghosts.Applied().empty()); }},
+      {"ghost_030", "skill_004", "me", [](KKRGhostManagerTest& t) { EXPECT_TRUE(t.NoStatus()); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ghost + " " + c.skill);
     ghosts.Clear();
+    mine.ClearAllBuff();
+    yours.ClearAllBuff();
     shaken = 0;
     SpawnBoss(c.ghost);
     GhostActiveSkillMessage skill = Skill(c.skill, c.target);
     skill.ghostId = 3;
-    skill.reduceId = c.skill == "skill_005" ? "SS,PU" : "MoveSpeed";
+    skill.reduceId = c.skill == "skill_005" ? "SS,PU" : "MS";
     ghosts.ExecuteGhostActiveSkillServerPushMsg(skill);
     c.check(*this);
   }
   // The charm reaches nobody while the local player is out of the boss's room.
   ghosts.Clear();
+  yours.ClearAllBuff();
   SpawnBoss("ghost_022");
   localRoom = "1";
   ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_019", "you"));
@@ -342,8 +387,10 @@ TEST_F(KKRGhostManagerTest, TheFrozenAuraSlowsTheLocalPlayerExactlyWhileHeShares
   ghosts.SlowLocalPlayerInTheSameYukiRoom();
   EXPECT_TRUE(ghosts.CoolFilter());
   ASSERT_TRUE(Has("me", "FrozenAura"));
-  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").reduceAmount, 0.25f);
-  EXPECT_FLOAT_EQ(ghosts.Applied().at("me").at("FrozenAura").duration, 10000);
+  EXPECT_FLOAT_EQ(mine.Find("FrozenAura")->Data.amount, 0.25f);
+  EXPECT_FLOAT_EQ(mine.Find("FrozenAura")->Data.duration, 10000);
+  EXPECT_TRUE(mine.Find("FrozenAura")->IsInfiny);
+  EXPECT_TRUE(slowing);
   // The boss walks off: the slow and the filter go.
   GhostMoveMessage move;
   move.posX = 40;
@@ -561,6 +608,72 @@ TEST_F(KKRGhostManagerTest, TheDisguiseWearsTheTargetsAvatarUntilItEnds) {
   ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "me", 2));
   EXPECT_EQ(ghosts.GhostBoss()->disguisedAs(), "me");
   EXPECT_EQ(ghosts.GhostBoss()->disguiseSkin(), nullptr);
+}
+
+// A player with no character here: his look is asked of the world, and the boss takes it when it
+// comes, unless its disguise has ended or a newer one began meanwhile; no account, no look.
+TEST_F(KKRGhostManagerTest, TheDisguiseAsAPlayerWithoutACharacterTakesTheLookOfHisAccountWhenItComes) {
+  KKRGhostManager::Hooks hooks = ghosts.hooks();
+  std::vector<std::pair<std::string, std::function<void(std::optional<KKRDisguiseLook>)>>> asked;
+  hooks.fetchLook = [&asked](const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done) {
+    asked.emplace_back(userId, std::move(done));
+  };
+  ghosts.SetHooks(hooks);
+  const auto strangersLook = [] {
+    KKRDisguiseLook look;
+    look.displayName = "Cleona";
+    look.skin = std::make_shared<AvatarData>();
+    look.popIcon = "icon_pop_gm";
+    look.floorAura = "aura_frost";
+    look.nameColour = "#00BFFF";
+    return look;
+  };
+  SpawnBoss("ghost_010");
+  const KKRGhostCharacter& boss = *ghosts.GhostBoss();
+
+  // A player whose character is here is not asked for.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "you", 2));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(boss.disguiseSkin(), yourAvatar);
+  ghosts.Update(2.5f);
+
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 5));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "stranger");
+  EXPECT_EQ(boss.disguisedAs(), "") << "its own look until the account is in";
+  ghosts.Update(1);
+  const KKRDisguiseLook look = strangersLook();
+  asked[0].second(look);
+  EXPECT_EQ(boss.disguisedAs(), "stranger");
+  EXPECT_EQ(boss.displayName(), "Cleona");
+  EXPECT_EQ(boss.disguiseSkin(), look.skin);
+  EXPECT_EQ(boss.popImage(), "icon_pop_gm");
+  EXPECT_EQ(boss.floorAura(), "aura_frost");
+  EXPECT_EQ(boss.nameColour(), "#00BFFF");
+  EXPECT_FALSE(boss.Aura());
+  EXPECT_EQ(lines.back(), "ghost_010 looks like Cleona");
+  ghosts.Update(4.5f);
+  EXPECT_EQ(boss.disguisedAs(), "") << "the countdown ends it";
+
+  // An account that comes after its disguise ended, or after a newer disguise began, is not worn.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 2));
+  ghosts.Update(2.5f);
+  asked[1].second(strangersLook());
+  EXPECT_EQ(boss.disguisedAs(), "");
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 5));
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "you", 5));
+  asked[2].second(strangersLook());
+  EXPECT_EQ(boss.disguisedAs(), "you");
+  ghosts.Update(5.5f);
+
+  // No account: the boss keeps its own look and the countdown still runs out.
+  ghosts.ExecuteGhostActiveSkillServerPushMsg(Skill("skill_008", "stranger", 2));
+  asked[3].second(std::nullopt);
+  EXPECT_EQ(boss.disguisedAs(), "");
+  EXPECT_EQ(boss.displayName(), "");
+  ghosts.Update(2.5f);
+  EXPECT_EQ(boss.disguisedAs(), "");
+  EXPECT_TRUE(boss.Aura());
 }
 
 TEST_F(KKRGhostManagerTest, ShadowsWaitForTheBossAndTheBossGoesToHeavenAfterItsDeath) {
@@ -889,6 +1002,42 @@ TEST_F(KKRGhostLookTest, TheDisguiseAvatarFollowsTheLooksStatesOnlyWhileItShows)
   EXPECT_EQ(plain->nameLabel, nullptr);
   EXPECT_TRUE(plain->look.animator->runtimeAnimatorController()->GetBehaviours<SpineStateBehaviour>().empty());
   DefaultAnimation::ResetForTests();
+}
+
+// The name over a disguise: the row of the icon and the name is as wide as they are, centred over
+// the look, and fitted again at each new name.
+TEST_F(KKRGhostLookTest, TheNameRowFitsItsNameAndIconAndStaysCentredOverTheLook) {
+  const auto body = lv::engine::skeleton::SkeletonData::Parse(
+      R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]},{"name":"template","attachments":[]}],"animations":[]})");
+  lv::engine::GameObject* root = lv::engine::GameObject::Create("root");
+  KKRGhostCharacter ghost;
+  ghost.Initialize(0, "ghost_029", "VuduvAdido_GhostBoss");
+  KKRGhostLookView* view = KKRGhostLookView::Create(root->transform(), *KKRGhostLook::Of("ghost_029"), body, body);
+  ghost.look = &view->look;
+  view->look.Initialize(&ghost);
+  ASSERT_NE(view->nameSizeFilter, nullptr);
+  auto* row = view->nameSizeFilter->GetComponent<lv::engine::RectTransform>();
+  auto* name = view->textName->GetComponent<lv::engine::RectTransform>();
+  auto* icon = view->imagePop->GetComponent<lv::engine::RectTransform>();
+  // A letter is half the font size wide.
+  const float letter = view->textName->fontSize() * lv::engine::ui::Text::kAdvancePerUnit;
+  struct Case {
+    const char* name;
+    const char* icon;
+  };
+  // The fixture has no icon sprites: an icon that does not load is hidden and takes no room.
+  for (const Case& c : {Case{"Bo", ""}, Case{"Hanako Yamamoto", ""}, Case{"Bo", "icon_pop_gm"}, Case{"Cleona", ""}}) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.icon);
+    ghost.Disguise("u-" + std::string(c.name), c.name, nullptr, c.icon);
+    view->Follow(ghost);
+    const float text = letter * static_cast<float>(std::string(c.name).size());
+    EXPECT_FALSE(icon->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(name->rect().width, text);
+    EXPECT_FLOAT_EQ(row->rect().width, text);
+    // Centred: the row's middle over the label's, the name filling it to its right end.
+    EXPECT_FLOAT_EQ(row->anchoredPosition().x, 0);
+    EXPECT_FLOAT_EQ(name->anchoredPosition().x + text / 2, row->rect().width);
+  }
 }
 
 // The trail: a ribbon through where the ghost went in the last third of a second, drawn only while

@@ -1631,6 +1631,156 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheSnowGhostFreezeTheOneBesideIt) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players against the snow ghost, whose blows take one hit point: the others wait hidden, so
+// the host, beside the boss, is chased, struck and frozen. Every client sees the freeze and the
+// boss's next blow thaw her; the world lets her walk again at once. The frozen aura of the boss's
+// room (its slow, its lasting status box and the cool filter) is hers alone.
+TEST_F(MultiplayerTest, ThreePlayersSeeTheSnowGhostsBlowThawThePlayerItFroze) {
+  const std::string url = StartTestWorld({"--gentle-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Thaw 3 ghost_014", "wait Party lobby: Thaw-(3/3)",
+                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
+                                                   "kkr await The round begins", "kkr walk ghost until Hanako is free of Freeze",
+                                                   "kkr buffs", "kkr hud", "kkr walk Hall"});
+  const std::vector<std::string> guest{"party find Thaw", "party join Thaw", "party ready", "kkr await The round begins",
+                                       "kkr hide", "kkr await Hanako suffers Freeze", "kkr await Hanako is free of Freeze",
+                                       "kkr buffs"};
+  ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
+  ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Thaw"}, {&bojana, "Joined party match Thaw"}, {&cleona, "Joined party match Thaw"}},
+                         std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The boss ghost ghost_014 is in the house"},
+                          {&host, "VuduvAdido: Hanako suffers FrozenAura"},
+                          {&host, "VuduvAdido: ghost_014 attacks Hanako"},
+                          {&bojana, "VuduvAdido: Hanako is hit: hp "},
+                          {&host, "VuduvAdido: Hanako suffers Freeze"},
+                          {&bojana, "VuduvAdido: Hanako suffers Freeze"},
+                          {&cleona, "VuduvAdido: Hanako suffers Freeze"}},
+                         std::chrono::seconds(240)));
+  // A freeze can run out before the boss's next blow lands; the next cast then comes in its time.
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Hanako is free of Freeze"},
+                          {&bojana, "VuduvAdido: Hanako is free of Freeze"},
+                          {&cleona, "VuduvAdido: Hanako is free of Freeze"},
+                          {&host, "Beside the ghost ghost_014 until Hanako is free of Freeze"},
+                          {&host, "Buffs: me "},
+                          {&host, "HUD: shown"},
+                          {&host, "Walked to the Hall"},
+                          {&bojana, "Buffs: me "},
+                          {&cleona, "Buffs: me "}},
+                         std::chrono::seconds(240)));
+  // Thawed on the world's side too: no request of hers is refused for the freeze after the blow
+  // (until a later freeze, if one came).
+  const std::string transcript = host.Transcript();
+  const std::size_t thawed = transcript.find("VuduvAdido: Hanako is free of Freeze");
+  const std::size_t refrozen = transcript.find("VuduvAdido: Hanako suffers Freeze", thawed);
+  const std::size_t refused = transcript.find("Refused: The player is frozen", thawed);
+  EXPECT_TRUE(refused == std::string::npos || refused > refrozen) << transcript;
+  // The aura is the host's own: she is slowed with its lasting box under the cool filter while she
+  // stands in the boss's room; the others' clients never put it on her character.
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  EXPECT_NE(buffs.find("FrozenAura lasting"), std::string::npos) << buffs;
+  EXPECT_NE(buffs.find("boxes FrozenAura (lasting)"), std::string::npos) << buffs;
+  EXPECT_NE(host.FindLine("HUD: shown")->find("; the cool filter"), std::string::npos) << host.Transcript();
+  for (ChildProcess* other : {&bojana, &cleona}) {
+    EXPECT_FALSE(other->FindLine("Hanako suffers FrozenAura")) << other->Transcript();
+    const std::string theirs = *other->FindLine("Buffs: me ");
+    const std::size_t hers = theirs.find("; Hanako ");
+    ASSERT_NE(hers, std::string::npos) << theirs;
+    EXPECT_EQ(theirs.substr(hers, theirs.find(';', hers + 1) - hers).find("FrozenAura"), std::string::npos) << theirs;
+  }
+  for (ChildProcess* player : {&host, &bojana, &cleona}) {
+    EXPECT_FALSE(player->FindLine("casts skill_009 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+    EXPECT_FALSE(player->FindLine("casts skill_009 on Cleona")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("Hanako is down")) << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the brown bear, which stays in its first room: the guest waits hidden, so its
+// slowing skill can aim only at the host beside it. Her client slows her with its status box; the
+// guest's client sees the cast and leaves the status to hers.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheBearSlowTheOneBesideItOnHerOwnClient) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Paws 2 ghost_002", "wait Party lobby: Paws-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers MS", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Paws", "party join Paws", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_002 casts skill_004 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Paws"}, {&guest, "Joined party match Paws"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_002 casts skill_004 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_002 casts skill_004 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers MS"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(150)));
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  EXPECT_NE(buffs.find("me ReduceMoveSpeed "), std::string::npos) << buffs;
+  EXPECT_NE(buffs.find("boxes ReduceMoveSpeed "), std::string::npos) << buffs;
+  EXPECT_FALSE(guest.FindLine("Hanako suffers MS")) << "the status is her client's own\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("casts skill_004 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the raging ghost, with ghosts that see nobody: its skill turns it invisible on
+// both clients, its body and its look alike, and with no blow to show it again it stays so.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  const std::vector<std::string> watch{"kkr await ghost_003 casts skill_006", "kkr ghosts"};
+  std::vector<std::string> hostScript{"party create vuduvadidorun Veil 2 ghost_003", "wait Party lobby: Veil-(2/2)",
+                                      "wait Bojana (Ready)", "party start", "kkr await The round begins"};
+  std::vector<std::string> guestScript{"party find Veil", "party join Veil", "party ready", "kkr await The round begins"};
+  hostScript.insert(hostScript.end(), watch.begin(), watch.end());
+  guestScript.insert(guestScript.end(), watch.begin(), watch.end());
+  ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
+  ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Veil"}, {&guest, "Joined party match Veil"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_003 casts skill_006"},
+                          {&guest, "VuduvAdido: ghost_003 casts skill_006"},
+                          {&host, "Ghost looks: "},
+                          {&guest, "Ghost looks: "}},
+                         std::chrono::seconds(150)));
+  for (ChildProcess* player : {&host, &guest}) {
+    const std::string ghosts = *player->FindLine("Ghosts: 0 ghost_003");
+    EXPECT_NE(ghosts.find("(unseen)"), std::string::npos) << ghosts;
+    const std::string looks = *player->FindLine("Ghost looks: ");
+    const std::size_t boss = looks.find("0 ghost_003_SkeletonData");
+    ASSERT_NE(boss, std::string::npos) << looks;
+    EXPECT_NE(looks.substr(boss, looks.find(';', boss) - boss).find("(hidden)"), std::string::npos) << looks;
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players against the shape-shifting boss, which stays in its first room: the guest waits hidden
+// in the hall, the host stands beside the boss. Its room-wide charm holds her on her own client, the
+// one in the boss's room; the guest's client, in another room, sees the cast and charms nobody.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheShapeShiftersCharmHoldOnlyTheOneInItsRoom) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Spell 2 ghost_022", "wait Party lobby: Spell-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers Charm", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Spell", "party join Spell", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_022 casts skill_019 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Spell"}, {&guest, "Joined party match Spell"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 casts skill_019 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_022 casts skill_019 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers Charm"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(180)));
+  EXPECT_NE(host.FindLine("Buffs: me ")->find("me Charm "), std::string::npos) << host.Transcript();
+  EXPECT_FALSE(guest.FindLine("Hanako suffers Charm")) << "the guest stands in another room\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the white lady: her skill brings two clones beside her on both clients, the
 // host's list of ghosts holds them, and both see them leave again at the end of the skill.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheWhiteLadyBringHerClonesAndLoseThem) {

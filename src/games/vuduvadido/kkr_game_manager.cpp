@@ -18,6 +18,7 @@
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/kkr_disguise_look.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "world/characters/character.hpp"
 #include "data/game_database.hpp"
@@ -322,19 +323,17 @@ void KKRGameManager::BindGhosts() {
     return avatarHook_ ? avatarHook_(userId) : nullptr;
   };
   hooks.popIconOf = [this](const std::string& userId) { return popIconHook_ ? popIconHook_(userId) : std::string(); };
-  hooks.skillLooksOf = [](const std::string& userId) {
-    KKRGhostManager::Hooks::SkillLooks looks;
-    const std::optional<SkillAndEffectGroup> group = GetActiveSkill(userId);
-    if (!group) return looks;
-    // Skill i with effect i: the floor aura (feature 3, point 6) and the name's colour (feature 2,
-    // method 2); the others do not show on a disguise.
-    for (std::int32_t i = 0; i < group->Count; ++i) {
-      const EffectMasterData& effect = group->EffectDatas[static_cast<std::size_t>(i)];
-      const SkillMasterData& skill = group->SkillDatas[static_cast<std::size_t>(i)];
-      if (static_cast<int>(effect.feature) == 3 && static_cast<int>(effect.featureId) == 6) looks.floorAura = skill.result;
-      if (static_cast<int>(effect.feature) == 2 && static_cast<int>(effect.method) == 2) looks.nameColour = skill.result;
+  hooks.slowingWithAura = [this]() -> bool* {
+    auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_));
+    return local != nullptr ? &local->isSlowingWithAura : nullptr;
+  };
+  hooks.skillLooksOf = [](const std::string& userId) { return SkillLooksOf(GetActiveSkill(userId)); };
+  hooks.fetchLook = [this](const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done) {
+    if (fetchLookHook_) {
+      fetchLookHook_(userId, std::move(done));
+    } else {
+      done(std::nullopt);
     }
-    return looks;
   };
   ghosts_.SetHooks(std::move(hooks));
 }

@@ -129,6 +129,10 @@ class KKRGameManager {
   void SetAvatarHook(AvatarHook hook) { avatarHook_ = std::move(hook); }
   using PopIconHook = std::function<std::string(const std::string& userId)>;
   void SetPopIconHook(PopIconHook hook) { popIconHook_ = std::move(hook); }
+  // The look of a player without a character in the scene, from his account on the world, told to
+  // `done` once it is in (none when it cannot be had); without the hook there is none.
+  using FetchLookHook = std::function<void(const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done)>;
+  void SetFetchLookHook(FetchLookHook hook) { fetchLookHook_ = std::move(hook); }
   // The local player changed rooms: the knocking and the frozen aura follow.
   void OnLocalRoomChanged();
   // A used item's effect on its user (the potions'), shown by the scene.
@@ -330,6 +334,7 @@ class KKRGameManager {
   GhostEffectHook ghostEffectHook_;
   AvatarHook avatarHook_;
   PopIconHook popIconHook_;
+  FetchLookHook fetchLookHook_;
   GeneratorLookHook generatorLookHook_;
   bool generatorWorking_ = false;
   ItemEffectHook itemEffectHook_;

@@ -28,6 +28,7 @@
 #include "games/vuduvadido/kkr_house_view.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "world/characters/character_animator.hpp"
+#include "games/vuduvadido/kkr_disguise_look.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 #include "world/characters/character.hpp"
 #include "world/player_character.hpp"
@@ -36,6 +37,18 @@
 #include "world/handle_join_leave_match.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// The look a disguise asked for, handed on while the round's root is still there.
+lv::engine::Task<void> FetchDisguiseLookFor(lv::engine::Ref<KKRGameRoot> root, std::string userId,
+                                            std::function<void(std::optional<KKRDisguiseLook>)> done) {
+  std::optional<KKRDisguiseLook> look = co_await FetchDisguiseLook(userId);
+  if (root.Get() == nullptr) co_return;
+  done(std::move(look));
+}
+
+}  // namespace
 
 using lv::engine::Debug;
 using lv::engine::Task;
@@ -293,6 +306,10 @@ void KKRGameRoot::Awake() {
   GameManager.SetPopIconHook([this](const std::string& userId) {
     PlayerCharacter* character = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
     return character != nullptr ? character->PopularIconName() : std::string();
+  });
+  // A disguise as a player without a character here takes his look from his account.
+  GameManager.SetFetchLookHook([this](const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done) {
+    FetchDisguiseLookFor(lv::engine::Ref<KKRGameRoot>(this), userId, std::move(done)).Forget();
   });
   GameManager.SetItemEffectHook(
       [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });

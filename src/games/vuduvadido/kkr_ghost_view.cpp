@@ -157,6 +157,7 @@ constexpr float kNameLine = 34;
 constexpr float kNameScale = 0.01f;
 constexpr float kNameHeight = 1.4f;
 constexpr float kNameFontSize = 24;
+constexpr float kNameSpacing = 4;
 
 lv::engine::GameObject* UiChild(const char* name, lv::engine::GameObject* parent, lv::engine::Vector2 size) {
   lv::engine::GameObject* child = lv::engine::GameObject::Create(name, parent->transform());
@@ -175,10 +176,20 @@ void BuildNameLabel(KKRGhostLookView& view, lv::engine::GameObject* look) {
   rect->SetSizeDelta({kNameWidth, kNameLine});
   canvasObject->transform()->SetLocalPosition({0, kNameHeight, 0});
   canvasObject->transform()->SetLocalScale({kNameScale, kNameScale, kNameScale});
+  // The icon and the name side by side, the row as wide as they are and centred over the look:
+  // a short name keeps the icon beside it, a long one widens the row both ways.
   lv::engine::GameObject* row = UiChild("NameGroup", canvasObject, {kNameWidth, kNameLine});
-  row->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  auto* group = row->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  group->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  group->SetChildForceExpandWidth(false);
+  group->SetSpacing(kNameSpacing);
+  view.nameSizeFilter = row->AddComponent<lv::engine::ui::ContentSizeFitter>();
+  view.nameSizeFilter->SetHorizontalFit(lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
   lv::engine::GameObject* pop = UiChild("PopIcon", row, {kNameLine, kNameLine});
   view.imagePop = pop->AddComponent<lv::engine::ui::Image>();
+  auto* iconSize = pop->AddComponent<lv::engine::ui::LayoutElement>();
+  iconSize->SetPreferredWidth(kNameLine);
+  iconSize->SetPreferredHeight(kNameLine);
   pop->SetActive(false);
   view.textName = UiChild("Name", row, {kNameWidth - kNameLine, kNameLine})->AddComponent<lv::engine::ui::Text>();
   view.textName->SetFontSize(kNameFontSize);

@@ -27,6 +27,7 @@ class Mesh;
 class MeshRenderer;
 class Transform;
 namespace ui {
+class ContentSizeFitter;
 class Image;
 class Text;
 }  // namespace ui
@@ -58,6 +59,8 @@ class KKRGhostLookView final : public lv::engine::Cloneable<KKRGhostLookView> {
   lv::engine::GameObject* nameLabel = nullptr;
   lv::engine::ui::Text* textName = nullptr;
   lv::engine::ui::Image* imagePop = nullptr;
+  // Fits the row of the icon and the name to what they hold.
+  lv::engine::ui::ContentSizeFitter* nameSizeFilter = nullptr;
 
   // Stands at the body's place (its look's height above it), faces by the body's flip and shows the
   // mesh while the body is seen.

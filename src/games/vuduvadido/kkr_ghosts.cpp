@@ -282,15 +282,15 @@ void KKRGhostManager::DespawnGhostBaby(std::int32_t index) {
 }
 
 void KKRGhostManager::Clear() {
+  ++disguiseSerial_;
   for (auto& [index, ghost] : ghosts_) ghost.Dispose();
   ghosts_.clear();
   nightmare_ = false;
   nightmareLeft_.reset();
   coolFilter_ = false;
-  slowingWithAura_ = false;
+  if (bool* slowing = SlowingFlag()) *slowing = false;
   shadows_.clear();
   pendingShadows_.reset();
-  applied_.clear();
   if (knocking_ && hooks_.doorKnock) hooks_.doorKnock(false);
   knocking_ = false;
 }
@@ -416,7 +416,6 @@ void KKRGhostManager::BossGhostDealDamage(KKRGhostCharacter& boss, const std::st
 
 bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActiveSkillMessage& record) {
   if (record.reduceId.empty()) return false;
-  applied_[userId][record.reduceId] = record;
   KKRBuffController* buffs = hooks_.buffsOf ? hooks_.buffsOf(userId) : nullptr;
   if (buffs == nullptr) {
     Debug::LogWarning("VuduvAdido status " + record.reduceId + " for " + userId + " finds no character");
@@ -428,11 +427,11 @@ bool KKRGhostManager::AddReduceBuff(const std::string& userId, const GhostActive
 }
 
 void KKRGhostManager::EndStatus(const std::string& userId, const std::string& statusId) {
-  const auto it = applied_.find(userId);
-  if (it == applied_.end() || it->second.erase(statusId) == 0) return;
-  // The character's status ends with it (a thaw before the freeze runs out).
+  // What the player's character runs decides: a freeze that ran out or a player who went down
+  // (his buffs ended) has nothing left to end.
   KKRBuffController* buffs = hooks_.buffsOf ? hooks_.buffsOf(userId) : nullptr;
-  if (buffs != nullptr && buffs->Has(statusId)) buffs->ClearBuff(statusId);
+  if (buffs == nullptr || !buffs->Has(statusId)) return;
+  buffs->ClearBuff(statusId);
   Line(NameOf(userId) + " is free of " + statusId);
 }
 
@@ -499,24 +498,52 @@ void KKRGhostManager::TaneeCharmAllInRoom(GhostActiveSkillMessage message) {
 }
 
 void KKRGhostManager::DisguiseToPlayer(const GhostActiveSkillMessage& message) {
-  KKRGhostCharacter* boss = Find(kBossIndex);
-  if (!message.targetId.empty() && boss != nullptr) {
-    std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(message.targetId) : nullptr;
-    if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + message.targetId + ": the ghost keeps its own skin");
-    boss->Disguise(message.targetId, NameOf(message.targetId), std::move(skin),
-                   hooks_.popIconOf ? hooks_.popIconOf(message.targetId) : std::string());
-    if (hooks_.skillLooksOf) {
-      const Hooks::SkillLooks looks = hooks_.skillLooksOf(message.targetId);
-      if (!looks.floorAura.empty()) boss->SetFloorAura(looks.floorAura);
-      if (!looks.nameColour.empty()) boss->SetNameTextColor(looks.nameColour);
-    }
-    boss->StopAuraEffect();
-    Line(playingGhostId_ + " looks like " + NameOf(message.targetId));
-  }
+  const std::uint64_t disguise = ++disguiseSerial_;
   disguiseLeft_ = message.duration;
+  const std::string& userId = message.targetId;
+  if (userId.empty() || !HasBoss()) return;
+  // A player whose character is here lends its look at once; another's comes from his account.
+  std::shared_ptr<const AvatarData> skin = hooks_.avatarOf ? hooks_.avatarOf(userId) : nullptr;
+  if (skin != nullptr || !hooks_.fetchLook) {
+    if (skin == nullptr) Debug::LogWarning("The disguise finds no avatar of " + userId + ": the ghost keeps its own skin");
+    KKRDisguiseLook look;
+    look.displayName = NameOf(userId);
+    look.skin = std::move(skin);
+    look.popIcon = hooks_.popIconOf ? hooks_.popIconOf(userId) : std::string();
+    if (hooks_.skillLooksOf) {
+      Hooks::SkillLooks skills = hooks_.skillLooksOf(userId);
+      look.floorAura = std::move(skills.floorAura);
+      look.nameColour = std::move(skills.nameColour);
+    }
+    SetGhostSkin(disguise, userId, look);
+    return;
+  }
+  Debug::Log("The disguise asks the world for the account of " + userId);
+  hooks_.fetchLook(userId, [this, disguise, userId](std::optional<KKRDisguiseLook> look) {
+    if (!look) {
+      Debug::LogWarning("The disguise finds no account of " + userId + ": the ghost keeps its own look");
+      return;
+    }
+    SetGhostSkin(disguise, userId, *look);
+  });
+}
+
+void KKRGhostManager::SetGhostSkin(std::uint64_t disguise, const std::string& userId, const KKRDisguiseLook& look) {
+  KKRGhostCharacter* boss = Find(kBossIndex);
+  // A look that came after its disguise ended, or after a newer one began, is not taken.
+  if (disguise != disguiseSerial_ || !disguiseLeft_ || boss == nullptr || boss->IsDead()) {
+    Debug::Log("The look of " + userId + " came after its disguise: not taken");
+    return;
+  }
+  boss->Disguise(userId, look.displayName, look.skin, look.popIcon);
+  if (!look.floorAura.empty()) boss->SetFloorAura(look.floorAura);
+  if (!look.nameColour.empty()) boss->SetNameTextColor(look.nameColour);
+  boss->StopAuraEffect();
+  Line(playingGhostId_ + " looks like " + look.displayName);
 }
 
 void KKRGhostManager::StopDisguise() {
+  ++disguiseSerial_;
   KKRGhostCharacter* boss = Find(kBossIndex);
   if (boss == nullptr) return;
   const bool disguised = !boss->disguisedAs().empty();
@@ -538,13 +565,20 @@ bool KKRGhostManager::IsPlayerSameRoomWidthGhostBoss(const std::string& playerRo
   return boss != nullptr && !playerRoomId.empty() && boss->arriveRoomId() == playerRoomId;
 }
 
+bool KKRGhostManager::SlowingWithAura() const {
+  const bool* slowing = SlowingFlag();
+  return slowing != nullptr && *slowing;
+}
+
 void KKRGhostManager::SlowLocalPlayerInTheSameYukiRoom() {
   if (playingGhostId_ != "ghost_014") return;
   const std::string localRoom = hooks_.localRoomId ? hooks_.localRoomId() : std::string();
   const bool same = IsPlayerSameRoomWidthGhostBoss(localRoom);
   coolFilter_ = same;
+  bool* slowing = SlowingFlag();
+  if (slowing == nullptr) return;
   const std::string local = LocalId();
-  if (same && !slowingWithAura_) {
+  if (same && !*slowing) {
     GhostActiveSkillMessage aura;
     aura.targetId = local;
     aura.reduceId = "FrozenAura";
@@ -554,10 +588,10 @@ void KKRGhostManager::SlowLocalPlayerInTheSameYukiRoom() {
       if (const std::optional<GhostActiveSkillMessage> slow = hooks_.touchOf("ghost_014")) aura.reduceAmount = slow->reduceAmount;
     }
     AddReduceBuff(local, aura);
-    slowingWithAura_ = true;
-  } else if (!same && slowingWithAura_) {
+    *slowing = true;
+  } else if (!same && *slowing) {
     EndStatus(local, "FrozenAura");
-    slowingWithAura_ = false;
+    *slowing = false;
   }
 }
 
@@ -573,8 +607,10 @@ void KKRGhostManager::ShowCoolfilterOtherPlayerInTheSamePreviewRoom(const std::s
 
 void KKRGhostManager::ClearSlowYuki() {
   coolFilter_ = false;
-  if (slowingWithAura_) EndStatus(LocalId(), "FrozenAura");
-  slowingWithAura_ = false;
+  bool* slowing = SlowingFlag();
+  if (slowing == nullptr || !*slowing) return;
+  EndStatus(LocalId(), "FrozenAura");
+  *slowing = false;
 }
 
 void KKRGhostManager::ExecuteOnGhostBossChangeRoom(const std::string& roomId) {

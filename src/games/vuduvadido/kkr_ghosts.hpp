@@ -53,6 +53,16 @@ struct KKRGhostLook {
   static const std::vector<KKRGhostLook>& All();
 };
 
+// What a disguise as a player shows: his name, his avatar as the skin (none when not known), the
+// popularity icon over the name and the looks his active skills give (each empty for none).
+struct KKRDisguiseLook {
+  std::string displayName;
+  std::shared_ptr<const AvatarData> skin;
+  std::string popIcon;
+  std::string floorAura;
+  std::string nameColour;
+};
+
 class KKRGhostCharacter {
  public:
   static constexpr float Damping = 20;
@@ -203,8 +213,16 @@ class KKRGhostManager {
     std::function<std::shared_ptr<const AvatarData>(const std::string& userId)> avatarOf;
     // The popularity icon shown over a disguise as that player (empty for none).
     std::function<std::string(const std::string& userId)> popIconOf;
+    // The look of a player who has no character in this scene, as his account on the world tells
+    // it: asked for, and told to `done` on the main thread once the answer is in (none when the
+    // account could not be had).
+    std::function<void(const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done)> fetchLook;
+    // The local player's mark of being slowed by the frozen aura, kept on its control (which the
+    // end of the move-speed potion clears); none without the local player's character.
+    std::function<bool*()> slowingWithAura;
   };
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  const Hooks& hooks() const { return hooks_; }
 
   // The round's boss ghost id, set by its spawn.
   const std::string& PlayingGhostId() const { return playingGhostId_; }
@@ -216,10 +234,8 @@ class KKRGhostManager {
   std::map<std::int32_t, KKRGhostCharacter>& Bodies() { return ghosts_; }
   bool IsOnNightmareMode() const { return nightmare_; }
   bool CoolFilter() const { return coolFilter_; }
-  bool SlowingWithAura() const { return slowingWithAura_; }
+  bool SlowingWithAura() const;
   const std::vector<KKRPoint>& Shadows() const { return shadows_; }
-  // The statuses the ghosts put on players, by user id then status id (the latest of each).
-  const std::map<std::string, std::map<std::string, GhostActiveSkillMessage>>& Applied() const { return applied_; }
 
   // The world's pushes.
   void ExecuteSpawnGhostServerPushMsg(const GhostSpawnMessage& message, bool boss);
@@ -269,15 +285,20 @@ class KKRGhostManager {
   KKRGhostCharacter* Find(std::int32_t index);
   std::string NameOf(const std::string& userId) const;
   std::string LocalId() const { return hooks_.localId ? hooks_.localId() : std::string(); }
+  bool* SlowingFlag() const { return hooks_.slowingWithAura ? hooks_.slowingWithAura() : nullptr; }
   void Line(std::string text) const;
   // The record as a reduce status on the player; false (logged) without the player's controller.
   bool AddReduceBuff(const std::string& userId, const GhostActiveSkillMessage& record);
+  // The player's buff of that id ended, when it still runs (one that ran out by itself is not
+  // ended twice).
   void EndStatus(const std::string& userId, const std::string& statusId);
   void BabyGhostDealDamage(const KKRGhostCharacter& baby, const std::string& playerId);
   void BossGhostDealDamage(KKRGhostCharacter& boss, const std::string& playerId);
   void TaneeActiveSkill(const GhostActiveSkillMessage& message);
   void TaneeCharmAllInRoom(GhostActiveSkillMessage message);
   void DisguiseToPlayer(const GhostActiveSkillMessage& message);
+  // The boss takes the look, when the disguise it was asked for is still the running one.
+  void SetGhostSkin(std::uint64_t disguise, const std::string& userId, const KKRDisguiseLook& look);
   void FreezePlayer(GhostActiveSkillMessage message);
   void StopDisguise();
   void ReturnDefaultForm();
@@ -291,13 +312,13 @@ class KKRGhostManager {
   bool nightmare_ = false;
   std::optional<float> nightmareLeft_;
   std::optional<float> disguiseLeft_;
+  // Counts the disguises begun and ended: a look fetched for an earlier one is not taken.
+  std::uint64_t disguiseSerial_ = 0;
   std::optional<float> evolutionLeft_;
   bool coolFilter_ = false;
-  bool slowingWithAura_ = false;
   bool knocking_ = false;
   std::vector<KKRPoint> shadows_;
   std::optional<std::vector<DarkSideGirlShadowsMessage>> pendingShadows_;
-  std::map<std::string, std::map<std::string, GhostActiveSkillMessage>> applied_;
   static constexpr float kBossRemovalSeconds = 2.8f;
   std::optional<float> bossRemovalLeft_;
 };

@@ -317,6 +317,8 @@ std::string DescribeHud() {
     if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
   }
   if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
+  if (panel->coolFilterDisplay && panel->coolFilterDisplay->activeSelf()) text += "; the cool filter";
+  if (panel->blindDisplay && panel->blindDisplay->activeSelf()) text += "; blind";
   if (const lv::engine::RectTransform* area = panel->rootEffectRectTransform.Get()) {
     for (const lv::engine::Transform* child : area->children()) {
       const KKRStatusBox* box = child->gameObject()->GetComponent<KKRStatusBox>();

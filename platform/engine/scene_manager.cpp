@@ -141,6 +141,7 @@ GameObject* SceneManager::CreateObject(std::string name, Transform* parent) {
   std::unique_ptr<Transform> t(new Transform());
   t->gameObject_ = go;
   go->transform_ = t.get();
+  CountAttached(t.get());
   go->components_.push_back(std::move(t));
   Place(go, parent, parent ? parent->gameObject_->scene_ : CreationScene());
   Refresh(go);
@@ -156,6 +157,7 @@ Component* SceneManager::Attach(GameObject* go, std::unique_ptr<Component> compo
   Component* c = component.get();
   c->gameObject_ = go;
   go->components_.push_back(std::move(component));
+  CountAttached(c);
   StructureChanged();
   NoteHierarchyChange();
   if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
@@ -188,6 +190,8 @@ RectTransform* SceneManager::MakeRectTransform(GameObject* go) {
   go->transform_ = r;
   r->SetLocalPosition(localPosition);
   old->life_->alive = false;
+  CountDetached(old);
+  CountAttached(rt.get());
   destroyed_.push_back(std::move(go->components_[0]));
   go->components_[0] = std::move(rt);
   return r;
@@ -459,6 +463,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
   for (GameObject* go : all) {
     for (auto& c : go->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+      if (!c->destroying_) CountDetached(c.get());
       c->life_->alive = false;
     }
     go->life_->alive = false;
@@ -470,6 +475,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
 void SceneManager::DestroyComponent(Component* c) {
   if (!c->IsAlive() || c->destroying_) return;
   c->destroying_ = true;
+  CountDetached(c);
   StructureChanged();
   NoteHierarchyChange();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -976,6 +982,10 @@ void SceneManager::VisitComponentsOfType(const std::type_info& type, Object::Com
   // A search from another thread than the main one meets the lists under the same lock.
   const std::lock_guard<std::mutex> lock(searchesMutex_);
   TypeSearch& search = searches_[{&type, includeInactive}];
+  if (search.version != structureVersion_ && !MayHoldType(search, test)) {
+    search.found.clear();
+    search.version = structureVersion_;
+  }
   if (search.version != structureVersion_) {
     search.found.clear();
     struct Gather {
@@ -995,6 +1005,35 @@ void SceneManager::VisitComponentsOfType(const std::type_info& type, Object::Com
   for (Component* c : search.found) {
     if (!visit(c, context)) return;
   }
+}
+
+void SceneManager::CountAttached(Component* c) {
+  LiveType& live = liveTypes_[&typeid(*c)];
+  ++live.count;
+  live.sample = c;
+}
+
+void SceneManager::CountDetached(Component* c) {
+  const auto it = liveTypes_.find(&typeid(*c));
+  if (it == liveTypes_.end() || it->second.count == 0) return;
+  if (--it->second.count == 0 || it->second.sample == c) it->second.sample = nullptr;
+}
+
+bool SceneManager::MayHoldType(TypeSearch& search, Object::ComponentTest test) const {
+  for (const auto& [type, live] : liveTypes_) {
+    if (live.count == 0) continue;
+    const auto known = search.isA.find(type);
+    if (known != search.isA.end()) {
+      if (known->second) return true;
+      continue;
+    }
+    // A type met for the first time is tested on a live component of it; without one, the walk decides.
+    if (live.sample == nullptr || !live.sample->IsAlive()) return true;
+    const bool isA = test(live.sample);
+    search.isA.emplace(type, isA);
+    if (isA) return true;
+  }
+  return false;
 }
 
 void SceneManager::VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const {

@@ -232,7 +232,21 @@ class SceneManager {
   struct TypeSearch {
     std::uint64_t version = 0;
     std::vector<Component*> found;
+    // Whether a component of a most derived type is one the search looks for.
+    std::unordered_map<const std::type_info*, bool> isA;
   };
+  // The live components of each most derived type (attached and not being destroyed), with one of
+  // them to test the type on (null once that one went): a search for a type none of them is
+  // needs no walk of the scenes.
+  struct LiveType {
+    std::size_t count = 0;
+    Component* sample = nullptr;
+  };
+  void CountAttached(Component* c);
+  void CountDetached(Component* c);
+  // False when no live component can be of the search's type (every live type tested).
+  bool MayHoldType(TypeSearch& search, Object::ComponentTest test) const;
+  std::unordered_map<const std::type_info*, LiveType> liveTypes_;
   struct TypeSearchKeyHash {
     std::size_t operator()(const std::pair<const std::type_info*, bool>& key) const noexcept {
       return std::hash<const void*>()(key.first) * 2 + (key.second ? 1 : 0);

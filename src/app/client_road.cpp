@@ -61,11 +61,20 @@ T* Find() {
 }
 
 // The scenes' own parts are looked for only while their scene is loaded: the road asks each frame.
+// The part found is kept (each road its own) and looked for again only once it is destroyed,
+// inactive or of another scene manager, so a frame asks no search of scenes whose objects change
+// every frame.
 template <typename T>
-T* FindIn(std::string_view scene) {
-  const lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
+T* FindIn(std::string_view scene, lv::engine::Ref<T>& kept) {
+  lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
   if (scenes == nullptr || scenes->GetSceneByName(scene) == nullptr) return nullptr;
-  return Find<T>();
+  if (T* found = kept.Get(); found != nullptr) {
+    const lv::engine::GameObject* object = found->gameObject();
+    if (object != nullptr && object->manager() == scenes && object->activeInHierarchy()) return found;
+  }
+  T* found = Find<T>();
+  kept = found;
+  return found;
 }
 
 constexpr std::string_view kCreationScene = "CreateCharacter";
@@ -138,13 +147,13 @@ void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
 }
 
 void ClientRoad::ShowMainScene() {
-  MainGameController* controller = FindIn<MainGameController>(kMainScene);
+  MainGameController* controller = FindIn<MainGameController>(kMainScene, keptMain_);
   if (controller == nullptr) {
     mainLoadingLabel_.clear();
     // Back at the splash or the title (a lost connection, a restart): the script's actions wait for
     // the next main scene, whose start-up is shown again.
-    if (outcomeShown_ && (FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene) != nullptr ||
-                          FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName) != nullptr)) {
+    if (outcomeShown_ && (FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene, keptSplash_) != nullptr ||
+                          FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName, keptTitle_) != nullptr)) {
       outcomeShown_ = false;
       promptsShown_ = 0;
       KeepStartBundles();
@@ -630,7 +639,8 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   if (NavigatorState::AlertPopup().IsShowing()) return false;
   if (AnswerPromptScreen(reader)) return true;
   if (AnswerHud(reader)) return true;
-  if (auto* splash = FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene); splash != nullptr && splash->languagePopup.IsActive()) {
+  if (auto* splash = FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene, keptSplash_);
+      splash != nullptr && splash->languagePopup.IsActive()) {
     auto& configs = splash->languagePopup.languageButtonConfigs;
     if (configs.empty()) return false;
     std::string labels;
@@ -647,7 +657,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
     chosen->Click();
     return true;
   }
-  auto* title = FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName);
+  auto* title = FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName, keptTitle_);
   if (title != nullptr) ShowTitleLabels(*title);
   if (title == nullptr) {
     termsShown_ = loginPressed_ = signInAnswered_ = startPressed_ = false;
@@ -697,7 +707,7 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   } else if (!title->loginButton.visible) {
     loginPressed_ = false;
   }
-  if (auto* creation = FindIn<CreateCharacter::CreateCharacterPanel>(kCreationScene)) {
+  if (auto* creation = FindIn<CreateCharacter::CreateCharacterPanel>(kCreationScene, keptCreation_)) {
     return AnswerCreation(*creation, reader);
   }
   return false;

@@ -22,9 +22,11 @@
 
 namespace Lumaville {
 
+class MainGameController;
 class NavigationNode;
 class ScriptActions;
 class ScriptReader;
+class SplashSceneManager;
 class TitleSceneManager;
 namespace CreateCharacter {
 class CreateCharacterPanel;
@@ -125,6 +127,12 @@ class ClientRoad {
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;
   int hudOpenPolls_ = 0;
+  // The scenes' parts the road last found (looked for again once gone, inactive or of another
+  // scene manager).
+  lv::engine::Ref<MainGameController> keptMain_;
+  lv::engine::Ref<SplashSceneManager> keptSplash_;
+  lv::engine::Ref<TitleSceneManager> keptTitle_;
+  lv::engine::Ref<CreateCharacter::CreateCharacterPanel> keptCreation_;
   // A club answer still running (the HUD waits for it).
   std::optional<lv::engine::Task<void>> clubAnswer_;
   // The club line "club await" saw: another reading of the club (a chat join's) may be under way

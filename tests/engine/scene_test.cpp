@@ -237,12 +237,21 @@ std::vector<std::string> WalkedLabels(bool includeInactive) {
   return Labels(found);
 }
 
+// The components of a type a walk of the scenes finds now.
+template <class T>
+std::vector<T*> Walked(bool includeInactive) {
+  std::vector<T*> found;
+  Object::VisitSceneComponents(includeInactive, Object::AllOfType<T>, &found);
+  return found;
+}
+
 TEST_F(Scenes, SearchesByTypeFollowEveryChangeOfTheScenes) {
   scenes.LoadScene("Town");
   Tick();
   GameObject* square = GameObject::Find("square");
   GameObject* stall = GameObject::Create("stall");
   GameObject* crate = GameObject::Create("crate", stall->transform());
+  GameObject* shed = nullptr;
   const std::pair<const char*, std::function<void()>> changes[] = {
       {"a component added", [&] { crate->AddComponent<Probe>(nullptr, "crate"); }},
       {"an object made with one", [&] { GameObject::Create("bench")->AddComponent<Probe>(nullptr, "bench"); }},
@@ -267,6 +276,25 @@ TEST_F(Scenes, SearchesByTypeFollowEveryChangeOfTheScenes) {
          Tick();
        }},
       {"an object kept across loads", [&] { Object::DontDestroyOnLoad(crate); }},
+      // Doors come and go while nothing else of their kind is in the scenes: a search for a kind
+      // none of the scenes' components is finds nothing without a walk, and must see the first.
+      {"a first door, on a hidden object",
+       [&] {
+         shed = GameObject::Create("shed");
+         shed->SetActive(false);
+         shed->AddComponent<Door>();
+       }},
+      {"the hidden door shown", [&] { shed->SetActive(true); }},
+      {"a gate, a door of a kind of its own", [&] { GameObject::Create("arch")->AddComponent<Gate>(); }},
+      {"a second door", [&] { GameObject::Create("porch")->AddComponent<Door>(); }},
+      {"the door last made destroyed, the first kept",
+       [&] { Object::DestroyImmediate(GameObject::Find("porch")->GetComponent<Door>()); }},
+      {"a door made after the one destroyed", [&] { GameObject::Create("hatch")->AddComponent<Door>(); }},
+      {"every door and gate destroyed",
+       [&] {
+         for (const char* name : {"shed", "arch", "hatch"}) Object::DestroyImmediate(GameObject::Find(name));
+       }},
+      {"a door again", [&] { GameObject::Create("shed")->AddComponent<Door>(); }},
       {"a scene loaded beside", [&] {
          scenes.LoadScene("Shop", LoadSceneMode::Additive);
          Tick();
@@ -286,9 +314,15 @@ TEST_F(Scenes, SearchesByTypeFollowEveryChangeOfTheScenes) {
     // Each search is asked before the change, so that its list is kept, and after it.
     (void)Object::FindObjectsOfType<Probe>();
     (void)Object::FindObjectsOfType<Probe>(true);
+    (void)Object::FindObjectsOfType<Door>();
+    (void)Object::FindObjectsOfType<Gate>(true);
     change();
     EXPECT_EQ(Labels(Object::FindObjectsOfType<Probe>()), WalkedLabels(false));
     EXPECT_EQ(Labels(Object::FindObjectsOfType<Probe>(true)), WalkedLabels(true));
+    EXPECT_EQ(Object::FindObjectsOfType<Door>(), Walked<Door>(false));
+    EXPECT_EQ(Object::FindObjectsOfType<Door>(true), Walked<Door>(true));
+    EXPECT_EQ(Object::FindObjectsOfType<Gate>(true), Walked<Gate>(true));
+    EXPECT_EQ(Object::FindObjectOfType<Lamp>(true), nullptr);
     const std::vector<std::string> walked = WalkedLabels(false);
     Probe* first = Object::FindObjectOfType<Probe>();
     EXPECT_EQ(first ? first->label() : std::string(), walked.empty() ? std::string() : walked.front());

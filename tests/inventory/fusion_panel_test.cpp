@@ -30,7 +30,9 @@
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -169,6 +171,17 @@ class FusionPanelTest : public ClientWorldFixture {
   static std::vector<std::string> ShownIds(const FusionPanel& panel) {
     std::vector<std::string> ids;
     for (const UsableItemButtonDataPtr& tile : panel.ShownItems()) ids.push_back(tile->ItemId + (tile->IsEquip ? " (worn)" : ""));
+    return ids;
+  }
+  // The item ids of the grid's active tiles, in their order.
+  static std::vector<std::string> TileIds(const FusionPanel& panel) {
+    std::vector<std::string> ids;
+    lv::engine::ui::LoopScrollRect* grid = panel.startInfiniteLoop.loopScrollRect();
+    if (grid == nullptr) return ids;
+    for (lv::engine::GameObject* cell : grid->cells()) {
+      auto* tile = cell != nullptr ? cell->GetComponent<BaseUsableItemButton>() : nullptr;
+      if (tile != nullptr && cell->activeInHierarchy() && tile->ItemButtonData()) ids.push_back(tile->ItemButtonData()->ItemId);
+    }
     return ids;
   }
   static std::vector<std::string> ListedIds(const FusionPanel& panel) {
@@ -310,6 +323,8 @@ TEST_F(FusionPanelTest, TheCostumesAreListedBySubtypeTabAndSortedLikeTheBag) {
   ASSERT_TRUE(ClickTab(*panel, ItemSubtype::hat));
   EXPECT_EQ(panel->CurrentCategoryData().subtype, ItemSubtype::hat);
   EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cht20002_ff6699_ (worn)", "cht10001__"}));
+  for (int i = 0; i < 3; ++i) Tick();  // the grid lays its tiles out
+  EXPECT_EQ(TileIds(*panel), (std::vector<std::string>{"cht20002_ff6699_", "cht10001__"}));
   struct Order {
     const char* label;
     const char* icon;
@@ -343,8 +358,19 @@ TEST_F(FusionPanelTest, TheCostumesAreListedBySubtypeTabAndSortedLikeTheBag) {
   EXPECT_EQ(panel->fusionHandler.currentIndex, 1u);
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
   NavigatorState::HideAlertPopup();
-  ASSERT_TRUE(panel->Tap("cht10001__"));
+  for (int i = 0; i < 3; ++i) Tick();
+  BaseUsableItemButton* straw = nullptr;
+  for (lv::engine::GameObject* cell : panel->startInfiniteLoop.loopScrollRect()->cells()) {
+    auto* tile = cell != nullptr ? cell->GetComponent<BaseUsableItemButton>() : nullptr;
+    if (tile != nullptr && cell->activeInHierarchy() && tile->ItemButtonData()->ItemId == "cht10001__") straw = tile;
+  }
+  ASSERT_NE(straw, nullptr);
+  // The player taps its tile (the tiles have no pictures here: they take taps all the same).
+  straw->itemButton->onClick.Invoke();
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 2u);
   EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cht20002_ff6699_ (worn)"})) << "the straw hat's only unit is placed";
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(TileIds(*panel), std::vector<std::string>{"cht20002_ff6699_"});
   ASSERT_TRUE(ClickTab(*panel, ItemSubtype::wing));
   panel->fusionHandler.fusionSlots[1].button->onClick.Invoke();
   ASSERT_TRUE(ClickTab(*panel, ItemSubtype::hat));

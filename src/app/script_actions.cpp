@@ -1015,6 +1015,11 @@ void ScriptActions::Start(const std::string& line) {
       task_.emplace(BuyInRoomEditor([shared](const std::string& text) { shared->Print(text); },
                                     std::vector<std::string>(words.begin() + 2, words.end()), kLimit));
       kind_ = Kind::Task;
+    } else if (verb == "room" && words.size() >= 3 && words[1] == "place") {
+      std::shared_ptr<Shared> shared = shared_;
+      task_.emplace(PlaceInRoomEditor([shared](const std::string& text) { shared->Print(text); },
+                                      std::vector<std::string>(words.begin() + 2, words.end()), kLimit));
+      kind_ = Kind::Task;
     } else {
       Print("Not an action: " + line);
     }

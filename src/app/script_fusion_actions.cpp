@@ -3,11 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "base/json/enum_names.hpp"
 #include "base/text.hpp"
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "data/item_instance.hpp"
 #include "inventory/fusion_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
@@ -23,10 +25,16 @@ using FusionClock = std::chrono::steady_clock;
 
 void PrintPanel(const ScriptPrint& print, FusionPanel& panel) {
   std::string costumes;
-  for (const FusionItemCopy& copy : panel.Listed()) {
-    costumes += (costumes.empty() ? "" : ", ") + copy.itemId + " x" + std::to_string(copy.amount) + (copy.isLocked ? " (locked)" : "");
+  for (const std::shared_ptr<ItemInstance>& copy : panel.Listed()) {
+    costumes += (costumes.empty() ? "" : ", ") + copy->ItemId + " x" + std::to_string(copy->amount) + (copy->isLocked ? " (locked)" : "");
   }
   print("Fusion costumes: " + (costumes.empty() ? std::string("none") : costumes));
+  std::string shown;
+  for (const UsableItemButtonDataPtr& tile : panel.ShownItems()) {
+    if (tile) shown += (shown.empty() ? "" : ", ") + tile->ItemId + (tile->IsEquip ? " (worn)" : "");
+  }
+  print("Fusion tab " + std::string(lv::EnumName(panel.CurrentCategoryData().subtype)) + ", sorted by " +
+        std::string(SortItemByName(panel.itemPicker->CurrentSort())) + ": " + (shown.empty() ? std::string("none") : shown));
   std::string slots;
   for (const FusionSlot& slot : panel.fusionHandler.fusionSlots) {
     slots += (slots.empty() ? "" : ", ") + (slot.currentItemId.empty() ? std::string("-") : slot.currentItemId);
@@ -72,14 +80,17 @@ lv::engine::Task<void> RunFusionAction(ScriptPrint print, std::vector<std::strin
     }
     for (std::int32_t i = 0; i < *count; ++i) {
       const std::size_t before = panel->fusionHandler.currentIndex;
-      panel->OnSelectItem(words[2]);
-      if (panel->fusionHandler.currentIndex == before) {
+      const bool listed = panel->Tap(words[2]);
+      if (!listed || panel->fusionHandler.currentIndex == before) {
         const std::string why = NavigatorState::IsPopupShowing() ? NavigatorState::AlertPopup().alertPopupData().message : "";
         print("No more of " + words[2] + " placed" + (why.empty() ? std::string() : ": " + why));
         if (NavigatorState::IsPopupShowing()) NavigatorState::HideAlertPopup();
         break;
       }
     }
+    PrintPanel(print, *panel);
+  } else if (verb == "sort") {
+    if (auto* button = panel->switchSortButton.Get()) button->onClick.Invoke();
     PrintPanel(print, *panel);
   } else if (verb == "take" && words.size() == 3) {
     const std::optional<std::int32_t> slot = lv::TryParseInt32(words[2]);

@@ -443,4 +443,65 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   }
 }
 
+lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                         std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  LevelController* level = LevelController::Current();
+  if (level == nullptr) {
+    print("No room to edit");
+    co_return;
+  }
+  level->RoomManager.StartEditMode();
+  RoomEditor* editor = nullptr;
+  while ((editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr) == nullptr ||
+         !editor->IsInitData() || NavigatorState::IsAlphaOverlayShown()) {
+    if (std::chrono::steady_clock::now() > until) {
+      print("The room editor did not open within " + std::to_string(limit.count()) + " seconds");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  lv::engine::Ref<RoomEditor> self(editor);
+  for (const std::string& itemId : itemIds) {
+    editor = self.Get();
+    if (editor == nullptr) co_return;
+    // The piece must be among the entries the editor lists (in a club room, the warehouse's).
+    std::shared_ptr<ItemInstance> entry;
+    for (const std::shared_ptr<ItemInstance>& held : editor->book.inventoryItemInstanceList) {
+      if (held && held->ItemId == itemId && held->amount > 0) entry = held;
+    }
+    if (entry == nullptr) {
+      print("Not in the room editor's list: " + itemId);
+      continue;
+    }
+    const std::int32_t before = editor->CurrentFurnitureCount();
+    editor->SpawnFurnitureById(itemId, entry->isLocked);
+    while ((editor = self.Get()) != nullptr && editor->IsSpawningFurniture()) {
+      if (std::chrono::steady_clock::now() > until) {
+        print("The piece " + itemId + " was not placed");
+        co_return;
+      }
+      co_await lv::engine::NextFrame();
+    }
+    if (editor == nullptr) co_return;
+    print(editor->CurrentFurnitureCount() > before ? "Placed in the room: " + itemId : "The piece " + itemId + " was not placed");
+  }
+  // The editor's confirm button saves the room and leaves build mode.
+  editor = self.Get();
+  if (editor == nullptr || !editor->confirmButton) co_return;
+  editor->confirmButton->onClick.Invoke();
+  while (ScriptTopNode() == Node::RoomEditor) {
+    if (NavigatorState::IsPopupShowing()) {
+      print("The room was not saved: " + NavigatorState::AlertPopup().alertPopupData().message);
+      co_return;
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      print("The room editor stayed open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Room saved");
+}
+
 }  // namespace Lumaville

@@ -5,6 +5,17 @@
 #include <utility>
 
 #include "content/reward_view.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/button_binding.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "inventory/item_tile.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/image.hpp"
+#include "services/content/content_system.hpp"
+#include "content/sprite_loader.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
@@ -66,6 +77,7 @@ void FusionSlot::Initialize(std::function<void(const std::string&)> onClick) {
 }
 
 void FusionSlot::OnSlotClick() {
+  if (IsHeld && IsHeld()) return;
   if (OnClick) OnClick(currentItemId);
   ClearSlot();
 }
@@ -90,8 +102,11 @@ void FusionHandler::Initialize(FusionPanel* panel) {
   pools_ = FusionPoolLookup(GameDatabase::Instance().FusionDataContainer().FusionPools());
   for (FusionSlot& slot : fusionSlots) {
     slot.Initialize([this](const std::string& itemId) { CallbackSlotClick(itemId); });
+    slot.IsHeld = [this] { return panel_ != nullptr && panel_->fusing_; };
     slot.ClearSlot();
   }
+  categoryData.reset();
+  currentDragItemId.clear();
   tierItems.clear();
   itemSlots.clear();
   tmpItemInstance.clear();
@@ -214,31 +229,77 @@ void FusionHandler::ClearSlots() {
   tierItems.clear();
 }
 
+void FusionHandler::SetDragCostumeItem(const UsableItemButtonData& data) {
+  const std::shared_ptr<ItemInstance>& copy = data.ItemInstance;
+  if (panel_ == nullptr || copy == nullptr) return;
+  if (copy->isLocked) {
+    PopupManager::ShowMessageNotification(PopupMessageType::ItemLocked, true, false);
+    return;
+  }
+  if (IsFull()) return;
+  const std::string itemId = data.ItemId;
+  currentDragItemId = itemId;
+  if (data.RawItemData) categoryData = data.RawItemData->CategoryData();
+  const std::int32_t tier = data.RawItemData ? data.RawItemData->masterItem.tier : 0;
+  if (!itemSlots.contains(itemId)) itemSlots[itemId] = copy->amount;
+  if (itemSlots[itemId] > 0) {
+    if (data.IsEquip && copy->amount == 1) {
+      NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("fusion_equiped"));
+      return;
+    }
+    tierItems.push_back(tier);
+    copy->amount -= 1;
+    itemSlots[itemId] = copy->amount;
+    SetSlotToIndex(itemId, tier);
+  }
+  if (itemSlots[itemId] < 1 && categoryData) {
+    // Its tile leaves the grid until a unit comes back.
+    ItemInstanceList& list = panel_->itemFusionDict[categoryData->category];
+    const auto listed = std::find(list.begin(), list.end(), copy);
+    if (listed != list.end()) {
+      tmpItemInstance[itemId] = copy;
+      list.erase(listed);
+    }
+  }
+  if (categoryData) panel_->RefreshItemScroll(*categoryData);
+}
+
 void FusionHandler::CallbackSlotClick(const std::string& itemId) {
-  if (itemId.empty() || panel_ == nullptr || panel_->fusing_) return;
+  if (itemId.empty() || panel_ == nullptr || !categoryData) return;
+  const auto list = panel_->itemFusionDict.find(categoryData->category);
+  if (list == panel_->itemFusionDict.end()) return;
   std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
   const std::int32_t tier = raw ? raw->masterItem.tier : 0;
   if (const auto first = std::find(tierItems.begin(), tierItems.end(), tier); first != tierItems.end()) tierItems.erase(first);
   if (currentIndex > 0) --currentIndex;
-  // The unit goes back to its working copy, which comes back to the list when it had left it.
-  FusionItemCopy* copy = panel_->FindCopy(itemId);
-  if (copy == nullptr) {
-    const auto moved = tmpItemInstance.find(itemId);
-    if (moved != tmpItemInstance.end()) {
-      panel_->itemFusionDict_.push_back(moved->second);
-      tmpItemInstance.erase(moved);
-      copy = &panel_->itemFusionDict_.back();
-    }
-  }
-  if (const auto free = itemSlots.find(itemId); free != itemSlots.end() && copy != nullptr) {
-    ++free->second;
-    ++copy->amount;
-  }
-  panel_->RefreshItemScroll();
+  UpdateItemInstanceAndSlots(itemId, list->second);
   HideImagePool();
 }
 
+void FusionHandler::UpdateItemInstanceAndSlots(const std::string& itemId, ItemInstanceList& list) {
+  std::shared_ptr<ItemInstance> copy;
+  for (const std::shared_ptr<ItemInstance>& listed : list) {
+    if (listed && listed->ItemId == itemId) copy = listed;
+  }
+  if (copy == nullptr) {
+    const auto moved = tmpItemInstance.find(itemId);
+    if (moved == tmpItemInstance.end()) return;
+    copy = moved->second;
+    list.push_back(copy);
+    tmpItemInstance.erase(moved);
+  }
+  if (const auto free = itemSlots.find(itemId); free != itemSlots.end()) {
+    ++free->second;
+    ++copy->amount;
+  }
+  if (const CategoryData* category = copy->CategoryData()) panel_->RefreshItemScroll(*category);
+}
+
 // ---- FusionPanel: opening and closing
+
+FusionPanel::FusionPanel() : itemPicker(std::make_unique<BagItemPicker>()) {}
+
+FusionPanel::~FusionPanel() = default;
 
 FusionPanel* FusionPanel::Current() {
   for (FusionPanel* panel : lv::engine::Object::FindObjectsOfType<FusionPanel>(false)) {
@@ -248,21 +309,22 @@ FusionPanel* FusionPanel::Current() {
 }
 
 void FusionPanel::WhenOpen() {
-  NavigationNode::WhenOpen();
+  ShowItemNode::WhenOpen();
   opened_ = true;
   fusion_panel::PlaySfx(SfxEnum::openMenu);
   fusionItemTier_ = Config::FusionMinTier();
   SetupBagItemDict();
-  if (auto* button = fusionBtn.Get()) {
-    button->onClick.RemoveAllListeners();
-    lv::engine::Ref<FusionPanel> self(this);
-    button->onClick.AddListener([self] {
-      if (FusionPanel* panel = self.Get()) panel->FusionItems();
-    });
-  }
+  SetupSortText();
+  if (switchSortButton) BindOnlyClick(switchSortButton, [this] { SwitchSort(); });
+  if (fusionBtn) BindOnlyClick(fusionBtn, [this] { FusionItems(); });
   fusionHandler.Initialize(this);
   ShowCurrency();
-  RefreshItemScroll();
+  OnUiAnimationComplete();
+}
+
+void FusionPanel::OnUiAnimationComplete() {
+  GenerateCategoryAndSubTypeButton();
+  ShowItemNode::OnUiAnimationComplete();
 }
 
 void FusionPanel::WhenClose() {
@@ -274,7 +336,7 @@ void FusionPanel::WhenClose() {
     fusing_ = false;
   }
   opened_ = false;
-  NavigationNode::WhenClose();
+  ShowItemNode::WhenClose();
 }
 
 void FusionPanel::CancelFusion() {
@@ -285,85 +347,189 @@ void FusionPanel::CancelFusion() {
 }
 
 void FusionPanel::SetupBagItemDict() {
-  itemFusionDict_.clear();
+  itemFusionDict.clear();
+  ItemInstanceList copies;
   for (const std::shared_ptr<ItemInstance>& owned : PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::avatar)) {
     if (!owned) continue;
     std::shared_ptr<const RawItemData> raw = owned->RawItemData();
     if (!raw || raw->masterItem.tier < fusionItemTier_ || owned->amount < 1) continue;
-    itemFusionDict_.push_back(FusionItemCopy{owned->ItemId, owned->amount, owned->isLocked, owned->isFavorite, raw->masterItem.tier});
+    auto copy = std::make_shared<ItemInstance>(owned->ItemId);
+    copy->rawItemData = raw;
+    copy->amount = owned->amount;
+    copy->isLocked = owned->isLocked;
+    copy->isFavorite = owned->isFavorite;
+    copies.push_back(std::move(copy));
+  }
+  itemFusionDict[ItemCategory::avatar] = std::move(copies);
+}
+
+void FusionPanel::SetupSortText() {
+  if (sortText) sortText->SetText(LocalizationSystem::GetText("sort_" + std::string(SortItemByName(itemPicker->CurrentSort()))));
+}
+
+void FusionPanel::SwitchSort() {
+  itemPicker->SwitchCurrentSort();
+  const std::string icon = std::string(SortIconName) + std::string(SortItemByName(itemPicker->CurrentSort()));
+  if (sortImage) {
+    const SpriteLoader::Sprite sprite =
+        lv::services::content::ContentSystem::Current() != nullptr ? SpriteLoader::LoadUIIconAndMainSprite(icon) : nullptr;
+    sortImage->SetSprite(sprite ? sprite->name() : icon);
+  }
+  SetupSortText();
+  if (!itemPicker->usableItemDatas.empty()) {
+    itemPicker->RefreshData();
+    LoadGrid(true);
   }
 }
 
-FusionItemCopy* FusionPanel::FindCopy(const std::string& itemId) {
-  for (FusionItemCopy& copy : itemFusionDict_) {
-    if (copy.itemId == itemId) return &copy;
+void FusionPanel::GenerateCategoryAndSubTypeButton() {
+  // The bag's layout, with the costume subtypes it does not name taken from the listed ones.
+  uiData = ItemMenuParts::LayoutWithHeldItems(itemFusionDict);
+  CreateMenuButton();
+  if (MenuButton* tab = ItemMenuParts::FindTab(MenuButtons(), startCategory)) ShowSubtypeMenuByMenuButton(tab);
+}
+
+void FusionPanel::CreateMenuButton() {
+  startCategory = ItemCategory::avatar;
+  if (ItemMenuParts::FindTab(MenuButtons(), startCategory) != nullptr) return;
+  MenuButton* tab = ItemMenuParts::MakeTab(menuButtonPrefab.Get(), menuButtonContainer.Get());
+  if (tab == nullptr) return;
+  tab->Init([this](MenuButton* pressed) { ShowSubtypeMenuByMenuButton(pressed); }, startCategory, false);
+  AddMenuButton(startCategory, tab);
+  tab->Hide();  // no category tabs show
+}
+
+void FusionPanel::ShowSubtypeMenuByMenuButton(MenuButton* menuButton) {
+  if (menuButton == nullptr || CurrentCategoryData().category == menuButton->Category()) return;
+  UpdateMenuButton(menuButton);
+  InitSubtypeButton(menuButton->Category(), [this](const CategoryData& data) { CallbackShowItemBySubtype(data); });
+}
+
+ItemInstanceList FusionPanel::GetItemDictionaryBySubtype(const ItemInstanceList& list, ItemSubtype subtype) {
+  ItemInstanceList found;
+  for (const std::shared_ptr<ItemInstance>& copy : list) {
+    const CategoryData* category = copy ? copy->CategoryData() : nullptr;
+    if (category != nullptr && category->subtype == subtype) found.push_back(copy);
+  }
+  return found;
+}
+
+std::string FusionPanel::GetEquippedItemId() const {
+  if (CurrentCategoryData().category != ItemCategory::avatar) return {};
+  const std::shared_ptr<AvatarData>& avatar = PlayerData::PlayerInfo.AvatarData;
+  if (!avatar) return {};
+  const std::string* worn = avatar->costumes.Find(CurrentCategoryData().subtype);
+  return worn ? *worn : std::string();
+}
+
+void FusionPanel::SetActiveFusionButton(bool shown) {
+  if (fusionBtn) fusionBtn->gameObject()->SetActive(shown);
+}
+
+void FusionPanel::LoadGrid(bool regenerateCells) {
+  if (startInfiniteLoop.loopScrollRect() == nullptr) return;
+  std::vector<UsableItemButtonDataPtr> buttons = itemPicker->usableItemDatas;
+  if (regenerateCells) {
+    startInfiniteLoop.Init(std::move(buttons));
+  } else {
+    startInfiniteLoop.RefreshData(std::move(buttons), true);
+  }
+}
+
+void FusionPanel::ShowItemBySubtype(const CategoryData& categoryData, bool regenerateCells) {
+  const CategoryData& shown = CurrentCategoryData();
+  if (shown.category == categoryData.category && shown.type == categoryData.type && shown.subtype == categoryData.subtype &&
+      !isUpdateData) {
+    return;
+  }
+  isUpdateData = false;
+  SetCurrentCategoryData(categoryData);
+  const auto copies = itemFusionDict.find(categoryData.category);
+  const ItemInstanceList listed =
+      copies == itemFusionDict.end() ? ItemInstanceList() : GetItemDictionaryBySubtype(copies->second, categoryData.subtype);
+  if (listed.empty()) {
+    ShowNoItem();
+    itemPicker->ClearPickerData();
+    itemPicker->ClearNodes();
+    itemPicker->usableItemDatas.clear();
+    SetActiveFusionButton(false);
+    startInfiniteLoop.ClearCells();
+  } else {
+    HideNoItem();
+    ItemInstancePickerData data;
+    data.ItemInstanceList = listed;
+    data.CategoryData = categoryData;
+    data.OnItemSelect = [this](const UsableItemButtonDataPtr& d) { OnSelectItem(d); };
+    data.EquipItemId = GetEquippedItemId();
+    data.IsUpdateSelect = false;
+    itemPicker->SetPickerData(data);
+    itemPicker->GetButtonData(false);
+    LoadGrid(regenerateCells);
+    SetActiveFusionButton(true);
+  }
+  UpdateSubtypeButton(categoryData);
+}
+
+void FusionPanel::RefreshItemScroll(const CategoryData& categoryData) {
+  if (categoryData.subtype != CurrentCategoryData().subtype) return;
+  const auto copies = itemFusionDict.find(categoryData.category);
+  const ItemInstanceList listed =
+      copies == itemFusionDict.end() ? ItemInstanceList() : GetItemDictionaryBySubtype(copies->second, categoryData.subtype);
+  if (listed.empty()) {
+    itemPicker->ClearPickerData();
+    itemPicker->usableItemDatas.clear();
+    startInfiniteLoop.ClearCells();
+    return;
+  }
+  for (const std::shared_ptr<ItemInstance>& copy : listed) itemPicker->RemoveSelectData(copy->ItemId);
+  itemPicker->UpdateItemInstanceData(listed);
+  itemPicker->GetButtonData(false);
+  LoadGrid(false);
+}
+
+std::shared_ptr<ItemInstance> FusionPanel::FindCopy(const std::string& itemId) const {
+  for (const auto& [category, copies] : itemFusionDict) {
+    for (const std::shared_ptr<ItemInstance>& copy : copies) {
+      if (copy && copy->ItemId == itemId) return copy;
+    }
   }
   return nullptr;
 }
 
-std::vector<FusionItemCopy> FusionPanel::Listed() const {
-  std::vector<FusionItemCopy> listed = itemFusionDict_;
-  std::stable_sort(listed.begin(), listed.end(), [](const FusionItemCopy& a, const FusionItemCopy& b) { return a.itemId < b.itemId; });
+ItemInstanceList FusionPanel::Listed() const {
+  ItemInstanceList listed;
+  for (const auto& [category, copies] : itemFusionDict) listed.insert(listed.end(), copies.begin(), copies.end());
+  std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a->ItemId < b->ItemId; });
   return listed;
 }
 
-void FusionPanel::RefreshItemScroll() {
-  const std::vector<FusionItemCopy> listed = Listed();
-  if (auto* empty = noItemImage.Get()) empty->SetActive(listed.empty());
-  if (auto* button = fusionBtn.Get()) button->gameObject()->SetActive(!listed.empty() || fusionHandler.currentIndex > 0);
-  lv::engine::Transform* list = itemContainer.Get();
-  if (list == nullptr) return;
-  for (int i = list->childCount() - 1; i >= 0; --i) lv::engine::Object::Destroy(list->GetChild(i)->gameObject());
-  for (const FusionItemCopy& copy : listed) {
-    lv::engine::ui::Button* button = setting_page::MakeButton(copy.itemId, list);
-    lv::engine::Ref<FusionPanel> self(this);
-    const std::string itemId = copy.itemId;
-    button->onClick.AddListener([self, itemId] {
-      if (FusionPanel* panel = self.Get()) panel->OnSelectItem(itemId);
-    });
+bool FusionPanel::Tap(const std::string& itemId) {
+  const std::shared_ptr<ItemInstance> copy = FindCopy(itemId);
+  const CategoryData* category = copy ? copy->CategoryData() : nullptr;
+  if (category == nullptr) return false;
+  if (category->subtype != CurrentCategoryData().subtype) {
+    for (const auto& ref : CurrentSubtypeButtonList()) {
+      SubtypeMenuButton* tab = ref.Get();
+      if (tab == nullptr || tab->CategoryData().subtype != category->subtype) continue;
+      if (tab->button) tab->button->onClick.Invoke();
+      break;
+    }
   }
-}
-
-bool FusionPanel::IsWorn(const std::string& itemId) const {
-  const std::shared_ptr<AvatarData>& avatar = PlayerData::PlayerInfo.AvatarData;
-  if (!avatar) return false;
-  for (const auto& [subtype, worn] : avatar->costumes) {
-    if (worn == itemId) return true;
+  for (const UsableItemButtonDataPtr& data : ShownItems()) {
+    if (!data || data->ItemId != itemId || !data->OnSelect) continue;
+    const UsableItemButtonDataPtr tapped = data;
+    tapped->OnSelect(tapped);
+    return true;
   }
   return false;
 }
 
 // ---- placing
 
-void FusionPanel::OnSelectItem(const std::string& itemId) {
-  if (fusing_) return;
-  FusionItemCopy* copy = FindCopy(itemId);
-  if (copy == nullptr) return;
-  if (copy->isLocked) {
-    PopupManager::ShowMessageNotification(PopupMessageType::ItemLocked, true, false);
-    return;
-  }
-  if (fusionHandler.IsFull()) return;
-  if (!fusionHandler.itemSlots.contains(itemId)) fusionHandler.itemSlots[itemId] = copy->amount;
-  if (fusionHandler.itemSlots[itemId] > 0) {
-    if (IsWorn(itemId) && copy->amount == 1) {
-      NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("fusion_equiped"));
-      return;
-    }
-    fusionHandler.tierItems.push_back(copy->tier);
-    copy->amount -= 1;
-    fusionHandler.itemSlots[itemId] = copy->amount;
-    fusionHandler.SetSlotToIndex(itemId, copy->tier);
-  }
-  if (fusionHandler.itemSlots[itemId] < 1) {
-    // Its cell leaves the grid until a unit comes back.
-    copy = FindCopy(itemId);
-    if (copy != nullptr) {
-      fusionHandler.tmpItemInstance[itemId] = *copy;
-      itemFusionDict_.erase(itemFusionDict_.begin() + (copy - itemFusionDict_.data()));
-    }
-  }
-  RefreshItemScroll();
+void FusionPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
+  if (fusing_ || !data) return;
+  fusionHandler.SetDragCostumeItem(*data);
+  // Selection is not tracked here: the picker holds no other tile to deselect.
 }
 
 // ---- confirming and sending
@@ -455,8 +621,9 @@ lv::engine::Task<void> FusionPanel::SuccessfullyRewardAsync(lv::engine::Ref<Fusi
   panel->craftingLoop_ = false;
   if (auto* effect = panel->particleObject.Get()) effect->SetActive(false);
   panel->fusionHandler.ClearSlots();
+  panel->isUpdateData = true;
   panel->UpdateItemDictWithReward(reward, isSendToMail);
-  panel->RefreshItemScroll();
+  panel->ShowItemBySubtype(panel->CurrentCategoryData(), false);
   fusion_panel::PlaySfx(SfxEnum::craftSuccess);
   panel->prizes_.push_back(reward.itemId + " x" + std::to_string(reward.amount) + (isSendToMail ? " (mail)" : ""));
   if (auto* banner = panel->bannerText.Get()) banner->SetText(std::string(SuccessAnimationName));
@@ -476,12 +643,17 @@ lv::engine::Task<void> FusionPanel::SuccessfullyRewardAsync(lv::engine::Ref<Fusi
 
 void FusionPanel::UpdateItemDictWithReward(const BaseReward& reward, bool isSendToMail) {
   if (isSendToMail) return;
-  if (FusionItemCopy* copy = FindCopy(reward.itemId)) {
-    copy->amount += static_cast<std::int32_t>(reward.amount);
-    return;
+  // Whatever the prize's category, it joins the costumes' list.
+  ItemInstanceList& costumes = itemFusionDict[ItemCategory::avatar];
+  for (const std::shared_ptr<ItemInstance>& copy : costumes) {
+    if (copy && copy->ItemId == reward.itemId) {
+      copy->amount += static_cast<std::int32_t>(reward.amount);
+      return;
+    }
   }
-  std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(reward.itemId);
-  itemFusionDict_.push_back(FusionItemCopy{reward.itemId, static_cast<std::int32_t>(reward.amount), false, false, raw ? raw->masterItem.tier : 0});
+  auto copy = std::make_shared<ItemInstance>(reward.itemId);
+  copy->amount = static_cast<std::int32_t>(reward.amount);
+  costumes.push_back(std::move(copy));
 }
 
 void FusionPanel::ShowNoticeMessage(const BaseReward& reward) {
@@ -502,6 +674,7 @@ void FusionPanel::ShowCurrency() {
 
 lv::engine::GameObject* FusionPanel::BuildTemplate() {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::FusionShop)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
@@ -511,21 +684,81 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   lv::engine::Transform* at = root->transform();
   node->closeButton = setting_page::MakeButton("Close", at);
   node->showCurrencyText = setting_page::MakeText("Wallet", at);
-  node->itemContainer = GameObject::Create("Costumes", at)->transform();
+
+  // The costume list at the left: the (hidden) category tab, the subtype column and the grid.
+  constexpr float kTop = -110;
+  constexpr float kLeft = 40;
+  constexpr float kColumnWidth = 124;
+  constexpr float kGap = 14;
+  constexpr float kBodyHeight = 600;
+  const float gridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * 12.0f;
+  node->BuildCategoryTabs(at);
+  setting_page::Place(node->menuButtonContainer->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kLeft, kTop}, {190, 64});
+  node->BuildSubtypeColumn(at);
+  if (ui::ScrollRect* column = node->subtypeButtonScrollRect.Get()) {
+    setting_page::Place(column->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kLeft, kTop}, {kColumnWidth, kBodyHeight});
+    setting_page::Place(column->content(), {0, 1}, {0, 0}, {kColumnWidth, kBodyHeight});
+    auto* stack = column->content()->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    stack->SetSpacing(6);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+  }
+  if (SubtypeMenuButton* subtype = node->subtypeButtonPrefab.Get()) {
+    subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kColumnWidth - 10, 56});
+  }
+  GameObject* view = GameObject::Create("Costumes", at);
+  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(viewRect, {0, 1}, {kLeft + kColumnWidth + kGap, kTop}, {gridWidth, kBodyHeight});
+  auto* grid = view->AddComponent<ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, kBodyHeight});
+  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
+  cells->SetCellSize({kCellSize, kCellSize});
+  cells->SetSpacing({12, 12});
+  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(kCellsPerRow);
+  grid->SetViewport(viewRect);
+  grid->SetContent(contentRect);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  GameObject* cell = GameObject::Create("FusionItemButton", at);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
+  cell->SetActive(false);
+  grid->SetPrefabSource(cell);
+  node->loopScrollRect = grid;
   GameObject* empty = GameObject::Create("NoItem", at);
-  empty->SetActive(false);
-  node->noItemImage = empty;
+  setting_page::Place(empty->AddComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kLeft + kColumnWidth + kGap + gridWidth / 2 - 120, kTop - 160}, {240, 240});
+  node->noItemImage = empty->AddComponent<ui::Image>();
+  node->noItemImage->SetEnabled(false);
+  // Under the grid: the sort button with its icon and label.
+  const float underGrid = kTop - kBodyHeight - 24;
+  node->switchSortButton = setting_page::MakeButton("Sort", at);
+  setting_page::Place(node->switchSortButton->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kLeft + kColumnWidth + kGap, underGrid}, {90, 70});
+  GameObject* sortIcon = GameObject::Create("SortIcon", node->switchSortButton->transform());
+  setting_page::Fill(sortIcon->AddComponent<lv::engine::RectTransform>(), 10);
+  node->sortImage = sortIcon->AddComponent<ui::Image>();
+  node->sortText = setting_page::MakeText("SortText", at);
+  setting_page::Place(node->sortText->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kLeft + kColumnWidth + kGap + 100, underGrid - 10}, {220, 50});
+
+  // The six slots, the card and its price at the right.
   GameObject* slots = setting_page::MakePage("Slots", at);
   slots->SetActive(true);
   for (std::size_t i = 0; i < FusionHandler::MaxFusionSlot; ++i) {
     FusionSlot& slot = node->fusionHandler.fusionSlots[i];
-    GameObject* cell = setting_page::MakePage("Slot" + std::to_string(i), slots->transform());
-    cell->SetActive(true);
-    slot.root = cell;
-    slot.button = setting_page::MakeButton("Take", cell->transform());
-    slot.iconText = setting_page::MakeText("Icon", cell->transform());
+    GameObject* slotCell = setting_page::MakePage("Slot" + std::to_string(i), slots->transform());
+    slotCell->SetActive(true);
+    slot.root = slotCell;
+    slot.button = setting_page::MakeButton("Take", slotCell->transform());
+    slot.iconText = setting_page::MakeText("Icon", slotCell->transform());
     slot.iconText->gameObject()->SetActive(false);
-    GameObject* plus = GameObject::Create("Plus", cell->transform());
+    GameObject* plus = GameObject::Create("Plus", slotCell->transform());
     slot.plusImage = plus;
   }
   node->fusionHandler.imagePool = setting_page::MakeText("Card", at);

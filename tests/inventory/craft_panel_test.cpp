@@ -44,6 +44,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
+#include "support/game/recorded_navigator_features.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
@@ -318,6 +319,81 @@ TEST_F(CraftPanelTest, AHeldMaterialLiftsItsCopyOntoATableSlotWhileATapOrAScroll
   // With the drag over, a drop lays nothing.
   panel->craftTablePanel.craftSlots[4].dropItemSlot->OnDrop(hold);
   EXPECT_EQ(panel->SlotTableDataList().size(), 2u);
+}
+
+// Beside its own press, a material's tile keeps the tile's hold: half a second asks for the
+// material's item detail as it lifts the copy, while a quick tap asks for nothing.
+TEST_F(CraftPanelTest, AHeldMaterialAlsoAsksForItsItemDetailWhileAQuickTapDoesNot) {
+  lv::test::RecordedNavigatorFeatures features;
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftResource& list = *panel->craftResourcePanel;
+  for (int i = 0; i < 3; ++i) Tick();
+  CraftResourceButton* cell = list.Cell("mat00376__");
+  ASSERT_NE(cell, nullptr);
+  // The press and the release as the event system hands them out: to every handler of the tile.
+  auto press = [](lv::engine::GameObject* tile, lv::engine::ui::PointerEventData& event) {
+    lv::engine::ui::ExecuteEvents::Execute<lv::engine::ui::IPointerDownHandler>(
+        tile, [&event](lv::engine::ui::IPointerDownHandler& handler) { handler.OnPointerDown(event); });
+  };
+  auto release = [](lv::engine::GameObject* tile, lv::engine::ui::PointerEventData& event) {
+    lv::engine::ui::ExecuteEvents::Execute<lv::engine::ui::IPointerUpHandler>(
+        tile, [&event](lv::engine::ui::IPointerUpHandler& handler) { handler.OnPointerUp(event); });
+  };
+  lv::engine::ui::PointerEventData tap;
+  tap.position = {200, 300};
+  press(cell->gameObject(), tap);
+  Ticks(4, 0.05);
+  release(cell->gameObject(), tap);
+  Ticks(12, 0.05);
+  EXPECT_TRUE(features.itemDetails.empty()) << "a quick tap asks for no detail";
+  EXPECT_FALSE(list.IsFloatingShown());
+
+  lv::engine::ui::PointerEventData hold;
+  hold.position = {200, 300};
+  press(cell->gameObject(), hold);
+  Ticks(6, 0.05);
+  EXPECT_TRUE(features.itemDetails.empty()) << "not before half a second";
+  Ticks(6, 0.05);
+  EXPECT_EQ(features.itemDetails, std::vector<std::string>{"mat00376__"});
+  EXPECT_TRUE(list.IsFloatingShown()) << "the copy lifts all the same";
+  release(cell->gameObject(), hold);
+  list.floatingCraftItem->OnEndDrag(hold);
+  EXPECT_FALSE(list.IsFloatingShown());
+  EXPECT_EQ(features.itemDetails.size(), 1u);
+}
+
+// A material whose category cannot be traded is left out, while the tradable ones of the same
+// subtype stay listed.
+TEST_F(CraftPanelTest, AMaterialOfACategoryThatCannotBeTradedIsNotListed) {
+  json::object categories = Server::SystemObject(server, "Static", "Categories");
+  json::object bound = categories.at("mat").as_object();
+  bound["categoryId"] = "mtb";
+  bound["bag"].as_object()["tradable"] = false;
+  categories["mtb"] = bound;
+  Server::WriteSystemObject(server, "Static", "Categories", categories);
+  json::object items = Server::SystemObject(server, "Static", "ItemPrototypes");
+  json::object item = items.at("mat00376__").as_object();
+  item["itemId"] = "mtb00001__";
+  item["masterItemId"] = "mtb00001";
+  item["masterItem"].as_object()["categoryId"] = "mtb";
+  item["masterItem"].as_object()["tier"] = 4;
+  items["mtb00001__"] = item;
+  Server::WriteSystemObject(server, "Static", "ItemPrototypes", items);
+  GameDatabase::NewMasterdataLoaded = true;  // read the changed master data again
+  const bool reloaded = Await(GameDatabase::Instance().LoadAllGameData());
+  GameDatabase::NewMasterdataLoaded = false;
+  ASSERT_TRUE(reloaded);
+  ASSERT_EQ(GameDatabase::Instance().ItemDataContainer().GetCategoryFromPrefix("mtb").subtype, ItemSubtype::material);
+  Hold("mtb00001__", 3);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftResource& list = *panel->craftResourcePanel;
+  ASSERT_NE(list.Find("mtb00001__"), nullptr) << "held, of tier 4, among the working copies";
+  std::vector<std::string> shown;
+  for (const CraftItemButtonData& data : list.ShownItems()) shown.push_back(data.ItemId);
+  EXPECT_EQ(shown, (std::vector<std::string>{"mat00376__", "mat00377__", "mat00378__"}));
+  EXPECT_FALSE(list.Tap("mtb00001__"));
 }
 
 // The material list's order and its dead entries: a favourite first, then the first-items group

@@ -30,6 +30,9 @@
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -104,7 +107,10 @@ class FusionPanelTest : public ClientWorldFixture {
                         {"data_fusion", "Fusion"},
                         {"data_fusion_pool", "Fuse six costumes with the {0} card?"},
                         {"card_Diamond", "Diamond"},
-                        {"charge", "Price"}});
+                        {"charge", "Price"},
+                        {"sort_name", "By name"},
+                        {"sort_tier", "By tier"},
+                        {"sort_price", "By price"}});
     PlayerData::IsInitialized = true;
   }
   void TearDown() override {
@@ -151,9 +157,36 @@ class FusionPanelTest : public ClientWorldFixture {
     EXPECT_TRUE(TickUntilReal([] { return FusionPanel::Current() != nullptr; }));
     return FusionPanel::Current();
   }
+  // Taps the subtype tab as the player does; false when the column has none for it.
+  static bool ClickTab(FusionPanel& panel, ItemSubtype subtype) {
+    for (const auto& ref : panel.CurrentSubtypeButtonList()) {
+      SubtypeMenuButton* tab = ref.Get();
+      if (tab == nullptr || tab->CategoryData().subtype != subtype || !tab->button) continue;
+      tab->button->onClick.Invoke();
+      return true;
+    }
+    return false;
+  }
+  // The shown subtype's tiles in the grid's order, a worn one marked.
+  static std::vector<std::string> ShownIds(const FusionPanel& panel) {
+    std::vector<std::string> ids;
+    for (const UsableItemButtonDataPtr& tile : panel.ShownItems()) ids.push_back(tile->ItemId + (tile->IsEquip ? " (worn)" : ""));
+    return ids;
+  }
+  // The item ids of the grid's active tiles, in their order.
+  static std::vector<std::string> TileIds(const FusionPanel& panel) {
+    std::vector<std::string> ids;
+    lv::engine::ui::LoopScrollRect* grid = panel.startInfiniteLoop.loopScrollRect();
+    if (grid == nullptr) return ids;
+    for (lv::engine::GameObject* cell : grid->cells()) {
+      auto* tile = cell != nullptr ? cell->GetComponent<BaseUsableItemButton>() : nullptr;
+      if (tile != nullptr && cell->activeInHierarchy() && tile->ItemButtonData()) ids.push_back(tile->ItemButtonData()->ItemId);
+    }
+    return ids;
+  }
   static std::vector<std::string> ListedIds(const FusionPanel& panel) {
     std::vector<std::string> ids;
-    for (const FusionItemCopy& copy : panel.Listed()) ids.push_back(copy.itemId + " x" + std::to_string(copy.amount));
+    for (const std::shared_ptr<ItemInstance>& copy : panel.Listed()) ids.push_back(copy->ItemId + " x" + std::to_string(copy->amount));
     return ids;
   }
 };
@@ -169,18 +202,18 @@ TEST_F(FusionPanelTest, UnitsArePlacedAndTakenBackWithTheWornAndLockedCostumesRe
   EXPECT_EQ(panel->FusionItemTier(), 1);
   EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{"cgs00001__ x3", "ctr00001__ x2", "cwg00001__ x1"}));
 
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("cgs00001__");
   EXPECT_EQ(panel->fusionHandler.currentIndex, 3u);
   EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{"ctr00001__ x2", "cwg00001__ x1"})) << "the third unit empties its cell";
 
-  panel->OnSelectItem("ctr00001__");
+  panel->Tap("ctr00001__");
   EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "the worn rod's first of two units";
-  panel->OnSelectItem("ctr00001__");
+  panel->Tap("ctr00001__");
   EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "its last unit stays";
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
   EXPECT_NE(NavigatorState::AlertPopup().alertPopupData().message.find("last one"), std::string::npos);
   NavigatorState::HideAlertPopup();
-  panel->OnSelectItem("cwg00001__");
+  panel->Tap("cwg00001__");
   EXPECT_EQ(panel->fusionHandler.currentIndex, 4u) << "a locked costume";
 
   // The slot of the first glasses taps back: its cell returns.
@@ -200,8 +233,8 @@ TEST_F(FusionPanelTest, SixCostumesDrawTheCardOfTheHourAndFuseIntoAPrize) {
   Fund("currency02", 50);
   FusionPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("ctr00001__");
   // Noon folded by 5 is 2: the Diamond card at 30 moon.
   EXPECT_EQ(panel->fusionHandler.PoolName, "Diamond");
   EXPECT_EQ(panel->fusionHandler.imagePool->text(), "fusion_card_Diamond");
@@ -234,9 +267,9 @@ TEST_F(FusionPanelTest, TheDrawnCardSwellsTurnsAndBeatsUntilASlotIsTakenBack) {
   ASSERT_NE(panel, nullptr);
   FusionHandler& handler = panel->fusionHandler;
   lv::engine::Transform* card = handler.imagePool->transform();
-  for (int i = 0; i < 5; ++i) panel->OnSelectItem("cgs00001__");
+  for (int i = 0; i < 5; ++i) panel->Tap("cgs00001__");
   EXPECT_EQ(card->localScale().x, 0) << "no card before six";
-  panel->OnSelectItem("cgs00001__");
+  panel->Tap("cgs00001__");
   ASSERT_TRUE(handler.imagePool->gameObject()->activeSelf());
   ASSERT_TRUE(handler.IsCardMoving());
   Ticks(6, 0.05);  // about a quarter of a second
@@ -270,14 +303,115 @@ TEST_F(FusionPanelTest, TheDrawnCardSwellsTurnsAndBeatsUntilASlotIsTakenBack) {
   EXPECT_EQ(card->localScale().x, 0) << "nothing moves the card after its reset";
 }
 
+// The costumes are listed under subtype tabs (the category tab stays hidden), ordered like the
+// bag's grid: favourites first, then by the sort the button switches through name, tier and price.
+// A subtype without costumes shows the no-item picture and hides the fusion button.
+TEST_F(FusionPanelTest, TheCostumesAreListedBySubtypeTabAndSortedLikeTheBag) {
+  Hold("cht10001__", 1);        // Straw Hat: tier 1, sells for 60
+  Hold("cht20002_ff6699_", 2);  // Pink Beret: tier 2, sells for 75
+  Hold("cwg00001__", 1, json::object{{"isFavorite", true}});  // Feather Wings
+  Hold("cwg00002__", 1);                                      // Spirit Wings
+  Hold("csh00001__", 4);  // a tier-0 tee: below the least tier
+  Wear("hat", "cht20002_ff6699_");
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->MenuButtons().size(), 1u);
+  EXPECT_EQ(panel->MenuButtons().front().first, ItemCategory::avatar);
+  EXPECT_FALSE(panel->MenuButtons().front().second->gameObject()->activeSelf()) << "no category tab shows";
+  EXPECT_EQ(panel->sortText->text(), "By name");
+
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::hat));
+  EXPECT_EQ(panel->CurrentCategoryData().subtype, ItemSubtype::hat);
+  EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cht20002_ff6699_ (worn)", "cht10001__"}));
+  for (int i = 0; i < 3; ++i) Tick();  // the grid lays its tiles out
+  EXPECT_EQ(TileIds(*panel), (std::vector<std::string>{"cht20002_ff6699_", "cht10001__"}));
+  struct Order {
+    const char* label;
+    const char* icon;
+    std::vector<std::string> hats;
+  };
+  for (const Order& order : {Order{"By tier", "icon_sort_tier", {"cht10001__", "cht20002_ff6699_ (worn)"}},
+                             Order{"By price", "icon_sort_price", {"cht10001__", "cht20002_ff6699_ (worn)"}},
+                             Order{"By name", "icon_sort_name", {"cht20002_ff6699_ (worn)", "cht10001__"}}}) {
+    panel->switchSortButton->onClick.Invoke();
+    EXPECT_EQ(panel->sortText->text(), order.label);
+    EXPECT_EQ(panel->sortImage->sprite(), order.icon);
+    EXPECT_EQ(ShownIds(*panel), order.hats) << order.label;
+  }
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::wing));
+  EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cwg00001__", "cwg00002__"})) << "the favourite first";
+  panel->switchSortButton->onClick.Invoke();  // by tier, both 4: the favourite still leads
+  EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cwg00001__", "cwg00002__"}));
+  EXPECT_TRUE(panel->fusionBtn->gameObject()->activeSelf());
+
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::upper)) << "the layout's subtypes all have tabs";
+  EXPECT_TRUE(ShownIds(*panel).empty()) << "the tee is below the least tier";
+  EXPECT_TRUE(panel->noItemImage->enabled());
+  EXPECT_FALSE(panel->fusionBtn->gameObject()->activeSelf());
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::hat));
+  EXPECT_FALSE(panel->noItemImage->enabled());
+  EXPECT_TRUE(panel->fusionBtn->gameObject()->activeSelf());
+
+  // The worn beret's last unit stays; its other one is placed and its tile stays listed.
+  ASSERT_TRUE(panel->Tap("cht20002_ff6699_"));
+  ASSERT_TRUE(panel->Tap("cht20002_ff6699_"));
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 1u);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  NavigatorState::HideAlertPopup();
+  for (int i = 0; i < 3; ++i) Tick();
+  BaseUsableItemButton* straw = nullptr;
+  for (lv::engine::GameObject* cell : panel->startInfiniteLoop.loopScrollRect()->cells()) {
+    auto* tile = cell != nullptr ? cell->GetComponent<BaseUsableItemButton>() : nullptr;
+    if (tile != nullptr && cell->activeInHierarchy() && tile->ItemButtonData()->ItemId == "cht10001__") straw = tile;
+  }
+  ASSERT_NE(straw, nullptr);
+  // The player taps its tile (the tiles have no pictures here: they take taps all the same).
+  straw->itemButton->onClick.Invoke();
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 2u);
+  EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cht20002_ff6699_ (worn)"})) << "the straw hat's only unit is placed";
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(TileIds(*panel), std::vector<std::string>{"cht20002_ff6699_"});
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::wing));
+  panel->fusionHandler.fusionSlots[1].button->onClick.Invoke();
+  ASSERT_TRUE(ClickTab(*panel, ItemSubtype::hat));
+  EXPECT_EQ(ShownIds(*panel), (std::vector<std::string>{"cht10001__", "cht20002_ff6699_ (worn)"}))
+      << "taken back while another tab showed, it is listed again in the tier order";
+}
+
+// A slot tapped while the fusion is on its way keeps its unit: the six ids went to the world, and
+// the prize's clearing of the slots is what empties them.
+TEST_F(FusionPanelTest, ASlotTappedWhileTheFusionIsOnItsWayKeepsItsUnit) {
+  Hold("cgs00001__", 3);
+  Hold("ctr00001__", 3);
+  Fund("currency02", 50);
+  FusionPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel->Tap("cgs00001__"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(panel->Tap("ctr00001__"));
+  panel->SendConfirmFusion();
+  ASSERT_TRUE(panel->IsFusing());
+  panel->fusionHandler.fusionSlots[0].button->onClick.Invoke();
+  EXPECT_EQ(panel->fusionHandler.fusionSlots[0].currentItemId, "cgs00001__");
+  EXPECT_FALSE(panel->fusionHandler.fusionSlots[0].IsEmpty());
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 6u);
+  EXPECT_TRUE(panel->Listed().empty()) << "no unit came back to the list";
+  ASSERT_TRUE(TickUntilReal([panel] { return !panel->Prizes().empty(); }));
+  EXPECT_TRUE(panel->fusionHandler.fusionSlots[0].IsEmpty());
+  EXPECT_EQ(panel->fusionHandler.currentIndex, 0u);
+  EXPECT_EQ(WorldOwned("cgs00001__"), 0);
+  EXPECT_EQ(WorldOwned("ctr00001__"), 0);
+  const std::string prize = panel->Prizes().back().substr(0, panel->Prizes().back().find(' '));
+  EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{prize + " x1"}));
+}
+
 TEST_F(FusionPanelTest, ARefusedFusionGivesTheInputBackAndClosesThePanel) {
   Hold("cgs00001__", 3);
   Hold("ctr00001__", 3);
   Fund("currency02", 50);
   FusionPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("ctr00001__");
   // The rods are gone in the world meanwhile: the world refuses.
   Hold("ctr00001__", 0);
   panel->SendConfirmFusion();
@@ -296,8 +430,8 @@ TEST_F(FusionPanelTest, ThePriceIsCheckedInThePoolsCurrency) {
   Fund("currency01", 100000);
   FusionPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("cgs00001__");
-  for (int i = 0; i < 3; ++i) panel->OnSelectItem("ctr00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("cgs00001__");
+  for (int i = 0; i < 3; ++i) panel->Tap("ctr00001__");
   panel->SendConfirmFusion();
   EXPECT_FALSE(panel->IsFusing()) << "nothing sent";
   EXPECT_EQ(panel->fusionHandler.currentIndex, 6u) << "the slots stay filled";

@@ -2081,10 +2081,41 @@ TEST_F(MultiplayerTest, AtNightTheMayorOffersTheNightMarketAndTheWorldStartsAndP
   EXPECT_FALSE(her.FindLine("refused by the world")) << her.Transcript();
 }
 
+// The head of a new club buys the craft bench in the club shop into the warehouse, places it in
+// the club's room with the room editor and saves, then sets a recipe on it, fills its materials
+// against the world, abandons it (the machine idles again, the stored materials spent) and sets
+// the other recipe (its condition item, the crafting licence, held), fills it with the put-all
+// button and starts the timed craft.
+TEST_F(MultiplayerTest, AClubHeadPlacesTheCraftBenchFromTheWarehouseFillsAbandonsAndStartsACraft) {
+  const std::string url =
+      StartTestWorld({"--start-level", "20", "--start-moon", "5000", "--start-items", "mat00001__:7,mat00002__:4,eis00001__:1"});
+  if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& head = StartPlayer(url, "Hanna",
+                                   {"wait Start-up complete", "club create Harbor", "clubshop buy fii00003__", "club room",
+                                    "room place fii00003__", "clubcraft", "clubcraft choose 1", "clubcraft add 1 3",
+                                    "clubcraft add 2 2", "clubcraft fill", "clubcraft close", "clubcraft",
+                                    "clubcraft abandon", "clubcraft", "clubcraft choose 2", "clubcraft all",
+                                    "clubcraft fill", "clubcraft start"});
+  ASSERT_TRUE(AllPrinted({{&head, "Club created"},
+                          {&head, "Bought 1 fii00003__ for the club: the warehouse holds 1"},
+                          {&head, "Placed in the room: fii00003__"},
+                          {&head, "Room saved"},
+                          {&head, "Club machine \"Craft Bench\" recipes: [1] fit00001__ Oak Table, [2] fis00001__ Wooden Chair"},
+                          {&head, "mat00001__ 3/3 held 4 +0, mat00002__ 2/2 held 2 +0; start on, fill off"},
+                          {&head, "Club machine Idle"},
+                          {&head, "Advanced craft fis00001__ \"Wooden Chair\" (0H. 30M.): mat00001__ 2/2 held 2 +2; start off, fill on"},
+                          {&head, "Advanced craft fis00001__ \"Wooden Chair\" (0H. 30M.): mat00001__ 2/2 held 2 +0; start on, fill off"},
+                          {&head, "Club machine Process"}},
+                         std::chrono::seconds(240)));
+  EXPECT_FALSE(head.FindLine("refused by the world")) << head.Transcript();
+  EXPECT_FALSE(head.FindLine("Not in the room editor's list")) << head.Transcript();
+}
+
 // A new player holding six costumes of the fusion's least tier (the test world's head start) opens
 // the fusion panel through the shopkeeper's "fusion_shop" row, places the six, sees the card of the
 // world's hour (12:00 folds to the Diamond pool, paid in moon) and fuses them against the world
-// into one of that pool's prizes.
+// into one of that pool's prizes, which the world chat names.
 TEST_F(MultiplayerTest, APlayerFusesSixCostumesFromTheShopkeepersMenuIntoAPrizeOfThePoolOfTheHour) {
   const std::string url =
       StartTestWorld({"--start-items", "cgs00001__:3,ctr00001__:3", "--start-moon", "1000", "--clock-at", "12:00"});
@@ -2095,12 +2126,17 @@ TEST_F(MultiplayerTest, APlayerFusesSixCostumesFromTheShopkeepersMenuIntoAPrizeO
   ASSERT_TRUE(AllPrinted({{&her, "[8] \u25cf Costume fusion"},
                           {&her, "Fusion costumes: cgs00001__ x3, ctr00001__ x3"},
                           {&her, "card fusion_card_Diamond"},
-                          {&her, "Fusion prize "}},
+                          {&her, "Fusion prize "},
+                          {&her, "Chat (world): Fiona: Fiona fused "}},
                          std::chrono::seconds(300)));
   const std::optional<std::string> prize = her.FindLine("Fusion prize ");
   ASSERT_TRUE(prize);
-  EXPECT_TRUE(prize->find("cfg00001__ x1") != std::string::npos || prize->find("cwg00002__ x1") != std::string::npos)
-      << "a prize of the Diamond pool: " << *prize;
+  const bool flag = prize->find("cfg00001__ x1") != std::string::npos;
+  EXPECT_TRUE(flag || prize->find("cwg00002__ x1") != std::string::npos) << "a prize of the Diamond pool: " << *prize;
+  // Both prizes are of tier 4: the town is told, by the prize's name.
+  const std::optional<std::string> notice = her.FindLine("Chat (world): Fiona: Fiona fused ");
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->find(flag ? ">Town Flag<" : ">Spirit Wings<"), std::string::npos) << *notice;
   EXPECT_FALSE(her.FindLine("Fusion refused")) << her.Transcript();
 }
 

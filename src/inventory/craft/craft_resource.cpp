@@ -448,9 +448,8 @@ CraftResource* CraftResource::Build(lv::engine::GameObject* root) {
 CraftResourceButton::~CraftResourceButton() { StopHold(); }
 
 void CraftResourceButton::Awake() {
-  // The cell's own press lifts the floating copy: the tile's hold (the item detail popup) is not
-  // wired beside it.
-  lv::engine::ui::UIBehaviour::Awake();
+  // The tile's hold (the item detail popup), beside the cell's own press that lifts the copy.
+  BaseUsableItemButton::Awake();
 }
 
 void CraftResourceButton::OnDisable() {
@@ -538,13 +537,13 @@ void CraftResourceButton::OnPointerDown(lv::engine::ui::PointerEventData& eventD
   tmpRoutine_ = lv::engine::Tweens::DelayedCall(
       HoldSeconds,
       [self] {
-        if (self) self->OnHoldFinish();
+        if (self) self->OnPressHeld();
       },
       false);
   tmpRoutine_->SetTarget(this);
 }
 
-void CraftResourceButton::OnHoldFinish() {
+void CraftResourceButton::OnPressHeld() {
   lv::engine::ui::PointerEventData* pressed = std::exchange(pressEvent_, nullptr);
   if (pressed == nullptr) return;
   isDragable_ = true;

@@ -4,7 +4,8 @@
 // countdown, the lock, favourite and equipped marks): a tap offers the material to the panel, and
 // a press held for half a second of game time lifts the floating copy that the player drags onto a
 // table slot. A release before then, or the list taking the gesture over as a scroll, ends the
-// press without a lift; the tile's own hold (the item detail popup) is not used here.
+// press without a lift. Beside that press the tile keeps its own hold of 500 ms, which opens the
+// material's item detail popup.
 // CraftMenuButton is the list's category tab, painted with the active and inactive colours.
 // Main thread.
 #include <functional>
@@ -84,11 +85,10 @@ class CraftResourceButton : public lv::engine::Cloneable<CraftResourceButton, Ba
  protected:
   void Awake() override;
   void OnDisable() override;
-  // The press held long enough: the drag starts with the pressed pointer.
-  void OnHoldFinish() override;
-  void OnHoldCancel() override { StopHold(); }
 
  private:
+  // The press held long enough: the drag starts with the pressed pointer.
+  void OnPressHeld();
   void StopHold();
 
   CraftItemButtonData craftItemButtonData_;

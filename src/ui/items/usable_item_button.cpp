@@ -166,7 +166,13 @@ void BaseUsableItemButton::SetItemDetail() {
   SetItemAmount();
   SetRentTime(data->IsShopItem);
   SetItemTier();
-  SetItemImage();
+  // A picture that cannot be loaded leaves the tile without it (logged): the tile still binds its
+  // record and takes taps.
+  try {
+    SetItemImage();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("Item tile: no picture for " + data->ItemId + ": " + e.what());
+  }
   SetItemName();
   SetEquipStatus();
   SetNotiStatus();

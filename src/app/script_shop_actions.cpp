@@ -387,13 +387,16 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
   }
 }
 
-lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                       std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
+namespace {
+
+// The own room's editor opened and its data in, or nothing (told) when there is no room or it did
+// not open in time.
+lv::engine::Task<RoomEditor*> OpenEditorOfTheRoom(std::function<void(const std::string&)> print,
+                                             std::chrono::steady_clock::time_point until, std::chrono::seconds limit) {
   LevelController* level = LevelController::Current();
   if (level == nullptr) {
     print("No room to edit");
-    co_return;
+    co_return nullptr;
   }
   level->RoomManager.StartEditMode();
   RoomEditor* editor = nullptr;
@@ -401,10 +404,20 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
          !editor->IsInitData() || NavigatorState::IsAlphaOverlayShown()) {
     if (std::chrono::steady_clock::now() > until) {
       print("The room editor did not open within " + std::to_string(limit.count()) + " seconds");
-      co_return;
+      co_return nullptr;
     }
     co_await lv::engine::NextFrame();
   }
+  co_return editor;
+}
+
+}  // namespace
+
+lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
+                                       std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  RoomEditor* editor = co_await OpenEditorOfTheRoom(print, until, limit);
+  if (editor == nullptr) co_return;
   editor->OnSwap(ItemType::shop);
   print("Room editor shop " + SceneNavigator::LastShopId);
   const std::int64_t mint = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01);
@@ -446,21 +459,8 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
 lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
                                          std::chrono::seconds limit) {
   const auto until = std::chrono::steady_clock::now() + limit;
-  LevelController* level = LevelController::Current();
-  if (level == nullptr) {
-    print("No room to edit");
-    co_return;
-  }
-  level->RoomManager.StartEditMode();
-  RoomEditor* editor = nullptr;
-  while ((editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr) == nullptr ||
-         !editor->IsInitData() || NavigatorState::IsAlphaOverlayShown()) {
-    if (std::chrono::steady_clock::now() > until) {
-      print("The room editor did not open within " + std::to_string(limit.count()) + " seconds");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
+  RoomEditor* editor = co_await OpenEditorOfTheRoom(print, until, limit);
+  if (editor == nullptr) co_return;
   lv::engine::Ref<RoomEditor> self(editor);
   for (const std::string& itemId : itemIds) {
     editor = self.Get();

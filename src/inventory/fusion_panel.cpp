@@ -708,28 +708,11 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   if (SubtypeMenuButton* subtype = node->subtypeButtonPrefab.Get()) {
     subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kColumnWidth - 10, 56});
   }
-  GameObject* view = GameObject::Create("Costumes", at);
-  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(viewRect, {0, 1}, {kLeft + kColumnWidth + kGap, kTop}, {gridWidth, kBodyHeight});
-  auto* grid = view->AddComponent<ui::LoopScrollRect>();
-  GameObject* content = GameObject::Create("Content", view->transform());
-  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, kBodyHeight});
-  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
-  cells->SetCellSize({kCellSize, kCellSize});
-  cells->SetSpacing({12, 12});
-  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
-  cells->SetConstraintCount(kCellsPerRow);
-  grid->SetViewport(viewRect);
-  grid->SetContent(contentRect);
-  grid->SetVertical(true);
-  grid->SetHorizontal(false);
   GameObject* cell = GameObject::Create("FusionItemButton", at);
   cell->AddComponent<lv::engine::RectTransform>();
   BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
-  cell->SetActive(false);
-  grid->SetPrefabSource(cell);
-  node->loopScrollRect = grid;
+  node->loopScrollRect = BuildItemTileGrid(at, "Costumes", {kLeft + kColumnWidth + kGap, kTop}, {gridWidth, kBodyHeight},
+                                           kCellSize, kCellsPerRow, cell);
   GameObject* empty = GameObject::Create("NoItem", at);
   setting_page::Place(empty->AddComponent<lv::engine::RectTransform>(), {0, 1},
                       {kLeft + kColumnWidth + kGap + gridWidth / 2 - 120, kTop - 160}, {240, 240});

@@ -6,6 +6,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -76,6 +78,32 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   GameObject* noti = setting_page::MakePage("Noti", at);
   setting_page::Place(noti->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
   tile.notiPoint = noti->AddComponent<NotiPoint>();
+}
+
+lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name, lv::engine::Vector2 offset,
+                                                  lv::engine::Vector2 size, float cellSize, int perRow,
+                                                  lv::engine::GameObject* cell) {
+  namespace ui = lv::engine::ui;
+  using lv::engine::GameObject;
+  GameObject* view = GameObject::Create(name, at);
+  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(viewRect, {0, 1}, offset, size);
+  auto* grid = view->AddComponent<ui::LoopScrollRect>();
+  GameObject* content = GameObject::Create("Content", view->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, size);
+  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
+  cells->SetCellSize({cellSize, cellSize});
+  cells->SetSpacing({12, 12});
+  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cells->SetConstraintCount(perRow);
+  grid->SetViewport(viewRect);
+  grid->SetContent(contentRect);
+  grid->SetVertical(true);
+  grid->SetHorizontal(false);
+  cell->SetActive(false);
+  grid->SetPrefabSource(cell);
+  return grid;
 }
 
 }  // namespace Lumaville

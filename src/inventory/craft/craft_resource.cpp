@@ -417,27 +417,11 @@ CraftResource* CraftResource::Build(lv::engine::GameObject* root) {
   }
 
   // The recycling grid of the material cells.
-  GameObject* view = GameObject::Create("ItemGrid", at);
-  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(viewRect, {0, 1}, {kColumnWidth + kGap, bodyTop}, {gridWidth, kBodyHeight});
-  auto* grid = view->AddComponent<ui::LoopScrollRect>();
-  GameObject* content = GameObject::Create("Content", view->transform());
-  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, kBodyHeight});
-  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
-  cells->SetCellSize({CellSize, CellSize});
-  cells->SetSpacing({12, 12});
-  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
-  cells->SetConstraintCount(CellsPerRow);
-  grid->SetViewport(viewRect);
-  grid->SetContent(contentRect);
-  grid->SetVertical(true);
-  grid->SetHorizontal(false);
   GameObject* cell = GameObject::Create("CraftResourceButton", at);
   cell->AddComponent<lv::engine::RectTransform>();
   BuildItemTile(*cell->AddComponent<CraftResourceButton>(), CellSize);
-  cell->SetActive(false);
-  grid->SetPrefabSource(cell);
+  auto* grid = BuildItemTileGrid(at, "ItemGrid", {kColumnWidth + kGap, bodyTop}, {gridWidth, kBodyHeight}, CellSize,
+                                 CellsPerRow, cell);
   list->loopScrollRect = grid;
   list->startInfiniteLoop.SetLoopScrollRect(grid);
   return list;

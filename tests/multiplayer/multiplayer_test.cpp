@@ -1439,8 +1439,8 @@ TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWith
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Peeks 2", "wait Party lobby: Peeks-(2/2)",
                                                    "wait Bojana (Ready)", "party start", "kkr await The round begins",
-                                                   "kkr await Bojana appears", "kkr walk Kitchen", "kkr interact r2_f1",
-                                                   "kkr await in r1_f1"});
+                                                   "kkr await Bojana appears", "kkr hud", "kkr walk Kitchen",
+                                                   "kkr interact r2_f1", "kkr await in r1_f1"});
   ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Peeks", "party join Peeks", "party ready",
                                                     "kkr await The round begins", "kkr await went to the Kitchen",
                                                     "kkr interact r1_f1", "kkr await in r2_f1"});
@@ -1451,6 +1451,9 @@ TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWith
                           {&host, "Seen in the game: in r1_f1"},
                           {&guest, "Seen in the game: in r2_f1"}},
                          std::chrono::seconds(120)));
+  // The match layer makes the local character once; the interact button and the camera are on it.
+  EXPECT_NE(host.FindLine("HUD: shown")->find("; local characters 1, the controls on it, the camera on it"), std::string::npos)
+      << host.Transcript();
   for (ChildProcess* player : {&host, &guest}) {
     EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("Nothing to interact with")) << player->Transcript();
@@ -1890,6 +1893,43 @@ TEST_F(MultiplayerTest, ThreePlayersSendTheBossToHeavenAtTheMagicCircleAndWinThe
     EXPECT_TRUE(player->FindLine("VuduvAdido: ghost_030 went to room")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
   }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players send the boss to hell: the host lights the flame towers and casts three mystic items
+// other than the piece of relationship at the circle, one after another; both clients see each
+// cast, the boss go to hell and the round won.
+TEST_F(MultiplayerTest, TwoPlayersSendTheBossToHellWithThreeMysticItemsAtTheCircle) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Sinners 2", "wait Party lobby: Sinners-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr search all", "kkr circle hell", "kkr await Victory"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Sinners", "party join Sinners", "party ready",
+                                                    "kkr await The round begins", "kkr await The boss is sent to hell",
+                                                    "kkr ghosts", "kkr await Victory"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Sinners"}, {&guest, "Joined party match Sinners"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "The boss is sent away"},
+                          {&host, "VuduvAdido: The boss is sent to hell"},
+                          {&guest, "VuduvAdido: The boss is sent to hell"},
+                          {&guest, "Ghosts: "},
+                          {&host, "Seen in the game: Victory"},
+                          {&guest, "Seen in the game: Victory"}},
+                         std::chrono::seconds(240)));
+  // Three casts, each seen by both; the first two leave the boss in the house.
+  for (ChildProcess* player : {&host, &guest}) {
+    const std::string transcript = player->Transcript();
+    std::size_t casts = 0;
+    for (std::size_t at = transcript.find("Hanako made the magic circle"); at != std::string::npos;
+         at = transcript.find("Hanako made the magic circle", at + 1)) {
+      ++casts;
+    }
+    EXPECT_EQ(casts, 3u) << transcript;
+    EXPECT_FALSE(player->FindLine("The boss is sent to heaven")) << transcript;
+  }
+  EXPECT_TRUE(host.FindLine("Cast item")) << host.Transcript();
+  EXPECT_FALSE(host.FindLine("did not end")) << host.Transcript();
+  EXPECT_NE(guest.FindLine("Ghosts: ")->find("gone to hell"), std::string::npos) << guest.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -1933,6 +1933,42 @@ TEST_F(MultiplayerTest, TwoPlayersSendTheBossToHellWithThreeMysticItemsAtTheCirc
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players and a baby ghost, with ghosts whose blows take one hit point: the guest waits hidden,
+// the host walks up to the first baby in the house until it touches her. Every client puts the
+// touch on her character: the baby's slow, or the dancer's baby's blindness, which darkens only her
+// own screen.
+TEST_F(MultiplayerTest, TwoPlayersSeeABabyGhostsTouchOnTheOneItTouched) {
+  const std::string url = StartTestWorld({"--gentle-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Cradle 2 ghost_002", "wait Party lobby: Cradle-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr await A baby ghost", "kkr walk baby until Hanako suffers", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Cradle", "party join Cradle", "party ready",
+                                                    "kkr await The round begins", "kkr hide", "kkr await Hanako suffers",
+                                                    "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Cradle"}, {&guest, "Joined party match Cradle"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "Beside the baby ghost ghost_0"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Seen in the game: Hanako suffers"},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(240)));
+  // The first baby is the slowing one or the dancer's; each client tells which struck her.
+  const bool slowed = host.FindLine("VuduvAdido: Hanako suffers BabyGhostTouch").has_value();
+  const std::string touch = slowed ? "BabyGhostTouch" : "VisionBlind";
+  const std::string baby = slowed ? "ghost_001" : "ghost_021";
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_TRUE(player->FindLine("VuduvAdido: " + baby + " attacks Hanako")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("VuduvAdido: Hanako suffers " + touch)) << player->Transcript();
+  }
+  const std::string mine = *host.FindLine("Buffs: me ");
+  EXPECT_NE(mine.find("me " + touch + " "), std::string::npos) << mine;
+  EXPECT_EQ(mine.find("; blind") != std::string::npos, !slowed) << mine;
+  const std::string theirs = *guest.FindLine("Buffs: me ");
+  EXPECT_NE(theirs.find("Hanako " + touch + " "), std::string::npos) << theirs;
+  EXPECT_EQ(theirs.find("; blind"), std::string::npos) << "the blindness darkens her screen only\n" << theirs;
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Three players play a whole RuDiruDivove game against one world: the host makes the room, the
 // others join and mark themselves ready, the host starts; each round every player tries its part
 // (a hider hides in its own bush, the seeker breaks bush 1 and scans), over the two rounds of

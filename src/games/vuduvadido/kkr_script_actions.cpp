@@ -363,7 +363,17 @@ std::string DescribeHud() {
 // Beside the boss as this client shows it, again each second (it walks on), until it turns on the
 // player, or with `until` until that text is among the game's lines (a player who cannot walk for a
 // while, struck or down, waits for it where he is).
-Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until) {
+// The first baby ghost in the house (clones of the boss left out), or none.
+const KKRGhostCharacter* FirstBaby(const KKRGhostManager& ghosts) {
+  for (const auto& [index, ghost] : ghosts.Ghosts()) {
+    if (index != KKRGhostManager::kBossIndex && !ghost.IsDead() && ghost.avatarId() != "ghost_024") return &ghost;
+  }
+  return nullptr;
+}
+
+// Beside the boss (or a baby ghost) until it turns on the player or the awaited line comes. A baby
+// is waited for while there is none; one that leaves gives way to the next.
+Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until, bool baby = false) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
   const std::size_t from = LineCount();
@@ -372,13 +382,18 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::strin
   while (Clock::now() < end) {
     game = Game();
     if (game == nullptr) co_return;
-    const KKRGhostCharacter* boss = game->GhostManager().GhostBoss();
+    const KKRGhostCharacter* boss = baby ? FirstBaby(game->GhostManager()) : game->GhostManager().GhostBoss();
+    if (baby && boss == nullptr) {
+      co_await lv::engine::Delay(std::chrono::milliseconds(1000), true);
+      continue;
+    }
     if (boss == nullptr || boss->IsDead()) {
       print("No ghost to walk to");
       co_return;
     }
     if (until.empty() ? FindLine("chases " + me, from) || FindLine("attacks " + me, from) : FindLine(until, from).has_value()) {
-      print("Beside the ghost " + boss->avatarId() + (until.empty() ? std::string() : " until " + until));
+      print(std::string(baby ? "Beside the baby ghost " : "Beside the ghost ") + boss->avatarId() +
+            (until.empty() ? std::string() : " until " + until));
       co_return;
     }
     const KKRPoint at = boss->targetMovePosition();
@@ -577,12 +592,12 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
     }
     print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
-  } else if (what == "walk" && words.size() == 3 && words[2] == "ghost") {
-    co_await WalkToGhost(print, limit, std::string());
-  } else if (what == "walk" && words.size() >= 5 && words[2] == "ghost" && words[3] == "until") {
+  } else if (what == "walk" && words.size() == 3 && (words[2] == "ghost" || words[2] == "baby")) {
+    co_await WalkToGhost(print, limit, std::string(), words[2] == "baby");
+  } else if (what == "walk" && words.size() >= 5 && (words[2] == "ghost" || words[2] == "baby") && words[3] == "until") {
     std::string text;
     for (std::size_t i = 4; i < words.size(); ++i) text += (i > 4 ? " " : "") + words[i];
-    co_await WalkToGhost(print, limit, text);
+    co_await WalkToGhost(print, limit, text, words[2] == "baby");
   } else if (what == "circle" && (words.size() == 2 || (words.size() == 3 && words[2] == "hell"))) {
     co_await SendTheBossAway(print, words.size() == 3);
   } else if (what == "walk" && words.size() == 3) {

@@ -1729,6 +1729,41 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheBearSlowTheOneBesideItOnHerOwnClient) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against the mourning ghost, which stays in its first room: the guest waits hidden, so
+// its skill that slows searching and reviving can aim only at the host beside it. Her client puts
+// the slow on her with its status box; the guest's client sees the cast and leaves it to hers.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheBossSlowTheSearchAndReviveOfTheOneBesideIt) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Sloth 2 ghost_026", "wait Party lobby: Sloth-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers SS,PU", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Sloth", "party join Sloth", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_026 casts skill_005 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Sloth"}, {&guest, "Joined party match Sloth"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_026 casts skill_005 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_026 casts skill_005 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers SS,PU"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(180)));
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  // The one skill is two slows on her character, each with its box.
+  for (const char* slow : {"ReduceSearch", "ReducePullup"}) {
+    const std::size_t boxes = buffs.find("; boxes ");
+    ASSERT_NE(boxes, std::string::npos) << buffs;
+    EXPECT_NE(buffs.substr(0, boxes).find(std::string(slow) + " "), std::string::npos) << buffs;
+    EXPECT_NE(buffs.find(std::string(slow) + " ", boxes), std::string::npos) << buffs;
+  }
+  EXPECT_FALSE(guest.FindLine("Hanako suffers SS,PU")) << "the status is her client's own\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("casts skill_005 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the raging ghost, with ghosts that see nobody: its skill turns it invisible on
 // both clients, its body and its look alike, and with no blow to show it again it stays so.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {

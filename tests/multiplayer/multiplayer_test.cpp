@@ -1439,8 +1439,8 @@ TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWith
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Peeks 2", "wait Party lobby: Peeks-(2/2)",
                                                    "wait Bojana (Ready)", "party start", "kkr await The round begins",
-                                                   "kkr await Bojana appears", "kkr walk Kitchen", "kkr interact r2_f1",
-                                                   "kkr await in r1_f1"});
+                                                   "kkr await Bojana appears", "kkr hud", "kkr walk Kitchen",
+                                                   "kkr interact r2_f1", "kkr await in r1_f1"});
   ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Peeks", "party join Peeks", "party ready",
                                                     "kkr await The round begins", "kkr await went to the Kitchen",
                                                     "kkr interact r1_f1", "kkr await in r2_f1"});
@@ -1451,6 +1451,9 @@ TEST_F(MultiplayerTest, TwoVuduvAdidoPlayersSeeEachOtherChangeRoomsAndSearchWith
                           {&host, "Seen in the game: in r1_f1"},
                           {&guest, "Seen in the game: in r2_f1"}},
                          std::chrono::seconds(120)));
+  // The match layer makes the local character once; the interact button and the camera are on it.
+  EXPECT_NE(host.FindLine("HUD: shown")->find("; local characters 1, the controls on it, the camera on it"), std::string::npos)
+      << host.Transcript();
   for (ChildProcess* player : {&host, &guest}) {
     EXPECT_FALSE(player->FindLine("did not end")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("Nothing to interact with")) << player->Transcript();
@@ -1726,6 +1729,41 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheBearSlowTheOneBesideItOnHerOwnClient) {
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against the mourning ghost, which stays in its first room: the guest waits hidden, so
+// its skill that slows searching and reviving can aim only at the host beside it. Her client puts
+// the slow on her with its status box; the guest's client sees the cast and leaves it to hers.
+TEST_F(MultiplayerTest, TwoPlayersSeeTheBossSlowTheSearchAndReviveOfTheOneBesideIt) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Sloth 2 ghost_026", "wait Party lobby: Sloth-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk ghost until Hanako suffers SS,PU", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Sloth", "party join Sloth", "party ready",
+                                                    "kkr await The round begins", "kkr hide",
+                                                    "kkr await ghost_026 casts skill_005 on Hanako", "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Sloth"}, {&guest, "Joined party match Sloth"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_026 casts skill_005 on Hanako"},
+                          {&guest, "VuduvAdido: ghost_026 casts skill_005 on Hanako"},
+                          {&host, "VuduvAdido: Hanako suffers SS,PU"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(180)));
+  const std::string buffs = *host.FindLine("Buffs: me ");
+  // The one skill is two slows on her character, each with its box.
+  for (const char* slow : {"ReduceSearch", "ReducePullup"}) {
+    const std::size_t boxes = buffs.find("; boxes ");
+    ASSERT_NE(boxes, std::string::npos) << buffs;
+    EXPECT_NE(buffs.substr(0, boxes).find(std::string(slow) + " "), std::string::npos) << buffs;
+    EXPECT_NE(buffs.find(std::string(slow) + " ", boxes), std::string::npos) << buffs;
+  }
+  EXPECT_FALSE(guest.FindLine("Hanako suffers SS,PU")) << "the status is her client's own\n" << guest.Transcript();
+  EXPECT_NE(guest.FindLine("Buffs: me ")->find("Hanako none"), std::string::npos) << guest.Transcript();
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_FALSE(player->FindLine("casts skill_005 on Bojana")) << "a hidden player is no target\n" << player->Transcript();
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the raging ghost, with ghosts that see nobody: its skill turns it invisible on
 // both clients, its body and its look alike, and with no blow to show it again it stays so.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {
@@ -1890,6 +1928,79 @@ TEST_F(MultiplayerTest, ThreePlayersSendTheBossToHeavenAtTheMagicCircleAndWinThe
     EXPECT_TRUE(player->FindLine("VuduvAdido: ghost_030 went to room")) << player->Transcript();
     EXPECT_FALSE(player->FindLine("chases")) << player->Transcript();
   }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players send the boss to hell: the host lights the flame towers and casts three mystic items
+// other than the piece of relationship at the circle, one after another; both clients see each
+// cast, the boss go to hell and the round won.
+TEST_F(MultiplayerTest, TwoPlayersSendTheBossToHellWithThreeMysticItemsAtTheCircle) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Sinners 2", "wait Party lobby: Sinners-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr search all", "kkr circle hell", "kkr await Victory"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Sinners", "party join Sinners", "party ready",
+                                                    "kkr await The round begins", "kkr await The boss is sent to hell",
+                                                    "kkr ghosts", "kkr await Victory"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Sinners"}, {&guest, "Joined party match Sinners"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "The boss is sent away"},
+                          {&host, "VuduvAdido: The boss is sent to hell"},
+                          {&guest, "VuduvAdido: The boss is sent to hell"},
+                          {&guest, "Ghosts: "},
+                          {&host, "Seen in the game: Victory"},
+                          {&guest, "Seen in the game: Victory"}},
+                         std::chrono::seconds(240)));
+  // Three casts, each seen by both; the first two leave the boss in the house.
+  for (ChildProcess* player : {&host, &guest}) {
+    const std::string transcript = player->Transcript();
+    std::size_t casts = 0;
+    for (std::size_t at = transcript.find("Hanako made the magic circle"); at != std::string::npos;
+         at = transcript.find("Hanako made the magic circle", at + 1)) {
+      ++casts;
+    }
+    EXPECT_EQ(casts, 3u) << transcript;
+    EXPECT_FALSE(player->FindLine("The boss is sent to heaven")) << transcript;
+  }
+  EXPECT_TRUE(host.FindLine("Cast item")) << host.Transcript();
+  EXPECT_FALSE(host.FindLine("did not end")) << host.Transcript();
+  EXPECT_NE(guest.FindLine("Ghosts: ")->find("gone to hell"), std::string::npos) << guest.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
+// Two players and a baby ghost, with ghosts whose blows take one hit point: the guest waits hidden,
+// the host walks up to the first baby in the house until it touches her. Every client puts the
+// touch on her character: the baby's slow, or the dancer's baby's blindness, which darkens only her
+// own screen.
+TEST_F(MultiplayerTest, TwoPlayersSeeABabyGhostsTouchOnTheOneItTouched) {
+  const std::string url = StartTestWorld({"--gentle-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Cradle 2 ghost_002", "wait Party lobby: Cradle-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr await A baby ghost", "kkr walk baby until Hanako suffers", "kkr buffs"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Cradle", "party join Cradle", "party ready",
+                                                    "kkr await The round begins", "kkr hide", "kkr await Hanako suffers",
+                                                    "kkr buffs"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Cradle"}, {&guest, "Joined party match Cradle"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "Beside the baby ghost ghost_0"},
+                          {&host, "Buffs: me "},
+                          {&guest, "Seen in the game: Hanako suffers"},
+                          {&guest, "Buffs: me "}},
+                         std::chrono::seconds(240)));
+  // The first baby is the slowing one or the dancer's; each client tells which struck her.
+  const bool slowed = host.FindLine("VuduvAdido: Hanako suffers BabyGhostTouch").has_value();
+  const std::string touch = slowed ? "BabyGhostTouch" : "VisionBlind";
+  const std::string baby = slowed ? "ghost_001" : "ghost_021";
+  for (ChildProcess* player : {&host, &guest}) {
+    EXPECT_TRUE(player->FindLine("VuduvAdido: " + baby + " attacks Hanako")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("VuduvAdido: Hanako suffers " + touch)) << player->Transcript();
+  }
+  const std::string mine = *host.FindLine("Buffs: me ");
+  EXPECT_NE(mine.find("me " + touch + " "), std::string::npos) << mine;
+  EXPECT_EQ(mine.find("; blind") != std::string::npos, !slowed) << mine;
+  const std::string theirs = *guest.FindLine("Buffs: me ");
+  EXPECT_NE(theirs.find("Hanako " + touch + " "), std::string::npos) << theirs;
+  EXPECT_EQ(theirs.find("; blind"), std::string::npos) << "the blindness darkens her screen only\n" << theirs;
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

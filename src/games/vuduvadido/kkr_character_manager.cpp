@@ -95,7 +95,10 @@ void KKRCharacterManager::Forget(const std::string& userId) {
 
 Task<void> KKRCharacterManager::OnCreateAndInitlocalCharater() {
   co_await ExternalGameCharacterManager::OnCreateAndInitlocalCharater();
-  if (PlayerCharacter* local = MainCharacter()) Bind(*local);
+  PlayerCharacter* local = MainCharacter();
+  if (local == nullptr) co_return;
+  Bind(*local);
+  if (onLocalCharacterReady) onLocalCharacterReady(*local);
 }
 
 Task<PlayerCharacter*> KKRCharacterManager::CreateOnlineCharacter(std::string userId, std::string username) {

@@ -5,6 +5,7 @@
 // round's manager, which applies the world's pushes to it, starts with the default stats in the
 // default room and is forgotten when it goes. The two templates are registered under
 // "Partygames/VuduvAdido/Prefabs/Characters/".
+#include <functional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -40,7 +41,10 @@ class KKRCharacterManager final : public ExternalGameCharacterManager {
   // The two templates in the prefab registry.
   static void RegisterTemplates();
 
+  // Made once a match is joined (the match layer asks for it); the round's screen then takes it
+  // through onLocalCharacterReady: the main panel's controls and the camera follow it.
   lv::engine::Task<void> OnCreateAndInitlocalCharater() override;
+  std::function<void(PlayerCharacter&)> onLocalCharacterReady;
   lv::engine::Task<PlayerCharacter*> CreateOnlineCharacter(std::string userId, std::string username) override;
   void DespawnCharacter(const std::string& userId) override;
   lv::engine::Task<void> DespawnCharacterAsync(std::string userId) override;

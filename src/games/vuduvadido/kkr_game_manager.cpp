@@ -906,10 +906,10 @@ void KKRGameManager::Torch(const std::string& towerId, const std::string& itemId
   Send(Code(KKRGameOpCode::PutMythicToTorch), lv::json::WriteText(message));
 }
 
-void KKRGameManager::CastCircle() {
+void KKRGameManager::CastCircle(const std::string& itemId) {
   StartUseItemMessage message;
   message.playerId = localId_;
-  message.itemId = relic_;
+  message.itemId = itemId.empty() ? relic_ : itemId;
   Send(Code(KKRGameOpCode::StartMythicCircle), lv::json::WriteText(message));
 }
 

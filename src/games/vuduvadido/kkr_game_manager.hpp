@@ -294,7 +294,8 @@ class KKRGameManager {
   void Repair();
   void Hide(const std::string& jarId);
   void Torch(const std::string& towerId, const std::string& itemId);
-  void CastCircle();
+  // An item cast at the magic circle: the piece of relationship unless another is named.
+  void CastCircle(const std::string& itemId = std::string());
   void UseItem(const std::string& itemId);
   void Revive(const std::string& userId);
   // The four digits in slot order; false (no request) when a digit repeats or one is not 0..9.

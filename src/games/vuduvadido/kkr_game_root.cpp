@@ -165,7 +165,23 @@ bool KKRGameRoot::IsMainCharacterAbleEmotional() {
 Task<void> KKRGameRoot::PrepareForJoin() {
   // The manager is held while its own steps are awaited.
   const std::shared_ptr<KKRCharacterManager> characters = CharacterManager;
-  if (characters) co_await characters->PrepareLocalCharacter("VuduvAdido");
+  // The templates and pools only: the match layer makes the local character once the match is
+  // joined, and the HUD takes it then (TakeLocalCharacter).
+  if (characters) {
+    std::exception_ptr failure;
+    try {
+      co_await characters->Initialize();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const std::exception& error) {
+        Debug::LogError(std::string("The VuduvAdido characters could not be set up: ") + error.what());
+      }
+    }
+  }
   PrepareHud();
   if (MagicCircleManager) MagicCircleManager->Initialize();
   co_await PartyGameLobbyRoot::PrepareForJoin();
@@ -179,15 +195,7 @@ void KKRGameRoot::PrepareHud() {
   KKRMainGamePanel* panel = UIManager->mainPanel();
   if (panel == nullptr) return;
   if (CharacterManager) {
-    if (PlayerCharacter* local = CharacterManager->MainCharacter()) {
-      auto* control = dynamic_cast<VuduvAdidoLocalCharacterControl*>(local->Control());
-      panel->SetCharacterControl(control);
-      if (VuduvAdidoInventoryPanel* bag = UIManager->inventoryPanel()) bag->control = control;
-      if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) {
-        camera->ResetToDefaultOrthorGraphicSize();
-        camera->SetFollowTarget(local);
-      }
-    }
+    if (PlayerCharacter* local = CharacterManager->MainCharacter()) TakeLocalCharacter(*local);
   }
   // A saved edit of the room's settings shows its ghost and difficulty at once.
   if (settings) {
@@ -200,10 +208,26 @@ void KKRGameRoot::PrepareHud() {
   }
 }
 
+void KKRGameRoot::TakeLocalCharacter(PlayerCharacter& local) {
+  KKRMainGamePanel* panel = UIManager ? UIManager->mainPanel() : nullptr;
+  if (panel == nullptr) return;
+  auto* control = dynamic_cast<VuduvAdidoLocalCharacterControl*>(local.Control());
+  panel->SetCharacterControl(control);
+  if (VuduvAdidoInventoryPanel* bag = UIManager->inventoryPanel()) bag->control = control;
+  if (PartyGameCameraControl* camera = UIManager->cameraControl.Get()) {
+    camera->ResetToDefaultOrthorGraphicSize();
+    camera->SetFollowTarget(&local);
+  }
+}
+
 void KKRGameRoot::Awake() {
   Root = this;
   CharacterManager = std::make_shared<KKRCharacterManager>(GameManager);
   CharacterManager->group = transform();
+  lv::engine::Ref<KKRGameRoot> self(this);
+  CharacterManager->onLocalCharacterReady = [self](PlayerCharacter& local) {
+    if (KKRGameRoot* root = self.Get()) root->TakeLocalCharacter(local);
+  };
   GameManager.SetLocalPlayer(PlayerData::UserId);
   GameManager.ItemDropManager.Initialize();
   GameManager.SetPlayerName(PlayerData::UserId, PlayerData::Name);

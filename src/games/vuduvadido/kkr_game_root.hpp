@@ -24,6 +24,8 @@
 
 namespace Lumaville {
 
+class PlayerCharacter;
+
 class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot>, public ExternalCharacterModule {
  public:
   // The running VuduvAdido root, or none.
@@ -102,6 +104,8 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   void BuildRooms();
   // The HUD's panels bound: the interact button to the local character, the settings' saved edit.
   void PrepareHud();
+  // The local character's controls on the main panel and the bag, the camera following it.
+  void TakeLocalCharacter(PlayerCharacter& local);
   void ClearRooms();
   // The game's camera on the local player's character, or on the player it watches while that
   // player's character is the match's (a character made anew takes the view back).

@@ -131,6 +131,7 @@ class KKRMainGamePanel final : public lv::engine::Cloneable<KKRMainGamePanel> {
 
   void Initialize();
   void SetCharacterControl(VuduvAdidoLocalCharacterControl* control);
+  VuduvAdidoLocalCharacterControl* CharacterControl() const { return control_.Get(); }
   void Active(bool value);
   void ActiveGamePlayGUI(bool isActive, bool isChat);
   // 1.3 s without the interact button, unless the cooldown already runs.

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "base/culture.hpp"
+#include "games/party/party_game_camera.hpp"
+#include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
@@ -18,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville {
 
@@ -316,6 +319,16 @@ std::string DescribeHud() {
     if (slot->escapeImage && slot->escapeImage->gameObject()->activeSelf()) text += " escaped";
     if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
   }
+  // The local player's characters in the scene (one), and whether the panel's controls and the
+  // camera are on the match's own.
+  const std::size_t locals = root->GetComponentsInChildren<VuduvAdidoLocalCharacterControl>().size();
+  text += "; local characters " + std::to_string(locals);
+  if (const PlayerCharacter* main = root->CharacterManager ? root->CharacterManager->MainCharacter() : nullptr) {
+    text += panel->CharacterControl() != nullptr && panel->CharacterControl() == main->Control() ? ", the controls on it"
+                                                                                                : ", the controls elsewhere";
+    const PartyGameCameraControl* camera = hud->cameraControl.Get();
+    text += camera != nullptr && camera->currentTargetFocus.Get() == main ? ", the camera on it" : ", the camera elsewhere";
+  }
   if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
   if (panel->coolFilterDisplay && panel->coolFilterDisplay->activeSelf()) text += "; the cool filter";
   if (panel->blindDisplay && panel->blindDisplay->activeSelf()) text += "; blind";
@@ -350,7 +363,17 @@ std::string DescribeHud() {
 // Beside the boss as this client shows it, again each second (it walks on), until it turns on the
 // player, or with `until` until that text is among the game's lines (a player who cannot walk for a
 // while, struck or down, waits for it where he is).
-Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until) {
+// The first baby ghost in the house (clones of the boss left out), or none.
+const KKRGhostCharacter* FirstBaby(const KKRGhostManager& ghosts) {
+  for (const auto& [index, ghost] : ghosts.Ghosts()) {
+    if (index != KKRGhostManager::kBossIndex && !ghost.IsDead() && ghost.avatarId() != "ghost_024") return &ghost;
+  }
+  return nullptr;
+}
+
+// Beside the boss (or a baby ghost) until it turns on the player or the awaited line comes. A baby
+// is waited for while there is none; one that leaves gives way to the next.
+Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until, bool baby = false) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
   const std::size_t from = LineCount();
@@ -359,13 +382,18 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::strin
   while (Clock::now() < end) {
     game = Game();
     if (game == nullptr) co_return;
-    const KKRGhostCharacter* boss = game->GhostManager().GhostBoss();
+    const KKRGhostCharacter* boss = baby ? FirstBaby(game->GhostManager()) : game->GhostManager().GhostBoss();
+    if (baby && boss == nullptr) {
+      co_await lv::engine::Delay(std::chrono::milliseconds(1000), true);
+      continue;
+    }
     if (boss == nullptr || boss->IsDead()) {
       print("No ghost to walk to");
       co_return;
     }
     if (until.empty() ? FindLine("chases " + me, from) || FindLine("attacks " + me, from) : FindLine(until, from).has_value()) {
-      print("Beside the ghost " + boss->avatarId() + (until.empty() ? std::string() : " until " + until));
+      print(std::string(baby ? "Beside the baby ghost " : "Beside the ghost ") + boss->avatarId() +
+            (until.empty() ? std::string() : " until " + until));
       co_return;
     }
     const KKRPoint at = boss->targetMovePosition();
@@ -389,9 +417,39 @@ bool TotemsAndRelicHeld() {
   return lit + held >= static_cast<std::int32_t>(game->TotemItems().size());
 }
 
-// The house searched until the totems and the piece of relationship are in the bag, the totems
-// into the flame towers, and the piece cast at the magic circle: the boss goes to heaven.
-Task<void> SendTheBossAway(ScriptPrint print) {
+// The mystic items in the bag that are neither a totem nor the piece of relationship.
+std::vector<std::string> OtherMysticItemsHeld() {
+  std::vector<std::string> held;
+  KKRGameManager* game = Game();
+  if (game == nullptr) return held;
+  const std::vector<std::string>& totems = game->TotemItems();
+  for (const auto& [item, count] : game->Bag().Items()) {
+    if (count < 1 || item == game->RelicItem() || KKRInventory::GetItemTypeById(item) != KKRItemType::Mystic) continue;
+    if (std::find(totems.begin(), totems.end(), item) != totems.end()) continue;
+    held.push_back(item);
+  }
+  return held;
+}
+
+constexpr std::size_t kHellCasts = 3;
+
+// The totems (held or lit) and, for heaven, the piece of relationship; for hell three other
+// mystic items.
+bool ReadyForTheCircle(bool hell) {
+  if (!hell) return TotemsAndRelicHeld();
+  KKRGameManager* game = Game();
+  if (game == nullptr) return false;
+  std::int32_t lit = 0;
+  for (const KKRFurniture& f : game->House().Furniture()) lit += f.type == KKRFurnitureType::FlameTower && f.lit ? 1 : 0;
+  std::int32_t held = 0;
+  for (const std::string& totem : game->TotemItems()) held += game->Bag().Count(totem) > 0 ? 1 : 0;
+  return lit + held >= static_cast<std::int32_t>(game->TotemItems().size()) && OtherMysticItemsHeld().size() >= kHellCasts;
+}
+
+// The house searched until what the circle needs is in the bag, the totems into the flame towers,
+// and then at the magic circle: the piece of relationship cast sends the boss to heaven, three
+// other mystic items cast one after another send it to hell.
+Task<void> SendTheBossAway(ScriptPrint print, bool hell) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
   std::vector<std::string> order;
@@ -399,12 +457,13 @@ Task<void> SendTheBossAway(ScriptPrint print) {
     if (f.type == KKRFurnitureType::Furniture) order.push_back(f.id);
   }
   for (const std::string& id : order) {
-    if (TotemsAndRelicHeld()) break;
+    if (ReadyForTheCircle(hell)) break;
     if (Searched(id)) continue;
     if (!co_await SearchOne(print, id)) co_return;
   }
-  if (!TotemsAndRelicHeld()) {
-    print("The totems and the piece of relationship are not in the bag");
+  if (!ReadyForTheCircle(hell)) {
+    print(hell ? "The totems and three other mystic items are not in the bag"
+               : "The totems and the piece of relationship are not in the bag");
     co_return;
   }
   game = Game();
@@ -440,7 +499,24 @@ Task<void> SendTheBossAway(ScriptPrint print) {
   if (game == nullptr || !game->House().MagicCircle()) co_return;
   game->WalkTo(*game->House().MagicCircle());
   const std::size_t from = LineCount();
-  game->CastCircle();
+  if (hell) {
+    const std::vector<std::string> items = OtherMysticItemsHeld();
+    for (std::size_t i = 0; i < kHellCasts; ++i) {
+      game = Game();
+      if (game == nullptr) co_return;
+      const std::string item = items[i];
+      game->CastCircle(item);
+      // The world takes the item from the bag with each cast.
+      std::function<bool()> taken = [item] { return Game() == nullptr || Game()->Bag().Count(item) < 1; };
+      if (!co_await WaitFor(taken, LineCount(), kStepLimit)) {
+        print("The cast of " + item + " at the circle did not end");
+        co_return;
+      }
+      print("Cast " + item + " at the circle");
+    }
+  } else {
+    game->CastCircle();
+  }
   std::function<bool()> gone = [from] { return FindLine("The boss is sent to", from).has_value(); };
   if (!co_await WaitFor(gone, from, kStepLimit)) {
     print("The boss was not sent away");
@@ -516,14 +592,14 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
       co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
     }
     print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
-  } else if (what == "walk" && words.size() == 3 && words[2] == "ghost") {
-    co_await WalkToGhost(print, limit, std::string());
-  } else if (what == "walk" && words.size() >= 5 && words[2] == "ghost" && words[3] == "until") {
+  } else if (what == "walk" && words.size() == 3 && (words[2] == "ghost" || words[2] == "baby")) {
+    co_await WalkToGhost(print, limit, std::string(), words[2] == "baby");
+  } else if (what == "walk" && words.size() >= 5 && (words[2] == "ghost" || words[2] == "baby") && words[3] == "until") {
     std::string text;
     for (std::size_t i = 4; i < words.size(); ++i) text += (i > 4 ? " " : "") + words[i];
-    co_await WalkToGhost(print, limit, text);
-  } else if (what == "circle" && words.size() == 2) {
-    co_await SendTheBossAway(print);
+    co_await WalkToGhost(print, limit, text, words[2] == "baby");
+  } else if (what == "circle" && (words.size() == 2 || (words.size() == 3 && words[2] == "hell"))) {
+    co_await SendTheBossAway(print, words.size() == 3);
   } else if (what == "walk" && words.size() == 3) {
     if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
   } else if (what == "ghosts" && words.size() == 2) {

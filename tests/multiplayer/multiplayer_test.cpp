@@ -1764,6 +1764,28 @@ TEST_F(MultiplayerTest, TwoPlayersSeeTheBossSlowTheSearchAndReviveOfTheOneBeside
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Two players against a boss that keeps to its room: the host walks into a room next to it and hears
+// it knock at the door, the knocking a loop of her client's sound.
+TEST_F(MultiplayerTest, APlayerNextToTheBossesRoomHearsItKnockAtTheDoor) {
+  const std::string url = StartTestWorld({"--still-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Knock 2 ghost_030", "wait Party lobby: Knock-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr walk next ghost", "kkr await A ghost knocks at the door", "kkr sound"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Knock", "party join Knock", "party ready",
+                                                    "kkr await The round begins", "kkr hide"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Knock"}, {&guest, "Joined party match Knock"}}, std::chrono::seconds(120)));
+  ASSERT_TRUE(AllPrinted({{&host, "Next to the ghost's room "},
+                          {&host, "Seen in the game: A ghost knocks at the door"},
+                          {&host, "Sound: last "}},
+                         std::chrono::seconds(180)));
+  const std::string sound = *host.FindLine("Sound: last ");
+  EXPECT_NE(sound.find("loops "), std::string::npos) << sound;
+  EXPECT_NE(sound.substr(sound.find("loops ")).find("doorKnock"), std::string::npos) << host.Transcript();
+  EXPECT_FALSE(host.FindLine("No room next to the ghost's room")) << host.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players against the raging ghost, with ghosts that see nobody: its skill turns it invisible on
 // both clients, its body and its look alike, and with no blow to show it again it stays so.
 TEST_F(MultiplayerTest, TwoPlayersSeeTheRagingGhostTurnInvisible) {

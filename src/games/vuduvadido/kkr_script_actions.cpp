@@ -360,6 +360,37 @@ std::string DescribeHud() {
   return text;
 }
 
+// Into a room a door joins to the boss's room as this client shows it (waiting while it is in no
+// room yet), where its knocking is heard.
+Task<void> WalkNextToTheGhostsRoom(ScriptPrint print, std::chrono::seconds limit) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (Clock::now() < end) {
+    KKRGameManager* game = Game();
+    if (game == nullptr) co_return;
+    const KKRGhostCharacter* boss = game->GhostManager().GhostBoss();
+    if (boss == nullptr || boss->IsDead()) {
+      print("No ghost to walk to");
+      co_return;
+    }
+    const std::string bossRoom = boss->arriveRoomId();
+    if (!bossRoom.empty()) {
+      for (const KKRRoom& room : game->House().Rooms()) {
+        if (!game->House().AreNeighbours(room.id, bossRoom)) continue;
+        if (!game->WalkToRoom(room.id)) {
+          print("The player cannot walk now");
+        } else {
+          print("Next to the ghost's room " + bossRoom + " in room " + room.id);
+        }
+        co_return;
+      }
+      print("No room next to the ghost's room " + bossRoom);
+      co_return;
+    }
+    co_await lv::engine::Delay(std::chrono::milliseconds(200), true);
+  }
+  print("The ghost is in no room");
+}
+
 // Beside the boss as this client shows it, again each second (it walks on), until it turns on the
 // player, or with `until` until that text is among the game's lines (a player who cannot walk for a
 // while, struck or down, waits for it where he is).
@@ -598,6 +629,8 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     std::string text;
     for (std::size_t i = 4; i < words.size(); ++i) text += (i > 4 ? " " : "") + words[i];
     co_await WalkToGhost(print, limit, text, words[2] == "baby");
+  } else if (what == "walk" && words.size() == 4 && words[2] == "next" && words[3] == "ghost") {
+    co_await WalkNextToTheGhostsRoom(print, limit);
   } else if (what == "circle" && (words.size() == 2 || (words.size() == 3 && words[2] == "hell"))) {
     co_await SendTheBossAway(print, words.size() == 3);
   } else if (what == "walk" && words.size() == 3) {

@@ -21,6 +21,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/player_loop.hpp"
+#include "engine/tasks/cancellation.hpp"
 #include "engine/transform.hpp"
 #include "data/default_animation.hpp"
 #include "engine/particle_system.hpp"
@@ -171,6 +172,8 @@ Task<void> KKRGameRoot::PrepareForJoin() {
     std::exception_ptr failure;
     try {
       co_await characters->Initialize();
+    } catch (const lv::engine::OperationCanceled&) {
+      throw;
     } catch (...) {
       failure = std::current_exception();
     }

@@ -10,6 +10,9 @@ endif()
 find_program(LV_MOLD mold)
 if(LV_MOLD)
   add_link_options(-fuse-ld=mold)
+  # The static initialisers (.text.startup) stay together, as GNU ld keeps them: mold would spread
+  # them over the whole code, and a start would fault in a page of code for each of them.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,-z,keep-text-section-prefix>")
 endif()
 
 add_compile_options(-Wall -Wextra -Werror -Werror=unused-result -Wno-missing-field-initializers)

@@ -10,7 +10,15 @@
 // BM_IdleInTheTown: the same start, then the client standing in the town for a few seconds of
 // real time; "cpu_percent" is the CPU of the process over that time, in percent of one core. Its
 // reference, "16ms", sleeps 16 ms after each frame as the loop did before.
+//
+// BM_WarmStartOfTheClientProgram: the client's own program (apps/lumaville, "--frames 0": to the
+// HUD with every question taking its default, then its teardown) started as a player starts it,
+// in a data folder an earlier start left: the loader, the static initialisers, the embedded world
+// and every thread count. Its reference in the same run, "version_cpu_ms", is the same program
+// printing its version: the floor of a process start.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <fcntl.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -27,6 +37,7 @@
 #include <vector>
 
 #include "app/client_road.hpp"
+#include "base/base64.hpp"
 #include "app/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -192,5 +203,73 @@ void BM_IdleInTheTown(benchmark::State& state) {
   SpreadCounters(state, "16ms_cpu_percent", before, 100);
 }
 BENCHMARK(BM_IdleInTheTown)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef LV_CLIENT_PROGRAM
+extern "C" char** environ;
+
+// The CPU seconds of the client's program run with the arguments, its output dropped; below 0
+// when it could not start or did not end well.
+double ProgramCpuSeconds(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{LV_CLIENT_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return PacingCpuSeconds(usage);
+}
+
+// The embedded world's voice server, named as scripts/run names it when the caller did not.
+void NameTheVoiceServer() {
+  ::setenv("LUMAVILLE_VOICE_ISSUER", "lumaville-local", 0);
+  ::setenv("LUMAVILLE_VOICE_SERVER", "https://voice.lumaville.local/api/lumaville-local", 0);
+  ::setenv("LUMAVILLE_VOICE_DOMAIN", "voice.lumaville.local", 0);
+  if (std::getenv("LUMAVILLE_VOICE_KEY") == nullptr) {
+    // Its signing key is made for this run: 32 random bytes in base64.
+    std::random_device random;
+    std::string bytes;
+    for (int i = 0; i < 32; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+    ::setenv("LUMAVILLE_VOICE_KEY", lv::Base64Encode(std::string_view(bytes)).c_str(), 0);
+  }
+}
+
+void BM_WarmStartOfTheClientProgram(benchmark::State& state) {
+  NameTheVoiceServer();
+  const std::filesystem::path folder = PacingFreshFolder();
+  const std::vector<std::string> start{"--frames", "0", "--data-dir", folder.string()};
+  if (ProgramCpuSeconds(start) < 0) {
+    state.SkipWithError("the first start of the client's program did not reach the HUD");
+    return;
+  }
+  std::vector<double> starts;
+  std::vector<double> versions;
+  for (auto _ : state) {
+    const double warm = ProgramCpuSeconds(start);
+    const double version = ProgramCpuSeconds({"--version"});
+    if (warm < 0 || version < 0) {
+      state.SkipWithError("a warm start of the client's program did not reach the HUD");
+      break;
+    }
+    starts.push_back(warm);
+    versions.push_back(version);
+    state.SetIterationTime(warm);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  SpreadCounters(state, "cpu_ms", starts, 1e3);
+  SpreadCounters(state, "version_cpu_ms", versions, 1e3);
+}
+BENCHMARK(BM_WarmStartOfTheClientProgram)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

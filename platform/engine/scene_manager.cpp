@@ -390,7 +390,7 @@ void SceneManager::SyncBehaviour(Behaviour* b) {
 void SceneManager::Register(Behaviour* b) {
   if (b->updateIndex_ < 0) {
     b->updateIndex_ = static_cast<std::int32_t>(updateList_.size());
-    updateList_.push_back(b);
+    updateList_.push_back(UpdateEntry{b, EmptyHandlersOf(b)});
     ++enabledCount_;
   }
   if (!b->started_ && b->startIndex_ < 0) {
@@ -401,7 +401,7 @@ void SceneManager::Register(Behaviour* b) {
 
 void SceneManager::Unregister(Behaviour* b) {
   if (b->updateIndex_ >= 0) {
-    updateList_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+    updateList_[static_cast<std::size_t>(b->updateIndex_)] = UpdateEntry{};
     b->updateIndex_ = -1;
     ++removedFromUpdate_;
     --enabledCount_;
@@ -415,10 +415,10 @@ void SceneManager::Unregister(Behaviour* b) {
 void SceneManager::CompactLists() {
   if (iterating_ || removedFromUpdate_ == 0) return;
   std::size_t w = 0;
-  for (Behaviour* b : updateList_) {
-    if (!b) continue;
-    b->updateIndex_ = static_cast<std::int32_t>(w);
-    updateList_[w++] = b;
+  for (const UpdateEntry& entry : updateList_) {
+    if (!entry.behaviour) continue;
+    entry.behaviour->updateIndex_ = static_cast<std::int32_t>(w);
+    updateList_[w++] = entry;
   }
   updateList_.resize(w);
   removedFromUpdate_ = 0;
@@ -868,19 +868,56 @@ void SceneManager::UnloadNow(Scene* scene) {
 
 namespace {
 
-// One pass over the update list as it stands when the pass begins: behaviours enabled during it
-// are appended and wait for the next pass; removed ones read null.
-template <class Visit>
-void VisitUpdateList(const std::vector<Behaviour*>& list, bool& iterating, Visit&& visit) {
-  iterating = true;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (Behaviour* b = list[i]) visit(b);
-  }
-  iterating = false;
-}
+constexpr std::uint8_t kEmptyUpdate = 1;
+constexpr std::uint8_t kEmptyFixedUpdate = 2;
+constexpr std::uint8_t kEmptyLateUpdate = 4;
 
 }  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+// g++ gives the function a virtual call on an object reaches (its extension for bound member
+// function pointers); a handler that reaches Behaviour's own empty body is not called. Other
+// compilers call every handler.
+std::uint8_t SceneManager::EmptyHandlersOf(Behaviour* b) {
+  using Handler = void (*)(Behaviour*);
+  struct Plain final : Behaviour {};
+  static Plain plain;
+  Plain* base = &plain;
+  std::uint8_t empty = 0;
+  if (reinterpret_cast<Handler>(b->*(&Behaviour::Update)) == reinterpret_cast<Handler>(base->*(&Behaviour::Update))) {
+    empty |= kEmptyUpdate;
+  }
+  if (reinterpret_cast<Handler>(b->*(&Behaviour::FixedUpdate)) ==
+      reinterpret_cast<Handler>(base->*(&Behaviour::FixedUpdate))) {
+    empty |= kEmptyFixedUpdate;
+  }
+  if (reinterpret_cast<Handler>(b->*(&Behaviour::LateUpdate)) ==
+      reinterpret_cast<Handler>(base->*(&Behaviour::LateUpdate))) {
+    empty |= kEmptyLateUpdate;
+  }
+  return empty;
+}
+#pragma GCC diagnostic pop
+#else
+std::uint8_t SceneManager::EmptyHandlersOf(Behaviour*) { return 0; }
+#endif
+
+// One pass over the update list as it stands when the pass begins: behaviours enabled during it
+// are appended and wait for the next pass; removed ones read null. A started behaviour's handler
+// runs unless it is Behaviour's empty one.
+template <class Handler>
+void SceneManager::RunHandlers(std::uint8_t emptyBit, Handler&& handler) {
+  iterating_ = true;
+  const std::size_t n = updateList_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const UpdateEntry entry = updateList_[i];
+    if (entry.behaviour == nullptr || (entry.emptyHandlers & emptyBit) != 0 || !entry.behaviour->started_) continue;
+    Call(entry.behaviour, handler);
+  }
+  iterating_ = false;
+}
 
 void SceneManager::UpdatePhase() {
   Scope scope(*this);
@@ -896,17 +933,13 @@ void SceneManager::UpdatePhase() {
   }
   pendingStart_.clear();
   CompactLists();
-  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
-    if (b->started_) Call(b, [](Behaviour* x) { x->Update(); });
-  });
+  RunHandlers(kEmptyUpdate, [](Behaviour* x) { x->Update(); });
 }
 
 void SceneManager::FixedUpdatePhase() {
   Scope scope(*this);
   CompactLists();
-  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
-    if (b->started_) Call(b, [](Behaviour* x) { x->FixedUpdate(); });
-  });
+  RunHandlers(kEmptyFixedUpdate, [](Behaviour* x) { x->FixedUpdate(); });
   physics_->EvaluateTriggers();
   if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
     physics2d().Step(loop_.FixedDeltaTime());
@@ -920,9 +953,7 @@ PhysicsScene2D& SceneManager::physics2d() {
 
 void SceneManager::LateUpdatePhase() {
   Scope scope(*this);
-  VisitUpdateList(updateList_, iterating_, [this](Behaviour* b) {
-    if (b->started_) Call(b, [](Behaviour* x) { x->LateUpdate(); });
-  });
+  RunHandlers(kEmptyLateUpdate, [](Behaviour* x) { x->LateUpdate(); });
   // The 2D triggers see what moved in the frame (widgets move in Update, not on the fixed step).
   if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
     physics2d().EvaluateTriggers();

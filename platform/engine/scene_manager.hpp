@@ -196,6 +196,9 @@ class SceneManager {
   void CleanupPhase();
   template <class Fn>
   void Broadcast(Fn&& fn);
+  template <class Handler>
+  void RunHandlers(std::uint8_t emptyBit, Handler&& handler);
+  static std::uint8_t EmptyHandlersOf(Behaviour* b);
   void VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const;
   // The components of one type in the order of VisitComponents, from the list kept for the type
   // while the structure has not changed since it was made.
@@ -219,7 +222,13 @@ class SceneManager {
   Scene* staging_ = nullptr;
   Scene* creationScene_ = nullptr;
 
-  std::vector<Behaviour*> updateList_;
+  // The enabled behaviours in the order they were enabled, each with the frame handlers it left
+  // to Behaviour's empty ones (not called).
+  struct UpdateEntry {
+    Behaviour* behaviour = nullptr;
+    std::uint8_t emptyHandlers = 0;
+  };
+  std::vector<UpdateEntry> updateList_;
   std::vector<Behaviour*> pendingStart_;
   std::size_t enabledCount_ = 0;
   std::size_t removedFromUpdate_ = 0;

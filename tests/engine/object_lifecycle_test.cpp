@@ -132,6 +132,39 @@ TEST_F(ObjectLifecycle, UpdatesFollowTheOrderBehavioursWereEnabled) {
   EXPECT_EQ(log, (Lines{"b.Update", "a.Update", "b.LateUpdate", "a.LateUpdate"}));
 }
 
+// Handlers left to Behaviour's empty ones are not called; one that calls the empty one of a class
+// between it and Behaviour still runs in every frame, in its place in the order.
+class Between : public Behaviour {};
+class CallsTheEmptyBase : public Between {
+ public:
+  explicit CallsTheEmptyBase(Lines* out) : out_(out) {}
+
+ protected:
+  void Update() override {
+    Between::Update();
+    out_->push_back("base.Update");
+  }
+  void LateUpdate() override {
+    Between::LateUpdate();
+    out_->push_back("base.LateUpdate");
+  }
+
+ private:
+  Lines* out_;
+};
+
+TEST_F(ObjectLifecycle, AHandlerThatCallsTheEmptyOneOfItsBaseRunsEveryFrame) {
+  GameObject::Create("x")->AddComponent<Between>();
+  GameObject::Create("y")->AddComponent<CallsTheEmptyBase>(&log);
+  GameObject::Create("z")->AddComponent<Probe>(&log, "c");
+  for (int frame = 0; frame < 3; ++frame) {
+    log.clear();
+    Tick();
+    if (frame == 0) continue;  // Awake, OnEnable and Start come first
+    EXPECT_EQ(log, (Lines{"base.Update", "c.Update", "base.LateUpdate", "c.LateUpdate"})) << "frame " << frame;
+  }
+}
+
 TEST_F(ObjectLifecycle, AwakeThatDeactivatesItsObjectStopsOnEnable) {
   GameObject* go = GameObject::Create("shy");
   go->SetActive(false);

@@ -644,13 +644,17 @@ void PhysicsScene::EvaluateTriggers() {
   // made and every kept pair ends.
   std::vector<Collider*>& colliders = colliders_;
   colliders.clear();
+  Object::VisitSceneComponentsOfType(typeid(Collider), Object::IsOfType<Collider>, false, Object::AllOfType<Collider>,
+                                     &colliders);
   bool anyTrigger = false;
-  for (Collider* c : Object::FindObjectsOfType<Collider>()) {
+  std::size_t taken = 0;
+  for (Collider* c : colliders) {
     if (!Takes(c)) continue;
-    colliders.push_back(c);
+    colliders[taken++] = c;
     anyTrigger = anyTrigger || c->isTrigger;
   }
-  if (!anyTrigger) colliders.clear();
+  colliders.resize(anyTrigger ? taken : 0);
+  if (colliders.empty() && pairs_.empty()) return;
   std::vector<Shape> shapes;
   if (!colliders.empty()) {
     std::size_t kept = 0;

@@ -4,10 +4,10 @@
 # Debian also ships as archives (Boost.JSON, ICU, SQLite, PCRE2, libpng) into itself: each shared
 # library is a file the loader opens, maps and binds symbol by symbol at every start. Shared stay:
 # libstdc++ (fmt, spdlog and Box2D come only shared and are built on it, and a second copy of it
-# in one process would not share their exceptions' and streams' state), and what the loopback HTTP
-# server's library (cpp-httplib, only shared) brings anyway: OpenSSL, zlib and Brotli (libcurl,
-# opened at its first request, brings the same OpenSSL, and the certificate check reads its
-# objects with ours). The test build's shared game libraries take the shared system ones.
+# in one process would not share their exceptions' and streams' state), OpenSSL's libcrypto
+# (libcurl, opened at its first request, brings the same one with its libssl, and the certificate
+# check reads libcurl's objects with ours, so both must be one copy) and zlib. The test build's
+# shared game libraries take the shared system ones.
 # --as-needed leaves out of a program a library nothing in it uses.
 if(NOT LV_SHARED_LIBS)
   set(LV_STATIC_SYSTEM_LIBS ON)
@@ -54,9 +54,10 @@ if(LV_STATIC_SYSTEM_LIBS)
   lv_use_archive(SQLite::SQLite3 libsqlite3.a m ${CMAKE_DL_LIBS} Threads::Threads)
   lv_use_archive(PkgConfig::PCRE2 libpcre2-8.a)
 endif()
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(LV_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The tests' own HTTP servers (plain and TLS); nothing the game ships links it.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(LV_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,9 +1,19 @@
 // The loopback content host and the HTTP transfer: files served as they are, nothing outside the
 // folder, each fault on demand, and the failure texts the client classifies; each the same whether
-// the host is reached over its socket or in process (its web::InProcessHost answer).
+// the host is reached over its socket or in process (its web::InProcessHost answer). Then the
+// socket's own rules: connections kept for further requests, broken requests refused, clients that
+// leave or stall, and a stop with connections open.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <optional>
 
 #include "engine/file_io.hpp"
 #include "services/content/content_errors.hpp"
@@ -191,6 +201,250 @@ INSTANTIATE_TEST_SUITE_P(Roads, ContentHostTest, ::testing::Values(Road::Socket,
                          [](const ::testing::TestParamInfo<Road>& info) {
                            return std::string(info.param == Road::Socket ? "Socket" : "InProcess");
                          });
+
+// A client of the host's socket that writes and reads bytes as they are, for what libcurl never
+// sends: several requests on one connection, broken requests, a client that leaves mid-answer.
+class RawHttpClient {
+ public:
+  explicit RawHttpClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A host that stops answering fails the test instead of holding it.
+    timeval timeout{20, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawHttpClient() { Close(); }
+  RawHttpClient(const RawHttpClient&) = delete;
+  RawHttpClient& operator=(const RawHttpClient&) = delete;
+
+  bool Connected() const { return connected_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  bool Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  struct Answer {
+    int status = 0;
+    std::string head;  // the status line and headers
+    std::string body;
+    bool Has(std::string_view header) const { return head.find(header) != std::string::npos; }
+  };
+
+  // The next answer, its body as long as its Content-Length (none for a HEAD); nothing when the
+  // connection ends first.
+  std::optional<Answer> Read(bool headOnly = false) {
+    std::size_t end;
+    while ((end = in_.find("\r\n\r\n")) == std::string::npos) {
+      if (!Fill()) return std::nullopt;
+    }
+    Answer answer;
+    answer.head = in_.substr(0, end + 2);
+    in_.erase(0, end + 4);
+    if (answer.head.rfind("HTTP/1.1 ", 0) != 0) return std::nullopt;
+    answer.status = std::stoi(answer.head.substr(9, 3));
+    const std::size_t length = answer.head.find("Content-Length: ");
+    if (length == std::string::npos) return std::nullopt;
+    const std::size_t size = std::stoul(answer.head.substr(length + 16));
+    if (headOnly) return answer;
+    while (in_.size() < size) {
+      if (!Fill()) return std::nullopt;
+    }
+    answer.body = in_.substr(0, size);
+    in_.erase(0, size);
+    return answer;
+  }
+
+  // Reads until the host closes the connection; false when it stays open (or the read fails).
+  bool EndsAfterRead() {
+    while (Fill()) {
+    }
+    return closed_;
+  }
+
+  // Waits for some bytes of an answer to arrive.
+  bool ReadSome() { return Fill(); }
+
+ private:
+  bool Fill() {
+    char buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      in_.append(buffer, static_cast<std::size_t>(n));
+      return true;
+    }
+    closed_ = n == 0 || errno == ECONNRESET;
+    return false;
+  }
+
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+  std::string in_;
+};
+
+TEST_F(ContentHostFixture, OneConnectionCarriesRequestAfterRequestWhileOthersAreServed) {
+  // A connection in the middle of its request holds no other client up.
+  RawHttpClient other(host->Port());
+  ASSERT_TRUE(other.Connected());
+  ASSERT_TRUE(other.Send("GET /catalog.hash HTTP/1.1\r\nHo"));
+
+  RawHttpClient client(host->Port());
+  ASSERT_TRUE(client.Connected());
+  ASSERT_TRUE(client.Send("GET /catalog.hash HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  auto first = client.Read();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->status, 200);
+  EXPECT_EQ(first->body, "abc");
+  EXPECT_TRUE(first->Has("Content-Type: application/octet-stream\r\n")) << first->head;
+
+  // Two requests in one write, answered in order; the query and fragment are not part of the path.
+  ASSERT_TRUE(client.Send("GET /bundles/a.bundle HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                          "GET /catalog.hash?v=2#top HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  auto second = client.Read();
+  auto third = client.Read();
+  ASSERT_TRUE(second.has_value() && third.has_value());
+  EXPECT_EQ(second->body, std::string(3000, 'x'));
+  EXPECT_EQ(third->body, "abc");
+
+  // HEAD: the length of the file and no body; a percent-encoded path is decoded.
+  ASSERT_TRUE(client.Send("HEAD /bundles/%61.bundle HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  auto head = client.Read(true);
+  ASSERT_TRUE(head.has_value());
+  EXPECT_EQ(head->status, 200);
+  EXPECT_TRUE(head->Has("Content-Length: 3000\r\n")) << head->head;
+
+  // A fault's text on the same connection, then the client's "close" ends it.
+  host->AddFault("catalog.hash", {HostFault::Kind::Status, 503});
+  ASSERT_TRUE(client.Send("GET /catalog.hash HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+  auto fault = client.Read();
+  ASSERT_TRUE(fault.has_value());
+  EXPECT_EQ(fault->status, 503);
+  EXPECT_EQ(fault->body, "fault 503");
+  EXPECT_TRUE(fault->Has("Content-Type: text/plain\r\n")) << fault->head;
+  EXPECT_TRUE(client.EndsAfterRead());
+
+  ASSERT_TRUE(other.Send("st: 127.0.0.1\r\n\r\n"));
+  auto finished = other.Read();
+  ASSERT_TRUE(finished.has_value());
+  EXPECT_EQ(finished->body, "abc");
+
+  EXPECT_EQ(host->Requests(), (std::vector<std::string>{"catalog.hash", "bundles/a.bundle", "catalog.hash",
+                                                        "bundles/a.bundle", "catalog.hash", "catalog.hash"}));
+}
+
+TEST_F(ContentHostFixture, ARequestItCannotServeIsRefusedAndTheHostGoesOn) {
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    bool closes;
+  };
+  const std::string host11 = " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const std::vector<Case> cases = {
+      {"no request line", "garbage\r\n\r\n", 400, true},
+      {"no version", "GET /catalog.hash\r\n\r\n", 400, true},
+      {"two spaces", "GET  /catalog.hash HTTP/1.1\r\n\r\n", 400, true},
+      {"not a path", "GET catalog.hash" + host11 + "\r\n", 400, true},
+      {"header without colon", "GET /catalog.hash" + host11 + "NoColon\r\n\r\n", 400, true},
+      {"folded header", "GET /catalog.hash" + host11 + "X-A: 1\r\n  more\r\n\r\n", 400, true},
+      {"two lengths", "GET /catalog.hash" + host11 + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nx", 400, true},
+      {"huge header", "GET /catalog.hash" + host11 + "X-Big: " + std::string(20000, 'a') + "\r\n\r\n", 400, true},
+      {"no end of line", std::string(20000, 'G'), 400, true},
+      {"other version", "GET /catalog.hash HTTP/2.0\r\n\r\n", 505, true},
+      {"body in chunks", "GET /catalog.hash" + host11 + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501, true},
+      // Another method: refused, its body passed over, and the connection goes on.
+      {"post", "POST /catalog.hash" + host11 + "Content-Length: 5\r\n\r\nhello", 405, false},
+      {"delete", "DELETE /catalog.hash" + host11 + "\r\n", 405, false},
+  };
+  for (const Case& c : cases) {
+    RawHttpClient client(host->Port());
+    ASSERT_TRUE(client.Connected()) << c.name;
+    ASSERT_TRUE(client.Send(c.request)) << c.name;
+    auto answer = client.Read();
+    ASSERT_TRUE(answer.has_value()) << c.name;
+    EXPECT_EQ(answer->status, c.status) << c.name << "\n" << answer->head;
+    EXPECT_TRUE(answer->Has("Content-Type: text/plain\r\n")) << c.name;
+    if (c.closes) {
+      EXPECT_TRUE(client.EndsAfterRead()) << c.name;
+    } else {
+      EXPECT_TRUE(answer->Has("Allow: GET, HEAD\r\n")) << c.name;
+      ASSERT_TRUE(client.Send("GET /catalog.hash" + host11 + "\r\n")) << c.name;
+      auto next = client.Read();
+      ASSERT_TRUE(next.has_value()) << c.name;
+      EXPECT_EQ(next->body, "abc") << c.name;
+    }
+    auto fresh = HttpGet(Url("catalog.hash"));
+    EXPECT_TRUE(fresh.ok) << c.name << ": " << fresh.error;
+  }
+  EXPECT_TRUE(host->IsRunning());
+  // Only what was served is recorded: the follow-ups of the two methods and the fresh requests.
+  EXPECT_EQ(host->RequestCount("catalog.hash"), static_cast<int>(cases.size()) + 2);
+}
+
+TEST_F(ContentHostFixture, AClientThatLeavesInTheMiddleOfASlowBodyLeavesTheHostServing) {
+  host->SetThrottle(100, std::chrono::milliseconds(1));
+  for (int i = 0; i < 3; ++i) {
+    RawHttpClient client(host->Port());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send("GET /bundles/a.bundle HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    ASSERT_TRUE(client.ReadSome());
+    // Gone with the answer half read: the host's next writes meet a closed connection.
+  }
+  host->SetThrottle(0, std::chrono::milliseconds(0));
+  auto after = HttpGet(Url("bundles/a.bundle"));
+  EXPECT_TRUE(after.ok) << after.error;
+  EXPECT_EQ(after.body.size(), 3000u);
+}
+
+TEST_F(ContentHostFixture, StopEndsOpenConnectionsAndLaterOnesAreRefused) {
+  RawHttpClient idle(host->Port());
+  RawHttpClient halfRequest(host->Port());
+  RawHttpClient slowBody(host->Port());
+  ASSERT_TRUE(idle.Connected() && halfRequest.Connected() && slowBody.Connected());
+  ASSERT_TRUE(halfRequest.Send("GET /catalog.hash HTTP/1.1\r\nHost: 12"));
+  // A body that would take an hour to send.
+  host->SetThrottle(1, std::chrono::milliseconds(1200));
+  ASSERT_TRUE(slowBody.Send("GET /bundles/a.bundle HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_TRUE(slowBody.Read(true).has_value());
+
+  host->Stop();
+  EXPECT_FALSE(host->IsRunning());
+  EXPECT_TRUE(idle.EndsAfterRead());
+  EXPECT_TRUE(halfRequest.EndsAfterRead());
+  EXPECT_TRUE(slowBody.EndsAfterRead());
+  RawHttpClient late(host->Port());
+  EXPECT_FALSE(late.Connected());
+  host->Stop();  // a second time: nothing left to do
+  EXPECT_FALSE(host->IsRunning());
+}
+
+TEST_F(ContentHostFixture, AHostNeverSharesThePortAnotherServes) {
+  // The port asked for is taken when free, and another one when a host already serves it.
+  const int port = host->Port();
+  host.reset();
+  const LocalContentHost again(folder, port);
+  EXPECT_EQ(again.Port(), port);
+  const LocalContentHost second(folder, port);
+  EXPECT_NE(second.Port(), port);
+  auto r = HttpGet(again.BaseUrl() + "catalog.hash");
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(again.RequestCount("catalog.hash"), 1);
+  EXPECT_EQ(second.RequestCount("catalog.hash"), 0);
+}
 
 TEST(ContentHttp, OnlyHttpAndHttpsAreFetched) {
   for (const std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/"}) {

@@ -1,31 +1,24 @@
 #include "services/content/local_content_host.hpp"
 
-#include <sys/socket.h>
-
-#include <httplib.h>
-
 #include <algorithm>
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
-#include <thread>
 
 #include "base/bytes.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "services/content/catalog.hpp"
+#include "services/content/loopback_http_server.hpp"
 
 namespace lv::services::content {
 
 struct LocalContentHost::State {
   std::filesystem::path folder;
   std::filesystem::path canonicalFolder;
-  httplib::Server server;
-  std::thread thread;
   int port = 0;
   std::atomic<bool> stopping{false};
 
@@ -119,41 +112,25 @@ struct LocalContentHost::State {
     return reply;
   }
 
-  void Handle(const httplib::Request& request, httplib::Response& response) {
-    std::string path = request.path;
-    if (!path.empty() && path.front() == '/') path.erase(0, 1);
+  // The network form's answer: the reply, with the throttle as it stands.
+  LoopbackReply Serve(const std::string& path) {
     Reply reply = Prepare(path);
-    if (!reply.file) {
-      response.status = reply.status;
-      response.set_content(reply.body, "text/plain");
-      return;
-    }
-    std::size_t chunk;
-    std::chrono::milliseconds wait;
-    {
+    LoopbackReply out;
+    out.status = reply.status;
+    if (reply.file) {
+      out.contentType = "application/octet-stream";
+      out.announced = reply.announced;
+      out.sendLimit = reply.sendLimit;
       std::lock_guard lock(mutex);
-      chunk = chunkBytes;
-      wait = pause;
+      out.chunkBytes = chunkBytes;
+      out.pause = pause;
     }
-    const std::size_t sendLimit = reply.sendLimit;
-    auto shared = std::make_shared<std::string>(std::move(reply.body));
-    response.status = 200;
-    response.set_content_provider(
-        reply.announced, "application/octet-stream",
-        [this, shared, sendLimit, chunk, wait](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          if (offset >= sendLimit) return false;  // the cut: close with the body unfinished
-          std::size_t n = std::min(length, sendLimit - offset);
-          if (chunk > 0) {
-            n = std::min(n, chunk);
-            const auto until = std::chrono::steady_clock::now() + wait;
-            while (!stopping && std::chrono::steady_clock::now() < until) {
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            if (stopping) return false;
-          }
-          return sink.write(shared->data() + offset, n);
-        });
+    out.body = std::move(reply.body);
+    return out;
   }
+
+  // Declared last: stopped and destroyed before what its connections' threads read.
+  LoopbackHttpServer server{[this](const std::string& path) { return Serve(path); }};
 };
 
 LocalContentHost::LocalContentHost(std::filesystem::path folder, int preferredPort) : state_(std::make_shared<State>()) {
@@ -163,24 +140,10 @@ LocalContentHost::LocalContentHost(std::filesystem::path folder, int preferredPo
   }
   state_->folder = std::filesystem::absolute(folder);
   state_->canonicalFolder = std::filesystem::canonical(state_->folder);
-  State* s = state_.get();
-  state_->server.Get(R"(/(.*))", [s](const httplib::Request& req, httplib::Response& res) { s->Handle(req, res); });
-  // Address reuse only: with the library's default port sharing, a second host could bind the port
-  // another host still serves and take half its requests.
-  state_->server.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  state_->port = -1;
-  if (preferredPort > 0 && preferredPort < 65536 && state_->server.bind_to_port("127.0.0.1", preferredPort)) {
-    state_->port = preferredPort;
+  if (!state_->server.Listen(preferredPort)) {
+    throw std::runtime_error("LocalContentHost: no free port on 127.0.0.1");
   }
-  if (state_->port <= 0) state_->port = state_->server.bind_to_any_port("127.0.0.1");
-  if (state_->port <= 0) throw std::runtime_error("LocalContentHost: no free port on 127.0.0.1");
-  state_->thread = std::thread([s] { s->server.listen_after_bind(); });
-  for (int i = 0; i < 2000 && !state_->server.is_running(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  state_->port = state_->server.Port();
 }
 
 LocalContentHost::~LocalContentHost() { Stop(); }
@@ -191,11 +154,10 @@ const std::filesystem::path& LocalContentHost::Folder() const { return state_->f
 
 void LocalContentHost::Stop() {
   state_->stopping = true;
-  state_->server.stop();
-  if (state_->thread.joinable()) state_->thread.join();
+  state_->server.Stop();
 }
 
-bool LocalContentHost::IsRunning() const { return state_->server.is_running(); }
+bool LocalContentHost::IsRunning() const { return state_->server.IsRunning(); }
 
 namespace {
 
@@ -204,44 +166,7 @@ namespace {
 std::optional<std::string> PathBelow(std::string_view url, std::string_view root) {
   if (url.substr(0, root.size()) != root) return std::nullopt;
   std::string_view rest = url.substr(root.size());
-  rest = rest.substr(0, rest.find_first_of("?#"));
-  const auto hex = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string path;
-  path.reserve(rest.size());
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '%' && i + 2 < rest.size() && hex(rest[i + 1]) >= 0 && hex(rest[i + 2]) >= 0) {
-      path.push_back(static_cast<char>(hex(rest[i + 1]) * 16 + hex(rest[i + 2])));
-      i += 2;
-    } else {
-      path.push_back(rest[i]);
-    }
-  }
-  return path;
-}
-
-// The reason phrase of a status, as the socket's answer words it.
-const char* ReasonOf(int status) {
-  switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 408: return "Request Timeout";
-    case 410: return "Gone";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Internal Server Error";
-  }
+  return DecodePercent(rest.substr(0, rest.find_first_of("?#")));
 }
 
 }  // namespace
@@ -258,7 +183,7 @@ std::optional<web::HttpOutcome> LocalContentHost::Answer(const web::HttpRequest&
   outcome.failure = web::HttpFailure::None;
   outcome.connected = true;
   outcome.status = reply.status;
-  outcome.statusLine = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status);
+  outcome.statusLine = "HTTP/1.1 " + std::to_string(reply.status) + " " + HttpReasonPhrase(reply.status);
   outcome.headers.emplace_back("Content-Type", reply.file ? "application/octet-stream" : "text/plain");
   outcome.headers.emplace_back("Content-Length", std::to_string(reply.file ? reply.announced : reply.body.size()));
   if (reply.file && reply.sendLimit < reply.body.size()) {

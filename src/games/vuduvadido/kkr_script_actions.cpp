@@ -402,12 +402,14 @@ const KKRGhostCharacter* FirstBaby(const KKRGhostManager& ghosts) {
   return nullptr;
 }
 
-// Beside the boss (or a baby ghost) until it turns on the player or the awaited line comes. A baby
-// is waited for while there is none; one that leaves gives way to the next.
+// Beside the boss (or a baby ghost) until it turns on the player or the awaited line comes (one
+// after the line the last await saw, which it then counts as seen). A baby is waited for while
+// there is none; one that leaves gives way to the next.
 Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::string until, bool baby = false) {
   KKRGameManager* game = Game();
   if (game == nullptr) co_return;
-  const std::size_t from = LineCount();
+  // An awaited line counts from the one the last await saw on: it may come before the walk begins.
+  const std::size_t from = until.empty() ? LineCount() : KKRGameRoot::Root->awaitCursor;
   const std::string me = game->NameOfPlayer(game->LocalId());
   const Clock::time_point end = Clock::now() + limit;
   while (Clock::now() < end) {
@@ -422,7 +424,9 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::strin
       print("No ghost to walk to");
       co_return;
     }
-    if (until.empty() ? FindLine("chases " + me, from) || FindLine("attacks " + me, from) : FindLine(until, from).has_value()) {
+    const std::optional<std::size_t> awaited = until.empty() ? std::nullopt : FindLine(until, from);
+    if (until.empty() ? FindLine("chases " + me, from) || FindLine("attacks " + me, from) : awaited.has_value()) {
+      if (awaited && KKRGameRoot::Root != nullptr) KKRGameRoot::Root->awaitCursor = *awaited;
       print(std::string(baby ? "Beside the baby ghost " : "Beside the ghost ") + boss->avatarId() +
             (until.empty() ? std::string() : " until " + until));
       co_return;

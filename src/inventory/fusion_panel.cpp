@@ -695,19 +695,7 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   node->BuildCategoryTabs(at);
   setting_page::Place(node->menuButtonContainer->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kLeft, kTop}, {190, 64});
   node->BuildSubtypeColumn(at);
-  if (ui::ScrollRect* column = node->subtypeButtonScrollRect.Get()) {
-    setting_page::Place(column->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kLeft, kTop}, {kColumnWidth, kBodyHeight});
-    setting_page::Place(column->content(), {0, 1}, {0, 0}, {kColumnWidth, kBodyHeight});
-    auto* stack = column->content()->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    stack->SetSpacing(6);
-    stack->SetChildForceExpandWidth(false);
-    stack->SetChildForceExpandHeight(false);
-    stack->SetChildControlWidth(false);
-    stack->SetChildControlHeight(false);
-  }
-  if (SubtypeMenuButton* subtype = node->subtypeButtonPrefab.Get()) {
-    subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kColumnWidth - 10, 56});
-  }
+  node->PlaceSubtypeColumn({kLeft, kTop}, {kColumnWidth, kBodyHeight});
   GameObject* cell = GameObject::Create("FusionItemButton", at);
   cell->AddComponent<lv::engine::RectTransform>();
   BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);

@@ -402,19 +402,7 @@ CraftResource* CraftResource::Build(lv::engine::GameObject* root) {
   // The subtype column, its tabs pooled.
   list->BuildSubtypeColumn(at);
   const float bodyTop = -(kTabHeight + kGap);
-  if (ui::ScrollRect* column = list->subtypeButtonScrollRect.Get()) {
-    setting_page::Place(column->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, bodyTop}, {kColumnWidth, kBodyHeight});
-    setting_page::Place(column->content(), {0, 1}, {0, 0}, {kColumnWidth, kBodyHeight});
-    auto* stack = column->content()->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    stack->SetSpacing(6);
-    stack->SetChildForceExpandWidth(false);
-    stack->SetChildForceExpandHeight(false);
-    stack->SetChildControlWidth(false);
-    stack->SetChildControlHeight(false);
-  }
-  if (SubtypeMenuButton* subtype = list->subtypeButtonPrefab.Get()) {
-    subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kColumnWidth - 10, 56});
-  }
+  list->PlaceSubtypeColumn({0, bodyTop}, {kColumnWidth, kBodyHeight});
 
   // The recycling grid of the material cells.
   GameObject* cell = GameObject::Create("CraftResourceButton", at);

@@ -8,6 +8,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/items/base_show_item.hpp"
 #include "ui/widgets/menu_button.hpp"
@@ -131,6 +132,22 @@ void ShowItemNode::RefreshNoti() {
     if (SubtypeMenuButton* b = ref.Get()) {
       b->SetNotiStatus(GetNotiStatusByCategoryData(b->CategoryData().category, b->CategoryData().subtype));
     }
+  }
+}
+
+void ShowItemNode::PlaceSubtypeColumn(lv::engine::Vector2 topLeft, lv::engine::Vector2 size) {
+  if (lv::engine::ui::ScrollRect* column = subtypeButtonScrollRect.Get()) {
+    setting_page::Place(column->GetComponent<lv::engine::RectTransform>(), {0, 1}, topLeft, size);
+    setting_page::Place(column->content(), {0, 1}, {0, 0}, size);
+    auto* stack = column->content()->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+    stack->SetSpacing(6);
+    stack->SetChildForceExpandWidth(false);
+    stack->SetChildForceExpandHeight(false);
+    stack->SetChildControlWidth(false);
+    stack->SetChildControlHeight(false);
+  }
+  if (SubtypeMenuButton* subtype = subtypeButtonPrefab.Get()) {
+    subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({size.x - 10, 56});
   }
 }
 

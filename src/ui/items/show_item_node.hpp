@@ -75,6 +75,9 @@ class ShowItemNode : public NavigationNode {
   // The subtype column (a vertical scroll list) and its pooled button template under `at`, set as
   // this node's (the item screens' templates call it).
   void BuildSubtypeColumn(lv::engine::Transform* at);
+  // That column placed with its top left corner at `topLeft` from its parent's, `size` large, its
+  // tabs stacked down it and as wide as the column leaves room for.
+  void PlaceSubtypeColumn(lv::engine::Vector2 topLeft, lv::engine::Vector2 size);
   // The category tabs' container "Categories" and their hidden template "MenuButton" (a button
   // with its image and a "Label" text) under `at`, set as this node's.
   void BuildCategoryTabs(lv::engine::Transform* at);

@@ -885,19 +885,12 @@ std::uint8_t SceneManager::EmptyHandlersOf(Behaviour* b) {
   struct Plain final : Behaviour {};
   static Plain plain;
   Plain* base = &plain;
-  std::uint8_t empty = 0;
-  if (reinterpret_cast<Handler>(b->*(&Behaviour::Update)) == reinterpret_cast<Handler>(base->*(&Behaviour::Update))) {
-    empty |= kEmptyUpdate;
-  }
-  if (reinterpret_cast<Handler>(b->*(&Behaviour::FixedUpdate)) ==
-      reinterpret_cast<Handler>(base->*(&Behaviour::FixedUpdate))) {
-    empty |= kEmptyFixedUpdate;
-  }
-  if (reinterpret_cast<Handler>(b->*(&Behaviour::LateUpdate)) ==
-      reinterpret_cast<Handler>(base->*(&Behaviour::LateUpdate))) {
-    empty |= kEmptyLateUpdate;
-  }
-  return empty;
+  const auto isEmpty = [b, base](void (Behaviour::*handler)()) {
+    return reinterpret_cast<Handler>(b->*handler) == reinterpret_cast<Handler>(base->*handler);
+  };
+  return static_cast<std::uint8_t>((isEmpty(&Behaviour::Update) ? kEmptyUpdate : 0) |
+                                   (isEmpty(&Behaviour::FixedUpdate) ? kEmptyFixedUpdate : 0) |
+                                   (isEmpty(&Behaviour::LateUpdate) ? kEmptyLateUpdate : 0));
 }
 #pragma GCC diagnostic pop
 #else

@@ -144,10 +144,19 @@ TEST_F(LocalServerStore, AStoreWrittenAfterItsCloseIsCheckedAgainAndItsDamageFou
     }
   }
   ASSERT_TRUE(std::filesystem::exists(record));
+  struct stat closed {};
+  ASSERT_EQ(::stat(file.c_str(), &closed), 0);
+  // The file system's clock moves on, so that a change of the file at the open would show.
+  ::usleep(20'000);
   {
     LocalServer server;
     EXPECT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
     EXPECT_FALSE(std::filesystem::exists(record)) << "an open store has no record until it closes";
+    struct stat opened {};
+    ASSERT_EQ(::stat(file.c_str(), &opened), 0);
+    EXPECT_TRUE(opened.st_ctim.tv_sec == closed.st_ctim.tv_sec && opened.st_ctim.tv_nsec == closed.st_ctim.tv_nsec &&
+                opened.st_mtim.tv_sec == closed.st_mtim.tv_sec && opened.st_mtim.tv_nsec == closed.st_mtim.tv_nsec)
+        << "the open leaves the stamp the close recorded as it was";
     EXPECT_EQ(server.AdminListStorage("notes", userId, 100, "").Objects.size(), 100u);
   }
   ASSERT_TRUE(std::filesystem::exists(record));
@@ -175,6 +184,26 @@ TEST_F(LocalServerStore, AStoreWrittenAfterItsCloseIsCheckedAgainAndItsDamageFou
     const std::string message = e.what();
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+  }
+}
+
+// A store others may read (a file copied in, an umask of an older run) is made the owner's alone
+// at its open, with its log.
+TEST_F(LocalServerStore, AStoreOthersCanReadIsTheOwnersAloneOnceOpened) {
+  {
+    LocalServer first;
+    first.OpenStore(file);
+  }
+  const std::filesystem::path log = file.string() + "-wal";
+  ASSERT_TRUE(std::filesystem::exists(log));
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(log.c_str(), 0644), 0);
+  LocalServer server;
+  EXPECT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
+  for (const std::filesystem::path& path : {file, log}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
   }
 }
 

@@ -68,18 +68,29 @@ bool StoreUnchangedSinceItsClose(const std::filesystem::path& file) {
   return !stamp.empty() && record == stamp;
 }
 
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
 // Creates the file owner-only when missing and takes every other access from it and its side
-// files before SQLite opens it (it gives its side files the main file's mode).
+// files before SQLite opens it (it gives its side files the main file's mode). A file that is
+// owner-only already is left as it is: a change of mode, even to the same one, moves the file's
+// change time, and with it the stamp its last close recorded.
 void StoreRestrictToOwner(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot create the file");
-  const int changed = ::fchmod(fd, 0600);
+  struct stat info {};
+  int changed = ::fstat(fd, &info);
+  if (changed == 0 && (info.st_mode & 07777) != kOwnerOnly) changed = ::fchmod(fd, kOwnerOnly);
   const int error = errno;
   ::close(fd);
   if (changed != 0) throw std::system_error(error, std::generic_category(), "cannot restrict the file");
   for (const char* suffix : kStoreSideFiles) {
     const std::filesystem::path side = file.string() + suffix;
-    if (::chmod(side.c_str(), 0600) != 0 && errno != ENOENT) {
+    struct stat sideInfo {};
+    if (::lstat(side.c_str(), &sideInfo) == 0 && S_ISREG(sideInfo.st_mode) &&
+        (sideInfo.st_mode & 07777) == kOwnerOnly) {
+      continue;
+    }
+    if (::chmod(side.c_str(), kOwnerOnly) != 0 && errno != ENOENT) {
       throw std::system_error(errno, std::generic_category(), "cannot restrict " + side.string());
     }
   }

@@ -4,6 +4,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 #include "base/json/strict_object.hpp"
 #include "base/text.hpp"
@@ -266,7 +267,8 @@ Data DataFromJson(const json::value& value) {
     if (!a.customId.empty()) Unique(data.byCustomId, a.customId, a.id, in.Path("custom_id"));
     for (auto& d : a.deviceIds) Unique(data.byDeviceId, d, a.id, in.Path("device_ids"));
     Unique(data.byUsername, a.username, a.id, in.Path("username"));
-    if (!data.accounts.emplace(a.id, a).second) Bad(in.Path("id"), "repeats an account");
+    std::string id = a.id;
+    if (!data.accounts.emplace(std::move(id), std::move(a)).second) Bad(in.Path("id"), "repeats an account");
   }
   auto requireUser = [&](const std::string& id, const std::string& where) {
     if (!data.accounts.count(id)) Bad(where, "names no account");
@@ -284,7 +286,7 @@ Data DataFromJson(const json::value& value) {
     r.write = in.IntIn("write", kStorageNoWrite, kStorageOwnerWrite);
     r.createTime = in.Int("create_time");
     r.updateTime = in.Int("update_time");
-    if (!data.storage.emplace(key, r).second) Bad(in.Where(), "repeats an object");
+    if (!data.storage.emplace(std::move(key), std::move(r)).second) Bad(in.Where(), "repeats an object");
   }
 
   const auto& friends = root.Array("friends");

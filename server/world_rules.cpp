@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -64,10 +65,15 @@ json::value ReadJsonFile(const std::filesystem::path& file) {
   return value;
 }
 
-void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, WorkEffect>& effects) {
+// The file's JSON, or nothing when there is no such file.
+std::optional<json::value> ReadJsonFileIfPresent(const std::filesystem::path& file) {
   std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
-  const json::value value = ReadJsonFile(file);
+  if (!std::filesystem::exists(file, missing)) return std::nullopt;
+  return ReadJsonFile(file);
+}
+
+void LoadWorkEffects(const std::filesystem::path& file, const json::value& value,
+                     std::map<std::string, WorkEffect>& effects) {
   if (!value.is_array()) Bad(file, "not a JSON array");
   for (const json::value& entry : value.as_array()) {
     if (!entry.is_object()) continue;
@@ -85,12 +91,9 @@ void LoadWorkEffects(const std::filesystem::path& file, std::map<std::string, Wo
 
 // The ids of the effects of the file (an array of effect records) whose members hold every text of
 // `where`; a missing file adds none.
-void LoadEffectIdsWhere(const std::filesystem::path& file,
+void LoadEffectIdsWhere(const std::filesystem::path& file, const json::value& read,
                         std::initializer_list<std::pair<std::string_view, std::string_view>> where,
                         std::set<std::string>& effects) {
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
-  const json::value read = ReadJsonFile(file);
   if (!read.is_array()) Bad(file, "not a JSON array");
   for (const json::value& entry : read.as_array()) {
     if (!entry.is_object()) continue;
@@ -106,27 +109,26 @@ void LoadEffectIdsWhere(const std::filesystem::path& file,
 }
 
 // The ids of the effects whose "feature" is `feature` and whose member `key` is `value`.
-void LoadEffectIds(const std::filesystem::path& file, std::string_view feature, std::string_view key,
-                   std::string_view value, std::set<std::string>& effects) {
-  LoadEffectIdsWhere(file, {{"feature", feature}, {key, value}}, effects);
+void LoadEffectIds(const std::filesystem::path& file, const json::value& read, std::string_view feature,
+                   std::string_view key, std::string_view value, std::set<std::string>& effects) {
+  LoadEffectIdsWhere(file, read, {{"feature", feature}, {key, value}}, effects);
 }
 
-void LoadDailyMissionCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
-  LoadEffectIds(file, "DailyMission", "method", "Capacity", effects);
+void LoadDailyMissionCapEffects(const std::filesystem::path& file, const json::value& read,
+                                std::set<std::string>& effects) {
+  LoadEffectIds(file, read, "DailyMission", "method", "Capacity", effects);
 }
 
-void LoadSelfieCapEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
-  LoadEffectIdsWhere(file, {{"featureId", "SelFi"}, {"method", "Capacity"}}, effects);
+void LoadSelfieCapEffects(const std::filesystem::path& file, const json::value& read, std::set<std::string>& effects) {
+  LoadEffectIdsWhere(file, read, {{"featureId", "SelFi"}, {"method", "Capacity"}}, effects);
 }
 
-void LoadGiftZoneEffects(const std::filesystem::path& file, std::set<std::string>& effects) {
-  LoadEffectIds(file, "Gift", "featureId", "Zone", effects);
+void LoadGiftZoneEffects(const std::filesystem::path& file, const json::value& read, std::set<std::string>& effects) {
+  LoadEffectIds(file, read, "Gift", "featureId", "Zone", effects);
 }
 
-void LoadShopDiscountEffects(const std::filesystem::path& file, std::map<std::string, ShopDiscountEffect>& effects) {
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return;
-  const json::value value = ReadJsonFile(file);
+void LoadShopDiscountEffects(const std::filesystem::path& file, const json::value& value,
+                             std::map<std::string, ShopDiscountEffect>& effects) {
   if (!value.is_array()) Bad(file, "not a JSON array");
   const auto text_of = [](const json::object& o, std::string_view key) {
     const json::value* v = o.if_contains(key);
@@ -327,16 +329,16 @@ WorldRules WorldRules::Load(const std::filesystem::path& file) {
       }
     }
   }
-  LoadShopDiscountEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
-                          loaded.shopDiscountEffects);
-  LoadWorkEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
-                  loaded.workEffects);
-  LoadDailyMissionCapEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
-                             loaded.dailyMissionCapEffects);
-  LoadGiftZoneEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
-                      loaded.giftZoneEffects);
-  LoadSelfieCapEffects(file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json",
-                       loaded.selfieCapEffects);
+  // The effects' table is read once for its five kinds.
+  const std::filesystem::path effectsFile =
+      file.parent_path().parent_path() / "resources" / "Data" / "EffectLoadedMasterData.json";
+  if (const std::optional<json::value> effects = ReadJsonFileIfPresent(effectsFile)) {
+    LoadShopDiscountEffects(effectsFile, *effects, loaded.shopDiscountEffects);
+    LoadWorkEffects(effectsFile, *effects, loaded.workEffects);
+    LoadDailyMissionCapEffects(effectsFile, *effects, loaded.dailyMissionCapEffects);
+    LoadGiftZoneEffects(effectsFile, *effects, loaded.giftZoneEffects);
+    LoadSelfieCapEffects(effectsFile, *effects, loaded.selfieCapEffects);
+  }
   LoadPackageConditions(file.parent_path().parent_path() / "resources" / "Data" / "SpecialPackageConditionData.json",
                         loaded.packageConditions);
   LoadAppearanceColors(file.parent_path().parent_path() / "resources" / "Data" / "Avatar" / "ColorPalette.json",

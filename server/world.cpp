@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
+#include "server/area_data.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -51,6 +52,12 @@ World::~World() {
   server_.SetSignInHandler(nullptr);
   server_.SetUsernameRule(nullptr);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
+}
+
+std::shared_ptr<const AreaData> World::Areas() {
+  std::lock_guard lock(areasMutex_);
+  if (!areas_) areas_ = std::make_shared<const AreaData>(AreaData::Load(AreaData::SourceTreeFile()));
+  return areas_;
 }
 
 void World::AddProcedure(std::string_view name, Procedure procedure) {

@@ -30,6 +30,7 @@ struct Session;
 namespace Lumaville::Server {
 
 class World;
+struct AreaData;
 
 // One call of a procedure.
 struct Call {
@@ -138,6 +139,9 @@ class World {
   static const std::vector<std::string>& OwnedCollections();
   lv::services::gameserver::LocalServer& Server() { return server_; }
   const WorldRules& Rules() const { return rules_; }
+  // The shipped area data (AreaData::SourceTreeFile()), read at the first call and shared by every
+  // feature after it; std::runtime_error as AreaData::Load.
+  std::shared_ptr<const AreaData> Areas();
   // Counts one pull of a gacha machine and gives the number of pulls this world has made, this one
   // included (a draw's seed follows it).
   std::uint64_t CountGachaPull() { return ++gachaPulls_; }
@@ -157,6 +161,8 @@ class World {
  private:
   lv::services::gameserver::LocalServer& server_;
   WorldRules rules_;
+  std::shared_ptr<const AreaData> areas_;
+  std::mutex areasMutex_;
   std::map<std::string, Procedure> procedures_;
   std::map<std::string, std::int64_t> gameStarts_;  // user id -> the session's start, Unix seconds
   std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_

@@ -151,7 +151,7 @@ json::value MarryGetOrCreateMatch(const Call& call, const AreaData& areas) {
 }  // namespace
 
 void AddMatchesFeature(World& world) {
-  auto areas = std::make_shared<const AreaData>(AreaData::Load(AreaData::SourceTreeFile()));
+  std::shared_ptr<const AreaData> areas = world.Areas();
   world.AddMatchProcedure(ProcedureNames::RpcQuerySystemMatch, [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
   world.AddMatchProcedure(ProcedureNames::RpcGetOrCreateRoomMatch,
                           [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); });

@@ -455,7 +455,7 @@ void SeedSystemAreas(World& world) {
   const AreaDocument document{kSystemCollection, kSystemKey, ""};
   json::object areas = ReadDocument(server, document);
   bool changed = false;
-  for (const AreaMap& map : AreaData::Load(AreaData::SourceTreeFile()).maps) {
+  for (const AreaMap& map : world.Areas()->maps) {
     for (const std::string& zoneId : map.zones) {
       if (areas.contains(zoneId)) continue;
       areas[zoneId] = FirstLayoutOf(zoneId);

@@ -79,7 +79,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   if (settings.persist) OpenWorldStore(settings.newWorld);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
   // stay. The master data is the world's: no client writes it.
-  std::vector<SubStorageData> masterdataEntries = MasterdataBundle::ReadFolder(masterdata);
+  std::vector<SubStorageData> masterdataEntries = MasterdataWorld::ReadFolderKept(masterdata, folder_ / "masterdata-read");
   // The content host serves the folder from here on (its files are written below); the host takes
   // the port of the last start on this folder while it is free, so the addresses the clients, the
   // board records and the banners hold stay good across restarts of the world.

@@ -1,9 +1,16 @@
 #include "server/masterdata_world.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -48,6 +55,183 @@ std::size_t MasterdataWorld::SeedLocalServer(gs::LocalServer& server, const std:
   }
   if (!writes.empty()) server.AdminWriteStorage("", writes);
   return writes.size();
+}
+
+namespace {
+
+constexpr std::string_view kReadRecordFormat = "masterdata read 1";
+// A file changed this close to a reading may change again within the same tick of the file
+// system's clock and keep its times: its entries are not recorded.
+constexpr std::int64_t kSettledNanoseconds = 2'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& time) { return time.tv_sec * 1'000'000'000LL + time.tv_nsec; }
+
+std::int64_t NowNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now);
+}
+
+// Every entry of a master-data folder and of its sub-folders, one line each in name order (its
+// path below the folder, mode, device, inode, size, write and change times), and the newest of
+// those times; none when an entry cannot be read.
+struct FolderListing {
+  std::string text;
+  std::int64_t newest = 0;
+};
+
+std::optional<FolderListing> ListFolder(const std::filesystem::path& folder) {
+  FolderListing listing;
+  std::vector<std::string> lines;
+  // Whether the entry is a folder; none when it cannot be read.
+  const auto add = [&](const std::filesystem::path& path, const std::string& name) -> std::optional<bool> {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    lines.push_back(std::to_string(name.size()) + ":" + name + " " + std::to_string(info.st_mode) + " " +
+                    std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+                    std::to_string(info.st_size) + " " + std::to_string(Nanoseconds(info.st_mtim)) + " " +
+                    std::to_string(Nanoseconds(info.st_ctim)));
+    listing.newest = std::max({listing.newest, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)});
+    return S_ISDIR(info.st_mode);
+  };
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const std::optional<bool> isFolder = add(entry.path(), name);
+    if (!isFolder) return std::nullopt;
+    if (!*isFolder) continue;
+    std::error_code inner;
+    for (const auto& file : std::filesystem::directory_iterator(entry.path(), inner)) {
+      if (!add(file.path(), name + "/" + file.path().filename().string())) return std::nullopt;
+    }
+    if (inner) return std::nullopt;
+  }
+  if (ec) return std::nullopt;
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& line : lines) listing.text += line + "\n";
+  return listing;
+}
+
+// A checksum of the record's text, against a record damaged on the disk (not against one made
+// to deceive: the record is the world's own file, beside its store).
+std::string RecordChecksum(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL ^ text.size();
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    for (int i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    hash = (hash ^ word) * 0x100000001b3ULL;
+    hash ^= hash >> 29;
+  }
+  for (; at < text.size(); ++at) hash = (hash ^ static_cast<unsigned char>(text[at])) * 0x100000001b3ULL;
+  char hex[17];
+  for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = "0123456789abcdef"[hash & 0xF];
+  hex[16] = '\0';
+  return hex;
+}
+
+void AddSized(std::string& out, std::string_view text) {
+  out += std::to_string(text.size());
+  out += ":";
+  out += text;
+  out += "\n";
+}
+
+std::string ReadRecordText(const std::filesystem::path& folder, const std::string& listing,
+                           const std::vector<SubStorageData>& entries) {
+  std::string text;
+  AddSized(text, kReadRecordFormat);
+  AddSized(text, folder.string());
+  AddSized(text, listing);
+  text += std::to_string(entries.size()) + "\n";
+  for (const SubStorageData& entry : entries) {
+    AddSized(text, entry.collection);
+    AddSized(text, entry.key);
+    AddSized(text, entry.value);
+  }
+  text += RecordChecksum(text) + "\n";
+  return text;
+}
+
+// Reads a record written by ReadRecordText from its front.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view text) : text_(text) {}
+
+  std::optional<std::size_t> Count() {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), value);
+    if (error != std::errc() || end == text_.data() + text_.size() || *end != '\n') return std::nullopt;
+    text_.remove_prefix(static_cast<std::size_t>(end - text_.data()) + 1);
+    return value;
+  }
+
+  std::optional<std::string_view> Sized() {
+    std::size_t size = 0;
+    const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), size);
+    if (error != std::errc() || end == text_.data() + text_.size() || *end != ':') return std::nullopt;
+    const std::size_t start = static_cast<std::size_t>(end - text_.data()) + 1;
+    if (size > text_.size() - start || size + start >= text_.size() || text_[start + size] != '\n') return std::nullopt;
+    const std::string_view value = text_.substr(start, size);
+    text_.remove_prefix(start + size + 1);
+    return value;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// The entries the record holds for this folder and listing; none when it holds another folder's,
+// another listing's, or does not read whole.
+std::optional<std::vector<SubStorageData>> RecordedEntries(const std::string& text, const std::filesystem::path& folder,
+                                                          const std::string& listing) {
+  const std::size_t last = text.size() < 18 ? std::string::npos : text.size() - 17;
+  if (last == std::string::npos || text.back() != '\n' || text[last - 1] != '\n') return std::nullopt;
+  const std::string_view body(text.data(), last);
+  if (text.compare(last, 16, RecordChecksum(body)) != 0) return std::nullopt;
+  RecordReader reader(body);
+  if (reader.Sized() != kReadRecordFormat || reader.Sized() != folder.string() || reader.Sized() != listing) {
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> count = reader.Count();
+  if (!count || *count > body.size()) return std::nullopt;
+  std::vector<SubStorageData> entries;
+  entries.reserve(*count);
+  for (std::size_t i = 0; i < *count; ++i) {
+    const auto collection = reader.Sized();
+    const auto key = collection ? reader.Sized() : std::nullopt;
+    const auto value = key ? reader.Sized() : std::nullopt;
+    if (!value) return std::nullopt;
+    entries.push_back(SubStorageData{std::string(*collection), std::string(*key), std::string(*value)});
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<SubStorageData> MasterdataWorld::ReadFolderKept(const std::filesystem::path& folder,
+                                                            const std::filesystem::path& record) {
+  const std::int64_t readAt = NowNanoseconds();
+  const std::optional<FolderListing> listing = ListFolder(folder);
+  std::error_code ec;
+  if (listing && std::filesystem::is_regular_file(record, ec)) {
+    try {
+      if (auto entries = RecordedEntries(lv::engine::File::ReadAllText(record), folder, listing->text)) return *entries;
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning("The master data's read record " + record.string() + " cannot be read (" +
+                                    error.what() + "); the folder is read");
+    }
+  }
+  std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(folder);
+  if (listing && listing->newest + kSettledNanoseconds < readAt) {
+    try {
+      lv::engine::File::WriteAllText(record, ReadRecordText(folder, listing->text, entries));
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning("The master data's read record " + record.string() + " cannot be written (" +
+                                    error.what() + ")");
+    }
+  }
+  return entries;
 }
 
 std::filesystem::path MasterdataWorld::PublishedPath(const std::filesystem::path& contentRoot,

@@ -30,6 +30,16 @@ class MasterdataWorld {
   static std::size_t SeedLocalServer(lv::services::gameserver::LocalServer& server,
                                      const std::vector<SubStorageData>& entries);
 
+  // The folder's entries as MasterdataBundle::ReadFolder gives them, kept in a record file between
+  // starts: while every entry of the folder and of its collections is the one the record lists
+  // (name, device, inode, size, write and change times) and was older than the record's reading
+  // by more than two seconds, the entries come from the record; else the folder is read and, when
+  // it was not changed within those two seconds, the record written again. A record that does not
+  // read whole (another format, cut short, its checksum not matching) is read past. Bad sources
+  // throw as ReadFolder does.
+  static std::vector<SubStorageData> ReadFolderKept(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& record);
+
   // Where a content host keeps the bundle of a version path: "Masterdata/<versionPath>/masterdata"
   // below its root.
   static std::filesystem::path PublishedPath(const std::filesystem::path& contentRoot, const std::string& serverString,

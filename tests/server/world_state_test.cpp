@@ -6,11 +6,15 @@
 #include <vector>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include "protocol/data_storage_version_helper.hpp"
 #include "protocol/masterdata_bundle.hpp"
+#include "engine/file_io.hpp"
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
@@ -164,6 +168,120 @@ TEST(WorldState, APublicationRecordStandsOnlyForTheSameEntriesCipherAndFile) {
     std::filesystem::remove_all(dataDir.Path() / "fresh");
   }
   MasterdataCipherSettings::Reset();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+ino_t InodeOf(const std::filesystem::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The file system's clock moves past the two seconds within which a changed file is not recorded.
+void LetTheFolderSettle() { ::usleep(2'100'000); }
+
+// The master data read through its record is what a reading of the folder gives, whatever changed
+// since the record: a value rewritten in place at the same size, a file added or removed, a new
+// collection, the record damaged or cut short. A folder changed within two seconds of its reading
+// is read again at the next start rather than recorded.
+TEST(WorldState, TheMasterDataReadThroughItsRecordIsTheFoldersPresentContent) {
+  lv::test::TempDataDir dataDir;
+  const std::filesystem::path folder = dataDir.Path() / "masterdata";
+  const std::filesystem::path record = dataDir.Path() / "masterdata-read";
+  WriteText(folder / "Configs" / "Game.json", "{ \"a\": 1,\n  \"b\": [1, 2] }\n");
+  WriteText(folder / "Static" / "Items.json", "[ {\"id\": \"x\"} ]");
+  EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
+  EXPECT_FALSE(std::filesystem::exists(record)) << "files changed just now are not recorded";
+  LetTheFolderSettle();
+  EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
+  ASSERT_TRUE(std::filesystem::exists(record));
+  const ino_t written = InodeOf(record);
+  const std::vector<SubStorageData> kept = MasterdataWorld::ReadFolderKept(folder, record);
+  EXPECT_EQ(kept, MasterdataBundle::ReadFolder(folder));
+  EXPECT_EQ(kept.front().value, R"({"a":1,"b":[1,2]})");
+  EXPECT_EQ(InodeOf(record), written) << "the entries come from the record, which is not written again";
+
+  struct Damage {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Damage damages[] = {
+      {"a byte of a value changed",
+       [&] {
+         std::string text = lv::engine::File::ReadAllText(record);
+         const std::size_t at = text.find(R"("a":1)");
+         ASSERT_NE(at, std::string::npos);
+         text[at + 4] = '7';
+         WriteText(record, text);
+       }},
+      {"cut short", [&] { std::filesystem::resize_file(record, std::filesystem::file_size(record) / 2); }},
+      {"not a record", [&] { WriteText(record, "masterdata read 1\n"); }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    damage.apply();
+    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
+    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record).front().value, R"({"a":1,"b":[1,2]})")
+        << "the record written again from the folder";
+  }
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a value rewritten in place at the same size", [&] { WriteText(folder / "Configs" / "Game.json", "{ \"a\": 2,\n  \"b\": [1, 2] }\n"); }},
+      {"a file added", [&] { WriteText(folder / "Static" / "More.json", "{\"n\": 1}"); }},
+      {"a file removed", [&] { std::filesystem::remove(folder / "Static" / "Items.json"); }},
+      {"a collection added", [&] { WriteText(folder / "Extra" / "One.json", "{}"); }},
+  };
+  // The first change finds a record of the folder as it was, the ones after it a record older still.
+  LetTheFolderSettle();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const std::vector<SubStorageData> before = MasterdataWorld::ReadFolderKept(folder, record);
+    change.apply();
+    const std::vector<SubStorageData> after = MasterdataWorld::ReadFolderKept(folder, record);
+    EXPECT_EQ(after, MasterdataBundle::ReadFolder(folder));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), after);
+  }
+}
+
+// A world over a changed master-data source publishes a new bundle at its next start, with the
+// hash a bundle made afresh of the changed folder has; an unchanged folder keeps its hash.
+TEST(WorldState, AChangedMasterDataSourceGivesANewBundleAtTheNextStart) {
+  lv::test::TempDataDir dataDir;
+  const std::filesystem::path masterdata = dataDir.Path() / "masterdata";
+  std::filesystem::copy(MasterdataBundle::SourceTreeFolder(), masterdata, std::filesystem::copy_options::recursive);
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / "world";
+  settings.masterdataFolder = masterdata;
+  LetTheFolderSettle();
+  std::string first;
+  {
+    LocalWorld world(settings);
+    first = world.MasterdataHash();
+  }
+  ASSERT_TRUE(std::filesystem::exists(settings.folder / "masterdata-read"));
+  {
+    LocalWorld world(settings);
+    EXPECT_EQ(world.MasterdataHash(), first);
+  }
+  const std::filesystem::path source = masterdata / "Configs" / "ServerConfigs.json";
+  boost::json::object configs = boost::json::parse(lv::engine::File::ReadAllText(source)).as_object();
+  configs["system"].as_object()["cheatEnabled"] = true;
+  WriteText(source, boost::json::serialize(configs));
+  LocalWorld world(settings);
+  EXPECT_NE(world.MasterdataHash(), first);
+  EXPECT_EQ(world.MasterdataHash(), MasterdataWorld::Publish(masterdata, dataDir.Path() / "fresh", settings.server,
+                                                             world.AppVersion()));
+  const std::vector<gs::StorageObject> seeded = world.Server().AdminReadStorage({{"Configs", "ServerConfigs", "", ""}});
+  ASSERT_EQ(seeded.size(), 1u);
+  EXPECT_NE(seeded.front().Value.find(R"("cheatEnabled":true)"), std::string::npos) << "the store seeded with the change";
 }
 
 }  // namespace

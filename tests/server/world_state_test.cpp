@@ -15,6 +15,7 @@
 #include "protocol/data_storage_version_helper.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
+#include "server/board_media.hpp"
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
@@ -277,8 +278,11 @@ TEST(WorldState, AChangedMasterDataSourceGivesANewBundleAtTheNextStart) {
   WriteText(source, boost::json::serialize(configs));
   LocalWorld world(settings);
   EXPECT_NE(world.MasterdataHash(), first);
-  EXPECT_EQ(world.MasterdataHash(), MasterdataWorld::Publish(masterdata, dataDir.Path() / "fresh", settings.server,
-                                                             world.AppVersion()));
+  std::vector<SubStorageData> changed = MasterdataBundle::ReadFolder(masterdata);
+  BannerMedia::AddressBanners(changed, world.ContentUrl());
+  EXPECT_EQ(world.MasterdataHash(),
+            MasterdataWorld::Publish(changed, dataDir.Path() / "fresh", settings.server, world.AppVersion()))
+      << "the hash of the changed folder's bundle made afresh";
   const std::vector<gs::StorageObject> seeded = world.Server().AdminReadStorage({{"Configs", "ServerConfigs", "", ""}});
   ASSERT_EQ(seeded.size(), 1u);
   EXPECT_NE(seeded.front().Value.find(R"("cheatEnabled":true)"), std::string::npos) << "the store seeded with the change";

@@ -437,7 +437,9 @@ std::shared_ptr<const Compiled> Compile(std::string_view pattern, RegexOptions o
   compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), flags, &error,
                                  &errorOffset, context.get());
   if (!compiled->code) ThrowPattern(pattern, translator.SourceOffset(errorOffset), Pcre2Message(error));
-  pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);  // falls back to the interpreter without JIT
+  // Patterns run through PCRE2's interpreter: the texts they meet are short (names, chat lines,
+  // tokens), where compiling machine code for a pattern costs far more than every match it would
+  // speed up.
 
   std::uint32_t captures = 0;
   std::uint32_t nameCount = 0;
@@ -483,16 +485,8 @@ std::shared_ptr<const Compiled> Compile(std::string_view pattern, RegexOptions o
 
 struct ThreadMatchContext {
   pcre2_match_context* context = nullptr;
-  pcre2_jit_stack* stack = nullptr;
-  ThreadMatchContext() {
-    context = pcre2_match_context_create(nullptr);
-    stack = pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr);
-    if (context && stack) pcre2_jit_stack_assign(context, nullptr, stack);
-  }
-  ~ThreadMatchContext() {
-    pcre2_jit_stack_free(stack);
-    pcre2_match_context_free(context);
-  }
+  ThreadMatchContext() { context = pcre2_match_context_create(nullptr); }
+  ~ThreadMatchContext() { pcre2_match_context_free(context); }
   ThreadMatchContext(const ThreadMatchContext&) = delete;
   ThreadMatchContext& operator=(const ThreadMatchContext&) = delete;
 };

@@ -10,6 +10,8 @@
 
 namespace lv::engine {
 
+class Behaviour;
+
 class Component : public Object {
  public:
   // The object this component is part of; null only inside the component's constructor.
@@ -40,6 +42,10 @@ class Component : public Object {
   // with a warning. Cloneable<Derived> implements it through the copy constructor.
   virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+  // This component as a behaviour, or null; the lifecycle passes ask it of every component.
+  Behaviour* AsBehaviour();
+  const Behaviour* AsBehaviour() const;
+
  protected:
   Component() = default;
   Component(const Component& other) : Object(other) {}
@@ -47,9 +53,11 @@ class Component : public Object {
  private:
   friend class SceneManager;
   friend class GameObject;
+  friend class Behaviour;
 
   GameObject* gameObject_ = nullptr;
   bool destroying_ = false;
+  bool isBehaviour_ = false;
 };
 
 class Behaviour : public Component {
@@ -62,8 +70,8 @@ class Behaviour : public Component {
   bool isActiveAndEnabled() const { return enabledCalled_; }
 
  protected:
-  Behaviour() = default;
-  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  Behaviour() { isBehaviour_ = true; }
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) { isBehaviour_ = true; }
 
   // Once, when the object is first active in the hierarchy (also when the behaviour is disabled).
   virtual void Awake() {}
@@ -96,6 +104,11 @@ class Behaviour : public Component {
   std::int32_t updateIndex_ = -1;
   std::int32_t startIndex_ = -1;
 };
+
+inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::AsBehaviour() const {
+  return isBehaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 // The engine's scripts are behaviours; the name game code knows them by.
 using MonoBehaviour = Behaviour;

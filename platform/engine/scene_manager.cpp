@@ -160,7 +160,7 @@ Component* SceneManager::Attach(GameObject* go, std::unique_ptr<Component> compo
   CountAttached(c);
   StructureChanged();
   NoteHierarchyChange();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) SyncBehaviour(b);
+  if (auto* b = c->AsBehaviour()) SyncBehaviour(b);
   return c->IsAlive() ? c : nullptr;
 }
 
@@ -358,7 +358,7 @@ void SceneManager::Refresh(GameObject* root) {
     if (go->components_.size() < 2) continue;
     behaviours.clear();
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = c->AsBehaviour()) behaviours.push_back(b);
     }
     // Callbacks may change the list; the snapshot's pointers stay valid until the outermost
     // operation ends.
@@ -434,7 +434,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
   auto behavioursOf = [](GameObject* go) {
     std::vector<Behaviour*> out;
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+      if (auto* b = c->AsBehaviour()) out.push_back(b);
     }
     return out;
   };
@@ -462,7 +462,7 @@ void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
   }
   for (GameObject* go : all) {
     for (auto& c : go->components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+      if (auto* b = c->AsBehaviour()) Unregister(b);
       if (!c->destroying_) CountDetached(c.get());
       c->life_->alive = false;
     }
@@ -478,7 +478,7 @@ void SceneManager::DestroyComponent(Component* c) {
   CountDetached(c);
   StructureChanged();
   NoteHierarchyChange();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = c->AsBehaviour()) {
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;
       Unregister(b);
@@ -991,7 +991,7 @@ void SceneManager::Broadcast(Fn&& fn) {
   }
   for (GameObject* go : objects) {
     for (auto& c : go->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
+      auto* b = c->AsBehaviour();
       if (b && b->enabledCalled_) targets.emplace_back(b);
     }
   }
@@ -1033,17 +1033,27 @@ void SceneManager::VisitComponentsOfType(const std::type_info& type, Object::Com
 
 void SceneManager::CountAttached(Component* c) {
   LiveType& live = liveTypes_[&typeid(*c)];
-  ++live.count;
+  // A type with no sample to test was answered "may hold": a new sample can change that.
+  if (live.count++ == 0 || live.sample == nullptr) ++liveSetVersion_;
   live.sample = c;
 }
 
 void SceneManager::CountDetached(Component* c) {
   const auto it = liveTypes_.find(&typeid(*c));
   if (it == liveTypes_.end() || it->second.count == 0) return;
-  if (--it->second.count == 0 || it->second.sample == c) it->second.sample = nullptr;
+  if (--it->second.count == 0) ++liveSetVersion_;
+  if (it->second.count == 0 || it->second.sample == c) it->second.sample = nullptr;
 }
 
 bool SceneManager::MayHoldType(TypeSearch& search, Object::ComponentTest test) const {
+  // A type's answer, once known, stays; so the whole answer changes only with the set of live types.
+  if (search.mayHoldVersion == liveSetVersion_) return search.mayHold;
+  search.mayHold = MayHoldAnyLiveType(search, test);
+  search.mayHoldVersion = liveSetVersion_;
+  return search.mayHold;
+}
+
+bool SceneManager::MayHoldAnyLiveType(TypeSearch& search, Object::ComponentTest test) const {
   for (const auto& [type, live] : liveTypes_) {
     if (live.count == 0) continue;
     const auto known = search.isA.find(type);

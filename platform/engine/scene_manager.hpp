@@ -243,6 +243,9 @@ class SceneManager {
     std::vector<Component*> found;
     // Whether a component of a most derived type is one the search looks for.
     std::unordered_map<const std::type_info*, bool> isA;
+    // MayHoldType's answer while the set of live types stays as it was (liveSetVersion_).
+    std::uint64_t mayHoldVersion = 0;
+    bool mayHold = true;
   };
   // The live components of each most derived type (attached and not being destroyed), with one of
   // them to test the type on (null once that one went): a search for a type none of them is
@@ -255,7 +258,10 @@ class SceneManager {
   void CountDetached(Component* c);
   // False when no live component can be of the search's type (every live type tested).
   bool MayHoldType(TypeSearch& search, Object::ComponentTest test) const;
+  bool MayHoldAnyLiveType(TypeSearch& search, Object::ComponentTest test) const;
   std::unordered_map<const std::type_info*, LiveType> liveTypes_;
+  // Changes when a type gains its first live component, loses its last one or gets a new sample.
+  std::uint64_t liveSetVersion_ = 1;
   struct TypeSearchKeyHash {
     std::size_t operator()(const std::pair<const std::type_info*, bool>& key) const noexcept {
       return std::hash<const void*>()(key.first) * 2 + (key.second ? 1 : 0);

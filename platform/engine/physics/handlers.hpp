@@ -18,12 +18,13 @@ void DeliverToHandlers(Component& at, Other& other, Send send) {
   std::vector<Ref<Component>> handlers;
   for (int i = 0; i < go->componentCount(); ++i) {
     Component* c = go->GetComponentAt(i);
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = c->AsBehaviour();
     if (b && dynamic_cast<Handler*>(c) && b->isActiveAndEnabled()) handlers.emplace_back(c);
   }
   const Ref<Other> keepOther(&other);
   for (const Ref<Component>& ref : handlers) {
-    auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    Component* held = ref.Get();
+    auto* b = held ? held->AsBehaviour() : nullptr;
     if (!b || !b->isActiveAndEnabled() || !keepOther) continue;
     try {
       send(*dynamic_cast<Handler*>(b), *keepOther.Get());

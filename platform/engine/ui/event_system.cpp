@@ -36,7 +36,7 @@ Ref<Camera> PointerEventData::enterEventCamera() const {
 
 bool ExecuteEvents::ShouldSendTo(const Component* component) {
   if (!component || !component->IsAlive()) return false;
-  if (const auto* b = dynamic_cast<const Behaviour*>(component)) return b->isActiveAndEnabled();
+  if (const auto* b = component->AsBehaviour()) return b->isActiveAndEnabled();
   const GameObject* go = component->gameObject();
   return go && go->activeInHierarchy();
 }

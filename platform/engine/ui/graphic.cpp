@@ -148,7 +148,7 @@ void Graphic::Rebuild() {
   for (int i = 0; i < go->componentCount(); ++i) {
     Component* c = go->GetComponentAt(i);
     if (!dynamic_cast<IMeshModifier*>(c)) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+    if (auto* b = c->AsBehaviour(); b && !b->isActiveAndEnabled()) continue;
     modifiers.emplace_back(c);
   }
   for (const Ref<Component>& ref : modifiers) {
@@ -191,7 +191,7 @@ bool Graphic::Raycast(Vector2 screenPoint, const Ref<Camera>& eventCamera) const
       Component* c = go->GetComponentAt(i);
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
       if (!filter) continue;
-      if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+      if (auto* b = c->AsBehaviour(); b && !b->enabled()) continue;
       if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
         if (groupsDone) continue;
         if (!group->IsRaycastLocationValid(screenPoint, eventCamera)) return false;

@@ -46,7 +46,7 @@ float Cached(const RectTransform* rect, SizeKind kind, int axis, Fn&& compute) {
 }
 
 bool Enabled(const Component* c) {
-  const auto* b = dynamic_cast<const Behaviour*>(c);
+  const auto* b = c->AsBehaviour();
   return !b || b->isActiveAndEnabled();
 }
 

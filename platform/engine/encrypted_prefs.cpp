@@ -30,15 +30,6 @@ struct EncryptedPrefs::Read {
 namespace {
 
 // The sealed value stored under the key id, if the key has one.
-std::optional<Bytes> StoredSealed(SQLite::Database& db, const Bytes& id) {
-  SQLite::Statement get(db, "SELECT value FROM entries WHERE id = ?1");
-  get.bind(1, id.data(), static_cast<int>(id.size()));
-  if (!get.executeStep()) return std::nullopt;
-  const SQLite::Column c = get.getColumn(0);
-  const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
-  return Bytes(data, data + c.getBytes());
-}
-
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS entries (id BLOB PRIMARY KEY NOT NULL, value BLOB NOT NULL);";
@@ -260,6 +251,26 @@ std::filesystem::path EncryptedPrefs::DefaultFile() {
   return std::filesystem::path(PersistentDataPath()) / kFileName;
 }
 
+std::optional<Bytes> EncryptedPrefs::StoredSealedLocked(const Bytes& id) const {
+  if (!select_) select_ = std::make_unique<SQLite::Statement>(*db_, "SELECT value FROM entries WHERE id = ?1");
+  SQLite::Statement& get = *select_;
+  // Reset when done (also on a failed step): a statement left stepping holds a read transaction open.
+  struct Done {
+    SQLite::Statement& statement;
+    ~Done() {
+      try {
+        statement.reset();
+      } catch (...) {  // a failed step reports its error again on reset; the step's own error counts
+      }
+    }
+  } done{get};
+  get.bind(1, id.data(), static_cast<int>(id.size()));
+  if (!get.executeStep()) return std::nullopt;
+  const SQLite::Column c = get.getColumn(0);
+  const auto* data = static_cast<const std::uint8_t*>(c.getBlob());
+  return Bytes(data, data + c.getBytes());
+}
+
 Bytes EncryptedPrefs::KeyId(std::string_view key) const {
   const Sha256Digest id = HmacSha256(idKey_, AsBytes(key));
   return Bytes(id.begin(), id.end());
@@ -274,7 +285,7 @@ void EncryptedPrefs::Put(std::string_view key, Kind kind, ByteSpan payload) {
   try {
     // The value the key already holds is not written again: an unchanged save costs no commit and
     // no sync of the log.
-    if (const std::optional<Bytes> stored = StoredSealed(*db_, id)) {
+    if (const std::optional<Bytes> stored = StoredSealedLocked(id)) {
       std::optional<Bytes> held = TryAes256GcmOpen(*stored, cipherKey_, id);
       const bool same = held && *held == plain;
       if (held) SecureZero(*held);
@@ -307,7 +318,7 @@ EncryptedPrefs::Read EncryptedPrefs::Fetch(std::string_view key) const {
   {
     std::lock_guard lock(mutex_);
     try {
-      sealed = StoredSealed(*db_, id);
+      sealed = StoredSealedLocked(id);
     } catch (...) {
       detail::RethrowAsPrefsError(file_, "read");
     }

@@ -29,6 +29,7 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace lv::engine {
@@ -101,6 +102,8 @@ class EncryptedPrefs {
   Read Fetch(std::string_view key) const;
   std::optional<Bytes> FetchKind(std::string_view key, Kind kind, std::size_t payloadSize) const;
   Bytes KeyId(std::string_view key) const;
+  // The sealed value stored under the id, through the one prepared query; under mutex_.
+  std::optional<Bytes> StoredSealedLocked(const Bytes& id) const;
   // Takes the cipher and key-id keys from the master key, then wipes it.
   void UseMasterKey(Bytes& master);
 
@@ -110,6 +113,7 @@ class EncryptedPrefs {
   bool settingsMatch_ = true;
   mutable std::mutex mutex_;
   std::unique_ptr<SQLite::Database> db_;
+  mutable std::unique_ptr<SQLite::Statement> select_;  // made at the first read; goes before db_
 };
 
 }  // namespace lv::engine

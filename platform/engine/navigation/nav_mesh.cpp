@@ -4,7 +4,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <queue>
 #include <string>
 #include <utility>
@@ -61,13 +63,36 @@ std::uint64_t g_version = 0;
 // ---------------------------------------------------------------------------------------------
 // Building
 
+namespace {
+
+// Positions equal as numbers are one vertex (0 and -0 alike).
+struct SamePosition {
+  bool operator()(const Vector3& a, const Vector3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
+};
+struct SamePositionHash {
+  static std::size_t Bits(float f) {
+    if (f == 0.f) f = 0.f;
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  }
+  std::size_t operator()(const Vector3& v) const {
+    std::size_t h = Bits(v.x);
+    h = h * 0x9E3779B97F4A7C15ull + Bits(v.y);
+    return h * 0x9E3779B97F4A7C15ull + Bits(v.z);
+  }
+};
+
+}  // namespace
+
 NavMeshData::NavMeshData(std::vector<Vector3> vertices, const std::vector<int>& triangleIndices) {
   // Merge vertices at exactly the same position so that triangles built apart still connect.
-  std::map<std::tuple<float, float, float>, int> index;
+  std::unordered_map<Vector3, int, SamePositionHash, SamePosition> index;
+  index.reserve(vertices.size());
   std::vector<int> remap(vertices.size(), -1);
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const Vector3 v = vertices[i];
-    auto [it, added] = index.emplace(std::make_tuple(v.x, v.y, v.z), static_cast<int>(vertices_.size()));
+    auto [it, added] = index.emplace(v, static_cast<int>(vertices_.size()));
     if (added) vertices_.push_back(v);
     remap[i] = it->second;
   }
@@ -126,13 +151,16 @@ void NavMeshData::Build(const std::vector<int>& indices) {
                       " triangles without area were left out");
   }
   // Connect triangles across shared edges.
-  std::map<std::pair<int, int>, std::pair<int, int>> open;  // edge -> (triangle, edge index)
+  // Edge (its two vertices, the lower first) -> (triangle, edge index).
+  std::unordered_map<std::uint64_t, std::pair<int, int>> open;
+  open.reserve(tris_.size() * 2);
   bool nonManifold = false;
   for (int t = 0; t < static_cast<int>(tris_.size()); ++t) {
     for (int e = 0; e < 3; ++e) {
       const int a = tris_[static_cast<std::size_t>(t)].v[e];
       const int b = tris_[static_cast<std::size_t>(t)].v[(e + 1) % 3];
-      const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+      const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
+                                static_cast<std::uint32_t>(std::max(a, b));
       auto it = open.find(key);
       if (it == open.end()) {
         open.emplace(key, std::make_pair(t, e));

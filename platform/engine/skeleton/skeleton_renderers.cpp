@@ -1,8 +1,11 @@
 #include "engine/skeleton/skeleton_renderers.hpp"
 
+#include "engine/hierarchy_changes.hpp"
+
 #include <algorithm>
 
 #include "engine/game_object.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/renderer.hpp"
 #include "engine/skeleton/animation_state.hpp"
@@ -129,15 +132,23 @@ void SkeletonGraphic::LateUpdate() { GenerateMesh(); }
 
 SkeletonHolder* HolderOf(const Ref<Behaviour>& component) { return dynamic_cast<SkeletonHolder*>(component.Get()); }
 
+SkeletonHolder* SkeletonFollowerBase::ParentHolder() {
+  const std::uint64_t now = HierarchyChanges();
+  if (parentSearchedAt_ != now) {
+    parentHolder_ = Ref<Behaviour>();
+    if (auto* a = GetComponentInParent<SkeletonAnimation>(true)) {
+      parentHolder_ = Ref<Behaviour>(a);
+    } else if (auto* g = GetComponentInParent<SkeletonGraphic>(true)) {
+      parentHolder_ = Ref<Behaviour>(g);
+    }
+    parentSearchedAt_ = now;
+  }
+  return HolderOf(parentHolder_);
+}
+
 bool SkeletonFollowerBase::Follow() {
   SkeletonHolder* holder = HolderOf(skeletonRenderer);
-  if (!holder) {
-    if (auto* a = GetComponentInParent<SkeletonAnimation>(true)) {
-      holder = a;
-    } else if (auto* g = GetComponentInParent<SkeletonGraphic>(true)) {
-      holder = g;
-    }
-  }
+  if (!holder) holder = ParentHolder();
   if (!holder || !holder->valid() || !holder->holderObject()) return false;
   Vector2 at;
   float rotation = 0;

@@ -9,6 +9,7 @@
 // SkeletonRenderSeparator splits the draw order into parts shown by SkeletonPartsRenderers.
 // Bone placement is the sum of the translations along the bone's chain (rotations and scales of
 // parent bones are not composed), scaled by the skeleton's scale.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,6 +149,12 @@ class SkeletonFollowerBase : public Behaviour {
  protected:
   virtual bool Target(const SkeletonHolder& holder, Vector2& position, float& rotation) const = 0;
   void LateUpdate() override { Follow(); }
+
+ private:
+  // The skeleton found on the parents, kept while the hierarchy has not changed since the search.
+  SkeletonHolder* ParentHolder();
+  Ref<Behaviour> parentHolder_;
+  std::uint64_t parentSearchedAt_ = 0;
 };
 
 class PointFollower final : public Cloneable<PointFollower, SkeletonFollowerBase> {

@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "base/json/describe.hpp"
+#include "base/json/direct_read.hpp"
 #include "base/json/document.hpp"
 #include "base/json/error.hpp"
 #include "base/regex.hpp"
@@ -70,6 +72,13 @@ void LogTokenFailure(std::string_view token, std::string_view reason) {
 }
 
 // ---- Table files ----
+
+// One entry of a table file as the direct read fills it: a null entry, key or content stays "".
+struct TableEntry {
+  std::string key;
+  std::string content;
+};
+LV_JSON_STRUCT(TableEntry, (), (key, content))
 
 std::string JsonKind(const boost::json::value& v) {
   switch (v.kind()) {
@@ -246,6 +255,25 @@ std::string LocalizationDataContainer::GetLocalizedTextByTypeAndKey(Localization
   return text;
 }
 
+const std::string& LocalizationDataContainer::GetLocalizedTextKept(LocalizationType kind, std::string_view key,
+                                                                  KeptText& kept) {
+  const auto tables = Tables();
+  // The tables are compared by owner: a table set that went away is never taken for a new one.
+  const bool same = !kept.tables.owner_before(tables) && !tables.owner_before(kept.tables);
+  if (same && kept.kind == kind && kept.key == key) return kept.text;
+  kept.tables.reset();
+  kept.text = GetLocalizedTextByTypeAndKey(kind, key);
+  if (const LocalizationTable* table = TableOf(*tables, kind)) {
+    const auto it = table->find(key);
+    if (it != table->end() && it->second.find(InnerLocalizationContainCharacter) == std::string::npos) {
+      kept.tables = tables;
+      kept.kind = kind;
+      kept.key.assign(key);
+    }
+  }
+  return kept.text;
+}
+
 // A key without a text is shown as the key; the first time in the run it is also logged, so
 // that a missing text is found without flooding the log each frame it shows.
 void LocalizationDataContainer::LogMissingKeyOnce(LocalizationType kind, std::string_view key) {
@@ -357,6 +385,28 @@ std::string LocalizationDataContainer::ExpandTokens(std::string_view text) {
 
 std::optional<LocalizationTable> LocalizationDataContainer::ParseTable(std::string_view text,
                                                                        std::string_view address) {
+  // A well-formed table is read straight from the text. Anything else (not JSON, not an array, an
+  // entry of the wrong shape) is read again through a document below, which names the fault.
+  std::vector<TableEntry> entries;
+  bool read = false;
+  try {
+    entries = lv::json::ParseDirect<std::vector<TableEntry>>(text);
+    read = true;
+  } catch (const std::exception&) {
+  }
+  if (read) {
+    LocalizationTable table;
+    table.reserve(entries.size());
+    for (TableEntry& entry : entries) {
+      if (!entry.key.empty()) table.try_emplace(std::move(entry.key), std::move(entry.content));
+    }
+    return table;
+  }
+  return ParseTableDocument(text, address);
+}
+
+std::optional<LocalizationTable> LocalizationDataContainer::ParseTableDocument(std::string_view text,
+                                                                               std::string_view address) {
   const std::string name(address);
   std::optional<lv::json::Document> document;
   try {

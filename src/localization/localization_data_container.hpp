@@ -97,6 +97,17 @@ class LocalizationDataContainer : public Singleton<LocalizationDataContainer> {
   // is found; an empty list when the kind has no table.
   std::vector<std::string> GetLocalizedTextListByTypeAndKey(LocalizationType kind,
                                                             const std::vector<std::string>& keys);
+  // What GetLocalizedTextKept keeps of one lookup: the tables it read, the key and the text.
+  struct KeptText {
+    std::weak_ptr<const void> tables;
+    LocalizationType kind{};
+    std::string key;
+    std::string text;
+  };
+  // GetLocalizedTextByTypeAndKey(kind, key) for a caller that shows one text again and again (a
+  // label redrawn each frame): while the tables lookups read are those `kept` was filled from, the
+  // text kept there. A text with tokens, or a missing key, is looked up each time.
+  const std::string& GetLocalizedTextKept(LocalizationType kind, std::string_view key, KeptText& kept);
   // The text with its inline tokens replaced by the results of the functions they name (see
   // LocalizationTokenRegistry). A token that names no registered function, passes a wrong number
   // of arguments, still holds a brace after its outer braces are trimmed, or whose function fails
@@ -124,6 +135,8 @@ class LocalizationDataContainer : public Singleton<LocalizationDataContainer> {
   std::string ExpandTokens(std::string_view text);
   // Logs a key without a text the first time it is asked for (it is shown as the key).
   void LogMissingKeyOnce(LocalizationType kind, std::string_view key);
+  // ParseTable through a document: the reading of a table that is not well formed.
+  static std::optional<LocalizationTable> ParseTableDocument(std::string_view text, std::string_view address);
 
   mutable std::recursive_mutex mutex_;
   // The keys without a text already logged, by table.

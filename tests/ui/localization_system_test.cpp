@@ -5,6 +5,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,6 +192,42 @@ TEST_F(LocalizationSystemTest, FirstOfARepeatedKeyWinsAndEmptyKeysOrNullEntriesA
   EXPECT_TRUE(LocalizationSystem::TryGetText("blank", text));
   EXPECT_EQ(log.CountOf(LogType::Error), 0);
   EXPECT_FALSE(log.Contains("malformed"));
+}
+
+TEST(LocalizationTableTest, TablesReadTheSameWhateverTheLayoutOfTheirEntries) {
+  struct Case {
+    const char* what;
+    const char* text;
+    Entries expected;
+  };
+  const Case cases[] = {
+      {"members in either order, unknown ones passed over",
+       R"([{"content": "b", "key": "a"}, {"id": 7, "key": "c", "extra": {"x": [1, 2]}, "content": "d"}])",
+       {{"a", "b"}, {"c", "d"}}},
+      {"escapes and a byte-order mark", "\xEF\xBB\xBF[{\"key\": \"q\\u0041\", \"content\": \"line\\n\\\"two\\\"\"}]",
+       {{"qA", "line\n\"two\""}}},
+      {"comments and trailing commas", "[ // the first\n{\"key\": \"a\", \"content\": \"x\",}, /* end */ ]",
+       {{"a", "x"}}},
+      {"an empty table", "[]", {}},
+      {"a repeated key across entries keeps the first", R"([{"key": "a", "content": "1"}, {"key": "a", "content": "2"}])",
+       {{"a", "1"}}},
+      {"nulls skipped or empty", R"([null, {"key": null, "content": "x"}, {"key": "n", "content": null}])", {{"n", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lv::test::LogCapture log;
+    const std::optional<LocalizationTable> table = LocalizationDataContainer::ParseTable(c.text, "table");
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table, LocalizationTable(c.expected.begin(), c.expected.end()));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  // A member given twice in one entry reads as a document keeps it (one value of the two).
+  const std::string twice = R"([{"key": "a", "content": "x", "content": "y"}])";
+  const lv::json::Document document(twice);
+  const std::string kept(document.Root().as_array()[0].as_object().at("content").as_string());
+  const std::optional<LocalizationTable> table = LocalizationDataContainer::ParseTable(twice, "table");
+  ASSERT_TRUE(table.has_value());
+  EXPECT_EQ(*table, LocalizationTable({{"a", kept}}));
 }
 
 TEST_F(LocalizationSystemTest, BrokenTableFilesAreLeftOutAndTheRestLoads) {
@@ -392,6 +429,32 @@ TEST_F(LocalizationSystemTest, QuestLogsJoinFoundTextsOnce) {
             std::vector<std::string>{});
   LocalizationSystem::SetSystemLanguage(SystemLanguage::English);  // no English quest-log file
   EXPECT_EQ(LocalizationSystem::GetQuestLog({"q1"}), "");
+}
+
+TEST_F(LocalizationSystemTest, AKeptTextFollowsTheTablesAndTokensAreExpandedEachTime) {
+  SetDefault("Thai", {{"loading", "กำลังโหลด"}, {"count", "{Counter.Next}"}});
+  SetDefault("English", {{"loading", "Loading"}});
+  int calls = 0;
+  LocalizationTokenRegistry::Register("Counter", "Next", 0, [&calls](const std::vector<std::string>&) {
+    return std::optional<std::string>(std::to_string(++calls));
+  });
+  LocalizationDataContainer& container = LocalizationDataContainer::Instance();
+  LocalizationDataContainer::KeptText kept;
+  const auto loading = [&] { return container.GetLocalizedTextKept(LocalizationType::Default, "loading", kept); };
+  EXPECT_EQ(loading(), "กำลังโหลด");
+  EXPECT_EQ(loading(), "กำลังโหลด");
+  LocalizationSystem::SetSystemLanguage(SystemLanguage::English);
+  EXPECT_EQ(loading(), "Loading");
+  SetDefault("English", {{"loading", "Loading..."}});
+  Reload();
+  EXPECT_EQ(loading(), "Loading...");
+  // Another key through the same keeper, a token's text, and a missing key.
+  EXPECT_EQ(container.GetLocalizedTextKept(LocalizationType::Default, "ok", kept), "[ok]");
+  LocalizationSystem::SetSystemLanguage(SystemLanguage::Thai);
+  EXPECT_EQ(container.GetLocalizedTextKept(LocalizationType::Default, "count", kept), "1");
+  EXPECT_EQ(container.GetLocalizedTextKept(LocalizationType::Default, "count", kept), "2");
+  EXPECT_EQ(loading(), "กำลังโหลด");
+  LocalizationTokenRegistry::Unregister("Counter", "Next");
 }
 
 TEST_F(LocalizationSystemTest, NpcNamesPreferTheSkinNameOfTheMasterData) {

@@ -35,6 +35,7 @@
 #include "social/chat/profanity_checker.hpp"
 #include "social/chat/voice_chat_manager.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "localization/localization_data_container.hpp"
 #include "localization/localization_system.hpp"
 #include "localization/text_target.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -63,6 +64,7 @@ struct ControllerState {
   std::optional<float> labelFraction;
   std::string labelCulture;
   std::string labelNumber;
+  LocalizationDataContainer::KeptText labelText;
 };
 
 ControllerState& MainGameControllerState() {
@@ -144,7 +146,7 @@ std::string MainGameController::LoadingLabelText() {
   ControllerState& state = MainGameControllerState();
   const float fraction = initializePercent();
   const lv::CultureInfo& culture = lv::CultureInfo::Current();
-  std::string number;
+  std::string text;
   {
     const std::lock_guard lock(state.labelMutex);
     if (state.labelFraction != fraction || state.labelCulture != culture.Name()) {
@@ -152,12 +154,14 @@ std::string MainGameController::LoadingLabelText() {
       state.labelFraction = fraction;
       state.labelCulture = culture.Name();
     }
-    number = state.labelNumber;
+    // The label is drawn each frame: its text is looked up again only when the tables change.
+    const std::string& loading =
+        LocalizationDataContainer::Instance().GetLocalizedTextKept(LocalizationType::Default, kLoadingKey, state.labelText);
+    text.reserve(loading.size() + state.labelNumber.size() + 2);
+    text += loading;
+    text += ' ';
+    text += state.labelNumber;
   }
-  std::string text = LocalizationSystem::GetText(kLoadingKey);
-  text.reserve(text.size() + number.size() + 2);
-  text += ' ';
-  text += number;
   text += '%';
   return text;
 }

@@ -71,6 +71,9 @@ struct Registry {
   std::vector<Ref<Canvas>> canvases;
   // The last placement of each canvas the pass placed (dropped with the canvas's registration).
   std::vector<Placement> placements;
+  // A canvas was registered or unregistered since the pass last dropped the placements of the
+  // canvases gone.
+  bool canvasesChanged = false;
   std::uint64_t graphicChanges = 0;
   std::vector<Ref<LayoutController>> controllers;
   std::vector<Ref<RectTransform>> dirtyLayouts;
@@ -152,10 +155,14 @@ int DepthOf(const Transform* t) {
 
 void CanvasUpdateRegistry::RegisterCanvas(Canvas* canvas) {
   AddUnique(registry().canvases, canvas);
+  registry().canvasesChanged = true;
   EnsureHooked();
 }
 
-void CanvasUpdateRegistry::UnregisterCanvas(Canvas* canvas) { RemoveItem(registry().canvases, canvas); }
+void CanvasUpdateRegistry::UnregisterCanvas(Canvas* canvas) {
+  RemoveItem(registry().canvases, canvas);
+  registry().canvasesChanged = true;
+}
 
 void CanvasUpdateRegistry::RegisterLayoutController(LayoutController* controller) {
   AddUnique(registry().controllers, controller);
@@ -193,46 +200,61 @@ void CanvasUpdateRegistry::PerformUpdate() {
   } leave{r};
 
   // Canvases first: the layouts below them depend on their size.
-  std::erase_if(r.canvases, [](const Ref<Canvas>& c) { return c == nullptr; });
-  std::vector<Ref<Canvas>>& canvases = r.passCanvases;
-  canvases.assign(r.canvases.begin(), r.canvases.end());
+  if (std::erase_if(r.canvases, [](const Ref<Canvas>& c) { return c == nullptr; }) > 0) r.canvasesChanged = true;
   // A canvas whose screen, hierarchy, rectangle and parent's world placement are as its last
   // placement left them is not placed again (a nested canvas, which is not placed, is not asked
   // again either).
   const Vector2 screen = Canvas::ScreenSize();
   const std::uint64_t hierarchy = HierarchyChanges();
-  std::erase_if(r.placements, [&r](const Placement& p) {
-    return std::none_of(r.canvases.begin(), r.canvases.end(), [&p](const Ref<Canvas>& c) { return c.Get() == p.canvas; });
-  });
-  for (const Ref<Canvas>& ref : canvases) {
-    Canvas* c = ref.Get();
-    if (!c || !c->IsActive()) continue;
-    RectTransform* rect = c->rectTransform();
-    const bool kept = rect != nullptr;
-    auto last = std::find_if(r.placements.begin(), r.placements.end(), [c](const Placement& p) { return p.canvas == c; });
-    if (kept && last != r.placements.end() && Same(*last, PlacementOf(c, rect, hierarchy, screen))) continue;
-    try {
-      c->UpdateScreenPlacement();
-    } catch (const std::exception& e) {
-      Debug::LogException(e);
-      continue;
-    }
-    if (!kept) continue;
-    if (last == r.placements.end()) {
-      r.placements.push_back(PlacementOf(c, rect, hierarchy, screen));
-    } else {
-      *last = PlacementOf(c, rect, hierarchy, screen);
-    }
+  if (r.canvasesChanged) {
+    r.canvasesChanged = false;
+    std::erase_if(r.placements, [&r](const Placement& p) {
+      return std::none_of(r.canvases.begin(), r.canvases.end(), [&p](const Ref<Canvas>& c) { return c.Get() == p.canvas; });
+    });
   }
-  canvases.clear();
+  auto lastOf = [&r](const Canvas* c) {
+    return std::find_if(r.placements.begin(), r.placements.end(), [c](const Placement& p) { return p.canvas == c; });
+  };
+  auto placed = [&](Canvas* c, RectTransform* rect) {
+    const auto last = lastOf(c);
+    return rect != nullptr && last != r.placements.end() && Same(*last, PlacementOf(c, rect, hierarchy, screen));
+  };
+  // The looks are reads only: while every canvas is as its placement left it, none is placed and
+  // the list is not copied.
+  const bool anyToPlace = std::any_of(r.canvases.begin(), r.canvases.end(), [&placed](const Ref<Canvas>& ref) {
+    Canvas* c = ref.Get();
+    return c != nullptr && c->IsActive() && !placed(c, c->rectTransform());
+  });
+  if (anyToPlace) {
+    std::vector<Ref<Canvas>>& canvases = r.passCanvases;
+    canvases.assign(r.canvases.begin(), r.canvases.end());
+    for (const Ref<Canvas>& ref : canvases) {
+      Canvas* c = ref.Get();
+      if (!c || !c->IsActive()) continue;
+      RectTransform* rect = c->rectTransform();
+      if (placed(c, rect)) continue;
+      try {
+        c->UpdateScreenPlacement();
+      } catch (const std::exception& e) {
+        Debug::LogException(e);
+        continue;
+      }
+      if (rect == nullptr) continue;
+      const auto last = lastOf(c);
+      if (last == r.placements.end()) {
+        r.placements.push_back(PlacementOf(c, rect, hierarchy, screen));
+      } else {
+        *last = PlacementOf(c, rect, hierarchy, screen);
+      }
+    }
+    canvases.clear();
+  }
 
   // Layout roots: those marked dirty and those above controllers whose layout changed.
   std::vector<Ref<RectTransform>>& marked = r.passMarked;
   marked.clear();  // empty unless a pass before this one ended in an exception
   marked.swap(r.dirtyLayouts);
   std::erase_if(r.controllers, [](const Ref<LayoutController>& c) { return c == nullptr; });
-  std::vector<Ref<LayoutController>>& controllers = r.passControllers;
-  controllers.assign(r.controllers.begin(), r.controllers.end());
   std::vector<RectTransform*>& roots = r.passRoots;
   roots.clear();
   auto addRoot = [&roots](RectTransform* root) {
@@ -245,25 +267,41 @@ void CanvasUpdateRegistry::PerformUpdate() {
     if (RectTransform* rect = m.Get()) addRoot(LayoutRootOf(rect));
   }
   marked.clear();
-  for (const Ref<LayoutController>& ref : controllers) {
+  // Up to the rebuilds the pass only reads, so the controllers are walked in place.
+  bool anyChanged = false;
+  for (const Ref<LayoutController>& ref : r.controllers) {
     LayoutController* c = ref.Get();
     if (c && c->IsActive() && c->LayoutChangedSinceLastRebuild()) {
+      anyChanged = true;
       if (RectTransform* rect = c->rectTransform()) addRoot(LayoutRootOf(rect));
     }
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const RectTransform* a, const RectTransform* b) { return DepthOf(a) < DepthOf(b); });
-  std::vector<Ref<RectTransform>>& rootRefs = r.passRootRefs;
-  rootRefs.assign(roots.begin(), roots.end());
-  roots.clear();
-  for (const Ref<RectTransform>& root : rootRefs) {
-    if (RectTransform* rect = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+  if (roots.empty()) {
+    // Nothing to rebuild: only a controller that found a change has a state to remember (the
+    // others' is the one they keep).
+    if (anyChanged) {
+      for (const Ref<LayoutController>& ref : r.controllers) {
+        if (LayoutController* c = ref.Get(); c && c->IsActive()) c->RememberLayoutState();
+      }
+    }
+  } else {
+    // The rebuilds may add or remove controllers: the ones the pass found remember their state.
+    std::vector<Ref<LayoutController>>& controllers = r.passControllers;
+    controllers.assign(r.controllers.begin(), r.controllers.end());
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const RectTransform* a, const RectTransform* b) { return DepthOf(a) < DepthOf(b); });
+    std::vector<Ref<RectTransform>>& rootRefs = r.passRootRefs;
+    rootRefs.assign(roots.begin(), roots.end());
+    roots.clear();
+    for (const Ref<RectTransform>& root : rootRefs) {
+      if (RectTransform* rect = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
+    rootRefs.clear();
+    for (const Ref<LayoutController>& ref : controllers) {
+      if (LayoutController* c = ref.Get(); c && c->IsActive()) c->RememberLayoutState();
+    }
+    controllers.clear();
   }
-  rootRefs.clear();
-  for (const Ref<LayoutController>& ref : controllers) {
-    if (LayoutController* c = ref.Get(); c && c->IsActive()) c->RememberLayoutState();
-  }
-  controllers.clear();
 
   // Meshes of graphics marked dirty.
   std::vector<Ref<Graphic>>& graphics = r.passGraphics;

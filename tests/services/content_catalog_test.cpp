@@ -124,6 +124,56 @@ TEST(ContentCatalog, BundlesOfAKeyIncludeTheirDependencies) {
   EXPECT_TRUE(catalog.BundlesOf("unknown/address").empty());
 }
 
+// BundlesOf finds the bundles from the entries themselves: the same bundles, in catalog order, as
+// the bundles of the key's locations, for every kind of key.
+TEST(ContentCatalog, BundlesOfAgreeWithTheBundlesOfTheLocations) {
+  const std::string hash(64, 'b');
+  auto bundle = [&](const std::string& name, const std::string& deps) {
+    return "{\"name\":\"" + name + "\",\"file\":\"" + name + ".bundle\",\"size\":10,\"hash\":\"" + hash +
+           "\",\"dependencies\":[" + deps + "]}";
+  };
+  auto asset = [](const std::string& address, const std::string& type, const std::string& bundleName,
+                  const std::string& labels, const std::string& sprites = "") {
+    return "{\"address\":\"" + address + "\",\"type\":\"" + type + "\",\"bundle\":\"" + bundleName +
+           "\",\"labels\":[" + labels + "],\"subObjects\":[" + sprites + "]}";
+  };
+  const std::string text = "{\"name\":\"t\",\"version\":\"1\",\"bundles\":[" + bundle("base", "") + "," +
+                           bundle("ui", "\"base\"") + "," + bundle("atlas", "\"ui\"") + "," + bundle("audio", "") +
+                           "," + bundle("loose", "") + "],\"assets\":[" +
+                           asset("a/one.png", "Texture", "audio", "\"mixed\"") + "," +
+                           asset("a/two.png", "Texture", "ui", "\"mixed\",\"ui\"") + "," +
+                           asset("a/three.png", "Texture", "audio", "\"mixed\"") + "," +
+                           asset("a/atlas", "SpriteAtlas", "atlas", "\"ui\"", "\"star\",\"moon\"") + "," +
+                           asset("a/atlas", "Texture", "loose", "") + "," +
+                           asset("a/sound.ogg", "AudioClip", "audio", "\"sounds\"") + "]}";
+  const Catalog catalog = Catalog::Parse(text);
+  auto names = [](const std::vector<const content::CatalogBundle*>& bundles) {
+    std::vector<std::string> out;
+    for (const auto* b : bundles) out.push_back(b->name);
+    return out;
+  };
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"mixed", {"base", "ui", "audio"}},         // a label over three entries in two bundles, one with a dependency
+      {"ui", {"base", "ui", "atlas"}},            // dependencies taken transitively, each once
+      {"a/atlas", {"base", "ui", "atlas", "loose"}},  // an address of two kinds
+      {"a/atlas[moon]", {"base", "ui", "atlas"}},     // a sprite of the atlas: the atlas's bundles only
+      {"a/atlas[sun]", {}},                           // no such sprite and no such label
+      {"a/sound.ogg", {"audio"}},
+      {"sounds", {"audio"}},
+      {"", {}},
+      {"nothing", {}},
+  };
+  for (const auto& [key, expected] : cases) {
+    EXPECT_EQ(names(catalog.BundlesOf(key)), expected) << key;
+    EXPECT_EQ(names(catalog.BundlesOf(key)), names(catalog.BundlesFor(catalog.Locate(key)))) << key;
+  }
+  const auto sprite = catalog.Locate("a/atlas[moon]");
+  ASSERT_EQ(sprite.size(), 1u);
+  EXPECT_EQ(sprite[0].resourceType, AssetType::Sprite);
+  EXPECT_EQ(sprite[0].subObject, "moon");
+  EXPECT_EQ(sprite[0].bundle, "atlas");
+}
+
 TEST(ContentCatalog, RefusesMalformedCatalogs) {
   const std::string hash(64, 'a');
   auto bundle = [&](const std::string& name, const std::string& file, const std::string& extra = "") {

@@ -88,6 +88,9 @@ void Catalog::Index() {
     for (const std::string& label : data_.assets[i].labels) byLabel_.emplace(label, i);
   }
   for (std::size_t i = 0; i < data_.bundles.size(); ++i) bundleIndex_.emplace(data_.bundles[i].name, i);
+  entryBundle_.clear();
+  entryBundle_.reserve(data_.assets.size());
+  for (const CatalogEntry& entry : data_.assets) entryBundle_.push_back(bundleIndex_.find(entry.bundle)->second);
 }
 
 ResourceLocation Catalog::LocationOf(const CatalogEntry& entry, std::string_view key) {
@@ -99,9 +102,9 @@ ResourceLocation Catalog::LocationOf(const CatalogEntry& entry, std::string_view
   return location;
 }
 
-std::vector<ResourceLocation> Catalog::Locate(std::string_view key, AssetType type) const {
-  std::vector<ResourceLocation> out;
-  if (key.empty()) return out;
+template <class Visit>
+void Catalog::VisitLocated(std::string_view key, AssetType type, Visit&& visit) const {
+  if (key.empty()) return;
   auto keep = [type](AssetType t) { return type == AssetType::Any || type == t; };
 
   auto [first, last] = byAddress_.equal_range(key);
@@ -110,9 +113,9 @@ std::vector<ResourceLocation> Catalog::Locate(std::string_view key, AssetType ty
     for (auto it = first; it != last; ++it) indices.push_back(it->second);
     std::sort(indices.begin(), indices.end());
     for (std::size_t i : indices) {
-      if (keep(data_.assets[i].type)) out.push_back(LocationOf(data_.assets[i], key));
+      if (keep(data_.assets[i].type)) visit(i, nullptr);
     }
-    return out;
+    return;
   }
 
   // "address[sprite]": a sprite of an atlas.
@@ -121,17 +124,16 @@ std::vector<ResourceLocation> Catalog::Locate(std::string_view key, AssetType ty
     if (open != std::string_view::npos && open > 0) {
       const std::string_view base = key.substr(0, open);
       const std::string_view sub = key.substr(open + 1, key.size() - open - 2);
+      bool found = false;
       auto [b, e] = byAddress_.equal_range(base);
       for (auto it = b; it != e; ++it) {
         const CatalogEntry& entry = data_.assets[it->second];
         if (entry.type != AssetType::SpriteAtlas || !keep(AssetType::Sprite)) continue;
         if (std::find(entry.subObjects.begin(), entry.subObjects.end(), sub) == entry.subObjects.end()) continue;
-        ResourceLocation location = LocationOf(entry, key);
-        location.resourceType = AssetType::Sprite;
-        location.subObject = std::string(sub);
-        out.push_back(std::move(location));
+        visit(it->second, &sub);
+        found = true;
       }
-      if (!out.empty()) return out;
+      if (found) return;
     }
   }
 
@@ -140,8 +142,20 @@ std::vector<ResourceLocation> Catalog::Locate(std::string_view key, AssetType ty
   for (auto it = lb; it != le; ++it) indices.push_back(it->second);
   std::sort(indices.begin(), indices.end());
   for (std::size_t i : indices) {
-    if (keep(data_.assets[i].type)) out.push_back(LocationOf(data_.assets[i], key));
+    if (keep(data_.assets[i].type)) visit(i, nullptr);
   }
+}
+
+std::vector<ResourceLocation> Catalog::Locate(std::string_view key, AssetType type) const {
+  std::vector<ResourceLocation> out;
+  VisitLocated(key, type, [this, key, &out](std::size_t i, const std::string_view* sprite) {
+    ResourceLocation location = LocationOf(data_.assets[i], key);
+    if (sprite != nullptr) {
+      location.resourceType = AssetType::Sprite;
+      location.subObject = std::string(*sprite);
+    }
+    out.push_back(std::move(location));
+  });
   return out;
 }
 
@@ -151,23 +165,38 @@ const CatalogBundle* Catalog::FindBundle(std::string_view name) const {
 }
 
 std::vector<const CatalogBundle*> Catalog::BundlesFor(const std::vector<ResourceLocation>& locations) const {
-  std::set<std::size_t> wanted;
   std::vector<std::size_t> stack;
   for (const ResourceLocation& l : locations) {
     auto it = bundleIndex_.find(l.bundle);
     if (it != bundleIndex_.end()) stack.push_back(it->second);
   }
+  return WithDependencies(std::move(stack));
+}
+
+std::vector<const CatalogBundle*> Catalog::BundlesOf(std::string_view key) const {
+  std::vector<std::size_t> stack;
+  VisitLocated(key, AssetType::Any, [this, &stack](std::size_t i, const std::string_view*) {
+    const std::size_t bundle = entryBundle_[i];
+    // Entries of one bundle come in runs: the first of a run is enough.
+    if (stack.empty() || stack.back() != bundle) stack.push_back(bundle);
+  });
+  return WithDependencies(std::move(stack));
+}
+
+std::vector<const CatalogBundle*> Catalog::WithDependencies(std::vector<std::size_t> stack) const {
+  std::vector<bool> wanted(data_.bundles.size(), false);
   while (!stack.empty()) {
     const std::size_t i = stack.back();
     stack.pop_back();
-    if (!wanted.insert(i).second) continue;
+    if (wanted[i]) continue;
+    wanted[i] = true;
     for (const std::string& d : data_.bundles[i].dependencies) stack.push_back(bundleIndex_.find(d)->second);
   }
   std::vector<const CatalogBundle*> out;
-  for (std::size_t i : wanted) out.push_back(&data_.bundles[i]);
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i]) out.push_back(&data_.bundles[i]);
+  }
   return out;
 }
-
-std::vector<const CatalogBundle*> Catalog::BundlesOf(std::string_view key) const { return BundlesFor(Locate(key)); }
 
 }  // namespace lv::services::content

@@ -61,7 +61,8 @@ class Catalog {
   bool HasKey(std::string_view key) const { return !Locate(key).empty(); }
 
   // The bundles the key's locations need, with their dependencies (transitively), each once, in
-  // catalog order. Empty for an unknown key.
+  // catalog order. Empty for an unknown key. The same bundles as BundlesFor(Locate(key)), found
+  // through the entries' indices without making their locations (a label can have a hundred).
   std::vector<const CatalogBundle*> BundlesOf(std::string_view key) const;
   std::vector<const CatalogBundle*> BundlesFor(const std::vector<ResourceLocation>& locations) const;
   const CatalogBundle* FindBundle(std::string_view name) const;
@@ -69,6 +70,11 @@ class Catalog {
  private:
   void Index();
   static ResourceLocation LocationOf(const CatalogEntry& entry, std::string_view key);
+  // Calls visit(entry index) for each entry Locate(key) gives, in the same order; a sprite of an
+  // atlas visits its atlas's entry.
+  template <class Visit>
+  void VisitLocated(std::string_view key, AssetType type, Visit&& visit) const;
+  std::vector<const CatalogBundle*> WithDependencies(std::vector<std::size_t> stack) const;
 
   CatalogData data_;
   std::string text_;
@@ -76,6 +82,8 @@ class Catalog {
   std::multimap<std::string, std::size_t, std::less<>> byAddress_;
   std::multimap<std::string, std::size_t, std::less<>> byLabel_;
   std::map<std::string, std::size_t, std::less<>> bundleIndex_;
+  // The index of each entry's bundle in data_.bundles.
+  std::vector<std::size_t> entryBundle_;
 };
 
 // True for a relative path of safe segments ([A-Za-z0-9_.-], no "." or ".." segment, no empty

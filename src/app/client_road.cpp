@@ -139,10 +139,11 @@ void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
     status_ = title.signinStatusLog;
     if (!status_.empty()) Print("Title: " + status_);
   }
-  const std::string loading = title.masterdataStatusVisible ? title.masterdataStatus : std::string();
+  const std::string_view loading =
+      title.masterdataStatusVisible ? std::string_view(title.masterdataStatus) : std::string_view();
   if (loading != loadingLabel_) {
-    loadingLabel_ = loading;
-    if (!loading.empty()) Print("Loading: " + loading);
+    loadingLabel_.assign(loading);
+    if (!loadingLabel_.empty()) Print("Loading: " + loadingLabel_);
   }
 }
 

@@ -48,18 +48,21 @@ std::string ClientTextView::DescribePopup(const UIAlertPopupData& data, bool con
 }
 
 void ClientTextView::Poll() {
+  // A frame with nothing new compares in place and makes no text.
   const lv::engine::Scene* active = scenes_.GetActiveScene();
-  const std::string scene = active ? active->name() : std::string();
+  const std::string_view scene = active ? std::string_view(active->name()) : std::string_view();
   if (scene != scene_) {
-    scene_ = scene;
-    if (!scene.empty()) output_("Scene: " + scene);
+    scene_.assign(scene);
+    if (!scene_.empty()) output_("Scene: " + scene_);
   }
-  // The stack comes top first.
-  const std::vector<NodeData*> stack = SceneNavigator::GetNodeStack();
-  const std::string top = stack.empty() || stack.front() == nullptr ? std::string() : std::string(NodeName(stack.front()->node));
+  // The top of the stack (its last entry).
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  const std::string_view top = navigator == nullptr || navigator->IsStackEmpty()
+                                   ? std::string_view()
+                                   : NodeName(navigator->GetCurrentNode().node);
   if (top != topNode_) {
-    topNode_ = top;
-    if (!top.empty()) output_("Node: " + top);
+    topNode_.assign(top);
+    if (!topNode_.empty()) output_("Node: " + topNode_);
   }
   const AlertPopupState& popup = NavigatorState::AlertPopup();
   if (popup.IsShowing() && (!popupShowing_ || popup.ShowCount() != popupShows_)) {
@@ -98,18 +101,24 @@ void ClientTextView::Poll() {
     if (!lobby.empty()) output_(lobby);
   }
   // Other players' characters in the main scene's match, as they appear and go.
-  std::map<std::string, std::string> players;
+  std::map<std::string, PlayerCharacter*> online;
   if (const MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
-    for (const auto& [userId, character] : characters->OnlineCharacters()) players.emplace(userId, character->CharacterName);
+    online = characters->OnlineCharacters();
   }
-  for (const auto& [userId, name] : players) {
-    if (!players_.contains(userId)) output_("Player arrived: " + name);
+  if (!SamePlayers(online)) {
+    std::map<std::string, std::string> players;
+    for (const auto& [userId, character] : online) {
+      if (character != nullptr) players.emplace(userId, character->CharacterName);
+    }
+    for (const auto& [userId, name] : players) {
+      if (!players_.contains(userId)) output_("Player arrived: " + name);
+    }
+    for (const auto& [userId, name] : players_) {
+      if (!players.contains(userId)) output_("Player left: " + name);
+    }
+    players_ = std::move(players);
   }
-  for (const auto& [userId, name] : players_) {
-    if (!players.contains(userId)) output_("Player left: " + name);
-  }
-  players_ = std::move(players);
-  PollCharacters(players_);
+  PollCharacters(online);
   PollChat();
   PollCoupleLines();
   // VuduvAdido's lines as its round goes.
@@ -161,18 +170,31 @@ std::string OneDecimal(float value) {
 }
 }  // namespace
 
-void ClientTextView::PollCharacters(const std::map<std::string, std::string>& players) {
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
-  std::map<std::string, PlayerCharacter*> online;
-  if (characters != nullptr) online = characters->OnlineCharacters();
-  std::map<std::string, Standing> standing;
-  std::map<std::string, std::string> bubbles;
+bool ClientTextView::SamePlayers(const std::map<std::string, PlayerCharacter*>& online) const {
+  if (online.size() != players_.size()) return false;
+  auto seen = players_.begin();
   for (const auto& [userId, character] : online) {
-    if (character == nullptr || !players.contains(userId)) continue;
-    const std::string& name = players.at(userId);
+    if (character == nullptr || seen->first != userId || seen->second != character->CharacterName) return false;
+    ++seen;
+  }
+  return true;
+}
+
+void ClientTextView::PollCharacters(const std::map<std::string, PlayerCharacter*>& online) {
+  // The records of the characters still seen are updated in place; the others' go.
+  auto shownNow = [this, &online](const std::string& userId) {
+    const auto it = online.find(userId);
+    return it != online.end() && it->second != nullptr && players_.contains(userId);
+  };
+  std::erase_if(standing_, [&shownNow](const auto& entry) { return !shownNow(entry.first); });
+  std::erase_if(bubbles_, [&shownNow](const auto& entry) { return !shownNow(entry.first); });
+  for (const auto& [userId, character] : online) {
+    if (character == nullptr) continue;
+    const auto player = players_.find(userId);
+    if (player == players_.end()) continue;
+    const std::string& name = player->second;
     const lv::engine::Vector3 at = character->Position();
-    Standing now;
-    if (const auto it = standing_.find(userId); it != standing_.end()) now = it->second;
+    Standing& now = standing_[userId];
     const float step = std::hypot(at.x - now.x, at.z - now.z);
     now.stillPolls = step < 0.01f ? now.stillPolls + 1 : 0;
     now.x = at.x;
@@ -189,18 +211,31 @@ void ClientTextView::PollCharacters(const std::map<std::string, std::string>& pl
       now.spotX = at.x;
       now.spotZ = at.z;
     }
-    standing.emplace(userId, now);
     const CharacterControl* control = character->Control();
     const BubbleChat* bubble = control != nullptr ? control->GetBubbleChat() : nullptr;
-    std::string shown;
+    const std::string* shown = nullptr;
     if (bubble != nullptr && bubble->chatObject && bubble->chatObject->activeInHierarchy() && bubble->messageText) {
-      shown = bubble->messageText->text();
+      shown = &bubble->messageText->text();
     }
-    if (!shown.empty() && bubbles_[userId] != shown) output_("Bubble over " + name + ": " + shown);
-    bubbles.emplace(userId, std::move(shown));
+    std::string& last = bubbles_[userId];
+    if (shown == nullptr || shown->empty()) {
+      last.clear();
+    } else if (last != *shown) {
+      output_("Bubble over " + name + ": " + *shown);
+      last = *shown;
+    }
   }
-  standing_ = std::move(standing);
-  bubbles_ = std::move(bubbles);
+}
+
+bool ClientTextView::ChatMark::Is(const MessageContent& record) const {
+  return marked && record.SenderId == senderId && record.CreateTime == createTime && record.Message == message;
+}
+
+void ClientTextView::ChatMark::Mark(const MessageContent& record) {
+  marked = true;
+  senderId = record.SenderId;
+  createTime = record.CreateTime;
+  message = record.Message;
 }
 
 void ClientTextView::PollChat() {
@@ -212,14 +247,12 @@ void ClientTextView::PollChat() {
   for (const auto& [category, categoryName] : kCategories) {
     const ChatMessageList* list = chat->GetMessageContentsByCategory(category);
     if (list == nullptr || list->empty()) continue;
-    const auto keyOf = [](const MessageContent& record) {
-      return record.SenderId + "\n" + record.CreateTime + "\n" + record.Message;
-    };
-    std::string& last = lastChat_[static_cast<int>(category)];
+    ChatMark& last = lastChat_[static_cast<int>(category)];
+    if (last.Is(list->back())) continue;  // nothing after the last one printed
     // The records after the last one printed (all of them when it was trimmed away).
     std::size_t from = 0;
     for (std::size_t i = list->size(); i-- > 0;) {
-      if (keyOf((*list)[i]) == last) {
+      if (last.Is((*list)[i])) {
         from = i + 1;
         break;
       }
@@ -235,7 +268,7 @@ void ClientTextView::PollChat() {
         output_("Chat (" + std::string(categoryName) + "): " + MessageContentExtension::GetTextFromMessageCode(shown));
       }
     }
-    last = keyOf(list->back());
+    last.Mark(list->back());
   }
 }
 

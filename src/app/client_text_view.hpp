@@ -19,6 +19,8 @@
 namespace Lumaville {
 
 struct UIAlertPopupData;
+struct MessageContent;
+class PlayerCharacter;
 class ScriptReader;
 
 class ClientTextView {
@@ -69,15 +71,23 @@ class ClientTextView {
   // in the main game.
   std::string partyLobby_;
   bool inPartyGame_ = false;
-  // The last chat record printed of each category (its sender, time and text).
-  std::map<int, std::string> lastChat_;
+  // The last chat record printed of each category: its sender, time and text.
+  struct ChatMark {
+    bool marked = false;
+    std::string senderId, createTime, message;
+    bool Is(const MessageContent& record) const;
+    void Mark(const MessageContent& record);
+  };
+  std::map<int, ChatMark> lastChat_;
 
   // The couple lines shown, by their partners' names ("A and B").
   std::set<std::string> coupleLines_;
   // The VuduvAdido lines printed of the running round's game.
   std::size_t kkrLines_ = 0;
 
-  void PollCharacters(const std::map<std::string, std::string>& players);
+  // The other players seen are those of the last poll, by the same ids and names.
+  bool SamePlayers(const std::map<std::string, PlayerCharacter*>& online) const;
+  void PollCharacters(const std::map<std::string, PlayerCharacter*>& online);
   void PollChat();
   // "Couple line: A and B" as a couple's line shows, "Couple line gone: A and B" as it goes.
   void PollCoupleLines();

@@ -83,9 +83,12 @@ void BannerMedia::Publish(const std::filesystem::path& source, const std::filesy
   }
 }
 
-void BannerMedia::AddressBanners(std::vector<SubStorageData>& entries, const std::string& contentUrl) {
+std::vector<std::size_t> BannerMedia::AddressBanners(std::vector<SubStorageData>& entries,
+                                                     const std::string& contentUrl) {
   const std::string prefix(kMediaPrefix);
-  for (SubStorageData& entry : entries) {
+  std::vector<std::size_t> addressed;
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    SubStorageData& entry = entries[at];
     if (entry.collection != "Static" || entry.key != "Banners") continue;
     json::value parsed = json::parse(entry.value);
     if (!parsed.is_object()) throw std::runtime_error("BannerMedia: Static/Banners is not an object of banners");
@@ -100,8 +103,12 @@ void BannerMedia::AddressBanners(std::vector<SubStorageData>& entries, const std
       *image = lv::Base64Encode(std::string_view(address));
       changed = true;
     }
-    if (changed) entry.value = json::serialize(parsed);
+    if (changed) {
+      entry.value = json::serialize(parsed);
+      addressed.push_back(at);
+    }
   }
+  return addressed;
 }
 
 }  // namespace Lumaville::Server

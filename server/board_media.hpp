@@ -3,6 +3,7 @@
 // "boards/" of its content host, and the board records that name them (the client's local data
 // file "Data/GraphicBoardData.json"), written with the host's address when the host is up, since
 // its loopback port is chosen at start.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,9 +50,9 @@ class BannerMedia {
   static std::filesystem::path SourceTreeFolder();
   // Copies every picture of the source folder below "<content>/banners/" (nothing without one).
   static void Publish(const std::filesystem::path& source, const std::filesystem::path& content);
-  // The banners' "media:" addresses of the entries made Base64 addresses on the host. A banner
-  // document that does not read throws.
-  static void AddressBanners(std::vector<SubStorageData>& entries, const std::string& contentUrl);
+  // The banners' "media:" addresses of the entries made Base64 addresses on the host; gives the
+  // indices of the entries it changed, in order. A banner document that does not read throws.
+  static std::vector<std::size_t> AddressBanners(std::vector<SubStorageData>& entries, const std::string& contentUrl);
 };
 
 }  // namespace Lumaville::Server

@@ -79,7 +79,12 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   if (settings.persist) OpenWorldStore(settings.newWorld);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
   // stay. The master data is the world's: no client writes it.
-  std::vector<SubStorageData> masterdataEntries = MasterdataWorld::ReadFolderKept(masterdata, folder_ / "masterdata-read");
+  // The digest names the entries as they are when they are published: whatever changes them before
+  // changes it with them (MasterdataWorld::EntriesDigestAfter), so the publication's record is
+  // checked without hashing every entry again.
+  std::string masterdataDigest;
+  std::vector<SubStorageData> masterdataEntries =
+      MasterdataWorld::ReadFolderKept(masterdata, folder_ / "masterdata-read", &masterdataDigest);
   // The content host serves the folder from here on (its files are written below); the host takes
   // the port of the last start on this folder while it is free, so the addresses the clients, the
   // board records and the banners hold stay good across restarts of the world.
@@ -89,7 +94,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content, ReadKeptPort(portFile));
   KeepPort(portFile, contentHost_->Port());
   // The banners' web pictures are named by their addresses on this host.
-  Server::BannerMedia::AddressBanners(masterdataEntries, ContentUrl());
+  masterdataDigest = MasterdataWorld::EntriesDigestAfter(
+      masterdataDigest, masterdataEntries, Server::BannerMedia::AddressBanners(masterdataEntries, ContentUrl()));
   {
     gs::LocalServer::Transaction seeding(*server_);
     seededObjects_ = MasterdataWorld::SeedLocalServer(*server_, masterdataEntries);
@@ -103,7 +109,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   Server::SeedSampleWorld(*game_);
 
   masterdataHash_ =
-      MasterdataWorld::Publish(masterdataEntries, content, settings.server, appVersion_, folder_ / "masterdata-published");
+      MasterdataWorld::Publish(masterdataEntries, masterdataDigest, content, settings.server, appVersion_,
+                               folder_ / "masterdata-published");
   // The game's content (its catalog and bundles) beside the master data, served by the same host;
   // a file copied by an earlier start is copied again only when the shipped one is newer.
   const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path() / "content";

@@ -59,7 +59,7 @@ std::size_t MasterdataWorld::SeedLocalServer(gs::LocalServer& server, const std:
 
 namespace {
 
-constexpr std::string_view kReadRecordFormat = "masterdata read 1";
+constexpr std::string_view kReadRecordFormat = "masterdata read 2";
 // A file changed this close to a reading may change again within the same tick of the file
 // system's clock and keep its times: its entries are not recorded.
 constexpr std::int64_t kSettledNanoseconds = 2'000'000'000;
@@ -138,11 +138,12 @@ void AddSized(std::string& out, std::string_view text) {
 }
 
 std::string ReadRecordText(const std::filesystem::path& folder, const std::string& listing,
-                           const std::vector<SubStorageData>& entries) {
+                           const std::vector<SubStorageData>& entries, const std::string& digest) {
   std::string text;
   AddSized(text, kReadRecordFormat);
   AddSized(text, folder.string());
   AddSized(text, listing);
+  AddSized(text, digest);
   text += std::to_string(entries.size()) + "\n";
   for (const SubStorageData& entry : entries) {
     AddSized(text, entry.collection);
@@ -181,10 +182,15 @@ class RecordReader {
   std::string_view text_;
 };
 
-// The entries the record holds for this folder and listing; none when it holds another folder's,
-// another listing's, or does not read whole.
-std::optional<std::vector<SubStorageData>> RecordedEntries(const std::string& text, const std::filesystem::path& folder,
-                                                          const std::string& listing) {
+// The entries the record holds for this folder and listing, and their digest; none when it holds
+// another folder's, another listing's, or does not read whole.
+struct RecordedRead {
+  std::vector<SubStorageData> entries;
+  std::string digest;
+};
+
+std::optional<RecordedRead> RecordedEntries(const std::string& text, const std::filesystem::path& folder,
+                                            const std::string& listing) {
   const std::size_t last = text.size() < 18 ? std::string::npos : text.size() - 17;
   if (last == std::string::npos || text.back() != '\n' || text[last - 1] != '\n') return std::nullopt;
   const std::string_view body(text.data(), last);
@@ -193,9 +199,13 @@ std::optional<std::vector<SubStorageData>> RecordedEntries(const std::string& te
   if (reader.Sized() != kReadRecordFormat || reader.Sized() != folder.string() || reader.Sized() != listing) {
     return std::nullopt;
   }
+  const std::optional<std::string_view> digest = reader.Sized();
+  if (!digest || digest->size() != 64) return std::nullopt;
   const std::optional<std::size_t> count = reader.Count();
   if (!count || *count > body.size()) return std::nullopt;
-  std::vector<SubStorageData> entries;
+  RecordedRead read;
+  read.digest = std::string(*digest);
+  std::vector<SubStorageData>& entries = read.entries;
   entries.reserve(*count);
   for (std::size_t i = 0; i < *count; ++i) {
     const auto collection = reader.Sized();
@@ -204,28 +214,69 @@ std::optional<std::vector<SubStorageData>> RecordedEntries(const std::string& te
     if (!value) return std::nullopt;
     entries.push_back(SubStorageData{std::string(*collection), std::string(*key), std::string(*value)});
   }
-  return entries;
+  return read;
+}
+
+// Each text after its length, as the digests take their parts.
+void AddSized(lv::Sha256Hasher& hasher, std::string_view text) {
+  hasher.Update(std::to_string(text.size()) + ":");
+  hasher.Update(text);
 }
 
 }  // namespace
 
+std::string MasterdataWorld::EntriesDigest(const std::vector<SubStorageData>& entries) {
+  lv::Sha256Hasher hasher;
+  AddSized(hasher, "masterdata entries 1");
+  for (const SubStorageData& entry : entries) {
+    AddSized(hasher, entry.collection);
+    AddSized(hasher, entry.key);
+    AddSized(hasher, entry.value);
+  }
+  return lv::ToHexUpper(hasher.Finish());
+}
+
+std::string MasterdataWorld::EntriesDigestAfter(const std::string& digest, const std::vector<SubStorageData>& entries,
+                                                const std::vector<std::size_t>& changed) {
+  if (changed.empty()) return digest;
+  lv::Sha256Hasher hasher;
+  AddSized(hasher, "masterdata entries changed 1");
+  AddSized(hasher, digest);
+  for (const std::size_t at : changed) {
+    const SubStorageData& entry = entries.at(at);
+    AddSized(hasher, std::to_string(at));
+    AddSized(hasher, entry.collection);
+    AddSized(hasher, entry.key);
+    AddSized(hasher, entry.value);
+  }
+  return lv::ToHexUpper(hasher.Finish());
+}
+
 std::vector<SubStorageData> MasterdataWorld::ReadFolderKept(const std::filesystem::path& folder,
-                                                            const std::filesystem::path& record) {
+                                                            const std::filesystem::path& record,
+                                                            std::string* digest) {
   const std::int64_t readAt = NowNanoseconds();
   const std::optional<FolderListing> listing = ListFolder(folder);
   std::error_code ec;
   if (listing && std::filesystem::is_regular_file(record, ec)) {
     try {
-      if (auto entries = RecordedEntries(lv::engine::File::ReadAllText(record), folder, listing->text)) return *entries;
+      if (auto read = RecordedEntries(lv::engine::File::ReadAllText(record), folder, listing->text)) {
+        if (digest) *digest = std::move(read->digest);
+        return std::move(read->entries);
+      }
     } catch (const std::exception& error) {
       lv::engine::Debug::LogWarning("The master data's read record " + record.string() + " cannot be read (" +
                                     error.what() + "); the folder is read");
     }
   }
   std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(folder);
-  if (listing && listing->newest + kSettledNanoseconds < readAt) {
+  const bool keep = listing && listing->newest + kSettledNanoseconds < readAt;
+  std::string read;
+  if (keep || digest) read = EntriesDigest(entries);
+  if (digest) *digest = read;
+  if (keep) {
     try {
-      lv::engine::File::WriteAllText(record, ReadRecordText(folder, listing->text, entries));
+      lv::engine::File::WriteAllText(record, ReadRecordText(folder, listing->text, entries, read));
     } catch (const std::exception& error) {
       lv::engine::Debug::LogWarning("The master data's read record " + record.string() + " cannot be written (" +
                                     error.what() + ")");
@@ -248,24 +299,16 @@ std::string MasterdataWorld::Publish(const std::filesystem::path& folder, const 
 namespace {
 
 // What names a publication's file: its server and version, the bundle's cipher (the encryption of
-// an empty text, which tells the key and vector apart without holding them) and every entry, each
-// text after its length.
-std::string PublicationDigest(const std::vector<SubStorageData>& entries, const std::string& serverString,
+// an empty text, which tells the key and vector apart without holding them) and the entries'
+// digest, each text after its length.
+std::string PublicationDigest(const std::string& entriesDigest, const std::string& serverString,
                               const std::string& appVersion) {
   lv::Sha256Hasher hasher;
-  const auto add = [&hasher](std::string_view text) {
-    hasher.Update(std::to_string(text.size()) + ":");
-    hasher.Update(text);
-  };
-  add("masterdata publication 1");
-  add(serverString);
-  add(appVersion);
-  add(DataStorageVersionHelper::EncryptData({}));
-  for (const SubStorageData& entry : entries) {
-    add(entry.collection);
-    add(entry.key);
-    add(entry.value);
-  }
+  AddSized(hasher, "masterdata publication 2");
+  AddSized(hasher, serverString);
+  AddSized(hasher, appVersion);
+  AddSized(hasher, DataStorageVersionHelper::EncryptData({}));
+  AddSized(hasher, entriesDigest);
   return lv::ToHexUpper(hasher.Finish());
 }
 
@@ -289,9 +332,16 @@ std::optional<std::string> RecordedPublication(const std::filesystem::path& reco
 std::string MasterdataWorld::Publish(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
                                      const std::string& serverString, const std::string& appVersion,
                                      const std::filesystem::path& record) {
+  return Publish(entries, record.empty() ? std::string() : EntriesDigest(entries), contentRoot, serverString,
+                 appVersion, record);
+}
+
+std::string MasterdataWorld::Publish(const std::vector<SubStorageData>& entries, const std::string& entriesDigest,
+                                     const std::filesystem::path& contentRoot, const std::string& serverString,
+                                     const std::string& appVersion, const std::filesystem::path& record) {
   std::string digest;
   if (!record.empty()) {
-    digest = PublicationDigest(entries, serverString, appVersion);
+    digest = PublicationDigest(entriesDigest, serverString, appVersion);
     try {
       if (auto hash = RecordedPublication(record, digest, contentRoot, serverString, appVersion)) return *hash;
     } catch (const std::exception& error) {

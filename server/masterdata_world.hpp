@@ -36,9 +36,21 @@ class MasterdataWorld {
   // by more than two seconds, the entries come from the record; else the folder is read and, when
   // it was not changed within those two seconds, the record written again. A record that does not
   // read whole (another format, cut short, its checksum not matching) is read past. Bad sources
-  // throw as ReadFolder does.
+  // throw as ReadFolder does. With `digest`, it is set to the EntriesDigest of the entries given:
+  // the record keeps it beside them, so entries taken from the record are not hashed again.
   static std::vector<SubStorageData> ReadFolderKept(const std::filesystem::path& folder,
-                                                    const std::filesystem::path& record);
+                                                    const std::filesystem::path& record,
+                                                    std::string* digest = nullptr);
+
+  // What names a list of entries: the SHA-256 of each entry's collection, key and value, each
+  // text after its length, in hexadecimal.
+  static std::string EntriesDigest(const std::vector<SubStorageData>& entries);
+  // What names the entries whose digest was `digest` once the ones at the indices `changed` took
+  // the values they hold now: `digest` itself when none changed, else the SHA-256 of it and of
+  // each changed entry's index, collection, key and value. Entries that differ anywhere else than
+  // at `changed` are not told apart: the caller names every entry it changed.
+  static std::string EntriesDigestAfter(const std::string& digest, const std::vector<SubStorageData>& entries,
+                                        const std::vector<std::size_t>& changed);
 
   // Where a content host keeps the bundle of a version path: "Masterdata/<versionPath>/masterdata"
   // below its root.
@@ -58,6 +70,11 @@ class MasterdataWorld {
   static std::string Publish(const std::vector<SubStorageData>& entries, const std::filesystem::path& contentRoot,
                              const std::string& serverString, const std::string& appVersion,
                              const std::filesystem::path& record = {});
+  // The same with the entries' digest known already (EntriesDigest, EntriesDigestAfter): the
+  // record's check compares that digest and does not hash the entries again.
+  static std::string Publish(const std::vector<SubStorageData>& entries, const std::string& entriesDigest,
+                             const std::filesystem::path& contentRoot, const std::string& serverString,
+                             const std::string& appVersion, const std::filesystem::path& record);
 
  private:
   // Packs, encrypts and hashes the bundle, and stores it unless a file of its size is there.

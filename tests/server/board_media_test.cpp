@@ -121,11 +121,14 @@ TEST(BoardMediaTest, TheBannersNameTheirWebPicturesOnTheHost) {
        R"({"b1": {"id": "b1", "imageUrl": "media:club.png"}, "b2": {"id": "b2", "imageUrl": "banner_welcome.png"}})"},
       {"Static", "Shops", R"({"imageUrl": "media:club.png"})"}};
   const std::string shops = entries[1].value;
-  BannerMedia::AddressBanners(entries, "http://127.0.0.1:4567");
+  EXPECT_EQ(BannerMedia::AddressBanners(entries, "http://127.0.0.1:4567"), std::vector<std::size_t>{0})
+      << "the banners' entry is the one changed";
   const json::object banners = json::parse(entries[0].value).as_object();
   EXPECT_EQ(Decoded(banners.at("b1").at("imageUrl")), "http://127.0.0.1:4567/banners/club.png");
   EXPECT_EQ(banners.at("b2").at("imageUrl"), "banner_welcome.png");
   EXPECT_EQ(entries[1].value, shops);
+  EXPECT_TRUE(BannerMedia::AddressBanners(entries, "http://127.0.0.1:4567").empty())
+      << "addressed banners are not changed again";
 
   // The shipped banners: every "media:" address is now a Base64 one.
   std::vector<SubStorageData> shipped = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());

@@ -194,13 +194,20 @@ TEST(WorldState, TheMasterDataReadThroughItsRecordIsTheFoldersPresentContent) {
   const std::filesystem::path record = dataDir.Path() / "masterdata-read";
   WriteText(folder / "Configs" / "Game.json", "{ \"a\": 1,\n  \"b\": [1, 2] }\n");
   WriteText(folder / "Static" / "Items.json", "[ {\"id\": \"x\"} ]");
-  EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
+  // Each reading also gives the digest of the entries it gives, from the record or made afresh.
+  const auto readKept = [&] {
+    std::string digest;
+    std::vector<SubStorageData> entries = MasterdataWorld::ReadFolderKept(folder, record, &digest);
+    EXPECT_EQ(digest, MasterdataWorld::EntriesDigest(entries));
+    return entries;
+  };
+  EXPECT_EQ(readKept(), MasterdataBundle::ReadFolder(folder));
   EXPECT_FALSE(std::filesystem::exists(record)) << "files changed just now are not recorded";
   LetTheFolderSettle();
-  EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
+  EXPECT_EQ(readKept(), MasterdataBundle::ReadFolder(folder));
   ASSERT_TRUE(std::filesystem::exists(record));
   const ino_t written = InodeOf(record);
-  const std::vector<SubStorageData> kept = MasterdataWorld::ReadFolderKept(folder, record);
+  const std::vector<SubStorageData> kept = readKept();
   EXPECT_EQ(kept, MasterdataBundle::ReadFolder(folder));
   EXPECT_EQ(kept.front().value, R"({"a":1,"b":[1,2]})");
   EXPECT_EQ(InodeOf(record), written) << "the entries come from the record, which is not written again";
@@ -224,8 +231,8 @@ TEST(WorldState, TheMasterDataReadThroughItsRecordIsTheFoldersPresentContent) {
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
     damage.apply();
-    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), MasterdataBundle::ReadFolder(folder));
-    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record).front().value, R"({"a":1,"b":[1,2]})")
+    EXPECT_EQ(readKept(), MasterdataBundle::ReadFolder(folder));
+    EXPECT_EQ(readKept().front().value, R"({"a":1,"b":[1,2]})")
         << "the record written again from the folder";
   }
 
@@ -243,12 +250,12 @@ TEST(WorldState, TheMasterDataReadThroughItsRecordIsTheFoldersPresentContent) {
   LetTheFolderSettle();
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
-    const std::vector<SubStorageData> before = MasterdataWorld::ReadFolderKept(folder, record);
+    const std::vector<SubStorageData> before = readKept();
     change.apply();
-    const std::vector<SubStorageData> after = MasterdataWorld::ReadFolderKept(folder, record);
+    const std::vector<SubStorageData> after = readKept();
     EXPECT_EQ(after, MasterdataBundle::ReadFolder(folder));
     EXPECT_NE(after, before);
-    EXPECT_EQ(MasterdataWorld::ReadFolderKept(folder, record), after);
+    EXPECT_EQ(readKept(), after);
   }
 }
 
@@ -286,6 +293,104 @@ TEST(WorldState, AChangedMasterDataSourceGivesANewBundleAtTheNextStart) {
   const std::vector<gs::StorageObject> seeded = world.Server().AdminReadStorage({{"Configs", "ServerConfigs", "", ""}});
   ASSERT_EQ(seeded.size(), 1u);
   EXPECT_NE(seeded.front().Value.find(R"("cheatEnabled":true)"), std::string::npos) << "the store seeded with the change";
+}
+
+// A start over the folder an earlier start left publishes the bundle again whenever what names it
+// changed since: the banners' address on the content host, the server string, the version, the
+// publication's record damaged, its file gone or cut short, the source folder. Each start gives
+// the hash of its own entries' bundle made afresh, with that bundle's file at its place.
+TEST(WorldState, AWarmStartPublishesAgainWhenWhatNamesTheBundleChanged) {
+  lv::test::TempDataDir dataDir;
+  const std::filesystem::path masterdata = dataDir.Path() / "masterdata";
+  std::filesystem::copy(MasterdataBundle::SourceTreeFolder(), masterdata, std::filesystem::copy_options::recursive);
+  LetTheFolderSettle();
+  const auto bundleOf = [](const LocalWorldSettings& settings, const LocalWorld& world) {
+    return MasterdataWorld::PublishedPath(settings.folder / std::string(LocalWorld::kContentFolderName), settings.server,
+                                          world.AppVersion(), world.MasterdataHash());
+  };
+  struct Case {
+    const char* name;
+    // Changes what the next start sees; gives a world to keep running through that start.
+    std::function<std::unique_ptr<LocalWorld>(LocalWorldSettings&, const std::filesystem::path& bundle)> change;
+    bool newHash;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](auto&, const auto&) { return nullptr; }, false},
+      {"the content host on another port",
+       [&](LocalWorldSettings& settings, const auto&) {
+         // A world on another folder holds the kept port: the next start takes another.
+         LocalWorldSettings holder;
+         holder.folder = settings.folder.parent_path() / (settings.folder.filename().string() + "-holder");
+         std::filesystem::create_directories(holder.folder);
+         std::filesystem::copy_file(settings.folder / "content-port", holder.folder / "content-port");
+         return std::make_unique<LocalWorld>(holder);
+       },
+       true},
+      {"another server string", [](LocalWorldSettings& settings, const auto&) { settings.server = "staging"; return nullptr; },
+       false},
+      {"another version", [](LocalWorldSettings& settings, const auto&) { settings.appVersion = "9.8.7"; return nullptr; },
+       false},
+      {"the publication's record cut short",
+       [](LocalWorldSettings& settings, const auto&) {
+         const std::filesystem::path record = settings.folder / "masterdata-published";
+         std::filesystem::resize_file(record, std::filesystem::file_size(record) / 2);
+         return nullptr;
+       },
+       false},
+      {"the publication's record naming another bundle",
+       [](LocalWorldSettings& settings, const auto&) {
+         const std::filesystem::path record = settings.folder / "masterdata-published";
+         std::string text = lv::engine::File::ReadAllText(record);
+         text[text.find(' ') + 1] = text[text.find(' ') + 1] == 'A' ? 'B' : 'A';
+         WriteText(record, text);
+         return nullptr;
+       },
+       false},
+      {"the bundle's file removed", [](auto&, const std::filesystem::path& bundle) { std::filesystem::remove(bundle); return nullptr; },
+       false},
+      {"the bundle's file cut short",
+       [](auto&, const std::filesystem::path& bundle) { std::filesystem::resize_file(bundle, 10); return nullptr; }, false},
+      // Last: the folder changed is not settled for the cases after it.
+      {"the source folder changed",
+       [&](auto&, const auto&) {
+         const std::filesystem::path source = masterdata / "Configs" / "ServerConfigs.json";
+         boost::json::object configs = boost::json::parse(lv::engine::File::ReadAllText(source)).as_object();
+         configs["system"].as_object()["cheatEnabled"] = true;
+         WriteText(source, boost::json::serialize(configs));
+         return nullptr;
+       },
+       true},
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalWorldSettings settings;
+    settings.folder = dataDir.Path() / ("world" + std::to_string(at++));
+    settings.masterdataFolder = masterdata;
+    std::string first;
+    std::filesystem::path bundle;
+    {
+      LocalWorld world(settings);
+      first = world.MasterdataHash();
+      bundle = bundleOf(settings, world);
+    }
+    ASSERT_TRUE(std::filesystem::exists(settings.folder / "masterdata-read"));
+    ASSERT_TRUE(std::filesystem::exists(settings.folder / "masterdata-published"));
+    const std::unique_ptr<LocalWorld> holder = c.change(settings, bundle);
+    LocalWorld world(settings);
+    EXPECT_EQ(world.MasterdataHash() != first, c.newHash);
+    std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(masterdata);
+    BannerMedia::AddressBanners(entries, world.ContentUrl());
+    const std::filesystem::path fresh = dataDir.Path() / "fresh";
+    EXPECT_EQ(world.MasterdataHash(), MasterdataWorld::Publish(entries, fresh, settings.server, world.AppVersion()))
+        << "the hash of the bundle made afresh";
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(bundleOf(settings, world), ec),
+              std::filesystem::file_size(MasterdataWorld::PublishedPath(fresh, settings.server, world.AppVersion(),
+                                                                        world.MasterdataHash())))
+        << "the bundle at its place, whole";
+    std::filesystem::remove_all(fresh);
+  }
 }
 
 }  // namespace

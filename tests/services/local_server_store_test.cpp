@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -83,6 +84,91 @@ TEST_F(LocalServerStore, ADamagedRowIsRefusedByTheFilesAndTheRowsName) {
     const std::string message = e.what();
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
     EXPECT_NE(message.find("storage notes/a/"), std::string::npos) << message;
+  }
+}
+
+// Each damage of a store's rows is refused with the file's name and what is wrong, the row or the
+// record's member by its place; of two damages, a row that does not read is told before a record
+// that reads wrong, and of two such records the first in the state's order.
+TEST_F(LocalServerStore, EachDamageOfARowIsToldByItsRowOrMember) {
+  struct Edit {
+    const char* table;
+    const char* from;
+    const char* to;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+    std::vector<const char*> statements;
+    // What follows "store <file>: "; "<user>" stands for the account's id.
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a body that is not JSON", {{"storage", R"("collection":"notes")", R"("collection":)"}}, {},
+       "the row storage notes/a/<user> is not a JSON object"},
+      {"a body that is not an object", {}, {"UPDATE accounts SET body = '[1]'"},
+       "the row accounts <user> is not a JSON object"},
+      {"a stored value that is not an object's text", {{"storage", R"("value":"{\"n\":1}")", R"("value":"[1]")"}}, {},
+       "invalid state file: state.storage[0].value is not a JSON object text"},
+      {"a member missing", {{"storage", R"("version":)", R"("versio":)"}}, {},
+       "invalid state file: state.storage[0].version is missing"},
+      {"an empty user name", {{"accounts", R"("username":"storeuser5")", R"("username":"")"}}, {},
+       "invalid state file: state.accounts[0].username is empty"},
+      {"a wallet that is not an object's text", {{"accounts", R"("wallet":"{}")", R"("wallet":"{")"}}, {},
+       "invalid state file: state.accounts[0].wallet is not a JSON object text"},
+      {"a friend naming no account", {},
+       {"INSERT INTO friends (user_id, other_id, body) VALUES ('x', 'y', "
+        "'{\"user_id\":\"x\",\"other_id\":\"y\",\"state\":0,\"update_time\":0,\"seq\":1}')"},
+       "invalid state file: state.friends[0].user_id names no account"},
+      {"a leaderboard record naming no leaderboard", {},
+       {"INSERT INTO leaderboard_records (board_id, owner_id, body) VALUES ('nope', 'owner', '{}')"},
+       "the row leaderboard_records nope/owner names no leaderboard"},
+      {"a sequence that is not a count", {}, {"UPDATE settings SET value = 'many' WHERE name = 'seq'"},
+       "the setting seq is not a count"},
+      {"a key that is not hexadecimal", {}, {"UPDATE settings SET value = 'zz' WHERE name = 'secret'"},
+       "invalid state file: state.secret is not a key"},
+      {"a record that reads wrong and a later body that is not JSON",
+       {{"accounts", R"("username":"storeuser5")", R"("username":"")"},
+        {"storage", R"("collection":"notes")", R"("collection":)"}},
+       {}, "the row storage notes/a/<user> is not a JSON object"},
+      {"two records that read wrong",
+       {{"storage", R"("version":)", R"("versio":)"}, {"accounts", R"("username":"storeuser5")", R"("username":"")"}},
+       {}, "invalid state file: state.accounts[0].username is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string user;
+    {
+      LocalServer server;
+      server.OpenStore(file);
+      const Session session = server.AuthenticateCustom("store-user-5", std::string("storeuser5"), true, {});
+      user = session.UserId;
+      server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+    }
+    {
+      SQLite::Database db(file, SQLite::OPEN_READWRITE);
+      for (const Edit& edit : c.edits) {
+        std::string body = db.execAndGet(std::string("SELECT body FROM ") + edit.table).getString();
+        const std::size_t at = body.find(edit.from);
+        ASSERT_NE(at, std::string::npos) << body;
+        body.replace(at, std::string(edit.from).size(), edit.to);
+        SQLite::Statement update(db, std::string("UPDATE ") + edit.table + " SET body = ?1");
+        update.bind(1, body);
+        update.exec();
+      }
+      for (const char* statement : c.statements) db.exec(statement);
+    }
+    std::string expected = "store " + file.string() + ": " + c.message;
+    if (const std::size_t at = expected.find("<user>"); at != std::string::npos) expected.replace(at, 6, user);
+    LocalServer server;
+    try {
+      server.OpenStore(file);
+      ADD_FAILURE() << "a damaged store was taken";
+    } catch (const StateFileError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
   }
 }
 

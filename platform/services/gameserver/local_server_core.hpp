@@ -133,6 +133,33 @@ struct Data {
 boost::json::value DataToJson(const Data& data);
 // Throws StateFileError naming what is wrong.
 Data DataFromJson(const boost::json::value& json);
+
+// The state's records one at a time, each by the rules of DataFromJson and with its faults (a
+// StateFileError naming the member: "state.storage[3].value is not a JSON object text"); `index`
+// is the record's place in its list of the state document. Records come in the document's
+// order: every account before the friends and groups that name them.
+class DataReader {
+ public:
+  // The key as the state's hexadecimal text.
+  void Secret(std::string_view hex);
+  // The state's sequence counter, before the records.
+  void Seq(std::uint64_t seq) { seq_ = seq; }
+  void Account(const boost::json::value& json, std::size_t index);
+  void Storage(const boost::json::value& json, std::size_t index);
+  void Friend(const boost::json::value& json, std::size_t index);
+  void Group(const boost::json::value& json, std::size_t index);
+  // A board with its "records".
+  void Board(const boost::json::value& json, std::size_t index);
+  void Revoked(const std::string& token, std::int64_t expiry);
+  // The state read; the reader is then spent.
+  Data Finish();
+
+ private:
+  void RequireUser(const std::string& id, const std::string& where) const;
+
+  Data data_;
+  std::uint64_t seq_ = 0;
+};
 // The state file's member of one record (the store keeps each row in the same shape); a board's
 // without its records.
 boost::json::object AccountJson(const AccountRec& a);

@@ -230,150 +230,163 @@ json::value DataToJson(const Data& data) {
   return root;
 }
 
+void DataReader::Secret(std::string_view hex) {
+  auto bytes = Unhex(hex);
+  if (!bytes || bytes->empty()) Bad("state.secret", "is not a key");
+  data_.secret = *bytes;
+}
+
+void DataReader::RequireUser(const std::string& id, const std::string& where) const {
+  if (!data_.accounts.count(id)) Bad(where, "names no account");
+}
+
+void DataReader::Account(const json::value& value, std::size_t i) {
+  In in(value, Item("state.accounts", i));
+  AccountRec a;
+  a.id = in.Str("id");
+  if (!IsUuid(a.id)) Bad(in.Path("id"), "is not an id");
+  a.username = in.Str("username");
+  if (a.username.empty()) Bad(in.Path("username"), "is empty");
+  a.displayName = in.Str("display_name");
+  a.avatarUrl = in.Str("avatar_url");
+  a.langTag = in.Str("lang_tag");
+  a.location = in.Str("location");
+  a.timezone = in.Str("timezone");
+  a.metadata = in.JsonObjectText("metadata");
+  a.wallet = in.JsonObjectText("wallet");
+  a.customId = in.Str("custom_id");
+  for (auto& d : in.Array("device_ids")) {
+    if (!d.is_string() || d.as_string().empty()) Bad(in.Path("device_ids"), "holds a bad id");
+    a.deviceIds.emplace_back(d.as_string());
+  }
+  a.createTime = in.Int("create_time");
+  a.updateTime = in.Int("update_time");
+  a.disableTime = in.Int("disable_time");
+  if (!a.customId.empty()) Unique(data_.byCustomId, a.customId, a.id, in.Path("custom_id"));
+  for (auto& d : a.deviceIds) Unique(data_.byDeviceId, d, a.id, in.Path("device_ids"));
+  Unique(data_.byUsername, a.username, a.id, in.Path("username"));
+  std::string id = a.id;
+  if (!data_.accounts.emplace(std::move(id), std::move(a)).second) Bad(in.Path("id"), "repeats an account");
+}
+
+void DataReader::Storage(const json::value& value, std::size_t i) {
+  In in(value, Item("state.storage", i));
+  StorageKey key{in.Str("collection"), in.Str("key"), in.Str("user_id")};
+  if (key.collection.empty() || key.key.empty()) Bad(in.Where(), "has no collection or key");
+  StorageRec r;
+  r.value = in.JsonObjectText("value");
+  r.version = in.Str("version");
+  r.read = in.IntIn("read", kStorageNoRead, kStoragePublicRead);
+  r.write = in.IntIn("write", kStorageNoWrite, kStorageOwnerWrite);
+  r.createTime = in.Int("create_time");
+  r.updateTime = in.Int("update_time");
+  if (!data_.storage.emplace(std::move(key), std::move(r)).second) Bad(in.Where(), "repeats an object");
+}
+
+void DataReader::Friend(const json::value& value, std::size_t i) {
+  In in(value, Item("state.friends", i));
+  auto user = in.Str("user_id"), other = in.Str("other_id");
+  RequireUser(user, in.Path("user_id"));
+  RequireUser(other, in.Path("other_id"));
+  if (user == other) Bad(in.Where(), "links a user to itself");
+  FriendEdge e{static_cast<FriendState>(in.IntIn("state", 0, 3)), in.Int("update_time"), in.Count("seq")};
+  seq_ = std::max(seq_, e.seq);
+  if (!data_.friends[user].emplace(other, e).second) Bad(in.Where(), "repeats an edge");
+}
+
+void DataReader::Group(const json::value& value, std::size_t i) {
+  In in(value, Item("state.groups", i));
+  GroupRec g;
+  g.id = in.Str("id");
+  if (!IsUuid(g.id)) Bad(in.Path("id"), "is not an id");
+  g.creatorId = in.Str("creator_id");
+  g.name = in.Str("name");
+  if (g.name.empty()) Bad(in.Path("name"), "is empty");
+  g.description = in.Str("description");
+  g.langTag = in.Str("lang_tag");
+  g.metadata = in.JsonObjectText("metadata");
+  g.avatarUrl = in.Str("avatar_url");
+  g.open = in.Bool("open");
+  auto maxCount = in.Int("max_count");
+  if (maxCount < 1 || maxCount > INT32_MAX) Bad(in.Path("max_count"), "is out of range");
+  g.maxCount = static_cast<std::int32_t>(maxCount);
+  g.createTime = in.Int("create_time");
+  g.updateTime = in.Int("update_time");
+  const auto& members = in.Array("members");
+  for (std::size_t j = 0; j < members.size(); ++j) {
+    In m(members[j], Item(in.Path("members"), j));
+    auto user = m.Str("user_id");
+    RequireUser(user, m.Path("user_id"));
+    MemberRec rec{static_cast<GroupUserState>(m.IntIn("state", 0, 3)), m.Int("update_time"), m.Count("seq")};
+    seq_ = std::max(seq_, rec.seq);
+    if (!g.members.emplace(user, rec).second) Bad(m.Where(), "repeats a member");
+  }
+  Unique(data_.byGroupName, g.name, g.id, in.Path("name"));
+  if (!data_.groups.emplace(g.id, std::move(g)).second) Bad(in.Path("id"), "repeats a group");
+}
+
+void DataReader::Board(const json::value& value, std::size_t i) {
+  In in(value, Item("state.leaderboards", i));
+  BoardRec b;
+  b.id = in.Str("id");
+  if (b.id.empty()) Bad(in.Path("id"), "is empty");
+  b.order = static_cast<LeaderboardSortOrder>(in.IntIn("sort_order", 0, 1));
+  b.op = static_cast<LeaderboardOperator>(in.IntIn("operator", 0, 2));
+  b.authoritative = in.Bool("authoritative");
+  b.createTime = in.Int("create_time");
+  const auto& records = in.Array("records");
+  for (std::size_t j = 0; j < records.size(); ++j) {
+    In r(records[j], Item(in.Path("records"), j));
+    BoardRecordRec rec;
+    rec.ownerId = r.Str("owner_id");
+    if (!IsUuid(rec.ownerId)) Bad(r.Path("owner_id"), "is not an id");
+    rec.username = r.Str("username");
+    rec.score = r.Int("score");
+    rec.subscore = r.Int("subscore");
+    auto numScore = r.Int("num_score");
+    if (numScore < 0 || numScore > INT32_MAX) Bad(r.Path("num_score"), "is out of range");
+    rec.numScore = static_cast<std::int32_t>(numScore);
+    rec.metadata = r.JsonObjectText("metadata");
+    rec.createTime = r.Int("create_time");
+    rec.updateTime = r.Int("update_time");
+    rec.seq = r.Count("seq");
+    seq_ = std::max(seq_, rec.seq);
+    if (!b.records.emplace(rec.ownerId, rec).second) Bad(r.Where(), "repeats an owner");
+  }
+  if (!data_.boards.emplace(b.id, std::move(b)).second) Bad(in.Path("id"), "repeats a board");
+}
+
+void DataReader::Revoked(const std::string& token, std::int64_t expiry) { data_.revoked[token] = expiry; }
+
+Data DataReader::Finish() {
+  data_.seq = seq_;
+  return std::move(data_);
+}
+
 Data DataFromJson(const json::value& value) {
   In root(value, "state");
   if (root.Int("format") != kFormat) Bad("state.format", "is not a known format");
-  Data data;
-  if (auto* secret = value.as_object().if_contains("secret")) {
-    auto bytes = secret->is_string() ? Unhex(secret->as_string()) : std::nullopt;
-    if (!bytes || bytes->empty()) Bad("state.secret", "is not a key");
-    data.secret = *bytes;
-  }
-  std::uint64_t seq = root.Count("seq");
-
+  const json::value* secret = value.as_object().if_contains("secret");
+  if (secret && !secret->is_string()) Bad("state.secret", "is not a key");
+  DataReader reader;
+  if (secret) reader.Secret(secret->get_string());
+  reader.Seq(root.Count("seq"));
   const auto& accounts = root.Array("accounts");
-  for (std::size_t i = 0; i < accounts.size(); ++i) {
-    In in(accounts[i], Item("state.accounts", i));
-    AccountRec a;
-    a.id = in.Str("id");
-    if (!IsUuid(a.id)) Bad(in.Path("id"), "is not an id");
-    a.username = in.Str("username");
-    if (a.username.empty()) Bad(in.Path("username"), "is empty");
-    a.displayName = in.Str("display_name");
-    a.avatarUrl = in.Str("avatar_url");
-    a.langTag = in.Str("lang_tag");
-    a.location = in.Str("location");
-    a.timezone = in.Str("timezone");
-    a.metadata = in.JsonObjectText("metadata");
-    a.wallet = in.JsonObjectText("wallet");
-    a.customId = in.Str("custom_id");
-    for (auto& d : in.Array("device_ids")) {
-      if (!d.is_string() || d.as_string().empty()) Bad(in.Path("device_ids"), "holds a bad id");
-      a.deviceIds.emplace_back(d.as_string());
-    }
-    a.createTime = in.Int("create_time");
-    a.updateTime = in.Int("update_time");
-    a.disableTime = in.Int("disable_time");
-    if (!a.customId.empty()) Unique(data.byCustomId, a.customId, a.id, in.Path("custom_id"));
-    for (auto& d : a.deviceIds) Unique(data.byDeviceId, d, a.id, in.Path("device_ids"));
-    Unique(data.byUsername, a.username, a.id, in.Path("username"));
-    std::string id = a.id;
-    if (!data.accounts.emplace(std::move(id), std::move(a)).second) Bad(in.Path("id"), "repeats an account");
-  }
-  auto requireUser = [&](const std::string& id, const std::string& where) {
-    if (!data.accounts.count(id)) Bad(where, "names no account");
-  };
-
+  for (std::size_t i = 0; i < accounts.size(); ++i) reader.Account(accounts[i], i);
   const auto& storage = root.Array("storage");
-  for (std::size_t i = 0; i < storage.size(); ++i) {
-    In in(storage[i], Item("state.storage", i));
-    StorageKey key{in.Str("collection"), in.Str("key"), in.Str("user_id")};
-    if (key.collection.empty() || key.key.empty()) Bad(in.Where(), "has no collection or key");
-    StorageRec r;
-    r.value = in.JsonObjectText("value");
-    r.version = in.Str("version");
-    r.read = in.IntIn("read", kStorageNoRead, kStoragePublicRead);
-    r.write = in.IntIn("write", kStorageNoWrite, kStorageOwnerWrite);
-    r.createTime = in.Int("create_time");
-    r.updateTime = in.Int("update_time");
-    if (!data.storage.emplace(std::move(key), std::move(r)).second) Bad(in.Where(), "repeats an object");
-  }
-
+  for (std::size_t i = 0; i < storage.size(); ++i) reader.Storage(storage[i], i);
   const auto& friends = root.Array("friends");
-  for (std::size_t i = 0; i < friends.size(); ++i) {
-    In in(friends[i], Item("state.friends", i));
-    auto user = in.Str("user_id"), other = in.Str("other_id");
-    requireUser(user, in.Path("user_id"));
-    requireUser(other, in.Path("other_id"));
-    if (user == other) Bad(in.Where(), "links a user to itself");
-    FriendEdge e{static_cast<FriendState>(in.IntIn("state", 0, 3)), in.Int("update_time"),
-                 in.Count("seq")};
-    seq = std::max(seq, e.seq);
-    if (!data.friends[user].emplace(other, e).second) Bad(in.Where(), "repeats an edge");
-  }
-
+  for (std::size_t i = 0; i < friends.size(); ++i) reader.Friend(friends[i], i);
   const auto& groups = root.Array("groups");
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    In in(groups[i], Item("state.groups", i));
-    GroupRec g;
-    g.id = in.Str("id");
-    if (!IsUuid(g.id)) Bad(in.Path("id"), "is not an id");
-    g.creatorId = in.Str("creator_id");
-    g.name = in.Str("name");
-    if (g.name.empty()) Bad(in.Path("name"), "is empty");
-    g.description = in.Str("description");
-    g.langTag = in.Str("lang_tag");
-    g.metadata = in.JsonObjectText("metadata");
-    g.avatarUrl = in.Str("avatar_url");
-    g.open = in.Bool("open");
-    auto maxCount = in.Int("max_count");
-    if (maxCount < 1 || maxCount > INT32_MAX) Bad(in.Path("max_count"), "is out of range");
-    g.maxCount = static_cast<std::int32_t>(maxCount);
-    g.createTime = in.Int("create_time");
-    g.updateTime = in.Int("update_time");
-    const auto& members = in.Array("members");
-    for (std::size_t j = 0; j < members.size(); ++j) {
-      In m(members[j], Item(in.Path("members"), j));
-      auto user = m.Str("user_id");
-      requireUser(user, m.Path("user_id"));
-      MemberRec rec{static_cast<GroupUserState>(m.IntIn("state", 0, 3)), m.Int("update_time"),
-                    m.Count("seq")};
-      seq = std::max(seq, rec.seq);
-      if (!g.members.emplace(user, rec).second) Bad(m.Where(), "repeats a member");
-    }
-    Unique(data.byGroupName, g.name, g.id, in.Path("name"));
-    if (!data.groups.emplace(g.id, std::move(g)).second) Bad(in.Path("id"), "repeats a group");
-  }
-
+  for (std::size_t i = 0; i < groups.size(); ++i) reader.Group(groups[i], i);
   const auto& boards = root.Array("leaderboards");
-  for (std::size_t i = 0; i < boards.size(); ++i) {
-    In in(boards[i], Item("state.leaderboards", i));
-    BoardRec b;
-    b.id = in.Str("id");
-    if (b.id.empty()) Bad(in.Path("id"), "is empty");
-    b.order = static_cast<LeaderboardSortOrder>(in.IntIn("sort_order", 0, 1));
-    b.op = static_cast<LeaderboardOperator>(in.IntIn("operator", 0, 2));
-    b.authoritative = in.Bool("authoritative");
-    b.createTime = in.Int("create_time");
-    const auto& records = in.Array("records");
-    for (std::size_t j = 0; j < records.size(); ++j) {
-      In r(records[j], Item(in.Path("records"), j));
-      BoardRecordRec rec;
-      rec.ownerId = r.Str("owner_id");
-      if (!IsUuid(rec.ownerId)) Bad(r.Path("owner_id"), "is not an id");
-      rec.username = r.Str("username");
-      rec.score = r.Int("score");
-      rec.subscore = r.Int("subscore");
-      auto numScore = r.Int("num_score");
-      if (numScore < 0 || numScore > INT32_MAX) Bad(r.Path("num_score"), "is out of range");
-      rec.numScore = static_cast<std::int32_t>(numScore);
-      rec.metadata = r.JsonObjectText("metadata");
-      rec.createTime = r.Int("create_time");
-      rec.updateTime = r.Int("update_time");
-      rec.seq = r.Count("seq");
-      seq = std::max(seq, rec.seq);
-      if (!b.records.emplace(rec.ownerId, rec).second) Bad(r.Where(), "repeats an owner");
-    }
-    if (!data.boards.emplace(b.id, std::move(b)).second) Bad(in.Path("id"), "repeats a board");
-  }
-
+  for (std::size_t i = 0; i < boards.size(); ++i) reader.Board(boards[i], i);
   const auto& revoked = root.Array("revoked");
   for (std::size_t i = 0; i < revoked.size(); ++i) {
     In in(revoked[i], Item("state.revoked", i));
-    data.revoked[in.Str("token_id")] = in.Int("expiry");
+    reader.Revoked(in.Str("token_id"), in.Int("expiry"));
   }
-  data.seq = seq;
-  return data;
+  return reader.Finish();
 }
 
 std::string StateText(const LocalServer::Core& core) { return json::serialize(DataToJson(core.data)); }

@@ -9,6 +9,9 @@
 #include <boost/json.hpp>
 
 #include <cerrno>
+#include <exception>
+#include <optional>
+#include <vector>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -96,13 +99,16 @@ void StoreRestrictToOwner(const std::filesystem::path& file) {
   }
 }
 
-json::value StoreParseBody(const std::filesystem::path& file, const std::string& body,
-                           const std::string& where) {
+// The row's body as a JSON object in `resource`; null when it is not one.
+json::value StoreParseBody(json::parser& parser, json::storage_ptr resource, const SQLite::Column& column) {
+  const char* text = column.getText();
+  const std::size_t size = static_cast<std::size_t>(column.getBytes());
+  parser.reset(std::move(resource));
   boost::system::error_code ec;
-  json::value value = json::parse(body, ec);
-  if (ec || !value.is_object()) {
-    throw StateFileError("store " + file.string() + ": the row " + where + " is not a JSON object");
-  }
+  parser.write(text, size, ec);
+  if (ec) return nullptr;
+  json::value value = parser.release();
+  if (!value.is_object()) return nullptr;
   return value;
 }
 
@@ -211,40 +217,69 @@ bool Store::HoldsWorld() {
 
 Data Store::Load() {
   try {
-    json::object root;
-    root["format"] = 1;
-    root["seq"] = 0;
+    DataReader reader;
+    // The first fault of a record waits until every row is read: a row that is not a JSON object
+    // (or a record naming no leaderboard) is told before it, as the state's whole document would
+    // tell it. Records after a fault are not read.
+    std::exception_ptr fault;
+    const auto read = [&](auto&& step) {
+      if (fault) return;
+      try {
+        step();
+      } catch (const StateFileError&) {
+        fault = std::current_exception();
+      }
+    };
     {
+      std::optional<std::string> secret;
+      std::uint64_t seq = 0;
       SQLite::Statement settings(*db_, "SELECT name, value FROM settings");
       while (settings.executeStep()) {
         const std::string name = settings.getColumn(0).getString();
         const std::string value = settings.getColumn(1).getString();
-        if (name == "secret") root["secret"] = value;
+        if (name == "secret") secret = value;
         if (name == "seq") {
           try {
             writtenSeq_ = std::stoull(value);
-            root["seq"] = *writtenSeq_;
+            seq = *writtenSeq_;
           } catch (const std::exception&) {
             throw StateFileError("store " + file_.string() + ": the setting seq is not a count");
           }
         }
       }
+      read([&] {
+        if (secret) reader.Secret(*secret);
+        reader.Seq(seq);
+      });
     }
-    auto rows = [&](const char* sql, const char* table) {
-      json::array items;
+    // Each body is parsed into a document of its own, in space kept from row to row, and read into
+    // its record at once.
+    json::parser parser;
+    std::vector<unsigned char> space(64 * 1024);
+    auto rows = [&](const char* sql, const char* table, auto&& record) {
       SQLite::Statement select(*db_, sql);
-      while (select.executeStep()) {
-        items.push_back(StoreParseBody(file_, select.getColumn(1).getString(),
-                                       std::string(table) + " " + select.getColumn(0).getString()));
+      for (std::size_t index = 0; select.executeStep(); ++index) {
+        json::monotonic_resource resource(space.data(), space.size());
+        const json::value body = StoreParseBody(parser, &resource, select.getColumn(1));
+        if (body.is_null()) {
+          throw StateFileError("store " + file_.string() + ": the row " + std::string(table) + " " +
+                               select.getColumn(0).getString() + " is not a JSON object");
+        }
+        read([&] { record(body, index); });
       }
-      return items;
     };
-    root["accounts"] = rows("SELECT id, body FROM accounts ORDER BY id", "accounts");
-    root["storage"] = rows(
-        "SELECT collection || '/' || key || '/' || user_id, body FROM storage", "storage");
-    root["friends"] = rows("SELECT user_id || '/' || other_id, body FROM friends", "friends");
-    root["groups"] = rows("SELECT id, body FROM user_groups", "user_groups");
-    json::array boards = rows("SELECT id, body FROM leaderboards", "leaderboards");
+    rows("SELECT id, body FROM accounts ORDER BY id", "accounts",
+         [&](const json::value& body, std::size_t index) { reader.Account(body, index); });
+    rows("SELECT collection || '/' || key || '/' || user_id, body FROM storage", "storage",
+         [&](const json::value& body, std::size_t index) { reader.Storage(body, index); });
+    rows("SELECT user_id || '/' || other_id, body FROM friends", "friends",
+         [&](const json::value& body, std::size_t index) { reader.Friend(body, index); });
+    rows("SELECT id, body FROM user_groups", "user_groups",
+         [&](const json::value& body, std::size_t index) { reader.Group(body, index); });
+    // The boards are read once their records are in them.
+    json::array boards;
+    rows("SELECT id, body FROM leaderboards", "leaderboards",
+         [&](const json::value& body, std::size_t) { boards.push_back(body); });
     std::map<std::string, std::size_t> boardAt;
     for (std::size_t i = 0; i < boards.size(); ++i) {
       auto& board = boards[i].as_object();
@@ -260,25 +295,29 @@ Data Store::Load() {
         if (at == boardAt.end()) {
           throw StateFileError("store " + file_.string() + ": the row " + where + " names no leaderboard");
         }
-        boards[at->second].as_object()["records"].as_array().push_back(
-            StoreParseBody(file_, records.getColumn(2).getString(), where));
+        json::monotonic_resource resource(space.data(), space.size());
+        const json::value body = StoreParseBody(parser, &resource, records.getColumn(2));
+        if (body.is_null()) throw StateFileError("store " + file_.string() + ": the row " + where + " is not a JSON object");
+        boards[at->second].as_object()["records"].as_array().push_back(body);
       }
     }
-    root["leaderboards"] = std::move(boards);
-    json::array revoked;
+    for (std::size_t i = 0; i < boards.size(); ++i) read([&] { reader.Board(boards[i], i); });
     {
       SQLite::Statement select(*db_, "SELECT token_id, expiry FROM revoked");
       while (select.executeStep()) {
-        revoked.push_back(json::object{{"token_id", select.getColumn(0).getString()},
-                                       {"expiry", select.getColumn(1).getInt64()}});
+        const std::string token = select.getColumn(0).getString();
+        const std::int64_t expiry = select.getColumn(1).getInt64();
+        read([&] { reader.Revoked(token, expiry); });
       }
     }
-    root["revoked"] = std::move(revoked);
-    try {
-      return DataFromJson(root);
-    } catch (const StateFileError& e) {
-      throw StateFileError("store " + file_.string() + ": " + e.what());
+    if (fault) {
+      try {
+        std::rethrow_exception(fault);
+      } catch (const StateFileError& e) {
+        throw StateFileError("store " + file_.string() + ": " + e.what());
+      }
     }
+    return reader.Finish();
   } catch (...) {
     Rethrow("read");
   }

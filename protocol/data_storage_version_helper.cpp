@@ -13,6 +13,7 @@
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "engine/debug.hpp"
+#include "engine/file_checks.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks/offered_job.hpp"
 
@@ -131,20 +132,51 @@ bool DataStorageVersionHelper::CompareHash(const std::optional<std::string>& rem
   return LogComparison(GetHashOf(std::filesystem::path(masterdataLocalPath)), remoteHash);
 }
 
+std::filesystem::path DataStorageVersionHelper::ChecksPathOf(const std::filesystem::path& masterdataPath) {
+  std::filesystem::path checks = masterdataPath;
+  checks += "-checked";
+  return checks;
+}
+
 DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndRead(
     const std::optional<std::string>& remoteHash, PlainReader withPlain) const {
-  const std::string stored = lv::engine::File::ReadAllText(std::filesystem::path(masterdataLocalPath));
+  const std::filesystem::path path(masterdataLocalPath);
+  const std::string stored = lv::engine::File::ReadAllText(path);
+  // The stamp taken after the read: a change of the file before the read's end shows in it, and a
+  // change after it is too recent for the hash to be recorded.
+  const std::optional<lv::engine::FileStamp> stamp = lv::engine::StampOf(path);
+  lv::engine::FileChecks checks(ChecksPathOf(path));
+  const std::string name = path.filename().string();
+  const std::string* recorded = stamp ? checks.HashOf(name, *stamp) : nullptr;
   const auto decrypt = [](const std::string& text, const PlainReader& reader) {
     Decrypted result = TryDecrypt(text);
     if (result.bytes && reader) reader(*result.bytes);
     return result;
   };
   const auto hashOf = [](const std::string& text) { return lv::ToHexUpper(lv::Sha256(text)); };
+  // Keeps the file's hash for a later read; the record is only a shortcut, so a failure to write
+  // it leaves the file to be hashed again.
+  const auto record = [&](const std::string& hash) {
+    if (!stamp) return;
+    try {
+      checks.Checked(name, *stamp, hash);
+      checks.Save();
+    } catch (const std::exception&) {
+    }
+  };
   CachedBundle cached;
+  if (recorded != nullptr) {
+    // The file is still the one hashed: its hash is the recorded one.
+    cached.isEqual = LogComparison(*recorded, remoteHash);
+    if (cached.isEqual) cached.bundle = Report(decrypt(stored, withPlain));
+    return cached;
+  }
   lv::engine::Scheduler* scheduler = lv::engine::Scheduler::Current();
   if (!remoteHash || scheduler == nullptr) {
     // Nothing to match, or no pool: the hash, then the decryption once it matched.
-    cached.isEqual = LogComparison(hashOf(stored), remoteHash);
+    const std::string hash = hashOf(stored);
+    record(hash);
+    cached.isEqual = LogComparison(hash, remoteHash);
     if (cached.isEqual) cached.bundle = Report(decrypt(stored, withPlain));
     return cached;
   }
@@ -155,6 +187,7 @@ DataStorageVersionHelper::CachedBundle DataStorageVersionHelper::CompareHashAndR
   lv::engine::OfferedJob hashing(&scheduler->Pool(), [&stored, &hash, hashOf] { hash = hashOf(stored); });
   Decrypted plain = decrypt(stored, withPlain);
   hashing.Join();
+  record(hash);
   cached.isEqual = LogComparison(hash, remoteHash);
   if (cached.isEqual) cached.bundle = Report(std::move(plain));
   return cached;

@@ -80,6 +80,9 @@ class DataStorageVersionHelper {
   // CompareHash and ReadLocalMasterdata over one read of the file: its hash compared (and logged)
   // as CompareHash does and, when it matches, the decrypted bundle (nothing when it cannot be
   // decrypted, after the "Decrpytion failed..." line). A file that cannot be read throws.
+  // The hash is kept in a record beside the file (ChecksPathOf, an lv::engine::FileChecks) and taken
+  // from there while the file is still the one hashed, so a later read hashes it only after a
+  // change (a file hashed within two seconds of its last change gets no record).
   // `withPlain`, when given, is called with the decrypted bytes on this thread, as they are
   // decrypted (while a worker hashes the file) or once the hash matched (without a pool), before
   // they are handed back; it must not throw, and what it makes counts only when the hash matched.
@@ -89,6 +92,9 @@ class DataStorageVersionHelper {
   };
   using PlainReader = std::function<void(const lv::Bytes& plain)>;
   CachedBundle CompareHashAndRead(const std::optional<std::string>& remoteHash, PlainReader withPlain = nullptr) const;
+
+  // The record of the hashes of the master-data file at this path: the path with "-checked" added.
+  static std::filesystem::path ChecksPathOf(const std::filesystem::path& masterdataPath);
 
   // SHA-256 of the stream's remaining bytes (of the file's bytes), streamed, as 64 uppercase hex
   // digits. An unreadable stream or file throws lv::CryptoError.

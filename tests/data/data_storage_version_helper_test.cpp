@@ -5,20 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "base/base64.hpp"
 #include "base/crypto.hpp"
 #include "base/errors.hpp"
+#include "engine/file_checks.hpp"
 #include "engine/file_io.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
@@ -165,6 +171,167 @@ TEST_F(DataStorageVersionHelperTest, OneReadComparesTheHashAndGivesTheBundle) {
   EXPECT_NE(lines[1].text.find("Decrpytion failed... "), std::string::npos);
 
   EXPECT_ANY_THROW((void)DataStorageVersionHelper(PathOf("nothing-here")).CompareHashAndRead(hash));
+}
+
+// The hash of the file is kept in a record beside it ("masterdata-checked": a line of the file's
+// name, device, inode, size, write and change times in nanoseconds, the time of the hashing and the
+// hash), so that a later read takes it from there while the file is still the one hashed.
+class MasterdataChecksTest : public DataStorageVersionHelperTest {
+ protected:
+  static std::int64_t Ns(const ::timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+  // The name and stamp of the file as it stands, as a record line begins.
+  static std::string StampOf(const std::string& path) {
+    struct ::stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return std::filesystem::path(path).filename().string() + ' ' + std::to_string(st.st_dev) + ' ' +
+           std::to_string(st.st_ino) + ' ' + std::to_string(st.st_size) + ' ' + std::to_string(Ns(st.st_mtim)) +
+           ' ' + std::to_string(Ns(st.st_ctim)) + ' ';
+  }
+  // A record line for the file as it stands, hashed `afterChangeNs` after its last change.
+  static std::string RecordOf(const std::string& path, std::int64_t afterChangeNs, const std::string& hash) {
+    struct ::stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return StampOf(path) + std::to_string(std::max(Ns(st.st_mtim), Ns(st.st_ctim)) + afterChangeNs) + ' ' + hash + '\n';
+  }
+  // The hash the read logged as the file's.
+  static std::string LoggedLocalHash(const lv::test::LogCapture& log) {
+    for (const auto& line : log.Lines()) {
+      const std::size_t at = line.text.find(" (local) vs (remote), isEqual: ");
+      if (at == std::string::npos) continue;
+      const std::size_t start = line.text.find('\n', at) + 1;
+      return line.text.substr(start, line.text.find('\n', start) - start);
+    }
+    return "(none)";
+  }
+};
+
+TEST_F(MasterdataChecksTest, AFileStillTheOneHashedTakesItsHashFromTheRecordAndAnyOtherIsHashed) {
+  const std::string path = PathOf("masterdata");
+  const std::filesystem::path recordFile = DataStorageVersionHelper::ChecksPathOf(path);
+  EXPECT_EQ(recordFile, dataDir.Path() / "masterdata-checked");
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  const std::string real = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  // A hash the file does not have: only a trusted record makes the read name it.
+  const std::string recordedHash(64, 'A');
+  const std::string stored = ReadRaw(path);
+
+  // Each case writes the file, a record of it naming `recordedHash`, changes what it says, and
+  // reads the file against the recorded hash.
+  enum class Change { None, Rewritten, ReplacedByAnother, Truncated, ChangedInPlace, RecordOfAnotherName, DamagedRecord };
+  struct Case {
+    const char* what;
+    std::int64_t hashedAfterChangeNs;
+    Change change;
+    bool trusted;
+  };
+  const std::vector<Case> cases = {
+      {"a settled record of the file as it stands is trusted", 10'000'000'000, Change::None, true},
+      {"a record made right after the file's last change is not trusted", 1'000, Change::None, false},
+      {"a file written again with the same text is hashed again", 10'000'000'000, Change::Rewritten, false},
+      {"a file replaced by another is hashed again", 10'000'000'000, Change::ReplacedByAnother, false},
+      {"a truncated file is hashed again", 10'000'000'000, Change::Truncated, false},
+      {"a file changed in place is hashed again", 10'000'000'000, Change::ChangedInPlace, false},
+      {"a record of another file is passed over", 10'000'000'000, Change::RecordOfAnotherName, false},
+      {"a damaged record is passed over", 10'000'000'000, Change::DamagedRecord, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataStorageVersionHelper::WriteLocalMasterdata(stored, path);
+    std::string record = RecordOf(path, c.hashedAfterChangeNs, recordedHash);
+    std::string expected = real;
+    switch (c.change) {
+      case Change::None:
+        break;
+      case Change::Rewritten:
+        DataStorageVersionHelper::WriteLocalMasterdata(stored, path);
+        break;
+      case Change::ReplacedByAnother: {
+        const std::string other = PathOf("masterdata-new");
+        DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(R"([{"collection":"Static","key":"K","value":"{}"}])", other);
+        std::filesystem::rename(other, path);
+        expected = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+        break;
+      }
+      case Change::Truncated:
+        // The changes in place come a tick of the file system's clock after the write, as a
+        // record's settling time ensures.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::filesystem::resize_file(path, stored.size() - 4);
+        expected = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+        break;
+      case Change::ChangedInPlace: {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(0);
+        file.put(stored[0] == 'A' ? 'B' : 'A');
+        file.close();
+        expected = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+        break;
+      }
+      case Change::RecordOfAnotherName:
+        record.replace(0, std::string("masterdata").size(), "masterdata2");
+        break;
+      case Change::DamagedRecord:
+        record = "masterdata 12 x\n\x01\x02 7\n" + record.substr(0, 24);
+        break;
+    }
+    lv::engine::File::WriteAllText(recordFile, record);
+
+    lv::test::LogCapture log;
+    const DataStorageVersionHelper::CachedBundle cached = DataStorageVersionHelper(path).CompareHashAndRead(recordedHash);
+    EXPECT_EQ(LoggedLocalHash(log), c.trusted ? recordedHash : expected);
+    EXPECT_EQ(cached.isEqual, c.trusted);
+    ASSERT_EQ(cached.bundle.has_value(), c.trusted);
+    if (c.trusted) {
+      EXPECT_EQ(lv::ToString(*cached.bundle), kBundle);
+    }
+    if (!c.trusted) {
+      // Hashed within the settling time of its last change: the file as it stands is not recorded.
+      EXPECT_EQ(lv::engine::File::ReadAllText(recordFile).find(StampOf(path)), std::string::npos);
+    }
+  }
+}
+
+// A file hashed once it had settled gets a record of what the read found, with or without a hash to
+// compare with; the next read takes its hash from there.
+TEST_F(MasterdataChecksTest, ASettledFileIsRecordedWhenItIsHashed) {
+  const std::string path = PathOf("masterdata");
+  const std::filesystem::path recordFile = DataStorageVersionHelper::ChecksPathOf(path);
+  DataStorageVersionHelper::EncryptAndWriteLocalMasterdata(kBundle, path);
+  const std::string real = DataStorageVersionHelper::GetHashOf(std::filesystem::path(path));
+  (void)DataStorageVersionHelper(path).CompareHashAndRead(real);
+  EXPECT_FALSE(lv::engine::File::Exists(recordFile)) << "a file hashed right after its write gets no record";
+
+  // Past the settling time of the file system's clock (the one wait of this suite).
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  const std::vector<std::optional<std::string>> remotes = {real, std::nullopt, std::string(64, 'B')};
+  for (const std::optional<std::string>& remote : remotes) {
+    SCOPED_TRACE(remote.value_or("(no hash)"));
+    std::filesystem::remove(recordFile);
+    lv::test::LogCapture log;
+    const DataStorageVersionHelper::CachedBundle cached = DataStorageVersionHelper(path).CompareHashAndRead(remote);
+    EXPECT_EQ(cached.isEqual, remote == real);
+    EXPECT_EQ(LoggedLocalHash(log), real);
+    ASSERT_TRUE(lv::engine::File::Exists(recordFile));
+    const std::string record = lv::engine::File::ReadAllText(recordFile);
+    // The file's name and stamp, the time of the hashing (more than the settling time after the
+    // file's last change) and its hash.
+    const std::string stamp = StampOf(path);
+    ASSERT_TRUE(record.starts_with(stamp)) << record;
+    ASSERT_TRUE(record.ends_with(' ' + real + '\n')) << record;
+    const std::string hashed = record.substr(stamp.size(), record.size() - stamp.size() - real.size() - 2);
+    struct ::stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_GT(std::stoll(hashed) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)), lv::engine::FileChecks::kSettledNs);
+  }
+
+  // The record is what the next read goes by: one naming another hash for the same file is believed.
+  std::string record = lv::engine::File::ReadAllText(recordFile);
+  record.replace(record.size() - 65, 64, std::string(64, 'C'));
+  lv::engine::File::WriteAllText(recordFile, record);
+  lv::test::LogCapture log;
+  EXPECT_FALSE(DataStorageVersionHelper(path).CompareHashAndRead(real).isEqual);
+  EXPECT_EQ(LoggedLocalHash(log), std::string(64, 'C'));
 }
 
 TEST_F(DataStorageVersionHelperTest, CorruptFilesReadAsAClearFailure) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/crypto.hpp"
@@ -722,6 +723,69 @@ TEST_F(ContentBundleChecksTest, AFileStillTheOneCheckedIsTrustedAndAnyOtherIsHas
     Restart();
     EXPECT_EQ(SizeOf("g_Frame"), c.trusted ? 0 : size);
   }
+}
+
+// The catalog file's hash comes from the same record (under the catalog's file name) while the
+// file is the one hashed: a catalog the record names with another hash than the host's is taken
+// for an old one by the update check, which lets each case show whether the record was believed.
+TEST_F(ContentBundleChecksTest, TheCatalogsHashComesFromTheRecordWhileItsFileIsTheOneHashed) {
+  BringUpCatalog();
+  system.reset();
+  const std::filesystem::path catalogFile = dataDir.Path() / "content" / "catalog.json";
+  const std::string catalogText = lv::engine::File::ReadAllText(catalogFile);
+  const std::string realHash = lv::ToHexLower(lv::Sha256(catalogText));
+  const std::string otherHash(64, 'b');
+  const auto listed = [this] {
+    auto check = system->CheckForCatalogUpdates(false);
+    EXPECT_TRUE(WaitFor(check));
+    const std::vector<std::string> result = check.Result();
+    check.Release();
+    return !result.empty();
+  };
+
+  struct Case {
+    const char* what;
+    std::int64_t checkedAfterChangeNs;
+    bool rewrittenAfterRecord;
+    bool damaged;
+    bool believed;
+  };
+  const std::vector<Case> cases = {
+      {"a settled record of the file as it stands is believed", 10'000'000'000, false, false, true},
+      {"a record made right after the file's last change is not", 1'000, false, false, false},
+      {"a file rewritten after its record is hashed again", 10'000'000'000, true, false, false},
+      {"a damaged record is passed over", 10'000'000'000, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    system.reset();
+    lv::engine::File::WriteAllText(catalogFile, catalogText);
+    struct ::stat st {};
+    ASSERT_EQ(::stat(catalogFile.c_str(), &st), 0);
+    const std::int64_t changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    std::string record = RecordOf(catalogFile, changed + c.checkedAfterChangeNs, otherHash);
+    if (c.damaged) record = record.substr(0, record.size() - 70) + "\n";
+    lv::engine::File::WriteAllText(RecordFile(), record);
+    if (c.rewrittenAfterRecord) lv::engine::File::WriteAllText(catalogFile, catalogText);
+    Restart();
+    EXPECT_EQ(system->CurrentCatalog().Data().name, "lumaville-content");
+    EXPECT_EQ(listed(), c.believed);
+    EXPECT_EQ(system->CurrentCatalog().Hash(), c.believed ? otherHash : realHash);
+  }
+
+  // A catalog hashed once it had settled is recorded with its hash (past the settling time of the
+  // file system's clock: the one wait of these tests).
+  system.reset();
+  lv::engine::File::WriteAllText(RecordFile(), "");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  Restart();
+  EXPECT_FALSE(listed());
+  system.reset();
+  const std::string kept = lv::engine::File::ReadAllText(RecordFile());
+  const std::string line = RecordOf(catalogFile, 0, realHash);
+  const std::string stamp = line.substr(0, line.rfind(' ', line.size() - 67));
+  EXPECT_NE(kept.find(stamp + ' '), std::string::npos) << kept;
+  EXPECT_NE(kept.find(' ' + realHash + '\n'), std::string::npos) << kept;
 }
 
 TEST_F(ContentBundleChecksTest, ADamagedRecordFileMeansEveryBundleIsHashedAndTheRecordIsWrittenAnew) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "base/crypto.hpp"
+#include "base/json/direct_read.hpp"
 #include "services/content/content_errors.hpp"
 
 namespace lv::services::content {
@@ -45,15 +47,15 @@ bool IsSafeRelativePath(std::string_view path) {
   }
 }
 
-Catalog Catalog::Parse(std::string_view text) {
+Catalog Catalog::Parse(std::string_view text, std::string hash) {
   Catalog catalog;
   try {
-    catalog.data_ = lv::json::Parse<CatalogData>(text);
+    catalog.data_ = lv::json::ParseDirect<CatalogData>(text);
   } catch (const std::exception& e) {
     Invalid(e.what());
   }
   catalog.text_ = std::string(text);
-  catalog.hash_ = lv::ToHexLower(lv::Sha256(text));
+  catalog.hash_ = hash.empty() ? lv::ToHexLower(lv::Sha256(text)) : std::move(hash);
 
   std::set<std::string, std::less<>> names;
   for (const CatalogBundle& b : catalog.data_.bundles) {

@@ -46,7 +46,9 @@ class Catalog {
   // Reads and checks a catalog text; throws ContentException("Invalid catalog: ...") for text
   // that is not a catalog, an unsafe bundle file path, a malformed hash, a negative size, an
   // unknown bundle or dependency, a duplicate bundle name, or a duplicate (address, type).
-  static Catalog Parse(std::string_view text);
+  // `hash` is the text's SHA-256 (lower-case hex) when the caller knows it already (it checked the
+  // text, or kept the hash of the file the text was read from); when empty it is computed.
+  static Catalog Parse(std::string_view text, std::string hash = {});
 
   const CatalogData& Data() const { return data_; }
   const std::string& Text() const { return text_; }

@@ -9,16 +9,13 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
-
-#include <sys/stat.h>
-#include <time.h>
 
 #include "base/crypto.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
+#include "engine/file_checks.hpp"
 #include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
 #include "engine/paths.hpp"
@@ -178,129 +175,6 @@ struct BundleFetch {
 // ---------------------------------------------------------------------------------------------
 // The system's state
 
-// ---------------------------------------------------------------------------------------------
-// The cache's record of checked bundle files
-
-// What a stat of a cached bundle file gives: its identity (device and inode), size and the times of
-// its last write and last change.
-struct FileStamp {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  std::int64_t size = 0;
-  std::int64_t modifiedNs = 0;
-  std::int64_t changedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
-  struct ::stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const auto ns = [](const ::timespec& t) {
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
-  };
-  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                   static_cast<std::int64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
-}
-
-std::int64_t WallClockNs() {
-  ::timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(now.tv_nsec);
-}
-
-// The bundle files of the cache whose hash was checked, kept in the cache folder across runs, so
-// that a start does not read and hash every cached bundle again. A file counts as checked when it
-// is still the file that was hashed (the same device, inode, size and write and change times) and
-// was already older than the check by more than the file system's timestamp granularity: a later
-// write, even in the same tick as the check, then shows in its change time. Anything else (no
-// record, another stamp, a damaged record file) is hashed as before.
-class BundleChecks {
- public:
-  // A file changed within this long before its check might change again without its times moving.
-  static constexpr std::int64_t kSettledNs = 2'000'000'000;
-
-  // The record file; set before the first look-up.
-  void SetFile(std::filesystem::path file) { file_ = std::move(file); }
-
-  // Whether the file at the cache's name holds the bundle of this hash, by its record.
-  bool Holds(const std::string& name, const FileStamp& stamp, const std::string& hash) {
-    Load();
-    const auto it = entries_.find(name);
-    return it != entries_.end() && it->second.hash == hash && it->second.stamp == stamp &&
-           it->second.checkedNs - std::max(stamp.modifiedNs, stamp.changedNs) > kSettledNs;
-  }
-  // Records that the file was hashed just now and held this hash, when it is old enough to count.
-  void Checked(const std::string& name, const FileStamp& stamp, const std::string& hash) {
-    Load();
-    const std::int64_t now = WallClockNs();
-    if (now - std::max(stamp.modifiedNs, stamp.changedNs) <= kSettledNs) {
-      Forget(name);
-      return;
-    }
-    entries_.insert_or_assign(name, Entry{stamp, now, hash});
-    dirty_ = true;
-  }
-  void Forget(const std::string& name) {
-    Load();
-    if (entries_.erase(name) > 0) dirty_ = true;
-  }
-  bool Dirty() const { return dirty_; }
-  // Writes the records when they changed. A failure is logged; the records are only a shortcut,
-  // so they are written again only after a later change.
-  void Save() {
-    if (!dirty_) return;
-    std::string text;
-    for (const auto& [name, e] : entries_) {
-      text += name + ' ' + std::to_string(e.stamp.device) + ' ' + std::to_string(e.stamp.inode) + ' ' +
-              std::to_string(e.stamp.size) + ' ' + std::to_string(e.stamp.modifiedNs) + ' ' +
-              std::to_string(e.stamp.changedNs) + ' ' + std::to_string(e.checkedNs) + ' ' + e.hash + '\n';
-    }
-    try {
-      std::filesystem::create_directories(file_.parent_path());
-      lv::engine::File::WriteAllText(file_, text);
-      dirty_ = false;
-    } catch (const std::exception& e) {
-      Debug::LogWarning(std::string("The content cache's record of checked bundles cannot be written: ") + e.what());
-      dirty_ = false;
-    }
-  }
-
- private:
-  struct Entry {
-    FileStamp stamp;
-    std::int64_t checkedNs = 0;
-    std::string hash;
-  };
-
-  void Load() {
-    if (loaded_) return;
-    loaded_ = true;
-    if (!lv::engine::File::Exists(file_)) return;
-    std::string text;
-    try {
-      text = lv::engine::File::ReadAllText(file_);
-    } catch (const std::exception&) {
-      return;  // every bundle is hashed, and the records are written anew
-    }
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::istringstream fields(line);
-      std::string name;
-      Entry e;
-      if (fields >> name >> e.stamp.device >> e.stamp.inode >> e.stamp.size >> e.stamp.modifiedNs >>
-          e.stamp.changedNs >> e.checkedNs >> e.hash) {
-        entries_.insert_or_assign(std::move(name), std::move(e));
-      }
-    }
-  }
-
-  std::filesystem::path file_;
-  std::map<std::string, Entry> entries_;
-  bool loaded_ = false;
-  bool dirty_ = false;
-};
-
 class ContentOp;
 class AssetOp;
 class InstanceOp;
@@ -441,13 +315,21 @@ class SystemCore : public std::enable_shared_from_this<SystemCore> {
 
   std::mutex cacheMutex;
   std::set<std::string> verified;  // cache files checked against their hash (under cacheMutex)
-  BundleChecks checks;  // the checks kept across runs (under cacheMutex)
+  // The bundle files and the catalog file hashed (by their names in the cache: a bundle's file
+  // name, settings.catalogFile), kept across runs (under cacheMutex): a start does not read and
+  // hash every cached bundle and the catalog again.
+  lv::engine::FileChecks checks;
   std::atomic<bool> checksToSave{false};
-  // Writes the kept checks when they changed (the frame's step, and the system's end).
+  // Writes the kept checks when they changed (the frame's step, and the system's end). A failure
+  // is logged; the records are only a shortcut, so they are written again only after a later change.
   void SaveChecks() {
     if (!checksToSave.exchange(false)) return;
     std::lock_guard lock(cacheMutex);
-    checks.Save();
+    try {
+      checks.Save();
+    } catch (const std::exception& e) {
+      Debug::LogWarning(std::string("The content cache's record of checked bundles cannot be written: ") + e.what());
+    }
   }
   std::atomic<std::int64_t> downloadedBytes{0};
   std::atomic<int> bundleDownloads{0};
@@ -578,6 +460,9 @@ void SystemCore::EnsureInitialized() {
   initialized = true;
   const std::filesystem::path path = cacheDir / settings.catalogFile;
   std::string text;
+  // The catalog file's stamp, taken after the read, and its hash when the kept checks have it.
+  std::optional<lv::engine::FileStamp> stamp;
+  std::string hash;
   {
     std::lock_guard lock(cacheMutex);
     if (!lv::engine::File::Exists(path)) return;
@@ -587,15 +472,26 @@ void SystemCore::EnsureInitialized() {
       Debug::LogWarning(std::string("The cached content catalog cannot be read and is ignored: ") + e.what());
       return;
     }
+    stamp = lv::engine::StampOf(path);
+    if (const std::string* recorded = stamp ? checks.HashOf(settings.catalogFile, *stamp) : nullptr) hash = *recorded;
   }
+  const bool hashed = hash.empty();
   try {
-    catalog = Catalog::Parse(text);
+    catalog = Catalog::Parse(text, std::move(hash));
   } catch (const ContentException& e) {
     Debug::LogWarning("The cached content catalog is damaged and is ignored: " + e.Message());
     std::error_code ignored;
     std::lock_guard lock(cacheMutex);
     std::filesystem::remove(path, ignored);
     std::filesystem::remove(cacheDir / settings.catalogHashFile, ignored);
+    checks.Forget(settings.catalogFile);
+    checksToSave = checks.Dirty();
+    return;
+  }
+  if (hashed && stamp) {
+    std::lock_guard lock(cacheMutex);
+    checks.Checked(settings.catalogFile, *stamp, catalog.Hash());
+    checksToSave = checks.Dirty();
   }
 }
 
@@ -607,7 +503,7 @@ bool SystemCore::IsCachedLocked(const CatalogBundle& b) {
     verified.erase(key);
     return false;
   }
-  const std::optional<FileStamp> stamp = StampOf(path);
+  const std::optional<lv::engine::FileStamp> stamp = lv::engine::StampOf(path);
   if (!stamp || stamp->size != b.size) return false;
   const std::string name = path.filename().string();
   if (!checks.Holds(name, *stamp, b.hash)) {
@@ -799,7 +695,7 @@ class CatalogUpdateOp final : public TypedOp<std::vector<std::string>> {
           throw ContentException("Unable to update the catalog from " + RedactUrl(catalogUrl),
                                  "Downloaded hash mismatch: the catalog does not match " + c->settings.catalogHashFile);
         }
-        Catalog parsed = Catalog::Parse(text.body);
+        Catalog parsed = Catalog::Parse(text.body, remoteHash);  // the text's hash, checked above
         {
           std::lock_guard lock(c->cacheMutex);
           c->StoreFile(catalogPath, text.body, "the catalog");

@@ -285,15 +285,16 @@ std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view t
     BadBundle(name, e.what());
   }
   if (!doc.is_object()) BadBundle(name, "expected an object");
-  const boost::json::object& root = doc.as_object();
-  const boost::json::value* assets = Member(root, "assets");
-  if (assets == nullptr || !assets->is_array()) BadBundle(name, "no \"assets\" array");
+  boost::json::object& root = doc.as_object();
+  const auto assets = root.find("assets");
+  if (assets == root.end() || !assets->value().is_array()) BadBundle(name, "no \"assets\" array");
 
   auto bundle = std::make_shared<Bundle>();
   bundle->name_ = name;
-  for (const boost::json::value& item : assets->as_array()) {
+  // Each record takes its object out of the document (the same memory resource: a move, not a copy).
+  for (boost::json::value& item : assets->value().as_array()) {
     if (!item.is_object()) BadBundle(name, "an asset record is not an object");
-    const boost::json::object& o = item.as_object();
+    boost::json::object& o = item.as_object();
     Record record;
     std::string address;
     try {
@@ -305,7 +306,7 @@ std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view t
       BadBundle(name, "record " + address + ": " + e.what());
     }
     if (address.empty()) BadBundle(name, "a record without an address");
-    record.json = o;
+    record.json = std::move(o);
     bundle->records_.emplace(std::move(address), std::move(record));
   }
   return bundle;

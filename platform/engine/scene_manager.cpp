@@ -50,6 +50,73 @@ Vector3 SafeDivide(Vector3 a, Vector3 b) {
   return {b.x != 0 ? a.x / b.x : 0.f, b.y != 0 ? a.y / b.y : 0.f, b.z != 0 ? a.z / b.z : 0.f};
 }
 
+// The behaviours of an object, taken before any of them is called: callbacks may change the
+// object's list, and the pointers stay valid until the outermost operation ends. Most objects have
+// a few, kept in place; the rest go to a list.
+class BehaviourSnapshot {
+ public:
+  explicit BehaviourSnapshot(const std::vector<std::unique_ptr<Component>>& components) {
+    for (const auto& c : components) {
+      if (auto* b = c->AsBehaviour()) {
+        if (count_ < kKept) {
+          kept_[count_++] = b;
+        } else {
+          more_.push_back(b);
+        }
+      }
+    }
+  }
+
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (std::size_t i = 0; i < count_; ++i) fn(kept_[i]);
+    for (Behaviour* b : more_) fn(b);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  Behaviour* kept_[kKept];
+  std::size_t count_ = 0;
+  std::vector<Behaviour*> more_;
+};
+
+// A list of objects lent to a walk of the hierarchy that calls behaviours, which may walk again:
+// each walk gets a list of its own, and the lists (with their room) go back to the thread's spares.
+class LentObjectList {
+ public:
+  LentObjectList() {
+    std::vector<std::vector<GameObject*>>& spare = Spare();
+    if (!spare.empty()) {
+      list_ = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~LentObjectList() {
+    std::vector<std::vector<GameObject*>>& spare = Spare();
+    if (spare.size() < spare.capacity()) {
+      list_.clear();
+      spare.push_back(std::move(list_));
+    }
+  }
+  LentObjectList(const LentObjectList&) = delete;
+  LentObjectList& operator=(const LentObjectList&) = delete;
+
+  std::vector<GameObject*>& list() { return list_; }
+
+ private:
+  static constexpr std::size_t kSpares = 16;
+  static std::vector<std::vector<GameObject*>>& Spare() {
+    thread_local std::vector<std::vector<GameObject*>> spare = [] {
+      std::vector<std::vector<GameObject*>> lists;
+      lists.reserve(kSpares);
+      return lists;
+    }();
+    return spare;
+  }
+
+  std::vector<GameObject*> list_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -329,10 +396,13 @@ void SceneManager::Call(Behaviour* b, Fn&& fn) {
 void SceneManager::CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
   if (!root->IsAlive() || root->destroying_) return;
   out.push_back(root);
-  // Breadth of the walk is the list itself: each object's children follow it (pre-order).
-  std::vector<GameObject*> stack;
-  for (auto it = root->transform_->children_.rbegin(); it != root->transform_->children_.rend(); ++it)
-    stack.push_back((*it)->gameObject_);
+  const std::vector<Transform*>& rootChildren = root->transform_->children_;
+  if (rootChildren.empty()) return;
+  // Breadth of the walk is the list itself: each object's children follow it (pre-order). The walk
+  // calls nothing, so one stack per thread serves every walk.
+  thread_local std::vector<GameObject*> stack;
+  stack.clear();
+  for (auto it = rootChildren.rbegin(); it != rootChildren.rend(); ++it) stack.push_back((*it)->gameObject_);
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
@@ -346,24 +416,24 @@ void SceneManager::CollectSubtree(GameObject* root, std::vector<GameObject*>& ou
 void SceneManager::Refresh(GameObject* root) {
   StructureChanged();
   NoteHierarchyChange();
-  std::vector<GameObject*> list;
-  CollectSubtree(root, list);
-  std::vector<Behaviour*> behaviours;
-  for (GameObject* go : list) {
-    if (!go->IsAlive() || go->destroying_) continue;
+  auto refreshObject = [this](GameObject* go) {
     Transform* p = go->transform_->parent_;
     const GameObject* pg = p ? p->gameObject_ : nullptr;
     go->activeInHierarchy_ = go->activeSelf_ && (!pg || pg->activeInHierarchy_);
     go->live_ = go->activeInHierarchy_ && go->scene_ && !go->scene_->suspended_;
-    if (go->components_.size() < 2) continue;
-    behaviours.clear();
-    for (auto& c : go->components_) {
-      if (auto* b = c->AsBehaviour()) behaviours.push_back(b);
-    }
-    // Callbacks may change the list; the snapshot's pointers stay valid until the outermost
-    // operation ends.
-    const std::vector<Behaviour*> snapshot = behaviours;
-    for (Behaviour* b : snapshot) SyncBehaviour(b);
+    if (go->components_.size() < 2) return;
+    BehaviourSnapshot(go->components_).ForEach([this](Behaviour* b) { SyncBehaviour(b); });
+  };
+  if (!root->IsAlive() || root->destroying_) return;
+  if (root->transform_->children_.empty()) {
+    refreshObject(root);
+    return;
+  }
+  LentObjectList lent;
+  std::vector<GameObject*>& list = lent.list();
+  CollectSubtree(root, list);
+  for (GameObject* go : list) {
+    if (go->IsAlive() && !go->destroying_) refreshObject(go);
   }
 }
 
@@ -425,35 +495,29 @@ void SceneManager::CompactLists() {
 }
 
 void SceneManager::DestroyObjects(const std::vector<GameObject*>& roots) {
-  std::vector<GameObject*> all;
+  LentObjectList lent;
+  std::vector<GameObject*>& all = lent.list();
   for (GameObject* r : roots) CollectSubtree(r, all);
   if (all.empty()) return;
   StructureChanged();
   NoteHierarchyChange();
   for (GameObject* go : all) go->destroying_ = true;
-  auto behavioursOf = [](GameObject* go) {
-    std::vector<Behaviour*> out;
-    for (auto& c : go->components_) {
-      if (auto* b = c->AsBehaviour()) out.push_back(b);
-    }
-    return out;
-  };
   const bool callbacks = !forceRelease_;
   if (callbacks) {
     for (GameObject* go : all) {
-      for (Behaviour* b : behavioursOf(go)) {
-        if (!b->IsAlive() || !b->enabledCalled_) continue;
+      BehaviourSnapshot(go->components_).ForEach([this](Behaviour* b) {
+        if (!b->IsAlive() || !b->enabledCalled_) return;
         b->enabledCalled_ = false;
         Unregister(b);
         Call(b, [](Behaviour* x) { x->OnDisable(); });
-      }
+      });
     }
     for (GameObject* go : all) {
-      for (Behaviour* b : behavioursOf(go)) {
-        if (!b->IsAlive() || !b->awoken_ || b->destroyCalled_) continue;
+      BehaviourSnapshot(go->components_).ForEach([this](Behaviour* b) {
+        if (!b->IsAlive() || !b->awoken_ || b->destroyCalled_) return;
         b->destroyCalled_ = true;
         Call(b, [](Behaviour* x) { x->OnDestroy(); });
-      }
+      });
     }
   }
   for (GameObject* go : all) {

@@ -186,7 +186,11 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
                     std::to_string(width_) + " x " + std::to_string(height_) + " texture.");
     return;
   }
-  for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(colors[i]);
+  if (format_ == TextureFormat::RGB24) {
+    for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(colors[i]);
+  } else {
+    std::copy(colors.begin(), colors.end(), pixels_.begin());
+  }
 }
 
 std::vector<Color> Texture2D::GetPixels() const {

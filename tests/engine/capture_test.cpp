@@ -99,6 +99,29 @@ TEST_F(CaptureTest, RawTextureDataInTheFormatsByteOrder) {
   EXPECT_TRUE(log.Contains("has a mip chain"));
 }
 
+TEST_F(CaptureTest, SetPixels32KeepsWhatTheFormatHolds) {
+  // Each format gets the colours as given, but an RGB24 picture keeps no alpha: it reads opaque.
+  const std::vector<Color32> given = {Color32(10, 20, 30, 0), Color32(50, 60, 70, 128), Color32(1, 2, 3, 255)};
+  const struct {
+    TextureFormat format;
+    std::vector<Color32> kept;
+  } cases[] = {
+      {TextureFormat::RGBA32, given},
+      {TextureFormat::ARGB32, given},
+      {TextureFormat::RGB24, {Color32(10, 20, 30, 255), Color32(50, 60, 70, 255), Color32(1, 2, 3, 255)}},
+  };
+  for (const auto& c : cases) {
+    Texture2D tex(3, 1, c.format, false);
+    tex.SetPixels32(given);
+    EXPECT_EQ(tex.GetPixels32(), c.kept) << static_cast<int>(c.format);
+  }
+  test::LogCapture log;
+  Texture2D tex(3, 1);
+  tex.SetPixels32(std::vector<Color32>(2, Color32(9, 9, 9, 9)));  // one short: refused, unchanged
+  EXPECT_TRUE(log.Contains("Texture2D.SetPixels32: 2 colours for a 3 x 1 texture."));
+  EXPECT_EQ(tex.GetPixels32(), std::vector<Color32>(3, Color32(0, 0, 0, 0)));
+}
+
 TEST_F(CaptureTest, ReadPixelsFromTheActiveTargetOrTheScreen) {
   auto rt = RenderTexture::GetTemporary(4, 4);
   rt->Clear(Color(0, 1, 0, 1));

@@ -229,6 +229,72 @@ TEST_F(ObjectLifecycle, HierarchyIsDisabledThenDestroyedParentsFirst) {
   EXPECT_EQ(scenes.GetActiveScene()->rootCount(), 0);
 }
 
+TEST_F(ObjectLifecycle, ActivationAndDestructionReachEveryBehaviourOfAnObjectInOrder) {
+  // Objects with a few behaviours and with more than a handful, alone or with children.
+  const struct {
+    int behaviours;
+    bool withChild;
+  } cases[] = {{1, false}, {8, false}, {9, false}, {17, false}, {9, true}, {17, true}};
+  for (const auto& c : cases) {
+    log.clear();
+    GameObject* go = GameObject::Create("many");
+    go->SetActive(false);
+    Lines awake, destroyed;
+    for (int i = 0; i < c.behaviours; ++i) {
+      const std::string label = "b" + std::to_string(i);
+      go->AddComponent<Probe>(&log, label);
+      awake.insert(awake.end(), {label + ".Awake", label + ".OnEnable"});
+    }
+    Lines disabled;
+    for (int i = 0; i < c.behaviours; ++i) disabled.push_back("b" + std::to_string(i) + ".OnDisable");
+    for (int i = 0; i < c.behaviours; ++i) disabled.push_back("b" + std::to_string(i) + ".OnDestroy");
+    if (c.withChild) {
+      GameObject::Create("child", go->transform())->AddComponent<Probe>(&log, "child");
+      awake.insert(awake.end(), {"child.Awake", "child.OnEnable"});
+      disabled.insert(disabled.begin() + c.behaviours, "child.OnDisable");
+      disabled.push_back("child.OnDestroy");
+    }
+    EXPECT_TRUE(log.empty()) << c.behaviours;
+    go->SetActive(true);
+    EXPECT_EQ(log, awake) << c.behaviours << " " << c.withChild;
+    log.clear();
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(log, disabled) << c.behaviours << " " << c.withChild;
+    EXPECT_EQ(scenes.enabledBehaviourCount(), 0u);
+  }
+}
+
+TEST_F(ObjectLifecycle, AwakeThatChangesTheHierarchyBeingActivated) {
+  // While a subtree wakes, one Awake activates another subtree (whose behaviours wake at once,
+  // inside it), makes a child under its own object and deactivates a later sibling: the sibling
+  // does not wake, the new child wakes once, and the rest wake in order after it.
+  GameObject* root = GameObject::Create("root");
+  root->SetActive(false);
+  GameObject* first = GameObject::Create("first", root->transform());
+  auto* hook = first->AddComponent<Hook>(&log, "first");
+  first->AddComponent<Probe>(&log, "first2");
+  GameObject* second = GameObject::Create("second", root->transform());
+  second->AddComponent<Probe>(&log, "second");
+  GameObject* third = GameObject::Create("third", root->transform());
+  third->AddComponent<Probe>(&log, "third");
+  GameObject* other = GameObject::Create("other");
+  other->SetActive(false);
+  other->AddComponent<Probe>(&log, "other");
+  GameObject::Create("otherChild", other->transform())->AddComponent<Probe>(&log, "otherChild");
+  hook->onAwake = [&](Hook& self) {
+    other->SetActive(true);
+    GameObject::Create("made", self.transform())->AddComponent<Probe>(&log, "made");
+    second->SetActive(false);
+  };
+  root->SetActive(true);
+  EXPECT_EQ(log, (Lines{"first.Awake", "other.Awake", "other.OnEnable", "otherChild.Awake", "otherChild.OnEnable",
+                        "made.Awake", "made.OnEnable", "first.OnEnable", "first2.Awake", "first2.OnEnable",
+                        "third.Awake", "third.OnEnable"}));
+  log.clear();
+  second->SetActive(true);
+  EXPECT_EQ(log, (Lines{"second.Awake", "second.OnEnable"}));
+}
+
 TEST_F(ObjectLifecycle, DestroyingObjectsFromInsideCallbacksIsSafe) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");

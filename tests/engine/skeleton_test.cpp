@@ -158,6 +158,37 @@ TEST(SkinTest, CopyMakesOwnAttachmentsAndMergesBonesAddSharesThem) {
   EXPECT_TRUE(copied.GetAttachments(1).empty());
 }
 
+TEST(SkinTest, LooksUpAndRemovesOnlyTheExactSlotAndName) {
+  // Neighbouring keys: the same slot with a shorter, a longer and a following name, the same name
+  // on the slots beside it, and names longer than a short text's inline room.
+  const std::string longName = "cos_upper_with_a_name_longer_than_a_short_text_holds";
+  const std::pair<int, std::string> keys[] = {{2, "upper"}, {2, "upper_b"}, {2, "uppe"}, {2, "v"}, {1, "upper"},
+                                              {3, "upper"}, {2, longName},  {2, ""}};
+  Skin skin("s");
+  std::vector<std::shared_ptr<Attachment>> attachments;
+  for (const auto& [slot, name] : keys) {
+    attachments.push_back(std::make_shared<RegionAttachment>(name));
+    skin.SetAttachment(slot, name, attachments.back());
+  }
+  ASSERT_EQ(skin.size(), std::size(keys));
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(skin.GetAttachment(keys[i].first, keys[i].second), attachments[i]) << keys[i].first << " " << keys[i].second;
+  }
+  const std::pair<int, std::string> missing[] = {{2, "Upper"}, {2, "upp"}, {0, "upper"}, {4, "upper"}, {2, longName + "x"}, {1, ""}};
+  for (const auto& [slot, name] : missing) EXPECT_FALSE(skin.GetAttachment(slot, name)) << slot << " " << name;
+
+  skin.RemoveAttachment(2, "upp");  // no such entry: nothing goes
+  skin.RemoveAttachment(2, longName);
+  EXPECT_EQ(skin.size(), std::size(keys) - 1);
+  EXPECT_FALSE(skin.GetAttachment(2, longName));
+  EXPECT_EQ(skin.GetAttachment(2, "upper_b"), attachments[1]);
+  skin.RemoveAttachment(2, "upper");
+  EXPECT_FALSE(skin.GetAttachment(2, "upper"));
+  EXPECT_EQ(skin.GetAttachment(1, "upper"), attachments[4]);
+  EXPECT_EQ(skin.GetAttachment(3, "upper"), attachments[5]);
+  EXPECT_EQ(skin.GetAttachment(2, "uppe"), attachments[2]);
+}
+
 TEST(AttachmentTest, RemappedCloneShowsTheSpriteWithItsOwnSize) {
   auto tmpl = Avatar()->FindSkin("template");
   Material source("Spine/Skeleton");

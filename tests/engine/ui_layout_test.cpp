@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_update.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "support/ui_fixture.hpp"
@@ -315,6 +316,59 @@ TEST_F(Layouts, TheFramePassLaysOutChangedGroupsAndLeavesSettledOnesAlone) {
   Tick();
   Tick();
   ExpectPlaced(extra, {0, 0, 300, 40});
+}
+
+TEST_F(Layouts, MarkedLayoutsAreLaidOutOnceAtTheNextPassEachFrame) {
+  // Two settled groups whose second children were moved by hand: a mark lays a group out again at
+  // the next pass, however often it was marked, and beside a marked rectangle destroyed before it.
+  struct Group {
+    RectTransform* panel;
+    RectTransform* moved;
+  };
+  std::vector<Group> groups;
+  for (int i = 0; i < 2; ++i) {
+    RectTransform* panel = Panel(200, 300, 2);
+    auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandHeight(false);
+    for (auto* c : children) c->SetSizeDelta({30, 50});
+    groups.push_back({panel, children[1]});
+  }
+  Tick();
+  auto moveByHand = [&] {
+    for (const Group& g : groups) g.moved->SetAnchoredPosition({33, -250});
+    Tick();
+    for (const Group& g : groups) EXPECT_TRUE(g.moved->anchoredPosition() == Vector2(33, -250)) << "settled";
+  };
+  moveByHand();
+
+  const struct {
+    std::vector<int> marks;  // groups marked, in order; -1 marks a rectangle destroyed at once
+    std::vector<bool> laidOut;
+  } frames[] = {
+      {{0, 1, 0, -1, 1, 1}, {true, true}},
+      {{1}, {false, true}},
+      {{-1, 0, 0}, {true, false}},
+      {{}, {false, false}},
+  };
+  for (std::size_t f = 0; f < std::size(frames); ++f) {
+    for (int mark : frames[f].marks) {
+      if (mark >= 0) {
+        CanvasUpdateRegistry::MarkLayoutForRebuild(groups[static_cast<std::size_t>(mark)].panel);
+        continue;
+      }
+      RectTransform* gone = Box("Gone", root, 0, 0, 10, 10);
+      CanvasUpdateRegistry::MarkLayoutForRebuild(gone);
+      Object::DestroyImmediate(gone->gameObject());
+    }
+    Tick();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      const bool placed = !(groups[g].moved->anchoredPosition() == Vector2(33, -250));
+      EXPECT_EQ(placed, frames[f].laidOut[g]) << "frame " << f << " group " << g;
+      if (placed) ExpectPlaced(groups[g].moved, {0, 50, 200, 50});
+    }
+    moveByHand();
+  }
 }
 
 TEST_F(Layouts, NestedGroupsAreLaidOutInnerSizesFirst) {

@@ -7,8 +7,11 @@ namespace lv::engine::skeleton {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   if (!data_) throw std::invalid_argument("Skeleton: no skeleton data");
+  bones_.reserve(data_->bones.size());
   for (const auto& b : data_->bones) bones_.push_back(Bone{&b});
+  slots_.reserve(data_->slots.size());
   for (const auto& s : data_->slots) slots_.push_back(Slot{&s});
+  drawOrder_.reserve(data_->slots.size());
   SetToSetupPose();
 }
 

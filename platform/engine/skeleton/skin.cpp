@@ -4,6 +4,25 @@
 
 namespace lv::engine::skeleton {
 
+namespace {
+
+// A key looked up without making a text of its name: it orders against the entries' keys as their
+// (slot, name) pairs order among themselves.
+struct KeyProbe {
+  int slotIndex;
+  std::string_view name;
+};
+
+bool operator<(const std::pair<int, std::string>& key, const KeyProbe& probe) {
+  return key.first != probe.slotIndex ? key.first < probe.slotIndex : std::string_view(key.second) < probe.name;
+}
+
+bool operator<(const KeyProbe& probe, const std::pair<int, std::string>& key) {
+  return probe.slotIndex != key.first ? probe.slotIndex < key.first : probe.name < std::string_view(key.second);
+}
+
+}  // namespace
+
 void Skin::SetAttachment(int slotIndex, std::string name, std::shared_ptr<Attachment> attachment) {
   if (!attachment) {
     RemoveAttachment(slotIndex, name);
@@ -13,12 +32,12 @@ void Skin::SetAttachment(int slotIndex, std::string name, std::shared_ptr<Attach
 }
 
 std::shared_ptr<Attachment> Skin::GetAttachment(int slotIndex, std::string_view name) const {
-  auto it = entries_.find(std::pair{slotIndex, std::string(name)});
+  auto it = entries_.find(KeyProbe{slotIndex, name});
   return it == entries_.end() ? nullptr : it->second;
 }
 
 void Skin::RemoveAttachment(int slotIndex, std::string_view name) {
-  if (auto it = entries_.find(std::pair{slotIndex, std::string(name)}); it != entries_.end()) entries_.erase(it);
+  if (auto it = entries_.find(KeyProbe{slotIndex, name}); it != entries_.end()) entries_.erase(it);
 }
 
 std::vector<Skin::Entry> Skin::GetAttachments() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "base/event.hpp"
@@ -67,6 +68,32 @@ bool Same(const Placement& a, const Placement& b) {
          Same(a.parentScale, b.parentScale) && Same(a.parentRotation, b.parentRotation);
 }
 
+// Objects marked for the pass, each once, in the order of their first mark. Where each was last
+// put is indexed, so that a mark finds it without a walk of the list (an entry whose object is
+// gone names none, whatever its address).
+template <class T>
+class MarkedList {
+ public:
+  void Add(T* item) {
+    if (!item) return;
+    const auto [it, added] = index_.try_emplace(item, list_.size());
+    if (added || list_[it->second].Get() != item) {
+      it->second = list_.size();
+      list_.emplace_back(item);
+    }
+  }
+
+  // Hands the marks to the pass (`out` comes empty and its room is kept for the next marks).
+  void TakeInto(std::vector<Ref<T>>& out) {
+    out.swap(list_);
+    if (!index_.empty()) index_.clear();
+  }
+
+ private:
+  std::vector<Ref<T>> list_;
+  std::unordered_map<const T*, std::size_t> index_;
+};
+
 struct Registry {
   std::vector<Ref<Canvas>> canvases;
   // The last placement of each canvas the pass placed (dropped with the canvas's registration).
@@ -76,8 +103,8 @@ struct Registry {
   bool canvasesChanged = false;
   std::uint64_t graphicChanges = 0;
   std::vector<Ref<LayoutController>> controllers;
-  std::vector<Ref<RectTransform>> dirtyLayouts;
-  std::vector<Ref<Graphic>> dirtyGraphics;
+  MarkedList<RectTransform> dirtyLayouts;
+  MarkedList<Graphic> dirtyGraphics;
   PlayerLoop* loop = nullptr;
   Connection connection;
   bool updating = false;
@@ -175,14 +202,14 @@ void CanvasUpdateRegistry::UnregisterLayoutController(LayoutController* controll
 
 void CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->IsAlive()) return;
-  AddUnique(registry().dirtyLayouts, LayoutRootOf(rect));
+  registry().dirtyLayouts.Add(LayoutRootOf(rect));
   EnsureHooked();
 }
 
 void CanvasUpdateRegistry::MarkGraphicForRebuild(Graphic* graphic) {
   ++registry().graphicChanges;
   if (!graphic || !graphic->IsAlive()) return;
-  AddUnique(registry().dirtyGraphics, graphic);
+  registry().dirtyGraphics.Add(graphic);
   EnsureHooked();
 }
 
@@ -253,7 +280,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   // Layout roots: those marked dirty and those above controllers whose layout changed.
   std::vector<Ref<RectTransform>>& marked = r.passMarked;
   marked.clear();  // empty unless a pass before this one ended in an exception
-  marked.swap(r.dirtyLayouts);
+  r.dirtyLayouts.TakeInto(marked);
   std::erase_if(r.controllers, [](const Ref<LayoutController>& c) { return c == nullptr; });
   std::vector<RectTransform*>& roots = r.passRoots;
   roots.clear();
@@ -306,7 +333,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   // Meshes of graphics marked dirty.
   std::vector<Ref<Graphic>>& graphics = r.passGraphics;
   graphics.clear();
-  graphics.swap(r.dirtyGraphics);
+  r.dirtyGraphics.TakeInto(graphics);
   for (const Ref<Graphic>& ref : graphics) {
     Graphic* g = ref.Get();
     if (!g || !g->IsActive()) continue;

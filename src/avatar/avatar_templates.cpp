@@ -49,20 +49,29 @@ constexpr int kShadowWidth = 64;
 constexpr int kShadowHeight = 32;
 constexpr float kShadowLift = 0.01f;
 
+// The shadow's pixels, the same for every avatar: worked out once.
+const std::vector<lv::engine::Color32>& ShadowPixels() {
+  static const std::vector<lv::engine::Color32> pixels = [] {
+    std::vector<lv::engine::Color32> oval(static_cast<std::size_t>(kShadowWidth * kShadowHeight));
+    for (int y = 0; y < kShadowHeight; ++y) {
+      for (int x = 0; x < kShadowWidth; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / (kShadowWidth / 2.0f) - 1;
+        const float dy = (static_cast<float>(y) + 0.5f) / (kShadowHeight / 2.0f) - 1;
+        const float d = 1 - (dx * dx + dy * dy);
+        const auto alpha = static_cast<std::uint8_t>(d > 0 ? std::min(1.0f, d * 1.6f) * 90 : 0);
+        oval[static_cast<std::size_t>(y * kShadowWidth + x)] = lv::engine::Color32(0, 0, 0, alpha);
+      }
+    }
+    return oval;
+  }();
+  return pixels;
+}
+
+// Each avatar's shadow has a picture of its own.
 std::shared_ptr<lv::engine::Sprite> ShadowSprite() {
   auto texture = std::make_shared<lv::engine::Texture2D>(kShadowWidth, kShadowHeight);
   texture->name = "AvatarShadow";
-  std::vector<lv::engine::Color32> pixels(static_cast<std::size_t>(kShadowWidth * kShadowHeight));
-  for (int y = 0; y < kShadowHeight; ++y) {
-    for (int x = 0; x < kShadowWidth; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / (kShadowWidth / 2.0f) - 1;
-      const float dy = (static_cast<float>(y) + 0.5f) / (kShadowHeight / 2.0f) - 1;
-      const float d = 1 - (dx * dx + dy * dy);
-      const auto alpha = static_cast<std::uint8_t>(d > 0 ? std::min(1.0f, d * 1.6f) * 90 : 0);
-      pixels[static_cast<std::size_t>(y * kShadowWidth + x)] = lv::engine::Color32(0, 0, 0, alpha);
-    }
-  }
-  texture->SetPixels32(pixels);
+  texture->SetPixels32(ShadowPixels());
   texture->Apply();
   auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight), {0.5f, 0.5f}, 100);
   sprite->name = "AvatarShadow";

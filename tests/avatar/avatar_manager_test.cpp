@@ -18,6 +18,8 @@
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/sprite.hpp"
+#include "engine/texture.hpp"
 #include "engine/transform.hpp"
 #include "support/content_fixture.hpp"
 #include "support/engine_fixture.hpp"
@@ -178,6 +180,30 @@ TEST_F(AvatarManagerTest, AFaceEmotionEndsOnTimeAndASecondOneReplacesItWithoutHi
   EXPECT_TRUE(FaceObject()->activeSelf());
   Ticks(10);  // a looping emotion ends after its time
   EXPECT_FALSE(FaceObject()->activeSelf());
+}
+
+TEST_F(AvatarManagerTest, EachAvatarsShadowIsASoftOvalOfItsOwn) {
+  AvatarManager* other = AvatarTemplates::BuildWorldAvatar(lv::engine::GameObject::Create("Other"), Body(), Face());
+  auto textureOf = [](AvatarManager* avatar) {
+    auto* renderer = avatar->shadowObject->GetComponent<lv::engine::SpriteRenderer>();
+    return renderer != nullptr && renderer->sprite ? renderer->sprite->texture() : nullptr;
+  };
+  const auto mine = textureOf(avatar_);
+  const auto theirs = textureOf(other);
+  ASSERT_TRUE(mine && theirs);
+  EXPECT_NE(mine, theirs) << "a picture of its own";
+  EXPECT_EQ(mine->GetPixels32(), theirs->GetPixels32());
+  ASSERT_EQ(mine->width(), 64);
+  ASSERT_EQ(mine->height(), 32);
+  // Dark, most opaque over the middle, fading towards the ends of its axes, clear in the corners.
+  const struct {
+    int x, y;
+    int alpha;
+  } pixels[] = {{32, 16, 90}, {31, 15, 90}, {0, 0, 0}, {63, 31, 0}, {0, 16, 4}, {32, 0, 8}, {16, 16, 90}, {8, 16, 66}};
+  for (const auto& p : pixels) {
+    const lv::engine::Color32 c(mine->GetPixel(p.x, p.y));
+    EXPECT_EQ(c, lv::engine::Color32(0, 0, 0, static_cast<std::uint8_t>(p.alpha))) << p.x << "," << p.y << " alpha " << int(c.a);
+  }
 }
 
 TEST_F(AvatarManagerTest, TheFaceDrawsInFrontOrBehindWithTheView) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/records.hpp"
 
 namespace {
 
@@ -168,6 +170,97 @@ TEST_F(LocalServerStore, EachDamageOfARowIsToldByItsRowOrMember) {
       ADD_FAILURE() << "a damaged store was taken";
     } catch (const StateFileError& e) {
       EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
+}
+
+// A row's body is read as the state file's parser reads it, whatever its form: the escapes of
+// every kind, text outside ASCII, spaces, members in another order or given twice, numbers at and
+// past the edge of 64 bits, and what is not JSON at all.
+TEST_F(LocalServerStore, ARowsBodyIsReadAsTheParserReadsItWhateverItsForm) {
+  const std::string head = R"({"collection":"notes","key":"a","user_id":"<user>",)";
+  const std::string tail = R"(,"read":1,"write":1,"update_time":6})";
+  const std::string usual = R"("value":"{\"n\":1}","version":"v","create_time":5)";
+  struct Case {
+    const char* name;
+    std::string body;
+    // What follows "store <file>: ", or empty when the body reads.
+    std::string fault;
+    std::string value, version;
+    std::int64_t createTime = 5;
+  };
+  const std::string notJson = "the row storage notes/a/<user> is not a JSON object";
+  const Case cases[] = {
+      {"as the store writes it", head + usual + tail, "", R"({"n":1})", "v"},
+      {"the escapes of every kind",
+       head + R"("value":"{\n\t\"t\":\r\"a\\\/b\\\"c\\\\\"}","version":"v\b\f\/\"\\","create_time":5)" + tail, "",
+       "{\n\t\"t\":\r\"a\\/b\\\"c\\\\\"}", "v\b\f/\"\\"},
+      {"escapes of code points and text outside ASCII",
+       head + R"("value":"{\"t\":\"\u00e9 \u0041\"}","version":"\u00e9 )" "\xc3\xa9" R"(","create_time":5)" + tail, "",
+       "{\"t\":\"\xc3\xa9 A\"}", "\xc3\xa9 \xc3\xa9"},
+      {"spaces around the members", "  { \"collection\" : \"notes\", \"key\":\"a\" ,\"user_id\":\"<user>\",\n" + usual + tail + " \n",
+       "", R"({"n":1})", "v"},
+      {"members in another order", R"({"create_time":5,"version":"v","value":"{}","read":1,"write":1,)"
+                                   R"("update_time":6,"user_id":"<user>","key":"a","collection":"notes"})",
+       "", "{}", "v"},
+      {"a member given twice", head + usual + R"(,"version":"w")" + tail, "", R"({"n":1})", "w"},
+      {"a member the record does not have", head + usual + R"(,"extra":[1,{"x":null}],"flag":true,"none":null)" + tail,
+       "", R"({"n":1})", "v"},
+      {"a number of 19 digits", head + R"("value":"{}","version":"v","create_time":1234567890123456789)" + tail, "",
+       "{}", "v", 1234567890123456789},
+      {"the largest number", head + R"("value":"{}","version":"v","create_time":9223372036854775807)" + tail, "", "{}",
+       "v", INT64_MAX},
+      {"a negative number", head + R"("value":"{}","version":"v","create_time":-5)" + tail, "", "{}", "v", -5},
+      {"a number past 64 bits", head + R"("value":"{}","version":"v","create_time":12345678901234567890)" + tail,
+       "invalid state file: state.storage[0].create_time is not a 64-bit integer"},
+      {"minus zero", head + R"("value":"{}","version":"v","create_time":-0)" + tail, "", "{}", "v", 0},
+      {"a fraction", head + R"("value":"{}","version":"v","create_time":5.0)" + tail,
+       "invalid state file: state.storage[0].create_time is not a 64-bit integer"},
+      {"a leading zero", head + R"("value":"{}","version":"v","create_time":05)" + tail, notJson},
+      {"true for a number", head + R"("value":"{}","version":"v","create_time":true)" + tail,
+       "invalid state file: state.storage[0].create_time is not a 64-bit integer"},
+      {"null for a text", head + R"("value":"{}","version":null,"create_time":5)" + tail,
+       "invalid state file: state.storage[0].version is not a text"},
+      {"a control character in a text", head + "\"value\":\"{}\",\"version\":\"v\tw\",\"create_time\":5" + tail, notJson},
+      {"an unknown escape", head + R"("value":"{}","version":"v\x","create_time":5)" + tail, notJson},
+      {"a byte that is not UTF-8", head + "\"value\":\"{}\",\"version\":\"v\xff\",\"create_time\":5" + tail, notJson},
+      {"text after the object", head + usual + tail + "x", notJson},
+      {"cut short", head + R"("value":"{}","version":"v)", notJson},
+      {"an empty object", "{}", "invalid state file: state.storage[0].collection is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string user;
+    {
+      LocalServer server;
+      server.OpenStore(file);
+      const Session session = server.AuthenticateCustom("store-user-6", std::nullopt, true, {});
+      user = session.UserId;
+      server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+    }
+    const auto withUser = [&](std::string text) {
+      for (std::size_t at; (at = text.find("<user>")) != std::string::npos;) text.replace(at, 6, user);
+      return text;
+    };
+    {
+      SQLite::Database db(file, SQLite::OPEN_READWRITE);
+      SQLite::Statement update(db, "UPDATE storage SET body = ?1");
+      update.bind(1, withUser(c.body));
+      update.exec();
+    }
+    LocalServer server;
+    try {
+      server.OpenStore(file);
+      EXPECT_EQ(c.fault, "") << "the body was read";
+      const std::vector<StorageObject> read = server.AdminReadStorage({{"notes", "a", user, ""}});
+      ASSERT_EQ(read.size(), 1u);
+      EXPECT_EQ(read[0].Value, c.value);
+      EXPECT_EQ(read[0].Version, c.version);
+      EXPECT_EQ(read[0].CreateTime, ToIsoTime(c.createTime));
+    } catch (const StateFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "store " + file.string() + ": " + withUser(c.fault));
     }
   }
 }

@@ -8,12 +8,17 @@
 
 #include <boost/json.hpp>
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <vector>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <map>
 #include <system_error>
 
@@ -99,10 +104,142 @@ void StoreRestrictToOwner(const std::filesystem::path& file) {
   }
 }
 
+// The characters a text of a flat body holds as they are: ASCII from the space up, but the quote
+// and the backslash.
+constexpr auto kFlatPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
+// A text of a flat body from after its opening quote to after its closing one, written from `into`
+// on (never more than it reads) and `into` moved past it; false when the text holds what the flat
+// reading leaves to the parser (a \u escape, a control character, a byte outside ASCII) or does
+// not end.
+bool StoreFlatText(const char*& from, const char* end, char*& into) {
+  // Locals: a write through a char pointer may alias the references.
+  const char* at = from;
+  char* to = into;
+  bool ended = false;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  while (true) {
+    // Eight characters at a time while none of them is a quote, a backslash, a control character
+    // or outside ASCII (the lowest byte flagged is the first such one; the space written is the
+    // caller's, at least as long as what is left to read).
+    while (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, 8);
+      std::memcpy(to, &word, 8);
+      const std::uint64_t quote = word ^ (kOnes * '"');
+      const std::uint64_t backslash = word ^ (kOnes * '\\');
+      const std::uint64_t special = (((word - kOnes * 0x20) & ~word) | word | ((quote - kOnes) & ~quote) |
+                                     ((backslash - kOnes) & ~backslash)) &
+                                    kHigh;
+      if (special == 0) {
+        at += 8;
+        to += 8;
+        continue;
+      }
+      const int plain = std::countr_zero(special) / 8;
+      at += plain;
+      to += plain;
+      break;
+    }
+    if (at == end) break;
+    const char c = *at++;
+    if (kFlatPlain[static_cast<unsigned char>(c)]) {
+      *to++ = c;
+      continue;
+    }
+    if (c == '"') {
+      ended = true;
+      break;
+    }
+    if (c != '\\' || at == end) break;
+    const char escaped = *at++;
+    switch (escaped) {
+      case '"': *to++ = '"'; continue;
+      case '\\': *to++ = '\\'; continue;
+      case '/': *to++ = '/'; continue;
+      case 'b': *to++ = '\b'; continue;
+      case 'f': *to++ = '\f'; continue;
+      case 'n': *to++ = '\n'; continue;
+      case 'r': *to++ = '\r'; continue;
+      case 't': *to++ = '\t'; continue;
+      default: break;
+    }
+    break;
+  }
+  from = at;
+  into = to;
+  return ended;
+}
+
+// A body of the shape the store writes for a record with no list or object in it, read without
+// the general parser: one object of texts, integers of up to 18 digits, true, false and null, with
+// no space, no key given twice, nothing after it and every text as StoreFlatText reads it. Any
+// other body gives nothing (the parser then reads it): what this gives is what the parser would.
+std::optional<json::value> StoreParseFlatBody(std::string_view body, const json::storage_ptr& resource) {
+  const char* at = body.data();
+  const char* const end = at + body.size();
+  if (at == end || *at++ != '{') return std::nullopt;
+  json::object object(resource);
+  // The texts read, each no longer than its part of the body.
+  const std::unique_ptr<char[]> space(new char[body.size()]);
+  if (at < end && *at == '}') {
+    ++at;
+  } else {
+    while (true) {
+      char* to = space.get();
+      if (at == end || *at++ != '"' || !StoreFlatText(at, end, to)) return std::nullopt;
+      const std::string_view key(space.get(), static_cast<std::size_t>(to - space.get()));
+      if (at == end || *at++ != ':' || at == end || object.contains(key)) return std::nullopt;
+      const char first = *at;
+      if (first == '"') {
+        ++at;
+        char* const text = to;
+        if (!StoreFlatText(at, end, to)) return std::nullopt;
+        object.emplace(key, json::string(std::string_view(text, static_cast<std::size_t>(to - text)), resource));
+      } else if (first == '-' || (first >= '0' && first <= '9')) {
+        const bool negative = first == '-';
+        if (negative) ++at;
+        const char* digits = at;
+        std::int64_t value = 0;
+        for (; at < end && *at >= '0' && *at <= '9'; ++at) {
+          if (at - digits < 18) value = value * 10 + (*at - '0');
+        }
+        const std::size_t count = static_cast<std::size_t>(at - digits);
+        // No digit, a leading zero, a minus zero or a number that may not fit: the parser's.
+        if (count == 0 || count > 18 || (*digits == '0' && (count > 1 || negative))) return std::nullopt;
+        object.emplace(key, negative ? -value : value);
+      } else if (body.substr(static_cast<std::size_t>(at - body.data()), 4) == "true") {
+        at += 4;
+        object.emplace(key, true);
+      } else if (body.substr(static_cast<std::size_t>(at - body.data()), 5) == "false") {
+        at += 5;
+        object.emplace(key, false);
+      } else if (body.substr(static_cast<std::size_t>(at - body.data()), 4) == "null") {
+        at += 4;
+        object.emplace(key, nullptr);
+      } else {
+        return std::nullopt;
+      }
+      if (at == end) return std::nullopt;
+      const char next = *at++;
+      if (next == '}') break;
+      if (next != ',') return std::nullopt;
+    }
+  }
+  if (at != end) return std::nullopt;
+  return json::value(std::move(object));
+}
+
 // The row's body as a JSON object in `resource`; null when it is not one.
 json::value StoreParseBody(json::parser& parser, json::storage_ptr resource, const SQLite::Column& column) {
   const char* text = column.getText();
   const std::size_t size = static_cast<std::size_t>(column.getBytes());
+  if (auto flat = StoreParseFlatBody(std::string_view(text, size), resource)) return std::move(*flat);
   parser.reset(std::move(resource));
   boost::system::error_code ec;
   parser.write(text, size, ec);

@@ -179,6 +179,9 @@ TEST(ContentCatalog, RefusesMalformedCatalogs) {
   auto bundle = [&](const std::string& name, const std::string& file, const std::string& extra = "") {
     return "{\"name\":\"" + name + "\",\"file\":\"" + file + "\",\"size\":10,\"hash\":\"" + hash + "\"" + extra + "}";
   };
+  const auto entry = [](const std::string& address, const std::string& type) {
+    return "{\"address\":\"" + address + "\",\"type\":\"" + type + "\",\"bundle\":\"a\"}";
+  };
   struct Case {
     std::string text;
     std::string reason;
@@ -201,6 +204,17 @@ TEST(ContentCatalog, RefusesMalformedCatalogs) {
            "\"bundle\":\"a\"}]}",
        "duplicate entry x"},
       {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[{\"address\":\"x\",\"bundle\":\"a\"}]}", "no type"},
+      // A repeat among other kinds of the same address and other addresses.
+      {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[" + entry("x", "Sprite") + "," + entry("y", "Sprite") +
+           "," + entry("x", "Texture") + "," + entry("w", "Texture") + "," + entry("x", "Sprite") + "]}",
+       "duplicate entry x"},
+      // The first faulty entry in catalog order is the one named.
+      {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[" + entry("y", "Texture") + "," + entry("x", "Sprite") +
+           "," + entry("y", "Texture") + ",{\"address\":\"x\",\"bundle\":\"a\"}," + entry("x", "Sprite") + "]}",
+       "duplicate entry y"},
+      {"{\"bundles\":[" + bundle("a", "a.bundle") + "],\"assets\":[{\"address\":\"z\",\"bundle\":\"a\"}," +
+           entry("x", "Sprite") + "," + entry("x", "Sprite") + "]}",
+       "entry z has no type"},
   };
   for (const Case& c : cases) {
     try {

@@ -1,7 +1,7 @@
 #include "services/content/catalog.hpp"
 
 #include <algorithm>
-#include <set>
+#include <cstddef>
 #include <utility>
 
 #include "base/crypto.hpp"
@@ -32,6 +32,37 @@ bool IsHexHash(std::string_view hash) {
 
 [[noreturn]] void Invalid(const std::string& reason) { throw ContentException("Invalid catalog: " + reason); }
 
+using Indices = std::vector<std::size_t>;
+using LabelRefs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The run of `byAddress` (entry indices ordered by address) whose address is `address`.
+std::pair<Indices::const_iterator, Indices::const_iterator> EntriesAt(const std::vector<CatalogEntry>& assets,
+                                                                      const Indices& byAddress,
+                                                                      std::string_view address) {
+  const auto first = std::lower_bound(byAddress.begin(), byAddress.end(), address,
+                                      [&assets](std::size_t i, std::string_view key) {
+                                        return std::string_view(assets[i].address) < key;
+                                      });
+  const auto last = std::upper_bound(first, byAddress.end(), address, [&assets](std::string_view key, std::size_t i) {
+    return key < std::string_view(assets[i].address);
+  });
+  return {first, last};
+}
+
+// The run of `byLabel` ((entry, label) indices ordered by label) whose label is `label`.
+std::pair<LabelRefs::const_iterator, LabelRefs::const_iterator> LabelledWith(const std::vector<CatalogEntry>& assets,
+                                                                             const LabelRefs& byLabel,
+                                                                             std::string_view label) {
+  const auto text = [&assets](const std::pair<std::size_t, std::size_t>& ref) {
+    return std::string_view(assets[ref.first].labels[ref.second]);
+  };
+  const auto first = std::lower_bound(byLabel.begin(), byLabel.end(), label,
+                                      [&text](const auto& ref, std::string_view key) { return text(ref) < key; });
+  const auto last = std::upper_bound(first, byLabel.end(), label,
+                                     [&text](std::string_view key, const auto& ref) { return key < text(ref); });
+  return {first, last};
+}
+
 }  // namespace
 
 bool IsSafeRelativePath(std::string_view path) {
@@ -57,42 +88,74 @@ Catalog Catalog::Parse(std::string_view text, std::string hash) {
   catalog.text_ = std::string(text);
   catalog.hash_ = hash.empty() ? lv::ToHexLower(lv::Sha256(text)) : std::move(hash);
 
-  std::set<std::string, std::less<>> names;
-  for (const CatalogBundle& b : catalog.data_.bundles) {
+  // The bundles by name (each name once), then the entries by address (each address's entries in
+  // catalog order), which tell the duplicates apart without a set of their own.
+  for (std::size_t i = 0; i < catalog.data_.bundles.size(); ++i) {
+    const CatalogBundle& b = catalog.data_.bundles[i];
     if (!IsSafeName(b.name)) Invalid("bad bundle name \"" + b.name + "\"");
-    if (!names.insert(b.name).second) Invalid("duplicate bundle \"" + b.name + "\"");
+    if (!catalog.bundleIndex_.emplace(b.name, i).second) Invalid("duplicate bundle \"" + b.name + "\"");
     if (!IsSafeRelativePath(b.file)) Invalid("unsafe file path of bundle " + b.name);
     if (b.size < 0) Invalid("negative size of bundle " + b.name);
     if (!IsHexHash(b.hash)) Invalid("malformed hash of bundle " + b.name);
   }
   for (const CatalogBundle& b : catalog.data_.bundles) {
     for (const std::string& d : b.dependencies) {
-      if (!names.contains(d)) Invalid("bundle " + b.name + " depends on unknown bundle \"" + d + "\"");
+      if (!catalog.bundleIndex_.contains(d)) Invalid("bundle " + b.name + " depends on unknown bundle \"" + d + "\"");
     }
   }
-  std::set<std::pair<std::string, AssetType>> seen;
-  for (const CatalogEntry& e : catalog.data_.assets) {
+  const std::vector<CatalogEntry>& assets = catalog.data_.assets;
+  catalog.Index();
+  // An entry of the same address and type as one before it in the catalog.
+  std::vector<bool> duplicate(assets.size(), false);
+  for (std::size_t run = 0; run < catalog.byAddress_.size();) {
+    std::size_t end = run + 1;
+    while (end < catalog.byAddress_.size() &&
+           assets[catalog.byAddress_[end]].address == assets[catalog.byAddress_[run]].address) {
+      ++end;
+    }
+    if (end - run > 1) {
+      // The run by type, each type's entries in catalog order: all but the first of a type repeat it.
+      std::vector<std::size_t> byType(catalog.byAddress_.begin() + static_cast<std::ptrdiff_t>(run),
+                                      catalog.byAddress_.begin() + static_cast<std::ptrdiff_t>(end));
+      std::stable_sort(byType.begin(), byType.end(),
+                       [&assets](std::size_t a, std::size_t b) { return assets[a].type < assets[b].type; });
+      for (std::size_t j = 1; j < byType.size(); ++j) {
+        if (assets[byType[j]].type == assets[byType[j - 1]].type) duplicate[byType[j]] = true;
+      }
+    }
+    run = end;
+  }
+  catalog.entryBundle_.reserve(assets.size());
+  for (std::size_t i = 0; i < assets.size(); ++i) {
+    const CatalogEntry& e = assets[i];
     if (e.address.empty()) Invalid("an entry without an address");
     if (e.type == AssetType::Any) Invalid("entry " + e.address + " has no type");
-    if (!names.contains(e.bundle)) Invalid("entry " + e.address + " names unknown bundle \"" + e.bundle + "\"");
-    if (!seen.emplace(e.address, e.type).second) Invalid("duplicate entry " + e.address);
+    const auto bundle = catalog.bundleIndex_.find(e.bundle);
+    if (bundle == catalog.bundleIndex_.end()) {
+      Invalid("entry " + e.address + " names unknown bundle \"" + e.bundle + "\"");
+    }
+    if (duplicate[i]) Invalid("duplicate entry " + e.address);
     if (!e.subObjects.empty() && e.type != AssetType::SpriteAtlas) {
       Invalid("entry " + e.address + " lists sprites but is no atlas");
     }
+    catalog.entryBundle_.push_back(bundle->second);
   }
-  catalog.Index();
   return catalog;
 }
 
 void Catalog::Index() {
-  for (std::size_t i = 0; i < data_.assets.size(); ++i) {
-    byAddress_.emplace(data_.assets[i].address, i);
-    for (const std::string& label : data_.assets[i].labels) byLabel_.emplace(label, i);
+  const std::vector<CatalogEntry>& assets = data_.assets;
+  byAddress_.resize(assets.size());
+  for (std::size_t i = 0; i < assets.size(); ++i) byAddress_[i] = i;
+  std::stable_sort(byAddress_.begin(), byAddress_.end(),
+                   [&assets](std::size_t a, std::size_t b) { return assets[a].address < assets[b].address; });
+  byLabel_.clear();
+  for (std::size_t i = 0; i < assets.size(); ++i) {
+    for (std::size_t l = 0; l < assets[i].labels.size(); ++l) byLabel_.emplace_back(i, l);
   }
-  for (std::size_t i = 0; i < data_.bundles.size(); ++i) bundleIndex_.emplace(data_.bundles[i].name, i);
-  entryBundle_.clear();
-  entryBundle_.reserve(data_.assets.size());
-  for (const CatalogEntry& entry : data_.assets) entryBundle_.push_back(bundleIndex_.find(entry.bundle)->second);
+  std::stable_sort(byLabel_.begin(), byLabel_.end(), [&assets](const auto& a, const auto& b) {
+    return assets[a.first].labels[a.second] < assets[b.first].labels[b.second];
+  });
 }
 
 ResourceLocation Catalog::LocationOf(const CatalogEntry& entry, std::string_view key) {
@@ -109,13 +172,11 @@ void Catalog::VisitLocated(std::string_view key, AssetType type, Visit&& visit) 
   if (key.empty()) return;
   auto keep = [type](AssetType t) { return type == AssetType::Any || type == t; };
 
-  auto [first, last] = byAddress_.equal_range(key);
+  // Each run of entries comes in catalog order.
+  const auto [first, last] = EntriesAt(data_.assets, byAddress_, key);
   if (first != last) {
-    std::vector<std::size_t> indices;
-    for (auto it = first; it != last; ++it) indices.push_back(it->second);
-    std::sort(indices.begin(), indices.end());
-    for (std::size_t i : indices) {
-      if (keep(data_.assets[i].type)) visit(i, nullptr);
+    for (auto it = first; it != last; ++it) {
+      if (keep(data_.assets[*it].type)) visit(*it, nullptr);
     }
     return;
   }
@@ -127,24 +188,21 @@ void Catalog::VisitLocated(std::string_view key, AssetType type, Visit&& visit) 
       const std::string_view base = key.substr(0, open);
       const std::string_view sub = key.substr(open + 1, key.size() - open - 2);
       bool found = false;
-      auto [b, e] = byAddress_.equal_range(base);
+      const auto [b, e] = EntriesAt(data_.assets, byAddress_, base);
       for (auto it = b; it != e; ++it) {
-        const CatalogEntry& entry = data_.assets[it->second];
+        const CatalogEntry& entry = data_.assets[*it];
         if (entry.type != AssetType::SpriteAtlas || !keep(AssetType::Sprite)) continue;
         if (std::find(entry.subObjects.begin(), entry.subObjects.end(), sub) == entry.subObjects.end()) continue;
-        visit(it->second, &sub);
+        visit(*it, &sub);
         found = true;
       }
       if (found) return;
     }
   }
 
-  auto [lb, le] = byLabel_.equal_range(key);
-  std::vector<std::size_t> indices;
-  for (auto it = lb; it != le; ++it) indices.push_back(it->second);
-  std::sort(indices.begin(), indices.end());
-  for (std::size_t i : indices) {
-    if (keep(data_.assets[i].type)) visit(i, nullptr);
+  const auto [lb, le] = LabelledWith(data_.assets, byLabel_, key);
+  for (auto it = lb; it != le; ++it) {
+    if (keep(data_.assets[it->first].type)) visit(it->first, nullptr);
   }
 }
 

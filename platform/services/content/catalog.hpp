@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/json/json.hpp"
@@ -70,6 +71,7 @@ class Catalog {
   const CatalogBundle* FindBundle(std::string_view name) const;
 
  private:
+  // Orders the entries by address and by label.
   void Index();
   static ResourceLocation LocationOf(const CatalogEntry& entry, std::string_view key);
   // Calls visit(entry index) for each entry Locate(key) gives, in the same order; a sprite of an
@@ -81,8 +83,11 @@ class Catalog {
   CatalogData data_;
   std::string text_;
   std::string hash_;
-  std::multimap<std::string, std::size_t, std::less<>> byAddress_;
-  std::multimap<std::string, std::size_t, std::less<>> byLabel_;
+  // The entries' indices ordered by address (the entries of one address in catalog order).
+  std::vector<std::size_t> byAddress_;
+  // Each label of each entry as (entry index, index in its labels), ordered by label (the entries
+  // of one label in catalog order).
+  std::vector<std::pair<std::size_t, std::size_t>> byLabel_;
   std::map<std::string, std::size_t, std::less<>> bundleIndex_;
   // The index of each entry's bundle in data_.bundles.
   std::vector<std::size_t> entryBundle_;

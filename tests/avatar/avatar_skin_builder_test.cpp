@@ -83,6 +83,17 @@ TEST_F(AvatarSkinBuilderTest, TablesOrderTheReplaceableAttachmentsAndTrimTheColo
                          (list[i - 1].SlotIndex == list[i].SlotIndex && list[i - 1].SkinIndex > list[i].SkinIndex);
     EXPECT_TRUE(ordered) << i;
   }
+  // Each entry names the attachment at its place in the template skin's slot, and every slot of
+  // the tables keeps all its attachments.
+  const auto skin = skeleton_->skin();
+  std::map<int, std::size_t> perSlot;
+  for (const auto& e : list) {
+    const auto entries = skin->GetAttachments(e.SlotIndex);
+    ASSERT_LT(static_cast<std::size_t>(e.SkinIndex), entries.size()) << e.AttachmentName;
+    EXPECT_EQ(e.AttachmentName, entries[static_cast<std::size_t>(e.SkinIndex)].name) << e.SlotIndex;
+    ++perSlot[e.SlotIndex];
+  }
+  for (const auto& [slot, count] : perSlot) EXPECT_EQ(count % skin->GetAttachments(slot).size(), 0u) << slot;
   EXPECT_TRUE(std::none_of(list.begin(), list.end(), [&](const auto& e) { return e.SlotIndex == Slot("shadow"); }));
   for (const auto& [subtype, slots] : AvatarSkinBuilder::subtypeToSlotNameForColor()) {
     if (subtype == ItemSubtype::eyes) {

@@ -1,6 +1,8 @@
 #include "avatar/build/avatar_skin_builder.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "avatar/functional/functional_skin_configure.hpp"
 #include "base/json/enum_names.hpp"
@@ -152,12 +154,15 @@ AvatarSkinBuilder::AvatarSkinBuilder(const sk::Skeleton& skeleton, const lv::eng
       defaultMaterial_(std::make_shared<lv::engine::Material>(defaultMaterial)),
       blitMaterial_(std::move(blitMaterial)) {
   if (!defaultSkin_) defaultSkin_ = std::make_shared<sk::Skin>("template");
+  slotIndexByName_.reserve(skeleton.slots().size());
   for (const auto& slot : skeleton.slots()) slotIndexByName_.emplace_back(slot.name(), slot.index());
-  auto indexOf = [this](const std::string& name) {
-    for (const auto& [n, i] : slotIndexByName_) {
-      if (n == name) return i;
-    }
-    return -1;
+  // The first slot of each name.
+  std::unordered_map<std::string_view, int> indexByName;
+  indexByName.reserve(slotIndexByName_.size());
+  for (const auto& [n, i] : slotIndexByName_) indexByName.try_emplace(n, i);
+  auto indexOf = [&indexByName](const std::string& name) {
+    const auto it = indexByName.find(name);
+    return it == indexByName.end() ? -1 : it->second;
   };
   for (const auto& [subtype, slots] : subtypeToSlotName()) {
     const bool emotion = std::find(ignoreOnEmotion().begin(), ignoreOnEmotion().end(), subtype) != ignoreOnEmotion().end();
@@ -171,9 +176,25 @@ AvatarSkinBuilder::AvatarSkinBuilder(const sk::Skeleton& skeleton, const lv::eng
       }
     }
   }
-  std::stable_sort(replaceAttachments_.begin(), replaceAttachments_.end(), [](const ReplaceAttachment& a, const ReplaceAttachment& b) {
-    return (b.SlotIndex - a.SlotIndex) * 1000 + (b.SkinIndex - a.SkinIndex) < 0;
+  // Slots last to first and, within a slot, its attachments last to first (entries of the same
+  // place keep their order): their places are sorted, then the entries moved into that order.
+  struct Place {
+    int slot;
+    int skin;
+    std::size_t at;
+  };
+  std::vector<Place> places;
+  places.reserve(replaceAttachments_.size());
+  for (std::size_t i = 0; i < replaceAttachments_.size(); ++i) {
+    places.push_back({replaceAttachments_[i].SlotIndex, replaceAttachments_[i].SkinIndex, i});
+  }
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return (b.slot - a.slot) * 1000 + (b.skin - a.skin) < 0;
   });
+  std::vector<ReplaceAttachment> sorted;
+  sorted.reserve(replaceAttachments_.size());
+  for (const Place& place : places) sorted.push_back(std::move(replaceAttachments_[place.at]));
+  replaceAttachments_ = std::move(sorted);
 }
 
 std::string AvatarSkinBuilder::SubtypePath(const ItemId& id, const std::string& attachment) {

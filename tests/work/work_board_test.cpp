@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -249,6 +250,9 @@ TEST_F(WorkBoardTest, TheScriptsWorkWaitLastsAsLongAsTheJobsTake) {
   while (actions.Busy() && passed < 600) {
     Tick(0.25);
     passed += 0.25;
+    // Once the jobs have ended the board asks the world for their reward, which answers on its
+    // own thread: the script's backstop counts the loop's time, so the world is given real time.
+    if (passed > 330) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_FALSE(actions.Busy());
   EXPECT_GT(passed, 2.0 * ScriptActions::kLimit.count()) << "the jobs take 330 seconds";

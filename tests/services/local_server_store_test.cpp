@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,16 @@ class LocalServerStore : public ::testing::Test {
     file = dir / "server.db";
   }
   ~LocalServerStore() override { std::filesystem::remove_all(dir); }
+  // A store made afresh with one account and its row notes/a; the account's id.
+  std::string FreshStoreWithANote(const std::string& customId, const std::optional<std::string>& username) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    LocalServer server;
+    server.OpenStore(file);
+    const Session session = server.AuthenticateCustom(customId, username, true, {});
+    server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+    return session.UserId;
+  }
   std::filesystem::path dir, file;
 };
 
@@ -139,16 +150,7 @@ TEST_F(LocalServerStore, EachDamageOfARowIsToldByItsRowOrMember) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string user;
-    {
-      LocalServer server;
-      server.OpenStore(file);
-      const Session session = server.AuthenticateCustom("store-user-5", std::string("storeuser5"), true, {});
-      user = session.UserId;
-      server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
-    }
+    const std::string user = FreshStoreWithANote("store-user-5", std::string("storeuser5"));
     {
       SQLite::Database db(file, SQLite::OPEN_READWRITE);
       for (const Edit& edit : c.edits) {
@@ -230,16 +232,7 @@ TEST_F(LocalServerStore, ARowsBodyIsReadAsTheParserReadsItWhateverItsForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string user;
-    {
-      LocalServer server;
-      server.OpenStore(file);
-      const Session session = server.AuthenticateCustom("store-user-6", std::nullopt, true, {});
-      user = session.UserId;
-      server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
-    }
+    const std::string user = FreshStoreWithANote("store-user-6", std::nullopt);
     const auto withUser = [&](std::string text) {
       for (std::size_t at; (at = text.find("<user>")) != std::string::npos;) text.replace(at, 6, user);
       return text;

@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -46,26 +48,52 @@ std::string TakeOpenSslError() {
   throw CryptoError(fmt::format("{} ({})", what, detail));
 }
 
-// Algorithms fetched once: an implicit fetch on every call costs more than hashing a short text.
-// They stay alive for the whole process.
-struct Algorithms {
-  EVP_MD* sha256 = nullptr;
-  EVP_CIPHER* aes256Cbc = nullptr;
-  EVP_CIPHER* aes256Gcm = nullptr;
-};
+// The ciphers and the digest the key derivation takes, each fetched once when first used (an
+// implicit fetch on every call costs more than hashing a short text). A provider's first fetch
+// of a kind builds its whole table of that kind, millions of instructions, so nothing is fetched
+// before it is needed. They stay alive for the whole process.
+template <class T>
+T* Fetched(T* fetched, const char* name) {
+  if (fetched == nullptr) Fail(fmt::format("OpenSSL does not provide {}", name));
+  return fetched;
+}
 
-const Algorithms& Algos() {
-  static const Algorithms algos = [] {
-    Algorithms a;
-    a.sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    a.aes256Cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-    a.aes256Gcm = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
-    if (a.sha256 == nullptr || a.aes256Cbc == nullptr || a.aes256Gcm == nullptr) {
-      Fail("OpenSSL does not provide SHA-256 and AES-256");
-    }
-    return a;
-  }();
-  return algos;
+const EVP_MD* Sha256Md() {
+  static const EVP_MD* const md = Fetched(EVP_MD_fetch(nullptr, "SHA256", nullptr), "SHA-256");
+  return md;
+}
+
+const EVP_CIPHER* Aes256Cbc() {
+  static const EVP_CIPHER* const cipher = Fetched(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr), "AES-256-CBC");
+  return cipher;
+}
+
+const EVP_CIPHER* Aes256Gcm() {
+  static const EVP_CIPHER* const cipher = Fetched(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr), "AES-256-GCM");
+  return cipher;
+}
+
+// SHA-256 through the library's own block functions (the same machine code as its provider's),
+// which need no fetch and no provider: hashing is what a start does first, and the fetch alone
+// would cost more than the hashing of several megabytes.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+void Sha256Begin(SHA256_CTX& ctx) {
+  if (SHA256_Init(&ctx) != 1) Fail("SHA-256 setup failed");
+}
+void Sha256Add(SHA256_CTX& ctx, ByteSpan data) {
+  if (!data.empty() && SHA256_Update(&ctx, data.data(), data.size()) != 1) Fail("SHA-256 failed");
+}
+void Sha256End(SHA256_CTX& ctx, Sha256Digest& digest) {
+  if (SHA256_Final(digest.data(), &ctx) != 1) Fail("SHA-256 failed");
+}
+#pragma GCC diagnostic pop
+
+// A hasher's state, wiped before it is freed (it holds what an HMAC's key made of it).
+void FreeSha256(void* ctx) {
+  if (ctx == nullptr) return;
+  OPENSSL_cleanse(ctx, sizeof(SHA256_CTX));
+  delete static_cast<SHA256_CTX*>(ctx);
 }
 
 struct CipherCtxFree {
@@ -105,7 +133,7 @@ std::size_t CbcEncryptInto(ByteSpan plaintext, ByteSpan key, ByteSpan iv, std::u
   CheckKeyAndIv(key, iv);
   CheckSize(plaintext.size());
   CipherCtx ctx = NewCipherCtx();
-  if (EVP_EncryptInit_ex2(ctx.get(), Algos().aes256Cbc, key.data(), iv.data(), nullptr) != 1) {
+  if (EVP_EncryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv.data(), nullptr) != 1) {
     Fail("AES-256-CBC setup failed");
   }
   int len = 0;
@@ -129,7 +157,7 @@ std::size_t CbcDecryptInPlace(std::uint8_t* data, std::size_t size, ByteSpan key
   }
   CheckSize(size);
   CipherCtx ctx = NewCipherCtx();
-  if (EVP_DecryptInit_ex2(ctx.get(), Algos().aes256Cbc, key.data(), iv.data(), nullptr) != 1) {
+  if (EVP_DecryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv.data(), nullptr) != 1) {
     Fail("AES-256-CBC setup failed");
   }
   int len = 0;
@@ -159,7 +187,7 @@ OpenFailure GcmOpenInto(ByteSpan sealed, ByteSpan key, ByteSpan associatedData, 
   std::memcpy(tag.data(), text + textSize, kGcmTagSize);
 
   CipherCtx ctx = NewCipherCtx();
-  if (EVP_DecryptInit_ex2(ctx.get(), Algos().aes256Gcm, key.data(), nonce, nullptr) != 1) {
+  if (EVP_DecryptInit_ex2(ctx.get(), Aes256Gcm(), key.data(), nonce, nullptr) != 1) {
     Fail("AES-256-GCM setup failed");
   }
   int len = 0;
@@ -203,28 +231,28 @@ constexpr std::size_t kReadBlock = 256 * 1024;
 // ---- SHA-256 ----------------------------------------------------------------------------------
 
 Sha256Digest Sha256(ByteSpan data) {
+  SHA256_CTX ctx;
+  Sha256Begin(ctx);
+  Sha256Add(ctx, data);
   Sha256Digest digest{};
-  unsigned int len = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &len, Algos().sha256, nullptr) != 1) {
-    Fail("SHA-256 failed");
-  }
+  Sha256End(ctx, digest);
   return digest;
 }
 
 Sha256Hasher::Sha256Hasher() {
-  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  auto* ctx = new (std::nothrow) SHA256_CTX;
   if (ctx == nullptr) Fail("cannot allocate a digest context");
   ctx_ = ctx;
 }
 
-Sha256Hasher::~Sha256Hasher() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+Sha256Hasher::~Sha256Hasher() { FreeSha256(ctx_); }
 
 Sha256Hasher::Sha256Hasher(Sha256Hasher&& other) noexcept
     : ctx_(std::exchange(other.ctx_, nullptr)), started_(std::exchange(other.started_, false)) {}
 
 Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
   if (this != &other) {
-    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
+    FreeSha256(ctx_);
     ctx_ = std::exchange(other.ctx_, nullptr);
     started_ = std::exchange(other.started_, false);
   }
@@ -233,23 +261,18 @@ Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
 
 void Sha256Hasher::Update(ByteSpan data) {
   if (ctx_ == nullptr) *this = Sha256Hasher();  // a moved-from hasher works as a new one
-  auto* ctx = static_cast<EVP_MD_CTX*>(ctx_);
+  auto& ctx = *static_cast<SHA256_CTX*>(ctx_);
   if (!started_) {
-    if (EVP_DigestInit_ex2(ctx, Algos().sha256, nullptr) != 1) Fail("SHA-256 setup failed");
+    Sha256Begin(ctx);
     started_ = true;
   }
-  if (!data.empty() && EVP_DigestUpdate(ctx, data.data(), data.size()) != 1) {
-    Fail("SHA-256 failed");
-  }
+  Sha256Add(ctx, data);
 }
 
 Sha256Digest Sha256Hasher::Finish() {
   Update(ByteSpan{});  // starts the digest when nothing was added: the hash of no bytes
   Sha256Digest digest{};
-  unsigned int len = 0;
-  if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest.data(), &len) != 1) {
-    Fail("SHA-256 failed");
-  }
+  Sha256End(*static_cast<SHA256_CTX*>(ctx_), digest);
   started_ = false;
   return digest;
 }
@@ -391,7 +414,7 @@ Bytes Aes256GcmSeal(ByteSpan plaintext, ByteSpan key, ByteSpan associatedData) {
   FillRandom(MutableByteSpan(nonce, kGcmNonceSize));
 
   CipherCtx ctx = NewCipherCtx();
-  if (EVP_EncryptInit_ex2(ctx.get(), Algos().aes256Gcm, key.data(), nonce, nullptr) != 1) {
+  if (EVP_EncryptInit_ex2(ctx.get(), Aes256Gcm(), key.data(), nonce, nullptr) != 1) {
     Fail("AES-256-GCM setup failed");
   }
   int len = 0;
@@ -454,7 +477,7 @@ Bytes Pbkdf2HmacSha256(std::string_view password, ByteSpan salt, std::uint32_t i
   if (PKCS5_PBKDF2_HMAC(password.empty() ? &kEmpty : password.data(),
                         static_cast<int>(password.size()),
                         salt.empty() ? reinterpret_cast<const unsigned char*>(&kEmpty) : salt.data(),
-                        static_cast<int>(salt.size()), static_cast<int>(iterations), Algos().sha256,
+                        static_cast<int>(salt.size()), static_cast<int>(iterations), Sha256Md(),
                         static_cast<int>(length), out.data()) != 1) {
     Fail("PBKDF2-HMAC-SHA256 failed");
   }

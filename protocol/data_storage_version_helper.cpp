@@ -272,6 +272,15 @@ std::string DataStorageVersionHelper::EncryptData(lv::ByteSpan originalData) {
   }
 }
 
+std::string DataStorageVersionHelper::CipherDigest() {
+  const MasterdataCipherSettings::KeyAndIv keys = GetKeyAndIv();
+  lv::Sha256Hasher hasher;
+  hasher.Update("masterdata cipher");
+  hasher.Update(keys.key);
+  hasher.Update(keys.iv);
+  return lv::ToHexUpper(hasher.Finish());
+}
+
 void DataStorageVersionHelper::WriteLocalMasterdata(std::string_view masterdata, const std::string& outputFilePath) {
   lv::engine::File::WriteAllText(std::filesystem::path(outputFilePath), masterdata);
 }

@@ -116,6 +116,9 @@ class DataStorageVersionHelper {
   // The Base64 text of the encrypted bytes. A failure logs "Encrpytion failed... {0} - {1}" and
   // passes on.
   static std::string EncryptData(lv::ByteSpan originalData);
+  // What tells the key and IV in use apart without holding them: the SHA-256 of both, as 64
+  // uppercase hex digits. It takes no cipher, so a start that only compares it sets none up.
+  static std::string CipherDigest();
 
   // Creates or replaces the file with the text (UTF-8 without byte-order mark, atomically).
   static void WriteLocalMasterdata(std::string_view masterdata, const std::string& outputFilePath);

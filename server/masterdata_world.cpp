@@ -298,16 +298,15 @@ std::string MasterdataWorld::Publish(const std::filesystem::path& folder, const 
 
 namespace {
 
-// What names a publication's file: its server and version, the bundle's cipher (the encryption of
-// an empty text, which tells the key and vector apart without holding them) and the entries'
-// digest, each text after its length.
+// What names a publication's file: its server and version, the bundle's cipher (the digest of its
+// key and vector) and the entries' digest, each text after its length.
 std::string PublicationDigest(const std::string& entriesDigest, const std::string& serverString,
                               const std::string& appVersion) {
   lv::Sha256Hasher hasher;
-  AddSized(hasher, "masterdata publication 2");
+  AddSized(hasher, "masterdata publication 3");
   AddSized(hasher, serverString);
   AddSized(hasher, appVersion);
-  AddSized(hasher, DataStorageVersionHelper::EncryptData({}));
+  AddSized(hasher, DataStorageVersionHelper::CipherDigest());
   AddSized(hasher, entriesDigest);
   return lv::ToHexUpper(hasher.Finish());
 }

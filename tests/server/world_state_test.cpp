@@ -149,6 +149,11 @@ TEST(WorldState, APublicationRecordStandsOnlyForTheSameEntriesCipherAndFile) {
       {"another cipher",
        [](auto&, const std::string&) { MasterdataCipherSettings::Configure(std::string(64, 'A'), std::string(32, 'B')); },
        false},
+      {"another vector alone",
+       [](auto&, const std::string&) {
+         MasterdataCipherSettings::Configure(MasterdataCipherSettings::kDefaultKeyHex, std::string(32, 'B'));
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -54,12 +54,17 @@ class EventCollectionPagesTest : public test::EventWorldFixture {
   void SetUp() override {
     test::EventWorldFixture::SetUp();
     NavigatorState::ResetForTests();
+    // The world may answer a claim before the tap returns (its reply is in before the claim
+    // waits for it): the dimming overlay has then been raised and lowered already, so the tests
+    // count its raises rather than look at it once.
+    NavigatorState::SetAlphaOverlayPresenter([this](bool shown) { overlayRaises += shown ? 1 : 0; });
     LoadGameDatabase();
   }
   void TearDown() override {
     for (lv::engine::GameObject* root : roots) lv::engine::Object::DestroyImmediate(root);
     AchievementManager::ResetAllForTests();
     QuestManager::Instance().ResetForTests();
+    NavigatorState::SetAlphaOverlayPresenter(nullptr);
     NavigatorState::ResetForTests();
     test::EventWorldFixture::TearDown();
   }
@@ -136,6 +141,7 @@ class EventCollectionPagesTest : public test::EventWorldFixture {
 
   std::vector<lv::engine::GameObject*> roots;
   int badgeRefreshes = 0;
+  int overlayRaises = 0;
 };
 
 TEST_F(EventCollectionPagesTest, CaseButtonsFollowTheirAchievementsAndAClaimShowsTheNpc) {
@@ -150,8 +156,9 @@ TEST_F(EventCollectionPagesTest, CaseButtonsFollowTheirAchievementsAndAClaimShow
   EXPECT_TRUE(page->caseFileButtons[0]->IsInitialized());
   EXPECT_FALSE(page->caseFileButtons[1]->IsInitialized());
 
+  const int raises = overlayRaises;
   page->caseFileButtons[0]->button->Click();
-  EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown());
+  EXPECT_EQ(overlayRaises, raises + 1) << "the claim dims the screen";
   ASSERT_TRUE(WaitForClaim());
   Ticks(2);
   EXPECT_EQ(LookOf(*page->caseFileButtons[0]), kDone);
@@ -318,8 +325,9 @@ TEST_F(EventCollectionPagesTest, SelfiePicturesAndTheSpecialReward) {
   EXPECT_EQ(special.ShownReward()->itemId, "currency02");
   EXPECT_TRUE(special.button->interactable());
   EXPECT_TRUE(special.vfxObject->activeSelf());
+  const int raises = overlayRaises;
   special.button->Click();
-  EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown());
+  EXPECT_EQ(overlayRaises, raises + 1) << "the claim dims the screen";
   ASSERT_TRUE(WaitForClaim());
   Ticks(2);
   EXPECT_FALSE(special.button->interactable());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -165,8 +166,10 @@ bool HasEnabledController(const Transform* t) { return HasActiveLayoutPart<Layou
 RectTransform* LayoutRootOf(RectTransform* rect) {
   RectTransform* root = rect;
   for (Transform* p = rect->parent(); p; p = p->parent()) {
-    auto* pr = dynamic_cast<RectTransform*>(p);
-    if (!pr || !HasEnabledLayoutGroup(pr)) break;
+    // RectTransform is final: a compare of the type answers what a cast would.
+    if (typeid(*p) != typeid(RectTransform)) break;
+    auto* pr = static_cast<RectTransform*>(p);
+    if (!HasEnabledLayoutGroup(pr)) break;
     root = pr;
   }
   return root;

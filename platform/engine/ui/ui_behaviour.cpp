@@ -74,7 +74,9 @@ Component* ReferenceRemap::Map(Component* component) const {
 RectTransform* UIBehaviour::rectTransform() const {
   Transform* t = transform();
   if (!t) return nullptr;
-  if (auto* r = dynamic_cast<RectTransform*>(t)) return r;
+  // RectTransform is final: its type is the object's own, which is one compare where a cast walks
+  // the hierarchy (the canvas pass asks this of every canvas each frame).
+  if (typeid(*t) == typeid(RectTransform)) return static_cast<RectTransform*>(t);
   return gameObject()->AddComponent<RectTransform>();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/hierarchy_changes.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics2d/physics2d.hpp"
 #include "engine/rect_transform.hpp"
@@ -1100,10 +1101,27 @@ void SceneManager::CountAttached(Component* c) {
   // A type with no sample to test was answered "may hold": a new sample can change that.
   if (live.count++ == 0 || live.sample == nullptr) ++liveSetVersion_;
   live.sample = c;
+  if (live.collider < 0) live.collider = dynamic_cast<const Collider*>(c) != nullptr ? 1 : 0;
+  if (live.collider == 1 && colliderAt_.try_emplace(c, colliders_.size()).second) {
+    colliders_.push_back(static_cast<Collider*>(c));
+  }
 }
 
 void SceneManager::CountDetached(Component* c) {
   const auto it = liveTypes_.find(&typeid(*c));
+  if (it != liveTypes_.end() && it->second.collider == 1) {
+    if (const auto at = colliderAt_.find(c); at != colliderAt_.end()) {
+      // The last one takes the place of the one that goes.
+      const std::size_t place = at->second;
+      colliderAt_.erase(at);
+      Collider* last = colliders_.back();
+      colliders_.pop_back();
+      if (place < colliders_.size()) {
+        colliders_[place] = last;
+        colliderAt_[last] = place;
+      }
+    }
+  }
   if (it == liveTypes_.end() || it->second.count == 0) return;
   if (--it->second.count == 0) ++liveSetVersion_;
   if (it->second.count == 0 || it->second.sample == c) it->second.sample = nullptr;
@@ -1132,6 +1150,49 @@ bool SceneManager::MayHoldAnyLiveType(TypeSearch& search, Object::ComponentTest 
     if (isA) return true;
   }
   return false;
+}
+
+bool SceneManager::VisitKeyOf(const Component* component, std::vector<std::size_t>* key) const {
+  if (key != nullptr) key->clear();
+  const GameObject* go = component != nullptr ? component->gameObject_ : nullptr;
+  if (go == nullptr || component->destroying_ || !go->IsAlive() || go->destroying_ || !go->activeInHierarchy_) {
+    return false;
+  }
+  // The walk goes through the loaded scenes in load order, then the don't-destroy-on-load scene;
+  // in each, through its roots in order, every object before its children and its components in
+  // order before those of its children.
+  const auto loaded = std::find(loaded_.begin(), loaded_.end(), go->scene_);
+  std::size_t scene = 0;
+  if (loaded != loaded_.end()) {
+    scene = static_cast<std::size_t>(loaded - loaded_.begin());
+  } else if (go->scene_ != nullptr && go->scene_ == ddol_) {
+    scene = loaded_.size();
+  } else {
+    return false;
+  }
+  if (key == nullptr) return true;
+  // From the object up: its component's place (after a 0, which sorts an object before its
+  // children), then each object's place among its siblings (counted from 1), then the root's.
+  const auto& components = go->components_;
+  const auto own = std::find_if(components.begin(), components.end(),
+                                [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+  if (own == components.end()) return false;
+  key->push_back(static_cast<std::size_t>(own - components.begin()));
+  key->push_back(0);
+  const Transform* t = go->transform_;
+  for (; t->parent_ != nullptr; t = t->parent_) {
+    const auto& siblings = t->parent_->children_;
+    const auto at = std::find(siblings.begin(), siblings.end(), t);
+    if (at == siblings.end()) return false;
+    key->push_back(static_cast<std::size_t>(at - siblings.begin()) + 1);
+  }
+  const auto& roots = go->scene_->roots_;
+  const auto root = std::find(roots.begin(), roots.end(), t->gameObject_);
+  if (root == roots.end()) return false;
+  key->push_back(static_cast<std::size_t>(root - roots.begin()));
+  key->push_back(scene);
+  std::reverse(key->begin(), key->end());
+  return true;
 }
 
 void SceneManager::VisitComponents(bool includeInactive, Object::ComponentVisitor visit, void* context) const {

@@ -40,6 +40,7 @@
 
 namespace lv::engine {
 
+class Collider;
 class PhysicsScene;
 class PhysicsScene2D;
 
@@ -104,6 +105,14 @@ class SceneManager {
 
   // Behaviours currently enabled on active objects (those that get Update).
   std::size_t enabledBehaviourCount() const { return enabledCount_; }
+
+  // The colliders attached to this manager's objects and not destroyed, in no set order: the
+  // physics scene takes them from here instead of walking the scenes.
+  const std::vector<Collider*>& AttachedColliders() const { return colliders_; }
+  // Whether the walk of the active components (VisitComponents without the inactive ones) meets
+  // the component; when it does and `key` is given, `key` is its place in that walk: keys compare
+  // (as sequences) in the order the walk meets their components.
+  bool VisitKeyOf(const Component* component, std::vector<std::size_t>* key = nullptr) const;
 
  private:
   friend class Object;
@@ -253,6 +262,8 @@ class SceneManager {
   struct LiveType {
     std::size_t count = 0;
     Component* sample = nullptr;
+    // Whether the type is a collider: -1 until its first component is attached.
+    signed char collider = -1;
   };
   void CountAttached(Component* c);
   void CountDetached(Component* c);
@@ -260,6 +271,9 @@ class SceneManager {
   bool MayHoldType(TypeSearch& search, Object::ComponentTest test) const;
   bool MayHoldAnyLiveType(TypeSearch& search, Object::ComponentTest test) const;
   std::unordered_map<const std::type_info*, LiveType> liveTypes_;
+  // The attached colliders, each with its place in the list.
+  std::vector<Collider*> colliders_;
+  std::unordered_map<const Component*, std::size_t> colliderAt_;
   // Changes when a type gains its first live component, loses its last one or gets a new sample.
   std::uint64_t liveSetVersion_ = 1;
   struct TypeSearchKeyHash {

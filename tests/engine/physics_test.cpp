@@ -294,6 +294,46 @@ TEST_F(PhysicsTriggers, EnterAndExitReachBothObjectsOncePerChange) {
   EXPECT_EQ(log, (test::Lines{"radar-spot", "spot-radar"}));
 }
 
+TEST_F(PhysicsTriggers, PairsBegunInOneStepAreToldInTheOrderOfTheScenesNotOfTheirColliders) {
+  // The colliders are added in the opposite order of their objects' places in the scene.
+  GameObject* first = At("first", {10, 0, 0});
+  GameObject* child = At("child", {10, 0, 0});
+  GameObject* second = At("second", {10, 0, 0});
+  child->transform()->SetParent(first->transform());
+  for (GameObject* go : {second, child, first}) {
+    go->AddComponent<BoxCollider>();
+    go->AddComponent<TriggerLog>(&log);
+  }
+  Step();
+  EXPECT_TRUE(log.empty());
+  for (GameObject* go : {first, child, second}) go->transform()->SetPosition({1, 0, 0});
+  Step();
+  test::Lines told;
+  for (const std::string& line : log) {
+    if (line.rfind("radar", 0) == 0) told.push_back(line);
+  }
+  EXPECT_EQ(told, (test::Lines{"radar+first", "radar+child", "radar+second"}));
+  EXPECT_EQ(log.size(), 6u) << "each pair reaches both of its objects";
+  log.clear();
+  // A collider that leaves and comes back is last in the list of colliders, not in the scene.
+  first->GetComponent<BoxCollider>()->SetEnabled(false);
+  Step();
+  first->GetComponent<BoxCollider>()->SetEnabled(true);
+  Object::Destroy(child->GetComponent<BoxCollider>());
+  Step();
+  child->AddComponent<BoxCollider>();
+  for (GameObject* go : {first, child, second}) go->transform()->SetPosition({10, 0, 0});
+  Step();
+  log.clear();
+  for (GameObject* go : {second, first, child}) go->transform()->SetPosition({1, 0, 0});
+  Step();
+  told.clear();
+  for (const std::string& line : log) {
+    if (line.rfind("radar", 0) == 0) told.push_back(line);
+  }
+  EXPECT_EQ(told, (test::Lines{"radar+first", "radar+child", "radar+second"}));
+}
+
 TEST_F(PhysicsTriggers, DisablingEndsTheOverlapAndADestroyedColliderEndsSilently) {
   spot->transform()->SetPosition({1, 0, 0});
   Step();

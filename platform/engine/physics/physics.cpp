@@ -639,21 +639,19 @@ Vector3 Physics::BoundsCenter(const Collider& collider) {
 }
 
 void PhysicsScene::EvaluateTriggers() {
-  (void)manager_;
   // Only pairs with a trigger side overlap in messages: with no trigger taking part, no shape is
-  // made and every kept pair ends.
+  // made and every kept pair ends. The colliders come from the scene manager's list of attached
+  // ones (a walk of the scenes, made again whenever an object changes, was most of a step while
+  // a scene loads); the pairs are then put in the order the walk would have met them.
   std::vector<Collider*>& colliders = colliders_;
   colliders.clear();
-  Object::VisitSceneComponentsOfType(typeid(Collider), Object::IsOfType<Collider>, false, Object::AllOfType<Collider>,
-                                     &colliders);
   bool anyTrigger = false;
-  std::size_t taken = 0;
-  for (Collider* c : colliders) {
-    if (!Takes(c)) continue;
-    colliders[taken++] = c;
+  for (Collider* c : manager_.AttachedColliders()) {
+    if (!Takes(c) || !manager_.VisitKeyOf(c)) continue;
+    colliders.push_back(c);
     anyTrigger = anyTrigger || c->isTrigger;
   }
-  colliders.resize(anyTrigger ? taken : 0);
+  if (!anyTrigger) colliders.clear();
   if (colliders.empty() && pairs_.empty()) return;
   std::vector<Shape> shapes;
   if (!colliders.empty()) {
@@ -667,18 +665,45 @@ void PhysicsScene::EvaluateTriggers() {
     }
     colliders.resize(kept);
   }
-  std::vector<Pair> now;
+  // The overlapping pairs, each by its two colliders' places in the list.
+  std::vector<std::pair<std::size_t, std::size_t>> overlaps;
   const std::size_t n = colliders.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
-      Collider* a = colliders[i];
-      Collider* b = colliders[j];
+      const Collider* a = colliders[i];
+      const Collider* b = colliders[j];
       if (!a->isTrigger && !b->isTrigger) continue;
       if (a->gameObject() == b->gameObject()) continue;
       if (!ShapesOverlap(shapes[i], shapes[j])) continue;
-      if (std::less<Collider*>{}(b, a)) std::swap(a, b);
-      now.push_back(Pair{Ref<Collider>(a), Ref<Collider>(b), a, b});
+      overlaps.emplace_back(i, j);
     }
+  }
+  if (overlaps.size() > 1) {
+    // In the walk's order: by the place of the pair's collider met first, then the other's.
+    std::vector<std::vector<std::size_t>> keys(n);
+    std::vector<bool> keyed(n, false);
+    const auto keyOf = [&](std::size_t i) -> const std::vector<std::size_t>& {
+      if (!keyed[i]) {
+        manager_.VisitKeyOf(colliders[i], &keys[i]);
+        keyed[i] = true;
+      }
+      return keys[i];
+    };
+    for (auto& [i, j] : overlaps) {
+      if (keyOf(j) < keyOf(i)) std::swap(i, j);
+    }
+    std::sort(overlaps.begin(), overlaps.end(), [&](const auto& x, const auto& y) {
+      if (x.first != y.first) return keyOf(x.first) < keyOf(y.first);
+      return keyOf(x.second) < keyOf(y.second);
+    });
+  }
+  std::vector<Pair> now;
+  now.reserve(overlaps.size());
+  for (const auto& [i, j] : overlaps) {
+    Collider* a = colliders[i];
+    Collider* b = colliders[j];
+    if (std::less<Collider*>{}(b, a)) std::swap(a, b);
+    now.push_back(Pair{Ref<Collider>(a), Ref<Collider>(b), a, b});
   }
   auto same = [](const Pair& x, const Pair& y) { return x.rawA == y.rawA && x.rawB == y.rawB; };
   std::vector<Pair> exits;

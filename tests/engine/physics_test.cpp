@@ -308,11 +308,15 @@ TEST_F(PhysicsTriggers, PairsBegunInOneStepAreToldInTheOrderOfTheScenesNotOfThei
   EXPECT_TRUE(log.empty());
   for (GameObject* go : {first, child, second}) go->transform()->SetPosition({1, 0, 0});
   Step();
-  test::Lines told;
-  for (const std::string& line : log) {
-    if (line.rfind("radar", 0) == 0) told.push_back(line);
-  }
-  EXPECT_EQ(told, (test::Lines{"radar+first", "radar+child", "radar+second"}));
+  // The radar's own messages, one a pair (the other side's come in the same pair's turn).
+  const auto radarLines = [this] {
+    test::Lines told;
+    for (const std::string& line : log) {
+      if (line.rfind("radar", 0) == 0) told.push_back(line);
+    }
+    return told;
+  };
+  EXPECT_EQ(radarLines(), (test::Lines{"radar+first", "radar+child", "radar+second"}));
   EXPECT_EQ(log.size(), 6u) << "each pair reaches both of its objects";
   log.clear();
   // A collider that leaves and comes back is last in the list of colliders, not in the scene.
@@ -327,11 +331,7 @@ TEST_F(PhysicsTriggers, PairsBegunInOneStepAreToldInTheOrderOfTheScenesNotOfThei
   log.clear();
   for (GameObject* go : {second, first, child}) go->transform()->SetPosition({1, 0, 0});
   Step();
-  told.clear();
-  for (const std::string& line : log) {
-    if (line.rfind("radar", 0) == 0) told.push_back(line);
-  }
-  EXPECT_EQ(told, (test::Lines{"radar+first", "radar+child", "radar+second"}));
+  EXPECT_EQ(radarLines(), (test::Lines{"radar+first", "radar+child", "radar+second"}));
 }
 
 TEST_F(PhysicsTriggers, DisablingEndsTheOverlapAndADestroyedColliderEndsSilently) {

@@ -5,7 +5,6 @@
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "base/text.hpp"
 #include "protocol/data_storage_version_helper.hpp"
 #include "base/json/document.hpp"
+#include "base/json/string_scan.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks/offered_job.hpp"
 #include "engine/tasks/scheduler.hpp"
@@ -232,21 +232,7 @@ class PublishedFormScanner {
     char* const first = scratch_.get();
     char* w = first;
     for (;;) {
-      while (end_ - r >= 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, r, 8);
-        std::memcpy(w, &bytes, 8);
-        const std::uint64_t special = HasByte(bytes, '"') | HasByte(bytes, '\\') | HasLess(bytes, 0x20);
-        if (special == 0) {
-          r += 8;
-          w += 8;
-          continue;
-        }
-        const int skip = std::countr_zero(special) / 8;
-        r += skip;
-        w += skip;
-        break;
-      }
+      lv::json::CopyPlainStringBytes(r, end_, w, false);
       if (r == end_) return false;
       const auto c = static_cast<unsigned char>(*r);
       if (c == '"') break;
@@ -286,12 +272,6 @@ class PublishedFormScanner {
     p_ = r + 1;
     return lv::IsValidUtf8(out);
   }
-  // The lowest marked byte of these masks is the first byte equal to `c` (or below `n`); the
-  // marks above it may be wrong and are never read.
-  static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  static std::uint64_t HasLess(std::uint64_t bytes, unsigned n) { return (bytes - kOnes * n) & ~bytes & kHighs; }
-  static std::uint64_t HasByte(std::uint64_t bytes, unsigned char c) { return HasLess(bytes ^ (kOnes * c), 1); }
 
   const char* p_;
   const char* end_;

@@ -9,7 +9,6 @@
 #include <boost/json.hpp>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -22,6 +21,7 @@
 #include <map>
 #include <system_error>
 
+#include "base/json/string_scan.hpp"
 #include "services/gameserver/local_server_core.hpp"
 
 namespace lv::services::gameserver::detail {
@@ -121,31 +121,10 @@ bool StoreFlatText(const char*& from, const char* end, char*& into) {
   const char* at = from;
   char* to = into;
   bool ended = false;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   while (true) {
     // Eight characters at a time while none of them is a quote, a backslash, a control character
-    // or outside ASCII (the lowest byte flagged is the first such one; the space written is the
-    // caller's, at least as long as what is left to read).
-    while (end - at >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, 8);
-      std::memcpy(to, &word, 8);
-      const std::uint64_t quote = word ^ (kOnes * '"');
-      const std::uint64_t backslash = word ^ (kOnes * '\\');
-      const std::uint64_t special = (((word - kOnes * 0x20) & ~word) | word | ((quote - kOnes) & ~quote) |
-                                     ((backslash - kOnes) & ~backslash)) &
-                                    kHigh;
-      if (special == 0) {
-        at += 8;
-        to += 8;
-        continue;
-      }
-      const int plain = std::countr_zero(special) / 8;
-      at += plain;
-      to += plain;
-      break;
-    }
+    // or outside ASCII (the space written is the caller's, at least as long as what is left to read).
+    lv::json::CopyPlainStringBytes(at, end, to, true);
     if (at == end) break;
     const char c = *at++;
     if (kFlatPlain[static_cast<unsigned char>(c)]) {

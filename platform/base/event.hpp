@@ -88,9 +88,11 @@ class Event {
         if (--c.depth == 0 && c.dirty) c.Compact();
       }
     } leave{*core};
+    // A slot stays in the list until the outermost raise has ended (Compact waits for depth 0), and
+    // the list itself is held above, so a slot outlives its call even when it removes itself.
     for (std::size_t i = 0; i < n && i < core->slots.size(); ++i) {
-      std::shared_ptr<Slot> s = core->slots[i];
-      if (s->alive) s->fn(args...);
+      Slot& s = *core->slots[i];
+      if (s.alive) s.fn(args...);
     }
   }
   void operator()(Args... args) const { Invoke(std::forward<Args>(args)...); }

@@ -2,9 +2,12 @@
 // sources set from other threads, and jobs offered to the pool that their caller takes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -273,6 +276,36 @@ void HoldTheOneThread(ThreadPool& pool, std::promise<void>& release) {
     released.wait();
   }));
   while (!holding) std::this_thread::yield();
+}
+
+// Workers start as jobs need them: jobs that wait for each other all get a worker of their own, up to
+// the pool's size, whatever order they were posted in.
+TEST(ThreadPoolTest, JobsThatWaitForEachOtherEachGetAWorker) {
+  constexpr int kJobs = 3;
+  ThreadPool pool(kJobs);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  int allMet = 0;
+  std::vector<std::thread::id> ranOn;
+  for (int i = 0; i < kJobs; ++i) {
+    ASSERT_TRUE(pool.Post([&] {
+      std::unique_lock lock(mutex);
+      ++running;
+      ranOn.push_back(std::this_thread::get_id());
+      changed.notify_all();
+      if (changed.wait_for(lock, std::chrono::seconds(30), [&] { return running == kJobs; })) ++allMet;
+      changed.notify_all();
+    }));
+  }
+  {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(60), [&] { return allMet == kJobs; });
+    EXPECT_EQ(allMet, kJobs);
+  }
+  pool.Stop();
+  std::sort(ranOn.begin(), ranOn.end());
+  EXPECT_EQ(std::unique(ranOn.begin(), ranOn.end()), ranOn.end());
 }
 
 // A job runs once: on a free worker, or on the joining thread when no worker took it (a pool whose

@@ -34,16 +34,16 @@ bool ThreadPool::PostJob(Job job) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
-    if (threads_.empty()) StartLocked();
     jobs_.push_back(std::move(job));
+    // Workers start as the jobs need them: one more when the queue holds more jobs than there are
+    // waiting workers to take them, up to the pool's size.
+    if (jobs_.size() > idle_ && threads_.size() < static_cast<std::size_t>(threadCount_)) {
+      if (threads_.empty()) threads_.reserve(static_cast<std::size_t>(threadCount_));
+      threads_.emplace_back([this] { WorkerLoop(); });
+    }
   }
   wake_.notify_one();
   return true;
-}
-
-void ThreadPool::StartLocked() {
-  threads_.reserve(static_cast<std::size_t>(threadCount_));
-  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
 
 void ThreadPool::WorkerLoop() {
@@ -52,7 +52,9 @@ void ThreadPool::WorkerLoop() {
     Job job;
     {
       std::unique_lock lock(mutex_);
+      ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
       if (stopping_) break;
       job = std::move(jobs_.front());
       jobs_.pop_front();

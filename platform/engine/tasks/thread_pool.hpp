@@ -1,6 +1,7 @@
 #pragma once
-// A fixed-size pool of worker threads for SwitchToThreadPool and RunOnThreadPool. Threads start on the
-// first job; Stop joins them and drops the jobs still queued, unrun.
+// A fixed-size pool of worker threads for SwitchToThreadPool and RunOnThreadPool. Threads start as
+// jobs need them (one when a job finds no waiting worker), up to the pool's size; Stop joins them and
+// drops the jobs still queued, unrun.
 #include <condition_variable>
 #include <coroutine>
 #include <cstddef>
@@ -40,7 +41,6 @@ class ThreadPool {
     std::function<void()> fn;
   };
   bool PostJob(Job job);
-  void StartLocked();
   void WorkerLoop();
 
   const int threadCount_;
@@ -48,6 +48,7 @@ class ThreadPool {
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;  // workers waiting for a job
   bool stopping_ = false;
 };
 

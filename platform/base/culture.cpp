@@ -1,8 +1,9 @@
 #include "base/culture.hpp"
 
 #include <unicode/dcfmtsym.h>
-#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/ures.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,32 +52,67 @@ std::string Utf8(const icu::UnicodeString& s) {
   throw std::runtime_error(std::string("ICU has no ") + what + " for the locale " + locale);
 }
 
-// Month and day names, and number symbols, of an ICU locale.
+// One resource of ICU's locale data, closed when it goes.
+class IcuResource {
+ public:
+  IcuResource() = default;
+  explicit IcuResource(UResourceBundle* bundle) : bundle_(bundle) {}
+  IcuResource(const IcuResource&) = delete;
+  IcuResource& operator=(const IcuResource&) = delete;
+  ~IcuResource() {
+    if (bundle_ != nullptr) ures_close(bundle_);
+  }
+  UResourceBundle* get() const { return bundle_; }
+  // The entry under `key` (the locale's parents are looked in for the keys at the top).
+  IcuResource At(const char* key, UErrorCode& status) const {
+    return IcuResource(ures_getByKey(bundle_, key, nullptr, &status));
+  }
+
+ private:
+  UResourceBundle* bundle_ = nullptr;
+};
+
+// The first `count` texts of a list of the locale's data.
+void ReadIcuTexts(const IcuResource& list, UErrorCode status, const char* locale, const char* what, std::string* out,
+                  int count) {
+  if (U_FAILURE(status) || ures_getSize(list.get()) < count) MissingData(locale, what);
+  for (int i = 0; i < count; ++i) {
+    std::int32_t length = 0;
+    const UChar* text = ures_getStringByIndex(list.get(), i, &length, &status);
+    if (U_FAILURE(status)) MissingData(locale, what);
+    out[i] = Utf8(icu::UnicodeString(text, length));
+  }
+}
+
+// Month and day names, and number symbols, of an ICU locale. The names are read from the locale's
+// Gregorian calendar data itself: the date symbols' object would read every calendar field and
+// width, where the game needs four lists and the designators.
 void ReadIcuNames(const char* locale, DateTimeFormatInfo& dates, NumberFormatInfo& numbers) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Locale loc(locale);
-  icu::DateFormatSymbols symbols(loc, status);
-  if (U_FAILURE(status)) MissingData(locale, "date symbols");
-  std::int32_t n = 0;
-  const icu::UnicodeString* months =
-      symbols.getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
-  if (n < 12) MissingData(locale, "month names");
-  for (int i = 0; i < 12; ++i) dates.monthNames[i] = Utf8(months[i]);
-  months = symbols.getMonths(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
-  if (n < 12) MissingData(locale, "month abbreviations");
-  for (int i = 0; i < 12; ++i) dates.abbreviatedMonthNames[i] = Utf8(months[i]);
-  // ICU's weekday arrays are indexed from 1 (Sunday).
-  const icu::UnicodeString* days =
-      symbols.getWeekdays(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
-  if (n < 8) MissingData(locale, "day names");
-  for (int i = 0; i < 7; ++i) dates.dayNames[i] = Utf8(days[i + 1]);
-  days = symbols.getWeekdays(n, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
-  if (n < 8) MissingData(locale, "day abbreviations");
-  for (int i = 0; i < 7; ++i) dates.abbreviatedDayNames[i] = Utf8(days[i + 1]);
-  const icu::UnicodeString* ampm = symbols.getAmPmStrings(n);
-  if (n < 2) MissingData(locale, "AM/PM designators");
-  dates.amDesignator = Utf8(ampm[0]);
-  dates.pmDesignator = Utf8(ampm[1]);
+  {
+    const IcuResource top(ures_open(nullptr, locale, &status));
+    const IcuResource gregorian = top.At("calendar", status).At("gregorian", status);
+    if (U_FAILURE(status)) MissingData(locale, "date symbols");
+    // One of the calendar's lists of names, as "monthNames", "wide".
+    const auto names = [&gregorian, locale](const char* what, const char* list, const char* width, std::string* out,
+                                            int count) {
+      UErrorCode at = U_ZERO_ERROR;
+      const IcuResource texts = gregorian.At(list, at).At("format", at).At(width, at);
+      ReadIcuTexts(texts, at, locale, what, out, count);
+    };
+    names("month names", "monthNames", "wide", dates.monthNames.data(), 12);
+    names("month abbreviations", "monthNames", "abbreviated", dates.abbreviatedMonthNames.data(), 12);
+    // The week starts on Sunday in ICU's lists as in ours.
+    names("day names", "dayNames", "wide", dates.dayNames.data(), 7);
+    names("day abbreviations", "dayNames", "abbreviated", dates.abbreviatedDayNames.data(), 7);
+    std::string ampm[2];
+    UErrorCode at = U_ZERO_ERROR;
+    const IcuResource markers = gregorian.At("AmPmMarkers", at);
+    ReadIcuTexts(markers, at, locale, "AM/PM designators", ampm, 2);
+    dates.amDesignator = std::move(ampm[0]);
+    dates.pmDesignator = std::move(ampm[1]);
+  }
 
   icu::DecimalFormatSymbols decimals(loc, status);
   if (U_FAILURE(status)) MissingData(locale, "number symbols");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/errors.hpp"
 
@@ -62,6 +65,42 @@ TEST(CultureInfo, NamesAndDesignators) {
   EXPECT_EQ(th.abbreviatedDayNames[0], "อา.");
   EXPECT_EQ(CultureInfo::ThTh().NumberFormat().numberDecimalSeparator, ".");
   EXPECT_EQ(CultureInfo::ThTh().NumberFormat().numberGroupSeparator, ",");
+}
+
+// Every name and designator is ICU's own for the locale's format context (the Thai designators are
+// the game's Latin ones).
+TEST(CultureInfo, NamesAreIcusFormatNames) {
+  const auto utf8 = [](const icu::UnicodeString& s) {
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+  };
+  for (const auto& [locale, culture] : {std::pair{"en_US", &CultureInfo::EnUs()}, std::pair{"th_TH", &CultureInfo::ThTh()}}) {
+    SCOPED_TRACE(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DateFormatSymbols symbols(icu::Locale(locale), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const DateTimeFormatInfo& dates = culture->DateTimeFormat();
+    using Symbols = icu::DateFormatSymbols;
+    std::int32_t n = 0;
+    const icu::UnicodeString* months = symbols.getMonths(n, Symbols::FORMAT, Symbols::WIDE);
+    const icu::UnicodeString* shortMonths = symbols.getMonths(n, Symbols::FORMAT, Symbols::ABBREVIATED);
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_EQ(dates.monthNames[i], utf8(months[i])) << i;
+      EXPECT_EQ(dates.abbreviatedMonthNames[i], utf8(shortMonths[i])) << i;
+    }
+    const icu::UnicodeString* days = symbols.getWeekdays(n, Symbols::FORMAT, Symbols::WIDE);
+    const icu::UnicodeString* shortDays = symbols.getWeekdays(n, Symbols::FORMAT, Symbols::ABBREVIATED);
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_EQ(dates.dayNames[i], utf8(days[i + 1])) << i;
+      EXPECT_EQ(dates.abbreviatedDayNames[i], utf8(shortDays[i + 1])) << i;
+    }
+    if (culture == &CultureInfo::EnUs()) {
+      const icu::UnicodeString* ampm = symbols.getAmPmStrings(n);
+      EXPECT_EQ(dates.amDesignator, utf8(ampm[0]));
+      EXPECT_EQ(dates.pmDesignator, utf8(ampm[1]));
+    }
+  }
 }
 
 struct DateCase {

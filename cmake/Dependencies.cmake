@@ -1,7 +1,7 @@
 # Every dependency comes from Debian's archive (see scripts/setup).
 #
 # A program linked from the game's archives (the release and bench builds) takes the C libraries
-# Debian also ships as archives (Boost.JSON, ICU, SQLite, PCRE2, libpng) into itself: each shared
+# Debian also ships as archives (Boost.JSON, ICU, SQLite, PCRE2, Nettle, libpng) into itself: each shared
 # library is a file the loader opens, maps and binds symbol by symbol at every start. Shared stay:
 # libstdc++ (fmt, spdlog and Box2D come only shared and are built on it, and a second copy of it
 # in one process would not share their exceptions' and streams' state), OpenSSL's libcrypto
@@ -28,6 +28,8 @@ find_package(SQLite3 REQUIRED)
 find_package(SQLiteCpp REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# AES (base/crypto): Nettle's ciphers need no set-up at their first use.
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 if(LV_STATIC_SYSTEM_LIBS)
   # TARGET links ARCHIVE (a file name) in place of the shared library it was found as, and what
   # the archive needs beside it (an archive names none of it). The declarations are the same for
@@ -53,6 +55,7 @@ if(LV_STATIC_SYSTEM_LIBS)
   lv_use_archive(ICU::i18n libicui18n.a ICU::uc)
   lv_use_archive(SQLite::SQLite3 libsqlite3.a m ${CMAKE_DL_LIBS} Threads::Threads)
   lv_use_archive(PkgConfig::PCRE2 libpcre2-8.a)
+  lv_use_archive(PkgConfig::NETTLE libnettle.a)
 endif()
 if(LV_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
+#include <nettle/gcm.h>
+#include <nettle/memops.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -27,10 +31,6 @@
 namespace lv {
 namespace {
 
-// The largest input one EVP call takes (its lengths are int), rounded down to whole blocks with
-// room for the padding block.
-constexpr std::size_t kMaxCipherInput = (static_cast<std::size_t>(INT_MAX) / 16 - 1) * 16;
-
 // The oldest pending OpenSSL error as text, and the queue emptied (so one fault never leaks into
 // the next call's message).
 std::string TakeOpenSslError() {
@@ -48,10 +48,10 @@ std::string TakeOpenSslError() {
   throw CryptoError(fmt::format("{} ({})", what, detail));
 }
 
-// The ciphers and the digest the key derivation takes, each fetched once when first used (an
-// implicit fetch on every call costs more than hashing a short text). A provider's first fetch
-// of a kind builds its whole table of that kind, millions of instructions, so nothing is fetched
-// before it is needed. They stay alive for the whole process.
+// The digest the key derivation takes, fetched once when first used (an implicit fetch on every
+// call costs more than hashing a short text). A provider's first fetch of a kind builds its whole
+// table of that kind, millions of instructions, so nothing is fetched before it is needed. It stays
+// alive for the whole process.
 template <class T>
 T* Fetched(T* fetched, const char* name) {
   if (fetched == nullptr) Fail(fmt::format("OpenSSL does not provide {}", name));
@@ -61,16 +61,6 @@ T* Fetched(T* fetched, const char* name) {
 const EVP_MD* Sha256Md() {
   static const EVP_MD* const md = Fetched(EVP_MD_fetch(nullptr, "SHA256", nullptr), "SHA-256");
   return md;
-}
-
-const EVP_CIPHER* Aes256Cbc() {
-  static const EVP_CIPHER* const cipher = Fetched(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr), "AES-256-CBC");
-  return cipher;
-}
-
-const EVP_CIPHER* Aes256Gcm() {
-  static const EVP_CIPHER* const cipher = Fetched(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr), "AES-256-GCM");
-  return cipher;
 }
 
 // SHA-256 through the library's own block functions (the same machine code as its provider's),
@@ -96,15 +86,25 @@ void FreeSha256(void* ctx) {
   delete static_cast<SHA256_CTX*>(ctx);
 }
 
-struct CipherCtxFree {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+// AES runs through Nettle (with the processor's AES and carry-less multiply instructions where it
+// has them): it needs no set-up, where OpenSSL's first cipher fetch reads its configuration and
+// builds its provider's whole table of ciphers, a sixteenth of a warm start that opens only the
+// local store. A key schedule is wiped when it goes.
+template <class Context>
+struct WipedContext {
+  Context ctx;
+  WipedContext() = default;
+  WipedContext(const WipedContext&) = delete;
+  WipedContext& operator=(const WipedContext&) = delete;
+  ~WipedContext() { SecureZero(MutableByteSpan(reinterpret_cast<std::uint8_t*>(&ctx), sizeof ctx)); }
 };
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
-CipherCtx NewCipherCtx() {
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) Fail("cannot allocate a cipher context");
-  return ctx;
+// The block functions in the shape Nettle's chaining modes call.
+void Aes256EncryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+  aes256_encrypt(static_cast<const aes256_ctx*>(ctx), length, dst, src);
+}
+void Aes256DecryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst, const std::uint8_t* src) {
+  aes256_decrypt(static_cast<const aes256_ctx*>(ctx), length, dst, src);
 }
 
 void CheckKey(ByteSpan key) {
@@ -122,55 +122,48 @@ void CheckKeyAndIv(ByteSpan key, ByteSpan iv) {
   }
 }
 
-void CheckSize(std::size_t size) {
-  if (size > kMaxCipherInput) {
-    throw CryptoError(fmt::format("{} bytes are too many to encipher at once", size));
-  }
-}
-
 // Encrypts into `out` (room for plaintext + one block); returns the ciphertext length.
 std::size_t CbcEncryptInto(ByteSpan plaintext, ByteSpan key, ByteSpan iv, std::uint8_t* out) {
   CheckKeyAndIv(key, iv);
-  CheckSize(plaintext.size());
-  CipherCtx ctx = NewCipherCtx();
-  if (EVP_EncryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv.data(), nullptr) != 1) {
-    Fail("AES-256-CBC setup failed");
-  }
-  int len = 0;
-  if (!plaintext.empty() &&
-      EVP_EncryptUpdate(ctx.get(), out, &len, plaintext.data(),
-                        static_cast<int>(plaintext.size())) != 1) {
-    Fail("AES-256-CBC encryption failed");
-  }
-  int last = 0;
-  if (EVP_EncryptFinal_ex(ctx.get(), out + len, &last) != 1) Fail("AES-256-CBC encryption failed");
-  return static_cast<std::size_t>(len) + static_cast<std::size_t>(last);
+  // PKCS#7: one to sixteen bytes, each the count of them.
+  const std::size_t whole = plaintext.size() / kAesBlockSize * kAesBlockSize;
+  const std::size_t pad = kAesBlockSize - (plaintext.size() - whole);
+  const std::size_t size = whole + kAesBlockSize;
+  if (!plaintext.empty()) std::memmove(out, plaintext.data(), plaintext.size());
+  std::memset(out + plaintext.size(), static_cast<int>(pad), pad);
+  WipedContext<aes256_ctx> aes;
+  aes256_set_encrypt_key(&aes.ctx, key.data());
+  std::array<std::uint8_t, kAesBlockSize> chain{};
+  std::memcpy(chain.data(), iv.data(), kAesBlockSize);
+  cbc_encrypt(&aes.ctx, Aes256EncryptBlocks, kAesBlockSize, chain.data(), size, out, out);
+  return size;
 }
 
-// Decrypts `size` bytes in place (CBC deciphering may write over its own input); returns the
-// plaintext length once the padding is removed.
+// Decrypts `size` bytes in place; returns the plaintext length once the padding is removed.
 std::size_t CbcDecryptInPlace(std::uint8_t* data, std::size_t size, ByteSpan key, ByteSpan iv) {
   CheckKeyAndIv(key, iv);
   if (size == 0 || size % kAesBlockSize != 0) {
     throw CryptoError(fmt::format(
         "an AES-CBC ciphertext is a whole number of 16-byte blocks, this one is {} bytes", size));
   }
-  CheckSize(size);
-  CipherCtx ctx = NewCipherCtx();
-  if (EVP_DecryptInit_ex2(ctx.get(), Aes256Cbc(), key.data(), iv.data(), nullptr) != 1) {
-    Fail("AES-256-CBC setup failed");
+  WipedContext<aes256_ctx> aes;
+  aes256_set_decrypt_key(&aes.ctx, key.data());
+  std::array<std::uint8_t, kAesBlockSize> chain{};
+  std::memcpy(chain.data(), iv.data(), kAesBlockSize);
+  cbc_decrypt(&aes.ctx, Aes256DecryptBlocks, kAesBlockSize, chain.data(), size, data, data);
+  // The padding's bytes are checked without a branch on where they differ.
+  const std::uint8_t* last = data + size - kAesBlockSize;
+  const std::uint8_t pad = last[kAesBlockSize - 1];
+  unsigned bad = static_cast<unsigned>(pad == 0) | static_cast<unsigned>(pad > kAesBlockSize);
+  for (std::size_t i = 0; i < kAesBlockSize; ++i) {
+    const unsigned inPad = static_cast<unsigned>(kAesBlockSize - i <= pad);
+    bad |= inPad & static_cast<unsigned>(last[i] != pad);
   }
-  int len = 0;
-  if (EVP_DecryptUpdate(ctx.get(), data, &len, data, static_cast<int>(size)) != 1) {
-    Fail("AES-256-CBC decryption failed");
-  }
-  int last = 0;
-  if (EVP_DecryptFinal_ex(ctx.get(), data + len, &last) != 1) {
-    ERR_clear_error();
+  if (bad != 0) {
     throw CryptoError(
         "AES-CBC padding is invalid (the ciphertext is damaged or was made with another key or IV)");
   }
-  return static_cast<std::size_t>(len) + static_cast<std::size_t>(last);
+  return size - pad;
 }
 
 enum class OpenFailure { None, TooShort, Authentication };
@@ -179,36 +172,18 @@ OpenFailure GcmOpenInto(ByteSpan sealed, ByteSpan key, ByteSpan associatedData, 
   CheckKey(key);
   if (sealed.size() < kGcmOverhead) return OpenFailure::TooShort;
   const std::size_t textSize = sealed.size() - kGcmOverhead;
-  CheckSize(textSize);
-  CheckSize(associatedData.size());
   const std::uint8_t* nonce = sealed.data();
   const std::uint8_t* text = nonce + kGcmNonceSize;
-  std::array<std::uint8_t, kGcmTagSize> tag{};
-  std::memcpy(tag.data(), text + textSize, kGcmTagSize);
 
-  CipherCtx ctx = NewCipherCtx();
-  if (EVP_DecryptInit_ex2(ctx.get(), Aes256Gcm(), key.data(), nonce, nullptr) != 1) {
-    Fail("AES-256-GCM setup failed");
-  }
-  int len = 0;
-  if (!associatedData.empty() &&
-      EVP_DecryptUpdate(ctx.get(), nullptr, &len, associatedData.data(),
-                        static_cast<int>(associatedData.size())) != 1) {
-    Fail("AES-256-GCM decryption failed");
-  }
+  WipedContext<gcm_aes256_ctx> gcm;
+  gcm_aes256_set_key(&gcm.ctx, key.data());
+  gcm_aes256_set_iv(&gcm.ctx, kGcmNonceSize, nonce);
+  if (!associatedData.empty()) gcm_aes256_update(&gcm.ctx, associatedData.size(), associatedData.data());
   out.assign(textSize, 0);
-  len = 0;
-  if (textSize != 0 &&
-      EVP_DecryptUpdate(ctx.get(), out.data(), &len, text, static_cast<int>(textSize)) != 1) {
-    Fail("AES-256-GCM decryption failed");
-  }
-  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize),
-                          tag.data()) != 1) {
-    Fail("AES-256-GCM decryption failed");
-  }
-  int last = 0;
-  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + len, &last) != 1) {
-    ERR_clear_error();
+  if (textSize != 0) gcm_aes256_decrypt(&gcm.ctx, textSize, out.data(), text);
+  std::array<std::uint8_t, kGcmTagSize> tag{};
+  gcm_aes256_digest(&gcm.ctx, kGcmTagSize, tag.data());
+  if (memeql_sec(tag.data(), text + textSize, kGcmTagSize) == 0) {
     SecureZero(out);
     out.clear();
     return OpenFailure::Authentication;
@@ -375,7 +350,6 @@ Sha256Digest HmacSha256(ByteSpan key, ByteSpan data) {
 
 Bytes Aes256CbcEncrypt(ByteSpan plaintext, ByteSpan key, ByteSpan iv) {
   CheckKeyAndIv(key, iv);
-  CheckSize(plaintext.size());
   Bytes out(plaintext.size() / kAesBlockSize * kAesBlockSize + kAesBlockSize);
   out.resize(CbcEncryptInto(plaintext, key, iv, out.data()));
   return out;
@@ -406,35 +380,17 @@ Bytes Aes256CbcDecryptFromBase64(std::string_view base64, ByteSpan key, ByteSpan
 
 Bytes Aes256GcmSeal(ByteSpan plaintext, ByteSpan key, ByteSpan associatedData) {
   CheckKey(key);
-  CheckSize(plaintext.size());
-  CheckSize(associatedData.size());
   Bytes out(kGcmNonceSize + plaintext.size() + kGcmTagSize);
   std::uint8_t* nonce = out.data();
   std::uint8_t* text = nonce + kGcmNonceSize;
   FillRandom(MutableByteSpan(nonce, kGcmNonceSize));
 
-  CipherCtx ctx = NewCipherCtx();
-  if (EVP_EncryptInit_ex2(ctx.get(), Aes256Gcm(), key.data(), nonce, nullptr) != 1) {
-    Fail("AES-256-GCM setup failed");
-  }
-  int len = 0;
-  if (!associatedData.empty() &&
-      EVP_EncryptUpdate(ctx.get(), nullptr, &len, associatedData.data(),
-                        static_cast<int>(associatedData.size())) != 1) {
-    Fail("AES-256-GCM encryption failed");
-  }
-  len = 0;
-  if (!plaintext.empty() &&
-      EVP_EncryptUpdate(ctx.get(), text, &len, plaintext.data(),
-                        static_cast<int>(plaintext.size())) != 1) {
-    Fail("AES-256-GCM encryption failed");
-  }
-  int last = 0;
-  if (EVP_EncryptFinal_ex(ctx.get(), text + len, &last) != 1) Fail("AES-256-GCM encryption failed");
-  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize),
-                          text + plaintext.size()) != 1) {
-    Fail("AES-256-GCM encryption failed");
-  }
+  WipedContext<gcm_aes256_ctx> gcm;
+  gcm_aes256_set_key(&gcm.ctx, key.data());
+  gcm_aes256_set_iv(&gcm.ctx, kGcmNonceSize, nonce);
+  if (!associatedData.empty()) gcm_aes256_update(&gcm.ctx, associatedData.size(), associatedData.data());
+  if (!plaintext.empty()) gcm_aes256_encrypt(&gcm.ctx, plaintext.size(), text, plaintext.data());
+  gcm_aes256_digest(&gcm.ctx, kGcmTagSize, text + plaintext.size());
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "services/content/assets.hpp"
 
+#include <boost/json/monotonic_resource.hpp>
+
 #include <algorithm>
 
 #include "base/base64.hpp"
@@ -278,9 +280,14 @@ AnimatorControllerAsset::AnimatorControllerAsset(std::string address, std::strin
     : Asset(kType, std::move(address), std::move(name)), controller_(std::move(controller)) {}
 
 std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view text) {
-  boost::json::value doc;
+  // The records keep their objects for the bundle's life and are only read: the document is made
+  // in a memory resource of its own, its blocks freed with the last record, where each string,
+  // object and array was an allocation and a free of its own.
+  // (A value moved into one of another resource is copied: the document starts in its own.)
+  const boost::json::storage_ptr storage = boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size());
+  boost::json::value doc(storage);
   try {
-    doc = lv::json::ParseValue(text);
+    doc = lv::json::ParseValue(text, storage);
   } catch (const std::exception& e) {
     BadBundle(name, e.what());
   }
@@ -291,23 +298,24 @@ std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view t
 
   auto bundle = std::make_shared<Bundle>();
   bundle->name_ = name;
-  // Each record takes its object out of the document (the same memory resource: a move, not a copy).
+  // Each record takes its object out of the document.
   for (boost::json::value& item : assets->value().as_array()) {
     if (!item.is_object()) BadBundle(name, "an asset record is not an object");
     boost::json::object& o = item.as_object();
-    Record record;
+    AssetType type = AssetType::Any;
     std::string address;
     try {
       address = StringMember(o, "address");
-      const auto type = lv::TryParseEnum<AssetType>(StringMember(o, "type"));
-      if (!type || *type == AssetType::Any) throw FieldError("unknown type");
-      record.type = *type;
+      const auto parsed = lv::TryParseEnum<AssetType>(StringMember(o, "type"));
+      if (!parsed || *parsed == AssetType::Any) throw FieldError("unknown type");
+      type = *parsed;
     } catch (const FieldError& e) {
       BadBundle(name, "record " + address + ": " + e.what());
     }
     if (address.empty()) BadBundle(name, "a record without an address");
-    record.json = std::move(o);
-    bundle->records_.emplace(std::move(address), std::move(record));
+    // Made by moving, so that the object keeps the document's resource (an assignment into an
+    // object of another resource would copy it there).
+    bundle->records_.emplace(std::move(address), Record{type, boost::json::object(std::move(o))});
   }
   return bundle;
 }
@@ -350,8 +358,10 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
       case AssetType::DataAsset: {
         const boost::json::value* value = Member(o, "value");
         if (value == nullptr || !value->is_object()) throw FieldError("\"value\" is not an object");
+        // A copy of its own in the default resource: the bundle's is shared by every thread that reads
+        // the bundle, and it is not one that may allocate from several.
         return std::make_shared<const DataAsset>(address, StringMember(o, "name", AssetNameOf(address)),
-                                                 value->as_object());
+                                                 boost::json::object(value->as_object(), boost::json::storage_ptr()));
       }
       case AssetType::Sprite:
         return MakeSprite(o, address, "");

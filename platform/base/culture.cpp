@@ -55,7 +55,6 @@ std::string Utf8(const icu::UnicodeString& s) {
 // One resource of ICU's locale data, closed when it goes.
 class IcuResource {
  public:
-  IcuResource() = default;
   explicit IcuResource(UResourceBundle* bundle) : bundle_(bundle) {}
   IcuResource(const IcuResource&) = delete;
   IcuResource& operator=(const IcuResource&) = delete;

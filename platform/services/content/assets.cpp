@@ -282,8 +282,8 @@ AnimatorControllerAsset::AnimatorControllerAsset(std::string address, std::strin
 std::shared_ptr<const Bundle> Bundle::Parse(std::string name, std::string_view text) {
   // The records keep their objects for the bundle's life and are only read: the document is made
   // in a memory resource of its own, its blocks freed with the last record, where each string,
-  // object and array was an allocation and a free of its own.
-  // (A value moved into one of another resource is copied: the document starts in its own.)
+  // object and array was an allocation and a free of its own. The value starts in that resource,
+  // since a value moved into one of another resource is copied.
   const boost::json::storage_ptr storage = boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size());
   boost::json::value doc(storage);
   try {

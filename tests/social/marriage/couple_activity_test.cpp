@@ -190,7 +190,7 @@ TEST_F(CoupleActivityTest, AnAcceptedRequestIsRecordedAndHidesTheCoupleForFiveSe
   LieOnBed();
   ASSERT_TRUE(Await(CoupleManager::Instance().SendMessageRequestCoupleActivity(CoupleActivityType::CoupleBed,
                                                                               FeatureType::coupleBed, "Rest together?")));
-  Ticks(5);
+  ASSERT_TRUE(Until([&] { return !Activities("bo").empty() && !Receivers("cat").empty(); }));
   const std::string boId = partner->session.UserId;
   ASSERT_EQ(Activities("bo").size(), 1u);
   EXPECT_EQ(Activities("bo")[0], Message(1, MatchValue::Of(std::int64_t{5})));
@@ -199,7 +199,7 @@ TEST_F(CoupleActivityTest, AnAcceptedRequestIsRecordedAndHidesTheCoupleForFiveSe
 
   // Another player's acceptance is no answer to it.
   SendFrom(*third, Message(2, MatchValue::Of(true)), session.UserId);
-  EXPECT_TRUE(logs.Contains("is not the partner, was dropped"));
+  EXPECT_TRUE(Until([&] { return logs.Contains("is not the partner, was dropped"); }));
   EXPECT_FALSE(CoupleManager::Instance().IsPlaying());
   EXPECT_EQ(Counted(), 0);
 
@@ -209,18 +209,21 @@ TEST_F(CoupleActivityTest, AnAcceptedRequestIsRecordedAndHidesTheCoupleForFiveSe
   EXPECT_EQ(steps, std::vector<std::string>{"action"});
   EXPECT_FALSE(Shown(*partner));
   EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown());
-  Ticks(5);
+  const MatchData play = PlayOrStop(true, session.UserId, boId);
+  EXPECT_TRUE(Until([&] { return !Activities("cat").empty() && Activities("cat").back() == play; }));
   ASSERT_FALSE(Activities("cat").empty());
-  EXPECT_EQ(Activities("cat").back(), PlayOrStop(true, session.UserId, boId));
+  EXPECT_EQ(Activities("cat").back(), play);
 
   Seconds(5.2);
   ASSERT_TRUE(Until([] { return !CoupleManager::Instance().IsPlaying(); }));
   EXPECT_EQ(steps, (std::vector<std::string>{"action", "stop"}));
   EXPECT_TRUE(Shown(*partner));
   EXPECT_FALSE(NavigatorState::IsAlphaOverlayShown());
-  Ticks(5);
-  EXPECT_EQ(Activities("cat").back(), PlayOrStop(false, session.UserId, boId));
-  EXPECT_EQ(Activities("bo").back(), PlayOrStop(false, session.UserId, boId));
+  const MatchData stop = PlayOrStop(false, session.UserId, boId);
+  EXPECT_TRUE(Until([&] { return Activities("cat").back() == stop && Activities("bo").back() == stop; }))
+      << "every client is told the couple shows again";
+  EXPECT_EQ(Activities("cat").back(), stop);
+  EXPECT_EQ(Activities("bo").back(), stop);
 }
 
 TEST_F(CoupleActivityTest, ThePartnersRequestIsAcceptedOnlyOnABedAtFullStamina) {
@@ -259,7 +262,7 @@ TEST_F(CoupleActivityTest, ThePartnersRequestIsAcceptedOnlyOnABedAtFullStamina) 
 
   // The partner's play hides this couple; a third player's play for it is dropped.
   SendFrom(*third, PlayOrStop(true, boId, session.UserId), "");
-  EXPECT_TRUE(logs.Contains("for another couple was dropped"));
+  EXPECT_TRUE(Until([&] { return logs.Contains("for another couple was dropped"); }));
   EXPECT_FALSE(CoupleManager::Instance().IsPlaying());
   SendFrom(*partner, PlayOrStop(true, boId, session.UserId), "");
   EXPECT_TRUE(Until([] { return CoupleManager::Instance().IsPlaying(); }));

@@ -263,7 +263,7 @@ TEST_F(FurnitureUsingStateTest, ASearchWithoutAnAnswerTimesOutAndLetsThePlayerGo
   EXPECT_EQ(state->CurrentInteractFurnitureId, "");
   EXPECT_EQ(state->CurrentInteractIndex, 0) << "no further slot is asked";
   server.HoldDelivery(false);
-  Ticks(5);
+  EXPECT_TRUE(TickUntilReal([this] { return logs.Contains("A slot answer came after its search ended"); }));
   EXPECT_TRUE(claims.empty()) << "the late answer claims nothing";
 }
 

@@ -90,6 +90,13 @@ class RestingFurnitureTest : public test::RoomMatchFixture {
   }
   // A second of frames with short real pauses, so that the world's answers arrive.
   void Settle() { lv::test::TickUntil(loop_, [] { return false; }, 1.0 / 60, 60, std::chrono::microseconds(2000)); }
+  // Until the last FurnitureInteract message the other player received is (State, Value2).
+  bool UntilLastInteract(const std::pair<std::string, std::string>& last) {
+    return TickUntilReal([this, &last] {
+      const Messages messages = InteractMessages();
+      return !messages.empty() && messages.back() == last;
+    });
+  }
   // Seconds of the virtual clock, a second a tick, with the world's answers delivered.
   void Seconds(int seconds) {
     for (int i = 0; i < seconds; ++i) {
@@ -146,6 +153,7 @@ TEST_F(RestingFurnitureTest, ABedRestsWithPingsUntilThePlayerLeaves) {
   Seconds(25);
   EXPECT_EQ(ServerStamina(), Capacity() - 2) << "no ping after leaving";
   EXPECT_FALSE(bed->isStayOnFurniture);
+  EXPECT_TRUE(UntilLastInteract({"Leave", "Idle"}));
   EXPECT_EQ(InteractMessages(), (Messages{{"Leave", "Idle"}}));
   EXPECT_EQ(Held("UsingState_bed-1_0").at("value"), false) << "the slot is freed";
   EXPECT_EQ(PlayerHub::Stamina().CollectiveStaminaRegenBonus(), 0);
@@ -179,10 +187,12 @@ TEST_F(RestingFurnitureTest, LeavingAMassageChairTellsIdleAsAnEnter) {
   FurnitureInteraction* chair = Use("fic00001__", "chair-2");
   SitDown(chair);
   Seconds(1);
+  EXPECT_TRUE(UntilLastInteract({"Enter", "Action"}));
   EXPECT_EQ(InteractMessages(), (Messages{{"Enter", "Action"}}));
   othersStates.clear();
   ASSERT_TRUE(RunUntilCompleted(chair->EndExecuteAsync()));
   Seconds(1);
+  EXPECT_TRUE(UntilLastInteract({"Enter", "Idle"}));
   EXPECT_EQ(InteractMessages(), (Messages{{"Enter", "Idle"}}));
 }
 
@@ -213,7 +223,7 @@ TEST_F(RestingFurnitureTest, BuildModeSelectsAPieceOnlyWhileNobodyElseUsesIt) {
   EXPECT_EQ(roomManager.CurrentObject.Get(), nullptr);
   OthersRequest(21, R"({"key":"UsingState_bed-9_0","value":null,"nx":true,"persist":false})");
   auto again = piece->SelectAndAction().CheckEditableFurniture();
-  Settle();
+  EXPECT_TRUE(TickUntilReal([this, piece] { return roomManager.CurrentObject.Get() == piece; }));
   EXPECT_EQ(roomManager.CurrentObject.Get(), piece) << "free again: selected for editing";
   RoomManager::IsEditing = false;
 }
@@ -250,6 +260,9 @@ TEST_F(RestingFurnitureTest, TheCoupleBedOffersTheActivityToTheSpouseAtFullStami
     EXPECT_EQ(bed->FurnitureUsingState->CurrentInteractIndex, 0);
     Seconds(2);
     Settle();
+    if (c.offered) {
+      EXPECT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
+    }
     EXPECT_EQ(NavigatorState::IsPopupShowing(), c.offered);
     if (c.offered) {
       EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Rest together?");
@@ -267,11 +280,13 @@ TEST_F(RestingFurnitureTest, TheCoupleBedOffersTheActivityToTheSpouseAtFullStami
   PlayerData::PlayerInfo.Marry.PartnerUid = otherSession.UserId;
   SitDown(bed);
   Seconds(2);
-  Settle();
-  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
   OthersRequest(21, R"({"key":"UsingState_couple-1_1","value":null,"nx":true,"persist":false})");
   ASSERT_TRUE(NavigatorState::AlertPopup().PressConfirm());
-  Settle();
+  ASSERT_TRUE(TickUntilReal([] {
+    return NavigatorState::IsPopupShowing() &&
+           NavigatorState::AlertPopup().alertPopupData().message == "Your partner left the bed";
+  }));
   ASSERT_TRUE(NavigatorState::IsPopupShowing());
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "Your partner left the bed");
   EXPECT_EQ(CoupleManager::Instance().RequestCount(), 0);

@@ -31,10 +31,17 @@ class ConfirmationTest : public lv::test::MatchFixture {
  protected:
   void SetUp() override {
     ConfirmationNotificationManager::ResetForTests();
-    MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm,
-                                              &ConfirmationNotificationManager::OnRejectConfirmMessage);
-    MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest,
-                                              &ConfirmationNotificationManager::OnRejectRequestMessage);
+    // The manager's receivers, each rejection it handled counted.
+    MatchDispatchTables::SetRejectionReceiver(
+        MatchOperationCode::RejectConfirm, [this](std::optional<std::int64_t> feature, const std::string& sender) {
+          ConfirmationNotificationManager::OnRejectConfirmMessage(feature, sender);
+          ++rejectionsHandled;
+        });
+    MatchDispatchTables::SetRejectionReceiver(
+        MatchOperationCode::RejectRequest, [this](std::optional<std::int64_t> feature, const std::string& sender) {
+          ConfirmationNotificationManager::OnRejectRequestMessage(feature, sender);
+          ++rejectionsHandled;
+        });
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));  // the sender id of client messages
@@ -47,6 +54,10 @@ class ConfirmationTest : public lv::test::MatchFixture {
   }
   void TearDown() override {
     watching.clear();
+    MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm,
+                                              &ConfirmationNotificationManager::OnRejectConfirmMessage);
+    MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest,
+                                              &ConfirmationNotificationManager::OnRejectRequestMessage);
     ConfirmationNotificationManager::ResetForTests();
     if (UiMainGame* current = UiMainGame::Current()) {
       current->UiConfirmationController().Clear();
@@ -79,13 +90,14 @@ class ConfirmationTest : public lv::test::MatchFixture {
     }
     return features;
   }
-  // A rejection that player sends the local player.
+  // A rejection that player sends the local player, once the local client has handled it.
   void SendFrom(OtherPlayer& player, MatchOperationCode code, FeatureType feature) {
     std::map<OperationHashKey, MatchValue> data;
     data.emplace(OperationHashKey::State, MatchValue::Of(static_cast<std::int64_t>(feature)));
     std::string body = NetworkService::MatchMessageBody(player.session.UserId, session.UserId, std::move(data));
+    const int handled = rejectionsHandled;
     Await(player.socket->SendMatchStateAsync(room, static_cast<std::int64_t>(code), std::move(body)));
-    Ticks(5);
+    EXPECT_TRUE(Until([this, handled] { return rejectionsHandled > handled; })) << "the rejection reaches the manager";
   }
   static UIConfirmProperty Property(ConfirmationType keyword, FeatureType feature, const std::string& sender,
                                     const std::string& target, float duration = 5) {
@@ -112,6 +124,7 @@ class ConfirmationTest : public lv::test::MatchFixture {
   std::string room;
   std::map<std::string, std::vector<gs::IMatchState>> received;
   std::vector<lv::ScopedConnection> watching;
+  int rejectionsHandled = 0;  // by the manager's receivers
 };
 
 TEST_F(ConfirmationTest, RowIdsJoinTheNamesWithoutASeparator) {

@@ -106,11 +106,19 @@ class RingBellScene : public lv::test::MatchFixture {
   }
   int BellsHeard() {
     Ticks(5, 0.02);
+    return BellsReceived();
+  }
+  // The RingBell messages the owner's socket has received so far.
+  int BellsReceived() const {
     int bells = 0;
     for (const gs::IMatchState& state : ownerReceived) {
       if (MatchOpCode::CodeOf(state.OpCode) == static_cast<std::int64_t>(MatchOperationCode::RingBell)) ++bells;
     }
     return bells;
+  }
+  // Until the owner's socket has received that many bells.
+  bool UntilBells(int count) {
+    return Until([this, count] { return BellsReceived() >= count; });
   }
   double OwnerPoint(const char* name) {
     boost::json::object info = Server::PlayerRecords(server).Read(ownerId);
@@ -132,6 +140,7 @@ TEST_F(RingBellScene, ARingReachesTheOwnerInTheMatchOncePerPeriod) {
   EXPECT_TRUE(room->IsPassRingBellCondition());
   EXPECT_TRUE(room->CanGiveRingOrCompliment());
   ASSERT_TRUE(Await(RingBell::RingBellButton::RingBell(room)));
+  EXPECT_TRUE(UntilBells(1));
   EXPECT_EQ(BellsHeard(), 1);
   EXPECT_DOUBLE_EQ(OwnerPoint("visitPoint"), 1);
   // The answer's player info closes the bell of this room for the period; the compliment stays open.
@@ -301,6 +310,7 @@ TEST_F(SharedHouses, TheClubAndTheCoupleHouseTakeBellsAndComplimentsOncePerPerio
   }
   // The room compliment of the period is still open: the kinds count apart.
   EXPECT_TRUE(Room(ownerId)->IsPassComplimentCondition());
+  EXPECT_TRUE(UntilBells(2));
   EXPECT_EQ(BellsHeard(), 2);
   // The couple's name from its two owners.
   const std::shared_ptr<BaseRingBellInfo> couple = House(SegmentType::MaritalHouse);
@@ -446,6 +456,7 @@ TEST_F(RingBellPanelScene, AVisitorRingsAndComplimentsFromTheSceneAndTheOwnerHea
   EXPECT_TRUE(panel->ringBellButton->notiPoint->IsShown());
 
   ASSERT_TRUE(Tap(ring));
+  EXPECT_TRUE(UntilBells(1));
   EXPECT_EQ(BellsHeard(), 1);
   EXPECT_FALSE(ring.interactable()) << "one bell a period";
   EXPECT_FALSE(panel->ringBellButton->notiPoint->IsShown());

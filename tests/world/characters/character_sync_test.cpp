@@ -257,6 +257,7 @@ TEST_F(CharacterSyncTest, ANewcomerAloneGetsTheStandingStateAndNothingWhileTheJo
   EXPECT_EQ(record.MoveType, UnitMoveType::MovePosition);
   EXPECT_EQ(record.FacingDirection, FacingDirection::BackwardLeft);
   ASSERT_TRUE(Until([&cid] { return Where(cid.localPlayerThere) == Vector3(-3, 0, 2); }));
+  EXPECT_TRUE(UntilRecords(Peer(0), bobBefore + 1));
   Settle();
   EXPECT_EQ(Peer(0).Records().size(), bobBefore + 1) << "bob's socket sees it";
   EXPECT_EQ(Where(Peer(0).localPlayerThere), Vector3(-3, 0, 2)) << "but bob's client does not apply it";

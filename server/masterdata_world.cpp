@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -118,8 +120,13 @@ std::string RecordChecksum(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325ULL ^ text.size();
   std::size_t at = 0;
   for (; at + 8 <= text.size(); at += 8) {
+    // Eight bytes as one word, the first the lowest.
     std::uint64_t word = 0;
-    for (int i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+    } else {
+      for (int i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[at + i])) << (8 * i);
+    }
     hash = (hash ^ word) * 0x100000001b3ULL;
     hash ^= hash >> 29;
   }

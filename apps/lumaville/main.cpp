@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
 #include "engine/frame_pacer.hpp"
+#include "engine/heap.hpp"
 #include "engine/paths.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
@@ -54,6 +56,7 @@
 namespace {
 
 constexpr int kDefaultFrames = 60;
+constexpr std::size_t kStartHeapBytes = std::size_t{8} << 20;
 // The longest the start-up may take before the client gives up (real time).
 constexpr std::chrono::seconds kStartupLimit{120};
 // How long an alert without a button stays before the client takes it for a stopping alert.
@@ -162,6 +165,8 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  // A start to the HUD takes about this much of the heap: made present at once.
+  lv::engine::PrepareHeap(kStartHeapBytes);
   Lumaville::HandOverToView(argc, argv);
   std::printf("Lumaville %s\n", LV_VERSION);
   std::fflush(stdout);

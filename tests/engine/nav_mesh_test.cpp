@@ -188,6 +188,23 @@ TEST(NavMeshData, TrianglesBuiltApartConnectThroughEqualVertices) {
   EXPECT_EQ(data.islandCount(), 1);
 }
 
+TEST(NavMeshData, MergedVerticesKeepTheOrderOfTheirFirstCopiesAndAnEdgeJoinsTwoTriangles) {
+  test::LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // -0 and 0 are one position; a position with a NaN equals none (not even its own copy).
+  NavMeshData data({{1, 0, 0}, {0, 0, 1}, {-0.f, 0, 0}, {0, 0, 0}, {nan, 0, 0}, {nan, 0, 0}, {1, 0, 1}}, {});
+  ASSERT_EQ(data.vertexCount(), 6);
+  EXPECT_EQ(data.vertices()[0], Vector3(1, 0, 0));
+  EXPECT_EQ(data.vertices()[1], Vector3(0, 0, 1));
+  EXPECT_EQ(data.vertices()[2].x, 0.f);
+  EXPECT_EQ(data.vertices()[5], Vector3(1, 0, 1));
+  // Three triangles on the edge (0,0,0)-(1,0,0): the first two given join, the third stays apart.
+  NavMeshData fan({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.5f, 0, 2}}, {0, 1, 2, 1, 0, 3, 0, 1, 4});
+  EXPECT_EQ(fan.triangleCount(), 3);
+  EXPECT_EQ(fan.islandCount(), 2);
+  EXPECT_TRUE(log.Contains("shared by more than two triangles"));
+}
+
 TEST(NavMeshData, MoveAlongSurfaceSlidesAlongTheOutline) {
   auto data = LCorridor();
   Vector3 nearest;

@@ -6,7 +6,6 @@
 #include <limits>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <queue>
 #include <string>
 #include <utility>
@@ -65,36 +64,56 @@ std::uint64_t g_version = 0;
 
 namespace {
 
-// Positions equal as numbers are one vertex (0 and -0 alike).
-struct SamePosition {
-  bool operator()(const Vector3& a, const Vector3& b) const { return a.x == b.x && a.y == b.y && a.z == b.z; }
-};
-struct SamePositionHash {
-  static std::size_t Bits(float f) {
-    if (f == 0.f) f = 0.f;
-    std::uint32_t u = 0;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-  }
-  std::size_t operator()(const Vector3& v) const {
-    std::size_t h = Bits(v.x);
-    h = h * 0x9E3779B97F4A7C15ull + Bits(v.y);
-    return h * 0x9E3779B97F4A7C15ull + Bits(v.z);
-  }
-};
+// A position's coordinates as bits, 0 and -0 alike, so that positions equal as numbers compare
+// equal; a position with a NaN coordinate equals no other.
+std::uint32_t PositionBits(float f) {
+  if (f == 0.f) f = 0.f;
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 }  // namespace
 
 NavMeshData::NavMeshData(std::vector<Vector3> vertices, const std::vector<int>& triangleIndices) {
-  // Merge vertices at exactly the same position so that triangles built apart still connect.
-  std::unordered_map<Vector3, int, SamePositionHash, SamePosition> index;
-  index.reserve(vertices.size());
-  std::vector<int> remap(vertices.size(), -1);
+  // Merge vertices at exactly the same position so that triangles built apart still connect. The
+  // vertices sorted by position put each position's copies side by side, the first given first;
+  // the merged vertices keep the order of their first copies.
+  struct Keyed {
+    std::uint32_t x, y, z;
+    std::uint32_t at;
+    bool operator<(const Keyed& o) const {
+      if (x != o.x) return x < o.x;
+      if (y != o.y) return y < o.y;
+      if (z != o.z) return z < o.z;
+      return at < o.at;
+    }
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const Vector3 v = vertices[i];
-    auto [it, added] = index.emplace(v, static_cast<int>(vertices_.size()));
-    if (added) vertices_.push_back(v);
-    remap[i] = it->second;
+    if (std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z)) continue;
+    keyed.push_back({PositionBits(v.x), PositionBits(v.y), PositionBits(v.z), static_cast<std::uint32_t>(i)});
+  }
+  std::sort(keyed.begin(), keyed.end());
+  // first[i]: the first copy of vertex i's position (i itself when it is the first).
+  std::vector<std::uint32_t> first(vertices.size());
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t k = 1; k < keyed.size(); ++k) {
+    const Keyed& a = keyed[k - 1];
+    const Keyed& b = keyed[k];
+    if (a.x == b.x && a.y == b.y && a.z == b.z) first[b.at] = first[a.at];
+  }
+  std::vector<int> remap(vertices.size(), -1);
+  vertices_.reserve(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    if (first[i] == i) {
+      remap[i] = static_cast<int>(vertices_.size());
+      vertices_.push_back(vertices[i]);
+    } else {
+      remap[i] = remap[first[i]];
+    }
   }
   std::vector<int> indices;
   indices.reserve(triangleIndices.size());
@@ -150,31 +169,38 @@ void NavMeshData::Build(const std::vector<int>& indices) {
     Debug::LogWarning("Navigation surface: " + std::to_string(degenerate) +
                       " triangles without area were left out");
   }
-  // Connect triangles across shared edges.
-  // Edge (its two vertices, the lower first) -> (triangle, edge index).
-  std::unordered_map<std::uint64_t, std::pair<int, int>> open;
-  open.reserve(tris_.size() * 2);
-  bool nonManifold = false;
+  // Connect triangles across shared edges: every edge keyed by its two vertices (the lower first)
+  // and sorted, so that the sides of one edge lie together in the order they were given. The
+  // first two join; an edge shared by more triangles joins only those.
+  struct Side {
+    std::uint64_t key;
+    int slot;  // triangle * 3 + edge
+    bool operator<(const Side& o) const { return key != o.key ? key < o.key : slot < o.slot; }
+  };
+  std::vector<Side> sides;
+  sides.reserve(tris_.size() * 3);
   for (int t = 0; t < static_cast<int>(tris_.size()); ++t) {
     for (int e = 0; e < 3; ++e) {
       const int a = tris_[static_cast<std::size_t>(t)].v[e];
       const int b = tris_[static_cast<std::size_t>(t)].v[(e + 1) % 3];
       const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
                                 static_cast<std::uint32_t>(std::max(a, b));
-      auto it = open.find(key);
-      if (it == open.end()) {
-        open.emplace(key, std::make_pair(t, e));
-        continue;
-      }
-      auto [other, otherEdge] = it->second;
-      if (other < 0) {
-        nonManifold = true;
-        continue;
-      }
+      sides.push_back({key, t * 3 + e});
+    }
+  }
+  std::sort(sides.begin(), sides.end());
+  bool nonManifold = false;
+  for (std::size_t k = 0; k < sides.size();) {
+    std::size_t end = k + 1;
+    while (end < sides.size() && sides[end].key == sides[k].key) ++end;
+    if (end - k >= 2) {
+      const int t = sides[k + 1].slot / 3, e = sides[k + 1].slot % 3;
+      const int other = sides[k].slot / 3, otherEdge = sides[k].slot % 3;
       tris_[static_cast<std::size_t>(t)].neighbour[e] = other;
       tris_[static_cast<std::size_t>(other)].neighbour[otherEdge] = t;
-      it->second = {-1, -1};  // an edge joins two triangles at most
+      if (end - k > 2) nonManifold = true;
     }
+    k = end;
   }
   if (nonManifold) Debug::LogWarning("Navigation surface: an edge shared by more than two triangles joins only the first two");
   // Islands.

@@ -23,6 +23,10 @@
 #include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/token.hpp"
 
+namespace lv::json {
+class StrictObject;
+}  // namespace lv::json
+
 namespace lv::services::gameserver {
 namespace detail {
 
@@ -140,6 +144,10 @@ Data DataFromJson(const boost::json::value& json);
 // order: every account before the friends and groups that name them.
 class DataReader {
  public:
+  // objectTextsChecked: the record's JSON object texts (metadata, wallets, storage values) were
+  // checked when they were written or last read, as those of a store unchanged since the close of
+  // the run that checked them: they are taken as they are.
+  explicit DataReader(bool objectTextsChecked = false) : objectTextsChecked_(objectTextsChecked) {}
   // The key as the state's hexadecimal text.
   void Secret(std::string_view hex);
   // The state's sequence counter, before the records.
@@ -156,9 +164,12 @@ class DataReader {
 
  private:
   void RequireUser(const std::string& id, const std::string& where) const;
+  // The member `key` of `in`, a JSON object's text (checked unless objectTextsChecked_).
+  std::string ObjectText(const lv::json::StrictObject& in, std::string_view key) const;
 
   Data data_;
   std::uint64_t seq_ = 0;
+  bool objectTextsChecked_ = false;
 };
 // The state file's member of one record (the store keeps each row in the same shape); a board's
 // without its records.

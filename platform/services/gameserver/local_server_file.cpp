@@ -236,6 +236,10 @@ void DataReader::Secret(std::string_view hex) {
   data_.secret = *bytes;
 }
 
+std::string DataReader::ObjectText(const lv::json::StrictObject& in, std::string_view key) const {
+  return objectTextsChecked_ ? in.Str(key) : in.JsonObjectText(key);
+}
+
 void DataReader::RequireUser(const std::string& id, const std::string& where) const {
   if (!data_.accounts.count(id)) Bad(where, "names no account");
 }
@@ -252,8 +256,8 @@ void DataReader::Account(const json::value& value, std::size_t i) {
   a.langTag = in.Str("lang_tag");
   a.location = in.Str("location");
   a.timezone = in.Str("timezone");
-  a.metadata = in.JsonObjectText("metadata");
-  a.wallet = in.JsonObjectText("wallet");
+  a.metadata = ObjectText(in, "metadata");
+  a.wallet = ObjectText(in, "wallet");
   a.customId = in.Str("custom_id");
   for (auto& d : in.Array("device_ids")) {
     if (!d.is_string() || d.as_string().empty()) Bad(in.Path("device_ids"), "holds a bad id");
@@ -274,7 +278,7 @@ void DataReader::Storage(const json::value& value, std::size_t i) {
   StorageKey key{in.Str("collection"), in.Str("key"), in.Str("user_id")};
   if (key.collection.empty() || key.key.empty()) Bad(in.Where(), "has no collection or key");
   StorageRec r;
-  r.value = in.JsonObjectText("value");
+  r.value = ObjectText(in, "value");
   r.version = in.Str("version");
   r.read = in.IntIn("read", kStorageNoRead, kStoragePublicRead);
   r.write = in.IntIn("write", kStorageNoWrite, kStorageOwnerWrite);
@@ -304,7 +308,7 @@ void DataReader::Group(const json::value& value, std::size_t i) {
   if (g.name.empty()) Bad(in.Path("name"), "is empty");
   g.description = in.Str("description");
   g.langTag = in.Str("lang_tag");
-  g.metadata = in.JsonObjectText("metadata");
+  g.metadata = ObjectText(in, "metadata");
   g.avatarUrl = in.Str("avatar_url");
   g.open = in.Bool("open");
   auto maxCount = in.Int("max_count");
@@ -346,7 +350,7 @@ void DataReader::Board(const json::value& value, std::size_t i) {
     auto numScore = r.Int("num_score");
     if (numScore < 0 || numScore > INT32_MAX) Bad(r.Path("num_score"), "is out of range");
     rec.numScore = static_cast<std::int32_t>(numScore);
-    rec.metadata = r.JsonObjectText("metadata");
+    rec.metadata = ObjectText(r, "metadata");
     rec.createTime = r.Int("create_time");
     rec.updateTime = r.Int("update_time");
     rec.seq = r.Count("seq");

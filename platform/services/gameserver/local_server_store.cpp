@@ -273,6 +273,7 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
     // The whole file is checked unless it is the one the last close left (the record goes first:
     // from here on only a close that ends this run whole writes it again).
     const bool unchanged = StoreUnchangedSinceItsClose(file);
+    unchangedSinceClose_ = unchanged;
     std::error_code ignored;
     std::filesystem::remove(StoreCheckedRecord(file), ignored);
     if (!unchanged) {
@@ -333,7 +334,8 @@ bool Store::HoldsWorld() {
 
 Data Store::Load() {
   try {
-    DataReader reader;
+    // The object texts of a file unchanged since its close are those its run checked.
+    DataReader reader(unchangedSinceClose_);
     // The first fault of a record waits until every row is read: a row that is not a JSON object
     // (or a record naming no leaderboard) is told before it, as the state's whole document would
     // tell it. Records after a fault are not read.

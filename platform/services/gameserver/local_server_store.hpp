@@ -70,6 +70,9 @@ class Store {
   std::unique_ptr<SQLite::Database> db_;
   // The sequence counter the file holds, once known.
   std::optional<std::uint64_t> writtenSeq_;
+  // The file is the one a close of this server left: its records were checked when they were
+  // written or read by that run.
+  bool unchangedSinceClose_ = false;
 };
 
 }  // namespace lv::services::gameserver::detail

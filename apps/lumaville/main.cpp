@@ -165,9 +165,10 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  // A start to the HUD takes about this much of the heap: made present at once.
-  lv::engine::PrepareHeap(kStartHeapBytes);
   Lumaville::HandOverToView(argc, argv);
+  // A start to the HUD takes about this much of the heap: made present at once (after the hand-over,
+  // which may start the program with the view in this process's place).
+  lv::engine::PrepareHeap(kStartHeapBytes);
   std::printf("Lumaville %s\n", LV_VERSION);
   std::fflush(stdout);
   int exitCode = 0;

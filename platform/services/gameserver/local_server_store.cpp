@@ -272,11 +272,10 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
     db_->exec("PRAGMA journal_size_limit=0");
     // The whole file is checked unless it is the one the last close left (the record goes first:
     // from here on only a close that ends this run whole writes it again).
-    const bool unchanged = StoreUnchangedSinceItsClose(file);
-    unchangedSinceClose_ = unchanged;
+    unchangedSinceClose_ = StoreUnchangedSinceItsClose(file);
     std::error_code ignored;
     std::filesystem::remove(StoreCheckedRecord(file), ignored);
-    if (!unchanged) {
+    if (!unchangedSinceClose_) {
       SQLite::Statement check(*db_, "PRAGMA quick_check");
       std::string problems;
       while (check.executeStep()) {

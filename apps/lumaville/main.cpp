@@ -317,5 +317,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumaville: %s\n", e.what());
     return 1;
   }
-  return exitCode;
+  // The world, the content and the engine have closed their files above; the local save store is
+  // the one file a singleton keeps open. What else static storage holds is memory the system takes
+  // back at once.
+  Lumaville::LocalSaveManager::Instance().Close();
+  lv::engine::ExitLeavingTheHeap(exitCode);
 }

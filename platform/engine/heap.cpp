@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -50,6 +51,12 @@ void PrepareHeap(std::size_t bytes) {
 #else
   (void)bytes;
 #endif
+}
+
+void ExitLeavingTheHeap(int code) {
+  if constexpr (kSanitized) std::exit(code);
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace lv::engine

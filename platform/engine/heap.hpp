@@ -12,4 +12,10 @@ namespace lv::engine {
 // busiest). Does nothing where the C library or the system lacks these, or under a sanitizer.
 void PrepareHeap(std::size_t bytes);
 
+// Ends the process with `code` once the program has closed what it keeps (its stores and files):
+// C's streams are flushed, and the objects of static storage are left to the system, which takes
+// the whole heap back at once where their destructors would free it block by block. Under a
+// sanitizer the process exits as usual, so that its leak check runs.
+[[noreturn]] void ExitLeavingTheHeap(int code);
+
 }  // namespace lv::engine

@@ -103,6 +103,13 @@ void LocalSaveManager::OpenStore(const LocalSaveSettings& settings) {
   lv::engine::Debug::LogError("The local save store runs in memory: nothing is kept after this run");
 }
 
+void LocalSaveManager::Close() {
+  std::lock_guard lock(mutex_);
+  cacheKeys.clear();
+  store_.reset();
+  initialized_ = false;
+}
+
 bool LocalSaveManager::IsInitialized() const {
   std::lock_guard lock(mutex_);
   return initialized_;

@@ -61,6 +61,9 @@ class LocalSaveManager : public Singleton<LocalSaveManager> {
   // Empties the cache and opens the encrypted store with the settings (again, when called again).
   void Initialize();
   bool IsInitialized() const;
+  // Closes the encrypted store, its file complete on disk, and empties the cache; Initialize opens
+  // it again. For the end of a run that leaves the manager itself to the system.
+  void Close();
 
   bool HasKey(std::string_view key);
 

@@ -85,6 +85,22 @@ TEST_F(LocalSaveManagerTest, TypedValuesSurviveAReopen) {
   EXPECT_EQ(std::get<std::string>(*save->CachedForTests("nakama.auth")), "token-text");
 }
 
+TEST_F(LocalSaveManagerTest, AClosedManagerLeavesItsStoreWholeOnDiskAndOpensItAgain) {
+  auto save = Open();
+  save->Save("nakama.auth", "token-text");
+  save->Save("banner_size_h", 512.5f);
+  save->Close();
+  EXPECT_FALSE(save->IsInitialized());
+  EXPECT_THROW(save->Save("k", 1), std::logic_error);
+  EXPECT_FALSE(save->CachedForTests("nakama.auth").has_value());
+  // The store's file holds every save by itself: its write-ahead log went with the close.
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "saves.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "saves.db-wal"));
+  save->Initialize();
+  EXPECT_EQ(save->LoadString("nakama.auth"), "token-text");
+  EXPECT_EQ(save->LoadFloat("banner_size_h"), 512.5f);
+}
+
 TEST_F(LocalSaveManagerTest, ObjectsLoadAsEqualButDistinctCopiesAndTheCacheThenHoldsTheText) {
   auto save = Open();
   const Favourite saved{"emotes", 3, {"emo00001", "emo00002"}};

@@ -8,9 +8,24 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (rectKept_) return keptRect_;
   const Rect parent = ParentRect();
   const Vector2 size = Vector2::Scale(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  keptRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectKept_ = true;
+  return keptRect_;
+}
+
+void RectTransform::ForgetRect() {
+  if (!rectKept_) return;
+  rectKept_ = false;
+  ForgetChildRects();
+}
+
+void RectTransform::ForgetChildRects() {
+  for (Transform* child : children_) {
+    if (child->isRect_) static_cast<RectTransform*>(child)->ForgetRect();
+  }
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -29,18 +44,21 @@ void RectTransform::SetOffsetMin(Vector2 value) {
   const Vector2 change = value - offsetMin();
   sizeDelta_ -= change;
   anchoredPosition_ += Vector2::Scale(change, Vector2::one() - pivot_);
+  ForgetRect();
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
   const Vector2 change = value - offsetMax();
   sizeDelta_ += change;
   anchoredPosition_ += Vector2::Scale(change, pivot_);
+  ForgetRect();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   const Vector2 parent = ParentRect().size();
   sizeDelta_[i] = size - parent[i] * (anchorMax_[i] - anchorMin_[i]);
+  ForgetRect();
 }
 
 }  // namespace lv::engine

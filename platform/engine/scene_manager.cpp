@@ -255,6 +255,8 @@ RectTransform* SceneManager::MakeRectTransform(GameObject* go) {
   old->children_.clear();
   old->parent_ = nullptr;
   for (Transform* child : r->children_) child->parent_ = r;
+  // The children's rectangles stood in a parent without one; they now stand in this one.
+  r->ForgetChildRects();
   go->transform_ = r;
   r->SetLocalPosition(localPosition);
   old->life_->alive = false;
@@ -600,6 +602,7 @@ void SceneManager::Place(GameObject* go, Transform* parent, Scene* scene) {
   StructureChanged();
   NoteHierarchyChange();
   go->transform_->InvalidateWorld();
+  if (go->transform_->isRect_) static_cast<RectTransform*>(go->transform_)->ForgetRect();
   go->transform_->parent_ = parent;
   if (parent) {
     parent->children_.push_back(go->transform_);
@@ -617,6 +620,7 @@ void SceneManager::Detach(GameObject* go) {
     auto& siblings = t->parent_->children_;
     if (auto it = std::find(siblings.begin(), siblings.end(), t); it != siblings.end()) siblings.erase(it);
     t->InvalidateWorld();
+    if (t->isRect_) static_cast<RectTransform*>(t)->ForgetRect();
     t->parent_ = nullptr;
   } else if (go->scene_) {
     auto& roots = go->scene_->roots_;
@@ -670,6 +674,7 @@ GameObject* SceneManager::CopyHierarchy(const GameObject* original, Transform* p
     dst->pivot_ = rsrc->pivot_;
     dst->anchoredPosition_ = rsrc->anchoredPosition_;
     dst->sizeDelta_ = rsrc->sizeDelta_;
+    dst->ForgetRect();
   }
   Transform* dst = go->transform_;
   dst->localPosition_ = src->localPosition_;

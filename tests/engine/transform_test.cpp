@@ -297,10 +297,30 @@ TEST_F(Transforms, BecomingARectTransformKeepsPlacementAndHierarchy) {
 }
 
 
+// A widget's rectangle worked out afresh from its values and those of the rectangles it is anchored
+// in, without anything kept (a transform that is not a rectangle counts as a zero-size one).
+Rect FreshRect(const Transform* t) {
+  const auto* r = dynamic_cast<const RectTransform*>(t);
+  if (r == nullptr) return Rect::zero();
+  const Rect parent = FreshRect(t->parent());
+  const Vector2 size = Vector2::Scale(parent.size(), r->anchorMax() - r->anchorMin()) + r->sizeDelta();
+  return {-r->pivot().x * size.x, -r->pivot().y * size.y, size.x, size.y};
+}
+
+// The local position, a widget's afresh from its anchors in its parent's fresh rectangle.
+Vector3 FreshLocalPosition(const Transform* t) {
+  const auto* r = dynamic_cast<const RectTransform*>(t);
+  if (r == nullptr) return t->localPosition();
+  const Rect parent = FreshRect(t->parent());
+  const Vector2 at = r->anchorMin() + Vector2::Scale(r->anchorMax() - r->anchorMin(), r->pivot());
+  const Vector2 p = parent.position() + Vector2::Scale(parent.size(), at) + r->anchoredPosition();
+  return {p.x, p.y, t->localPosition().z};
+}
+
 // World placement composed afresh from the local values up the parent chain, without anything
 // kept: what every kept world value must match.
 Vector3 FreshPoint(const Transform* t, Vector3 local) {
-  for (; t; t = t->parent()) local = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), local);
+  for (; t; t = t->parent()) local = FreshLocalPosition(t) + t->localRotation() * Vector3::Scale(t->localScale(), local);
   return local;
 }
 Quaternion FreshRotation(const Transform* t) {
@@ -314,7 +334,7 @@ Vector3 FreshScale(const Transform* t) {
 Vector3 FreshLocal(const Transform* t, Vector3 world) {
   if (t->parent()) world = FreshLocal(t->parent(), world);
   const Vector3 s = t->localScale();
-  const Vector3 v = Quaternion::Inverse(t->localRotation()) * (world - t->localPosition());
+  const Vector3 v = Quaternion::Inverse(t->localRotation()) * (world - FreshLocalPosition(t));
   return {v.x / s.x, v.y / s.y, v.z / s.z};
 }
 
@@ -330,7 +350,19 @@ float CompositionSize(const Transform* t, Vector3 local) {
 }
 
 void ExpectSameWorld(const Transform* t, const std::string& when) {
-  const Vector3 position = FreshPoint(t->parent(), t->localPosition());
+  if (const auto* r = dynamic_cast<const RectTransform*>(t)) {
+    // A kept rectangle is the one worked out afresh, to the bit.
+    const Rect fresh = FreshRect(t);
+    const Rect kept = r->rect();
+    EXPECT_TRUE(kept.x == fresh.x && kept.y == fresh.y && kept.width == fresh.width && kept.height == fresh.height)
+        << t->name() << " after " << when << ": kept (" << kept.x << ", " << kept.y << ", " << kept.width << ", "
+        << kept.height << "), fresh (" << fresh.x << ", " << fresh.y << ", " << fresh.width << ", " << fresh.height << ")";
+    const Vector3 local = t->localPosition();
+    const Vector3 freshLocal = FreshLocalPosition(t);
+    EXPECT_TRUE(local.x == freshLocal.x && local.y == freshLocal.y && local.z == freshLocal.z)
+        << t->name() << " after " << when << ": " << local << " against " << freshLocal;
+  }
+  const Vector3 position = FreshPoint(t->parent(), FreshLocalPosition(t));
   const float eps = 1e-5f * (1.f + CompositionSize(t, {1, 1, 1}));
   SCOPED_TRACE(t->name() + " after " + when + ", terms up to " + std::to_string(CompositionSize(t, {1, 1, 1})));
   ExpectNear(t->position(), position, eps);
@@ -374,7 +406,7 @@ TEST_P(TransformWorldKept, MatchesTheFreshCompositionAfterEveryChange) {
     Transform* t = objects[static_cast<std::size_t>(pick(run.objects))]->transform();
     Transform* other = objects[static_cast<std::size_t>(pick(run.objects))]->transform();
     std::string what;
-    switch (pick(run.withRects ? 14 : 12)) {
+    switch (pick(run.withRects ? 18 : 12)) {
       case 0: t->SetLocalPosition(vec(5)); what = "SetLocalPosition"; break;
       case 1: t->SetLocalRotation(rot()); what = "SetLocalRotation"; break;
       case 2: t->SetLocalScale(scale()); what = "SetLocalScale"; break;
@@ -390,10 +422,24 @@ TEST_P(TransformWorldKept, MatchesTheFreshCompositionAfterEveryChange) {
       case 12: t->gameObject()->AddComponent<RectTransform>(); what = "AddComponent<RectTransform>"; break;
       default:
         if (auto* r = dynamic_cast<RectTransform*>(t)) {
-          r->SetSizeDelta({uniform(1, 50), uniform(1, 50)});
-          r->SetAnchorMin({uniform(0, 0.5f), uniform(0, 0.5f)});
+          // Each of the rectangle's setters, so that a kept rectangle meets every way it changes.
+          switch (pick(8)) {
+            case 0: r->SetSizeDelta({uniform(1, 50), uniform(1, 50)}); what = "SetSizeDelta"; break;
+            case 1: r->SetAnchorMin({uniform(0, 0.5f), uniform(0, 0.5f)}); what = "SetAnchorMin"; break;
+            case 2: r->SetAnchorMax({uniform(0.5f, 1), uniform(0.5f, 1)}); what = "SetAnchorMax"; break;
+            case 3: r->SetPivot({uniform(0, 1), uniform(0, 1)}); what = "SetPivot"; break;
+            case 4: r->SetOffsetMin({uniform(-20, 0), uniform(-20, 0)}); what = "SetOffsetMin"; break;
+            case 5: r->SetOffsetMax({uniform(0, 20), uniform(0, 20)}); what = "SetOffsetMax"; break;
+            case 6:
+              r->SetSizeWithCurrentAnchors(pick(2) == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                           uniform(1, 80));
+              what = "SetSizeWithCurrentAnchors";
+              break;
+            default: r->SetAnchoredPosition({uniform(-10, 10), uniform(-10, 10)}); what = "SetAnchoredPosition"; break;
+          }
+        } else {
+          what = "nothing (not a rectangle)";
         }
-        what = "resizing a rectangle";
         break;
     }
     // Read a few, so the next change meets a mix of kept and unkept values.
@@ -410,7 +456,8 @@ INSTANTIATE_TEST_SUITE_P(Transforms, TransformWorldKept,
                                            PlacementRun{"DeepChain", 2, 10, 400, false, true},
                                            PlacementRun{"ManyObjects", 3, 40, 600, false, false},
                                            PlacementRun{"WithRectangles", 4, 10, 500, true, false},
-                                           PlacementRun{"WithRectanglesInAChain", 5, 8, 500, true, true}),
+                                           PlacementRun{"WithRectanglesInAChain", 5, 8, 500, true, true},
+                                           PlacementRun{"MostlyRectanglesInAChain", 6, 12, 800, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 

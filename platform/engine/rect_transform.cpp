@@ -19,6 +19,7 @@ Rect RectTransform::rect() const {
 void RectTransform::ForgetRect() {
   if (!rectKept_) return;
   rectKept_ = false;
+  InvalidateWorld();
   ForgetChildRects();
 }
 

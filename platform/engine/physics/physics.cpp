@@ -56,11 +56,18 @@ void BoundsOfPoints(Shape& s, const Vector3* points, std::size_t count, float gr
 }
 
 // `boundsOnly` leaves a mesh's world vertices out (its bounds are all an overlap test uses).
+// The collider as one of its kinds (null when it is another), through the cast kept per type: the
+// trigger check makes every collider's shape each fixed step.
+template <class Kind>
+const Kind* As(const Collider& collider) {
+  return detail::CachedCast<Kind>(const_cast<Collider*>(&collider));
+}
+
 bool MakeShape(const Collider& collider, Shape& s, bool boundsOnly = false) {
   const Transform* t = collider.transform();
   if (!t) return false;
   const Vector3 scale = t->lossyScale();
-  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+  if (const auto* box = As<BoxCollider>(collider)) {
     s.kind = Shape::Kind::Box;
     s.center = t->TransformPoint(box->center);
     const Quaternion r = t->rotation();
@@ -75,14 +82,14 @@ bool MakeShape(const Collider& collider, Shape& s, bool boundsOnly = false) {
     BoundsOfPoints(s, corners, 8, 0);
     return true;
   }
-  if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+  if (const auto* sphere = As<SphereCollider>(collider)) {
     s.kind = Shape::Kind::Segment;
     s.a = s.b = t->TransformPoint(sphere->center);
     s.radius = std::fabs(sphere->radius) * MaxAbs(scale);
     BoundsOfPoints(s, &s.a, 1, s.radius);
     return true;
   }
-  if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+  if (const auto* capsule = As<CapsuleCollider>(collider)) {
     s.kind = Shape::Kind::Segment;
     const float radius = std::fabs(capsule->radius);
     const float halfLine = std::max(0.f, std::fabs(capsule->height) * 0.5f - radius);
@@ -94,7 +101,7 @@ bool MakeShape(const Collider& collider, Shape& s, bool boundsOnly = false) {
     BoundsOfPoints(s, ends, 2, s.radius);
     return true;
   }
-  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+  if (const auto* mesh = As<MeshCollider>(collider)) {
     s.kind = Shape::Kind::Mesh;
     s.mesh = mesh;
     if (boundsOnly) {
@@ -475,7 +482,7 @@ bool RayMeshLocal(const MeshCollider& mesh, const Ray& ray, RaycastHit& hit) {
 
 bool Physics::Raycast(const Collider& collider, const Ray& ray, RaycastHit& hit, float maxDistance) {
   if (!collider.enabled()) return false;
-  if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+  if (const auto* mesh = As<MeshCollider>(collider)) {
     if (!RayMeshLocal(*mesh, ray, hit) || hit.distance > maxDistance) return false;
     hit.collider = Ref<Collider>(const_cast<Collider*>(&collider));
     return true;

@@ -93,10 +93,15 @@ bool SkeletonHolder::TryGetPointPositionAt(int slotIndex, std::string_view point
                                            float& rotation) const {
   if (!skeleton_ || slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skeleton_->slots().size()) return false;
   const Slot* slot = &skeleton_->slots()[static_cast<std::size_t>(slotIndex)];
-  std::shared_ptr<Attachment> found = slot->attachment;
-  if (!found || found->name() != pointName) found = skeleton_->GetAttachment(slot->index(), pointName);
-  const auto* point = dynamic_cast<const PointAttachment*>(found.get());
-  if (!point) return false;
+  // The slot's own attachment, or the skin's by the name.
+  std::shared_ptr<Attachment> fromSkin;
+  const Attachment* found = slot->attachment.get();
+  if (!found || found->name() != pointName) {
+    fromSkin = skeleton_->GetAttachment(slot->index(), pointName);
+    found = fromSkin.get();
+  }
+  if (!found || found->type() != AttachmentType::Point) return false;
+  const auto* point = static_cast<const PointAttachment*>(found);
   // The slot's bone by its index: no second look-up by name.
   Vector2 bonePos;
   float boneRot = 0;
@@ -130,7 +135,11 @@ void SkeletonAnimation::LateUpdate() { GenerateMesh(); }
 void SkeletonGraphic::Update() { Step(Time::DeltaTime()); }
 void SkeletonGraphic::LateUpdate() { GenerateMesh(); }
 
-SkeletonHolder* HolderOf(const Ref<Behaviour>& component) { return dynamic_cast<SkeletonHolder*>(component.Get()); }
+SkeletonHolder* HolderOf(const Ref<Behaviour>& component) {
+  // The holder is a second base of the component: a cross cast, kept per type (the followers ask
+  // it every frame).
+  return detail::CachedCast<SkeletonHolder>(component.Get());
+}
 
 SkeletonHolder* SkeletonFollowerBase::ParentHolder() {
   const std::uint64_t now = HierarchyChanges();

@@ -15,8 +15,9 @@ namespace lv::engine {
 class FramePacer {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
-  // The rate of a platform that asks for none.
-  static constexpr int kDefaultFrameRate = 60;
+  // The rate while the game asks for none (-1, until the settings set theirs at the title): a
+  // phone's engine runs at 30 frames a second by default, to spare the battery.
+  static constexpr int kDefaultFrameRate = 30;
 
   FramePacer();
   FramePacer(std::function<TimePoint()> now, std::function<void(TimePoint)> sleepUntil);

@@ -19,7 +19,6 @@ Rect RectTransform::rect() const {
 void RectTransform::ForgetRect() {
   if (!rectKept_) return;
   rectKept_ = false;
-  InvalidateWorld();
   ForgetChildRects();
 }
 

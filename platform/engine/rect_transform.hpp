@@ -35,10 +35,7 @@ class RectTransform final : public Transform {
   // The pivot's offset from the anchor reference point (the point of the anchor rectangle at the
   // pivot's proportions).
   Vector2 anchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 value) {
-    anchoredPosition_ = value;
-    InvalidateWorld();
-  }
+  void SetAnchoredPosition(Vector2 value) { anchoredPosition_ = value; }
   // The size beyond the anchor rectangle (the size itself when both anchors are equal).
   Vector2 sizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vector2 value) {
@@ -68,8 +65,7 @@ class RectTransform final : public Transform {
   RectTransform() { isRect_ = true; }
   // The local position of the pivot's anchor reference point.
   Vector2 AnchorReference() const;
-  // Forgets the kept rectangle of this one and of the rectangles anchored in it, and with each its
-  // kept world placement (a widget's placement is kept only with its rectangle). A kept rectangle
+  // Forgets the kept rectangle of this one and of the rectangles anchored in it. A kept rectangle
   // has the rectangle it is anchored in kept too, so the walk stops at one not kept.
   void ForgetRect();
   // The same for the rectangles anchored in this one, when what they are anchored in changes

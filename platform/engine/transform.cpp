@@ -62,76 +62,86 @@ void Transform::InvalidateWorld() {
   for (Transform* child : children_) child->InvalidateWorld();
 }
 
-const Transform::World& Transform::CachedWorld() const {
-  if (worldKept_) return world_;
-  const World* above = parent_ ? &parent_->CachedWorld() : nullptr;
-  // A widget's local position follows the rectangle it is anchored in; its own rectangle is kept
-  // with its world placement, so that forgetting the one forgets the other.
-  if (isRect_) static_cast<const RectTransform*>(this)->rect();
-  const Vector3 at = localPosition();
+const Transform::World* Transform::CachedWorld() const {
+  if (worldKept_) return &world_;
+  if (isRect_) return nullptr;
+  const World* above = nullptr;
+  if (parent_) {
+    above = parent_->CachedWorld();
+    if (!above) return nullptr;
+  }
   const Vector3 local[3] = {localRotation_ * Vector3(localScale_.x, 0, 0), localRotation_ * Vector3(0, localScale_.y, 0),
                             localRotation_ * Vector3(0, 0, localScale_.z)};
   if (above) {
     auto place = [above](Vector3 v) { return above->axis[0] * v.x + above->axis[1] * v.y + above->axis[2] * v.z; };
-    world_.position = above->position + place(at);
+    world_.position = above->position + place(localPosition_);
     world_.rotation = above->rotation * localRotation_;
     world_.scale = Vector3::Scale(above->scale, localScale_);
     for (int i = 0; i < 3; ++i) world_.axis[i] = place(local[i]);
   } else {
-    world_.position = at;
+    world_.position = localPosition_;
     world_.rotation = localRotation_;
     world_.scale = localScale_;
     for (int i = 0; i < 3; ++i) world_.axis[i] = local[i];
   }
   world_.inverseKept = false;
   worldKept_ = true;
-  return world_;
+  return &world_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  const World& w = CachedWorld();
-  return w.position + w.axis[0] * localPoint.x + w.axis[1] * localPoint.y + w.axis[2] * localPoint.z;
+  if (const World* w = CachedWorld()) {
+    return w->position + w->axis[0] * localPoint.x + w->axis[1] * localPoint.y + w->axis[2] * localPoint.z;
+  }
+  const Vector3 v = localPosition() + localRotation_ * Vector3::Scale(localScale_, localPoint);
+  return parent_ ? parent_->TransformPoint(v) : v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  const World& w = CachedWorld();
-  if (!w.inverseKept) {
-    // The inverse of the matrix whose columns are the axes, through its adjugate.
-    const Vector3 a = w.axis[0];
-    const Vector3 b = w.axis[1];
-    const Vector3 c = w.axis[2];
-    const double det = static_cast<double>(a.x) * (static_cast<double>(b.y) * c.z - static_cast<double>(c.y) * b.z) -
-                       static_cast<double>(b.x) * (static_cast<double>(a.y) * c.z - static_cast<double>(c.y) * a.z) +
-                       static_cast<double>(c.x) * (static_cast<double>(a.y) * b.z - static_cast<double>(b.y) * a.z);
-    world_.invertible = det != 0 && std::isfinite(det);
-    if (world_.invertible) {
-      const auto row = [det](const Vector3& u, const Vector3& v) {
-        return Vector3(static_cast<float>((static_cast<double>(u.y) * v.z - static_cast<double>(v.y) * u.z) / det),
-                       static_cast<float>((static_cast<double>(v.x) * u.z - static_cast<double>(u.x) * v.z) / det),
-                       static_cast<float>((static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y) / det));
-      };
-      world_.inverse[0] = row(b, c);  // (b x c) / det
-      world_.inverse[1] = row(c, a);  // (c x a) / det
-      world_.inverse[2] = row(a, b);  // (a x b) / det
+  if (const World* w = CachedWorld()) {
+    if (!w->inverseKept) {
+      // The inverse of the matrix whose columns are the axes, through its adjugate.
+      const Vector3 a = w->axis[0];
+      const Vector3 b = w->axis[1];
+      const Vector3 c = w->axis[2];
+      const double det = static_cast<double>(a.x) * (static_cast<double>(b.y) * c.z - static_cast<double>(c.y) * b.z) -
+                         static_cast<double>(b.x) * (static_cast<double>(a.y) * c.z - static_cast<double>(c.y) * a.z) +
+                         static_cast<double>(c.x) * (static_cast<double>(a.y) * b.z - static_cast<double>(b.y) * a.z);
+      world_.invertible = det != 0 && std::isfinite(det);
+      if (world_.invertible) {
+        const auto row = [det](const Vector3& u, const Vector3& v) {
+          return Vector3(static_cast<float>((static_cast<double>(u.y) * v.z - static_cast<double>(v.y) * u.z) / det),
+                         static_cast<float>((static_cast<double>(v.x) * u.z - static_cast<double>(u.x) * v.z) / det),
+                         static_cast<float>((static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y) / det));
+        };
+        world_.inverse[0] = row(b, c);  // (b x c) / det
+        world_.inverse[1] = row(c, a);  // (c x a) / det
+        world_.inverse[2] = row(a, b);  // (a x b) / det
+      }
+      world_.inverseKept = true;
     }
-    world_.inverseKept = true;
+    if (w->invertible) {
+      const Vector3 d = worldPoint - w->position;
+      return {Vector3::Dot(w->inverse[0], d), Vector3::Dot(w->inverse[1], d), Vector3::Dot(w->inverse[2], d)};
+    }
   }
-  if (w.invertible) {
-    const Vector3 d = worldPoint - w.position;
-    return {Vector3::Dot(w.inverse[0], d), Vector3::Dot(w.inverse[1], d), Vector3::Dot(w.inverse[2], d)};
-  }
-  // A zero scale somewhere up the chain: undone level by level, its axis giving zero.
   const Vector3 v = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
   return SafeDivide(Quaternion::Inverse(localRotation_) * (v - localPosition()), localScale_);
 }
 
-Vector3 Transform::position() const { return CachedWorld().position; }
+Vector3 Transform::position() const {
+  if (const World* w = CachedWorld()) return w->position;
+  return parent_ ? parent_->TransformPoint(localPosition()) : localPosition();
+}
 
 void Transform::SetPosition(Vector3 value) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(value) : value);
 }
 
-Quaternion Transform::rotation() const { return CachedWorld().rotation; }
+Quaternion Transform::rotation() const {
+  if (const World* w = CachedWorld()) return w->rotation;
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion value) {
   localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * value) : value;
@@ -143,7 +153,10 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
   SetRotation(rotation);
 }
 
-Vector3 Transform::lossyScale() const { return CachedWorld().scale; }
+Vector3 Transform::lossyScale() const {
+  if (const World* w = CachedWorld()) return w->scale;
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
 
 void Transform::Translate(Vector3 offset, bool relativeToWorld) {
   SetPosition(position() + (relativeToWorld ? offset : TransformDirection(offset)));

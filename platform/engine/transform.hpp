@@ -1,8 +1,8 @@
 #pragma once
 // Transform: an object's placement (local position, rotation and scale relative to its parent) and
 // its place in the hierarchy (parent, ordered children). World values are composed through the
-// parent chain and kept until this transform or one above it changes (for a widget, whose local
-// position follows the rectangle it is anchored in, also until that rectangle changes).
+// parent chain and kept until this transform or one above it changes; a chain that holds a
+// widget's rectangle (whose local position follows its parent's size) is composed on each read.
 #include <string_view>
 #include <vector>
 
@@ -104,8 +104,8 @@ class Transform : public Component {
   // transform whose placement is kept has every transform above it kept too, so the walk stops
   // at one already marked.
   void InvalidateWorld();
-  // The kept world placement, composed first when marked.
-  const World& CachedWorld() const;
+  // The kept world placement, composed first when marked; null when the chain holds a rectangle.
+  const World* CachedWorld() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;

@@ -64,8 +64,8 @@ TEST(FramePacer, TheRateIsReadEveryFrame) {
   const Case cases[] = {{30, std::chrono::nanoseconds(33'333'333)},
                         {60, std::chrono::nanoseconds(16'666'666)},
                         {360, std::chrono::nanoseconds(2'777'777)},
-                        {-1, std::chrono::nanoseconds(16'666'666)},  // the platform's own
-                        {0, std::chrono::nanoseconds(16'666'666)}};
+                        {-1, std::chrono::nanoseconds(33'333'333)},  // the platform's own
+                        {0, std::chrono::nanoseconds(33'333'333)}};
   FramePacerFixture f;
   f.pacer.WaitForNextFrame(60);
   for (const Case& c : cases) {

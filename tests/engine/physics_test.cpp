@@ -334,6 +334,37 @@ TEST_F(PhysicsTriggers, PairsBegunInOneStepAreToldInTheOrderOfTheScenesNotOfThei
   EXPECT_EQ(radarLines(), (test::Lines{"radar+first", "radar+child", "radar+second"}));
 }
 
+// Pairs that go on overlapping keep their order from step to step; a new order of the objects
+// while they overlap is the order their ends are told in.
+TEST_F(PhysicsTriggers, PairsThatEndTogetherAreToldInTheOrderOfTheScenesAtTheirEnd) {
+  GameObject* first = At("first", {1, 0, 0});
+  GameObject* second = At("second", {1, 0, 0});
+  for (GameObject* go : {first, second}) {
+    go->AddComponent<BoxCollider>();
+    go->AddComponent<TriggerLog>(&log);
+  }
+  // The radar's own messages (the other side's come in the same pair's turn).
+  const auto radarLines = [this] {
+    test::Lines told;
+    for (const std::string& line : log) {
+      if (line.rfind("radar", 0) == 0) told.push_back(line);
+    }
+    return told;
+  };
+  Step();
+  EXPECT_EQ(radarLines(), (test::Lines{"radar+first", "radar+second"}));
+  log.clear();
+  Step();
+  second->transform()->SetSiblingIndex(0);
+  Step();
+  Step();
+  EXPECT_TRUE(log.empty());
+  for (GameObject* go : {first, second}) go->transform()->SetPosition({10, 0, 0});
+  Step();
+  EXPECT_EQ(radarLines(), (test::Lines{"radar-second", "radar-first"}));
+  EXPECT_EQ(log.size(), 4u);
+}
+
 TEST_F(PhysicsTriggers, DisablingEndsTheOverlapAndADestroyedColliderEndsSilently) {
   spot->transform()->SetPosition({1, 0, 0});
   Step();

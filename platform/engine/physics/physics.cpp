@@ -8,6 +8,7 @@
 
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/hierarchy_changes.hpp"
 #include "engine/mesh.hpp"
 #include "engine/physics/handlers.hpp"
 #include "engine/scene_manager.hpp"
@@ -685,6 +686,19 @@ void PhysicsScene::EvaluateTriggers() {
       overlaps.emplace_back(i, j);
     }
   }
+  // The same pairs as the step before, with the hierarchy as it was: nothing enters or exits and
+  // the kept pairs are already in the walk's order.
+  const std::uint64_t hierarchy = HierarchyChanges();
+  if (hierarchy == pairsOrderedAt_ && overlaps.size() == pairs_.size() &&
+      std::all_of(overlaps.begin(), overlaps.end(), [&](const std::pair<std::size_t, std::size_t>& o) {
+        const Collider* a = colliders[o.first];
+        const Collider* b = colliders[o.second];
+        if (std::less<const Collider*>{}(b, a)) std::swap(a, b);
+        return std::any_of(pairs_.begin(), pairs_.end(),
+                           [&](const Pair& old) { return old.a && old.b && old.rawA == a && old.rawB == b; });
+      })) {
+    return;
+  }
   if (overlaps.size() > 1) {
     // In the walk's order: by the place of the pair's collider met first, then the other's.
     std::vector<std::vector<std::size_t>> keys(n);
@@ -725,6 +739,7 @@ void PhysicsScene::EvaluateTriggers() {
     if (!known) enters.push_back(p);
   }
   pairs_ = std::move(now);
+  pairsOrderedAt_ = hierarchy;
   for (const Pair& p : exits) {
     if (p.a && p.b) Deliver(*p.a.Get(), *p.b.Get(), false);
     if (p.a && p.b) Deliver(*p.b.Get(), *p.a.Get(), false);

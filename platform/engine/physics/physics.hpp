@@ -118,6 +118,9 @@ class PhysicsScene {
   SceneManager& manager_;
   std::vector<Pair> pairs_;
   std::vector<Collider*> colliders_;  // the step's colliders, kept for their memory
+  // The hierarchy's change count when pairs_ was last put in the walk's order (see
+  // HierarchyChanges): while it stands and the same pairs overlap, the order holds too.
+  std::uint64_t pairsOrderedAt_ = 0;
 };
 
 }  // namespace lv::engine

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -25,7 +26,7 @@ struct AppState {
   // Values that other threads may read or write.
   std::mutex mutex;
   std::vector<std::string> openedUrls;
-  int targetFrameRate = -1;
+  std::atomic<int> targetFrameRate{-1};  // read by the frame loop each frame
   std::string clipboard;
   std::optional<SystemLanguage> languageOverride;
   std::optional<int> memoryOverride;
@@ -77,14 +78,10 @@ std::vector<std::string> Application::OpenedUrls() {
   return App().openedUrls;
 }
 
-int Application::TargetFrameRate() {
-  std::lock_guard lock(App().mutex);
-  return App().targetFrameRate;
-}
+int Application::TargetFrameRate() { return App().targetFrameRate.load(std::memory_order_relaxed); }
 
 void Application::SetTargetFrameRate(int frameRate) {
-  std::lock_guard lock(App().mutex);
-  App().targetFrameRate = frameRate;
+  App().targetFrameRate.store(frameRate, std::memory_order_relaxed);
 }
 
 std::string Application::ClipboardText() {

@@ -1004,9 +1004,15 @@ void SceneManager::FixedUpdatePhase() {
   CompactLists();
   RunHandlers(kEmptyFixedUpdate, [](Behaviour* x) { x->FixedUpdate(); });
   physics_->EvaluateTriggers();
-  if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
-    physics2d().Step(loop_.FixedDeltaTime());
-  }
+  if (Physics2dWanted()) physics2d().Step(loop_.FixedDeltaTime());
+}
+
+bool SceneManager::Physics2dWanted() {
+  if (physics2d_) return true;
+  if (no2dPhysicsAt_ == structureVersion_) return false;
+  if (Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) return true;
+  no2dPhysicsAt_ = structureVersion_;
+  return false;
 }
 
 PhysicsScene2D& SceneManager::physics2d() {
@@ -1018,9 +1024,7 @@ void SceneManager::LateUpdatePhase() {
   Scope scope(*this);
   RunHandlers(kEmptyLateUpdate, [](Behaviour* x) { x->LateUpdate(); });
   // The 2D triggers see what moved in the frame (widgets move in Update, not on the fixed step).
-  if (physics2d_ || Object::FindObjectOfType<Collider2D>() || Object::FindObjectOfType<Rigidbody2D>()) {
-    physics2d().EvaluateTriggers();
-  }
+  if (Physics2dWanted()) physics2d().EvaluateTriggers();
   CompactLists();
 }
 

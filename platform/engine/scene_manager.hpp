@@ -216,6 +216,9 @@ class SceneManager {
   // Every change to what VisitComponents meets (objects and components made or destroyed, an
   // object's activity in the hierarchy, the order of children, roots and loaded scenes) calls this.
   void StructureChanged() { ++structureVersion_; }
+  // Whether the 2D physics runs: once made, or while an active 2D collider or body exists (a
+  // structure without one is not searched again until it changes).
+  bool Physics2dWanted();
 
   PlayerLoop& loop_;
   std::unique_ptr<PhysicsScene> physics_;
@@ -282,6 +285,7 @@ class SceneManager {
     }
   };
   std::uint64_t structureVersion_ = 1;
+  std::uint64_t no2dPhysicsAt_ = 0;  // the structure's version that held no 2D collider or body
   mutable std::mutex searchesMutex_;
   mutable std::unordered_map<std::pair<const std::type_info*, bool>, TypeSearch, TypeSearchKeyHash> searches_;
   int depth_ = 0;

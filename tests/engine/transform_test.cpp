@@ -15,6 +15,7 @@
 #include "engine/hierarchy_changes.hpp"
 #include "engine/math.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "support/log_capture.hpp"
 #include "support/scene_fixture.hpp"
 
@@ -460,6 +461,44 @@ INSTANTIATE_TEST_SUITE_P(Transforms, TransformWorldKept,
                                            PlacementRun{"MostlyRectanglesInAChain", 6, 12, 800, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// A widget's four corners placed together are, to the bit, the corners TransformPoint places one
+// by one: through widgets' levels, a plain transform between them and plain ones above.
+TEST_F(Transforms, WorldCornersAreTheCornersPlacedOneByOne) {
+  GameObject* root = GameObject::Create("root");
+  root->transform()->SetLocalPosition({3.25f, -1.5f, 2});
+  root->transform()->SetLocalRotation(Quaternion::Euler({10, 20, 30}));
+  root->transform()->SetLocalScale({0.7f, 1.3f, 1.1f});
+  auto widget = [](const char* name, Transform* parent, float angle, Vector3 scale) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* r = go->AddComponent<RectTransform>();
+    r->SetAnchorMin({0.1f, 0.2f});
+    r->SetAnchorMax({0.7f, 0.9f});
+    r->SetPivot({0.3f, 0.6f});
+    r->SetSizeDelta({13.7f, -4.1f});
+    r->SetAnchoredPosition({5.3f, -7.9f});
+    r->SetLocalRotation(Quaternion::Euler({0, 0, angle}));
+    r->SetLocalScale(scale);
+    return r;
+  };
+  RectTransform* outer = widget("outer", root->transform(), 17, {1.5f, 0.8f, 1});
+  GameObject* plain = GameObject::Create("plain", outer);
+  plain->transform()->SetLocalPosition({0.37f, 1.9f, -0.4f});
+  plain->transform()->SetLocalRotation(Quaternion::Euler({5, -8, 40}));
+  RectTransform* inner = widget("inner", plain->transform(), -33, {0.9f, 1.1f, 1});
+  RectTransform* deepest = widget("deepest", inner, 71, {2.1f, 0.45f, 1});
+  for (const RectTransform* r : {outer, inner, deepest}) {
+    Vector3 together[4];
+    Vector3 alone[4];
+    ui::RectTransformUtility::GetWorldCorners(r, together);
+    ui::RectTransformUtility::GetLocalCorners(r, alone);
+    for (int i = 0; i < 4; ++i) {
+      const Vector3 one = r->TransformPoint(alone[i]);
+      EXPECT_TRUE(together[i].x == one.x && together[i].y == one.y && together[i].z == one.z)
+          << r->name() << " corner " << i << ": " << together[i] << " against " << one;
+    }
+  }
+}
 
 // What counts as a change of the hierarchy: the canvases' placement and the panels' arrangement
 // skip their walks while the count stands, so every change of what they walk must raise it.

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform_utility.hpp"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -121,8 +122,19 @@ void RectTransformUtility::GetLocalCorners(const RectTransform* rect, Vector3 co
 
 void RectTransformUtility::GetWorldCorners(const RectTransform* rect, Vector3 corners[4]) {
   GetLocalCorners(rect, corners);
-  if (!rect) return;
-  for (int i = 0; i < 4; ++i) corners[i] = rect->TransformPoint(corners[i]);
+  // The four corners go up the chain together, each level placing them as TransformPoint places
+  // one point (a widget's level is composed on each read), its values read once for the four; the
+  // first transform that is no widget places them the rest of the way.
+  const Transform* t = rect;
+  for (; t != nullptr && typeid(*t) == typeid(RectTransform); t = t->parent()) {
+    const Vector3 at = t->localPosition();
+    const Quaternion rotation = t->localRotation();
+    const Vector3 scale = t->localScale();
+    for (int i = 0; i < 4; ++i) corners[i] = at + rotation * Vector3::Scale(scale, corners[i]);
+  }
+  if (t != nullptr) {
+    for (int i = 0; i < 4; ++i) corners[i] = t->TransformPoint(corners[i]);
+  }
 }
 
 Vector2 RectTransformUtility::ScreenPointOfCenter(const RectTransform* rect) {

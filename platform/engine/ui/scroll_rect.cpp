@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/player_loop.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
@@ -29,6 +30,58 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return output;
 }
 
+// Four world points brought into the local space of `to`, as InverseTransformPoint brings one:
+// from the top down, the first transform above the widgets' levels brings them into its space,
+// then each widget's level (composed on each read), its values read once for the four.
+void IntoLocalSpace(const Transform* to, Vector3 points[4]) {
+  if (to == nullptr) return;
+  if (typeid(*to) != typeid(RectTransform)) {
+    for (int i = 0; i < 4; ++i) points[i] = to->InverseTransformPoint(points[i]);
+    return;
+  }
+  IntoLocalSpace(to->parent(), points);
+  const Vector3 at = to->localPosition();
+  const Quaternion undo = Quaternion::Inverse(to->localRotation());
+  const Vector3 scale = to->localScale();
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 v = undo * (points[i] - at);
+    points[i] = {scale.x != 0 ? v.x / scale.x : 0.f, scale.y != 0 ? v.y / scale.y : 0.f,
+                 scale.z != 0 ? v.z / scale.z : 0.f};
+  }
+}
+
+// How far content between bMin and bMax, moved by delta, must go back to sit in the view between
+// vMin and vMax on the axes that scroll.
+Vector2 OffsetOf(Vector2 vMin, Vector2 vMax, Vector2 bMin, Vector2 bMax, Vector2 delta, bool horizontal, bool vertical) {
+  struct {
+    Vector2 min, max;
+  } v{vMin, vMax}, b{bMin, bMax};
+  Vector2 offset;
+  if (horizontal) {
+    b.min.x += delta.x;
+    b.max.x += delta.x;
+    const float maxOffset = v.max.x - b.max.x;
+    const float minOffset = v.min.x - b.min.x;
+    if (minOffset < -0.001f) {
+      offset.x = minOffset;
+    } else if (maxOffset > 0.001f) {
+      offset.x = maxOffset;
+    }
+  }
+  if (vertical) {
+    b.min.y += delta.y;
+    b.max.y += delta.y;
+    const float maxOffset = v.max.y - b.max.y;
+    const float minOffset = v.min.y - b.min.y;
+    if (maxOffset > 0.001f) {
+      offset.y = maxOffset;
+    } else if (minOffset < -0.001f) {
+      offset.y = minOffset;
+    }
+  }
+  return offset;
+}
+
 }  // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -49,10 +102,10 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
   if (!c || !view) return {};
   Vector3 corners[4];
   RectTransformUtility::GetWorldCorners(c, corners);
+  IntoLocalSpace(view, corners);
   Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vector2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-  for (const Vector3& corner : corners) {
-    const Vector3 p = view->InverseTransformPoint(corner);
+  for (const Vector3& p : corners) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
@@ -71,33 +124,10 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
-  Vector2 offset;
-  if (movementType_ == MovementType::Unrestricted) return offset;
+  if (movementType_ == MovementType::Unrestricted) return {};
   const Bounds v = ViewBounds();
-  Bounds b = ContentBounds();
-  if (horizontal_) {
-    b.min.x += delta.x;
-    b.max.x += delta.x;
-    const float maxOffset = v.max.x - b.max.x;
-    const float minOffset = v.min.x - b.min.x;
-    if (minOffset < -0.001f) {
-      offset.x = minOffset;
-    } else if (maxOffset > 0.001f) {
-      offset.x = maxOffset;
-    }
-  }
-  if (vertical_) {
-    b.min.y += delta.y;
-    b.max.y += delta.y;
-    const float maxOffset = v.max.y - b.max.y;
-    const float minOffset = v.min.y - b.min.y;
-    if (maxOffset > 0.001f) {
-      offset.y = maxOffset;
-    } else if (minOffset < -0.001f) {
-      offset.y = minOffset;
-    }
-  }
-  return offset;
+  const Bounds b = ContentBounds();
+  return OffsetOf(v.min, v.max, b.min, b.max, delta, horizontal_, vertical_);
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {
@@ -205,8 +235,14 @@ void ScrollRect::LateUpdate() {
   RectTransform* c = content();
   if (!c) return;
   const float deltaTime = Time::UnscaledDeltaTime();
+  // The content's bounds, worked out again below only once the content has moved.
+  Bounds b = ContentBounds();
+  const Vector2 start = c->anchoredPosition();
   if (deltaTime > 0) {
-    const Vector2 offset = CalculateOffset(Vector2::zero());
+    const Bounds v = ViewBounds();
+    const Vector2 offset = movementType_ == MovementType::Unrestricted
+                               ? Vector2::zero()
+                               : OffsetOf(v.min, v.max, b.min, b.max, Vector2::zero(), horizontal_, vertical_);
     if (!dragging_ && (offset.x != 0 || offset.y != 0 || velocity_.x != 0 || velocity_.y != 0)) {
       Vector2 position = c->anchoredPosition();
       for (int axis = 0; axis < 2; ++axis) {
@@ -233,8 +269,8 @@ void ScrollRect::LateUpdate() {
     }
   }
   const Bounds v = ViewBounds();
-  const Bounds b = ContentBounds();
   const Vector2 position = c->anchoredPosition();
+  if (position.x != start.x || position.y != start.y) b = ContentBounds();
   const bool changed = !(v.min == prevViewBounds_.min && v.max == prevViewBounds_.max &&
                          b.min == prevContentBounds_.min && b.max == prevContentBounds_.max && position == prevPosition_);
   const bool report = hasPrev_ && changed;

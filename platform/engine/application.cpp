@@ -1,9 +1,9 @@
 #include "engine/application.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <utility>

@@ -56,7 +56,6 @@ void BoundsOfPoints(Shape& s, const Vector3* points, std::size_t count, float gr
   }
 }
 
-// `boundsOnly` leaves a mesh's world vertices out (its bounds are all an overlap test uses).
 // The collider as one of its kinds (null when it is another), through the cast kept per type: the
 // trigger check makes every collider's shape each fixed step.
 template <class Kind>
@@ -64,6 +63,7 @@ const Kind* As(const Collider& collider) {
   return detail::CachedCast<Kind>(const_cast<Collider*>(&collider));
 }
 
+// `boundsOnly` leaves a mesh's world vertices out (its bounds are all an overlap test uses).
 bool MakeShape(const Collider& collider, Shape& s, bool boundsOnly = false) {
   const Transform* t = collider.transform();
   if (!t) return false;

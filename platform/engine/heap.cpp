@@ -46,6 +46,14 @@ void PrepareHeap(std::size_t bytes) {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(page - 1);
+#if defined(MADV_HUGEPAGE)
+  // The block's whole huge pages are asked for as such: one is cleared and mapped at once, where
+  // its 512 small pages would each be made present on their own (several times the time).
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto hugeBegin = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const auto hugeEnd = end & ~(kHugePage - 1);
+  if (hugeEnd > hugeBegin) ::madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+#endif
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
   std::free(block);
 #else

@@ -3,11 +3,14 @@
 # A program linked from the game's archives (the release and bench builds) takes the C libraries
 # Debian also ships as archives (Boost.JSON, ICU, SQLite, PCRE2, Nettle, libpng) into itself: each shared
 # library is a file the loader opens, maps and binds symbol by symbol at every start. Shared stay:
-# libstdc++ (fmt, spdlog and Box2D come only shared and are built on it, and a second copy of it
-# in one process would not share their exceptions' and streams' state), OpenSSL's libcrypto
-# (libcurl, opened at its first request, brings the same one with its libssl, and the certificate
-# check reads libcurl's objects with ours, so both must be one copy) and zlib. The test build's
-# shared game libraries take the shared system ones.
+# libstdc++ (fmt and Box2D come only shared and are built on it, and a second copy of it in one
+# process would not share their exceptions' and streams' state) and zlib; spdlog is compiled from
+# its headers into the engine's log, its one user (platform/CMakeLists.txt). No program links
+# OpenSSL: the digests and ciphers are Nettle's, and the certificate checks call the libcrypto that
+# libcurl, opened at its first request, brings with its libssl (services/web/tls_functions.hpp),
+# since they read libcurl's objects and both must be one copy; the suites that check against
+# OpenSSL's own results link it. The test build's shared game libraries take the shared system
+# ones.
 # --as-needed leaves out of a program a library nothing in it uses.
 if(NOT LV_SHARED_LIBS)
   set(LV_STATIC_SYSTEM_LIBS ON)

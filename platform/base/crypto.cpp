@@ -6,11 +6,8 @@
 #include <nettle/cbc.h>
 #include <nettle/gcm.h>
 #include <nettle/memops.h>
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
+#include <nettle/pbkdf2.h>
+#include <nettle/sha2.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -31,59 +28,23 @@
 namespace lv {
 namespace {
 
-// The oldest pending OpenSSL error as text, and the queue emptied (so one fault never leaks into
-// the next call's message).
-std::string TakeOpenSslError() {
-  const unsigned long code = ERR_get_error();
-  ERR_clear_error();
-  if (code == 0) return {};
-  char buf[256];
-  ERR_error_string_n(code, buf, sizeof buf);
-  return buf;
-}
+[[noreturn]] void Fail(std::string_view what) { throw CryptoError(std::string(what)); }
 
-[[noreturn]] void Fail(std::string_view what) {
-  const std::string detail = TakeOpenSslError();
-  if (detail.empty()) throw CryptoError(std::string(what));
-  throw CryptoError(fmt::format("{} ({})", what, detail));
+// Every digest, HMAC and key derivation runs through Nettle (with the processor's SHA instructions
+// where it has them), as the ciphers below do: the program is then linked with no library of
+// OpenSSL's, whose loading and symbol binding at every start cost more than a start's hashing. The
+// certificate checks use the OpenSSL that libcurl brings in when it is first opened.
+void Sha256Begin(sha256_ctx& ctx) { sha256_init(&ctx); }
+void Sha256Add(sha256_ctx& ctx, ByteSpan data) {
+  if (!data.empty()) sha256_update(&ctx, data.size(), data.data());
 }
-
-// The digest the key derivation takes, fetched once when first used (an implicit fetch on every
-// call costs more than hashing a short text). A provider's first fetch of a kind builds its whole
-// table of that kind, millions of instructions, so nothing is fetched before it is needed. It stays
-// alive for the whole process.
-template <class T>
-T* Fetched(T* fetched, const char* name) {
-  if (fetched == nullptr) Fail(fmt::format("OpenSSL does not provide {}", name));
-  return fetched;
-}
-
-const EVP_MD* Sha256Md() {
-  static const EVP_MD* const md = Fetched(EVP_MD_fetch(nullptr, "SHA256", nullptr), "SHA-256");
-  return md;
-}
-
-// SHA-256 through the library's own block functions (the same machine code as its provider's),
-// which need no fetch and no provider: hashing is what a start does first, and the fetch alone
-// would cost more than the hashing of several megabytes.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-void Sha256Begin(SHA256_CTX& ctx) {
-  if (SHA256_Init(&ctx) != 1) Fail("SHA-256 setup failed");
-}
-void Sha256Add(SHA256_CTX& ctx, ByteSpan data) {
-  if (!data.empty() && SHA256_Update(&ctx, data.data(), data.size()) != 1) Fail("SHA-256 failed");
-}
-void Sha256End(SHA256_CTX& ctx, Sha256Digest& digest) {
-  if (SHA256_Final(digest.data(), &ctx) != 1) Fail("SHA-256 failed");
-}
-#pragma GCC diagnostic pop
+void Sha256End(sha256_ctx& ctx, Sha256Digest& digest) { sha256_digest(&ctx, digest.size(), digest.data()); }
 
 // A hasher's state, wiped before it is freed (it holds what an HMAC's key made of it).
 void FreeSha256(void* ctx) {
   if (ctx == nullptr) return;
-  OPENSSL_cleanse(ctx, sizeof(SHA256_CTX));
-  delete static_cast<SHA256_CTX*>(ctx);
+  SecureZero(MutableByteSpan(static_cast<std::uint8_t*>(ctx), sizeof(sha256_ctx)));
+  delete static_cast<sha256_ctx*>(ctx);
 }
 
 // AES runs through Nettle (with the processor's AES and carry-less multiply instructions where it
@@ -206,7 +167,7 @@ constexpr std::size_t kReadBlock = 256 * 1024;
 // ---- SHA-256 ----------------------------------------------------------------------------------
 
 Sha256Digest Sha256(ByteSpan data) {
-  SHA256_CTX ctx;
+  sha256_ctx ctx;
   Sha256Begin(ctx);
   Sha256Add(ctx, data);
   Sha256Digest digest{};
@@ -215,7 +176,7 @@ Sha256Digest Sha256(ByteSpan data) {
 }
 
 Sha256Hasher::Sha256Hasher() {
-  auto* ctx = new (std::nothrow) SHA256_CTX;
+  auto* ctx = new (std::nothrow) sha256_ctx;
   if (ctx == nullptr) Fail("cannot allocate a digest context");
   ctx_ = ctx;
 }
@@ -236,7 +197,7 @@ Sha256Hasher& Sha256Hasher::operator=(Sha256Hasher&& other) noexcept {
 
 void Sha256Hasher::Update(ByteSpan data) {
   if (ctx_ == nullptr) *this = Sha256Hasher();  // a moved-from hasher works as a new one
-  auto& ctx = *static_cast<SHA256_CTX*>(ctx_);
+  auto& ctx = *static_cast<sha256_ctx*>(ctx_);
   if (!started_) {
     Sha256Begin(ctx);
     started_ = true;
@@ -247,7 +208,7 @@ void Sha256Hasher::Update(ByteSpan data) {
 Sha256Digest Sha256Hasher::Finish() {
   Update(ByteSpan{});  // starts the digest when nothing was added: the hash of no bytes
   Sha256Digest digest{};
-  Sha256End(*static_cast<SHA256_CTX*>(ctx_), digest);
+  Sha256End(*static_cast<sha256_ctx*>(ctx_), digest);
   started_ = false;
   return digest;
 }
@@ -323,8 +284,7 @@ Bytes FromHex(std::string_view hex) {
 // ---- HMAC-SHA256 ------------------------------------------------------------------------------
 
 Sha256Digest HmacSha256(ByteSpan key, ByteSpan data) {
-  // RFC 2104 over the digest fetched once: OpenSSL's HMAC() looks up its method and makes a
-  // context of its own at every call, which costs more than hashing a short text twice.
+  // RFC 2104 over the hasher above.
   constexpr std::size_t kBlock = 64;
   std::array<std::uint8_t, kBlock> pad{};
   if (key.size() > kBlock) {
@@ -428,21 +388,16 @@ Bytes Pbkdf2HmacSha256(std::string_view password, ByteSpan salt, std::uint32_t i
       salt.size() > static_cast<std::size_t>(INT_MAX)) {
     throw CryptoError("PBKDF2 password or salt too long");
   }
-  static const char kEmpty = 0;
+  static const std::uint8_t kEmpty = 0;
   Bytes out(length);
-  if (PKCS5_PBKDF2_HMAC(password.empty() ? &kEmpty : password.data(),
-                        static_cast<int>(password.size()),
-                        salt.empty() ? reinterpret_cast<const unsigned char*>(&kEmpty) : salt.data(),
-                        static_cast<int>(salt.size()), static_cast<int>(iterations), Sha256Md(),
-                        static_cast<int>(length), out.data()) != 1) {
-    Fail("PBKDF2-HMAC-SHA256 failed");
-  }
+  pbkdf2_hmac_sha256(password.size(),
+                     password.empty() ? &kEmpty : reinterpret_cast<const std::uint8_t*>(password.data()),
+                     iterations, salt.size(), salt.empty() ? &kEmpty : salt.data(), length, out.data());
   return out;
 }
 
 void FillRandom(MutableByteSpan out) {
-  // The kernel's generator first: it needs no generator of OpenSSL's set up in this process (a
-  // couple of milliseconds at the first call). A kernel without it leaves the rest to OpenSSL.
+  // The kernel's generator; a kernel without the call leaves the rest to its random device.
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t got = ::getrandom(out.data() + done, out.size() - done, 0);
@@ -452,13 +407,19 @@ void FillRandom(MutableByteSpan out) {
       break;
     }
   }
+  if (done == out.size()) return;
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("the secure random generator failed");
   while (done < out.size()) {
-    const std::size_t chunk = std::min<std::size_t>(out.size() - done, 1 << 20);
-    if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {
+    const ssize_t got = ::read(fd, out.data() + done, out.size() - done);
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0 || errno != EINTR) {
+      ::close(fd);
       Fail("the secure random generator failed");
     }
-    done += chunk;
   }
+  ::close(fd);
 }
 
 Bytes RandomBytes(std::size_t count) {
@@ -468,7 +429,7 @@ Bytes RandomBytes(std::size_t count) {
 }
 
 void SecureZero(MutableByteSpan bytes) noexcept {
-  if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+  if (!bytes.empty()) ::explicit_bzero(bytes.data(), bytes.size());
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) noexcept {

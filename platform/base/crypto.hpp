@@ -1,11 +1,11 @@
 #pragma once
-// Hashing, ciphers, key derivation and random bytes on OpenSSL 3 (EVP): SHA-256 for file versions,
+// Hashing, ciphers and key derivation on Nettle, random bytes from the kernel: SHA-256 for file versions,
 // AES-256-CBC for the master-data file, AES-256-GCM and PBKDF2 for the encrypted preferences.
 //
 // Bytes: owned results are lv::Bytes (std::vector<std::uint8_t>); inputs are lv::ByteSpan, and text
 // is passed as its bytes with lv::AsBytes (base/bytes.hpp). Every failure (a key or IV of the wrong
 // size, a ciphertext of the wrong length, bad padding, a tampered sealed message, an unreadable
-// file, an OpenSSL fault) throws lv::CryptoError; nothing here aborts on bad input.
+// file, no random bytes to be had) throws lv::CryptoError; nothing here aborts on bad input.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +49,7 @@ class Sha256Hasher {
   Sha256Digest Finish();
 
  private:
-  void* ctx_ = nullptr;  // EVP_MD_CTX
+  void* ctx_ = nullptr;  // Nettle's sha256_ctx
   bool started_ = false;
 };
 
@@ -111,7 +111,7 @@ std::optional<Bytes> TryAes256GcmOpen(ByteSpan sealed, ByteSpan key, ByteSpan as
 Bytes Pbkdf2HmacSha256(std::string_view password, ByteSpan salt, std::uint32_t iterations,
                        std::size_t length);
 
-// Bytes from the operating system's secure generator (through OpenSSL's DRBG).
+// Bytes from the operating system's secure generator (getrandom, else /dev/urandom).
 Bytes RandomBytes(std::size_t count);
 void FillRandom(MutableByteSpan out);
 

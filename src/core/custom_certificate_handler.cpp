@@ -1,7 +1,5 @@
 #include "core/custom_certificate_handler.hpp"
 
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "core/web_request.hpp"
 #include "engine/debug.hpp"
 #include "services/device/device_info.hpp"
+#include "services/web/tls_functions.hpp"
 
 namespace Lumaville {
 
@@ -28,75 +27,91 @@ HandlerState& CustomCertificateHandlerState() {
   return state;
 }
 
+using lv::services::web::TlsFunctions;
+
+// Each deleter frees through the TLS library the object came from.
 struct X509Deleter {
-  void operator()(X509* x) const { X509_free(x); }
+  const TlsFunctions* tls;
+  void operator()(X509* x) const { tls->x509_free(x); }
 };
 struct StoreDeleter {
-  void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+  const TlsFunctions* tls;
+  void operator()(X509_STORE* s) const { tls->store_free(s); }
 };
 struct StoreCtxDeleter {
-  void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
+  const TlsFunctions* tls;
+  void operator()(X509_STORE_CTX* c) const { tls->store_ctx_free(c); }
 };
 struct StackDeleter {
-  void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
+  const TlsFunctions* tls;
+  void operator()(OPENSSL_STACK* s) const {
+    tls->stack_pop_free(s, reinterpret_cast<OPENSSL_sk_freefunc>(tls->x509_free));
+  }
 };
 
-std::unique_ptr<X509, X509Deleter> ParseDer(const lv::Bytes& der) {
-  if (der.empty()) return nullptr;
+std::unique_ptr<X509, X509Deleter> ParseDer(const TlsFunctions& tls, const lv::Bytes& der) {
+  std::unique_ptr<X509, X509Deleter> none(nullptr, X509Deleter{&tls});
+  if (der.empty()) return none;
   const unsigned char* p = der.data();
-  X509* x = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
+  X509* x = tls.d2i_x509(nullptr, &p, static_cast<long>(der.size()));
   // Trailing bytes after the certificate are not a certificate of this kind.
   if (x != nullptr && p != der.data() + der.size()) {
-    X509_free(x);
-    return nullptr;
+    tls.x509_free(x);
+    return none;
   }
-  return std::unique_ptr<X509, X509Deleter>(x);
+  return std::unique_ptr<X509, X509Deleter>(x, X509Deleter{&tls});
 }
 
 }  // namespace
 
 bool CustomCertificateHandler::ValidateCertificate(const CertificateData& data) {
   if (data.host.empty()) return false;
-  auto leaf = ParseDer(data.certificate);
+  const TlsFunctions* functions = lv::services::web::Tls();
+  if (functions == nullptr) {
+    lv::engine::Debug::LogWarning("The server certificate cannot be checked without the TLS library");
+    return false;
+  }
+  const TlsFunctions& tls = *functions;
+  auto leaf = ParseDer(tls, data.certificate);
   if (!leaf) {
     lv::engine::Debug::LogWarning("The server certificate is not a DER certificate");
     return false;
   }
-  std::unique_ptr<STACK_OF(X509), StackDeleter> chain(sk_X509_new_null());
+  std::unique_ptr<OPENSSL_STACK, StackDeleter> chain(tls.stack_new_null(), StackDeleter{&tls});
   if (!chain) return false;
   for (const lv::Bytes& der : data.intermediates) {
-    auto x = ParseDer(der);
+    auto x = ParseDer(tls, der);
     if (!x) return false;
-    if (sk_X509_push(chain.get(), x.get()) == 0) return false;
+    if (tls.stack_push(chain.get(), x.get()) == 0) return false;
     (void)x.release();
   }
-  std::unique_ptr<X509_STORE, StoreDeleter> store(X509_STORE_new());
+  std::unique_ptr<X509_STORE, StoreDeleter> store(tls.store_new(), StoreDeleter{&tls});
   if (!store) return false;
   const std::filesystem::path trustFile = TrustFile();
   const int loaded = trustFile.empty()
-                         ? X509_STORE_set_default_paths(store.get())
-                         : X509_STORE_load_file(store.get(), trustFile.string().c_str());
+                         ? tls.store_set_default_paths(store.get())
+                         : tls.store_load_file(store.get(), trustFile.string().c_str());
   if (loaded != 1) {
     lv::engine::Debug::LogWarning("The trusted root certificates could not be loaded");
     return false;
   }
-  std::unique_ptr<X509_STORE_CTX, StoreCtxDeleter> context(X509_STORE_CTX_new());
-  if (!context ||
-      X509_STORE_CTX_init(context.get(), store.get(), leaf.get(), chain.get()) != 1) {
+  std::unique_ptr<X509_STORE_CTX, StoreCtxDeleter> context(tls.store_ctx_new(), StoreCtxDeleter{&tls});
+  if (!context || tls.store_ctx_init(context.get(), store.get(), leaf.get(),
+                                     reinterpret_cast<STACK_OF(X509)*>(chain.get())) != 1) {
     return false;
   }
-  X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
-  X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
+  X509_VERIFY_PARAM* param = tls.store_ctx_get0_param(context.get());
+  tls.verify_param_set_purpose(param, X509_PURPOSE_SSL_SERVER);
   // An address literal is matched against the certificate's addresses, a name against its names.
-  if (X509_VERIFY_PARAM_set1_ip_asc(param, data.host.c_str()) != 1 &&
-      X509_VERIFY_PARAM_set1_host(param, data.host.c_str(), data.host.size()) != 1) {
+  if (tls.verify_param_set1_ip_asc(param, data.host.c_str()) != 1 &&
+      tls.verify_param_set1_host(param, data.host.c_str(), data.host.size()) != 1) {
     return false;
   }
-  const bool ok = X509_verify_cert(context.get()) == 1;
+  const bool ok = tls.verify_cert(context.get()) == 1;
   if (!ok) {
-    const int error = X509_STORE_CTX_get_error(context.get());
+    const int error = tls.store_ctx_get_error(context.get());
     lv::engine::Debug::LogWarning(std::string("The server certificate was refused: ") +
-                                  X509_verify_cert_error_string(error));
+                                  tls.verify_cert_error_string(error));
   }
   return ok;
 }

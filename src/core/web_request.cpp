@@ -1,7 +1,5 @@
 #include "core/web_request.hpp"
 
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "engine/debug.hpp"
 #include "services/web/curl_library.hpp"
 #include "services/web/http_client.hpp"
+#include "services/web/tls_functions.hpp"
 
 namespace Lumaville {
 
@@ -63,27 +62,32 @@ struct HandlerContext {
   std::string host;
 };
 
-lv::Bytes DerOf(X509* certificate) {
+lv::Bytes DerOf(const lv::services::web::TlsFunctions& tls, X509* certificate) {
   unsigned char* out = nullptr;
-  const int n = i2d_X509(certificate, &out);
+  const int n = tls.i2d_x509(certificate, &out);
   if (n <= 0 || out == nullptr) return {};
   lv::Bytes der(out, out + n);
-  OPENSSL_free(out);
+  tls.crypto_free(out, __FILE__, __LINE__);
   return der;
 }
 
 // The TLS library's verification step: the standard check first, then the handler's.
 int VerifyWithHandler(X509_STORE_CTX* store, void* arg) {
-  if (X509_verify_cert(store) != 1) return 0;
+  // The library that calls this step is the one these functions come from.
+  const lv::services::web::TlsFunctions* functions = lv::services::web::Tls();
+  if (functions == nullptr) return 0;
+  const lv::services::web::TlsFunctions& tls = *functions;
+  if (tls.verify_cert(store) != 1) return 0;
   const auto* context = static_cast<const HandlerContext*>(arg);
   CertificateData data;
-  X509* leaf = X509_STORE_CTX_get0_cert(store);
+  X509* leaf = tls.store_ctx_get0_cert(store);
   if (leaf == nullptr) return 0;
-  data.certificate = DerOf(leaf);
-  if (STACK_OF(X509)* chain = X509_STORE_CTX_get0_untrusted(store)) {
-    for (int i = 0; i < sk_X509_num(chain); ++i) {
-      X509* certificate = sk_X509_value(chain, i);
-      if (X509_cmp(certificate, leaf) != 0) data.intermediates.push_back(DerOf(certificate));
+  data.certificate = DerOf(tls, leaf);
+  if (STACK_OF(X509)* untrusted = tls.store_ctx_get0_untrusted(store)) {
+    const auto* chain = reinterpret_cast<const OPENSSL_STACK*>(untrusted);
+    for (int i = 0; i < tls.stack_num(chain); ++i) {
+      auto* certificate = static_cast<X509*>(tls.stack_value(chain, i));
+      if (tls.x509_cmp(certificate, leaf) != 0) data.intermediates.push_back(DerOf(tls, certificate));
     }
   }
   data.host = context->host;

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cstring>
 #include <istream>
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <new>

@@ -1,6 +1,5 @@
 #include "core/web_request.hpp"
 
-
 #include <atomic>
 #include <cstdlib>
 #include <mutex>

@@ -48,6 +48,7 @@
 #include "services/content/content_system.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "client_view.hpp"
+#include "kept_memory.hpp"
 
 #ifndef LV_VERSION
 #define LV_VERSION "0.0.0"
@@ -309,6 +310,8 @@ int main(int argc, char** argv) {
           engine.Scenes().LoadScene("Exit");
           for (int i = 0; i < 3; ++i) engine.Tick();
         }
+        // The teardown closes and writes what it must; the blocks it would free go with the process.
+        Lumaville::KeepDeletedMemoryToTheEnd();
       }
       Lumaville::UnwireClient();
       engine.Tick();

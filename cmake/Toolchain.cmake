@@ -17,6 +17,12 @@ endif()
 
 add_compile_options(-Wall -Wextra -Werror -Werror=unused-result -Wno-missing-field-initializers)
 
+# Each function in a section of its own, so that a link may place the functions in an order of its
+# own (the client's, apps/lumaville); the sanitized and the fuzzing builds keep a section a source.
+if(NOT LV_SANITIZE AND NOT LV_BUILD_FUZZ)
+  add_compile_options(-ffunction-sections)
+endif()
+
 if(LV_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang++ (CMAKE_CXX_COMPILER=clang++)")

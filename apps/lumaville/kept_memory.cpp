@@ -4,20 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-// The program's own operator delete (operator new stays the library's, which takes its blocks from
-// malloc): each gives its block to free until the teardown keeps them. A sanitizer brings its own
-// operators, which these would hide.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LV_KEEPS_DELETED_MEMORY 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define LV_KEEPS_DELETED_MEMORY 0
-#else
-#define LV_KEEPS_DELETED_MEMORY 1
-#endif
-#else
-#define LV_KEEPS_DELETED_MEMORY 1
-#endif
+#include "engine/heap.hpp"
 
 namespace Lumaville {
 
@@ -29,7 +16,10 @@ void KeepDeletedMemoryToTheEnd() noexcept { keepDeleted.store(true, std::memory_
 
 }  // namespace Lumaville
 
-#if LV_KEEPS_DELETED_MEMORY
+// The program's own operator delete (operator new stays the library's, which takes its blocks from
+// malloc): each gives its block to free until the teardown keeps them. A sanitizer brings its own
+// operators, which these would hide.
+#if !LV_UNDER_SANITIZER
 
 namespace {
 inline void Release(void* block) noexcept {

@@ -2,6 +2,20 @@
 // The process's heap, made ready for a program's start.
 #include <cstddef>
 
+// 1 in a build under a sanitizer (address, thread or memory), which brings its own allocator and
+// its own operators new and delete; else 0.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LV_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define LV_UNDER_SANITIZER 1
+#else
+#define LV_UNDER_SANITIZER 0
+#endif
+#else
+#define LV_UNDER_SANITIZER 0
+#endif
+
 namespace lv::engine {
 
 // Grows the heap by about `bytes` at once and makes its pages present in one call, where each

@@ -610,21 +610,27 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
 // its loading label shown meanwhile; once per screen: switching away and back lists at once.
 TEST_F(NpcConversation, TheAchievementListWaitsForThePlayersRecordOncePerScreen) {
   QuestPanel::RegisterTemplate();
-  bool loadingSeenBeforeList = false;
+  // The world's open transaction holds the read (sent from a worker) until it ends, so the screen
+  // is seen while it waits, over a few frames.
+  auto* screen = static_cast<QuestPanel*>(nullptr);
+  {
+    lv::services::gameserver::LocalServer::Transaction hold(server);
+    Navigator().GoTo(Node::Quest, OpenNodeParameters{});
+    ASSERT_FALSE(SceneNavigator::GetNodeStack().empty());
+    ASSERT_EQ(Top(), Node::Quest);
+    screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->loadingLabel);
+    Ticks(3);
+    EXPECT_TRUE(screen->loadingLabel->activeSelf()) << "the loading label shows while the record is read";
+    EXPECT_FALSE(screen->IsPanelActive);
+    hold.Commit();
+  }
   bool listedWhileLoading = false;
-  Navigator().GoTo(Node::Quest, OpenNodeParameters{});
   ASSERT_TRUE(TickUntilReal([&] {
-    if (SceneNavigator::GetNodeStack().empty() || Top() != Node::Quest) return false;
-    auto* shown = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
-    if (shown == nullptr) return false;
-    const bool loading = shown->loadingLabel && shown->loadingLabel->activeSelf();
-    if (loading && !shown->IsPanelActive) loadingSeenBeforeList = true;
-    if (loading && shown->IsPanelActive) listedWhileLoading = true;
-    return shown->IsPanelActive;
+    if (screen->loadingLabel->activeSelf() && screen->IsPanelActive) listedWhileLoading = true;
+    return screen->IsPanelActive;
   }));
-  auto* screen = dynamic_cast<QuestPanel*>(Navigator().Record(Node::Quest).nodeObject);
-  ASSERT_NE(screen, nullptr);
-  EXPECT_TRUE(loadingSeenBeforeList) << "the loading label shows while the record is read";
   EXPECT_FALSE(listedWhileLoading);
   EXPECT_FALSE(screen->IsQuestMode);
   EXPECT_TRUE(screen->IsRefreshAchievementData());

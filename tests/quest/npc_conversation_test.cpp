@@ -612,7 +612,7 @@ TEST_F(NpcConversation, TheAchievementListWaitsForThePlayersRecordOncePerScreen)
   QuestPanel::RegisterTemplate();
   // The world's open transaction holds the read (sent from a worker) until it ends, so the screen
   // is seen while it waits, over a few frames.
-  auto* screen = static_cast<QuestPanel*>(nullptr);
+  QuestPanel* screen = nullptr;
   {
     lv::services::gameserver::LocalServer::Transaction hold(server);
     Navigator().GoTo(Node::Quest, OpenNodeParameters{});

@@ -1,6 +1,7 @@
 #include "games/vuduvadido/kkr_script_actions.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -391,9 +392,18 @@ Task<void> WalkNextToTheGhostsRoom(ScriptPrint print, std::chrono::seconds limit
   print("The ghost is in no room");
 }
 
-// Beside the boss as this client shows it, again each second (it walks on), until it turns on the
-// player, or with `until` until that text is among the game's lines (a player who cannot walk for a
-// while, struck or down, waits for it where he is).
+// A step from `at` towards the middle of its room: beside someone who stands by a corner, the player
+// stays clear of the corner's door, whose touch would take her through it into the next room.
+KKRPoint BesideTowardsTheMiddle(const KKRHouse& house, KKRPoint at, float step) {
+  const KKRRoom* room = house.RoomAt(at);
+  if (room == nullptr) return KKRPoint{at.x + step, at.z};
+  const float dx = room->at.x - at.x;
+  const float dz = room->at.z - at.z;
+  const float distance = std::sqrt(dx * dx + dz * dz);
+  if (distance < step) return KKRPoint{at.x + (dx >= 0 ? step : -step), at.z};
+  return KKRPoint{at.x + dx * step / distance, at.z + dz * step / distance};
+}
+
 // The first baby ghost in the house (clones of the boss left out), or none.
 const KKRGhostCharacter* FirstBaby(const KKRGhostManager& ghosts) {
   for (const auto& [index, ghost] : ghosts.Ghosts()) {
@@ -431,9 +441,8 @@ Task<void> WalkToGhost(ScriptPrint print, std::chrono::seconds limit, std::strin
             (until.empty() ? std::string() : " until " + until));
       co_return;
     }
-    const KKRPoint at = boss->targetMovePosition();
     // Struck or down before the awaited line came: the player stays where he is and the wait goes on.
-    if (!game->WalkTo(KKRPoint{at.x + 0.5f, at.z}) && until.empty()) {
+    if (!game->WalkTo(BesideTowardsTheMiddle(game->House(), boss->targetMovePosition(), 0.5f)) && until.empty()) {
       print("The player cannot walk now");
       co_return;
     }
@@ -593,7 +602,7 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
     if (lying == game->Players().end()) co_return;
     if (lying->second.state != KKRPlayerState::Dead) break;
     const KKRPoint at = game->DownPlaceOf(userId).value_or(lying->second.at);
-    if (!game->WalkTo(KKRPoint{at.x + 0.8f, at.z})) break;  // the reviver is down too
+    if (!game->WalkTo(BesideTowardsTheMiddle(game->House(), at, 0.8f))) break;  // the reviver is down too
     const std::size_t from = LineCount();
     game->Revive(userId);
     std::function<bool()> ready = [line, from] { return FindLine(line, from).has_value(); };

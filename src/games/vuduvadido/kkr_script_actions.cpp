@@ -1,7 +1,6 @@
 #include "games/vuduvadido/kkr_script_actions.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -399,7 +398,7 @@ KKRPoint BesideTowardsTheMiddle(const KKRHouse& house, KKRPoint at, float step) 
   if (room == nullptr) return KKRPoint{at.x + step, at.z};
   const float dx = room->at.x - at.x;
   const float dz = room->at.z - at.z;
-  const float distance = std::sqrt(dx * dx + dz * dz);
+  const float distance = Distance(at, room->at);
   if (distance < step) return KKRPoint{at.x + (dx >= 0 ? step : -step), at.z};
   return KKRPoint{at.x + dx * step / distance, at.z + dz * step / distance};
 }

@@ -22,7 +22,7 @@ copy() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
   local d
-  for d in CMakeLists.txt platform protocol src server tests; do
+  for d in CMakeLists.txt platform protocol src server tests apps bench tools; do
     [ -e "$root/$d" ] && cp -R "$root/$d" "$scratch/tree/"
   done
   mkdir -p "$scratch/tree/scripts"
@@ -95,6 +95,9 @@ expect_fault src/app/planted.cpp server/planted.hpp server/planted.hpp  # nothin
 expect_fault src/ui_state/planted.cpp "$ui_h"          # what the canvas presents stands below the UI framework
 expect_fault src/player/planted.cpp "$ui_h"              # the UI framework stands above the player
 expect_fault src/ui/planted.cpp "world/planted.hpp" src/world/planted.hpp  # the foundation never includes a feature
+expect_fault src/core/planted.cpp apps/world_switches.hpp  # nothing below includes the programs
+expect_fault src/app/planted.cpp "bench/planted.hpp" bench/planted.hpp
+expect_fault server/planted.cpp apps/world_switches.hpp
 expect_fault src/core/planted.cpp "../$data_h"             # a path that climbs out of its folder
 expect_fault src/player/deeper/planted.cpp "../../$app_h"  # ... by several steps
 ANGLED=1 expect_fault src/core/planted.cpp "$data_h"       # an angle-bracket include of the tree

@@ -1007,11 +1007,21 @@ void SceneNavigator::AddSlots(SlotList& list) {
     std::string_view name;
     const char* filledBy;
   };
-  static constexpr Step kSteps[] = {
+  // Every step of the restart's order, in that order: a step left out here would go unchecked.
+  static constexpr std::array<Step, kRestartStepOrder.size()> kSteps = {{
       {kResetClubRoomEditorInfo, "`ResetClubRoomEditorInfo` (`ClubManager::EditorInfo().ResetInfo()`)"},
+      {kResetQuestManager, "`ResetQuestManager` (`QuestManager::Reset` and the achievement managers)"},
       {kResetInitTutorial, "`ResetInitTutorial` (`TutorialController::ResetInitTutorial`)"},
       {kForceLeaveAndDisconnect, "`MainGameController::ForceLeaveAndDisconnect`"},
-  };
+  }};
+  static_assert(
+      [] {
+        for (std::size_t i = 0; i < kSteps.size(); ++i) {
+          if (kSteps[i].name != kRestartStepOrder[i]) return false;
+        }
+        return true;
+      }(),
+      "every restart step has its slot, in the restart's order");
   for (const Step& step : kSteps) {
     const std::string_view name = step.name;
     list.Add("`SceneNavigator` restart step \"" + std::string(name) + "\"", "ui",

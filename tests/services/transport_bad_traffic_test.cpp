@@ -6,7 +6,10 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
 
+#include <boost/beast/http.hpp>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/web/http_client.hpp"
@@ -130,13 +133,18 @@ TEST_F(TransportConnectionLimitTest, TooManyConnectionsFromOneAddressAreRefused)
   EXPECT_TRUE(served);
 }
 
-// A WebSocket of the test's own, to send frames the remote server never sends.
+// A WebSocket of the test's own, to send frames the remote server never sends (and to read only
+// when asked, through a small receive buffer when one is given).
 class TransportRawSocket {
  public:
-  TransportRawSocket(int port, const std::string& token) {
+  TransportRawSocket(int port, const std::string& token, int receiveBuffer = 0) {
     namespace asio = boost::asio;
     namespace beast = boost::beast;
     auto& lowest = beast::get_lowest_layer(ws_);
+    if (receiveBuffer > 0) {
+      lowest.socket().open(asio::ip::tcp::v4());
+      lowest.socket().set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+    }
     Run([&](auto h) {
       lowest.async_connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)},
                            std::move(h));
@@ -222,6 +230,197 @@ TEST_F(TransportBadTrafficTest, AnUpgradeWithoutATokenIsRefusedBeforeItOpens) {
   ASSERT_NE(api, nullptr) << failure->FullText();
   EXPECT_EQ(api->GrpcStatusCode(), static_cast<int>(gs::GrpcCode::Unauthenticated));
   EXPECT_TRUE(server.OnlineUserIds().empty());
+}
+
+// Waits (at most five seconds) until the condition holds; whether it does.
+template <class Condition>
+bool Eventually(Condition&& holds) {
+  for (int i = 0; i < 500; ++i) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return holds();
+}
+
+// A plain TCP connection of the test's own, to send what no client sends and to read what comes
+// back, or not (through a small receive buffer when one is given).
+class TransportRawConnection {
+ public:
+  explicit TransportRawConnection(int port, int receiveBuffer = 0) {
+    namespace asio = boost::asio;
+    stream_.socket().open(asio::ip::tcp::v4());
+    if (receiveBuffer > 0) {
+      stream_.socket().set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+    }
+    const asio::ip::tcp::endpoint world(asio::ip::make_address("127.0.0.1"),
+                                        static_cast<unsigned short>(port));
+    EXPECT_FALSE(Run([&](auto h) { stream_.async_connect(world, std::move(h)); }));
+  }
+
+  void Send(const std::string& bytes) {
+    EXPECT_FALSE(Run([&](auto h) {
+      boost::asio::async_write(stream_, boost::asio::buffer(bytes), std::move(h));
+    }));
+  }
+  // The next answer's status (0 when none came).
+  int ReadAnswer() {
+    boost::beast::http::response<boost::beast::http::string_body> answer;
+    if (Run([&](auto h) { boost::beast::http::async_read(stream_, buffer_, answer, std::move(h)); })) {
+      return 0;
+    }
+    return answer.result_int();
+  }
+  // Whether the world closes the connection within five seconds (what it sent first is skipped).
+  bool ClosedByWorld() {
+    char data[4096];
+    for (;;) {
+      const auto ec =
+          Run([&](auto h) { stream_.async_read_some(boost::asio::buffer(data), std::move(h)); });
+      if (ec) return ec != boost::beast::error::timeout;
+    }
+  }
+
+ private:
+  template <class Start>
+  boost::beast::error_code Run(Start&& start) {
+    boost::beast::error_code result = boost::asio::error::would_block;
+    stream_.expires_after(std::chrono::seconds(5));
+    start([&result](boost::beast::error_code ec, auto&&...) { result = ec; });
+    ioc_.restart();
+    ioc_.run();
+    return result;
+  }
+
+  boost::asio::io_context ioc_;
+  boost::beast::tcp_stream stream_{ioc_};
+  boost::beast::flat_buffer buffer_;
+};
+
+std::string GetAccountRequest(const std::string& token, const std::string& body = "{}") {
+  return "POST /v2/api/get_account HTTP/1.1\r\nHost: world\r\nAuthorization: Bearer " + token +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Connections that never finish a request (half a head, half a body, or kept alive after an
+// answer and idle) hold no place in the address's count: past the waiting limit the oldest of
+// them is closed, and a client of the same address still signs in, opens its socket and is served.
+TEST_F(TransportBadTrafficTest, ConnectionsWithoutAWholeRequestNeitherCountNorLockTheAddress) {
+  const gs::Session a = SignIn("alice");
+  struct Case {
+    const char* name;
+    std::string sent;
+    bool answered;
+  };
+  const std::vector<Case> cases = {
+      {"half a head", "POST /v2/api/get_account HTTP/1.1\r\nHost: wor", false},
+      {"a head and half its body",
+       "POST /v2/api/get_account HTTP/1.1\r\nHost: world\r\nContent-Length: 100\r\n\r\n{", false},
+      {"an answered request, then idle", GetAccountRequest(a.AuthToken), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::GatewayOptions o;
+    o.maxConnectionsPerAddress = 3;
+    o.maxWaitingPerAddress = 4;
+    o.headTimeout = std::chrono::minutes(10);  // only the waiting limit closes them here
+    Serve(o);
+    std::vector<std::unique_ptr<TransportRawConnection>> held;
+    for (int i = 0; i < 10; ++i) {
+      held.push_back(std::make_unique<TransportRawConnection>(gateway->Port()));
+      held.back()->Send(c.sent);
+      if (c.answered) {
+        EXPECT_EQ(held.back()->ReadAnswer(), 200);
+      }
+    }
+    gs::Session zed;
+    ASSERT_EQ(FailureOfCall([&] { zed = remote->AuthenticateCustom("custom-zed", "zed", true, {}); }),
+              nullptr);
+    gs::UserPresence socket;
+    ASSERT_EQ(FailureOfCall([&] {
+                socket = remote->SocketConnect(zed, true, "en", std::make_shared<RecordingSink>());
+              }),
+              nullptr);
+    EXPECT_EQ(remote->GetAccount(zed).User.Id, zed.UserId);
+    EXPECT_EQ(server.SocketsOf(zed.UserId), std::vector<std::string>{socket.SessionId});
+    // The first of them made room for the later ones.
+    EXPECT_TRUE(held.front()->ClosedByWorld());
+    remote->SocketDisconnect(socket.SessionId);
+  }
+}
+
+// Takes every event and keeps none.
+class TransportNullSink final : public gs::RealtimeSink {
+ public:
+  void Deliver(gs::RealtimeEvent) override {}
+};
+
+// A socket whose client never reads is closed once its unsent pushes pass its share (its own
+// limit, or its part of the world's total while the total is over it), its queue let go at once;
+// the other sockets go on.
+TEST_F(TransportBadTrafficTest, ASocketThatDoesNotReadIsClosedOnceOverItsShareAndItsQueueLetGo) {
+  struct Case {
+    const char* name;
+    std::size_t perSocket;
+    std::size_t total;
+  };
+  const std::vector<Case> cases = {
+      {"its own limit", std::size_t{256} << 10, std::size_t{1} << 30},
+      {"its part of the world's total", std::size_t{1} << 30, std::size_t{512} << 10},
+  };
+  const gs::Session a = SignIn("alice");
+  const gs::Session s = SignIn("sam");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::GatewayOptions o;
+    o.maxQueuedBytesPerSocket = c.perSocket;
+    o.maxQueuedBytes = c.total;
+    Serve(o);
+    RemotePlayer reader = Connect("carol");
+    TransportRawSocket deaf(gateway->Port(), a.AuthToken, 4096);
+    ASSERT_EQ(server.SocketsOf(a.UserId).size(), 1u);
+    const std::string deafSid = server.SocketsOf(a.UserId).front();
+    const gs::UserPresence sender =
+        server.SocketConnect(s, true, "en", std::make_shared<TransportNullSink>());
+    const gs::IMatch match = server.SocketCreateMatch(sender.SessionId, std::nullopt);
+    (void)server.SocketJoinMatch(deafSid, match.Id, {});
+    // Far more than the kernel's buffers and the share together, unless the socket is let go.
+    const std::string state(std::size_t{64} << 10, 's');
+    for (int i = 0; i < 1000 && !server.SocketsOf(a.UserId).empty(); ++i) {
+      server.SocketSendMatchState(sender.SessionId, match.Id, 7, state, {});
+    }
+    EXPECT_TRUE(Eventually([&] { return server.SocketsOf(a.UserId).empty(); }));
+    EXPECT_TRUE(Eventually([&] { return gateway->QueuedBytes() == 0; })) << gateway->QueuedBytes();
+    // The reading client is still served on its socket.
+    EXPECT_EQ(server.SocketsOf(reader.session.UserId),
+              std::vector<std::string>{reader.self.SessionId});
+    EXPECT_FALSE(remote->SocketCreateMatch(reader.self.SessionId, std::nullopt).Id.empty());
+    server.SocketDisconnect(sender.SessionId);
+    remote->SocketDisconnect(reader.self.SessionId);
+  }
+}
+
+// An HTTP client that asks and never reads holds one answer at a time (the next request is not
+// read before it is taken), counted among the world's unsent bytes, and lets it go when it leaves.
+TEST_F(TransportBadTrafficTest, AnAnswerTheClientDoesNotTakeIsHeldAloneAndLetGoWithIt) {
+  constexpr std::size_t kAnswer = std::size_t{32} << 20;
+  net::HttpRoutes routes;
+  routes.Add("GET", "/large", [](const net::HttpServerRequest&) {
+    net::HttpServerReply reply;
+    reply.contentType = "application/octet-stream";
+    reply.body.assign(kAnswer, 'x');
+    return reply;
+  });
+  Serve(net::GatewayOptions{}, std::move(routes));
+  {
+    TransportRawConnection deaf(gateway->Port(), 4096);
+    const std::string ask = "GET /large HTTP/1.1\r\nHost: world\r\n\r\n";
+    deaf.Send(ask + ask + ask);
+    EXPECT_TRUE(Eventually([&] { return gateway->QueuedBytes() > 0; }));
+    EXPECT_EQ(gateway->QueuedBytes(), kAnswer);
+  }
+  EXPECT_TRUE(Eventually([&] { return gateway->QueuedBytes() == 0; })) << gateway->QueuedBytes();
+  const gs::Session a = SignIn("alice");
+  EXPECT_EQ(remote->GetAccount(a).User.Id, a.UserId);
 }
 
 }  // namespace

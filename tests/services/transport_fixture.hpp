@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/gameserver/local_server.hpp"
@@ -79,15 +80,22 @@ class TransportTest : public ::testing::Test {
  protected:
   explicit TransportTest(net::GatewayOptions options = {}) {
     server.SetClock([] { return std::int64_t{1'700'000'000}; });
-    gateway = std::make_unique<net::WorldGateway>(options, server, server);
-    gateway->Start();
-    remote = std::make_unique<net::RemoteGameServer>(
-        net::RemoteServerOptions{gateway->Url(), std::chrono::milliseconds(2000),
-                                 std::chrono::milliseconds(5000)});
+    Serve(std::move(options));
   }
   ~TransportTest() override {
     remote.reset();
     gateway.reset();
+  }
+
+  // A new gateway of these settings and routes in place of the one serving (and a client of it).
+  void Serve(net::GatewayOptions options, net::HttpRoutes extra = {}) {
+    remote.reset();
+    gateway.reset();
+    gateway = std::make_unique<net::WorldGateway>(std::move(options), server, server, std::move(extra));
+    gateway->Start();
+    remote = std::make_unique<net::RemoteGameServer>(
+        net::RemoteServerOptions{gateway->Url(), std::chrono::milliseconds(2000),
+                                 std::chrono::milliseconds(5000)});
   }
 
   gs::Session SignIn(const std::string& name) {

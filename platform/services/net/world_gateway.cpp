@@ -12,11 +12,13 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,6 +26,10 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/base64.hpp"
 #include "engine/debug.hpp"
@@ -44,10 +50,13 @@ using wire::Arg;
 using Args = bj::object;
 using Strings = std::vector<std::string>;
 
-// A realtime connection whose unsent pushes pass this many bytes is too slow to keep.
-constexpr std::size_t kGwMaxQueuedBytes = std::size_t{64} << 20;
-constexpr auto kGwIdleTimeout = std::chrono::seconds(120);
 constexpr auto kGwStopWait = std::chrono::seconds(5);
+// An HTTP connection's deadline timer looks at most this far ahead, so a deadline moved nearer is
+// kept this closely without setting the timer again for each request.
+constexpr auto kGwDeadlineStep = std::chrono::seconds(5);
+// The freed queues of ended realtime sockets, past this many bytes together, are handed back to the
+// system.
+constexpr std::size_t kGwTrimAfterBytes = std::size_t{16} << 20;
 
 using GwOperation = std::function<bj::value(gs::GameServerApi&, gs::RealtimeServerApi&,
                                             gs::Session&, const Args&)>;
@@ -446,6 +455,23 @@ std::string GwQueryValue(std::string_view query, std::string_view key) {
 
 namespace {
 
+// An HTTP connection waiting for a request, which the gateway may close to make room for newer
+// ones of its address.
+struct GwWaiter {
+  explicit GwWaiter(std::string a) : address(std::move(a)) {}
+  virtual ~GwWaiter() = default;
+  GwWaiter(const GwWaiter&) = delete;
+  GwWaiter& operator=(const GwWaiter&) = delete;
+  // Called under GwShared::m from any thread: closes the connection on its own thread if it is
+  // still waiting then.
+  virtual void Evict() = 0;
+
+  const std::string address;
+  // Guarded by GwShared::m: its place among the address's waiting connections.
+  bool listed = false;
+  std::list<GwWaiter*>::iterator at;
+};
+
 // What connections share with the gateway; they keep it alive, so that what is left of them when
 // the threads end may still go away cleanly.
 struct GwShared {
@@ -454,23 +480,95 @@ struct GwShared {
   gs::RealtimeServerApi& realtime;
   HttpRoutes extra;
 
+  // The connections of one address: those at work or holding a realtime socket, which the limit
+  // counts, and those waiting for a request, oldest first.
+  struct Address {
+    int working = 0;
+    std::list<GwWaiter*> waiting;
+  };
+
   std::mutex m;
   std::condition_variable cv;
-  std::map<std::string, int> perAddress;
+  std::map<std::string, Address, std::less<>> addresses;
   std::map<void*, std::function<void()>> shutdowns;  // every live connection's Shutdown
   bool stopping = false;
+  std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
+  std::atomic<std::size_t> sockets{0};      // realtime sockets
+  std::atomic<std::size_t> freedSinceTrim{0};
 
   GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
       : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {}
 
-  // Counts a connection of the address; false when it has too many.
-  bool Admit(const std::string& address) {
+  // The connection waits for a request; the address's oldest waiting connection is closed when it
+  // has too many.
+  void Wait(GwWaiter& w) {
     std::lock_guard lock(m);
-    return ++perAddress[address] <= options.maxConnectionsPerAddress;
+    if (w.listed) return;
+    Address& a = addresses[w.address];
+    w.at = a.waiting.insert(a.waiting.end(), &w);
+    w.listed = true;
+    if (a.waiting.size() > static_cast<std::size_t>(std::max(1, options.maxWaitingPerAddress))) {
+      GwWaiter* oldest = a.waiting.front();
+      a.waiting.pop_front();
+      oldest->listed = false;
+      oldest->Evict();
+    }
+  }
+  // The connection's whole request came: it waits no more, and counts while it is at work; false
+  // (and not counted) when its address has too many at work already.
+  bool Admit(GwWaiter& w) {
+    std::lock_guard lock(m);
+    Address& a = addresses[w.address];
+    Unlist(w, a);
+    if (a.working >= options.maxConnectionsPerAddress) {
+      Forget(w.address, a);
+      return false;
+    }
+    ++a.working;
+    return true;
+  }
+  void Unwait(GwWaiter& w) {
+    std::lock_guard lock(m);
+    if (!w.listed) return;
+    auto it = addresses.find(w.address);
+    Unlist(w, it->second);
+    Forget(w.address, it->second);
   }
   void Release(const std::string& address) {
     std::lock_guard lock(m);
-    if (--perAddress[address] <= 0) perAddress.erase(address);
+    auto it = addresses.find(address);
+    if (it == addresses.end()) return;
+    --it->second.working;
+    Forget(address, it->second);
+  }
+  static void Unlist(GwWaiter& w, Address& a) {
+    if (!w.listed) return;
+    a.waiting.erase(w.at);
+    w.listed = false;
+  }
+  void Forget(const std::string& address, const Address& a) {
+    if (a.working <= 0 && a.waiting.empty()) addresses.erase(address);
+  }
+
+  // Bytes queued to a client (the world's total after them), and sent or let go.
+  std::size_t Charge(std::size_t bytes) { return queuedBytes.fetch_add(bytes) + bytes; }
+  void Discharge(std::size_t bytes) { queuedBytes.fetch_sub(bytes); }
+  // Whether a realtime socket with `unsent` bytes has more than its share, the world's total being
+  // `total`.
+  bool OverShare(std::size_t unsent, std::size_t total) const {
+    if (unsent > options.maxQueuedBytesPerSocket) return true;
+    if (total <= options.maxQueuedBytes) return false;
+    return unsent > options.maxQueuedBytes / std::max<std::size_t>(1, sockets.load());
+  }
+  // A socket's queue of `bytes` was let go; the heap's free memory goes back to the system once
+  // enough of it came together (this runs when a socket ends, not for each write).
+  void Freed(std::size_t bytes) {
+#if defined(__GLIBC__)
+    if (freedSinceTrim.fetch_add(bytes) + bytes < kGwTrimAfterBytes) return;
+    if (freedSinceTrim.exchange(0) >= kGwTrimAfterBytes) malloc_trim(0);
+#else
+    (void)bytes;
+#endif
   }
   // False when the gateway stops (the connection is closed at once).
   bool Register(void* key, std::function<void()> shutdown) {
@@ -486,8 +584,8 @@ struct GwShared {
   }
 };
 
-// One connection's place in the per-address count, moved from the HTTP connection to the
-// WebSocket it becomes.
+// One connection's place in the per-address count (taken by GwShared::Admit), moved from the HTTP
+// connection to the WebSocket it becomes.
 struct GwTicket {
   std::shared_ptr<GwShared> shared;
   std::string address;
@@ -511,8 +609,13 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
       : ws_(std::move(socket)),
         request_(std::move(request)),
         ticket_(std::move(ticket)),
-        shared_(ticket_->shared) {}
+        shared_(ticket_->shared) {
+    ++shared_->sockets;
+  }
   ~GwSocketConn() {
+    // What the threads' end left unsent.
+    shared_->Discharge(queuedBytes_ + writingBytes_);
+    --shared_->sockets;
     if (registered_) shared_->Unregister(this);
   }
 
@@ -528,6 +631,8 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   GwFrame Batched(GwFrame first);
   void DoRead();
   void OnFrame(std::string data, bool binary);
+  void Sent();
+  void DropQueue();
   void End();
   void Shutdown();
   void SendText(const bj::object& frame) {
@@ -553,6 +658,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   beast::flat_buffer buffer_;
   asio::steady_timer closeTimer_{ws_.get_executor()};
   std::string sid_;
+  std::string userId_;
   bool registered_ = false;
   bool extensionOpen_ = false;
   // On the strand:
@@ -563,9 +669,11 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   // Guarded by qm_:
   std::mutex qm_;
   std::deque<GwFrame> queue_;
-  std::size_t queuedBytes_ = 0;
+  std::size_t queuedBytes_ = 0;   // in queue_
+  std::size_t writingBytes_ = 0;  // of the frames being written
   bool flushPosted_ = false;
   bool closeAfterFlush_ = false;
+  bool dropped_ = false;  // nothing more is queued
 };
 
 // The sink LocalServer pushes to: match messages are encoded once per message, the receivers of
@@ -625,6 +733,7 @@ void GwSocketConn::Run() {
     return;
   }
   sid_ = self_presence.SessionId;
+  userId_ = self_presence.UserId;
   if (SocketExtension* extension = Extension()) {
     extension->Opened(sid_, self_presence.UserId, [weak = weak_from_this()](std::string frame) {
       if (auto conn = weak.lock()) conn->Enqueue({std::make_shared<const std::string>(std::move(frame)), false});
@@ -633,7 +742,11 @@ void GwSocketConn::Run() {
   }
   bj::object connected{{"push", "connected"}, {"presence", wire::ToJson(self_presence)}};
   Enqueue({std::make_shared<const std::string>(wire::Serialize(connected)), false}, true);
-  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  // A client that neither reads nor writes is found by the ping it does not answer.
+  auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+  timeouts.idle_timeout = Shared().options.socketIdleTimeout;
+  timeouts.keep_alive_pings = true;
+  ws_.set_option(timeouts);
   ws_.read_message_max(Shared().options.maxBodyBytes);
   ws_.async_accept(request_, [self](beast::error_code ec) {
     if (ec) {
@@ -678,24 +791,64 @@ void GwSocketConn::Deliver(gs::RealtimeEvent event) {
 
 void GwSocketConn::Enqueue(GwFrame frame, bool front) {
   bool post = false;
-  bool tooSlow = false;
+  bool drop = false;
+  std::size_t unsent = 0;
   {
     std::lock_guard lock(qm_);
-    queuedBytes_ += frame.bytes->size();
-    tooSlow = queuedBytes_ > kGwMaxQueuedBytes;
-    if (front) {
-      queue_.push_front(std::move(frame));
+    if (dropped_) return;
+    const std::size_t bytes = frame.bytes->size();
+    unsent = queuedBytes_ + writingBytes_ + bytes;
+    if (Shared().OverShare(unsent, Shared().Charge(bytes))) {
+      Shared().Discharge(bytes);
+      dropped_ = drop = true;
     } else {
-      queue_.push_back(std::move(frame));
+      queuedBytes_ += bytes;
+      if (front) {
+        queue_.push_front(std::move(frame));
+      } else {
+        queue_.push_back(std::move(frame));
+      }
+      if (!flushPosted_) post = flushPosted_ = true;
     }
-    if (!flushPosted_) post = flushPosted_ = true;
   }
-  if (tooSlow) {
-    engine::Debug::LogWarning("A realtime client reads too slowly; its socket is closed");
-    asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Shutdown(); });
+  if (drop) {
+    // A client that does not take what it is sent is let go at once (a close would only queue
+    // behind the rest); End lets its queue go.
+    frame = {};
+    asio::post(ws_.get_executor(), [self = shared_from_this(), unsent] {
+      engine::Debug::LogWarning("The realtime socket of user " + self->userId_ + " (session " +
+                                self->sid_ + ", " + self->ticket_->address + ") reads too slowly (" +
+                                std::to_string(unsent) + " bytes unsent); it is closed");
+      self->End();
+    });
     return;
   }
   if (post) asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+}
+
+// The frames written are sent: they leave the count.
+void GwSocketConn::Sent() {
+  std::size_t bytes = 0;
+  {
+    std::lock_guard lock(qm_);
+    bytes = std::exchange(writingBytes_, 0);
+  }
+  Shared().Discharge(bytes);
+}
+
+// Lets the unsent frames go and queues no more (the connection ends).
+void GwSocketConn::DropQueue() {
+  std::deque<GwFrame> gone;
+  std::size_t bytes = 0;
+  {
+    std::lock_guard lock(qm_);
+    dropped_ = true;
+    gone.swap(queue_);
+    bytes = std::exchange(queuedBytes_, 0);
+  }
+  Shared().Discharge(bytes);
+  gone.clear();
+  Shared().Freed(bytes);
 }
 
 void GwSocketConn::Flush() {
@@ -710,6 +863,7 @@ void GwSocketConn::Flush() {
       frame = std::move(queue_.front());
       queue_.pop_front();
       queuedBytes_ -= frame.bytes->size();
+      writingBytes_ += frame.bytes->size();
     }
   }
   if (!frame.bytes) {
@@ -723,6 +877,7 @@ void GwSocketConn::Flush() {
   ws_.async_write(asio::buffer(*frame.bytes),
                   [self = shared_from_this(), keep = frame.bytes](beast::error_code ec, std::size_t) {
                     self->writing_ = false;
+                    self->Sent();
                     if (ec) {
                       self->End();
                       return;
@@ -742,6 +897,7 @@ GwFrame GwSocketConn::Batched(GwFrame first) {
            bytes + queue_.front().bytes->size() <= wire::kBatchFrameBytes) {
       bytes += queue_.front().bytes->size();
       queuedBytes_ -= queue_.front().bytes->size();
+      writingBytes_ += queue_.front().bytes->size();
       more.push_back(std::move(queue_.front().bytes));
       queue_.pop_front();
     }
@@ -820,6 +976,7 @@ void GwSocketConn::OnFrame(std::string data, bool binary) {
 void GwSocketConn::End() {
   closing_ = true;
   closeTimer_.cancel();
+  DropQueue();
   CloseExtension();
   if (!ended_) {
     ended_ = true;
@@ -852,14 +1009,13 @@ void GwSocketConn::Shutdown() {
 
 // ============================================================================ HTTP
 
-class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
+class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWaiter {
  public:
-  GwHttpConn(tcp::socket socket, std::shared_ptr<GwTicket> ticket, bool admitted)
-      : stream_(std::move(socket)),
-        ticket_(std::move(ticket)),
-        shared_(ticket_->shared),
-        admitted_(admitted) {}
-  ~GwHttpConn() {
+  GwHttpConn(tcp::socket socket, std::shared_ptr<GwShared> shared, std::string address)
+      : GwWaiter(std::move(address)), stream_(std::move(socket)), shared_(std::move(shared)) {}
+  ~GwHttpConn() override {
+    shared_->Unwait(*this);
+    shared_->Discharge(answerBytes_);
     if (registered_) shared_->Unregister(this);
   }
 
@@ -877,16 +1033,39 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
     DoRead();
   }
 
+  void Evict() override {
+    asio::post(stream_.get_executor(), [weak = weak_from_this()] {
+      if (auto self = weak.lock(); self && self->awaiting_) self->Close();
+    });
+  }
+
  private:
   GwShared& Shared() { return *shared_; }
 
+  // Reads the next request: it counts against the address's limit only once it came whole, so
+  // connections that never finish a head hold no place (they wait, the oldest closed first, and
+  // a new connection's head has headTimeout to come).
   void DoRead() {
     parser_.emplace();
     parser_->body_limit(Shared().options.maxBodyBytes);
-    // The idle time-out counts from the start of the read: a request and its answer take no longer
-    // than kGwIdleTimeout together. Its timer is set once a time-out, not once a request.
-    lastActive_ = std::chrono::steady_clock::now();
-    WatchIdle();
+    const auto& o = Shared().options;
+    Expire(std::chrono::steady_clock::now() + (served_ ? o.idleTimeout : o.headTimeout));
+    awaiting_ = true;
+    Shared().Wait(*this);
+    reading_ = true;
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              self->reading_ = false;
+                              self->OnHead(ec);
+                            });
+  }
+
+  void OnHead(beast::error_code ec) {
+    if (ec || parser_->is_done()) {
+      OnRead(ec);
+      return;
+    }
+    Expire(std::chrono::steady_clock::now() + Shared().options.transferTimeout);
     reading_ = true;
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
@@ -896,6 +1075,8 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
   }
 
   void OnRead(beast::error_code ec) {
+    awaiting_ = false;
+    if (ec) Shared().Unwait(*this);
     if (ec == http::error::body_limit) {
       Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted, "Request body too large")),
             true, 413);
@@ -906,12 +1087,13 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
       return;
     }
     auto& req = parser_->get();
-    if (!admitted_) {
+    if (!Shared().Admit(*this)) {
       Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted,
                                    "Too many connections from this address")),
             true);
       return;
     }
+    ticket_ = std::make_shared<GwTicket>(shared_, address);
     const std::string target(req.target());
     const std::string path = target.substr(0, target.find('?'));
     if (websocket::is_upgrade(req)) {
@@ -998,13 +1180,22 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
     res->body() = std::move(reply.body);
     res->keep_alive(!close && !stopping_);
     res->prepare_payload();
+    // The answer counts among the world's unsent bytes until the client took it; one that it does
+    // not take within transferTimeout is let go with the connection.
+    answerBytes_ = res->body().size();
+    Shared().Charge(answerBytes_);
+    Expire(std::chrono::steady_clock::now() + Shared().options.transferTimeout);
     http::async_write(stream_, *res,
                       [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                        self->Shared().Discharge(std::exchange(self->answerBytes_, 0));
                         if (ec || !res->keep_alive()) {
                           self->Close();
+                          self->ticket_.reset();
                           return;
                         }
+                        self->served_ = true;
                         self->DoRead();
+                        self->ticket_.reset();
                       });
   }
 
@@ -1012,7 +1203,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     stream_.close();
-    idle_.cancel();
+    timer_.cancel();
   }
 
   void Shutdown() {
@@ -1020,37 +1211,40 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn> {
     if (reading_) Close();
   }
 
-  // Closes the connection once nothing started on it for kGwIdleTimeout; a request on its way
-  // only moves the time the timer looks at, so the timer is set again when it expires.
-  void WatchIdle() {
-    if (idleWatched_) return;
-    idleWatched_ = true;
-    idle_.expires_at(lastActive_ + kGwIdleTimeout);
-    idle_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+  // Closes the connection once its deadline passed. A new deadline only moves the time the timer
+  // looks at; the timer, set at most kGwDeadlineStep ahead, is set again when it expires.
+  void Expire(std::chrono::steady_clock::time_point deadline) {
+    deadline_ = deadline;
+    if (deadlineWatched_) return;
+    deadlineWatched_ = true;
+    timer_.expires_at(std::min(deadline_, std::chrono::steady_clock::now() + kGwDeadlineStep));
+    timer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
       auto self = weak.lock();
       if (!self) return;
-      self->idleWatched_ = false;
+      self->deadlineWatched_ = false;
       if (ec || !self->stream_.socket().is_open()) return;
-      if (std::chrono::steady_clock::now() - self->lastActive_ >= kGwIdleTimeout) {
+      if (std::chrono::steady_clock::now() >= self->deadline_) {
         self->Close();
         return;
       }
-      self->WatchIdle();
+      self->Expire(self->deadline_);
     });
   }
 
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  std::shared_ptr<GwTicket> ticket_;
   std::shared_ptr<GwShared> shared_;
-  bool admitted_;
+  std::shared_ptr<GwTicket> ticket_;  // while a request is at work
   bool registered_ = false;
   bool reading_ = false;
+  bool awaiting_ = false;  // no whole request yet
+  bool served_ = false;    // a request was answered: the connection is kept alive
   bool stopping_ = false;
-  asio::steady_timer idle_{stream_.get_executor()};
-  std::chrono::steady_clock::time_point lastActive_;
-  bool idleWatched_ = false;
+  std::size_t answerBytes_ = 0;
+  asio::steady_timer timer_{stream_.get_executor()};
+  std::chrono::steady_clock::time_point deadline_;
+  bool deadlineWatched_ = false;
 };
 
 }  // namespace
@@ -1067,6 +1261,7 @@ struct WorldGateway::Impl {
   std::vector<Work> work;
   std::size_t next = 0;  // on the acceptor's thread
   std::optional<tcp::acceptor> acceptor;
+  std::optional<asio::steady_timer> retry;  // on the acceptor's thread
   std::vector<std::thread> threads;
   int port = 0;
   bool started = false;
@@ -1082,16 +1277,21 @@ struct WorldGateway::Impl {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         engine::Debug::LogWarning("The world's gateway could not take a connection: " + ec.message());
-      } else {
+        // Out of descriptors, say: taken again a little later, not at once and over and over.
+        retry->expires_after(std::chrono::milliseconds(100));
+        retry->async_wait([this](beast::error_code wec) {
+          if (!wec && acceptor->is_open()) Accept();
+        });
+        return;
+      }
+      {
         beast::error_code aec;
         const auto remote = socket.remote_endpoint(aec);
         const std::string address = aec ? std::string("?") : remote.address().to_string();
         // Answers and pushes go out as soon as they are written: a request waits for its answer,
         // so holding a small segment back for the peer's acknowledgement only adds latency.
         socket.set_option(tcp::no_delay(true), aec);
-        const bool admitted = shared->Admit(address);
-        auto ticket = std::make_shared<GwTicket>(shared, address);
-        std::make_shared<GwHttpConn>(std::move(socket), std::move(ticket), admitted)->Run();
+        std::make_shared<GwHttpConn>(std::move(socket), shared, address)->Run();
       }
       Accept();
     });
@@ -1120,6 +1320,7 @@ void WorldGateway::Start() {
     const tcp::endpoint endpoint(asio::ip::make_address(o.address),
                                  static_cast<unsigned short>(o.port));
     g.acceptor.emplace(*g.iocs.front());
+    g.retry.emplace(*g.iocs.front());
     g.acceptor->open(endpoint.protocol());
     g.acceptor->set_option(asio::socket_base::reuse_address(true));
     g.acceptor->bind(endpoint);
@@ -1136,6 +1337,8 @@ void WorldGateway::Start() {
 
 int WorldGateway::Port() const { return impl_->port; }
 
+std::size_t WorldGateway::QueuedBytes() const { return impl_->shared->queuedBytes.load(); }
+
 std::string WorldGateway::Url() const {
   return "http://" + impl_->shared->options.address + ":" + std::to_string(Port());
 }
@@ -1147,6 +1350,7 @@ void WorldGateway::Stop() {
   asio::post(*g.iocs.front(), [&g] {
     beast::error_code ec;
     g.acceptor->close(ec);
+    g.retry->cancel();
   });
   std::vector<std::function<void()>> shutdowns;
   {

@@ -4,6 +4,7 @@
 // POST /v2/api/<operation>, remote procedures POST /v2/rpc/<id>, the realtime socket GET /v2/ws;
 // any other path goes to the extra routes. docs/server.md, "The world over the network", has the
 // protocol. Tokens, keys and passwords are never logged.
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,7 +20,26 @@ struct GatewayOptions {
   int port = 0;                         // 0: a free port
   int threads = 4;
   std::size_t maxBodyBytes = 1 << 20;  // larger bodies: 413, nothing runs
+  // Connections of one address at work (a whole request read and not yet answered) or holding a
+  // realtime socket; the request that would pass it is answered 429.
   int maxConnectionsPerAddress = 64;
+  // Connections of one address waiting for a request (new or kept alive); they do not count above,
+  // and past this many the oldest of them is closed.
+  int maxWaitingPerAddress = 128;
+  // A new connection's first request head arrives within headTimeout; a kept-alive connection
+  // waits idleTimeout for its next request; a request's body, and then its answer's taking by the
+  // client, are each given transferTimeout. A connection past one is closed.
+  std::chrono::milliseconds headTimeout{5'000};
+  std::chrono::milliseconds idleTimeout{120'000};
+  std::chrono::milliseconds transferTimeout{30'000};
+  // A realtime socket is pinged once half of this passed with nothing from its client, and closed
+  // when the whole passed (live clients answer the ping, however long they stay).
+  std::chrono::milliseconds socketIdleTimeout{60'000};
+  // Bytes queued to the clients and not yet sent: a realtime socket whose unsent bytes pass
+  // maxQueuedBytesPerSocket is closed, and so is one past its even part of maxQueuedBytes while
+  // the world's total (answers and pushes of every connection) is over it.
+  std::size_t maxQueuedBytes = std::size_t{256} << 20;
+  std::size_t maxQueuedBytesPerSocket = std::size_t{4} << 20;
 };
 
 class WorldGateway {
@@ -37,6 +57,8 @@ class WorldGateway {
   // The bound port (after Start), and "http://ADDRESS:PORT".
   int Port() const;
   std::string Url() const;
+  // The bytes of answers and pushes queued to the clients and not yet sent, all connections.
+  std::size_t QueuedBytes() const;
   // Stops taking connections, finishes the requests in flight, closes the realtime sockets (their
   // clients see them closed) and ends the threads. Safe to call twice.
   void Stop();

@@ -351,8 +351,8 @@ LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file
     engine::Debug::LogError("LocalServer: " + line);
     if (core_->settings.storeNotice) core_->settings.storeNotice(line);
   } else if (opening.checkedWhole) {
-    engine::Debug::Log("LocalServer: store " + file.string() + " checked whole after a stop that did not close it: " +
-                       std::to_string(opening.commits) + " commits, every recorded one in it");
+    engine::Debug::Log("LocalServer: store " + file.string() + " checked whole (not the file its last close left): " +
+                       std::to_string(opening.commits) + " commits, none of those recorded missing");
   }
   StoreStart start = StoreStart::Created;
   std::optional<detail::Data> loaded;

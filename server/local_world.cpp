@@ -2,8 +2,14 @@
 
 #include <boost/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <fstream>
+#include <system_error>
 
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
@@ -63,6 +69,45 @@ void CopyWhenChanged(const std::filesystem::path& from, const std::filesystem::p
 
 }  // namespace
 
+// The lock of a world's folder: an flock on its lock file, held while the file is open (the system
+// lets it go when the process ends, killed too); the file names the holder's process.
+class WorldFolderLock {
+ public:
+  explicit WorldFolderLock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / std::string(LocalWorld::kLockFileName);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+      throw std::system_error(errno, std::generic_category(), "the world's lock " + file.string() + " cannot be opened");
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      // The holder wrote its process into the file once it had the lock.
+      char text[32] = {};
+      const ssize_t read = ::pread(fd_, text, sizeof text - 1, 0);
+      ::close(fd_);
+      if (error != EWOULDBLOCK) {
+        throw std::system_error(error, std::generic_category(), "the world's lock " + file.string() + " cannot be taken");
+      }
+      std::string holder = read > 0 ? std::string(text, static_cast<std::size_t>(read)) : std::string();
+      while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+      const bool named = !holder.empty() && holder.find_first_not_of("0123456789") == std::string::npos;
+      throw WorldFolderInUse("the world's folder " + folder.string() + " is in use by another world (" +
+                             (named ? "process " + holder : std::string("a process that has not named itself yet")) +
+                             ", its lock " + file.string() + "); one world runs on a folder at a time");
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+      lv::engine::Debug::LogWarning("World: the lock " + file.string() + " cannot name this process");
+    }
+  }
+  ~WorldFolderLock() { ::close(fd_); }
+  WorldFolderLock(const WorldFolderLock&) = delete;
+  WorldFolderLock& operator=(const WorldFolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 LocalWorld::LocalWorld(LocalWorldSettings settings) {
   folder_ = settings.folder.empty() ? std::filesystem::path(lv::engine::PersistentDataPath()) / "world"
                                     : settings.folder;
@@ -70,11 +115,14 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   const std::filesystem::path masterdata =
       settings.masterdataFolder.empty() ? MasterdataBundle::SourceTreeFolder() : settings.masterdataFolder;
   std::filesystem::create_directories(folder_);
+  // One world on a folder: a second would write over the first's store.
+  if (settings.persist) folderLock_ = std::make_unique<WorldFolderLock>(folder_);
 
   Server::WorldRules rules =
       Server::WorldRules::Load(settings.rulesFile.empty() ? Server::WorldRules::SourceTreeFile() : settings.rulesFile);
   gs::LocalServerSettings serverSettings;
   serverSettings.durable = settings.durable;
+  serverSettings.storeNotice = settings.storeNotice;
   server_ = std::make_unique<gs::LocalServer>(serverSettings);
   if (settings.persist) OpenWorldStore(settings.newWorld);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
@@ -200,9 +248,13 @@ void LocalWorld::OpenWorldStore(bool newWorld) {
   const std::filesystem::path storeFile = folder_ / std::string(kStoreFileName);
   RemoveInterruptedWrites(stateFile);
   RemoveInterruptedWrites(folder_ / "identity" / "users.json");
+  // The identity's folder is made after the store's first world: with it there (and no state file
+  // of earlier versions still to import), an empty store is a world lost, not a first start.
+  std::vector<std::filesystem::path> worldSigns;
+  if (!std::filesystem::exists(stateFile)) worldSigns.push_back(folder_ / "identity");
   gs::LocalServer::StoreStart start{};
   try {
-    start = server_->OpenStore(storeFile, stateFile);
+    start = server_->OpenStore(storeFile, stateFile, worldSigns);
   } catch (const gs::StateFileError& damaged) {
     if (!newWorld) throw;
     // The file at fault goes aside (the store with its side files, which keep its name's

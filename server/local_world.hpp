@@ -9,8 +9,10 @@
 // (DeviceEnvironment).
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ struct LocalWorldSettings {
   // ("<name>.damaged-<time>"), and the world starts afresh, logging where the old one went.
   // Without it such a file stops the world (a StateFileError naming the file and the fault).
   bool newWorld = false;
+  // Told, besides the log, what the operator has to see of the store at once (acknowledged
+  // commits found missing at the start, a write refused because the disk is full); called on the
+  // thread that met it (LocalServerSettings::storeNotice).
+  std::function<void(const std::string&)> storeNotice;
   // The remote configuration's server status and the lowest client version it allows ("Android";
   // empty: the application version the bundle is published for).
   bool serverOpen = true;
@@ -82,6 +88,15 @@ struct WorldServerStatus {
   std::string messageTh = "ลูมาวิลล์ปิดปรับปรุงชั่วคราว กรุณากลับมาใหม่อีกสักครู่";
 };
 
+// Another world runs on the folder (it holds the folder's lock): the message names the folder and
+// that world's process.
+class WorldFolderInUse : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class WorldFolderLock;
+
 class LocalWorld {
  public:
   // The state file of earlier versions, read once into the store and then kept aside as
@@ -90,6 +105,8 @@ class LocalWorld {
   // The server's store (SQLite, with its "-wal" and "-shm" side files).
   static constexpr std::string_view kStoreFileName = "server-state.db";
   static constexpr std::string_view kContentFolderName = "content";
+  // The folder's lock, held (flock) while a world runs on it, and naming that world's process.
+  static constexpr std::string_view kLockFileName = "world.lock";
   // Where the content host serves the remote-configuration document (below its root).
   static constexpr std::string_view kRemoteConfigPath = "v2/rpc/game_configs";
   // The folder (below the host's root) of the content as the client downloads it: the document's
@@ -99,7 +116,9 @@ class LocalWorld {
 
   // Builds the world: loads the saved server state (when persisting), seeds the master data,
   // publishes the bundle, starts the content host and installs the game's server side.
-  // Bad master data or rules, an unreadable state file or a host that cannot start throw.
+  // Bad master data or rules, an unreadable state file or a host that cannot start throw. A
+  // persisting world locks its folder for its life ("world.lock", which names its process): a
+  // folder another world holds throws WorldFolderInUse, before anything in it is read.
   explicit LocalWorld(LocalWorldSettings settings = {});
   ~LocalWorld();
   LocalWorld(const LocalWorld&) = delete;
@@ -163,6 +182,8 @@ class LocalWorld {
   // Copies the content's catalog, bundles and size manifest below kClientAssetFolder.
   void PublishContentForClient(const std::filesystem::path& content, const std::string& server);
 
+  // First: it is let go last, once everything the world wrote in the folder is closed.
+  std::unique_ptr<WorldFolderLock> folderLock_;
   std::filesystem::path folder_;
   std::string appVersion_;
   std::string masterdataHash_;

@@ -177,7 +177,12 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
   try {
     const MatchCall call{sender, code, body, match, *this, zoneId, label};
     answer = OkReply(it->second(call));
-    transaction->Commit();
+    try {
+      transaction->Commit();
+    } catch (const gs::ApiResponseException& refused) {
+      // The store did not take the commit (a full disk says so): rolled back, and told.
+      answer = ErrorReply(ReplyCode::Internal, refused.Message());
+    }
   } catch (const MatchRequestError& bad) {
     transaction.reset();
     error(bad.what());

@@ -179,7 +179,15 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       kept.PermissionWrite = gs::kStorageNoWrite;
       server_.AdminWriteStorage(context.userId, {kept});
     }
-    if (transaction) transaction->Commit();
+    if (transaction) {
+      try {
+        transaction->Commit();
+      } catch (const gs::ApiResponseException& refused) {
+        // The store did not take the commit (a full disk says so): everything is rolled back, and
+        // the player is told why.
+        return ErrorReply(ReplyCode::Internal, refused.Message());
+      }
+    }
     return answer;
   } catch (const Refusal& refusal) {
     if (transaction) transaction->Rollback();

@@ -206,6 +206,8 @@ int main(int argc, char** argv) {
         remote.emplace(remoteSettings);
         PrintLine("World: " + remote->Url() + " (content on " + remote->ContentUrl() + ")");
       } else {
+        // What the operator has to see of the world's store (commits found missing, a full disk).
+        worldSettings.storeNotice = [](const std::string& line) { PrintLine("World: " + line); };
         world.emplace(worldSettings);
         for (const std::filesystem::path& aside : world->MovedAside()) {
           PrintLine("World: the damaged world was moved aside to " + aside.string() + "; a new world starts");

@@ -353,6 +353,9 @@ int main(int argc, char** argv) {
     cli.world.ApplyTo(settings);
     settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
     if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
+    // What the operator has to see of the store (commits found missing, a full disk) is printed
+    // whatever --verbose says.
+    settings.storeNotice = [](const std::string& line) { WorldLine("World: " + line); };
     Lumaville::LocalWorld world(settings);
     for (const std::filesystem::path& aside : world.MovedAside()) {
       WorldLine("The damaged world was moved aside to " + aside.string() + "; a new world starts");

@@ -1,7 +1,8 @@
 // A world process killed at random moments loses nothing it answered: a child process buys,
-// claims and edits its profile through the world on a store as fast as it can, telling each
-// acknowledged change down a pipe, and is killed (SIGKILL); the next start holds every acknowledged
-// change, a request in flight wholly or not at all, and the wallet matches the books.
+// claims, edits its profile and writes kept chat messages through the world on a store as fast as
+// it can, telling each acknowledged change down a pipe, and is killed (SIGKILL); the next start
+// holds every acknowledged change and message, a request in flight wholly or not at all, the
+// wallet matches the books, and the start finds no acknowledged commit missing.
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,8 @@ constexpr std::int64_t kMint = 1'000'000;
 constexpr std::int64_t kJeansPrice = 150;  // "clw00001__" of "shop_cos_00", in mint (currency01)
 constexpr std::int64_t kBindingGift = 100;  // moons (currency02), rules.json
 constexpr const char* kPlayer = "kill-test-player";
+constexpr const char* kRoom = "kill-test-room";
+constexpr const char* kRoomChannel = "2...kill-test-room";
 const std::string kPurchase =
     R"({"shopId":"shop_cos_00","items":[{"itemId":"clw00001__","amount":1}]})";
 
@@ -73,6 +77,24 @@ void KillTestTell(int fd, const std::string& line) {
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) ::_exit(3);
 }
 
+struct KillTestNoSink final : gs::RealtimeSink {
+  void Deliver(gs::RealtimeEvent) override {}
+};
+
+// The numbers of the kept messages of the room's history.
+std::set<std::int64_t> KillTestChatNumbers(gs::LocalServer& server, const gs::Session& session) {
+  std::set<std::int64_t> numbers;
+  std::string cursor;
+  do {
+    const gs::IApiChannelMessageList page = server.ListChannelMessages(session, kRoomChannel, 100, true, cursor);
+    for (const gs::IApiChannelMessage& message : page.Messages) {
+      numbers.insert(json::parse(message.Content).as_object().at("n").as_int64());
+    }
+    cursor = page.NextCursor;
+  } while (!cursor.empty());
+  return numbers;
+}
+
 bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::string& name, const std::string& payload) {
   return json::parse(server.CallRpc(session, name, payload).Payload).as_object().at("ok").as_bool();
 }
@@ -82,12 +104,17 @@ bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::
   try {
     KillTestWorld running(store);
     const gs::Session session = running.server.AuthenticateCustom(kPlayer, std::nullopt, false, {});
+    const std::string sid = running.server.SocketConnect(session, true, "en", std::make_shared<KillTestNoSink>()).SessionId;
+    running.server.SocketJoinChat(sid, kRoom, gs::ChannelType::Room, true, false);
     KillTestTell(fd, "R");
     for (std::int64_t n = firstNumber;; ++n) {
       if (KillTestOk(running.server, session, "purchase", kPurchase)) KillTestTell(fd, "P");
       const std::string profile = json::serialize(json::object{{"description", "d" + std::to_string(n)}});
       if (KillTestOk(running.server, session, "update_profile", profile)) KillTestTell(fd, "D " + std::to_string(n));
       if (n % 5 == 0 && KillTestOk(running.server, session, "player_bind_account", "")) KillTestTell(fd, "B");
+      // The answer of a kept message is its acknowledgement.
+      running.server.SocketWriteChatMessage(sid, kRoomChannel, json::serialize(json::object{{"n", n}}));
+      KillTestTell(fd, "C " + std::to_string(n));
     }
   } catch (const std::exception& e) {
     KillTestTell(fd, std::string("E ") + e.what());
@@ -101,6 +128,7 @@ struct KillTestBooks {
   std::int64_t description = 0;
   bool claimed = false;
   std::int64_t moonsAtStart = 0;
+  std::set<std::int64_t> messages;
 };
 
 class WorldStoreKill : public ::testing::TestWithParam<int> {};
@@ -175,13 +203,20 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
       } else if (line == "B") {
         books.claimed = true;
         ++acknowledged;
+      } else if (line.rfind("C ", 0) == 0) {
+        books.messages.insert(std::stoll(line.substr(2)));
+        ++acknowledged;
       }
     }
 
     if (!duringStart && acknowledged == acknowledgedBefore) workSpanMs = std::min(workSpanMs * 2, 640);
     // The next start.
-    gs::LocalServer next;
+    std::vector<std::string> notices;
+    gs::LocalServerSettings settings;
+    settings.storeNotice = [&notices](const std::string& line) { notices.push_back(line); };
+    gs::LocalServer next(settings);
     ASSERT_EQ(next.OpenStore(store), gs::LocalServer::StoreStart::Loaded);
+    EXPECT_TRUE(notices.empty()) << "a kill loses no acknowledged commit: " << notices.front();
     const json::object info = PlayerRecords(next).Read(userId);
     const json::object wallet = PlayerRecords(next).Wallet(userId);
     const json::value* jeans = info.at("items").as_object().if_contains("clw00001__");
@@ -201,6 +236,11 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     books.claimed = claimed;
     EXPECT_EQ(IntMember(wallet, "currency02"), books.moonsAtStart + (claimed ? kBindingGift : 0))
         << "the claim and its gift together";
+    const std::set<std::int64_t> kept = KillTestChatNumbers(next, next.AuthenticateCustom(kPlayer, std::nullopt, false, {}));
+    for (const std::int64_t n : books.messages) {
+      if (kept.count(n) == 0) ADD_FAILURE() << "the acknowledged message " << n << " was lost";
+    }
+    books.messages = kept;
     if (HasFailure()) return;
   }
   // The kills come on a clock, so a loaded machine acknowledges fewer changes between them; a run

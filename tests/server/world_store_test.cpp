@@ -1,7 +1,7 @@
 // The world's store: each request committed whole before it answers or rolled back whole, the
 // world's own collections refused to clients, the state file of earlier versions imported once, a
-// damaged store refused by name and moved aside on request, and no acknowledged change lost when
-// the process is killed.
+// damaged or emptied store refused by name and moved aside on request, one world on a folder at a
+// time, a full disk named to the player and the operator.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -30,6 +30,7 @@
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "tests/server/world_fixture.hpp"
+#include "tests/support/full_disk.hpp"
 #include "tests/support/temp_data_dir.hpp"
 
 namespace Lumaville::Server::test {
@@ -161,6 +162,38 @@ TEST(WorldStore, TheStoreReadsBackExactlyWhatTheServerHeld) {
   std::ifstream one(inMemory), two(reread);
   const std::string first((std::istreambuf_iterator<char>(one)), {}), second((std::istreambuf_iterator<char>(two)), {});
   EXPECT_EQ(first, second);
+}
+
+// On a full disk a procedure is answered that the world's disk is full (not kept, and nothing of it
+// in memory either), and the world takes the next one once there is room; a first start on a full
+// disk stops naming the store and the full disk.
+TEST(WorldStore, AFullDiskIsNamedToThePlayerAndTheWorldGoesOnOnceThereIsRoom) {
+  lv::test::TempDataDir dir;
+  lv::test::FullDisk disk;
+  {
+    StoreTestWorld stored(dir.Path() / "server-state.db", StoreTestMasterdata(), StoreTestRules());
+    const gs::Session session = stored.server.AuthenticateCustom("full-disk-player", std::nullopt, true, {});
+    const std::string before = StoreTestPlayerState(stored.server, session.UserId);
+    disk.Fill();
+    const Reply refused = stored.Call(session, "player_bind_account");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::Internal));
+    EXPECT_NE(refused.message.find("The world's disk is full"), std::string::npos) << refused.message;
+    EXPECT_EQ(StoreTestPlayerState(stored.server, session.UserId), before);
+    disk.Free();
+    EXPECT_TRUE(stored.Call(session, "player_bind_account").ok);
+  }
+  LocalWorldSettings settings;
+  settings.folder = dir.Path() / "world";
+  disk.Fill();
+  try {
+    LocalWorld world(settings);
+    ADD_FAILURE() << "a world started on a full disk";
+  } catch (const std::exception& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(std::string(LocalWorld::kStoreFileName)), std::string::npos) << message;
+    EXPECT_NE(message.find("its disk is full (SQLITE_FULL"), std::string::npos) << message;
+  }
 }
 
 // ---------------------------------------------------------------- ownership
@@ -347,6 +380,108 @@ TEST(WorldStoreFiles, ADamagedStoreOrStateFileStopsTheWorldByNameUnlessANewWorld
     const gs::Session session = world.Server().AuthenticateCustom("after-damage", std::nullopt, true, {});
     EXPECT_TRUE(session.Created);
   }
+}
+
+// A store cut to nothing where a world was (the identity's folder beside it, with or without the
+// store's own side files) stops the world by its name, the file left as it is; a new world starts
+// when asked, the empty store moved aside.
+TEST(WorldStoreFiles, AnEmptyStoreWhereAWorldWasStopsTheWorldByNameUnlessANewWorldIsAsked) {
+  struct Case {
+    const char* name;
+    bool sideFilesKept;
+  };
+  for (const Case c : {Case{"with the store's side files", true}, Case{"with only the identity's folder", false}}) {
+    SCOPED_TRACE(c.name);
+    lv::test::TempDataDir dataDir;
+    LocalWorldSettings settings;
+    settings.folder = dataDir.Path() / "world";
+    const std::filesystem::path store = settings.folder / std::string(LocalWorld::kStoreFileName);
+    {
+      LocalWorld world(settings);
+      world.Server().AuthenticateCustom("lost-player", std::nullopt, true, {});
+    }
+    std::filesystem::resize_file(store, 0);
+    if (!c.sideFilesKept) {
+      for (const std::filesystem::path& side : gs::LocalServer::StoreFiles(store)) {
+        if (side != store) std::filesystem::remove(side);
+      }
+    }
+    try {
+      LocalWorld world(settings);
+      ADD_FAILURE() << "the empty store was taken for a new world";
+    } catch (const gs::StateFileError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("store " + store.string() + " is empty, though a world was kept in it", 0), 0u) << message;
+    }
+    ASSERT_TRUE(std::filesystem::exists(store));
+    EXPECT_EQ(std::filesystem::file_size(store), 0u);
+
+    settings.newWorld = true;
+    LocalWorld world(settings);
+    EXPECT_FALSE(world.LoadedSavedState());
+    ASSERT_EQ(world.MovedAside().size(), 1u);
+    EXPECT_EQ(world.MovedAside().front().filename().string().rfind(store.filename().string() + ".damaged-", 0), 0u);
+    EXPECT_EQ(std::filesystem::file_size(world.MovedAside().front()), 0u);
+    EXPECT_TRUE(world.Server().AuthenticateCustom("lost-player", std::nullopt, true, {}).Created);
+  }
+}
+
+// A world holds its folder while it runs: a second world on it, in another process or in the
+// same, is refused naming the folder and the process that holds it, before it reads anything; the
+// lock goes with the world, killed too.
+TEST(WorldStoreFiles, ASecondWorldOnAFolderInUseIsRefusedNamingTheFolderAndTheProcessThatHoldsIt) {
+  lv::test::TempDataDir dataDir;
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / "world";
+  const auto refusedBy = [&](pid_t holder) {
+    try {
+      LocalWorld second(settings);
+      ADD_FAILURE() << "a second world started on the folder";
+    } catch (const WorldFolderInUse& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("the world's folder " + settings.folder.string() + " is in use by another world"),
+                std::string::npos)
+          << message;
+      EXPECT_NE(message.find("process " + std::to_string(holder)), std::string::npos) << message;
+    }
+  };
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    try {
+      LocalWorld world(settings);
+      world.Server().AuthenticateCustom("first-world-player", std::nullopt, true, {});
+      if (::write(fds[1], "R", 1) != 1) ::_exit(3);
+      while (true) ::pause();
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  ::close(fds[1]);
+  pollfd ready{fds[0], POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 60'000), 1) << "the first world did not start";
+  char c = 0;
+  ASSERT_EQ(::read(fds[0], &c, 1), 1);
+  ::close(fds[0]);
+  const std::filesystem::path store = settings.folder / std::string(LocalWorld::kStoreFileName);
+  const auto storeSize = std::filesystem::file_size(store.string() + "-wal");
+  refusedBy(child);
+  EXPECT_EQ(std::filesystem::file_size(store.string() + "-wal"), storeSize) << "the second world wrote nothing";
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  {
+    LocalWorld world(settings);
+    EXPECT_TRUE(world.LoadedSavedState()) << "the killed world's folder is free again, its world kept";
+    EXPECT_FALSE(world.Server().AuthenticateCustom("first-world-player", std::nullopt, true, {}).Created);
+    refusedBy(::getpid());
+  }
+  LocalWorld again(settings);
+  EXPECT_TRUE(again.LoadedSavedState());
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
-// LocalServer's store: sessions and records come back from it in a new server, a request that
-// fails takes back what it changed (in memory and in the store), the file is the owner's alone, and
-// a damaged row is refused by the file's name and the row's.
+// LocalServer's store: sessions, records, the chat history and the notifications kept come back
+// from it in a new server, a request that fails takes back what it changed (in memory and in the
+// store), the file is the owner's alone, a damaged row is refused by the file's name and the row's,
+// an empty store where a world was is refused, commits a damaged log lost are told by their number,
+// and a full disk refuses a change by name while the server goes on.
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +25,84 @@
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/records.hpp"
+#include "support/full_disk.hpp"
 
 namespace {
 
 using namespace lv::services::gameserver;
+
+struct NoSink final : RealtimeSink {
+  void Deliver(RealtimeEvent) override {}
+};
+
+// A channel's history as a player lists it, newest first, two to a page, each message's every
+// field in one line.
+std::vector<std::string> HistoryOf(LocalServer& server, const Session& session, const std::string& channelId) {
+  std::vector<std::string> seen;
+  std::string cursor;
+  do {
+    const IApiChannelMessageList page = server.ListChannelMessages(session, channelId, 2, false, cursor);
+    for (const IApiChannelMessage& m : page.Messages) {
+      seen.push_back(m.ChannelId + " " + m.MessageId + " " + std::to_string(m.Code) + " " + m.SenderId + " " + m.Username +
+                     " " + m.Content + " " + m.CreateTime + " " + m.UpdateTime + " " + std::to_string(m.Persistent) + " " +
+                     m.RoomName + " " + m.GroupId + " " + m.UserIdOne + " " + m.UserIdTwo);
+    }
+    cursor = page.NextCursor;
+  } while (!cursor.empty());
+  return seen;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A player's notifications as listed, one to a page.
+std::vector<std::string> NotificationsOf(LocalServer& server, const Session& session) {
+  std::vector<std::string> seen;
+  std::string cursor;
+  do {
+    const IApiNotificationList page = server.ListNotifications(session, 1, cursor);
+    for (const IApiNotification& n : page.Notifications) {
+      seen.push_back(n.Id + " " + n.Subject + " " + n.Content + " " + std::to_string(n.Code) + " " + n.SenderId + " " +
+                     n.CreateTime + " " + std::to_string(n.Persistent));
+    }
+    cursor = page.CacheableCursor;
+  } while (!cursor.empty());
+  return seen;
+}
+
+// A child process opens the store, makes an account and gives it the display names 1 to `count`,
+// one commit each, and ends without closing the store, as a kill leaves it: the log holds the
+// commits. The account's id.
+std::string CommitAndDie(const std::filesystem::path& file, int count) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    try {
+      LocalServer server;
+      server.OpenStore(file);
+      const Session session = server.AuthenticateCustom("log-user", std::nullopt, true, {});
+      for (int n = 1; n <= count; ++n) server.UpdateAccount(session, AccountUpdate{.DisplayName = std::to_string(n)});
+      if (::write(fds[1], session.UserId.data(), session.UserId.size()) < 0) ::_exit(3);
+      // Ends with the server open.
+      ::_exit(0);
+    } catch (...) {
+      ::_exit(2);
+    }
+  }
+  ::close(fds[1]);
+  std::string userId(64, '\0');
+  const ssize_t n = ::read(fds[0], userId.data(), userId.size());
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  userId.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return userId;
+}
 
 class LocalServerStore : public ::testing::Test {
  protected:
@@ -144,6 +225,19 @@ TEST_F(LocalServerStore, EachDamageOfARowIsToldByItsRowOrMember) {
        {{"accounts", R"("username":"storeuser5")", R"("username":"")"},
         {"storage", R"("collection":"notes")", R"("collection":)"}},
        {}, "the row storage notes/a/<user> is not a JSON object"},
+      {"a chat message that is not JSON", {},
+       {"INSERT INTO channel_messages (seq, channel_id, body) VALUES (4, '2...lobby', '{\"channel_id\":')"},
+       "the row channel_messages 4 is not a JSON object"},
+      {"a chat message whose content is no object's text", {},
+       {"INSERT INTO channel_messages (seq, channel_id, body) VALUES (4, '2...lobby', '{\"channel_id\":\"2...lobby\","
+        "\"message_id\":\"m\",\"code\":0,\"sender_id\":\"\",\"username\":\"\",\"content\":\"[1]\"}')"},
+       "the row channel_messages 4.content is not a JSON object text"},
+      {"a chat message of another channel than its row's", {},
+       {"INSERT INTO channel_messages (seq, channel_id, body) VALUES (4, '2...lobby', '{\"channel_id\":\"2...hall\"}')"},
+       "the row channel_messages 4.channel_id is not its row's channel"},
+      {"a notification with a member missing", {},
+       {"INSERT INTO notifications (seq, user_id, body) VALUES (5, 'u', '{\"id\":\"n\",\"subject\":\"s\"}')"},
+       "the row notifications 5.content is missing"},
       {"two records that read wrong",
        {{"storage", R"("version":)", R"("versio":)"}, {"accounts", R"("username":"storeuser5")", R"("username":"")"}},
        {}, "invalid state file: state.accounts[0].username is empty"},
@@ -377,6 +471,306 @@ TEST_F(LocalServerStore, AStoreOthersCanReadIsTheOwnersAloneOnceOpened) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
   }
+}
+
+// The chat history and the notifications kept for the players come back from the store as they
+// were listed: every message of a room, a direct channel and a group's channel with its edits and
+// without what was removed or not to be kept, the notifications kept and not deleted, the cursors'
+// pages the same; what is written after the restart comes after them.
+TEST_F(LocalServerStore, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWereListed) {
+  Session ann;
+  Session bob;
+  std::string room;
+  std::string direct;
+  std::string group;
+  std::string keptId;
+  std::string editedId;
+  std::vector<std::string> rooms, directs, groups, annNotes, bobNotes;
+  {
+    LocalServer server;
+    server.OpenStore(file);
+    ann = server.AuthenticateCustom("chat-ann", std::string("ann"), true, {});
+    bob = server.AuthenticateCustom("chat-bob", std::string("bob"), true, {});
+    const auto sink = std::make_shared<NoSink>();
+    const std::string annSid = server.SocketConnect(ann, true, "en", sink).SessionId;
+    const std::string bobSid = server.SocketConnect(bob, true, "en", sink).SessionId;
+    room = server.SocketJoinChat(annSid, "lobby", ChannelType::Room, true, false).Id;
+    // Bob's messages in the room are not to be kept.
+    server.SocketJoinChat(bobSid, "lobby", ChannelType::Room, false, false);
+    const IChannelMessageAck first = server.SocketWriteChatMessage(annSid, room, R"({"text":"one"})");
+    server.SocketWriteChatMessage(bobSid, room, R"({"text":"not kept"})");
+    const IChannelMessageAck second = server.SocketWriteChatMessage(annSid, room, R"({"text":"two"})");
+    server.SocketWriteChatMessage(annSid, room, R"({"text":"three"})");
+    server.SocketUpdateChatMessage(annSid, room, first.MessageId, R"({"text":"one, edited"})");
+    editedId = first.MessageId;
+    server.SocketRemoveChatMessage(annSid, room, second.MessageId);
+    server.PostRoomMessage("lobby", R"({"code":1015})");
+    direct = server.SocketJoinChat(annSid, bob.UserId, ChannelType::DirectMessage, true, false).Id;
+    server.SocketWriteChatMessage(annSid, direct, R"({"text":"hello bob"})");
+    const Group club = server.CreateGroup(ann, GroupCreate{.Name = "Club:Kept"});
+    group = server.SocketJoinChat(annSid, club.Id, ChannelType::Group, true, false).Id;
+    server.JoinGroup(bob, club.Id);  // its membership event is kept in the group's channel
+    server.SocketWriteChatMessage(annSid, group, R"({"text":"welcome"})");
+    keptId = server.SendNotification(ann.UserId, "kept", R"({"n":1})", 7, "", true);
+    const std::string deleted = server.SendNotification(ann.UserId, "deleted", R"({"n":2})", 7, bob.UserId, true);
+    server.SendNotification(ann.UserId, "not kept", R"({"n":3})", 7, "", false);
+    server.SendNotification(ann.UserId, "kept too", R"({"n":4})", 8, bob.UserId, true);
+    server.SendNotification(bob.UserId, "for bob", R"({"n":5})", 9, ann.UserId, true);
+    server.DeleteNotifications(ann, {deleted});
+    rooms = HistoryOf(server, ann, room);
+    directs = HistoryOf(server, ann, direct);
+    groups = HistoryOf(server, ann, group);
+    annNotes = NotificationsOf(server, ann);
+    bobNotes = NotificationsOf(server, bob);
+  }
+  ASSERT_EQ(rooms.size(), 3u);
+  EXPECT_NE(rooms[2].find("one, edited"), std::string::npos) << rooms[2];
+  ASSERT_EQ(directs.size(), 1u);
+  ASSERT_EQ(groups.size(), 2u);
+  ASSERT_EQ(annNotes.size(), 2u);
+  ASSERT_EQ(bobNotes.size(), 1u);
+
+  LocalServer server;
+  ASSERT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(HistoryOf(server, ann, room), rooms);
+  EXPECT_EQ(HistoryOf(server, bob, direct), directs);
+  EXPECT_EQ(HistoryOf(server, bob, group), groups);
+  EXPECT_EQ(NotificationsOf(server, ann), annNotes);
+  EXPECT_EQ(NotificationsOf(server, bob), bobNotes);
+  // A message of the restarted server comes after the kept ones, and a kept one is still its
+  // sender's to edit; a kept notification is deleted for good.
+  const auto sink = std::make_shared<NoSink>();
+  const std::string annSid = server.SocketConnect(ann, true, "en", sink).SessionId;
+  server.SocketJoinChat(annSid, "lobby", ChannelType::Room, true, false);
+  server.SocketWriteChatMessage(annSid, room, R"({"text":"four"})");
+  server.SocketUpdateChatMessage(annSid, room, editedId, R"({"text":"one, again"})");
+  server.DeleteNotifications(ann, {keptId});
+  const std::vector<std::string> after = HistoryOf(server, ann, room);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_NE(after.front().find("four"), std::string::npos) << after.front();
+  EXPECT_NE(after.back().find("one, again"), std::string::npos) << after.back();
+  EXPECT_EQ(NotificationsOf(server, ann).size(), 1u);
+}
+
+// An empty store, or one that holds no world, where signs say a world was kept (the store's own
+// side files, a file its world made after it) is refused by name and left as it was, with its
+// log; a first start, and one cut short before the store held a world, still start.
+TEST_F(LocalServerStore, AnEmptyStoreWhereAWorldWasIsRefusedAndAFirstStartStillStarts) {
+  const std::filesystem::path madeAfter = dir / "made-after-the-store";
+  const auto keptWorld = [&] {
+    LocalServer server;
+    server.OpenStore(file, {}, {madeAfter});
+    server.AuthenticateCustom("empty-store-user", std::nullopt, true, {});
+    std::ofstream(madeAfter) << "x";
+  };
+  const auto keepOnly = [&](std::vector<std::string> suffixes) {
+    for (const std::filesystem::path& side : LocalServer::StoreFiles(file)) {
+      const std::string name = side.string();
+      bool kept = side == file;
+      for (const std::string& suffix : suffixes) kept = kept || name == file.string() + suffix;
+      if (!kept) std::filesystem::remove(side);
+    }
+    if (std::find(suffixes.begin(), suffixes.end(), "made") == suffixes.end()) std::filesystem::remove(madeAfter);
+  };
+  const auto cut = [&] { std::filesystem::resize_file(file, 0); };
+  const auto noWorld = [&] {
+    // A file with its first page and nothing in it (what a start cut short before its first
+    // commit leaves).
+    std::filesystem::remove(file);
+    SQLite::Database db(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode=WAL");
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* fault;  // nullptr: it starts
+  };
+  const Case cases[] = {
+      {"no store at all", [] {}, nullptr},
+      {"an empty file and nothing beside it", [&] { std::ofstream(file).flush(); }, nullptr},
+      {"a file that holds no world and nothing beside it", noWorld, nullptr},
+      {"an empty file with every side file of a closed world", [&] { keptWorld(); cut(); keepOnly({"-wal", "-shm", "-checked", "-commits", "made"}); },
+       "is empty, though a world was kept in it: its log"},
+      {"an empty file beside its emptied log", [&] { keptWorld(); cut(); keepOnly({"-wal"}); }, "its log"},
+      {"an empty file with the record of its last close", [&] { keptWorld(); cut(); keepOnly({"-checked"}); },
+       "the record of its last close"},
+      {"an empty file with the record of its commits", [&] { keptWorld(); cut(); keepOnly({"-commits"}); },
+       "the record of its commits"},
+      {"an empty file and a file its world made", [&] { keptWorld(); cut(); keepOnly({"made"}); }, "which its world made"},
+      {"an empty file beside a log holding its commits",
+       [&] {
+         CommitAndDie(file, 3);
+         cut();
+       },
+       "is empty, though a world was kept in it: its log"},
+      {"a file that holds no world with the record of its commits",
+       [&] {
+         keptWorld();
+         noWorld();
+         keepOnly({"-commits"});
+       },
+       "holds no world, though one was kept in it: the record of its commits"},
+      {"a file of zeros where a world was",
+       [&] {
+         keptWorld();
+         std::ofstream(file, std::ios::trunc | std::ios::binary) << std::string(4096, '\0');
+       },
+       "not a database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    c.make();
+    std::map<std::filesystem::path, std::string> before;
+    for (const std::filesystem::path& side : LocalServer::StoreFiles(file)) {
+      if (std::filesystem::exists(side)) before[side] = FileText(side);
+    }
+    LocalServer server;
+    if (c.fault == nullptr) {
+      EXPECT_EQ(server.OpenStore(file, {}, {madeAfter}), LocalServer::StoreStart::Created);
+      EXPECT_TRUE(server.AuthenticateCustom("new-user", std::nullopt, true, {}).Created);
+      continue;
+    }
+    try {
+      server.OpenStore(file, {}, {madeAfter});
+      ADD_FAILURE() << "taken for a new world";
+    } catch (const StateFileError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("store " + file.string(), 0), 0u) << message;
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    }
+    for (const auto& [side, text] : before) {
+      if (side.string() == file.string() + "-checked") continue;  // the open takes it away
+      ASSERT_TRUE(std::filesystem::exists(side)) << side;
+      EXPECT_EQ(FileText(side), text) << side << " left as it was";
+    }
+  }
+}
+
+// A child commits and dies as a kill leaves the store; the log is then damaged. A start names the
+// store and the number of acknowledged commits missing from it (the record beside it names more
+// than it holds) and goes on from what it holds; an undamaged log misses none.
+TEST_F(LocalServerStore, CommitsADamagedLogLostAreToldByTheStoreAndTheirNumber) {
+  constexpr int kCommits = 40;
+  constexpr std::uintmax_t kLogHeader = 32;
+  constexpr std::uintmax_t kFrame = 24 + 4096;
+  const std::filesystem::path log = file.string() + "-wal";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+    bool lost;
+  };
+  const auto frames = [&] { return (std::filesystem::file_size(log) - kLogHeader) / kFrame; };
+  const Case cases[] = {
+      {"the log as the kill left it", [] {}, false},
+      {"the log cut in the middle of its frames", [&] { std::filesystem::resize_file(log, kLogHeader + frames() / 2 * kFrame + 100); },
+       true},
+      {"a frame in the middle of the log garbled",
+       [&] {
+         std::fstream out(log, std::ios::in | std::ios::out | std::ios::binary);
+         out.seekp(static_cast<std::streamoff>(kLogHeader + frames() / 2 * kFrame + 24 + 1000));
+         out.write("garbled", 7);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string userId = CommitAndDie(file, kCommits);
+    ASSERT_FALSE(userId.empty());
+    ASSERT_GT(frames(), 10u);
+    c.damage();
+    std::vector<std::string> notices;
+    LocalServerSettings settings;
+    settings.storeNotice = [&](const std::string& line) { notices.push_back(line); };
+    LocalServer server(settings);
+    ASSERT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
+    const int kept = std::stoi(server.AdminGetAccount(userId)->User.DisplayName);
+    if (!c.lost) {
+      EXPECT_EQ(kept, kCommits);
+      EXPECT_TRUE(notices.empty()) << notices.front();
+      continue;
+    }
+    EXPECT_LT(kept, kCommits);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("store " + file.string() + ": " + std::to_string(kCommits - kept) + " acknowledged commits are missing", 0),
+              0u)
+        << notices[0];
+    EXPECT_NE(notices[0].find(file.string() + "-commits"), std::string::npos) << notices[0];
+    // The world goes on from what the store holds, and a start after it misses nothing more.
+    server.UpdateAccount(server.AuthenticateCustom("log-user", std::nullopt, false, {}), AccountUpdate{.DisplayName = "after"});
+  }
+  std::vector<std::string> notices;
+  LocalServerSettings settings;
+  settings.storeNotice = [&](const std::string& line) { notices.push_back(line); };
+  LocalServer again(settings);
+  again.OpenStore(file);
+  EXPECT_TRUE(notices.empty());
+}
+
+// On a full disk a change is refused by name (the caller's error and the operator's notice say the
+// disk is full, the notice names the store), nothing of it is kept, in memory either, and the
+// server takes changes again once there is room.
+TEST_F(LocalServerStore, AFullDiskRefusesAChangeByNameAndTheServerGoesOnOnceThereIsRoom) {
+  lv::test::FullDisk disk;
+  std::vector<std::string> notices;
+  LocalServerSettings settings;
+  settings.storeNotice = [&](const std::string& line) { notices.push_back(line); };
+  Session session;
+  std::string room;
+  {
+    LocalServer server(settings);
+    server.OpenStore(file);
+    session = server.AuthenticateCustom("full-disk-user", std::nullopt, true, {});
+    server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
+    const std::string sid = server.SocketConnect(session, true, "en", std::make_shared<NoSink>()).SessionId;
+    room = server.SocketJoinChat(sid, "lobby", ChannelType::Room, true, false).Id;
+    disk.Fill();
+    struct Change {
+      const char* name;
+      std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a storage write", [&] { server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":2})", "", 1, 1}}); }},
+        {"a server-side transaction",
+         [&] {
+           LocalServer::Transaction transaction(server);
+           server.AdminSetWallet(session.UserId, R"({"coins":5})");
+           transaction.Commit();
+         }},
+        {"a chat message", [&] { server.SocketWriteChatMessage(sid, room, R"({"text":"lost"})"); }},
+        {"a notification", [&] { server.SendNotification(session.UserId, "lost", "{}", 1, "", true); }},
+    };
+    for (const Change& change : changes) {
+      SCOPED_TRACE(change.name);
+      notices.clear();
+      try {
+        change.make();
+        ADD_FAILURE() << "taken on a full disk";
+      } catch (const ApiResponseException& e) {
+        EXPECT_NE(std::string(e.what()).find("disk is full"), std::string::npos) << e.what();
+        EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(GrpcCode::Internal));
+      }
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].rfind("store " + file.string(), 0), 0u) << notices[0];
+      EXPECT_NE(notices[0].find("its disk is full (SQLITE_FULL"), std::string::npos) << notices[0];
+    }
+    EXPECT_EQ(server.AdminReadStorage({{"notes", "a", session.UserId, ""}}).at(0).Value, R"({"n":1})");
+    EXPECT_EQ(server.AdminGetAccount(session.UserId)->Wallet, "{}");
+    EXPECT_TRUE(HistoryOf(server, session, room).empty());
+    EXPECT_TRUE(NotificationsOf(server, session).empty());
+    disk.Free();
+    server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":3})", "", 1, 1}});
+    server.SocketWriteChatMessage(sid, room, R"({"text":"kept"})");
+  }
+  LocalServer next;
+  ASSERT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(next.AdminReadStorage({{"notes", "a", session.UserId, ""}}).at(0).Value, R"({"n":3})");
+  const std::vector<std::string> history = HistoryOf(next, session, room);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_NE(history[0].find("kept"), std::string::npos);
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ namespace lv::services::gameserver {
 
 class LocalServer;
 class StateSaver;
+namespace detail {
+class Store;
+struct KeptHistory;
+}  // namespace detail
 
 // What a remote-procedure handler knows of its call.
 struct RpcContext {
@@ -99,6 +103,10 @@ struct LocalServerSettings {
   // survives a kill of the process; true syncs every commit to the disk (synchronous FULL), so it
   // also survives a power loss of the machine, for a few milliseconds a commit.
   bool durable = false;
+  // Told, besides the log, what the operator of the store has to see at once: acknowledged
+  // commits the open found missing from it, a write refused because its disk is full. Called on
+  // the thread that met it, with the server's lock held: it must not call the server.
+  std::function<void(const std::string&)> storeNotice;
 };
 
 // The state file could not be read or written; the message names the file and the fault.
@@ -388,9 +396,16 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // or FULL as `durable` asks), created when missing. A store that holds no world yet takes the
   // state file `importFile` when one is there (in one transaction), else the server's present
   // state. Throws StateFileError naming the file and what is wrong when the store or the state
-  // file to import cannot be read; the server's state is then unchanged.
-  StoreStart OpenStore(const std::filesystem::path& file, const std::filesystem::path& importFile = {});
-  // The store's file and its side files ("-wal", "-shm", "-journal", "-checked") for a store at `file`.
+  // file to import cannot be read, and when the store is empty or holds no world while one of
+  // `worldSigns` (files its world wrote after it) or a side file of its own says a world was kept
+  // in it; the server's state is then unchanged. A full disk throws std::runtime_error naming the
+  // store and the full disk. The open checks the commits the store holds against those recorded
+  // beside it: acknowledged commits missing (a damaged log) are logged and told the storeNotice.
+  // The chat history and the notifications kept come back with the world.
+  StoreStart OpenStore(const std::filesystem::path& file, const std::filesystem::path& importFile = {},
+                       const std::vector<std::filesystem::path>& worldSigns = {});
+  // The store's file and its side files ("-wal", "-shm", "-journal", "-checked", "-commits") for a
+  // store at `file`.
   static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
   // A collection (or, with a key, one object name of it) that belongs to the game: a client's
   // storage write or delete of it is refused with the permission error and changes nothing,
@@ -521,6 +536,12 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   Session SignedIn(Session session) const;
 
   Realtime& Rt() const;
+  // Writes a change of the chat history or the notifications kept to the store (when there is
+  // one) as a commit of its own, before it is acknowledged; a failure (nothing written) throws the
+  // store's refusal. The realtime lock may be held.
+  void KeepInStore(const std::function<void(detail::Store&)>& write);
+  // The chat history and notifications the store kept, taken into the realtime state.
+  void TakeHistory(detail::KeptHistory history);
   // Posts the membership events the last group operation recorded into the groups' channels (or
   // drops them after a failed operation).
   void PostGroupEvents(bool post);

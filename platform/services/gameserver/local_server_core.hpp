@@ -294,6 +294,10 @@ struct LocalServer::Core {
   // Writes the journal's rows to the store (when there is one) and empties it; on a failure
   // everything is rolled back and StateFileError thrown.
   void CommitJournal();
+  // The answer to a write the store refused (`what` was not kept): a full disk is told the
+  // operator (the log, the storeNotice) and the caller by name, any other fault is logged and
+  // answered as the server's internal error. The change is rolled back already.
+  [[noreturn]] void StoreRefused(const std::exception& fault, std::string_view what) const;
   bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)

@@ -3,8 +3,13 @@
 // store. One thread's transaction is open at a time; the others' requests wait for its end.
 #include <boost/json.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -244,6 +249,17 @@ void LocalServer::Core::CommitJournal() {
   journal.clear();
 }
 
+void LocalServer::Core::StoreRefused(const std::exception& fault, std::string_view what) const {
+  if (dynamic_cast<const detail::StoreFullError*>(&fault) != nullptr) {
+    const std::string line = std::string(fault.what()) + "; " + std::string(what) + " was rolled back, not kept";
+    engine::Debug::LogError("LocalServer: " + line);
+    if (settings.storeNotice) settings.storeNotice(line);
+    throw ApiResponseException(GrpcCode::Internal, "The world's disk is full: the change was not kept");
+  }
+  engine::Debug::LogError("LocalServer: " + std::string(what) + " was rolled back: " + fault.what());
+  throw ApiResponseException(GrpcCode::Internal, "Internal Server Error");
+}
+
 bool LocalServer::Core::ServerOwned(const std::string& collection, const std::string& key) const {
   return serverOwned.count(collection) || serverOwned.count(collection + '\x1f' + key);
 }
@@ -277,8 +293,7 @@ void LocalServer::Leave(bool commit) {
   } catch (const std::exception& e) {
     core.groupEvents.clear();
     release();
-    engine::Debug::LogError(std::string("LocalServer: a transaction was rolled back: ") + e.what());
-    throw ApiResponseException(GrpcCode::Internal, "Internal Server Error");
+    core.StoreRefused(e, "a transaction");
   }
   // What the transaction changed is kept: its membership events may be posted now.
   for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
@@ -321,8 +336,24 @@ std::vector<std::filesystem::path> LocalServer::StoreFiles(const std::filesystem
 }
 
 LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file,
-                                               const std::filesystem::path& importFile) {
-  auto store = std::make_unique<detail::Store>(file, core_->settings.durable);
+                                               const std::filesystem::path& importFile,
+                                               const std::vector<std::filesystem::path>& worldSigns) {
+  auto store = std::make_unique<detail::Store>(file, core_->settings.durable, worldSigns);
+  const detail::StoreOpening& opening = store->Opening();
+  if (const std::uint64_t missing = opening.MissingCommits(); missing > 0) {
+    // The log lost what it held from a damaged or missing frame on; the file holds the world as it
+    // was before. Said loudly, and the world goes on from what the store holds.
+    const std::string line = "store " + file.string() + ": " + std::to_string(missing) +
+                             " acknowledged commit" + (missing == 1 ? " is" : "s are") + " missing from it (" +
+                             file.string() + "-commits records commit " + std::to_string(*opening.recordedCommits) +
+                             ", the store holds " + std::to_string(opening.commits) +
+                             "): its write-ahead log was damaged or cut; the world goes on from what the store holds";
+    engine::Debug::LogError("LocalServer: " + line);
+    if (core_->settings.storeNotice) core_->settings.storeNotice(line);
+  } else if (opening.checkedWhole) {
+    engine::Debug::Log("LocalServer: store " + file.string() + " checked whole (not the file its last close left): " +
+                       std::to_string(opening.commits) + " commits, none of those recorded missing");
+  }
   StoreStart start = StoreStart::Created;
   std::optional<detail::Data> loaded;
   if (store->HoldsWorld()) {
@@ -332,23 +363,39 @@ LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file
     loaded = detail::ReadStateFile(importFile);
     if (loaded) start = StoreStart::Imported;
   }
-  std::unique_lock lock(mutex_);
-  // Not while a transaction is open: the store takes the state whole.
-  txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
-  if (loaded) {
-    if (core_->data.secretFromSettings) {
-      loaded->secret = core_->data.secret;
-      loaded->secretFromSettings = true;
-    } else if (loaded->secret.empty()) {
-      loaded->secret = core_->data.secret;
+  std::optional<detail::KeptHistory> history;
+  if (start == StoreStart::Loaded) history = store->LoadHistory();
+  {
+    std::unique_lock lock(mutex_);
+    // Not while a transaction is open: the store takes the state whole.
+    txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+    if (loaded) {
+      if (core_->data.secretFromSettings) {
+        loaded->secret = core_->data.secret;
+        loaded->secretFromSettings = true;
+      } else if (loaded->secret.empty()) {
+        loaded->secret = core_->data.secret;
+      }
     }
+    // The imported world (or this one) is written whole in one transaction: a start cut short
+    // leaves a store that holds no world, and the next start imports again.
+    if (start != StoreStart::Loaded) store->WriteAll(loaded ? *loaded : core_->data);
+    if (loaded) core_->data = std::move(*loaded);
+    core_->store = std::move(store);
   }
-  // The imported world (or this one) is written whole in one transaction: a start cut short
-  // leaves a store that holds no world, and the next start imports again.
-  if (start != StoreStart::Loaded) store->WriteAll(loaded ? *loaded : core_->data);
-  if (loaded) core_->data = std::move(*loaded);
-  core_->store = std::move(store);
+  // The realtime lock comes before the server's.
+  if (history) TakeHistory(std::move(*history));
   return start;
+}
+
+void LocalServer::KeepInStore(const std::function<void(detail::Store&)>& write) {
+  std::lock_guard lock(mutex_);
+  if (!core_->store) return;
+  try {
+    write(*core_->store);
+  } catch (const std::exception& e) {
+    core_->StoreRefused(e, "a change of the chat history or the notifications");
+  }
 }
 
 }  // namespace lv::services::gameserver

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -789,7 +790,13 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
                            c.username,   content,           now,         now,
                            self->presence.Persistence,      ch.roomName, ch.groupId,
                            ch.userIdOne, ch.userIdTwo};
-    if (msg.Persistent) rt.history[ch.id].push_back({++rt.seq, msg});
+    if (msg.Persistent) {
+      // Acknowledged once the store holds it.
+      const std::uint64_t seq = rt.seq + 1;
+      KeepInStore([&](detail::Store& store) { store.KeepMessage(seq, msg); });
+      rt.seq = seq;
+      rt.history[ch.id].push_back({seq, msg});
+    }
     for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
     return AckOf(msg);
   });
@@ -797,8 +804,11 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
 
 namespace {
 
+// Writes a change of the history to the store before it is made (LocalServer::KeepInStore).
+using KeepChange = std::function<void(const std::function<void(detail::Store&)>&)>;
+
 // Changes a message of the caller's (kept in history or not); code 1 update, 2 removal.
-IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const std::string& sid,
+IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const KeepChange& keep, const std::string& sid,
                                  const std::string& channelId, const std::string& messageId,
                                  const std::string* content, const std::string& now) {
   Conn& c = rt.ConnOf(sid);
@@ -818,10 +828,15 @@ IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const s
   if (content) {
     msg.Code = 1;
     msg.Content = *content;
-    pos->msg.Content = *content;
-    pos->msg.UpdateTime = now;
+    HistMsg changed = *pos;
+    changed.msg.Content = *content;
+    changed.msg.UpdateTime = now;
+    keep([&](detail::Store& store) { store.KeepMessage(changed.seq, changed.msg); });
+    *pos = std::move(changed);
   } else {
     msg.Code = 2;
+    const std::uint64_t seq = pos->seq;
+    keep([&](detail::Store& store) { store.DropMessage(seq); });
     hist.erase(pos);
   }
   for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
@@ -837,8 +852,9 @@ IChannelMessageAck LocalServer::SocketUpdateChatMessage(const std::string& sessi
   RequireContent(content);
   Realtime& rt = Rt();
   const std::string now = ToIsoTime(Now());
+  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
   return Act(rt, [&](Outbox& out) {
-    return ChangeMessage(rt, out, sessionId, channelId, messageId, &content, now);
+    return ChangeMessage(rt, out, keep, sessionId, channelId, messageId, &content, now);
   });
 }
 
@@ -847,16 +863,17 @@ IChannelMessageAck LocalServer::SocketRemoveChatMessage(const std::string& sessi
                                                         const std::string& messageId) {
   Realtime& rt = Rt();
   const std::string now = ToIsoTime(Now());
+  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
   return Act(rt, [&](Outbox& out) {
-    return ChangeMessage(rt, out, sessionId, channelId, messageId, nullptr, now);
+    return ChangeMessage(rt, out, keep, sessionId, channelId, messageId, nullptr, now);
   });
 }
 
 namespace {
 
 // A message the server writes into a channel as it stands: kept in history, pushed to members.
-IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const std::string& channelId,
-                                IApiChannelMessage msg) {
+IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const KeepChange& keep,
+                                const std::string& channelId, IApiChannelMessage msg) {
   msg.ChannelId = channelId;
   msg.MessageId = detail::NewUuid();
   msg.UpdateTime = msg.CreateTime;
@@ -866,7 +883,10 @@ IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const st
     msg.RoomName = ch->second.roomName;
     msg.GroupId = ch->second.groupId;
   }
-  rt.history[channelId].push_back({++rt.seq, msg});
+  const std::uint64_t seq = rt.seq + 1;
+  keep([&](detail::Store& store) { store.KeepMessage(seq, msg); });
+  rt.seq = seq;
+  rt.history[channelId].push_back({seq, msg});
   if (ch != rt.channels.end()) {
     for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
   }
@@ -881,7 +901,8 @@ IApiChannelMessage LocalServer::PostRoomMessage(const std::string& roomName, con
   IApiChannelMessage msg;
   msg.Content = content;
   msg.CreateTime = ToIsoTime(Now());
-  return Act(rt, [&](Outbox& out) { return PostAsServer(rt, out, "2..." + roomName, msg); });
+  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
+  return Act(rt, [&](Outbox& out) { return PostAsServer(rt, out, keep, "2..." + roomName, msg); });
 }
 
 void LocalServer::PostGroupEvents(bool post) {
@@ -901,6 +922,7 @@ void LocalServer::PostGroupEvents(bool post) {
   if (events.empty()) return;
   Realtime& rt = Rt();
   const std::string now = ToIsoTime(Now());
+  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
   Act(rt, [&](Outbox& out) {
     for (std::size_t i = 0; i < events.size(); ++i) {
       IApiChannelMessage msg;
@@ -909,7 +931,12 @@ void LocalServer::PostGroupEvents(bool post) {
       msg.Username = usernames[i];
       msg.Content = events[i].content;
       msg.CreateTime = now;
-      PostAsServer(rt, out, "3." + events[i].groupId, msg);
+      // The change they tell is committed: an event the store refuses (logged) is left out, the
+      // others are posted.
+      try {
+        PostAsServer(rt, out, keep, "3." + events[i].groupId, msg);
+      } catch (const Exception&) {
+      }
     }
   });
 }
@@ -1160,7 +1187,12 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
                      persistent};
   Realtime& rt = Rt();
   Act(rt, [&](Outbox& out) {
-    if (persistent) rt.notifications[userId].emplace_back(++rt.seq, n);
+    if (persistent) {
+      const std::uint64_t seq = rt.seq + 1;
+      KeepInStore([&](detail::Store& store) { store.KeepNotification(seq, userId, n); });
+      rt.seq = seq;
+      rt.notifications[userId].emplace_back(seq, n);
+    }
     auto u = rt.userConns.find(userId);
     if (u == rt.userConns.end()) return;
     for (const auto& sid : u->second) rt.Push(out, sid, n);
@@ -1211,7 +1243,28 @@ void LocalServer::DeleteNotifications(const Session& session, const std::vector<
   auto it = rt.notifications.find(userId);
   if (it == rt.notifications.end()) return;
   std::set<std::string> gone(ids.begin(), ids.end());
+  std::vector<std::uint64_t> seqs;
+  for (const auto& [seq, note] : it->second) {
+    if (gone.count(note.Id) > 0) seqs.push_back(seq);
+  }
+  KeepInStore([&](detail::Store& store) { store.DropNotifications(seqs); });
   std::erase_if(it->second, [&](const auto& e) { return gone.count(e.second.Id) > 0; });
+}
+
+void LocalServer::TakeHistory(detail::KeptHistory history) {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  rt.history.clear();
+  rt.notifications.clear();
+  for (auto& kept : history.messages) {
+    rt.seq = std::max(rt.seq, kept.seq);
+    const std::string channelId = kept.message.ChannelId;
+    rt.history[channelId].push_back({kept.seq, std::move(kept.message)});
+  }
+  for (auto& kept : history.notifications) {
+    rt.seq = std::max(rt.seq, kept.seq);
+    rt.notifications[kept.userId].emplace_back(kept.seq, std::move(kept.notification));
+  }
 }
 
 // ============================================================================ match listing

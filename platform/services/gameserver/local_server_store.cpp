@@ -9,6 +9,9 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -21,7 +24,9 @@
 #include <map>
 #include <system_error>
 
+#include "base/json/strict_object.hpp"
 #include "base/json/string_scan.hpp"
+#include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
 
 namespace lv::services::gameserver::detail {
@@ -45,9 +50,15 @@ constexpr const char* kStoreSchema =
     "CREATE TABLE IF NOT EXISTS leaderboards (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS leaderboard_records (board_id TEXT NOT NULL, owner_id TEXT NOT NULL,"
     " body TEXT NOT NULL, PRIMARY KEY (board_id, owner_id));"
-    "CREATE TABLE IF NOT EXISTS revoked (token_id TEXT PRIMARY KEY NOT NULL, expiry INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS revoked (token_id TEXT PRIMARY KEY NOT NULL, expiry INTEGER NOT NULL);"
+    // The chat history and the notifications kept for the players, by their place in the server's
+    // order of both.
+    "CREATE TABLE IF NOT EXISTS channel_messages (seq INTEGER PRIMARY KEY NOT NULL, channel_id TEXT NOT NULL,"
+    " body TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS notifications (seq INTEGER PRIMARY KEY NOT NULL, user_id TEXT NOT NULL,"
+    " body TEXT NOT NULL);";
 
-constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal", "-checked"};
+constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal", "-checked", "-commits"};
 
 // The file's identity and times, as the record of a whole store holds them: any write to it, a
 // change of its mode or owner, or another file in its place gives another stamp.
@@ -61,6 +72,108 @@ std::string StoreStamp(const std::filesystem::path& file) {
 }
 
 std::filesystem::path StoreCheckedRecord(const std::filesystem::path& file) { return file.string() + "-checked"; }
+std::filesystem::path StoreCommitsRecord(const std::filesystem::path& file) { return file.string() + "-commits"; }
+
+// The record of the commits: "commits " and the count in twenty digits, a line of one size, so that
+// each commit's record is one write over the last.
+constexpr std::string_view kCommitsRecordHead = "commits ";
+constexpr std::size_t kCommitsRecordSize = 8 + 20 + 1;
+
+// The count the record names; nullopt when there is none or it does not read.
+std::optional<std::uint64_t> StoreReadCommitsRecord(const std::filesystem::path& file) {
+  std::ifstream in(StoreCommitsRecord(file), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (record.size() != kCommitsRecordSize || record.rfind(kCommitsRecordHead, 0) != 0 || record.back() != '\n') {
+    lv::engine::Debug::LogWarning("Store: the record " + StoreCommitsRecord(file).string() +
+                                  " does not read; the commits of the store are not checked against it");
+    return std::nullopt;
+  }
+  std::uint64_t count = 0;
+  for (std::size_t i = kCommitsRecordHead.size(); i + 1 < record.size(); ++i) {
+    const char c = record[i];
+    if (c < '0' || c > '9' || count > (UINT64_MAX - 9) / 10) return std::nullopt;
+    count = count * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return count;
+}
+
+// What says a world was kept in the file although it is empty or holds none: a side file of the
+// store's own that a world's store has (the record of its commits, made at its first; beside an
+// empty file also its log, its index and the record of a close: SQLite makes the log only once the
+// file has its first page), or a file its world wrote; nullopt: none does.
+std::optional<std::string> StoreWorldSign(const std::filesystem::path& file, const std::vector<std::filesystem::path>& signs,
+                                          bool fileEmpty) {
+  std::error_code ec;
+  if (fileEmpty) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const std::filesystem::path side = file.string() + suffix;
+      if (std::filesystem::exists(side, ec)) return "its log " + side.string() + " is beside it";
+    }
+    if (std::filesystem::exists(StoreCheckedRecord(file), ec)) {
+      return "the record of its last close " + StoreCheckedRecord(file).string() + " is beside it";
+    }
+  }
+  if (std::filesystem::exists(StoreCommitsRecord(file), ec)) {
+    return "the record of its commits " + StoreCommitsRecord(file).string() + " is beside it";
+  }
+  for (const std::filesystem::path& sign : signs) {
+    if (std::filesystem::exists(sign, ec)) return sign.string() + ", which its world made, is there";
+  }
+  return std::nullopt;
+}
+
+// True when the file's tables hold a world (the format setting a whole start writes).
+bool StoreHoldsWorldNow(SQLite::Database& db) {
+  if (!db.tableExists("settings")) return false;
+  SQLite::Statement get(db, "SELECT 1 FROM settings WHERE name = 'format'");
+  return get.executeStep();
+}
+
+// The commits the file counted (0 before its first, or in a file of a version that did not count).
+std::uint64_t StoreCommitsOf(SQLite::Database& db, const std::filesystem::path& file) {
+  if (!db.tableExists("settings")) return 0;
+  SQLite::Statement get(db, "SELECT value FROM settings WHERE name = 'commits'");
+  if (!get.executeStep()) return 0;
+  const std::string value = get.getColumn(0).getString();
+  if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string::npos) {
+    throw StateFileError("store " + file.string() + ": the setting commits is not a count");
+  }
+  return std::stoull(value);
+}
+
+// ---------------------------------------------------------------- the chat history's rows
+
+[[noreturn]] void StoreHistoryFault(const std::string& where, std::string_view what) {
+  throw StateFileError(where + " " + std::string(what));
+}
+
+json::object StoreMessageJson(const IApiChannelMessage& m) {
+  return {{"channel_id", m.ChannelId},   {"message_id", m.MessageId},   {"code", m.Code},
+          {"sender_id", m.SenderId},     {"username", m.Username},      {"content", m.Content},
+          {"create_time", m.CreateTime}, {"update_time", m.UpdateTime}, {"persistent", m.Persistent},
+          {"room_name", m.RoomName},     {"group_id", m.GroupId},       {"user_id_one", m.UserIdOne},
+          {"user_id_two", m.UserIdTwo}};
+}
+
+json::object StoreNotificationJson(const IApiNotification& n) {
+  return {{"id", n.Id},          {"subject", n.Subject},       {"content", n.Content}, {"code", n.Code},
+          {"sender_id", n.SenderId}, {"create_time", n.CreateTime}, {"persistent", n.Persistent}};
+}
+
+// The row's body as a JSON object; a StateFileError naming the row when it is not one.
+json::value StoreHistoryBody(const SQLite::Column& column, const std::string& where) {
+  boost::system::error_code ec;
+  json::value body = json::parse(column.getString(), ec);
+  if (ec || !body.is_object()) throw StateFileError(where + " is not a JSON object");
+  return body;
+}
+
+std::int32_t StoreCode(const lv::json::StrictObject& in) {
+  const std::int64_t code = in.Int("code");
+  if (code < INT32_MIN || code > INT32_MAX) in.Fail(in.Path("code"), "is out of range");
+  return static_cast<std::int32_t>(code);
+}
 
 // True when the store is the one a close of this server left, checked at its open and written by
 // it alone: the record names its present stamp and its log is empty (every commit is in the file).
@@ -244,18 +357,40 @@ std::vector<std::filesystem::path> Store::FilesOf(const std::filesystem::path& f
 }
 
 void Store::Rethrow(const char* action) const {
+  const auto full = [&](const std::string& what) {
+    return StoreFullError("store " + file_.string() + " cannot be " + action + ": its disk is full (" + what + ")");
+  };
   try {
     throw;
   } catch (const StateFileError&) {
     throw;
+  } catch (const StoreFullError&) {
+    throw;
+  } catch (const SQLite::Exception& e) {
+    if (e.getErrorCode() == SQLITE_FULL) throw full(std::string("SQLITE_FULL: ") + e.what());
+    throw StateFileError("store " + file_.string() + " cannot be " + action + ": " + e.what());
+  } catch (const std::system_error& e) {
+    if (e.code() == std::errc::no_space_on_device) throw full(std::string("ENOSPC: ") + e.what());
+    throw StateFileError("store " + file_.string() + " cannot be " + action + ": " + e.what());
   } catch (const std::exception& e) {
     throw StateFileError("store " + file_.string() + " cannot be " + action + ": " + e.what());
   }
 }
 
-Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
+Store::Store(const std::filesystem::path& file, bool durable, const std::vector<std::filesystem::path>& worldSigns)
+    : file_(file), durable_(durable) {
   try {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    // A file made by this open is a first start's; one that was there is checked for the world it
+    // held. An empty one is checked before SQLite reads it: SQLite takes an empty file for a new
+    // database and removes the log beside it.
+    struct stat before {};
+    const bool existed = ::lstat(file.c_str(), &before) == 0;
+    if (existed && before.st_size == 0) {
+      if (const auto sign = StoreWorldSign(file, worldSigns, true)) {
+        throw StateFileError("store " + file.string() + " is empty, though a world was kept in it: " + *sign);
+      }
+    }
     StoreRestrictToOwner(file);
     db_ = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
     // The write-ahead log: a commit is one append to it. NORMAL syncs it at checkpoints only (a
@@ -270,11 +405,9 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
       throw StateFileError("store " + file.string() + " cannot keep its log");
     }
     db_->exec("PRAGMA journal_size_limit=0");
-    // The whole file is checked unless it is the one the last close left (the record goes first:
-    // from here on only a close that ends this run whole writes it again).
+    // The whole file is checked unless it is the one the last close left.
     unchangedSinceClose_ = StoreUnchangedSinceItsClose(file);
-    std::error_code ignored;
-    std::filesystem::remove(StoreCheckedRecord(file), ignored);
+    opening_.checkedWhole = existed && !unchangedSinceClose_;
     if (!unchangedSinceClose_) {
       SQLite::Statement check(*db_, "PRAGMA quick_check");
       std::string problems;
@@ -286,16 +419,43 @@ Store::Store(const std::filesystem::path& file, bool durable) : file_(file) {
       }
       if (!problems.empty()) throw StateFileError("store " + file.string() + " is damaged: " + problems);
     }
-    SQLite::Transaction transaction(*db_);
-    db_->exec(kStoreSchema);
-    transaction.commit();
+    if (existed && !StoreHoldsWorldNow(*db_)) {
+      if (const auto sign = StoreWorldSign(file, worldSigns, false)) {
+        throw StateFileError("store " + file.string() + " holds no world, though one was kept in it: " + *sign);
+      }
+    }
+    // The commits the file holds, against those recorded beside it after each (a record beside a
+    // file made now is another store's, left when that store was removed).
+    commits_ = StoreCommitsOf(*db_, file);
+    opening_.commits = commits_;
+    std::error_code ignored;
+    if (existed) {
+      opening_.recordedCommits = StoreReadCommitsRecord(file);
+    } else {
+      std::filesystem::remove(StoreCommitsRecord(file), ignored);
+    }
+    // The record of the close goes before the first write: from here on only a close that ends
+    // this run whole writes it again.
+    std::filesystem::remove(StoreCheckedRecord(file), ignored);
+    {
+      SQLite::Transaction transaction(*db_);
+      db_->exec(kStoreSchema);
+      transaction.commit();
+    }
+    // From here on the record names what the file holds (it is made at the first commit).
+    if (std::filesystem::exists(StoreCommitsRecord(file), ignored) && opening_.recordedCommits != commits_) {
+      RecordCommits();
+    }
   } catch (...) {
     db_.reset();
+    if (commitsRecord_ >= 0) ::close(commitsRecord_);
+    commitsRecord_ = -1;
     Rethrow("opened");
   }
 }
 
 Store::~Store() {
+  if (commitsRecord_ >= 0) ::close(commitsRecord_);
   if (!db_) return;
   // The close checkpoints every commit into the file; a close that leaves its log empty records
   // the file's stamp, so that the next open need not check the file it left.
@@ -315,6 +475,35 @@ Store::~Store() {
   const bool written = ::write(fd, stamp.data(), stamp.size()) == static_cast<ssize_t>(stamp.size());
   ::close(fd);
   if (!written) std::filesystem::remove(record, ec);
+}
+
+void Store::RecordCommits() {
+  if (commitsRecord_ < 0) {
+    commitsRecord_ = ::open(StoreCommitsRecord(file_).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
+  }
+  char line[kCommitsRecordSize + 1];
+  std::snprintf(line, sizeof line, "commits %020llu\n", static_cast<unsigned long long>(commits_));
+  // One write of one size over the last: a kill leaves the one or the other.
+  bool written = commitsRecord_ >= 0 &&
+                 ::pwrite(commitsRecord_, line, kCommitsRecordSize, 0) == static_cast<ssize_t>(kCommitsRecordSize);
+  if (written && durable_) written = ::fdatasync(commitsRecord_) == 0;
+  if (!written && !recordFailed_) {
+    lv::engine::Debug::LogWarning("Store: the record " + StoreCommitsRecord(file_).string() + " cannot be written (" +
+                                  std::strerror(errno) + "); a damaged log of the store will not be told");
+  }
+  recordFailed_ = !written;
+}
+
+template <class Change>
+void Store::Commit(Change&& change) {
+  SQLite::Transaction transaction(*db_);
+  change();
+  StoreUpsertSetting(*db_, "commits", std::to_string(commits_ + 1));
+  transaction.commit();
+  // Acknowledged once recorded: a plain write survives a kill of the process (synced too when
+  // durable), so an open that finds the file behind the record knows its log lost commits.
+  ++commits_;
+  RecordCommits();
 }
 
 bool Store::HoldsWorld() {
@@ -527,10 +716,10 @@ void Store::WriteRow(const Data& data, const RowId& row) {
 void Store::Write(const Data& data, const std::set<RowId>& rows) {
   if (rows.empty() && writtenSeq_ == data.seq) return;
   try {
-    SQLite::Transaction transaction(*db_);
-    for (const RowId& row : rows) WriteRow(data, row);
-    StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
-    transaction.commit();
+    Commit([&] {
+      for (const RowId& row : rows) WriteRow(data, row);
+      StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+    });
     writtenSeq_ = data.seq;
   } catch (...) {
     Rethrow("written");
@@ -539,27 +728,145 @@ void Store::Write(const Data& data, const std::set<RowId>& rows) {
 
 void Store::WriteAll(const Data& data) {
   try {
-    SQLite::Transaction transaction(*db_);
-    for (const char* table : {"settings", "accounts", "storage", "friends", "user_groups", "leaderboards",
-                              "leaderboard_records", "revoked"}) {
-      db_->exec(std::string("DELETE FROM ") + table);
-    }
-    for (const auto& [id, account] : data.accounts) WriteRow(data, {RowKind::Account, id, {}, {}});
-    for (const auto& [key, rec] : data.storage) WriteRow(data, {RowKind::Storage, key.collection, key.key, key.userId});
-    for (const auto& [user, edges] : data.friends) {
-      for (const auto& [other, edge] : edges) WriteRow(data, {RowKind::Friend, user, other, {}});
-    }
-    for (const auto& [id, group] : data.groups) WriteRow(data, {RowKind::Group, id, {}, {}});
-    for (const auto& [id, board] : data.boards) {
-      WriteRow(data, {RowKind::Board, id, {}, {}});
-      for (const auto& [owner, record] : board.records) WriteRow(data, {RowKind::BoardRecord, id, owner, {}});
-    }
-    for (const auto& [token, expiry] : data.revoked) WriteRow(data, {RowKind::Revoked, token, {}, {}});
-    if (!data.secretFromSettings) StoreUpsertSetting(*db_, "secret", token::Hex(data.secret));
-    StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
-    StoreUpsertSetting(*db_, "format", kStoreFormat);
-    transaction.commit();
+    Commit([&] { WriteAllRows(data); });
     writtenSeq_ = data.seq;
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+void Store::WriteAllRows(const Data& data) {
+  for (const char* table : {"settings", "accounts", "storage", "friends", "user_groups", "leaderboards",
+                            "leaderboard_records", "revoked"}) {
+    db_->exec(std::string("DELETE FROM ") + table);
+  }
+  for (const auto& [id, account] : data.accounts) WriteRow(data, {RowKind::Account, id, {}, {}});
+  for (const auto& [key, rec] : data.storage) WriteRow(data, {RowKind::Storage, key.collection, key.key, key.userId});
+  for (const auto& [user, edges] : data.friends) {
+    for (const auto& [other, edge] : edges) WriteRow(data, {RowKind::Friend, user, other, {}});
+  }
+  for (const auto& [id, group] : data.groups) WriteRow(data, {RowKind::Group, id, {}, {}});
+  for (const auto& [id, board] : data.boards) {
+    WriteRow(data, {RowKind::Board, id, {}, {}});
+    for (const auto& [owner, record] : board.records) WriteRow(data, {RowKind::BoardRecord, id, owner, {}});
+  }
+  for (const auto& [token, expiry] : data.revoked) WriteRow(data, {RowKind::Revoked, token, {}, {}});
+  if (!data.secretFromSettings) StoreUpsertSetting(*db_, "secret", token::Hex(data.secret));
+  StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+  StoreUpsertSetting(*db_, "format", kStoreFormat);
+}
+
+KeptHistory Store::LoadHistory() {
+  try {
+    KeptHistory kept;
+    try {
+      SQLite::Statement messages(*db_, "SELECT seq, channel_id, body FROM channel_messages ORDER BY seq");
+      while (messages.executeStep()) {
+        const std::int64_t seq = messages.getColumn(0).getInt64();
+        const std::string where = "the row channel_messages " + std::to_string(seq);
+        if (seq <= 0) throw StateFileError(where + " is at no place");
+        const json::value body = StoreHistoryBody(messages.getColumn(2), where);
+        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+        IApiChannelMessage m;
+        m.ChannelId = in.Str("channel_id");
+        if (m.ChannelId.empty() || m.ChannelId != messages.getColumn(1).getString()) {
+          in.Fail(in.Path("channel_id"), "is not its row's channel");
+        }
+        m.MessageId = in.Str("message_id");
+        if (m.MessageId.empty()) in.Fail(in.Path("message_id"), "is empty");
+        m.Code = StoreCode(in);
+        m.SenderId = in.Str("sender_id");
+        m.Username = in.Str("username");
+        m.Content = in.JsonObjectText("content");
+        m.CreateTime = in.Str("create_time");
+        m.UpdateTime = in.Str("update_time");
+        m.Persistent = in.Bool("persistent");
+        m.RoomName = in.Str("room_name");
+        m.GroupId = in.Str("group_id");
+        m.UserIdOne = in.Str("user_id_one");
+        m.UserIdTwo = in.Str("user_id_two");
+        kept.messages.push_back({static_cast<std::uint64_t>(seq), std::move(m)});
+      }
+      SQLite::Statement notifications(*db_, "SELECT seq, user_id, body FROM notifications ORDER BY seq");
+      while (notifications.executeStep()) {
+        const std::int64_t seq = notifications.getColumn(0).getInt64();
+        const std::string where = "the row notifications " + std::to_string(seq);
+        if (seq <= 0) throw StateFileError(where + " is at no place");
+        const json::value body = StoreHistoryBody(notifications.getColumn(2), where);
+        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+        IApiNotification n;
+        n.Id = in.Str("id");
+        if (n.Id.empty()) in.Fail(in.Path("id"), "is empty");
+        n.Subject = in.Str("subject");
+        n.Content = in.JsonObjectText("content");
+        n.Code = StoreCode(in);
+        n.SenderId = in.Str("sender_id");
+        n.CreateTime = in.Str("create_time");
+        n.Persistent = in.Bool("persistent");
+        std::string userId = notifications.getColumn(1).getString();
+        if (userId.empty()) throw StateFileError(where + " names no player");
+        kept.notifications.push_back({static_cast<std::uint64_t>(seq), std::move(userId), std::move(n)});
+      }
+    } catch (const StateFileError& e) {
+      throw StateFileError("store " + file_.string() + ": " + e.what());
+    }
+    return kept;
+  } catch (...) {
+    Rethrow("read");
+  }
+}
+
+void Store::KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) {
+  try {
+    Commit([&] {
+      SQLite::Statement put(*db_, "INSERT OR REPLACE INTO channel_messages (seq, channel_id, body) VALUES (?1, ?2, ?3)");
+      put.bind(1, static_cast<std::int64_t>(seq));
+      put.bind(2, message.ChannelId);
+      put.bind(3, json::serialize(StoreMessageJson(message)));
+      put.exec();
+    });
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+void Store::DropMessage(std::uint64_t seq) {
+  try {
+    Commit([&] {
+      SQLite::Statement drop(*db_, "DELETE FROM channel_messages WHERE seq = ?1");
+      drop.bind(1, static_cast<std::int64_t>(seq));
+      drop.exec();
+    });
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+void Store::KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) {
+  try {
+    Commit([&] {
+      SQLite::Statement put(*db_, "INSERT OR REPLACE INTO notifications (seq, user_id, body) VALUES (?1, ?2, ?3)");
+      put.bind(1, static_cast<std::int64_t>(seq));
+      put.bind(2, userId);
+      put.bind(3, json::serialize(StoreNotificationJson(notification)));
+      put.exec();
+    });
+  } catch (...) {
+    Rethrow("written");
+  }
+}
+
+void Store::DropNotifications(const std::vector<std::uint64_t>& seqs) {
+  if (seqs.empty()) return;
+  try {
+    Commit([&] {
+      SQLite::Statement drop(*db_, "DELETE FROM notifications WHERE seq = ?1");
+      for (const std::uint64_t seq : seqs) {
+        drop.bind(1, static_cast<std::int64_t>(seq));
+        drop.exec();
+        drop.reset();
+      }
+    });
   } catch (...) {
     Rethrow("written");
   }

@@ -42,7 +42,6 @@ LV_JSON_STRUCT(TarotDrawResponse, (CommonResponse), (tarotCardId))
 
 constexpr int kCardCount = 5;
 constexpr int kSpinMs = 500;
-constexpr int kPickMs = 700;
 constexpr int kReadingWaitMs = 800;
 constexpr int kReadingSlideMs = 1400;
 constexpr int kAlertWaitMs = 1000;

@@ -53,6 +53,7 @@ class ShowItemIndex : public BaseShowItem {
   BaseItemInfo* itemInfo = nullptr;
   UISortItem uiSortItem;
 
+  using BaseShowItem::Init;
   void Init(BaseItemInfo* info);
   void SetData();
   void ShowItemBySubtype(const CategoryData& categoryData) override;

@@ -215,7 +215,7 @@ std::vector<AchievementManager::DataPtr> AchievementManager::ReadPlayerProgressD
   std::vector<MasterPtr> finished;
   if (const TextMap<lv::DateTimeOffset>* finishes = Finishes()) {
     for (const auto& [id, time] : *finishes) {
-      const auto found = std::find_if(remaining.begin(), remaining.end(), [&](const MasterPtr& m) { return m->questId == id; });
+      const auto found = std::find_if(remaining.begin(), remaining.end(), [&id = id](const MasterPtr& m) { return m->questId == id; });
       if (found == remaining.end() || !IsInResetTime(time, **found)) continue;
       progress.push_back(MakeRecord(*found, QuestStatus::Rewarded));
       finished.push_back(*found);

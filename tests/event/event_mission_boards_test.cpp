@@ -12,6 +12,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/ui/text.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/pages/event_daily_mission.hpp"
 #include "localization/localization_system.hpp"

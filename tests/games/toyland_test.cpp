@@ -97,7 +97,7 @@ TEST_F(ToylandTest, ThePlatformTracksOneUnitOfItsTagAtATime) {
   platform->targetTag = kPlayerTag;
   Handler handler;
   platform->Initialize(&handler);
-  auto unit = [kPlayerTag](const std::string& name, int tag) {
+  auto unit = [](const std::string& name, int tag) {
     GameObject* go = GameObject::Create(name);
     go->SetTag(tag);
     go->AddComponent<Unit>();

@@ -26,6 +26,7 @@
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::test {

@@ -23,7 +23,7 @@ class Sprite;
 
 namespace Lumaville {
 
-struct AvatarDataV2;
+class AvatarDataV2;
 
 class NpcMiniAvatarIcon : public lv::engine::Cloneable<NpcMiniAvatarIcon, BaseHoldButton> {
  public:

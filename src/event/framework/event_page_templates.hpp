@@ -22,6 +22,16 @@ namespace Lumaville::Event {
 class BaseSubEvent;
 class BaseSectionEvent;
 
+// The parts of the common frame of a sub-event (EventPageTemplates::FrameParts). It is defined
+// outside the class so that its member initializers are known where MakeSubEventFrame's default
+// argument needs them.
+struct SubEventFrameParts {
+  bool showMenuButton = true;
+  bool banner = true;
+  bool tooltip = true;
+  bool timeRemain = true;
+};
+
 struct EventPageTemplates {
   using Factory = std::function<lv::engine::GameObject*()>;
 
@@ -37,12 +47,7 @@ struct EventPageTemplates {
   static void RegisterSectionEvent(SectionEventType sectionEventType, Factory factory);
 
   // What the common frame has.
-  struct FrameParts {
-    bool showMenuButton = true;
-    bool banner = true;
-    bool tooltip = true;
-    bool timeRemain = true;
-  };
+  using FrameParts = SubEventFrameParts;
   // A frame root "subeventNNNNN" carrying a new T (a BaseSubEvent) with its tab container and tab
   // template, page container and the parts asked for; the caller may add more under the root.
   template <class T = BaseSubEvent>

@@ -477,7 +477,7 @@ void MTFRewardPanel::SetupPlayerSlotDisplay(const std::vector<MTFPlayerRuntimeIn
   std::vector<std::pair<std::size_t, std::string>> order;
   for (const auto& [id, index] : createdSlotDisplay_) {
     const bool shown = view != nullptr ? view->otherRewardsSlot[index]->graphic->activeSelf()
-                                       : std::any_of(sorted.begin(), sorted.end(), [&](const auto* info) {
+                                       : std::any_of(sorted.begin(), sorted.end(), [&, &id = id](const auto* info) {
                                            return info->id == id && !info->isDisconnected &&
                                                   (playerRewards_.empty() || playerRewards_.contains(id));
                                          });

@@ -541,6 +541,10 @@ void CraftResourceButton::StopHold() {
 
 // ---- CraftMenuButton
 
+void CraftMenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti) {
+  MenuButton::Init(std::move(onClick), itemCategory, isNoti);
+}
+
 void CraftMenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory) {
   category = itemCategory;
   SetClickListener(std::move(onClick));

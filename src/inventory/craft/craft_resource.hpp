@@ -64,11 +64,13 @@ class CraftItemPicker : public BaseItemPicker {
   // The entries sorted with CraftResourceComparer and kept, with their master records in the same
   // order (an entry without one is left out with a warning).
   void UpdateItemInstanceData(const ItemInstanceList& instances) override;
+  using BaseItemPicker::GetButtonData;
   // One record per kept entry, in order.
   std::vector<CraftItemButtonData>& GetButtonData();
   void SetDragCallBack(CraftItemButtonData::DragItem drag, std::function<void()> endDrag);
 
  private:
+  using BaseItemPicker::InitNodeData;
   CraftItemButtonData InitNodeData(const std::shared_ptr<const RawItemData>& raw, const std::shared_ptr<ItemInstance>& instance) const;
 };
 

@@ -102,7 +102,10 @@ class CraftMenuButton : public lv::engine::Cloneable<CraftMenuButton, MenuButton
  public:
   lv::engine::Ref<lv::engine::ui::Image> iconImage;
 
-  using MenuButton::Init;
+  // The menu's labelled form, as MenuButton::Init. It is declared here without the menu's default
+  // for isNoti (not brought in by a using-declaration), so that a call with a callback and a
+  // category alone is the tab's own Init below and not an ambiguous call.
+  void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti) override;
   // Keeps the category, wires the tap and shows the tab.
   void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory);
   // The button in the active colour, its icon in the inactive one; Deselect the other way round.

@@ -24,9 +24,6 @@ namespace Lumaville {
 
 namespace {
 
-// The roles in which a user is a member of a club, from the most rights down.
-constexpr ClubMemberState kMemberStates[] = {ClubMemberState::Superadmin, ClubMemberState::Admin, ClubMemberState::Member};
-
 ClubMemberState StateOf(lv::services::gameserver::GroupUserState state) {
   return static_cast<ClubMemberState>(static_cast<std::int32_t>(state));
 }

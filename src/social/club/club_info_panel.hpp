@@ -38,6 +38,7 @@ class ClubDonate : public BaseSubModuleUI, public lv::core::WithLifetime {
   lv::engine::Ref<lv::engine::ui::Image> donateMintImage, donateMoonImage;
   lv::engine::Ref<lv::engine::ui::Text> clubDonateText, mintRequireText, moonRequireText, mintCountText, moonCountText;
 
+  using BaseSubModuleUI::Init;
   void Init(std::function<void()> onDonate);
   void ShowDonatePanel() { Show(); }
   void UpdateDonateCount();

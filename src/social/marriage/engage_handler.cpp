@@ -81,9 +81,9 @@ void EngageHandler::OnReceiveEngageRequest(ConfirmationType keyword, const std::
   property.senderId = senderUserId;
   property.message = username + " " + LocalizationSystem::GetText("marriage_request");
   property.duration = static_cast<float>(MarriageManager::WaitingConfirmDuration);
-  const std::int64_t opcode = Code(OpCodeConst::OpCodeMarryEngageAccept);
+  constexpr std::int64_t opcode = Code(OpCodeConst::OpCodeMarryEngageAccept);
   Confirmations().CreateUIWaittingConfirm(
-      property, [senderUserId, opcode](UIConfirmationElement*) { SendAcceptRequest(senderUserId, opcode, false).Forget(); },
+      property, [senderUserId](UIConfirmationElement*) { SendAcceptRequest(senderUserId, opcode, false).Forget(); },
       {FeatureType::engage});
 }
 
@@ -96,10 +96,10 @@ void EngageHandler::OnReceiveMarryRegisterRequest(ConfirmationType keyword, cons
   property.senderId = senderUserId;
   property.message = LocalizationSystem::GetTextFormat("marriage_registration_together", username);
   property.duration = static_cast<float>(MarriageManager::WaitingConfirmDuration);
-  const std::int64_t opcode = Code(OpCodeConst::OpCodeMarryRegisterAccept);
+  constexpr std::int64_t opcode = Code(OpCodeConst::OpCodeMarryRegisterAccept);
   Confirmations().CreateUIWaittingConfirm(
       property,
-      [senderUserId, opcode, reverse](UIConfirmationElement*) { SendAcceptRequest(senderUserId, opcode, reverse).Forget(); },
+      [senderUserId, reverse](UIConfirmationElement*) { SendAcceptRequest(senderUserId, opcode, reverse).Forget(); },
       {FeatureType::marry});
 }
 

@@ -45,7 +45,7 @@ class ItemSelection : public BagPanel {
 
   // The header, the close button as the cancel, the scroll; the bag once the show animation ends.
   void Initialize(std::function<void(std::string)> onSelect, std::function<void()> onCancel);
-  void InitDataAndUi();
+  void InitDataAndUi() override;
   void SwitchSort() override;
   using BagPanel::ShowItemBySubtype;
   // A subtype's owned items after one empty entry; nothing for the current subtype unless the data

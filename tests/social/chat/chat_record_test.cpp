@@ -3,6 +3,8 @@
 // the notice record and the channel group's registry.
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
 #include <string>
 #include <vector>
 

@@ -137,7 +137,6 @@ class InteractFurniture final : public BaseFunctionFurniture {
 class NpcFurniture final : public BaseFunctionFurniture {
  public:
   using BaseFunctionFurniture::BaseFunctionFurniture;
-  static constexpr std::string_view NpcPlayerPath = "Prefabs/CharacterBase/NpcPlayer";
 
   void Initialize(BaseFurnitureObject& furniture, const ItemFunction& itemFunction) override {
     ParseProperties(itemFunction);

@@ -240,7 +240,7 @@ bool HudOffers(const GatheringSpot* spot) {
          button->gameObject()->activeInHierarchy();
 }
 
-std::string OneDecimal(float value) {
+std::string MinigameOneDecimal(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
   return text;
@@ -300,7 +300,7 @@ lv::engine::Task<void> WalkOnto(ScriptPrint print, std::string functionId, std::
     if (stopped->has_value() && !stoppedAt) stoppedAt = Clock::now();
     if (stoppedAt && Clock::now() - *stoppedAt > std::chrono::seconds(2)) {
       const lv::engine::Vector3 at = walker->Control() != nullptr ? walker->Control()->Position() : from;
-      print("Minigame: the walk ended at " + OneDecimal(at.x) + ", " + OneDecimal(at.z) + " and the HUD does not offer " + functionId);
+      print("Minigame: the walk ended at " + MinigameOneDecimal(at.x) + ", " + MinigameOneDecimal(at.z) + " and the HUD does not offer " + functionId);
       co_return;
     }
     co_await lv::engine::NextFrame();

@@ -611,6 +611,376 @@ Task<void> ReviveByName(ScriptPrint print, std::string name) {
   if (!FindLine(line, started)) print("The revive of " + name + " did not end");
 }
 
+// ---- the moves, one a word after "kkr"
+
+// A move's line: the script's output and limit, the line's words and the running round.
+struct KkrMove {
+  ScriptPrint print;
+  std::vector<std::string> words;
+  std::chrono::seconds limit{0};
+  KKRGameManager* game = nullptr;
+
+  std::size_t Size() const { return words.size(); }
+  // The words from `from` on, joined by blanks.
+  std::string TextFrom(std::size_t from) const {
+    std::string text;
+    for (std::size_t i = from; i < words.size(); ++i) text += (i > from ? " " : "") + words[i];
+    return text;
+  }
+  void NotAMove() const { print("Not a VuduvAdido action: " + words[1]); }
+};
+
+Task<void> KkrAwaitLine(KkrMove move) {
+  if (move.Size() < 3) {
+    move.NotAMove();
+    co_return;
+  }
+  const std::string text = move.TextFrom(2);
+  const Clock::time_point until = Clock::now() + move.limit;
+  while (Clock::now() < until) {
+    if (KKRGameRoot* root = KKRGameRoot::Root) {
+      if (const std::optional<std::size_t> after = FindLine(text, root->awaitCursor)) {
+        root->awaitCursor = *after;
+        move.print("Seen in the game: " + text);
+        co_return;
+      }
+    }
+    co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
+  }
+  move.print("Not seen in the game within " + std::to_string(move.limit.count()) + " seconds: " + text);
+}
+
+// "walk ghost|baby [until TEXT]", "walk next ghost" or "walk ROOM".
+Task<void> KkrWalk(KkrMove move) {
+  const std::string target = move.Size() >= 3 ? move.words[2] : std::string();
+  const bool ghost = target == "ghost" || target == "baby";
+  if (move.Size() == 3 && ghost) {
+    co_await WalkToGhost(move.print, move.limit, std::string(), target == "baby");
+  } else if (move.Size() >= 5 && ghost && move.words[3] == "until") {
+    co_await WalkToGhost(move.print, move.limit, move.TextFrom(4), target == "baby");
+  } else if (move.Size() == 4 && target == "next" && move.words[3] == "ghost") {
+    co_await WalkNextToTheGhostsRoom(move.print, move.limit);
+  } else if (move.Size() == 3) {
+    if (!move.game->WalkToRoom(target)) move.print("No room " + target + " to walk to");
+  } else {
+    move.NotAMove();
+  }
+}
+
+Task<void> KkrCircle(KkrMove move) {
+  if (move.Size() == 2 || (move.Size() == 3 && move.words[2] == "hell")) {
+    co_await SendTheBossAway(move.print, move.Size() == 3);
+  } else {
+    move.NotAMove();
+  }
+}
+
+Task<void> KkrGhosts(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  move.print("Ghosts: " + move.game->GhostManager().Describe());
+  move.print("Ghost looks: " + KKRGameRoot::Root->GhostLooks().Describe());
+}
+
+Task<void> KkrRevive(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await ReviveByName(move.print, move.words[2]);
+}
+
+// "search all", "search N" (the N-th piece of furniture of the room) or "search ID".
+Task<void> KkrSearch(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  if (move.words[2] == "all") {
+    co_await SearchHouse(move.print);
+    co_return;
+  }
+  std::string id = move.words[2];
+  if (const std::optional<std::int32_t> n = lv::TryParseInt32(move.words[2])) {
+    const KKRRoom* room = move.game->LocalRoom();
+    std::vector<std::string> here;
+    if (room != nullptr) {
+      for (KKRFurniture* f : move.game->House().FurnitureOf(room->id)) {
+        if (f->type == KKRFurnitureType::Furniture) here.push_back(f->id);
+      }
+    }
+    if (*n < 1 || static_cast<std::size_t>(*n) > here.size()) {
+      move.print("No furniture " + move.words[2] + " in this room");
+      co_return;
+    }
+    id = here[static_cast<std::size_t>(*n - 1)];
+  }
+  co_await SearchOne(move.print, id);
+}
+
+Task<void> KkrRepair(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await Repair(move.print);
+}
+
+Task<void> KkrHide(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  const KKRRoom* room = move.game->LocalRoom();
+  std::string jar;
+  if (room != nullptr) {
+    for (KKRFurniture* f : move.game->House().FurnitureOf(room->id)) {
+      if (f->type == KKRFurnitureType::HidePoint) jar = f->id;
+    }
+  }
+  if (jar.empty()) {
+    move.print("No jar in this room");
+    co_return;
+  }
+  move.game->WalkToFurniture(jar);
+  move.game->Hide(jar);
+}
+
+Task<void> KkrTorch(KkrMove move) {
+  if (move.Size() != 4) {
+    move.NotAMove();
+    co_return;
+  }
+  move.game->WalkToFurniture(move.words[2]);
+  move.game->Torch(move.words[2], move.words[3]);
+}
+
+Task<void> KkrUse(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  move.game->UseItem(move.words[2]);
+}
+
+Task<void> KkrCipher(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await Cipher(move.print, move.words[2]);
+}
+
+Task<void> KkrEscape(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await Escape(move.print);
+}
+
+// The whole round: the house searched, the cipher solved, the way out.
+Task<void> KkrPlay(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await SearchHouse(move.print);
+  co_await Cipher(move.print, "auto");
+  co_await Escape(move.print);
+}
+
+// The card pressed on the reward screen; the request alone while it shows none.
+Task<void> KkrPick(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  const std::optional<std::int32_t> card = lv::TryParseInt32(move.words[2]);
+  if (!card || *card < 1 || *card > 4) {
+    move.print("A card is 1 to 4");
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  KKRRewardPanel* rewards = root != nullptr && root->UIManager ? root->UIManager->rewardBoardPanel() : nullptr;
+  if (rewards != nullptr && rewards->gameObject()->activeSelf() && rewards->localPlayerReward &&
+      static_cast<std::size_t>(*card - 1) < rewards->localPlayerReward->rewardSlot.size()) {
+    if (!rewards->localPlayerReward->rewardSlot[*card - 1]->rewardButton->Click()) move.print("The card could not be pressed");
+  } else {
+    move.game->PickReward(*card - 1);
+  }
+}
+
+Task<void> KkrInteract(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  co_await InteractWith(move.print, move.words[2]);
+}
+
+Task<void> KkrDoor(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  const std::optional<std::int32_t> corner = lv::TryParseInt32(move.words[2]);
+  if (!corner) {
+    move.print("A door is its corner, 0 to 3");
+    co_return;
+  }
+  co_await ThroughDoor(move.print, *corner);
+}
+
+// The quick-chat button pressed, then the wheel's N-th phrase.
+Task<void> KkrQuickChat(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
+  QuickChatPanel* wheel = hud != nullptr ? hud->chatWeelPanel() : nullptr;
+  const std::optional<std::int32_t> n = lv::TryParseInt32(move.words[2]);
+  if (wheel == nullptr || !n || *n < 1 || static_cast<std::size_t>(*n) > wheel->messageElementBox.size()) {
+    move.print("A quick-chat phrase is 1 to " + std::to_string(wheel != nullptr ? wheel->messageElementBox.size() : 0));
+    co_return;
+  }
+  if (hud->chatWeelButton() == nullptr || !hud->chatWeelButton()->openButton->Click() || !wheel->IsOpen()) {
+    move.print("The quick-chat wheel could not be opened");
+    co_return;
+  }
+  const QuickChatElementBox* phrase = wheel->messageElementBox[static_cast<std::size_t>(*n - 1)].Get();
+  if (!phrase->selectButton->Click()) {
+    move.print("The phrase could not be pressed");
+    co_return;
+  }
+  move.print("Quick chat: " + (move.game->Lines().empty() ? std::string() : move.game->Lines().back()));
+}
+
+Task<void> KkrHud(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  move.print(DescribeHud());
+}
+
+// What the player heard last, how many one-shots, the loops playing.
+Task<void> KkrSound(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  if (root == nullptr) {
+    move.print("No VuduvAdido round");
+    co_return;
+  }
+  const KKRAudioPlayer& audio = root->AudioPlayer;
+  std::string loops;
+  for (SfxEnum sfx : audio.loopSfxPlaying) loops += (loops.empty() ? "" : ", ") + SfxData::GetSfxName(sfx);
+  move.print("Sound: last " + (audio.LastHeard() ? SfxData::GetSfxName(*audio.LastHeard()) : std::string("none")) + ", heard " +
+             std::to_string(audio.HeardCount()) + ", loops " + (loops.empty() ? std::string("none") : loops));
+}
+
+Task<void> KkrLobby(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  KKRLobbyPanel* lobby = root != nullptr && root->UIManager ? root->UIManager->gameLobbyPanel() : nullptr;
+  if (lobby == nullptr) {
+    move.print("No VuduvAdido lobby");
+    co_return;
+  }
+  move.print(lobby->Describe() + (lobby->gameObject()->activeInHierarchy() ? " (open)" : " (closed)"));
+}
+
+// The bag of the round and what its cells on the HUD show.
+Task<void> KkrBag(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  VuduvAdidoInventoryPanel* cells = root != nullptr && root->UIManager ? root->UIManager->inventoryPanel() : nullptr;
+  move.print("The bag: " + move.game->Bag().Describe() + (cells != nullptr ? "; cells: " + cells->Describe() : std::string()));
+}
+
+// The buffs of every player's character here, the local player's first, and its status boxes.
+Task<void> KkrBuffs(KkrMove move) {
+  if (move.Size() != 2) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameManager* game = move.game;
+  KKRGameRoot* root = KKRGameRoot::Root;
+  std::string text = "Buffs: me ";
+  KKRBuffController* mine = game->BuffsOf(PlayerData::UserId);
+  text += mine != nullptr ? mine->Describe() : std::string("(no character)");
+  for (const auto& [id, player] : game->Players()) {
+    if (id == PlayerData::UserId) continue;
+    KKRBuffController* theirs = game->BuffsOf(id);
+    text += "; " + (player.name.empty() ? id : player.name) + " " + (theirs != nullptr ? theirs->Describe() : std::string("(no character)"));
+  }
+  KKRMainGamePanel* panel = root != nullptr && root->UIManager ? root->UIManager->mainPanel() : nullptr;
+  if (panel != nullptr) text += "; boxes " + panel->DescribeStatusBoxes();
+  if (game->LocalBlind()) text += "; blind";
+  move.print(text);
+}
+
+// The developer aids on (the cheat panel and the key shortcuts); then a key tapped, a panel button
+// pressed, or the debug message sent. The world answers only a developer account.
+Task<void> KkrDeveloper(KkrMove move) {
+  if (move.Size() != 3) {
+    move.NotAMove();
+    co_return;
+  }
+  KKRGameRoot* root = KKRGameRoot::Root;
+  root->EnableDeveloperTools();
+  const std::string& arg = move.words[2];
+  lv::engine::ui::Button* button = arg == "keys"     ? root->cheat->getKey.Get()
+                                   : arg == "mystic" ? root->cheat->getKindTouch.Get()
+                                   : arg == "leave"  ? root->cheat->leave.Get()
+                                                     : nullptr;
+  if (button != nullptr) {
+    move.print(button->Click() ? "Developer panel: " + arg + " pressed" : "The developer panel's " + arg + " could not be pressed");
+  } else if (arg == "debug") {
+    move.game->SendDebugMatchMessage();
+    move.print("Developer: the debug message sent");
+  } else if (arg == "on") {
+    move.print("Developer tools on");
+  } else if (arg.size() == 1 && lv::engine::Input::KeyOf(arg[0]) != lv::engine::KeyCode::None) {
+    lv::engine::InputDriver::TapKey(lv::engine::Input::KeyOf(arg[0]));
+    // Read now too: this frame's update may have run before the tap.
+    move.game->ChestInputDetection();
+    move.print("Developer key " + arg + " tapped");
+  } else {
+    move.print("Not a developer action: " + arg);
+  }
+}
+
+using KkrMoveRun = Task<void> (*)(KkrMove move);
+
+KkrMoveRun MoveOf(std::string_view word) {
+  static constexpr std::pair<std::string_view, KkrMoveRun> kMoves[] = {
+      {"await", &KkrAwaitLine}, {"walk", &KkrWalk}, {"circle", &KkrCircle}, {"ghosts", &KkrGhosts},
+      {"revive", &KkrRevive}, {"search", &KkrSearch}, {"repair", &KkrRepair}, {"hide", &KkrHide},
+      {"torch", &KkrTorch}, {"use", &KkrUse}, {"cipher", &KkrCipher}, {"escape", &KkrEscape},
+      {"play", &KkrPlay}, {"pick", &KkrPick}, {"interact", &KkrInteract}, {"door", &KkrDoor},
+      {"chat", &KkrQuickChat}, {"hud", &KkrHud}, {"sound", &KkrSound}, {"lobby", &KkrLobby},
+      {"bag", &KkrBag}, {"buffs", &KkrBuffs}, {"dev", &KkrDeveloper},
+  };
+  for (const auto& [known, run] : kMoves) {
+    if (known == word) return run;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -620,202 +990,13 @@ Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std
     print("Not in a VuduvAdido game");
     co_return;
   }
-  if (what == "await" && words.size() >= 3) {
-    std::string text;
-    for (std::size_t i = 2; i < words.size(); ++i) text += (i > 2 ? " " : "") + words[i];
-    const Clock::time_point until = Clock::now() + limit;
-    while (Clock::now() < until) {
-      if (KKRGameRoot* root = KKRGameRoot::Root) {
-        if (const std::optional<std::size_t> after = FindLine(text, root->awaitCursor)) {
-          root->awaitCursor = *after;
-          print("Seen in the game: " + text);
-          co_return;
-        }
-      }
-      co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
-    }
-    print("Not seen in the game within " + std::to_string(limit.count()) + " seconds: " + text);
-  } else if (what == "walk" && words.size() == 3 && (words[2] == "ghost" || words[2] == "baby")) {
-    co_await WalkToGhost(print, limit, std::string(), words[2] == "baby");
-  } else if (what == "walk" && words.size() >= 5 && (words[2] == "ghost" || words[2] == "baby") && words[3] == "until") {
-    std::string text;
-    for (std::size_t i = 4; i < words.size(); ++i) text += (i > 4 ? " " : "") + words[i];
-    co_await WalkToGhost(print, limit, text, words[2] == "baby");
-  } else if (what == "walk" && words.size() == 4 && words[2] == "next" && words[3] == "ghost") {
-    co_await WalkNextToTheGhostsRoom(print, limit);
-  } else if (what == "circle" && (words.size() == 2 || (words.size() == 3 && words[2] == "hell"))) {
-    co_await SendTheBossAway(print, words.size() == 3);
-  } else if (what == "walk" && words.size() == 3) {
-    if (!game->WalkToRoom(words[2])) print("No room " + words[2] + " to walk to");
-  } else if (what == "ghosts" && words.size() == 2) {
-    print("Ghosts: " + game->GhostManager().Describe());
-    print("Ghost looks: " + KKRGameRoot::Root->GhostLooks().Describe());
-  } else if (what == "revive" && words.size() == 3) {
-    co_await ReviveByName(print, words[2]);
-  } else if (what == "search" && words.size() == 3) {
-    if (words[2] == "all") {
-      co_await SearchHouse(print);
-      co_return;
-    }
-    std::string id = words[2];
-    if (const std::optional<std::int32_t> n = lv::TryParseInt32(words[2])) {
-      const KKRRoom* room = game->LocalRoom();
-      std::vector<std::string> here;
-      if (room != nullptr) {
-        for (KKRFurniture* f : game->House().FurnitureOf(room->id)) {
-          if (f->type == KKRFurnitureType::Furniture) here.push_back(f->id);
-        }
-      }
-      if (*n < 1 || static_cast<std::size_t>(*n) > here.size()) {
-        print("No furniture " + words[2] + " in this room");
-        co_return;
-      }
-      id = here[static_cast<std::size_t>(*n - 1)];
-    }
-    co_await SearchOne(print, id);
-  } else if (what == "repair" && words.size() == 2) {
-    co_await Repair(print);
-  } else if (what == "hide" && words.size() == 2) {
-    const KKRRoom* room = game->LocalRoom();
-    std::string jar;
-    if (room != nullptr) {
-      for (KKRFurniture* f : game->House().FurnitureOf(room->id)) {
-        if (f->type == KKRFurnitureType::HidePoint) jar = f->id;
-      }
-    }
-    if (jar.empty()) {
-      print("No jar in this room");
-      co_return;
-    }
-    game->WalkToFurniture(jar);
-    game->Hide(jar);
-  } else if (what == "torch" && words.size() == 4) {
-    game->WalkToFurniture(words[2]);
-    game->Torch(words[2], words[3]);
-  } else if (what == "use" && words.size() == 3) {
-    game->UseItem(words[2]);
-  } else if (what == "cipher" && words.size() == 3) {
-    co_await Cipher(print, words[2]);
-  } else if (what == "escape" && words.size() == 2) {
-    co_await Escape(print);
-  } else if (what == "play" && words.size() == 2) {
-    co_await SearchHouse(print);
-    co_await Cipher(print, "auto");
-    co_await Escape(print);
-  } else if (what == "pick" && words.size() == 3) {
-    const std::optional<std::int32_t> card = lv::TryParseInt32(words[2]);
-    if (!card || *card < 1 || *card > 4) {
-      print("A card is 1 to 4");
-      co_return;
-    }
-    // The card pressed on the reward screen; the request alone while it shows none.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    KKRRewardPanel* rewards = root != nullptr && root->UIManager ? root->UIManager->rewardBoardPanel() : nullptr;
-    if (rewards != nullptr && rewards->gameObject()->activeSelf() && rewards->localPlayerReward &&
-        static_cast<std::size_t>(*card - 1) < rewards->localPlayerReward->rewardSlot.size()) {
-      if (!rewards->localPlayerReward->rewardSlot[*card - 1]->rewardButton->Click()) print("The card could not be pressed");
-    } else {
-      game->PickReward(*card - 1);
-    }
-  } else if (what == "interact" && words.size() == 3) {
-    co_await InteractWith(print, words[2]);
-  } else if (what == "door" && words.size() == 3) {
-    const std::optional<std::int32_t> corner = lv::TryParseInt32(words[2]);
-    if (!corner) {
-      print("A door is its corner, 0 to 3");
-      co_return;
-    }
-    co_await ThroughDoor(print, *corner);
-  } else if (what == "chat" && words.size() == 3) {
-    // The quick-chat button pressed, then the wheel's N-th phrase.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
-    QuickChatPanel* wheel = hud != nullptr ? hud->chatWeelPanel() : nullptr;
-    const std::optional<std::int32_t> n = lv::TryParseInt32(words[2]);
-    if (wheel == nullptr || !n || *n < 1 || static_cast<std::size_t>(*n) > wheel->messageElementBox.size()) {
-      print("A quick-chat phrase is 1 to " + std::to_string(wheel != nullptr ? wheel->messageElementBox.size() : 0));
-      co_return;
-    }
-    if (hud->chatWeelButton() == nullptr || !hud->chatWeelButton()->openButton->Click() || !wheel->IsOpen()) {
-      print("The quick-chat wheel could not be opened");
-      co_return;
-    }
-    const QuickChatElementBox* phrase = wheel->messageElementBox[static_cast<std::size_t>(*n - 1)].Get();
-    if (!phrase->selectButton->Click()) {
-      print("The phrase could not be pressed");
-      co_return;
-    }
-    print("Quick chat: " + (game->Lines().empty() ? std::string() : game->Lines().back()));
-  } else if (what == "hud" && words.size() == 2) {
-    print(DescribeHud());
-  } else if (what == "sound" && words.size() == 2) {
-    // What the player heard last, how many one-shots, the loops playing.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    if (root == nullptr) {
-      print("No VuduvAdido round");
-      co_return;
-    }
-    const KKRAudioPlayer& audio = root->AudioPlayer;
-    std::string loops;
-    for (SfxEnum sfx : audio.loopSfxPlaying) loops += (loops.empty() ? "" : ", ") + SfxData::GetSfxName(sfx);
-    print("Sound: last " + (audio.LastHeard() ? SfxData::GetSfxName(*audio.LastHeard()) : std::string("none")) + ", heard " +
-          std::to_string(audio.HeardCount()) + ", loops " + (loops.empty() ? std::string("none") : loops));
-  } else if (what == "lobby" && words.size() == 2) {
-    KKRGameRoot* root = KKRGameRoot::Root;
-    KKRLobbyPanel* lobby = root != nullptr && root->UIManager ? root->UIManager->gameLobbyPanel() : nullptr;
-    if (lobby == nullptr) {
-      print("No VuduvAdido lobby");
-      co_return;
-    }
-    print(lobby->Describe() + (lobby->gameObject()->activeInHierarchy() ? " (open)" : " (closed)"));
-  } else if (what == "bag" && words.size() == 2) {
-    // The bag of the round and what its cells on the HUD show.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    VuduvAdidoInventoryPanel* cells = root != nullptr && root->UIManager ? root->UIManager->inventoryPanel() : nullptr;
-    print("The bag: " + game->Bag().Describe() + (cells != nullptr ? "; cells: " + cells->Describe() : std::string()));
-  } else if (what == "buffs" && words.size() == 2) {
-    // The buffs of every player's character here, the local player's first, and its status boxes.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    std::string text = "Buffs: me ";
-    KKRBuffController* mine = game->BuffsOf(PlayerData::UserId);
-    text += mine != nullptr ? mine->Describe() : std::string("(no character)");
-    for (const auto& [id, player] : game->Players()) {
-      if (id == PlayerData::UserId) continue;
-      KKRBuffController* theirs = game->BuffsOf(id);
-      text += "; " + (player.name.empty() ? id : player.name) + " " + (theirs != nullptr ? theirs->Describe() : std::string("(no character)"));
-    }
-    KKRMainGamePanel* panel = root != nullptr && root->UIManager ? root->UIManager->mainPanel() : nullptr;
-    if (panel != nullptr) text += "; boxes " + panel->DescribeStatusBoxes();
-    if (game->LocalBlind()) text += "; blind";
-    print(text);
-  } else if (what == "dev" && words.size() == 3) {
-    // The developer aids on (the cheat panel and the key shortcuts); then a key tapped, a panel
-    // button pressed, or the debug message sent. The world answers only a developer account.
-    KKRGameRoot* root = KKRGameRoot::Root;
-    root->EnableDeveloperTools();
-    const std::string& arg = words[2];
-    lv::engine::ui::Button* button = arg == "keys"     ? root->cheat->getKey.Get()
-                                     : arg == "mystic" ? root->cheat->getKindTouch.Get()
-                                     : arg == "leave"  ? root->cheat->leave.Get()
-                                                       : nullptr;
-    if (button != nullptr) {
-      print(button->Click() ? "Developer panel: " + arg + " pressed" : "The developer panel's " + arg + " could not be pressed");
-    } else if (arg == "debug") {
-      game->SendDebugMatchMessage();
-      print("Developer: the debug message sent");
-    } else if (arg == "on") {
-      print("Developer tools on");
-    } else if (arg.size() == 1 && lv::engine::Input::KeyOf(arg[0]) != lv::engine::KeyCode::None) {
-      lv::engine::InputDriver::TapKey(lv::engine::Input::KeyOf(arg[0]));
-      // Read now too: this frame's update may have run before the tap.
-      game->ChestInputDetection();
-      print("Developer key " + arg + " tapped");
-    } else {
-      print("Not a developer action: " + arg);
-    }
-  } else {
+  const KkrMoveRun run = MoveOf(what);
+  if (run == nullptr) {
     print("Not a VuduvAdido action: " + what);
+    co_return;
   }
+  KkrMove move{std::move(print), std::move(words), limit, game};
+  co_await run(std::move(move));
 }
 
 }  // namespace Lumaville

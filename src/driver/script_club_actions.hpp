@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

@@ -21,11 +21,10 @@
 #include <functional>
 #include <string>
 
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
-
-using ScriptPrint = std::function<void(const std::string& line)>;
 
 lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chrono::seconds limit);
 lv::engine::Task<void> AnswerDialog(ScriptPrint print, std::string answer, std::chrono::seconds limit);

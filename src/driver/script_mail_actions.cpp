@@ -5,14 +5,19 @@
 
 #include "base/culture.hpp"
 #include "base/text.hpp"
+#include "data/game_database.hpp"
+#include "data/notice_data_container.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
+#include "mail/banner_card.hpp"
 #include "mail/mail_panel.hpp"
+#include "mail/notice_banner_panel.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/mail.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -137,6 +142,67 @@ lv::engine::Task<void> UseMailbox(ScriptPrint print, std::vector<std::string> wo
     co_return;
   }
   PrintMailbox(print, *panel);
+}
+
+lv::engine::Task<void> FollowBanner(ScriptPrint print, std::string bannerId, std::chrono::seconds limit) {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr) {
+    print("No navigator outside the main scene");
+    co_return;
+  }
+  // The banners open on the banner's group (the panel would open on the group it showed last).
+  std::string link;
+  for (const RawBannerData& banner : *GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(std::nullopt)) {
+    if (banner.id != bannerId) continue;
+    link = banner.link;
+    if (NoticeBannerSequence* sequence = NoticeBannerSequence::Current()) {
+      sequence->currentGroup = banner.groupId;
+      sequence->currentPageId = 0;
+    }
+  }
+  navigator->GoTo(Node::NoticeBanner);
+  const auto started = std::chrono::steady_clock::now();
+  NoticeBannerPanel* panel = nullptr;
+  while (std::chrono::steady_clock::now() - started <= limit) {
+    co_await lv::engine::NextFrame();
+    panel = navigator->IsStackEmpty() ? nullptr : dynamic_cast<NoticeBannerPanel*>(navigator->GetCurrentNode().nodeObject);
+    if (panel != nullptr && panel->BannersShown() && !NavigatorState::IsAlphaOverlayShown()) break;
+    panel = nullptr;
+  }
+  if (panel == nullptr) {
+    print("The notice banners did not open");
+    co_return;
+  }
+  std::string shown;
+  for (const std::string& id : panel->module.shownBannerIds) shown += " " + id;
+  print("Notice banners of " + panel->CurrentGroup() + ":" + shown);
+  const lv::engine::Ref<BannerCard> card(panel->module.CardOf(bannerId));
+  if (card.Get() == nullptr) {
+    print("No banner " + bannerId + " shows");
+    co_return;
+  }
+  // The card's link is bound once its picture shows.
+  while (std::chrono::steady_clock::now() - started <= limit && card.Get() != nullptr && !card.Get()->PictureShown()) co_await lv::engine::NextFrame();
+  lv::engine::ui::Button* button = card.Get() != nullptr ? card.Get()->linkButton.Get() : nullptr;
+  if (button == nullptr || !card.Get()->PictureShown()) {
+    print("Banner " + bannerId + " shows no picture");
+    co_return;
+  }
+  print("Banner " + bannerId + " shows its picture");
+  button->onClick.Invoke();
+  const std::optional<Node> linked = ParseNode(link.substr(0, link.find('/')));
+  if (!linked) {
+    print("Banner " + bannerId + " tapped: " + (link.empty() ? std::string("no link") : link));
+    co_return;
+  }
+  while (std::chrono::steady_clock::now() - started <= limit) {
+    if (!navigator->IsStackEmpty() && navigator->GetCurrentNode().node == *linked && !NavigatorState::IsAlphaOverlayShown()) {
+      print("Banner " + bannerId + " opened " + std::string(NodeName(*linked)));
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  print("Banner " + bannerId + " did not open " + std::string(NodeName(*linked)));
 }
 
 }  // namespace Lumaville

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

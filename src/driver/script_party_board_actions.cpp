@@ -1,11 +1,14 @@
 #include "driver/script_party_board_actions.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "base/culture.hpp"
+#include "data/kkr_game_config.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/awaiters.hpp"
@@ -117,7 +120,7 @@ bool BoardSelectOption(lv::engine::ui::Dropdown* dropdown, const std::string& te
 }
 
 Task<void> BoardCreate(ScriptPrint print, PrivateGameBoardPanel* board, ePartyGame game, std::string name, std::string players,
-                  Clock::time_point deadline) {
+                       std::string ghost, Clock::time_point deadline) {
   lv::engine::Ref<PrivateGameBoardPanel> ref(board);
   ButtonWidthLabel* create = board->createButton.Get();
   CreatePartyGamePanel* form = board->createRoomPanel.Get();
@@ -137,6 +140,17 @@ Task<void> BoardCreate(ScriptPrint print, PrivateGameBoardPanel* board, ePartyGa
   if (!form->playerCountOption || !BoardSelectOption(form->playerCountOption->dropdown.Get(), players)) {
     print("The create form offers no " + players + " players");
     co_return;
+  }
+  // A VuduvAdido room's boss, chosen in its part of the form (the first, "ghost_030", without one).
+  if (!ghost.empty()) {
+    const auto* kkr = dynamic_cast<const CreateKKRGameElement*>(form->CurrentElement());
+    lv::engine::ui::Dropdown* ghosts = kkr != nullptr && kkr->ghostTypeDropdown ? kkr->ghostTypeDropdown->dropdown.Get() : nullptr;
+    const std::int32_t index = KKRGameConfig::GetCurrentGhostIndex(ghost);
+    if (ghosts == nullptr || index < 1 || static_cast<std::size_t>(index) > ghosts->options().size()) {
+      print("The create form offers no ghost " + ghost);
+      co_return;
+    }
+    ghosts->SetValue(index - 1);
   }
   form->createButton->onClick().Invoke();
   co_await lv::engine::NextFrame();
@@ -210,23 +224,26 @@ Task<void> UsePartyBoard(ScriptPrint print, std::vector<std::string> words, std:
   PrivateGameBoardPanel* board = co_await BoardOpenWithButton(print, deadline);
   if (board == nullptr) co_return;
   BoardPrintBoard(print, *board);
-  if (words.size() == 6 && words[2] == "create") {
+  if ((words.size() == 6 || words.size() == 7) && words[2] == "create") {
     const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(words[3]);
-    if (!game || *game == ePartyGame::All) {
-      print("A board's match is made by \"party board create vuduvadidorun|hideandseek NAME PLAYERS\"");
+    std::string ghost;
+    if (words.size() == 7) ghost = words[6];
+    if (!game || *game == ePartyGame::All || (!ghost.empty() && *game != ePartyGame::vuduvadidorun)) {
+      print("A board's match is made by \"party board create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\"");
       co_return;
     }
     const ePartyGame chosen = *game;
     std::string name = words[4];
     std::string players = words[5];
-    co_await BoardCreate(print, board, chosen, std::move(name), std::move(players), deadline);
+    co_await BoardCreate(print, board, chosen, std::move(name), std::move(players), std::move(ghost), deadline);
   } else if ((words.size() == 4 || words.size() == 5) && words[2] == "join") {
     std::string name = words[3];
     std::string password;
     if (words.size() == 5) password = words[4];
     co_await BoardJoin(print, board, std::move(name), std::move(password), deadline);
   } else if (words.size() != 2) {
-    print("The party board does \"party board\", \"party board create GAME NAME PLAYERS\" or \"party board join NAME [PASSWORD]\"");
+    print("The party board does \"party board\", \"party board create GAME NAME PLAYERS [GHOST]\" or \"party board join NAME "
+          "[PASSWORD]\"");
   }
 }
 

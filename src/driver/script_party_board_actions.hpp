@@ -1,7 +1,8 @@
 #pragma once
 // The answer script's party-game board: "party board" opens the board with the HUD's button and
 // prints its list ("Party board: NAME (1/4, vuduvadidorun), ..."); "party board create GAME NAME
-// PLAYERS" fills the board's create form (game, name, player count) and presses Create; "party board
+// PLAYERS [GHOST]" fills the board's create form (game, name, player count and, for VuduvAdido, the
+// boss among the form's ghosts: its first, "ghost_030", without one) and presses Create; "party board
 // join NAME [PASSWORD]" refreshes until a box of that room shows, taps it, presses Join and types the
 // password when the board asks for it. A create or join ends in the game's lobby ("Party match
 // created: NAME", "Joined party match NAME") or back home with the board's alert printed. Gives up
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

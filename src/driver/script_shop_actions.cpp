@@ -14,6 +14,7 @@
 #include "world/level/level_controller.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "data/shop_data_container.hpp"
 #include "data/tarot_data_container.hpp"
 #include "engine/ui/button.hpp"
 #include "event/daily_tarot.hpp"
@@ -502,6 +503,18 @@ lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)>
     co_await lv::engine::NextFrame();
   }
   print("Room saved");
+}
+
+lv::engine::Task<void> BuyFromShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
+                                   std::int32_t amount) {
+  PurchaseItemData data;
+  data.ShopType = ShopDataContainer::GetShopType(shopId);
+  data.ShopId = shopId;
+  data.ShopItemIdDict[itemId] = amount;
+  const PurchaseCallbackParam result = co_await ConfirmShop::Purchase(std::move(data));
+  const std::string order = std::to_string(amount) + " " + itemId + " at " + shopId;
+  print(result.IsSuccess ? "Bought " + order : "Purchase of " + order + " refused");
+  print(WalletText());
 }
 
 }  // namespace Lumaville

@@ -17,6 +17,13 @@ namespace Lumaville {
 // The wallet's line the answer script prints: "Wallet: mint N, moon M".
 std::string WalletText();
 
+// "buy SHOP ITEM [AMOUNT]": the order of AMOUNT of the item at the shop through the purchase
+// confirmation's purchase, as the confirmation node buys it, without the shop's screen (the amount
+// and the item need not be ones the shop's buy panel offers); prints "Bought ..." or "Purchase of
+// ... refused", then the wallet.
+lv::engine::Task<void> BuyFromShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
+                                   std::int32_t amount);
+
 // An appearance shop's part is tried on in `colour` when one is given.
 lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> print, std::string shopId, std::string itemId,
                                      std::int32_t amount, std::chrono::seconds limit, std::string colour = {});

@@ -19,6 +19,7 @@
 #include "store/premium/first_step_store.hpp"
 #include "store/premium/gachapon_store.hpp"
 #include "store/premium/shop_stores.hpp"
+#include "store/premium/store_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -276,6 +277,13 @@ lv::engine::Task<void> RunIapAction(ScriptPrint print, std::vector<std::string> 
   }
   print("In-app store: next purchases " + what + (what.empty() ? "unchanged" : "") + "; unfinished: " +
         (line.empty() ? std::string("none") : line));
+}
+
+lv::engine::Task<void> BuyPackage(ScriptPrint print, std::string shopId, std::string packId, std::int32_t amount) {
+  const auto outcome = co_await StoreManager::PurchaseMoonItem(shopId, packId, amount, false);
+  const std::string order = std::to_string(amount) + " " + packId + " at " + shopId;
+  print(outcome.first ? "Bought package " + order : "Purchase of package " + order + " refused");
+  print(WalletText());
 }
 
 }  // namespace Lumaville

@@ -12,15 +12,19 @@
 //   "store close"           closes the store.
 //   "gachapon [1|10] [ticket]"  one or ten pulls of the store's gachapon, paid with moon or its
 //                           tickets, every popup confirmed ("Gachapon: won ...; pool 38/48").
+//   "package SHOP PACK [AMOUNT]"  buys AMOUNT (1 without) of the store package PACK of SHOP for game
+//                           currency ("Bought package ..." or "Purchase of package ... refused",
+//                           then the wallet).
 //   "iap"                   the in-app store's unfinished transactions.
 //   "iap approve|cancel|fail|hold"  how the in-app store's purchases end from now on; "approve"
 //                           and "fail" also end a pending purchase (approved, it is redeemed).
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -28,5 +32,6 @@ namespace Lumaville {
 lv::engine::Task<void> RunStoreAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 lv::engine::Task<void> RunGachaponAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 lv::engine::Task<void> RunIapAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+lv::engine::Task<void> BuyPackage(ScriptPrint print, std::string shopId, std::string packId, std::int32_t amount);
 
 }  // namespace Lumaville

@@ -21,13 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
-
-// Told the longest an action waits where that is longer than the script's limit.
-using ScriptWaitLonger = std::function<void(std::chrono::seconds wait)>;
 
 lv::engine::Task<void> RunWorkAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit,
                                      ScriptWaitLonger waitLonger = {});

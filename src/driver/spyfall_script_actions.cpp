@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 
 #include "app/detail/small_buttons.hpp"
 #include "app/match/main_game_match_manager.hpp"
+#include "app/match/match_player_manager.hpp"
+#include "base/culture.hpp"
 #include "core/extensions.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "games/board/board_game_collection_panel.hpp"
 #include "games/board/board_game_match_controller.hpp"
+#include "player/player_data.hpp"
 #include "ui/navigation/node.hpp"
+#include "world/travel_controller.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
 #include "games/board/spyfall/spyfall_voice_mode.hpp"
 
@@ -343,6 +348,60 @@ Task<void> RunSpyfallAction(ScriptPrint print, std::vector<std::string> words, s
   } else {
     print("A Spyfall action is \"spyfall play [voice]|ready [off]|hint TEXT|speak|vote NAME|guess WORD|chat TEXT|await TEXT|quit\"");
   }
+}
+
+Task<void> RunBoardGameAction(ScriptPrint print, std::vector<std::string> words) {
+  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  if (matches == nullptr) {
+    print("No main game to leave for a board game");
+    co_return;
+  }
+  BoardGameMatchController& boards = matches->BoardGameMatchController();
+  const std::string& what = words[1];
+  if (what == "join") {
+    const std::optional<BoardGameType> type = lv::TryParseEnum<BoardGameType>(words.size() == 3 ? words[2] : std::string());
+    if (!type || *type == BoardGameType::None) {
+      print("A board game is joined by \"boardgame join SpyfallTextMode|SpyfallVoiceMode\"");
+      co_return;
+    }
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+    MatchPlayerManager::gameMode = GameMode::ExternalGame;
+    const bool prepared = co_await boards.CheckAndPrepareMatch(*type);
+    MatchJoinOutcome outcome;
+    if (prepared) {
+      std::map<std::string, std::string> metadata;
+      outcome = co_await matches->JoinMatchAsync(std::move(metadata));
+    }
+    if (!outcome.joined) {
+      print("Can't create or join match" + (outcome.refusal.empty() ? std::string() : ": " + outcome.refusal));
+      boards.Clear();
+      MatchPlayerManager::gameMode = GameMode::MainGame;
+      TravelController::GoToMyRoom(PlayerData::UserId, 1, false);
+      co_return;
+    }
+    matches->OnMatchJoinedWithoutCharacter();
+    print("Board-game match joined: " + boards.MatchId());
+  } else if (what == "quit") {
+    boards.Clear();
+    MatchPlayerManager::gameMode = GameMode::MainGame;
+    const bool left = co_await matches->LeaveMatch();
+    (void)left;
+    const bool home = co_await TravelController::TravelToMyRoom(PlayerData::UserId, 1, false, nullptr, false);
+    print(home ? "Left the board game for the own room" : "Left the board game; the way home failed");
+    co_return;
+  } else if (what != "host") {
+    print("Not a board-game action: " + what);
+    co_return;
+  }
+  // The host query waits at most ten seconds; a second try follows an unanswered first.
+  bool answered = co_await boards.UpdateHost();
+  if (!answered) answered = co_await boards.UpdateHost();
+  if (!answered) {
+    print("No board-game host named");
+    co_return;
+  }
+  print("Board-game host: " + boards.HostId() + (boards.IsHost() ? " (this player)" : ""));
 }
 
 }  // namespace Lumaville

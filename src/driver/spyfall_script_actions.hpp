@@ -13,12 +13,18 @@
 //   "spyfall await TEXT"         waits for a game line holding TEXT not matched before ("Spyfall saw: LINE").
 //   "spyfall quit"               the lobby's quit: back to the own room.
 // A move that waits says so and is done when the player's game ended or he is out of it first.
+// The board-game match itself, without the HUD's button and the game's scene:
+//   "boardgame join SpyfallTextMode|SpyfallVoiceMode"  leaves the town match, finds or makes a match
+//                                of the type, joins it and asks its host ("Board-game match joined:
+//                                MATCH", "Board-game host: ID").
+//   "boardgame host"             asks the host again.
+//   "boardgame quit"             leaves the match and goes home.
 // Main thread.
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "driver/script_dialog_actions.hpp"
+#include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -26,5 +32,6 @@ namespace Lumaville {
 // words: the line's words; rest: the text after the first two.
 lv::engine::Task<void> RunSpyfallAction(ScriptPrint print, std::vector<std::string> words, std::string rest,
                                         std::chrono::seconds limit);
+lv::engine::Task<void> RunBoardGameAction(ScriptPrint print, std::vector<std::string> words);
 
 }  // namespace Lumaville

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/client_road.hpp"
-#include "app/client_text_view.hpp"
+#include "driver/client_road.hpp"
+#include "driver/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"

@@ -22,8 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/client_road.hpp"
-#include "app/client_text_view.hpp"
+#include "driver/client_road.hpp"
+#include "driver/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "client_process.hpp"

@@ -20,12 +20,12 @@
 #include <string>
 #include <thread>
 
-#include "app/client_text_view.hpp"
+#include "driver/client_text_view.hpp"
 #include "app/client_wiring.hpp"
 #include "app/device_environment.hpp"
 #include "app/remote_world.hpp"
-#include "app/script_actions.hpp"
-#include "app/client_road.hpp"
+#include "driver/script_actions.hpp"
+#include "driver/client_road.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/shipped_folders.hpp"
 #include "base/culture.hpp"

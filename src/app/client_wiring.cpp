@@ -35,8 +35,8 @@
 #include "app/client_environment.hpp"
 #include "app/client_navigator_features.hpp"
 #include "app/client_player_load_steps.hpp"
+#include "app/client_scenes.hpp"
 #include "app/client_slots.hpp"
-#include "app/client_road.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -587,7 +587,7 @@ void WireClient(const ClientEnvironment& env) {
   IapPurchases::Instance().SetStore(IapPurchases::MakeLocalStore());  // IapPurchases in-app store
 
   // The client's scenes: the road from the splash to the main scene.
-  if (auto* scenes = lv::engine::SceneManager::Current()) ClientRoad::RegisterScenes(*scenes);  // SceneManager scenes
+  if (auto* scenes = lv::engine::SceneManager::Current()) ClientScenes::Register(*scenes);  // SceneManager scenes
 
   // The daily-mission boards' screens.
   if (auto* scenes = lv::engine::SceneManager::Current()) DailyMissionPanel::RegisterScene(*scenes);  // node 69

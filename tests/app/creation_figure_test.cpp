@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/client_road.hpp"
-#include "app/client_text_view.hpp"
+#include "driver/client_road.hpp"
+#include "driver/client_text_view.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "avatar/creation/create_character_panel.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/client_environment.hpp"
-#include "app/client_text_view.hpp"
+#include "driver/client_text_view.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "support/engine_fixture.hpp"
 

@@ -13,7 +13,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/script_bag_actions.hpp"
+#include "driver/script_bag_actions.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "core/config.hpp"

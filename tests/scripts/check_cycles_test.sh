@@ -57,6 +57,16 @@ elif ! grep -q "above the ceiling" <<<"$out"; then
   echo "$out" >&2
 fi
 
+# The same look-up in the scripted player, which stands above the client as the application does:
+# not counted.
+copy
+mkdir -p "$scratch/tree/src/driver"
+echo 'int Planted() { return Lumaville::Something::Instance().Value(); }' >>"$scratch/tree/src/driver/planted.cpp"
+if ! out=$("$scratch/tree/scripts/check-cycles" "$scratch/tree" 2>&1); then
+  fail "a look-up in the scripted player was counted:"
+  echo "$out" >&2
+fi
+
 if [ "$failures" -eq 0 ]; then
   echo "check-cycles: the tree passes, a new folder in a cycle and a look-up above the ceiling fail"
 fi

@@ -72,6 +72,7 @@ core_h=$(header_of src/core src)
 data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
+driver_h=$(header_of src/driver src)
 ui_h=$(header_of src/ui/navigation src)
 ui_state_h=$(header_of src/ui_state src)
 protocol_h=$(header_of protocol .)
@@ -102,6 +103,8 @@ expect_fault src/core/planted.cpp "../$data_h"             # a path that climbs 
 expect_fault src/player/deeper/planted.cpp "../../$app_h"  # ... by several steps
 ANGLED=1 expect_fault src/core/planted.cpp "$data_h"       # an angle-bracket include of the tree
 ANGLED=1 expect_fault platform/engine/planted.hpp "$services_h"
+expect_fault src/app/planted.cpp "$driver_h"              # the client never calls the scripted player
+expect_fault src/games/planted.cpp "$driver_h"            # ... from any of its features
 expect_pass src/player/planted.cpp "$data_h"
 expect_pass src/player/planted.cpp "../$data_h"
 expect_pass src/player/planted.cpp "$ui_state_h"
@@ -115,6 +118,7 @@ expect_pass src/core/planted.cpp "$protocol_h"             # the client reads th
 expect_pass src/net/planted.cpp "$protocol_h"
 expect_pass protocol/planted.cpp "$engine_h"
 expect_pass tests/support/game/planted.hpp "$app_h"
+expect_pass src/driver/planted.cpp "$app_h"              # the scripted player plays the client
 
 if [ "$failures" -eq 0 ]; then
   echo "check-layers: the tree passes and every planted include fails"

@@ -14,7 +14,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/script_actions.hpp"
+#include "driver/script_actions.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"

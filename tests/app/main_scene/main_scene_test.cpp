@@ -57,7 +57,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
-#include "app/client_road.hpp"
+#include "driver/client_road.hpp"
 #include "app/client_wiring.hpp"
 #include "server/local_world.hpp"
 #include "app/device_environment.hpp"

@@ -7,8 +7,8 @@
 
 #include "app/client_environment.hpp"
 #include "app/client_player_load_steps.hpp"
-#include "app/client_road.hpp"
-#include "app/client_text_view.hpp"
+#include "driver/client_road.hpp"
+#include "driver/client_text_view.hpp"
 #include "app/client_wiring.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"

@@ -1,0 +1,675 @@
+#include "driver/client_road.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "driver/client_text_view.hpp"
+#include "driver/script_actions.hpp"
+#include "app/client_scenes.hpp"
+#include "app/game_database_app_hooks.hpp"
+#include "app/hud/handle_navigator_button.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "app/hud/ui_maingame_map_zone.hpp"
+#include "app/main_scene/check_prompt_game_start.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/splash_scene_manager.hpp"
+#include "app/title_scene_manager.hpp"
+#include "avatar/creation/create_character_panel.hpp"
+#include "base/exception_text.hpp"
+#include "core/any_case_json.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/input_field.hpp"
+#include "data/game_database.hpp"
+#include "engine/application.hpp"
+#include "engine/debug.hpp"
+#include "engine/game_object.hpp"
+#include "mail/noti_point_controller.hpp"
+#include "engine/scene_manager.hpp"
+#include "net/realtime/network_service.hpp"
+#include "social/club/club_manager.hpp"
+#include "world/travel_controller.hpp"
+#include "social/community/friend_suggestion.hpp"
+#include "room/buildmode/room_editor.hpp"
+#include "services/content/content_system.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/navigation_scene.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+template <typename T>
+T* Find() {
+  return lv::engine::Object::FindObjectOfType<T>();
+}
+
+// The scenes' own parts are looked for only while their scene is loaded: the road asks each frame.
+// The part found is kept (each road its own) and looked for again only once it is destroyed,
+// inactive or of another scene manager, so a frame asks no search of scenes whose objects change
+// every frame.
+template <typename T>
+T* FindIn(std::string_view scene, lv::engine::Ref<T>& kept) {
+  lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
+  if (scenes == nullptr || scenes->GetSceneByName(scene) == nullptr) return nullptr;
+  if (T* found = kept.Get(); found != nullptr) {
+    const lv::engine::GameObject* object = found->gameObject();
+    if (object != nullptr && object->manager() == scenes && object->activeInHierarchy()) return found;
+  }
+  T* found = Find<T>();
+  kept = found;
+  return found;
+}
+
+constexpr std::string_view kCreationScene = ClientScenes::kCreationScene;
+constexpr std::string_view kMainScene = ClientScenes::kMainScene;
+
+}  // namespace
+
+ClientRoad::ClientRoad(Output output)
+    : output_(std::move(output)),
+      nameSeed_(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+  KeepStartBundles();
+}
+
+void ClientRoad::KeepStartBundles() {
+  if (auto* content = lv::services::content::ContentSystem::Current()) startKeep_ = content->KeepReleasedBundles();
+}
+
+ClientRoad::~ClientRoad() = default;
+
+std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }
+
+namespace {
+// A button's label, or its name while the label is not set.
+std::string LabelOf(const TitleButton& button, const char* name) { return button.label.empty() ? name : button.label; }
+}  // namespace
+
+void ClientRoad::ShowTitleLabels(const TitleSceneManager& title) {
+  if (title.signinStatusLog != status_) {
+    status_ = title.signinStatusLog;
+    if (!status_.empty()) Print("Title: " + status_);
+  }
+  const std::string_view loading =
+      title.masterdataStatusVisible ? std::string_view(title.masterdataStatus) : std::string_view();
+  if (loading != loadingLabel_) {
+    loadingLabel_.assign(loading);
+    if (!loadingLabel_.empty()) Print("Loading: " + loadingLabel_);
+  }
+}
+
+void ClientRoad::ShowMainScene() {
+  MainGameController* controller = FindIn<MainGameController>(kMainScene, keptMain_);
+  if (controller == nullptr) {
+    mainLoadingLabel_.clear();
+    // Back at the splash or the title (a lost connection, a restart): the script's actions wait for
+    // the next main scene, whose start-up is shown again.
+    if (outcomeShown_ && (FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene, keptSplash_) != nullptr ||
+                          FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName, keptTitle_) != nullptr)) {
+      outcomeShown_ = false;
+      promptsShown_ = 0;
+      KeepStartBundles();
+    }
+    return;
+  }
+  const auto& started = CheckPromptGameStart::StartedSteps();
+  // The loading label is shown until the first prompt starts; after that it is not made again.
+  if (started.empty()) {
+    std::string label = MainGameController::LoadingLabelText();
+    if (label != mainLoadingLabel_) {
+      mainLoadingLabel_ = std::move(label);
+      Print("Loading: " + mainLoadingLabel_);
+    }
+  }
+  for (; promptsShown_ < started.size(); ++promptsShown_) {
+    Print("Prompt: " + std::string(PromptStateName(started[promptsShown_])));
+  }
+  const std::optional<bool> outcome = MainGameController::StartupOutcome();
+  if (!outcome || outcomeShown_) return;
+  outcomeShown_ = true;
+  startKeep_.Reset();
+  if (!*outcome) {
+    Print("Start-up failed at the main scene's step " +
+          std::string(MainGameController::StepName(controller->CurrentStep())));
+    return;
+  }
+  std::size_t containers = 0;
+  for (const auto& group : GameDatabase::Instance().containerList()) containers += group.size();
+  Print("Start-up complete: " + NetworkService::GetMainPlayerUserName() + " signed in, socket " +
+        (NetworkService::IsSocketConnected() ? "connected" : "not connected") + ", " + std::to_string(containers) +
+        " containers, player loaded");
+}
+
+ClientRoad::StartupEnd ClientRoad::RunStartup(const std::function<void()>& frame,
+                                              std::chrono::steady_clock::duration limit,
+                                              std::chrono::steady_clock::duration stoppingAlertWait) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::optional<std::chrono::steady_clock::time_point> stoppedSince;
+  bool stopped = false;
+  while (!MainGameController::StartupOutcome() && !lv::engine::Application::IsQuitRequested() &&
+         std::chrono::steady_clock::now() < deadline) {
+    frame();
+    // An alert without a button that stays is a stopping alert: the road ends there.
+    const AlertPopupState& alert = NavigatorState::AlertPopup();
+    if (alert.IsShowing() && !alert.IsConfirmVisible() && !alert.IsCancelVisible() && !alert.IsCloseVisible()) {
+      if (!stoppedSince) stoppedSince = std::chrono::steady_clock::now();
+      if (std::chrono::steady_clock::now() - *stoppedSince > stoppingAlertWait) {
+        stopped = true;
+        break;
+      }
+    } else {
+      stoppedSince.reset();
+    }
+  }
+  ShowMainScene();
+  startKeep_.Reset();  // however the start-up ended
+  if (stopped) return StartupEnd::Stopped;
+  const std::optional<bool> outcome = MainGameController::StartupOutcome();
+  if (!outcome) return lv::engine::Application::IsQuitRequested() ? StartupEnd::Left : StartupEnd::TimedOut;
+  return *outcome ? StartupEnd::Started : StartupEnd::Failed;
+}
+
+bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, ScriptReader& reader, bool actionFirst) {
+  return AskToClose(label, [&panel] { panel.OnClose(); }, reader, actionFirst);
+}
+
+bool ClientRoad::AskToClose(const std::string& label, const std::function<void()>& close, ScriptReader& reader,
+                            bool actionFirst) {
+  Print(label + ": [close]");
+  if (reader.Next() == ScriptReader::Answer::Quit) {
+    lv::engine::Application::Quit();
+    return true;
+  }
+  // An action line runs first, the panel still open; the panel is offered again after it.
+  if (actionFirst && reader.HasHeldAction()) return true;
+  Print("> close");
+  close();
+  return true;
+}
+
+bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
+  // A tutorial step of the start-up waits for the player: the answer taps its next button, or the
+  // element its guide points at. Past the start-up the tutorial is the script's actions'.
+  if (!(outcomeShown_ && actionLast_)) {
+    const TutorialPanel::View& step = TutorialPanel::CurrentView();
+    const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
+    if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown())) {
+      lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
+      const std::string offered = next ? "[next]" : step.nextGuideButton ? "[next guide]" : "[tap the guide]";
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " " + offered);
+      if (reader.Next() == ScriptReader::Answer::Quit) {
+        lv::engine::Application::Quit();
+        return true;
+      }
+      if (next) {
+        Print("> next");
+        TutorialPanel::ShowNextTutorialStep();
+      } else if (step.nextGuideButton) {
+        Print("> next guide");
+        TutorialPanel::NextTutorialGuideStep();
+      } else {
+        Print("> " + (target != nullptr ? target->name() : std::string("guide")));
+        lv::engine::ui::Button* button = target ? target->GetComponent<lv::engine::ui::Button>() : nullptr;
+        if (button != nullptr) {
+          button->onClick.Invoke();
+        } else {
+          UiGuidePopup::ClickButton();
+        }
+      }
+      return true;
+    }
+  }
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return false;
+  NodeData& top = navigator->GetCurrentNode();
+  if (top.node == Node::NoticeBanner || top.node == Node::DailyTarot) {
+    if (top.nodeObject == nullptr) return false;
+    // A panel moving on to its next page of banners is asked again once it is there.
+    if (NavigatorState::IsAlphaOverlayShown()) return false;
+    // Past the start-up, banners or the tarot an action opened are that action's panel.
+    if (outcomeShown_ && actionLast_) return false;
+    if (top.node == Node::DailyTarot) return AskToClose("Daily tarot", *top.nodeObject, reader);
+    // As the banners' close cross does: the next group, or the panel closed after the last one.
+    NavigationNode* banners = top.nodeObject;
+    return AskToClose("Notice banners", [banners] { banners->TriggerOnClose(); }, reader, false);
+  }
+  if (top.node == Node::FriendSuggestion) {
+    auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();
+    if (suggestion == nullptr) return false;
+    Print("Friend suggestion: [close] [skip today]");
+    const ScriptReader::Answer answer = reader.Next();
+    const bool skip = answer == ScriptReader::Answer::Cancel;
+    Print(skip ? "> skip today" : "> close");
+    suggestion->Close(skip);
+    return true;
+  }
+  return false;
+}
+
+bool ClientRoad::AnswerHud(ScriptReader& reader) {
+  // Only a script (or a terminal) drives the HUD, once the start-up is complete; its end stops it.
+  if (!outcomeShown_ || hudEnded_ || !reader.HasInput()) return false;
+  if (actions_ != nullptr && actions_->Busy()) return false;
+  if (reader.Ended()) return false;
+  if (actions_ != nullptr && reader.HasHeldAction()) {
+    actions_->Start(*reader.TakeAction());
+    actionLast_ = true;
+    return true;
+  }
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  // The HUD is hidden while some screens are open (the photo mode): it is still the HUD.
+  UiMainGame* hud = UiMainGame::Current();
+  if (navigator == nullptr || hud == nullptr || navigator->IsStackEmpty()) return false;
+  if (clubAnswer_) {
+    if (!clubAnswer_->IsCompleted()) return false;
+    std::exception_ptr error;
+    try {
+      clubAnswer_->GetResult();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    clubAnswer_.reset();
+    if (error) Print("The club answer failed: " + lv::DescribeException(error, "unknown error"));
+    if (clubSeen_.empty()) {
+      PrintClub();
+    } else {
+      Print(clubSeen_);
+      clubSeen_.clear();
+    }
+    return true;
+  }
+  if (navigator->GetCurrentNode().node != Node::MainGame) {
+    hudWaitPolls_ = 0;
+    NodeData& top = navigator->GetCurrentNode();
+    // The panel's opening runs behind the dimming overlay. The work board, which the work actions
+    // open, is offered like a panel of a HUD button.
+    if ((top.node == hudNode_ || top.node == Node::WorkBoard) && top.nodeObject != nullptr &&
+        !NavigatorState::IsAlphaOverlayShown()) {
+      hudOpenPolls_ = 0;
+      std::string label(NodeName(top.node));
+      if (auto* editor = dynamic_cast<RoomEditor*>(top.nodeObject)) {
+        if (!editor->IsInitData() || editor->IsExiting()) return false;  // still loading, or leaving
+        label += " (" + editor->furnitureCountText->text() + " pieces, " + std::to_string(editor->ShownItems().size()) +
+                 " items in the tab)";
+      }
+      return AskToClose(label, *top.nodeObject, reader, true);
+    }
+    // A panel an action left open (a conversation, the sticker book, the leaderboards) is offered
+    // the same way: the next action line is meant for it and runs with the panel open.
+    if (actionLast_ && !NavigatorState::IsAlphaOverlayShown()) {
+      const std::string label(NodeName(top.node));
+      if (top.nodeObject != nullptr) {
+        hudOpenPolls_ = 0;
+        return AskToClose(label, *top.nodeObject, reader, true);
+      }
+      if (NavigationScene* scene = top.navigationScene) {
+        hudOpenPolls_ = 0;
+        return AskToClose(label, [scene] { scene->OnClose(); }, reader, true);
+      }
+    }
+    // A screen the script cannot close (a scene, or one still opening after many frames) ends the
+    // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
+    if (++hudOpenPolls_ < kHudWaitPolls) return false;
+    hudOpenPolls_ = 0;
+    hudEnded_ = true;
+    Print(std::string(NodeName(top.node)) + " is open; the script cannot close it");
+    return true;
+  }
+  if (hudWaitPolls_ > 0) {
+    // The pressed button's node opens over the next frames.
+    if (--hudWaitPolls_ > 0) return false;
+    Print(std::string(NodeName(hudNode_)) + " did not open");
+    return true;
+  }
+  std::string offered;
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    // A button whose red dot shows is marked "*".
+    if (button && button->IsInteractable()) {
+      offered += " [" + std::string(NodeName(button->GetNode())) + (button->IsBadgeShown() ? "*" : "") + "]";
+    }
+  }
+  // The build button, where the player may arrange the room.
+  lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;
+  const bool buildShown = build != nullptr && build->gameObject()->activeInHierarchy();
+  if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
+  Print("HUD:" + offered + " [club]");
+  const std::optional<std::string> answer = reader.NextText();
+  if (actions_ != nullptr && reader.HasHeldAction()) {
+    actions_->Start(*reader.TakeAction());
+    actionLast_ = true;
+    return true;
+  }
+  actionLast_ = false;
+  if (!answer || answer->empty() || *answer == "quit") {
+    hudEnded_ = true;
+    Print("> default");
+    if (answer && *answer == "quit") lv::engine::Application::Quit();
+    return true;
+  }
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    if (!button || !button->IsInteractable() || NodeName(button->GetNode()) != *answer || !button->button) continue;
+    Print("> " + *answer);
+    hudNode_ = button->GetNode();
+    hudWaitPolls_ = kHudWaitPolls;
+    button->button->onClick.Invoke();
+    return true;
+  }
+  if (*answer == "club" || answer->rfind("club ", 0) == 0) {
+    Print("> " + *answer);
+    clubAnswer_.emplace(RunClubAnswer(*answer));
+    return true;
+  }
+  if (buildShown && *answer == NodeName(Node::RoomEditor)) {
+    Print("> " + *answer);
+    hudNode_ = Node::RoomEditor;
+    hudWaitPolls_ = kHudWaitPolls;
+    build->onClick.Invoke();
+    return true;
+  }
+  Print("Not on the HUD: " + *answer);
+  return true;
+}
+
+namespace {
+
+// How long a club answer that waits for the world (a club to appear, a request to arrive, a state
+// to change) keeps looking, once a second.
+constexpr int kClubAnswerTries = 90;
+
+// The member or applicant of the player's club with that name; none when the holder lists none.
+const ClubMemberData* ClubMemberNamed(const ClubData<ClubInfo>& club, const std::string& name, bool applicant) {
+  if (!club.MembersDict) return nullptr;
+  for (const auto& [state, list] : *club.MembersDict) {
+    if ((state == ClubMemberState::JoinRequest) != applicant) continue;
+    for (const ClubMemberData& member : list) {
+      if (member.Name() == name) return &member;
+    }
+  }
+  return nullptr;
+}
+
+// The id of the club of that id or name on the first page of the club list; "" when none.
+lv::engine::Task<std::string> ClubIdNamed(std::string idOrName) {
+  std::pair<std::vector<ClubMetadata>, std::string> page = co_await ClubManager::GetClubList(std::string());
+  for (const ClubMetadata& club : page.first) {
+    if (club.Id() == idOrName || club.Name() == idOrName) co_return club.Id();
+  }
+  co_return std::string();
+}
+
+}  // namespace
+
+lv::engine::Task<void> ClientRoad::RunClubAnswer(std::string command) {
+  if (command == "club list") {
+    std::pair<std::vector<ClubMetadata>, std::string> page = co_await ClubManager::GetClubList(std::string());
+    for (const ClubMetadata& club : page.first) {
+      Print("Club: " + club.Name() + " (" + club.Id() + "), level " + std::to_string(club.clubLevel) + ", " +
+            std::to_string(club.memberCount) + " members");
+    }
+    if (page.first.empty()) Print("Club: no clubs");
+    co_return;
+  }
+  const std::string create = "club create ";
+  const std::string join = "club join ";
+  const std::string accept = "club accept ";
+  const std::string promote = "club promote ";
+  const std::string await = "club await ";
+  ClubManager& clubs = ClubManager::Instance();
+  if (command.rfind(create, 0) == 0) {
+    if (!ClubManager::CheckPlayerLevelCanJoinOrCreate(true)) co_return;
+    const std::pair<bool, std::string> allowed = ClubManager::CanCreateClub();
+    if (!allowed.first) {
+      Print("Club not created: " + allowed.second);
+      co_return;
+    }
+    const bool created = co_await ClubManager::RequestCreateClub(command.substr(create.size()));
+    // The creation screen's part: the clear overlay comes down whatever the answer.
+    NavigatorState::HideClearOverlay();
+    Print(created ? "Club created" : "Club not created");
+  } else if (command.rfind(join, 0) == 0) {
+    if (!ClubManager::CheckPlayerCanRequestJoinClub(true)) co_return;
+    // By its id or its name, once the club is listed.
+    std::string clubId;
+    for (int i = 0; i < kClubAnswerTries && clubId.empty(); ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      clubId = co_await ClubIdNamed(command.substr(join.size()));
+    }
+    if (clubId.empty()) {
+      Print("No such club: " + command.substr(join.size()));
+      co_return;
+    }
+    const bool asked = co_await ClubManager::RequestJoinClub(clubId);
+    Print(asked ? "Join request sent" : "Join request not sent");
+  } else if (command == "club leave") {
+    const bool left = co_await ClubManager::RequestLeaveClub(clubs.MyClubId());
+    if (left) co_await clubs.PlayerClub().RefreshAllClubData();
+    Print(left ? "Left the club" : "Did not leave the club");
+  } else if (command.rfind(accept, 0) == 0) {
+    // The join request of that player, once it reached the club.
+    const std::string name = command.substr(accept.size());
+    std::string userId;
+    for (int i = 0; i < kClubAnswerTries && userId.empty(); ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      co_await ClubManager::RefreshMyClub();
+      if (const ClubMemberData* applicant = ClubMemberNamed(clubs.PlayerClub(), name, true)) userId = applicant->UserId();
+    }
+    if (userId.empty()) {
+      Print("No join request of " + name);
+      co_return;
+    }
+    std::vector<std::string> ids{userId};
+    const bool accepted = co_await ClubManager::RequestApprovePlayer(clubs.MyClubId(), ids);
+    Print(accepted ? "Join request of " + name + " accepted" : "Join request of " + name + " not accepted");
+  } else if (command.rfind(promote, 0) == 0) {
+    const std::string name = command.substr(promote.size());
+    co_await ClubManager::RefreshMyClub();
+    const ClubMemberData* member = ClubMemberNamed(clubs.PlayerClub(), name, false);
+    if (member == nullptr) {
+      Print("No member named " + name);
+      co_return;
+    }
+    const std::string userId = member->UserId();
+    const ClubMemberState state = member->State;
+    const bool promoted = co_await ClubManager::RequestPromotePlayer(userId, state, true);
+    Print(promoted ? name + " promoted" : name + " not promoted");
+  } else if (command.rfind(await, 0) == 0) {
+    // Until the player's club, as the world has it, reads so.
+    const std::string text = command.substr(await.size());
+    bool seen = false;
+    for (int i = 0; i < kClubAnswerTries && !seen; ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      co_await ClubManager::RefreshMyClub();
+      const std::string line = ClubLine();
+      seen = line.find(text) != std::string::npos;
+      if (seen) clubSeen_ = line;
+    }
+    if (!seen) Print("The club never read: " + text);
+  } else if (command == "club room") {
+    // The player's own club room, on its first floor.
+    const std::string clubId = clubs.MyClubId();
+    if (clubId.empty()) {
+      Print("No club room: no club");
+      co_return;
+    }
+    std::shared_ptr<ClubMetadata> meta;
+    if (const std::shared_ptr<ClubInfo>& record = clubs.PlayerClub().ClubInfo) {
+      meta = std::make_shared<ClubMetadata>();
+      meta->CopyFrom(*record);
+    }
+    const bool travelled = co_await TravelController::GoToMyClub(clubId, 1, meta);
+    if (!travelled) Print("The club room could not be reached");
+  } else if (command == "club dot") {
+    // Until the join requests' red dot lights by itself (the world's notification of a request),
+    // without asking the world for the club.
+    bool lit = false;
+    for (int i = 0; i < kClubAnswerTries && !lit; ++i) {
+      if (i > 0) co_await lv::engine::Delay(1000, true);
+      lit = NotiPointController::Instance().HasNotificationNow(NotiCategory::clubRequest);
+    }
+    Print(std::string("Club request dot ") + (lit ? "on" : "off"));
+  } else if (command == "club") {
+    co_await ClubManager::RefreshMyClub();
+  } else {
+    Print("Not a club answer: " + command);
+  }
+}
+
+std::string ClientRoad::ClubLine() {
+  const ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  if (!club.HasClub()) {
+    std::string asked;
+    if (club.userRequestJoinClubDict) {
+      for (const auto& [id, summary] : *club.userRequestJoinClubDict) asked += " " + (summary ? summary->Name() : id);
+    }
+    return "Club: none" + (asked.empty() ? std::string() : ", asked to join:" + asked);
+  }
+  std::size_t members = 0;
+  std::size_t requests = 0;
+  if (club.MembersDict) {
+    for (const auto& [state, list] : *club.MembersDict) (state == ClubMemberState::JoinRequest ? requests : members) += list.size();
+  }
+  return "Club: " + club.Name + " (" + std::string(lv::EnumName(club.MemberState)) + "), level " +
+         std::to_string(club.ClubInfo ? club.ClubInfo->clubLevel : 0) + ", " + std::to_string(members) + " members, " +
+         std::to_string(requests) + " join requests";
+}
+
+void ClientRoad::PrintClub() const { Print(ClubLine()); }
+
+bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation, ScriptReader& reader) {
+  const lv::engine::ui::Button* confirm = creation.confirmButton.Get();
+  if (!creation.IsReady() || creation.createCharacterSave.IsSaving() || confirm == nullptr || !confirm->interactable()) {
+    return false;
+  }
+  // The preview's look is built behind the dimming overlay: the player sees the figure first.
+  if (NavigatorState::IsAlphaOverlayShown()) return false;
+  if (!creationGenderAsked_) {
+    creationGenderAsked_ = true;
+    Print("Character gender: [male] [female]");
+    const std::optional<std::string> answer = reader.NextText();
+    const bool female = answer && (*answer == "female" || *answer == "cancel" || *answer == "2");
+    Print(female ? "> female" : "> male");
+    if (female) creation.createCharacterGender.OnClickSwapGender();
+    return true;
+  }
+  if (!creationPartsAsked_) {
+    creationPartsAsked_ = true;
+    std::string offered;
+    for (const auto& item : creation.OfferedItems()) offered += " [" + item->itemId + "]";
+    Print("Character parts:" + offered);
+    const std::optional<std::string> answer = reader.NextText();
+    std::string chosen;
+    std::size_t start = 0;
+    const std::string line = answer.value_or("");
+    while (start < line.size()) {
+      const std::size_t end = std::min(line.find(' ', start), line.size());
+      const std::string id = line.substr(start, end - start);
+      start = end + 1;
+      if (id.empty()) continue;
+      if (creation.ChooseItem(id)) {
+        chosen += (chosen.empty() ? "" : " ") + id;
+      } else {
+        Print("Not offered: " + id);
+      }
+    }
+    Print("> " + (chosen.empty() ? std::string("default") : chosen));
+    return true;
+  }
+  lv::engine::ui::InputField* field = creation.createCharacterSave.characterNameInput.nameInputText.Get();
+  if (field == nullptr) return false;
+  Print("Character name:");
+  const std::optional<std::string> answer = reader.NextText();
+  const std::string name = answer && !answer->empty() ? *answer : GeneratedName(nameSeed_++);
+  Print("> " + name);
+  field->SetText(name);
+  creation.OnClickConfirm();
+  return true;
+}
+
+bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
+  ShowMainScene();
+  // The alert popup is the text view's to answer.
+  if (NavigatorState::AlertPopup().IsShowing()) return false;
+  if (AnswerPromptScreen(reader)) return true;
+  if (AnswerHud(reader)) return true;
+  if (auto* splash = FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene, keptSplash_);
+      splash != nullptr && splash->languagePopup.IsActive()) {
+    auto& configs = splash->languagePopup.languageButtonConfigs;
+    if (configs.empty()) return false;
+    std::string labels;
+    for (const auto& config : configs) labels += " [" + config.button.label + "]";
+    Print("Choose the language:" + labels);
+    // Confirm (or the default) takes English when offered, cancel the other one.
+    const ScriptReader::Answer answer = reader.Next();
+    const TitleButton* chosen = &configs.front().button;
+    for (const auto& config : configs) {
+      const bool english = config.language == lv::engine::SystemLanguage::English;
+      if (english == (answer != ScriptReader::Answer::Cancel)) chosen = &config.button;
+    }
+    Print("> " + chosen->label);
+    chosen->Click();
+    return true;
+  }
+  auto* title = FindIn<TitleSceneManager>(SplashSceneManager::StartSceneName, keptTitle_);
+  if (title != nullptr) ShowTitleLabels(*title);
+  if (title == nullptr) {
+    termsShown_ = loginPressed_ = signInAnswered_ = startPressed_ = false;
+  } else if (title->serviceAgreementPopup.serviceAgreementPanel) {
+    const std::string accept = LabelOf(title->serviceAgreementPopup.acceptServiceButton, "Accept");
+    Print("Terms: accept the terms of service and the privacy policy [" + accept + "]");
+    if (reader.Next() == ScriptReader::Answer::Quit) {
+      lv::engine::Application::Quit();
+      return true;
+    }
+    Print("> " + accept);
+    title->serviceAgreementPopup.AcceptService();
+    return true;
+  } else if (title->titleSceneLoginPopup.signInOptionPopup) {
+    if (signInAnswered_) return false;
+    signInAnswered_ = true;
+    // The shown providers by name; the guest's unless the answer names another.
+    TitleSceneLoginPopup& popup = title->titleSceneLoginPopup;
+    const std::pair<const char*, TitleButton*> providers[] = {{"Guest", &popup.guestSignInButton},
+                                                               {"Facebook", &popup.facebookSignInButton},
+                                                               {"Google", &popup.googleSignInButton},
+                                                               {"Apple", &popup.appleSignInButton}};
+    std::string offered;
+    for (const auto& [name, button] : providers) {
+      if (button->visible) offered += std::string(" [") + name + "]";
+    }
+    Print("Sign in with:" + offered);
+    const std::optional<std::string> answer = reader.NextText();
+    const std::pair<const char*, TitleButton*>* chosen = &providers[0];
+    for (const auto& provider : providers) {
+      if (answer && provider.second->visible && PlayerJson::EqualsIgnoreCase(*answer, provider.first)) chosen = &provider;
+    }
+    Print(std::string("> ") + chosen->first);
+    chosen->second->Click();
+    return true;
+  } else if (title->loginButton.visible && !loginPressed_ && !title->nextNode) {
+    loginPressed_ = true;
+    signInAnswered_ = false;
+    Print("Title: [" + LabelOf(title->loginButton, "Login") + "]");
+    Print("> " + LabelOf(title->loginButton, "Login"));
+    return title->loginButton.Click();
+  } else if (title->startGameButton.visible && !startPressed_ && !title->nextNode) {
+    startPressed_ = true;
+    Print("Title: [" + LabelOf(title->startGameButton, "Start") + "]");
+    Print("> " + LabelOf(title->startGameButton, "Start"));
+    return title->startGameButton.Click();
+  } else if (!title->loginButton.visible) {
+    loginPressed_ = false;
+  }
+  if (auto* creation = FindIn<CreateCharacter::CreateCharacterPanel>(kCreationScene, keptCreation_)) {
+    return AnswerCreation(*creation, reader);
+  }
+  return false;
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,108 @@
+#include "driver/script_selfie_actions.hpp"
+
+#include <utility>
+
+#include "app/detail/small_buttons.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/button.hpp"
+#include "minigame/gathering_spot.hpp"
+#include "minigame/selfie_area.hpp"
+#include "minigame/selfie_controller.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+#include "world/photo/camera_mode.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using SelfieClock = std::chrono::steady_clock;
+
+CameraMode* OpenPhotoMode() {
+  for (CameraMode* mode : lv::engine::Object::FindObjectsOfType<CameraMode>()) return mode;
+  return nullptr;
+}
+
+void PressPhotoModeButton() {
+  for (GoToNavigationNodeButton* button : lv::engine::Object::FindObjectsOfType<GoToNavigationNodeButton>(true)) {
+    if (button->node == Node::CameraMode && button->button) {
+      button->button->onClick.Invoke();
+      return;
+    }
+  }
+  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::CameraMode);
+}
+
+std::string SelfiePointsText(const SelfieController& controller) {
+  const Minigame::SelfiePoints& points = controller.selfiePoints;
+  return std::to_string(points.CurrentSelfiePoint()) + "/" + std::to_string(points.maxSelfiePointCap);
+}
+
+std::string SelfieSpotsInView(const SelfieController& controller) {
+  std::string text;
+  for (const lv::engine::Ref<SelfieSpot>& spot : SelfieSpot::VisibleObjecList()) {
+    if (!spot) continue;
+    const std::string id = spot->WorldObjectId();
+    const char* state = controller.selfiePoints.IsPointClaimed(id) ? "claimed"
+                        : SelfieArea::IsAreaActive(id)              ? "active"
+                                                                    : "inactive";
+    text += " " + id + " (" + state + ")";
+  }
+  return text.empty() ? std::string(" none") : text;
+}
+
+}  // namespace
+
+lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  if (words.size() != 1) {
+    print("A selfie is \"selfie\"");
+    co_return;
+  }
+  const auto started = SelfieClock::now();
+  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
+  while (OpenPhotoMode() == nullptr) {
+    if (SelfieClock::now() - started > limit) {
+      print("Selfie: the photo mode did not open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  // The spots in view are those a camera saw at the end of a frame.
+  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
+  lv::engine::Ref<CameraMode> mode(OpenPhotoMode());
+  if (!mode) co_return;
+  print("Selfie points: " + SelfiePointsText(mode->selfieController) + ", in view:" + SelfieSpotsInView(mode->selfieController));
+  const std::int32_t ended = mode->selfieController.EndedClaims();
+  if (lv::engine::ui::Button* capture = mode->captureScreenButton.Get()) {
+    capture->onClick.Invoke();
+  } else {
+    mode->OnClickCapture();
+  }
+  while (mode && (mode->selfieController.EndedClaims() == ended || NavigatorState::IsClearOverlayShown())) {
+    if (SelfieClock::now() - started > limit) {
+      print("Selfie: the claim did not end");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (!mode) co_return;
+  const SelfieController::ClaimRecord& claim = mode->selfieController.LastClaim();
+  if (claim.claimed.empty() || !claim.answered) {
+    print(std::string(claim.claimed.empty() ? "Selfie claimed nothing" : "Selfie claim refused") + ", points " +
+          SelfiePointsText(mode->selfieController));
+  } else {
+    std::string line = "Selfie claimed:";
+    for (const std::string& id : claim.claimed) line += " " + id;
+    line += " rewards";
+    for (const std::string& item : claim.rewards) line += " " + item;
+    print(line + ", points " + SelfiePointsText(mode->selfieController));
+  }
+  if (lv::engine::ui::Button* close = mode->closePhotoFrameUIButton.Get()) {
+    close->onClick.Invoke();
+  } else {
+    mode->OnClose();
+  }
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,26 @@
+#pragma once
+// The answer script's chat and friend actions:
+//   "chat [zone|channel|world] TEXT"  types TEXT in that chat's sender (the zone's without a name),
+//                               as the chat panel's input and send button do.
+//   "friend NAME"               sends a friend request to the player NAME of the match.
+//   "accept NAME"               accepts the friend request of NAME once it has come.
+//   "friends [NAME]"            prints the friend list ("Friends: A, B") once it holds NAME.
+// Each gives up after the script's limit. Main thread.
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "driver/script_print.hpp"
+#include "engine/tasks.hpp"
+
+namespace Lumaville {
+
+// The word names a chat: "zone", "channel" or "world".
+bool IsChatWord(std::string_view word);
+
+lv::engine::Task<void> TypeChat(ScriptPrint print, std::string chat, std::string text);
+lv::engine::Task<void> SendFriendRequest(ScriptPrint print, std::string name);
+lv::engine::Task<void> AcceptFriendRequest(ScriptPrint print, std::string name, std::chrono::seconds limit);
+lv::engine::Task<void> ShowFriends(ScriptPrint print, std::string name, std::chrono::seconds limit);
+
+}  // namespace Lumaville

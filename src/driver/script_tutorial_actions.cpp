@@ -1,0 +1,110 @@
+#include "driver/script_tutorial_actions.hpp"
+
+#include <utility>
+
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
+#include "player/local_save_manager.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+using lv::engine::Task;
+using TutorialClock = std::chrono::steady_clock;
+
+// A step is on screen and waits for the player.
+bool TutorialStepShown() {
+  const TutorialPanel::View& view = TutorialPanel::CurrentView();
+  return view.shown && view.messageBox;
+}
+
+bool TutorialTappable() {
+  const TutorialPanel::View& view = TutorialPanel::CurrentView();
+  return TutorialStepShown() && ((view.nextTutorialButton && view.nextTutorialInteractable) || view.nextGuideButton);
+}
+
+std::string TutorialPanelLine() {
+  const TutorialPanel::View& view = TutorialPanel::CurrentView();
+  if (!TutorialStepShown()) return TutorialPanel::IsRunning() ? "Tutorial: the next step is coming" : "Tutorial: none";
+  std::string line = "Tutorial " + view.key + " " + view.messageId + ": " + view.text;
+  if (view.nextTutorialButton) line += " [next]";
+  if (view.nextGuideButton) line += " [next guide]";
+  if (UiGuidePopup::IsShown()) line += " [guide at " + UiGuidePopup::CurrentView().targetName + "]";
+  if (view.focused != nullptr) line += " [focus " + view.focused->name() + "]";
+  return line;
+}
+
+}  // namespace
+
+Task<void> RunTutorialAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  const auto until = TutorialClock::now() + limit;
+  const std::string what = words.size() >= 2 ? words[1] : std::string();
+  if (what.empty()) {
+    print(TutorialPanelLine());
+    co_return;
+  }
+  if (what == "skip") {
+    LocalSaveManager::Instance().Save(TutorialController::SkipTutorialKey, 1);
+    print("Tutorial: skipped from now on");
+    co_return;
+  }
+  if (what == "wait") {
+    std::string key;
+    for (std::size_t i = 2; i < words.size(); ++i) key += (key.empty() ? "" : " ") + words[i];
+    while (TutorialClock::now() < until && !(TutorialStepShown() && (key.empty() || TutorialPanel::CurrentView().key == key))) {
+      co_await lv::engine::NextFrame();
+    }
+    print(TutorialStepShown() ? TutorialPanelLine() : "Tutorial: no step showed" + (key.empty() ? std::string() : " of " + key));
+    co_return;
+  }
+  if (what != "next") {
+    print("A tutorial action is tutorial, tutorial wait [KEY], tutorial next or tutorial skip");
+    co_return;
+  }
+  while (TutorialClock::now() < until && !TutorialTappable()) co_await lv::engine::NextFrame();
+  if (!TutorialTappable()) {
+    print("Tutorial: nothing to tap");
+    co_return;
+  }
+  const TutorialPanel::View& view = TutorialPanel::CurrentView();
+  const std::string before = view.messageId;
+  if (view.nextTutorialButton && view.nextTutorialInteractable) {
+    TutorialPanel::ShowNextTutorialStep();
+  } else {
+    TutorialPanel::NextTutorialGuideStep();
+  }
+  // The next step, or the end of the tutorial.
+  while (TutorialClock::now() < until && TutorialPanel::IsRunning() &&
+         !(TutorialStepShown() && TutorialPanel::CurrentView().messageId != before)) {
+    co_await lv::engine::NextFrame();
+  }
+  print(TutorialPanel::IsRunning() ? TutorialPanelLine() : "Tutorial: ended");
+}
+
+Task<void> RunGuideAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  const auto until = TutorialClock::now() + limit;
+  if (words.size() != 2 || words[1] != "tap") {
+    print("A guide action is guide tap");
+    co_return;
+  }
+  while (TutorialClock::now() < until && !UiGuidePopup::IsShown()) co_await lv::engine::NextFrame();
+  lv::engine::GameObject* target = UiGuidePopup::Target();
+  if (!UiGuidePopup::IsShown() || target == nullptr) {
+    print("Guide: nothing to tap");
+    co_return;
+  }
+  const std::string name = target->name();
+  lv::engine::ui::Button* button = target->GetComponent<lv::engine::ui::Button>();
+  if (button == nullptr) button = target->GetComponentInChildren<lv::engine::ui::Button>(true);
+  if (button != nullptr) {
+    button->onClick.Invoke();
+  } else {
+    UiGuidePopup::ClickButton();
+  }
+  print("Guide tapped " + name);
+}
+
+}  // namespace Lumaville

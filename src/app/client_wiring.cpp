@@ -305,12 +305,11 @@ BoardGamePassOn boardGamePassOn;
 // Whether the main scene's chat module holds lines the player has not read.
 bool ChatHasUnreadLines() { return MainGameChatManager::Current() != nullptr && ChatMessageManager::HasUnreadChat(); }
 
-
-}  // namespace
-
-// Each line fills the slot named in its comment; the slots are listed by ClientSlots (client_slots.cpp).
-void WireClient(const ClientEnvironment& env) {
-  // The process-wide JSON rules, the texts, the navigator and content: everything after uses them.
+// WireClient's steps, in their order. Each line fills the slot named in its comment; the slots are
+// listed by ClientSlots (client_slots.cpp).
+//
+// The process-wide JSON rules, the texts, the navigator and content: everything after uses them.
+void WireTextsNavigatorAndContent(const ClientEnvironment& env) {
   InitializeJsonConverter();                                                 // the JSON conventions
   if (!env.remoteConfigHost.empty()) {                                       // the remote configuration's host
     NakamaSettings settings = NakamaService::Settings();
@@ -402,8 +401,10 @@ void WireClient(const ClientEnvironment& env) {
   ::Orvenic::Hollowmere::Avatar::MaskPartAvatar::RegisterBlitShader();  // Graphics avatar part blit shader
   ::Orvenic::Hollowmere::Avatar::AvatarTemplates::Register();  // PrefabRegistry avatar templates
   Avatar::AvatarColorButtonController::RegisterTemplate();     // PrefabRegistry avatar colour swatch
+}
 
-  // The platform services of the sign-in and the reports.
+// The platform services of the sign-in and the reports.
+void WirePlatformServices(const ClientEnvironment& env) {
   FirebasePlatform platform;
   platform.identity = env.identity;
   platform.functions = env.functions;
@@ -420,10 +421,12 @@ void WireClient(const ClientEnvironment& env) {
   FirebaseAnalyticsManager::SetService(env.analytics);      // FirebaseAnalyticsManager service
   VoiceChat::VoiceServiceManager::SetService(env.voice);     // VoiceServiceManager voice service
   VoiceChat::VoiceChatManager::SetSettings(env.voiceSettings);  // VoiceChatManager settings
+}
 
-  // The identity objects, the social sign-in helpers and the game server's client (its session
-  // holder reads the saved tokens from the local store). The start-up never waits: a failure is
-  // thrown here.
+// The identity objects, the social sign-in helpers and the game server's client (its session
+// holder reads the saved tokens from the local store). The start-up never waits: a failure is
+// thrown here.
+void WireGameServer(const ClientEnvironment& env) {
   LocalSaveManager::Instance().Initialize();
   lv::engine::Task<void> network = NetworkService::InitNetworkService(*env.gameServer);  // NakamaService client
   if (network.IsFaulted()) network.GetResult();
@@ -432,8 +435,10 @@ void WireClient(const ClientEnvironment& env) {
   NetworkService::InstallStorageHooks();    // ConfigStorage reader
   MegaphoneHandle::Install();               // the facade's notification relay: the megaphone
   NotificationQueue::SetSystemChatSink(&MainGameChatManager::SendSystemLine);  // NotificationQueue system chat
+}
 
-  // The master data: the content host's address, the published version, the database's load.
+// The master data: the content host's address, the published version, the database's load.
+void WireMasterData(const ClientEnvironment& env) {
   ConfigSettings settings = Config::Settings();
   settings.commonFileStorageUrl = env.contentUrl;
   Config::SetSettings(settings);  // Config content storage address
@@ -450,8 +455,10 @@ void WireClient(const ClientEnvironment& env) {
   if (!env.localDataOverlay.empty()) {  // TextAssets: the environment's local data files over the shipped ones
     TextAssets::SetLoader(std::make_shared<OverlayTextAssetLoader>(env.localDataOverlay, TextAssets::Folder()));
   }
+}
 
-  // The player: its servers, its state as the data layer reads it, and its load.
+// The player: its servers, its state as the data layer reads it, and its load.
+void WirePlayer() {
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
   SocialServerInstaller::Install();                                    // SocialServices::Server
   MailServer::Set(std::make_shared<NetworkMailServer>());              // MailServer
@@ -468,8 +475,10 @@ void WireClient(const ClientEnvironment& env) {
   PlayerHub::SetLoadStep("SetBadgeData", &NotiPointController::SetBadgeData);  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMobileNotifications", &MobileScheduleNotification::InitMobileNotifications);  // PlayerHub load step
   MobileScheduleNotification::Instance().ListenToStamina();               // the stamina's full notice
+}
 
-  // The main scene: its messages, the navigator's questions and restart steps, its panels.
+// The main scene: its messages, the navigator's questions and restart steps, its panels.
+void WireMainScene() {
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
   TutorialPanel::SetReach(ClientTutorialReach());        // TutorialPanel: the HUD's guide map, chat, quests
@@ -499,7 +508,11 @@ void WireClient(const ClientEnvironment& env) {
   FurnitureSetup::RegisterTemplates();    // PrefabRegistry "Prefabs/Furniture/Furniture*Prefab", "FunctionFurniture/..."
   // The channel-select popup in the canvas's "MatchSelect" place.
   UiChannelSelectPopup::Register();  // NavigatorCanvas "MatchSelect" place
-  // The looks of the match: the local player's saved equipment and another player's new look.
+}
+
+// The match's receivers by kind and code, the room's one editor and the rejections addressed to the local player.
+// The looks of the match: the local player's saved equipment and another player's new look.
+void WireMatchReceivers() {
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, OpCodeConst::OpCodeUpdateEquipment,
                                          &AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer);  // response 2
   MatchDispatchTables::SetServerReceiver(OpCodeType::ServerPush, OpCodeConst::OpCodeUpdateEquipment,
@@ -563,8 +576,10 @@ void WireClient(const ClientEnvironment& env) {
                                             &ConfirmationNotificationManager::OnRejectConfirmMessage);  // 20
   MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectRequest,
                                             &ConfirmationNotificationManager::OnRejectRequestMessage);  // 28
+}
 
-  // The external games: the match layer's messages to the running game's root, the party games' scenes.
+// The external games: the match layer's messages to the running game's root, the party games' scenes.
+void WireExternalGames() {
   MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
   MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);  // pass-on BoardGame
   if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
@@ -579,19 +594,39 @@ void WireClient(const ClientEnvironment& env) {
   if (auto* scenes = lv::engine::SceneManager::Current()) SampleArcadeGameLauncher::RegisterScene(*scenes);  // arcade test scene
   if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerTextMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallTextMode
   if (auto* scenes = lv::engine::SceneManager::Current()) SpyfallGameManagerVoiceMode::RegisterScene(*scenes);  // scene BoardGame/SpyfallVoiceMode
+}
 
-  // The premium store: the wallet's "StorePanel" opener and the in-app store of this machine.
+// The premium store: the wallet's "StorePanel" opener and the in-app store of this machine.
+void WireStore() {
   InAppPurchaseStore::InstallOpeners();                              // NavigationHooks named opener "StorePanel"
   Store::GuaranteeDetail::RegisterTemplate();                        // the guarantee list's template
   Store::GuaranteeTargetNotice::RegisterTemplate();                  // the guarantee target's template
   IapPurchases::Instance().SetStore(IapPurchases::MakeLocalStore());  // IapPurchases in-app store
+}
 
-  // The client's scenes: the road from the splash to the main scene.
+// The client's scenes: the road from the splash to the main scene.
+void WireClientScenes() {
   if (auto* scenes = lv::engine::SceneManager::Current()) ClientScenes::Register(*scenes);  // SceneManager scenes
 
   // The daily-mission boards' screens.
   if (auto* scenes = lv::engine::SceneManager::Current()) DailyMissionPanel::RegisterScene(*scenes);  // node 69
   if (auto* scenes = lv::engine::SceneManager::Current()) HalloweenDailyMissionPanel::RegisterScene(*scenes);  // node 83
+}
+
+}  // namespace
+
+// The steps above, in their order.
+void WireClient(const ClientEnvironment& env) {
+  WireTextsNavigatorAndContent(env);
+  WirePlatformServices(env);
+  WireGameServer(env);
+  WireMasterData(env);
+  WirePlayer();
+  WireMainScene();
+  WireMatchReceivers();
+  WireExternalGames();
+  WireStore();
+  WireClientScenes();
 }
 
 void UnwireClient() {

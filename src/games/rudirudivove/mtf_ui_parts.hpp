@@ -1,12 +1,13 @@
 #pragma once
 // The small building blocks of RuDiruDivove's panels: boxes placed by their share of the parent
 // (anchors from the lower left, as the canvas measures them), filled boxes, labels, buttons with a
-// caption, rows stacked from the top.
+// caption, rows stacked from the top; the panels' colours and texts.
 #include <string>
 #include <string_view>
 
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
+#include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widgets_fwd.hpp"
@@ -52,5 +53,17 @@ T* Find(lv::engine::Transform* at, std::string_view path) {
   lv::engine::Transform* found = at != nullptr ? at->Find(path) : nullptr;
   return found != nullptr ? found->gameObject()->GetComponent<T>() : nullptr;
 }
+
+// ---- the panels' colours and texts
+
+inline constexpr lv::engine::Color kMtfWhite(1, 1, 1, 1);
+inline constexpr lv::engine::Color kMtfShade(0.05f, 0.08f, 0.12f, 0.78f);
+inline constexpr lv::engine::Color kMtfGold(1, 0.85f, 0.35f, 1);
+
+// The game's text of the key (the MTF table).
+std::string MtfText(std::string_view key);
+// The text of the key with its "{0}" replaced by the value.
+std::string MtfFormat(std::string_view key, const std::string& value);
+lv::engine::GameObject* MtfObjectOf(const lv::engine::Ref<lv::engine::GameObject>& ref);
 
 }  // namespace Lumaville::mtf_ui

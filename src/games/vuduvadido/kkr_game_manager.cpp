@@ -241,7 +241,7 @@ void KKRGameManager::ApplyBuff(const std::string& itemId, const std::string& pla
   buffs->AddBuffByPotion(potion, KKRBuffType::increase);
 }
 
-void KKRGameManager::OnState(const std::string& payload) {
+void KKRGameManager::OnState(std::int64_t, const std::string& payload) {
   const std::optional<std::int32_t> parsed = lv::TryParseInt32(lv::Trim(payload));
   if (!parsed) Debug::LogWarning("OnReceiveGameState => Cant' cast <" + payload + "> to int");
   const State state = parsed.value_or(0);
@@ -356,312 +356,347 @@ void KKRGameManager::UpdateGhosts(float deltaTime) {
   ghosts_.Update(deltaTime);
 }
 
+// The round's pushes by code, one handler each.
+const std::map<std::int64_t, KKRGameManager::PushHandler>& KKRGameManager::PushHandlers() {
+  static const std::map<std::int64_t, PushHandler> handlers = {
+      {Code(KKRGameOpCode::GameStateChanged), &KKRGameManager::OnState},
+      {Code(KKRGameOpCode::GenerateMap), &KKRGameManager::OnGenerateMap},
+      {Code(KKRGameOpCode::TutorialInfo), &KKRGameManager::OnTutorialInfo},
+      {Code(KKRGameOpCode::PlayerSpawn), &KKRGameManager::OnPlayerSpawn},
+      {Code(KKRGameOpCode::GetItem), &KKRGameManager::OnGetItem},
+      {Code(KKRGameOpCode::SetLight), &KKRGameManager::OnSetLight},
+      {Code(KKRGameOpCode::HideInJar), &KKRGameManager::OnHideInJar},
+      {Code(KKRGameOpCode::PutMythicToTorch), &KKRGameManager::OnPutMythicToTorch},
+      {Code(KKRGameOpCode::EnableMagicRing), &KKRGameManager::OnEnableMagicRing},
+      {Code(KKRGameOpCode::CreateMythicCircle), &KKRGameManager::OnCreateMythicCircle},
+      {Code(KKRGameOpCode::StartUseItem), &KKRGameManager::OnStartUseItem},
+      {Code(KKRGameOpCode::UpdatePlayerHp), &KKRGameManager::OnUpdatePlayerHp},
+      {Code(KKRGameOpCode::Resurrected), &KKRGameManager::OnResurrected},
+      {Code(KKRGameOpCode::Decipher), &KKRGameManager::OnDecipher},
+      {Code(KKRGameOpCode::InteractExitDoor), &KKRGameManager::OnInteractExitDoor},
+      {Code(KKRGameOpCode::EndGame), &KKRGameManager::OnEndGame},
+      {Code(KKRGameOpCode::EndGameReward), &KKRGameManager::OnEndGameReward},
+      {Code(KKRGameOpCode::PlayerMoved), &KKRGameManager::OnPlayerMoved},
+      {Code(KKRGameOpCode::UpdatePlayerPosition), &KKRGameManager::OnPlayerMoved},
+      {Code(KKRGameOpCode::GhostBossSpawned), &KKRGameManager::OnGhostSpawned},
+      {Code(KKRGameOpCode::GhostBabySpawned), &KKRGameManager::OnGhostSpawned},
+      {Code(KKRGameOpCode::UnspawnGhostBoss), &KKRGameManager::OnUnspawnGhostBoss},
+      {Code(KKRGameOpCode::DespawnGhostBaby), &KKRGameManager::OnDespawnGhostBaby},
+      {Code(KKRGameOpCode::GhostMoved), &KKRGameManager::OnGhostMoved},
+      {Code(KKRGameOpCode::GhostBeginAttack), &KKRGameManager::OnGhostBeginAttack},
+      {Code(KKRGameOpCode::GhostBossActiveSkill), &KKRGameManager::OnGhostBossActiveSkill},
+      {Code(KKRGameOpCode::DarkSideGirlShadows), &KKRGameManager::OnDarkSideGirlShadows},
+      {Code(KKRGameOpCode::LoliTaneeSwap), &KKRGameManager::OnGhostSwap},
+      {Code(KKRGameOpCode::LoliTaneeBeginSwap), &KKRGameManager::OnGhostSwap},
+  };
+  return handlers;
+}
+
 void KKRGameManager::OnServerPush(std::int64_t code, const std::string& payload) {
   BindGhosts();
-  switch (static_cast<KKRGameOpCode>(code)) {
-    case KKRGameOpCode::GameStateChanged:
-      OnState(payload);
-      return;
-    case KKRGameOpCode::GenerateMap: {
-      const std::optional<GenerateMapMassage> map = Read<GenerateMapMassage>(payload, code);
-      if (!map) return;
-      house_.Load();
-      if (!house_.Build(map->randomZone)) return;
-      draw_ = map->randomZone;
-      loadingCover_ = false;
-      std::string rooms;
-      for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
-      AddLine("The house: " + rooms);
-      return;
-    }
-    case KKRGameOpCode::TutorialInfo: {
-      const std::optional<TutorialInfoMessage> info = Read<TutorialInfoMessage>(payload, code);
-      if (!info) return;
-      totems_ = info->totemItemIds;
-      relic_ = info->pieceOfRelationshipItemId;
-      return;
-    }
-    case KKRGameOpCode::PlayerSpawn: {
-      const std::optional<PlayerSpawnMessage> spawn = Read<PlayerSpawnMessage>(payload, code);
-      if (!spawn) return;
-      KKRPlayerRuntimeInfo& player = players_[spawn->playerId];
-      player.userId = spawn->playerId;
-      player.name = NameOf(spawn->playerId);
-      player.at = KKRPoint{spawn->posX, spawn->posY};
-      player.hp = static_cast<std::int32_t>(spawn->stat.hp);
-      player.state = KKRPlayerState::Alive;
-      // The HUD's bar: the master default's share, the push's own while the master data holds none.
-      player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
-      const KKRRoom* room = house_.RoomAt(player.at);
-      AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
-      if (spawn->playerId == localId_) {
-        lightOn_ = true;
-        if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(true);
-      }
-      // The master data's stats; the push's own while the master data holds no hit points.
-      ApplyToCharacter(spawn->playerId, [this, &spawn](IKKRCharacterController& character) {
-        character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : spawn->stat), true);
-        character.ExecuteResurection();
-      });
-      return;
-    }
-    case KKRGameOpCode::GetItem: {
-      const std::optional<GetItemMessage> got = Read<GetItemMessage>(payload, code);
-      if (!got) return;
-      // A find without furniture is an item the world granted (a developer's request).
-      if (got->decorateId.empty() && !got->itemId.empty() && Player(got->playerId) != nullptr) {
-        if (!bag_.Add(got->itemId)) return;
-        Sound(SoundCue::Once, SfxEnum::foundItem);
-        AddLine(NameOf(got->playerId) + " was given " + got->itemId);
-        return;
-      }
-      KKRFurniture* furniture = house_.FindFurniture(got->decorateId);
-      if (furniture == nullptr || Player(got->playerId) == nullptr) {
-        Debug::LogWarning("VuduvAdido push 672 names an unknown player or furniture: " + payload);
-        return;
-      }
-      furniture->searched = true;
-      if (got->playerId == localId_) Sound(SoundCue::StopLoop, SfxEnum::searching);
-      if (got->itemId.empty()) {
-        AddLine(NameOf(got->playerId) + " found nothing in " + furniture->id);
-      } else {
-        bag_.Add(got->itemId);
-        finds_.push_back(FoundItem{got->itemId, furniture->id, furniture->at});
-        Sound(SoundCue::Once, SfxEnum::foundItem);
-        AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
-        OnScreen(NameOf(got->playerId), "Player_GetItem_Msg", true, got->itemId);
-        if (bag_.HasAllKeys() && KKRInventory::GetItemTypeById(got->itemId) == KKRItemType::Key) AddLine("The four keys are in the bag");
-      }
-      return;
-    }
-    case KKRGameOpCode::SetLight: {
-      const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
-      if (!light) return;
-      lightOn_ = light->isActive;
-      // The nightmare keeps the generator's look dark whatever the world says of it.
-      if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(light->isActive);
-      ghosts_.ExecuteOnGeneratorStatusUpdate(light->isActive);
-      if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
-      Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);
-      AddLine(light->isActive ? "The generator runs again" : "The generator broke");
-      OnScreen(std::string(), light->isActive ? "Generator_Repaired" : "Generator_Brorken", false, std::string());
-      return;
-    }
-    case KKRGameOpCode::HideInJar: {
-      const std::optional<HideInJarMessage> hide = Read<HideInJarMessage>(payload, code);
-      KKRPlayerRuntimeInfo* player = hide ? Player(hide->playerId) : nullptr;
-      if (player == nullptr) return;
-      player->hidden = hide->isHide;
-      ApplyToCharacter(hide->playerId, [&hide](IKKRCharacterController& character) { character.ExecuteHide(hide->isHide); });
-      AddLine(player->name + (hide->isHide ? " hides in a jar" : " leaves the jar"));
-      return;
-    }
-    case KKRGameOpCode::PutMythicToTorch: {
-      const std::optional<PutInTorchMessage> torch = Read<PutInTorchMessage>(payload, code);
-      if (!torch) return;
-      KKRFurniture* tower = house_.FindFurniture(torch->decorateId);
-      if (tower == nullptr || tower->type != KKRFurnitureType::FlameTower) {
-        Debug::LogWarning("VuduvAdido push 641 names an unknown tower: " + payload);
-        return;
-      }
-      if (torch->enable) {
-        tower->lit = true;
-        Sound(SoundCue::Once, SfxEnum::kindTouch, tower->roomId);
-        bag_.Remove(torch->itemId);
-        AddLine(NameOf(torch->playerId) + " lit " + tower->id + " with " + torch->itemId);
-        OnScreen(NameOf(torch->playerId), "Active_Touch_Msg", true, std::string());
-      } else {
-        AddLine(torch->itemId + " does not light " + tower->id);
-      }
-      return;
-    }
-    case KKRGameOpCode::EnableMagicRing:
-      ringEnabled_ = true;
-      AddLine("The magic ring glows");
-      OnScreen(std::string(), "Active_MagicCircle_Msg", false, std::string());
-      if (circleHook_) circleHook_(true);
-      return;
-    case KKRGameOpCode::CreateMythicCircle: {
-      const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
-      if (!cast) return;
-      circleMade_ = true;
-      ++circleCasts_;
-      bag_.Remove(cast->itemId);
-      AddLine(NameOf(cast->playerId) + " made the magic circle");
-      if (castHook_) castHook_(cast->playerId);
-      return;
-    }
-    case KKRGameOpCode::StartUseItem: {
-      const std::optional<GetItemMessage> used = Read<GetItemMessage>(payload, code);
-      if (!used) return;
-      bag_.Remove(used->itemId);
-      AddLine(NameOf(used->playerId) + " used " + used->itemId);
-      if (!used->playerId.empty()) OnScreen(NameOf(used->playerId), "Player_UseItem_Msg", true, used->itemId);
-      if (!used->playerId.empty()) ApplyBuff(used->itemId, used->playerId);
-      if (!used->playerId.empty() && itemEffectHook_) itemEffectHook_(used->itemId, used->playerId);
-      return;
-    }
-    case KKRGameOpCode::UpdatePlayerHp: {
-      const std::optional<UpdateHpOrAttackMessage> hp = Read<UpdateHpOrAttackMessage>(payload, code);
-      KKRPlayerRuntimeInfo* player = hp ? Player(hp->playerId) : nullptr;
-      if (player == nullptr) return;
-      player->hp = hp->hp;
-      if (hp->hp <= 0 && player->state == KKRPlayerState::Alive) {
-        player->state = KKRPlayerState::Dead;
-        AddLine(player->name + " is down");
-        // A player going down lets go of what it was doing.
-        if (hp->playerId == localId_) {
-          Sound(SoundCue::StopLoop, SfxEnum::searching);
-          Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
-        }
-      }
-      ApplyToCharacter(hp->playerId, [&hp](IKKRCharacterController& character) {
-        StatsHandler* stats = character.statsHandler();
-        if (stats == nullptr) return;
-        Stats changed = stats->stats;
-        changed.hp = static_cast<float>(hp->hp);
-        character.SetStatsValue(changed, false);
-      });
-      if (hp->Attacker >= 0) {
-        AddLine(player->name + " is hit: hp " + std::to_string(hp->hp));
-        ghosts_.ExecuteGhostDealDamageServerPushMsg(hp->Attacker, hp->playerId);
-      }
-      return;
-    }
-    case KKRGameOpCode::Resurrected: {
-      const std::optional<RessurectedMessage> up = Read<RessurectedMessage>(payload, code);
-      KKRPlayerRuntimeInfo* player = up ? Player(up->targetPlayerId) : nullptr;
-      if (player == nullptr) return;
-      if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
-      downPlaces_.erase(up->targetPlayerId);
-      AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
-      Sound(SoundCue::Once, SfxEnum::revived);
-      OnScreen(player->name, "Player_Revived_Msg", true, std::string());
-      ApplyToCharacter(up->targetPlayerId, [this](IKKRCharacterController& character) {
-        character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats), true);
-        character.ExecuteResurection();
-      });
-      return;
-    }
-    case KKRGameOpCode::Decipher:
-      solved_ = true;
-      cipherPanelOpen_ = false;
-      AddLine("The code is solved");
-      Sound(SoundCue::Once, SfxEnum::codeSuccess);
-      OnScreen(std::string(), "Decipher_Activated", false, std::string());
-      return;
-    case KKRGameOpCode::InteractExitDoor: {
-      // The id as a JSON string, its quotes trimmed.
-      std::string id(lv::Trim(payload));
-      if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
-      KKRPlayerRuntimeInfo* player = Player(id);
-      if (player == nullptr) {
-        Debug::LogWarning("VuduvAdido push 639 names an unknown player: " + payload);
-        return;
-      }
-      if (player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
-      AddLine(player->name + " escaped");
-      OnScreen(player->name, "Player_Escap_Msg", true, std::string());
-      ApplyToCharacter(id, [](IKKRCharacterController& character) { character.Exited(); });
-      if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
-      return;
-    }
-    case KKRGameOpCode::EndGame: {
-      const std::optional<EndGameInfoMessage> logs = Read<EndGameInfoMessage>(payload, code);
-      if (!logs) return;
-      logs_ = logs;
-      ++endGameSerial_;
-      escapeLeft_.reset();
-      std::string line = "Round over: rank " + logs->rank;
-      for (const auto& [id, log] : logs->playLogs) {
-        line += "; " + NameOf(id) + " searched " + std::to_string(log.uniqueSearch) + ", revived " +
-                std::to_string(log.revive) + ", downs " + std::to_string(log.death);
-      }
-      if (logs->isThankyou) line += "; the code was solved";
-      AddLine(line);
-      return;
-    }
-    case KKRGameOpCode::EndGameReward: {
-      const std::optional<EndGameRewardMessage> rewards = Read<EndGameRewardMessage>(payload, code);
-      if (!rewards) return;
-      rewards_ = rewards;
-      ++rewardSerial_;
-      for (const KKRPlayerReward& reward : rewards->players) {
-        if (reward.userId != localId_) continue;
-        localReward_ = reward;
-        std::string others;
-        for (const KKRReward& left : reward.leftOverItems) others += (others.empty() ? "" : ", ") + left.itemId;
-        AddLine("Reward: " + reward.item.itemId + " x" + std::to_string(reward.item.amount) + " and " +
-                std::to_string(reward.currency01) + " currency01 (the other cards: " + others + ")");
-      }
-      return;
-    }
-    case KKRGameOpCode::PlayerMoved:
-    case KKRGameOpCode::UpdatePlayerPosition: {
-      const std::optional<PlayerMovedMessage> moved = Read<PlayerMovedMessage>(payload, code);
-      KKRPlayerRuntimeInfo* player = moved ? Player(moved->PlayerId) : nullptr;
-      if (player != nullptr) player->at = KKRPoint{moved->PosX, moved->PosY};
-      return;
-    }
-    case KKRGameOpCode::GhostBossSpawned:
-    case KKRGameOpCode::GhostBabySpawned: {
-      const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
-      if (!spawn) return;
-      loadingCover_ = false;
-      ghosts_.ExecuteSpawnGhostServerPushMsg(*spawn, code == Code(KKRGameOpCode::GhostBossSpawned));
-      return;
-    }
-    case KKRGameOpCode::UnspawnGhostBoss: {
-      const std::optional<UnspawnGhostBossMessage> gone = Read<UnspawnGhostBossMessage>(payload, code);
-      if (!gone) return;
-      OnScreen(std::string(), "Ghost_Dead_Msg", false, std::string());
-      ghosts_.ExecuteDespawnGhostBossServerPushMsg(*gone);
-      // Sent to hell, the boss takes the circle with it.
-      if (gone->type == SendGhostOption::SendToHell && circleHook_) circleHook_(false);
-      Sound(SoundCue::StopLoop, SfxEnum::doorKnock);
-      return;
-    }
-    case KKRGameOpCode::DespawnGhostBaby: {
-      const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
-      if (!index) {
-        Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
-        return;
-      }
-      ghosts_.ExecuteDespawnBabyGhostServerPushMsg(*index);
-      return;
-    }
-    case KKRGameOpCode::GhostMoved: {
-      if (const std::optional<GhostMoveMessage> moved = Read<GhostMoveMessage>(payload, code)) {
-        ghosts_.ExecuteGhostMoveServerPushMsg(*moved);
-      }
-      return;
-    }
-    case KKRGameOpCode::GhostBeginAttack: {
-      if (const std::optional<UpdateHpOrAttackMessage> attack = Read<UpdateHpOrAttackMessage>(payload, code)) {
-        ghosts_.ExecuteGhostBeginAttackServerPushMsg(attack->Attacker, attack->playerId);
-      }
-      return;
-    }
-    case KKRGameOpCode::GhostBossActiveSkill: {
-      if (const std::optional<GhostActiveSkillMessage> skill = Read<GhostActiveSkillMessage>(payload, code)) {
-        ghosts_.ExecuteGhostActiveSkillServerPushMsg(*skill);
-      }
-      return;
-    }
-    case KKRGameOpCode::DarkSideGirlShadows: {
-      if (const auto shadows = Read<std::vector<DarkSideGirlShadowsMessage>>(payload, code)) {
-        ghosts_.ExecuteShadowForDarksideServerPushMsg(*shadows);
-      }
-      return;
-    }
-    case KKRGameOpCode::LoliTaneeSwap:
-    case KKRGameOpCode::LoliTaneeBeginSwap:
-      // No ghost of the house swaps places.
-      return;
-    default:
-      Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");
-      return;
+  const std::map<std::int64_t, PushHandler>& handlers = PushHandlers();
+  const auto handler = handlers.find(code);
+  if (handler == handlers.end()) {
+    Debug::LogWarning("VuduvAdido push " + std::to_string(code) + " is not handled");
+    return;
   }
+  (this->*handler->second)(code, payload);
+}
+
+void KKRGameManager::OnGenerateMap(std::int64_t code, const std::string& payload) {
+  const std::optional<GenerateMapMassage> map = Read<GenerateMapMassage>(payload, code);
+  if (!map) return;
+  house_.Load();
+  if (!house_.Build(map->randomZone)) return;
+  draw_ = map->randomZone;
+  loadingCover_ = false;
+  std::string rooms;
+  for (const KKRRoom& room : house_.Rooms()) rooms += (rooms.empty() ? "" : ", ") + room.name + " (" + room.id + ")";
+  AddLine("The house: " + rooms);
+}
+
+void KKRGameManager::OnTutorialInfo(std::int64_t code, const std::string& payload) {
+  const std::optional<TutorialInfoMessage> info = Read<TutorialInfoMessage>(payload, code);
+  if (!info) return;
+  totems_ = info->totemItemIds;
+  relic_ = info->pieceOfRelationshipItemId;
+}
+
+void KKRGameManager::OnPlayerSpawn(std::int64_t code, const std::string& payload) {
+  const std::optional<PlayerSpawnMessage> spawn = Read<PlayerSpawnMessage>(payload, code);
+  if (!spawn) return;
+  KKRPlayerRuntimeInfo& player = players_[spawn->playerId];
+  player.userId = spawn->playerId;
+  player.name = NameOf(spawn->playerId);
+  player.at = KKRPoint{spawn->posX, spawn->posY};
+  player.hp = static_cast<std::int32_t>(spawn->stat.hp);
+  player.state = KKRPlayerState::Alive;
+  // The HUD's bar: the master default's share, the push's own while the master data holds none.
+  player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
+  const KKRRoom* room = house_.RoomAt(player.at);
+  AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
+  if (spawn->playerId == localId_) {
+    lightOn_ = true;
+    if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(true);
+  }
+  // The master data's stats; the push's own while the master data holds no hit points.
+  ApplyToCharacter(spawn->playerId, [this, &spawn](IKKRCharacterController& character) {
+    character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : spawn->stat), true);
+    character.ExecuteResurection();
+  });
+}
+
+void KKRGameManager::OnGetItem(std::int64_t code, const std::string& payload) {
+  const std::optional<GetItemMessage> got = Read<GetItemMessage>(payload, code);
+  if (!got) return;
+  // A find without furniture is an item the world granted (a developer's request).
+  if (got->decorateId.empty() && !got->itemId.empty() && Player(got->playerId) != nullptr) {
+    if (!bag_.Add(got->itemId)) return;
+    Sound(SoundCue::Once, SfxEnum::foundItem);
+    AddLine(NameOf(got->playerId) + " was given " + got->itemId);
+    return;
+  }
+  KKRFurniture* furniture = house_.FindFurniture(got->decorateId);
+  if (furniture == nullptr || Player(got->playerId) == nullptr) {
+    Debug::LogWarning("VuduvAdido push 672 names an unknown player or furniture: " + payload);
+    return;
+  }
+  furniture->searched = true;
+  if (got->playerId == localId_) Sound(SoundCue::StopLoop, SfxEnum::searching);
+  if (got->itemId.empty()) {
+    AddLine(NameOf(got->playerId) + " found nothing in " + furniture->id);
+  } else {
+    bag_.Add(got->itemId);
+    finds_.push_back(FoundItem{got->itemId, furniture->id, furniture->at});
+    Sound(SoundCue::Once, SfxEnum::foundItem);
+    AddLine(NameOf(got->playerId) + " found " + got->itemId + " in " + furniture->id);
+    OnScreen(NameOf(got->playerId), "Player_GetItem_Msg", true, got->itemId);
+    if (bag_.HasAllKeys() && KKRInventory::GetItemTypeById(got->itemId) == KKRItemType::Key) AddLine("The four keys are in the bag");
+  }
+}
+
+void KKRGameManager::OnSetLight(std::int64_t code, const std::string& payload) {
+  const std::optional<SetLightMessage> light = Read<SetLightMessage>(payload, code);
+  if (!light) return;
+  lightOn_ = light->isActive;
+  // The nightmare keeps the generator's look dark whatever the world says of it.
+  if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(light->isActive);
+  ghosts_.ExecuteOnGeneratorStatusUpdate(light->isActive);
+  if (light->isActive) Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
+  Sound(SoundCue::Once, light->isActive ? SfxEnum::lightOn : SfxEnum::lightOff);
+  AddLine(light->isActive ? "The generator runs again" : "The generator broke");
+  OnScreen(std::string(), light->isActive ? "Generator_Repaired" : "Generator_Brorken", false, std::string());
+}
+
+void KKRGameManager::OnHideInJar(std::int64_t code, const std::string& payload) {
+  const std::optional<HideInJarMessage> hide = Read<HideInJarMessage>(payload, code);
+  KKRPlayerRuntimeInfo* player = hide ? Player(hide->playerId) : nullptr;
+  if (player == nullptr) return;
+  player->hidden = hide->isHide;
+  ApplyToCharacter(hide->playerId, [&hide](IKKRCharacterController& character) { character.ExecuteHide(hide->isHide); });
+  AddLine(player->name + (hide->isHide ? " hides in a jar" : " leaves the jar"));
+}
+
+void KKRGameManager::OnPutMythicToTorch(std::int64_t code, const std::string& payload) {
+  const std::optional<PutInTorchMessage> torch = Read<PutInTorchMessage>(payload, code);
+  if (!torch) return;
+  KKRFurniture* tower = house_.FindFurniture(torch->decorateId);
+  if (tower == nullptr || tower->type != KKRFurnitureType::FlameTower) {
+    Debug::LogWarning("VuduvAdido push 641 names an unknown tower: " + payload);
+    return;
+  }
+  if (torch->enable) {
+    tower->lit = true;
+    Sound(SoundCue::Once, SfxEnum::kindTouch, tower->roomId);
+    bag_.Remove(torch->itemId);
+    AddLine(NameOf(torch->playerId) + " lit " + tower->id + " with " + torch->itemId);
+    OnScreen(NameOf(torch->playerId), "Active_Touch_Msg", true, std::string());
+  } else {
+    AddLine(torch->itemId + " does not light " + tower->id);
+  }
+}
+
+void KKRGameManager::OnEnableMagicRing(std::int64_t, const std::string&) {
+  ringEnabled_ = true;
+  AddLine("The magic ring glows");
+  OnScreen(std::string(), "Active_MagicCircle_Msg", false, std::string());
+  if (circleHook_) circleHook_(true);
+}
+
+void KKRGameManager::OnCreateMythicCircle(std::int64_t code, const std::string& payload) {
+  const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
+  if (!cast) return;
+  circleMade_ = true;
+  ++circleCasts_;
+  bag_.Remove(cast->itemId);
+  AddLine(NameOf(cast->playerId) + " made the magic circle");
+  if (castHook_) castHook_(cast->playerId);
+}
+
+void KKRGameManager::OnStartUseItem(std::int64_t code, const std::string& payload) {
+  const std::optional<GetItemMessage> used = Read<GetItemMessage>(payload, code);
+  if (!used) return;
+  bag_.Remove(used->itemId);
+  AddLine(NameOf(used->playerId) + " used " + used->itemId);
+  if (!used->playerId.empty()) OnScreen(NameOf(used->playerId), "Player_UseItem_Msg", true, used->itemId);
+  if (!used->playerId.empty()) ApplyBuff(used->itemId, used->playerId);
+  if (!used->playerId.empty() && itemEffectHook_) itemEffectHook_(used->itemId, used->playerId);
+}
+
+void KKRGameManager::OnUpdatePlayerHp(std::int64_t code, const std::string& payload) {
+  const std::optional<UpdateHpOrAttackMessage> hp = Read<UpdateHpOrAttackMessage>(payload, code);
+  KKRPlayerRuntimeInfo* player = hp ? Player(hp->playerId) : nullptr;
+  if (player == nullptr) return;
+  player->hp = hp->hp;
+  if (hp->hp <= 0 && player->state == KKRPlayerState::Alive) {
+    player->state = KKRPlayerState::Dead;
+    AddLine(player->name + " is down");
+    // A player going down lets go of what it was doing.
+    if (hp->playerId == localId_) {
+      Sound(SoundCue::StopLoop, SfxEnum::searching);
+      Sound(SoundCue::StopLoop, SfxEnum::repairGenerator);
+    }
+  }
+  ApplyToCharacter(hp->playerId, [&hp](IKKRCharacterController& character) {
+    StatsHandler* stats = character.statsHandler();
+    if (stats == nullptr) return;
+    Stats changed = stats->stats;
+    changed.hp = static_cast<float>(hp->hp);
+    character.SetStatsValue(changed, false);
+  });
+  if (hp->Attacker >= 0) {
+    AddLine(player->name + " is hit: hp " + std::to_string(hp->hp));
+    ghosts_.ExecuteGhostDealDamageServerPushMsg(hp->Attacker, hp->playerId);
+  }
+}
+
+void KKRGameManager::OnResurrected(std::int64_t code, const std::string& payload) {
+  const std::optional<RessurectedMessage> up = Read<RessurectedMessage>(payload, code);
+  KKRPlayerRuntimeInfo* player = up ? Player(up->targetPlayerId) : nullptr;
+  if (player == nullptr) return;
+  if (player->state == KKRPlayerState::Dead) player->state = KKRPlayerState::Alive;
+  downPlaces_.erase(up->targetPlayerId);
+  AddLine(NameOf(up->sourcePlayerId) + " revived " + player->name);
+  Sound(SoundCue::Once, SfxEnum::revived);
+  OnScreen(player->name, "Player_Revived_Msg", true, std::string());
+  ApplyToCharacter(up->targetPlayerId, [this](IKKRCharacterController& character) {
+    character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats), true);
+    character.ExecuteResurection();
+  });
+}
+
+void KKRGameManager::OnDecipher(std::int64_t, const std::string&) {
+  solved_ = true;
+  cipherPanelOpen_ = false;
+  AddLine("The code is solved");
+  Sound(SoundCue::Once, SfxEnum::codeSuccess);
+  OnScreen(std::string(), "Decipher_Activated", false, std::string());
+}
+
+void KKRGameManager::OnInteractExitDoor(std::int64_t, const std::string& payload) {
+  // The id as a JSON string, its quotes trimmed.
+  std::string id(lv::Trim(payload));
+  if (id.size() >= 2 && id.front() == '"' && id.back() == '"') id = id.substr(1, id.size() - 2);
+  KKRPlayerRuntimeInfo* player = Player(id);
+  if (player == nullptr) {
+    Debug::LogWarning("VuduvAdido push 639 names an unknown player: " + payload);
+    return;
+  }
+  if (player->state != KKRPlayerState::Disconnected) player->state = KKRPlayerState::Escape;
+  AddLine(player->name + " escaped");
+  OnScreen(player->name, "Player_Escap_Msg", true, std::string());
+  ApplyToCharacter(id, [](IKKRCharacterController& character) { character.Exited(); });
+  if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
+}
+
+void KKRGameManager::OnEndGame(std::int64_t code, const std::string& payload) {
+  const std::optional<EndGameInfoMessage> logs = Read<EndGameInfoMessage>(payload, code);
+  if (!logs) return;
+  logs_ = logs;
+  ++endGameSerial_;
+  escapeLeft_.reset();
+  std::string line = "Round over: rank " + logs->rank;
+  for (const auto& [id, log] : logs->playLogs) {
+    line += "; " + NameOf(id) + " searched " + std::to_string(log.uniqueSearch) + ", revived " +
+            std::to_string(log.revive) + ", downs " + std::to_string(log.death);
+  }
+  if (logs->isThankyou) line += "; the code was solved";
+  AddLine(line);
+}
+
+void KKRGameManager::OnEndGameReward(std::int64_t code, const std::string& payload) {
+  const std::optional<EndGameRewardMessage> rewards = Read<EndGameRewardMessage>(payload, code);
+  if (!rewards) return;
+  rewards_ = rewards;
+  ++rewardSerial_;
+  for (const KKRPlayerReward& reward : rewards->players) {
+    if (reward.userId != localId_) continue;
+    localReward_ = reward;
+    std::string others;
+    for (const KKRReward& left : reward.leftOverItems) others += (others.empty() ? "" : ", ") + left.itemId;
+    AddLine("Reward: " + reward.item.itemId + " x" + std::to_string(reward.item.amount) + " and " +
+            std::to_string(reward.currency01) + " currency01 (the other cards: " + others + ")");
+  }
+}
+
+void KKRGameManager::OnPlayerMoved(std::int64_t code, const std::string& payload) {
+  const std::optional<PlayerMovedMessage> moved = Read<PlayerMovedMessage>(payload, code);
+  KKRPlayerRuntimeInfo* player = moved ? Player(moved->PlayerId) : nullptr;
+  if (player != nullptr) player->at = KKRPoint{moved->PosX, moved->PosY};
+}
+
+void KKRGameManager::OnGhostSpawned(std::int64_t code, const std::string& payload) {
+  const std::optional<GhostSpawnMessage> spawn = Read<GhostSpawnMessage>(payload, code);
+  if (!spawn) return;
+  loadingCover_ = false;
+  ghosts_.ExecuteSpawnGhostServerPushMsg(*spawn, code == Code(KKRGameOpCode::GhostBossSpawned));
+}
+
+void KKRGameManager::OnUnspawnGhostBoss(std::int64_t code, const std::string& payload) {
+  const std::optional<UnspawnGhostBossMessage> gone = Read<UnspawnGhostBossMessage>(payload, code);
+  if (!gone) return;
+  OnScreen(std::string(), "Ghost_Dead_Msg", false, std::string());
+  ghosts_.ExecuteDespawnGhostBossServerPushMsg(*gone);
+  // Sent to hell, the boss takes the circle with it.
+  if (gone->type == SendGhostOption::SendToHell && circleHook_) circleHook_(false);
+  Sound(SoundCue::StopLoop, SfxEnum::doorKnock);
+}
+
+void KKRGameManager::OnDespawnGhostBaby(std::int64_t, const std::string& payload) {
+  const std::optional<std::int32_t> index = lv::TryParseInt32(lv::Trim(payload));
+  if (!index) {
+    Debug::LogWarning("VuduvAdido push 657 is no ghost index: " + payload);
+    return;
+  }
+  ghosts_.ExecuteDespawnBabyGhostServerPushMsg(*index);
+}
+
+void KKRGameManager::OnGhostMoved(std::int64_t code, const std::string& payload) {
+  if (const std::optional<GhostMoveMessage> moved = Read<GhostMoveMessage>(payload, code)) {
+    ghosts_.ExecuteGhostMoveServerPushMsg(*moved);
+  }
+}
+
+void KKRGameManager::OnGhostBeginAttack(std::int64_t code, const std::string& payload) {
+  if (const std::optional<UpdateHpOrAttackMessage> attack = Read<UpdateHpOrAttackMessage>(payload, code)) {
+    ghosts_.ExecuteGhostBeginAttackServerPushMsg(attack->Attacker, attack->playerId);
+  }
+}
+
+void KKRGameManager::OnGhostBossActiveSkill(std::int64_t code, const std::string& payload) {
+  if (const std::optional<GhostActiveSkillMessage> skill = Read<GhostActiveSkillMessage>(payload, code)) {
+    ghosts_.ExecuteGhostActiveSkillServerPushMsg(*skill);
+  }
+}
+
+void KKRGameManager::OnDarkSideGirlShadows(std::int64_t code, const std::string& payload) {
+  if (const auto shadows = Read<std::vector<DarkSideGirlShadowsMessage>>(payload, code)) {
+    ghosts_.ExecuteShadowForDarksideServerPushMsg(*shadows);
+  }
+}
+
+void KKRGameManager::OnGhostSwap(std::int64_t, const std::string&) {
+  // No ghost of the house swaps places.
 }
 
 void KKRGameManager::OnDecipherResponse(const std::string& data) {

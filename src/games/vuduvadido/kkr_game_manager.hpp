@@ -322,7 +322,38 @@ class KKRGameManager {
   void OnScreen(const std::string& userName, const std::string& messageId, bool isUseFormat, const std::string& itemId);
   KKRPlayerRuntimeInfo* Player(const std::string& userId);
   std::string NameOf(const std::string& userId) const;
-  void OnState(const std::string& payload);
+  // The round's pushes, one handler a code (PushHandlers); OnServerPush logs a code without one.
+  using PushHandler = void (KKRGameManager::*)(std::int64_t code, const std::string& payload);
+  static const std::map<std::int64_t, PushHandler>& PushHandlers();
+  void OnState(std::int64_t code, const std::string& payload);
+  void OnGenerateMap(std::int64_t code, const std::string& payload);
+  void OnTutorialInfo(std::int64_t code, const std::string& payload);
+  void OnPlayerSpawn(std::int64_t code, const std::string& payload);
+  void OnGetItem(std::int64_t code, const std::string& payload);
+  void OnSetLight(std::int64_t code, const std::string& payload);
+  void OnHideInJar(std::int64_t code, const std::string& payload);
+  void OnPutMythicToTorch(std::int64_t code, const std::string& payload);
+  void OnEnableMagicRing(std::int64_t code, const std::string& payload);
+  void OnCreateMythicCircle(std::int64_t code, const std::string& payload);
+  void OnStartUseItem(std::int64_t code, const std::string& payload);
+  void OnUpdatePlayerHp(std::int64_t code, const std::string& payload);
+  void OnResurrected(std::int64_t code, const std::string& payload);
+  void OnDecipher(std::int64_t code, const std::string& payload);
+  void OnInteractExitDoor(std::int64_t code, const std::string& payload);
+  void OnEndGame(std::int64_t code, const std::string& payload);
+  void OnEndGameReward(std::int64_t code, const std::string& payload);
+  // PlayerMoved and UpdatePlayerPosition.
+  void OnPlayerMoved(std::int64_t code, const std::string& payload);
+  // GhostBossSpawned and GhostBabySpawned.
+  void OnGhostSpawned(std::int64_t code, const std::string& payload);
+  void OnUnspawnGhostBoss(std::int64_t code, const std::string& payload);
+  void OnDespawnGhostBaby(std::int64_t code, const std::string& payload);
+  void OnGhostMoved(std::int64_t code, const std::string& payload);
+  void OnGhostBeginAttack(std::int64_t code, const std::string& payload);
+  void OnGhostBossActiveSkill(std::int64_t code, const std::string& payload);
+  void OnDarkSideGirlShadows(std::int64_t code, const std::string& payload);
+  // LoliTaneeSwap and LoliTaneeBeginSwap.
+  void OnGhostSwap(std::int64_t code, const std::string& payload);
   void ApplyToCharacter(const std::string& userId, const std::function<void(IKKRCharacterController&)>& apply);
   // What the ghost manager reaches of the round, bound once.
   void BindGhosts();

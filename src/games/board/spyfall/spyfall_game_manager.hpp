@@ -1,11 +1,12 @@
 #pragma once
-// Spyfall over the board-game frame: the word container, the player messager that decodes the
-// peer messages into the calls of ISpyfallManager, and SpyfallGameManagerBase, the game loop both
-// modes share: the lobby (the host's player records, readiness, the start rule and countdown), the
-// round's phases driven by the host with the same countdown armed on every client (the continue
-// action queued on the others, so a new host carries on), the peer messages, the chat, departures
-// (a leaving host is replaced by the one the world names) and the end of a game back to the lobby.
-// What a player sees of it is kept in a journal of lines. Main thread only.
+// SpyfallGameManagerBase: Spyfall over the board-game frame, the game loop both modes share: the
+// lobby (the host's player records, readiness, the start rule and countdown), the round's phases
+// driven by the host with the same countdown armed on every client (the continue action queued on
+// the others, so a new host carries on), the peer messages, the chat, departures (a leaving host is
+// replaced by the one the world names) and the end of a game back to the lobby. What a player sees
+// of it is kept in a journal of lines. Its sources: spyfall_game_manager.cpp (the lobby, the start,
+// the countdowns, the end, departures and chat), spyfall_game_round.cpp (the round's phases) and
+// spyfall_game_receive.cpp (the peer messages' handlers). Main thread only.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "core/count_down.hpp"
 #include "engine/math.hpp"
 #include "games/board/board_game_external_manager.hpp"
+#include "games/board/spyfall/spyfall_messager.hpp"
+#include "games/board/spyfall/spyfall_word_container.hpp"
 
 namespace Lumaville {
 
@@ -45,75 +48,11 @@ struct SpyfallConfigure {
   static constexpr std::int32_t ShowVoteCountDuration = 500;
 };
 
-// The word data: the records of "Word" whose words can be dealt.
-class SpyfallWordContainer {
- public:
-  // Reads the word file once; a later call does nothing.
-  void Initialize();
-  // Takes these records in place of the file's (and counts as initialised).
-  void SetRecords(std::vector<SpyfallWordMissionData> records);
-  // Whether a record of two or more distinct words is there to deal.
-  bool HasDealableRecord();
-  // The words of one dealable record drawn at random; empty when there is none.
-  std::vector<std::string> GetTemplateWordList();
-  std::string ResultCatagory = std::string(BoardGameProtocol::kWordCategory);
-
- private:
-  bool isInitialized_ = false;
-  std::vector<SpyfallWordMissionData> wordsMission_;
-};
-
-using SpyfallMessageData = std::map<OperationHashKey, MatchValue>;
-
 // The length a showing phase (a result, a reveal, the start or end countdown) lasts at that pace:
 // the pace's share of it for a pace above 0 up to 1, else the whole length.
 float SpyfallShowingSeconds(float seconds, float pace);
 // The pace of the server's configuration document: its partyGame.spyfallShowingPace, 0 without one.
 float SpyfallShowingPaceOf(const std::string& configuration);
-
-// What a Spyfall messager calls on the local manager; user ids are the sender's.
-class ISpyfallManager {
- public:
-  virtual ~ISpyfallManager() = default;
-  // Whether the player is the match's host now (the host's kinds act only from him).
-  virtual bool IsCurrentHost(const std::string& userId) const = 0;
-  virtual void OnReceiveRequestUpdateLobbyDataOnPlayerJoined() = 0;
-  virtual void OnReceiveStartGameCountdownCommnad(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveUpdateLobbyData(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveReadyStatus(const std::string& receiveUserId, const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveRequestGameStatus(const std::string& receiveUserId) = 0;
-  virtual void OnReceiveSetGameStatus(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveStartGame() = 0;
-  virtual void OnReceiveEnterInitRole(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterInitKeyword(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterHintKeyword() = 0;
-  virtual void OnReceiveEnterHintKeywordResult() = 0;
-  virtual void OnReceiveEnterVote() = 0;
-  virtual void OnReceiveEnterVoteResult(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterOutcastResult(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterSpyAnswer(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterSpyAnswerResult(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEnterEndGameAndWinnerRole(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveHint(const std::string& senderUserId, const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveVote(const std::string& senderUserId, const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveSpySelectAnswer(const std::string& userId, const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveActiveVoiceHintStep(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveStopVoiceHintStep(const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveFinishVoiceHint() = 0;
-  virtual void OnReceiveChatMessage(const std::string& userId, const SpyfallMessageData& data) = 0;
-  virtual void OnReceiveEndGameOnPlayerDisconnected() = 0;
-};
-
-// The kind a message's "BoardGameSmg" names (its member name or number); none when it names none.
-std::optional<SpyfallClientMessage> ReadSpyfallMessageKind(const SpyfallMessageData& data);
-
-class SpyfallPlayerMessager : public PlayerMessager {
- public:
-  virtual ISpyfallManager* Manager() = 0;
-  void OnRecieveMessage(const MessageStateData& messageData) override;
-  // Calls the manager's handler of that kind.
-  virtual void ExecuteMessage(SpyfallClientMessage type, const SpyfallMessageData& messageData);
-};
 
 class SpyfallLobbyPanel;
 class SpyfallMainPanel;

@@ -1,16 +1,18 @@
 #include "driver/script_actions.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
+#include "app/match/ui_channel_select_popup.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
 #include "data/travel_data_container.hpp"
 #include "driver/script_action_table.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"

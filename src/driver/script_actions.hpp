@@ -95,7 +95,7 @@ class ScriptActions {
   std::size_t waitFrom_ = 0;
   // walk: the walk's end was reported (true: the path was complete).
   std::shared_ptr<std::optional<bool>> walkStopped_;
-  // An action run as a task (chat, friend requests).
+  // The action run as a task (an action of the table, or a picture's hold).
   std::optional<lv::engine::Task<void>> task_;
   Output pictureTaker_;
 };

@@ -92,7 +92,9 @@ std::string BoardTakeAlert() {
   return message;
 }
 
-// Waits until the game's lobby shows (true) or the player is back in the main game.
+// Waits until the game's lobby shows (true) or the player is back in the main game. The board's
+// create and join run behind the loading screen (the world's answer and the town's leave come
+// before the game is entered, however long they take): only once it is down is the player home.
 Task<bool> BoardUntilLobbyOrHome(Clock::time_point deadline) {
   const auto started = Clock::now();
   for (;;) {
@@ -101,7 +103,7 @@ Task<bool> BoardUntilLobbyOrHome(Clock::time_point deadline) {
       PartyGameLobbyRoot* root = PartyGameLobbyRoot::Current();
       if (root != nullptr && root->CurrentState() != PartyGameLobbyRoot::State::Init) co_return true;
       if (MTFGameRoot::IsJoined()) co_return true;
-    } else if (Clock::now() - started > std::chrono::seconds(2)) {
+    } else if (!NavigatorState::IsLoadingShown() && Clock::now() - started > std::chrono::seconds(2)) {
       co_return false;
     }
     if (Clock::now() > deadline) co_return false;

@@ -143,6 +143,25 @@ TEST_P(StartupRoadTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
   EXPECT_EQ(ClientPlayerLoadSteps::PendingRestartResets(), 1);
 }
 
+// A returning guest whose saved session has expired signs in again to its own account: the world
+// takes its identity user's id only with the id token the client asks its identity for.
+TEST_P(StartupRoadTest, ASecondRunAfterTheSessionExpiredSignsInAgainWithTheIdentitysToken) {
+  const std::string userId = FirstRunOfANewAccount();
+  ASSERT_FALSE(userId.empty());
+  Restart();
+  // Two hours on, on the client's clock: past the session token's hour, within the refresh token's
+  // thirty days.
+  const std::int64_t later = NakamaAuthentication::Now() + 2 * 3600;
+  NakamaAuthentication::SetClock([later] { return later; });
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  NakamaAuthentication::SetClock({});
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  EXPECT_TRUE(Printed("> Start")) << Lines();
+  EXPECT_EQ(world->Server().RequestCount(op::AuthenticateCustom), 1);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), userId);
+}
+
 // The client's restart against the world: from the end of the prompts (signed in, socket up,
 // player loaded) back to the splash scene with the socket closed and the loaded player reset,
 // although a later subscriber throws.

@@ -1,7 +1,7 @@
 #pragma once
 // The switches both executables give the world they start (the world process, and the client's
 // world in process): "--server-closed", "--client-too-old", "--no-remote-config",
-// "--content-failing", "--durable", "--new-world" and "--world-notice NAME".
+// "--content-failing", "--durable", "--new-world", "--sample-sign-in" and "--world-notice NAME".
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +23,8 @@ struct WorldSwitches {
   bool durable = false;
   // A damaged store or state file is moved aside, and a new world starts.
   bool newWorld = false;
+  // A developer's world: the two sample players sign in by their custom ids alone.
+  bool sampleSignIn = false;
   // The online notice of this player's name on the world chat.
   std::optional<std::string> worldNotice;
 
@@ -34,6 +36,7 @@ struct WorldSwitches {
                  : arg == "--content-failing"  ? &contentFailing
                  : arg == "--durable"          ? &durable
                  : arg == "--new-world"        ? &newWorld
+                 : arg == "--sample-sign-in"   ? &sampleSignIn
                                                : nullptr;
     if (flag == nullptr) return false;
     *flag = true;
@@ -44,6 +47,7 @@ struct WorldSwitches {
     settings.serverOpen = !serverClosed;
     settings.durable = durable;
     settings.newWorld = newWorld;
+    settings.sampleSignIn = sampleSignIn;
     settings.iapReceiptKey = lv::services::iap::ReceiptKeyFromEnvironment();
     if (clientTooOld) settings.minimumClientVersion = kFutureVersion;
   }

@@ -68,8 +68,9 @@ void RoundsWithPlayers(lv::bench::ClientProcess& process, int players, std::vect
       std::vector<std::shared_ptr<gs::ISocket>> sockets;
       std::vector<std::string> ids;
       for (int i = 0; i < players; ++i) {
-        const gs::Session session =
-            world.Server().AuthenticateCustom("frame-walker-" + std::to_string(i), "walker" + std::to_string(i), true, {});
+        const std::string guest = world.Identity().ServeSignInAnonymously().user.userId;
+        const gs::Session session = world.Server().AuthenticateCustom(guest, "walker" + std::to_string(i), true, {},
+                                                                      world.Identity().ServeIdToken(guest));
         auto socket = gs::NewSocket(client, true);
         socket->ConnectAsync(session).GetResult();
         (void)socket->JoinMatchAsync(matchId).GetResult();

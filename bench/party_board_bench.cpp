@@ -66,7 +66,9 @@ void BoardRounds(lv::bench::ClientProcess& process, std::vector<double>& figures
   gs::Client client{"http", "127.0.0.1", 7350, "defaultkey", world.Server()};
   std::vector<std::shared_ptr<gs::ISocket>> sockets;
   for (int i = 0; i < kMatches; ++i) {
-    const gs::Session host = world.Server().AuthenticateCustom("board-host-" + std::to_string(i), "host" + std::to_string(i), true, {});
+    const std::string guest = world.Identity().ServeSignInAnonymously().user.userId;
+    const gs::Session host = world.Server().AuthenticateCustom(guest, "host" + std::to_string(i), true, {},
+                                                               world.Identity().ServeIdToken(guest));
     world.Game().SetUpAccount(host.UserId);
     const std::string procedure = i % 2 == 0 ? "party_game_create_kkr" : "party_game_create_hideandseek";
     const gs::Rpc made = world.Server().CallRpc(

@@ -48,10 +48,12 @@ void Step(Lumaville::LocalWorld& world, int frames) {
 void BM_WarmWorldStart(benchmark::State& state) {
   lv::engine::Debug::SetConsoleEnabled(false);
   std::filesystem::remove_all(BenchFolder());
+  std::string guest;  // the identity user the player signs in as
   {
     // The first start: the world's state made, a player signed in with their records set up.
     Lumaville::LocalWorld world(Settings());
-    world.Server().AuthenticateDevice("bench-device-0001", std::nullopt, true, {});
+    guest = world.Identity().ServeSignInAnonymously().user.userId;
+    world.Server().AuthenticateCustom(guest, std::nullopt, true, {}, world.Identity().ServeIdToken(guest));
     Step(world, 10);
   }
   std::vector<double> starts, frames, ends, wholes;
@@ -60,7 +62,7 @@ void BM_WarmWorldStart(benchmark::State& state) {
     std::optional<Lumaville::LocalWorld> world(std::in_place, Settings());
     const double started = lv::bench::ProcessCpuSeconds();
     // The client's sign-in on this start.
-    world->Server().AuthenticateDevice("bench-device-0001", std::nullopt, true, {});
+    world->Server().AuthenticateCustom(guest, std::nullopt, true, {}, world->Identity().ServeIdToken(guest));
     Step(*world, kFrames);
     const double stepped = lv::bench::ProcessCpuSeconds();
     world.reset();

@@ -124,7 +124,10 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   serverSettings.durable = settings.durable;
   serverSettings.storeNotice = settings.storeNotice;
   server_ = std::make_unique<gs::LocalServer>(serverSettings);
+  // A store there before this start holds a world that has had players (and handed them tokens).
+  const bool storeBefore = settings.persist && std::filesystem::exists(folder_ / std::string(kStoreFileName));
   if (settings.persist) OpenWorldStore(settings.newWorld);
+  OpenIdentity(settings, storeBefore && loadedSavedState_);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
   // stay. The master data is the world's: no client writes it.
   // The digest names the entries as they are when they are published: whatever changes them before
@@ -155,6 +158,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   Server::AddFeatures(*game_);
   game_->Install();
   Server::SeedSampleWorld(*game_);
+  // From here on the clients sign in: the sample players are the world's own, made above.
+  RequireIdProof(settings.sampleSignIn);
 
   masterdataHash_ =
       MasterdataWorld::Publish(masterdataEntries, masterdataDigest, content, settings.server, appVersion_,
@@ -185,19 +190,6 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   // The device services' check of the platform.
   remoteConfig_ = std::make_unique<lv::services::remoteconfig::LocalRemoteConfig>();
 
-  lv::services::identity::LocalIdentitySettings identitySettings;
-  identitySettings.persist = settings.persist;
-  if (settings.persist) identitySettings.stateFile = folder_ / "identity" / "users.json";
-  deviceAccountClientId_ = settings.deviceAccountClientId;
-  identitySettings.deviceAccountClientId = deviceAccountClientId_;
-  if (!settings.providerKey.empty()) {
-    identitySettings.tokenIssuer = std::make_shared<lv::services::identity::ProviderTokenIssuer>(settings.providerKey);
-  }
-  identity_ = std::make_unique<lv::services::identity::LocalIdentityService>(identitySettings);
-  // The tokens of the devices signed in over the network, signed with a key kept beside the users.
-  identityRoutes_ = std::make_unique<lv::services::identity::IdentityRoutes>(
-      *identity_, settings.persist ? lv::services::identity::IdentityRoutes::LoadOrMakeKey(folder_ / "identity" / "token-key")
-                                   : std::string());
   functions_ = std::make_unique<lv::services::functions::LocalFunctionsService>(identity_.get());
   // The analytics function of the sign-in answers with nothing.
   functions_->RegisterHandler(std::string(kLogEventFunction),
@@ -209,6 +201,8 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
 }
 
 LocalWorld::~LocalWorld() {
+  // The server outlives the identity its check asks.
+  server_->SetIdCheck(nullptr);
   // The host first: its threads read the content folder.
   contentHost_.reset();
   game_.reset();
@@ -289,6 +283,82 @@ void LocalWorld::OpenWorldStore(bool newWorld) {
                                  stateFile.string() + ".imported");
     }
   }
+}
+
+namespace {
+
+// Moves a file and its side files (`from`, the file first) aside as "<file>.damaged-<UTC time>"
+// with the same suffixes; where the file went.
+std::filesystem::path MoveAside(const std::vector<std::filesystem::path>& from) {
+  const std::filesystem::path aside = AsideName(from.front());
+  const std::string base = from.front().string();
+  for (const std::filesystem::path& file : from) {
+    if (!std::filesystem::exists(file)) continue;
+    std::filesystem::rename(file, aside.string() + file.string().substr(base.size()));
+  }
+  return aside;
+}
+
+}  // namespace
+
+void LocalWorld::OpenIdentity(const LocalWorldSettings& settings, bool worldBefore) {
+  namespace id = lv::services::identity;
+  const std::filesystem::path folder = folder_ / "identity";
+  const std::filesystem::path storeFile = folder / "users.db";
+  const std::filesystem::path keyFile = folder / "token-key";
+  id::LocalIdentitySettings identitySettings;
+  identitySettings.persist = settings.persist;
+  if (settings.persist) identitySettings.storeFile = storeFile;
+  deviceAccountClientId_ = settings.deviceAccountClientId;
+  identitySettings.deviceAccountClientId = deviceAccountClientId_;
+  identitySettings.durable = settings.durable;
+  if (!settings.providerKey.empty()) {
+    identitySettings.tokenIssuer = std::make_shared<id::ProviderTokenIssuer>(settings.providerKey);
+  }
+  // The key of the tokens the devices hold (kept beside the users): a world that has handed out
+  // tokens needs the one it signed them with, else every guest would be a stranger to it. It has
+  // when its store was there before this start or its identity has a store of this version (the key
+  // is made with either); a world read from the state file of earlier versions had no key yet.
+  std::string key;
+  if (settings.persist) {
+    const bool hasPlayers = worldBefore || std::filesystem::exists(storeFile);
+    try {
+      key = id::IdentityRoutes::LoadOrMakeKey(keyFile, !hasPlayers);
+    } catch (const id::IdentityStoreError& lost) {
+      if (!settings.newWorld) throw gs::StateFileError(lost.what());
+      if (std::filesystem::exists(keyFile)) movedAside_.push_back(MoveAside({keyFile}));
+      lv::engine::Debug::LogError(std::string("World: ") + lost.what() + "; a new key replaces it (--new-world)");
+      key = id::IdentityRoutes::LoadOrMakeKey(keyFile, true);
+    }
+  }
+  identitySettings.idTokenIssuer = std::make_shared<id::ProviderTokenIssuer>(key);
+  try {
+    identity_ = std::make_unique<id::LocalIdentityService>(identitySettings);
+  } catch (const id::IdentityStoreError& damaged) {
+    if (!settings.newWorld || damaged.File().empty()) throw gs::StateFileError(damaged.what());
+    const bool store = damaged.File() == storeFile;
+    const std::filesystem::path aside =
+        MoveAside(store ? id::LocalIdentityService::StoreFiles(storeFile) : std::vector{damaged.File()});
+    movedAside_.push_back(aside);
+    lv::engine::Debug::LogError(std::string("World: ") + damaged.what() + "; the identity starts afresh, the old " +
+                                "store is kept as " + aside.string());
+    identity_ = std::make_unique<id::LocalIdentityService>(identitySettings);
+  }
+  id::IdentityRouteSettings routeSettings;
+  routeSettings.signUpsPerHour = settings.signUpsPerHour;
+  identityRoutes_ = std::make_unique<id::IdentityRoutes>(*identity_, key, routeSettings);
+}
+
+void LocalWorld::RequireIdProof(bool sampleSignIn) {
+  // A custom id signs in, or is linked, only with the id token of the identity user it names (the
+  // sample pair with none, on a developer's world); nothing the world issues proves a device id.
+  lv::services::identity::LocalIdentityService* identity = identity_.get();
+  server_->SetIdCheck([identity, sampleSignIn](bool device, const std::string& userId, const std::string& credential) {
+    if (device) return false;
+    if (sampleSignIn && Server::IsSamplePlayerId(userId)) return true;
+    const std::optional<std::string> proven = identity->UserOfIdToken(credential);
+    return proven && *proven == userId;
+  });
 }
 
 lv::services::WorldServices LocalWorld::Services() {

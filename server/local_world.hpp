@@ -79,6 +79,13 @@ struct LocalWorldSettings {
   // The key the in-app store signs its receipts with, which "iap_purchase" checks (a secret);
   // empty: the store's default key (services/iap/iap_receipt.hpp).
   std::string iapReceiptKey;
+  // A developer's switch: the two married sample players (Server::IsSamplePlayerId) sign in by
+  // their custom ids alone, with no credential. Without it nobody signs in as them: every custom
+  // sign-in needs the id token of the identity user the id names.
+  bool sampleSignIn = false;
+  // At most this many new guests (anonymous sign-ups) from one address in any hour over the
+  // network (IdentityRouteSettings::signUpsPerHour; 0: no limit).
+  int signUpsPerHour = lv::services::identity::IdentityRouteSettings{}.signUpsPerHour;
 };
 
 // The server status the remote-configuration document publishes.
@@ -168,13 +175,20 @@ class LocalWorld {
   std::size_t SeededObjects() const { return seededObjects_; }
   // True when the server's state came from the store or the state file of an earlier run.
   bool LoadedSavedState() const { return loadedSavedState_; }
-  // Where the damaged store or state file went when `newWorld` moved it aside (else empty).
+  // Where the damaged store or state file (or the identity's store or token key) went when
+  // `newWorld` moved it aside (else empty).
   const std::vector<std::filesystem::path>& MovedAside() const { return movedAside_; }
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   // Opens the server's store in the folder, importing the state file of earlier versions.
   void OpenWorldStore(bool newWorld);
+  // Opens the identity: its store, the key of its tokens and its routes. worldBefore: the world's
+  // store held a world before this start.
+  void OpenIdentity(const LocalWorldSettings& settings, bool worldBefore);
+  // Makes the server take a custom id only with the id token of the identity user it names (the
+  // sample pair with none when `sampleSignIn`), and no device id.
+  void RequireIdProof(bool sampleSignIn);
   // Writes the remote-configuration document the host serves.
   void PublishRemoteConfig();
   // The asset path the document names for the world's version ("<server>/<version>/<sub-folder>").

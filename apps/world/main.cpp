@@ -83,6 +83,8 @@ struct WorldOptions {
   std::optional<std::filesystem::path> data;
   bool verbose = false;
   bool help = false;  // "--help": the options are printed and nothing starts
+  // New guests from one address in an hour (unset: the world's default; 0: no limit).
+  std::optional<std::int32_t> signUpsPerHour;
   Lumaville::WorldSwitches world;
 #ifdef LV_TEST_WORLD
   // The test world's new players start at this level with this much moon (0: as a new player).
@@ -228,8 +230,10 @@ void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::opt
 // "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
 // "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
 // "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start),
-// "--durable" (every commit synced to the disk) and "--new-world" (a damaged store or state file
-// moved aside, and a new world); the test world also takes "--start-level N", "--start-moon N"
+// "--durable" (every commit synced to the disk), "--new-world" (a damaged store or state file, or
+// a lost identity token key, moved aside, and a new world), "--sample-sign-in" (the sample players
+// sign in by their custom ids alone: a developer's world) and "--sign-ups-per-hour N" (new guests
+// one address may make in an hour, 0: no limit); the test world also takes "--start-level N", "--start-moon N"
 // (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
 // "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
 // nobody), "--still-ghosts" (calm ghosts that do not move either), "--gentle-ghosts" (each ghost's
@@ -262,6 +266,11 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
       options.data = *data;
     } else if (auto notice = valueOf(i, arg, "--world-notice")) {
       options.world.worldNotice = *notice;
+    } else if (auto limit = valueOf(i, arg, "--sign-ups-per-hour")) {
+      options.signUpsPerHour = lv::TryParseInt32(*limit);
+      if (!options.signUpsPerHour || *options.signUpsPerHour < 0) {
+        throw std::invalid_argument("--sign-ups-per-hour needs a whole number from 0, not \"" + *limit + "\"");
+      }
     } else if (arg == "--verbose") {
       options.verbose = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -316,14 +325,17 @@ WorldOptions ReadWorldOptions(int argc, char** argv) {
 constexpr const char* kWorldUsage =
     "usage: lumaville-world [--listen ADDRESS:PORT] [--data DIR] [--verbose] [--world-notice NAME]\n"
     "                       [--durable] [--new-world] [--server-closed] [--client-too-old]\n"
-    "                       [--no-remote-config] [--content-failing]\n"
+    "                       [--no-remote-config] [--content-failing] [--sample-sign-in]\n"
+    "                       [--sign-ups-per-hour N]\n"
 #ifdef LV_TEST_WORLD
     "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
     "                          [--calm-ghosts] [--still-ghosts] [--gentle-ghosts] [--quick-spyfall]\n"
     "                          [--clock-at HH:MM] [--clock-on Sun|Mon|Tue|Wed|Thu|Fri|Sat]\n"
 #endif
     "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
-    "  --data DIR             the folder of the world's store (kept across starts)\n";
+    "  --data DIR             the folder of the world's store (kept across starts)\n"
+    "  --sample-sign-in       the sample players sign in by their custom ids alone (a developer's world)\n"
+    "  --sign-ups-per-hour N  new guests one address may make in an hour (default 30, 0: no limit)\n";
 
 void WorldLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -351,6 +363,7 @@ int main(int argc, char** argv) {
     Lumaville::LocalWorldSettings settings;
     if (cli.data) settings.folder = *cli.data / "world";
     cli.world.ApplyTo(settings);
+    if (cli.signUpsPerHour) settings.signUpsPerHour = *cli.signUpsPerHour;
     settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
     if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
     // What the operator has to see of the store (commits found missing, a full disk) is printed

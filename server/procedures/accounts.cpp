@@ -158,6 +158,13 @@ void AddAccountsFeature(World& world) {
   world.AddProcedure(ProcedureNames::RpcTriggerGameStart, TriggerGameStart);
 }
 
+bool IsSamplePlayerId(std::string_view customId) {
+  for (const SamplePlayer& player : kSamplePlayers) {
+    if (customId == player.customId) return true;
+  }
+  return false;
+}
+
 gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name) {
   gs::LocalServer& server = world.Server();
   gs::Session session = server.AuthenticateCustom(customId, name, true, {});

@@ -218,6 +218,9 @@ void SeedSampleWorld(World& world);
 lv::services::gameserver::Session SignUpSamplePlayer(World& world, const std::string& customId, const std::string& name);
 // The two married sample players, their club and couple (accounts.cpp).
 void SeedSamplePair(World& world);
+// The custom id of one of the two married sample players (accounts.cpp): a world whose developer
+// switch lets them sign in takes it with no credential (LocalWorldSettings::sampleSignIn).
+bool IsSamplePlayerId(std::string_view customId);
 // More sample players around them, with profiles, personality scores, friends and follows among
 // themselves (social.cpp); once per world.
 void SeedSampleCommunity(World& world);

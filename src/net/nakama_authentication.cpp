@@ -7,6 +7,7 @@
 #include "base/format.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
+#include "net/firebase_service.hpp"
 #include "net/nakama_service.hpp"
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
@@ -14,6 +15,7 @@
 #include "player/local_save_manager.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/gameserver/errors.hpp"
+#include "services/identity/identity_service.hpp"
 
 namespace Lumaville {
 
@@ -146,11 +148,32 @@ void NakamaAuthentication::DeleteTokenAndId() {
 // ---- requests
 
 namespace {
+
+// The proof of the identity user id the game server asks for: the id token of the identity
+// service's signed-in user when it is that user, else none (a world then refuses the request).
+lv::engine::Task<std::string> IdTokenOf(std::string userId) {
+  lv::services::identity::IdentityService* identity = FirebasePlatform::Installed().identity;
+  std::shared_ptr<lv::services::identity::IdentityUser> user = identity != nullptr ? identity->CurrentUser() : nullptr;
+  if (!user || user->UserId() != userId) {
+    lv::engine::Debug::LogWarning("The identity's signed-in user is not " + lv::services::identity::UserIdFingerprint(userId) +
+                                  ": the game server is asked without its id token");
+    co_return std::string();
+  }
+  std::string token;
+  try {
+    token = co_await user->GetIdTokenAsync();
+  } catch (const lv::services::identity::AuthException& e) {
+    lv::engine::Debug::LogWarning("The identity gave no id token for the game server: " + e.Message());
+  }
+  co_return token;
+}
+
 lv::engine::Task<gs::Session> AuthenticateRequest(std::shared_ptr<gs::Client> client,
-                                                  std::string id,
+                                                  std::string id, std::string credential,
                                                   gs::RetryConfigurationPtr retry) {
+  gs::SessionVars vars;
   gs::Session session =
-      co_await client->AuthenticateCustomAsync(std::move(id), std::nullopt, true, {}, retry);
+      co_await client->AuthenticateCustomAsync(std::move(id), std::nullopt, true, std::move(vars), std::move(credential), retry);
   co_return session;
 }
 }  // namespace
@@ -164,10 +187,11 @@ lv::engine::Task<bool> NakamaAuthentication::AuthenticateCustomIdAsyncAndSaveTok
     // No identity user to sign in as: the server would only refuse it.
     lv::engine::Debug::LogWarning("AuthenticateCustomIdAsyncAndSaveToken: no identity user id");
   } else {
+    std::string credential = co_await IdTokenOf(id);
     std::shared_ptr<gs::Client> requestClient = client;
     NetworkRequestExecute::RequestFunction<Session> request =
-        [requestClient, id](gs::RetryConfigurationPtr retry) {
-          return AuthenticateRequest(requestClient, id, std::move(retry));
+        [requestClient, id, credential](gs::RetryConfigurationPtr retry) {
+          return AuthenticateRequest(requestClient, id, credential, std::move(retry));
         };
     NakamaService::ApiRequestConfig config =
         NakamaService::GetApiConfig(eNetworkApi::AuthenticateCustomAsync);
@@ -244,12 +268,12 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithTokensOnly() {
 
 namespace {
 lv::engine::Task<void> LinkRequest(std::shared_ptr<gs::Client> client,
-                                   NakamaAuthentication* owner, std::string newId,
+                                   NakamaAuthentication* owner, std::string newId, std::string credential,
                                    gs::RetryConfigurationPtr retry) {
   const auto& current = NakamaAuthentication::CurrentSession();
   if (!current) throw std::logic_error("No game-server session to link to");
   gs::Session session = *current;
-  co_await client->LinkCustomAsync(session, newId, retry);
+  co_await client->LinkCustomAsync(session, newId, credential, retry);
   owner->SaveTokenAndId(session.AuthToken, session.RefreshToken, newId);
 }
 
@@ -264,11 +288,12 @@ lv::engine::Task<void> LogoutRequest(std::shared_ptr<gs::Client> client,
 
 lv::engine::Task<bool> NakamaAuthentication::LinkWithNewCustomIdAsync(std::string newId) {
   if (!client || !nakamaExecute) throw std::logic_error("NakamaAuthentication.Init has not run");
+  std::string credential = co_await IdTokenOf(newId);
   std::shared_ptr<gs::Client> requestClient = client;
   NakamaAuthentication* owner = this;
   NetworkRequestExecute::RequestFunction<void> request =
-      [requestClient, owner, newId](gs::RetryConfigurationPtr retry) {
-        return LinkRequest(requestClient, owner, newId, std::move(retry));
+      [requestClient, owner, newId, credential](gs::RetryConfigurationPtr retry) {
+        return LinkRequest(requestClient, owner, newId, credential, std::move(retry));
       };
   NakamaService::ApiRequestConfig config = NakamaService::GetApiConfig(eNetworkApi::LinkCustomAsync);
   const bool linked = co_await nakamaExecute->Execute(std::move(request), config, "LinkCustomId");

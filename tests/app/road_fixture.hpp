@@ -53,8 +53,8 @@ class RoadFixture : public lv::test::EngineFixture {
   // The client's version and a quick save store, then the world in <data folder>/<folder> (after
   // the suite's resets, which forget both).
   void SetUpRoad(const std::string& folder = "world");
-  // The world and a device beside it.
-  void MakeWorld(const std::string& folder);
+  // The world and a device beside it; newWorld: a damaged file of the world is moved aside.
+  void MakeWorld(const std::string& folder, bool newWorld = false);
 
   // Ticks until done; the identity, game server and content host answer on their own threads.
   bool WaitFor(const std::function<bool()>& done);

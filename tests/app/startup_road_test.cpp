@@ -32,7 +32,9 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "road_fixture.hpp"
+#include "services/gameserver/local_server.hpp"
 #include "services/gameserver/server_api.hpp"
+#include "services/identity/local_identity_service.hpp"
 #include "support/log_capture.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -141,6 +143,25 @@ TEST_P(StartupRoadTest, ASecondRunRestoresTheSavedSessionAndLoadsThePlayer) {
   EXPECT_EQ(ClientPlayerLoadSteps::PendingRestartResets(), 1);
 }
 
+// A returning guest whose saved session has expired signs in again to its own account: the world
+// takes its identity user's id only with the id token the client asks its identity for.
+TEST_P(StartupRoadTest, ASecondRunAfterTheSessionExpiredSignsInAgainWithTheIdentitysToken) {
+  const std::string userId = FirstRunOfANewAccount();
+  ASSERT_FALSE(userId.empty());
+  Restart();
+  // Two hours on, on the client's clock: past the session token's hour, within the refresh token's
+  // thirty days.
+  const std::int64_t later = NakamaAuthentication::Now() + 2 * 3600;
+  NakamaAuthentication::SetClock([later] { return later; });
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  NakamaAuthentication::SetClock({});
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  EXPECT_TRUE(Printed("> Start")) << Lines();
+  EXPECT_EQ(world->Server().RequestCount(op::AuthenticateCustom), 1);
+  EXPECT_EQ(NetworkService::GetMainPlayerUserId(), userId);
+}
+
 // The client's restart against the world: from the end of the prompts (signed in, socket up,
 // player loaded) back to the splash scene with the socket closed and the loaded player reset,
 // although a later subscriber throws.
@@ -180,10 +201,11 @@ TEST_P(StartupRoadTest, TheLevelRatioOfALoadedPlayerComesFromTheShippedLevelTabl
   EXPECT_EQ(Containers(), 31u);
 }
 
-// The identity service's store lost, damaged or missing, between two starts of a device that was
-// signed in: the saved session, which the game server verifies, brings the account back under a
-// new guest identity; a saved session that proves nothing (here expired) leaves a new guest. Each
-// start says what it found and did, in the log and in a toast; a damaged store is kept aside.
+// The identity service's store lost between two starts of a device that was signed in: missing, or
+// damaged (which stops the world until it is started with --new-world, which moves it aside): the
+// saved session, which the game server verifies, brings the account back under a new guest
+// identity; a saved session that proves nothing (here expired) leaves a new guest. Each start says
+// what it found and did, in the log and in a toast.
 TEST_P(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedSession) {
   // Over the network the device keeps its signed-in user itself: the world's lost store neither
   // reaches the client's recovery nor refuses an expired session's user yet.
@@ -203,20 +225,24 @@ TEST_P(StartupRoadTest, ALostIdentityStoreRecoversTheAccountOnlyWithAValidSavedS
     const std::string firstUserId = FirstRunOfANewAccount();
     SeedPlayerRecords(firstUserId, R"({"profile": {"gender": 1, "description": "kept"}})");
     Stop();
-    const std::filesystem::path store = dataDir.Path() / "world" / "identity" / "users.json";
-    std::filesystem::remove(std::filesystem::path(store).concat(".damaged"));
+    const std::filesystem::path store = dataDir.Path() / "world" / "identity" / "users.db";
+    device.reset();
+    world.reset();
+    for (const std::filesystem::path& file : lv::services::identity::LocalIdentityService::StoreFiles(store)) {
+      std::filesystem::remove(file);
+    }
     if (c.damaged) {
-      lv::engine::File::WriteAllText(store, "{ not json");
-    } else {
-      std::filesystem::remove(store);
+      lv::engine::File::WriteAllText(store, "{ not a store");
+      EXPECT_THROW(MakeWorld("world"), lv::services::gameserver::StateFileError);
     }
     // The world's own line, before the client's splash switches the players' log off.
     lv::engine::Debug::SetLogEnabled(true);
     lv::test::LogCapture worldLog;
-    MakeWorld("world");
+    MakeWorld("world", c.damaged);
     if (c.damaged) {
-      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(store).concat(".damaged")));
-      EXPECT_EQ(worldLog.Count("it was moved to " + std::filesystem::path(store).concat(".damaged").string()), 1);
+      ASSERT_EQ(world->MovedAside().size(), 1u);
+      EXPECT_EQ(world->MovedAside().front().filename().string().rfind("users.db.damaged-", 0), 0u);
+      EXPECT_EQ(worldLog.Count("the old store is kept as " + world->MovedAside().front().string()), 1);
     }
     // Past the refresh token's thirty days, on the client's clock.
     if (c.sessionExpired) NakamaAuthentication::SetClock([] { return std::int64_t{4102444800}; });

@@ -1,8 +1,11 @@
 // Several clients in one world: a world process on a free loopback port and two client processes
 // against it, each with its own data folder. The test reads what each process prints and ends every
 // process it started, also when a check fails.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -227,6 +230,46 @@ std::string SignedInName(const std::string& line) {
   const std::size_t to = line.find(" signed in");
   if (from == std::string::npos || to == std::string::npos || to < from + head.size()) return {};
   return line.substr(from + head.size(), to - from - head.size());
+}
+
+// One POST of a JSON body to the world at `url` ("http://127.0.0.1:PORT"), as any program outside
+// the game may send it: the answer's status (0 when there was none) and body.
+std::pair<int, std::string> PostToWorld(const std::string& url, const std::string& path, const std::string& body) {
+  const std::string hostPort = url.substr(std::string("http://").size());
+  const std::size_t colon = hostPort.rfind(':');
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(hostPort.substr(colon + 1))));
+  if (inet_pton(AF_INET, hostPort.substr(0, colon).c_str(), &address.sin_addr) != 1) return {0, "bad address"};
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {0, "no socket"};
+  std::string answer;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + hostPort +
+                                "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                                "\r\nConnection: close\r\n\r\n" + body;
+    for (std::size_t sent = 0; sent < request.size();) {
+      const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  const std::size_t space = answer.find(' ');
+  const std::size_t head = answer.find("\r\n\r\n");
+  if (space == std::string::npos || head == std::string::npos) return {0, answer};
+  return {std::atoi(answer.c_str() + space + 1), answer.substr(head + 4)};
+}
+
+// The text of a JSON member "name":"..." in a flat answer ("" when it has none).
+std::string JsonText(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":\"";
+  const std::size_t from = json.find(key);
+  if (from == std::string::npos) return {};
+  const std::size_t begin = from + key.size();
+  return json.substr(begin, json.find('"', begin) - begin);
 }
 
 class MultiplayerTest : public testing::Test {
@@ -505,6 +548,37 @@ TEST_F(MultiplayerTest, NamesTheWorldRefusesKeepTheNewPlayerOnCreationUntilOneIs
   EXPECT_FALSE(second.FindLine("Back to Title")) << second.Transcript();
   EXPECT_FALSE(second.FindLine("Scene: CreateCharacter", second.LineIndex("Scene: CreateCharacter") + 1))
       << "the creation screen opened once\n" << second.Transcript();
+}
+
+// From outside the game, over the world's own endpoints: a sample player's id, known to every
+// player of the town, signs nobody in without its credential (nor does a guest's id without its
+// token); the identity's id token of a new guest signs that guest in. Only a world started with
+// the developer's switch takes the sample pair by their ids.
+TEST_F(MultiplayerTest, AKnownCustomIdSignsInOnlyWithItsIdentitysTokenOnAWorldProcess) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  const std::string sample = R"({"id":"sample-player-somchai","create":false})";
+  const auto stranger = PostToWorld(url, "/v2/api/authenticate_custom", sample);
+  EXPECT_EQ(stranger.first, 401) << stranger.second;
+  EXPECT_EQ(JsonText(stranger.second, "AuthToken"), "");
+
+  const auto signUp = PostToWorld(url, "/identity/v1/signInAnonymously", "{}");
+  ASSERT_EQ(signUp.first, 200) << signUp.second;
+  const std::string userId = JsonText(signUp.second, "userId");
+  const std::string idToken = JsonText(signUp.second, "idToken");
+  ASSERT_FALSE(userId.empty()) << signUp.second;
+  const auto bare = PostToWorld(url, "/v2/api/authenticate_custom", R"({"id":")" + userId + R"(","create":true})");
+  EXPECT_EQ(bare.first, 401) << bare.second;
+  const auto proven = PostToWorld(url, "/v2/api/authenticate_custom",
+                                  R"({"id":")" + userId + R"(","create":true,"credential":")" + idToken + R"("})");
+  EXPECT_EQ(proven.first, 200) << proven.second;
+  EXPECT_NE(JsonText(proven.second, "AuthToken"), "") << proven.second;
+
+  world_.reset();
+  const std::string developers = StartWorldProgram(world_exe_, "127.0.0.1:0", {"--sample-sign-in"});
+  ASSERT_FALSE(developers.empty()) << world_->Transcript();
+  const auto sampleIn = PostToWorld(developers, "/v2/api/authenticate_custom", sample);
+  EXPECT_EQ(sampleIn.first, 200) << sampleIn.second;
 }
 
 // The world is killed while two friends play: each client takes its lost-connection path back to

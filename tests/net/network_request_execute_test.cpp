@@ -340,7 +340,7 @@ TEST_F(NetworkRequestExecuteTest, TheSessionFormGivesTheSessionOrNothing) {
   std::shared_ptr<gs::Client> c = client;
   NetworkRequestExecute::RequestFunction<gs::Session> authenticate =
       [c](NetworkRequestExecute::RetryConfigurationPtr retry) {
-        return c->AuthenticateCustomAsync("custom-road", std::nullopt, true, {}, std::move(retry));
+        return c->AuthenticateCustomAsync("custom-road", std::nullopt, true, {}, std::string(), std::move(retry));
       };
   auto signedIn = Executor().ExecuteSession(authenticate, NakamaService::GetApiConfig(eNetworkApi::AuthenticateCustomAsync));
   ASSERT_TRUE(Drive(signedIn));

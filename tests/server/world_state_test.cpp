@@ -32,11 +32,14 @@ TEST(WorldState, ARestartedWorldKeepsThePlayersProgress) {
   lv::test::TempDataDir dataDir;
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / "world";
+  std::string guest;
   std::string userId;
   {
     LocalWorld world(settings);
     EXPECT_FALSE(world.LoadedSavedState());
-    const gs::Session session = world.Server().AuthenticateCustom("restart-player-1", std::nullopt, true, {});
+    guest = world.Identity().ServeSignInAnonymously().user.userId;
+    const gs::Session session =
+        world.Server().AuthenticateCustom(guest, std::nullopt, true, {}, world.Identity().ServeIdToken(guest));
     userId = session.UserId;
     ASSERT_TRUE(ReadReply(world.Server().CallRpc(session, "player_bind_account", "").Payload).ok);
   }
@@ -46,7 +49,8 @@ TEST(WorldState, ARestartedWorldKeepsThePlayersProgress) {
   }
   LocalWorld world(settings);
   EXPECT_TRUE(world.LoadedSavedState());
-  const gs::Session session = world.Server().AuthenticateCustom("restart-player-1", std::nullopt, true, {});
+  const gs::Session session =
+      world.Server().AuthenticateCustom(guest, std::nullopt, true, {}, world.Identity().ServeIdToken(guest));
   EXPECT_FALSE(session.Created);
   EXPECT_EQ(session.UserId, userId);
   const Reply again = ReadReply(world.Server().CallRpc(session, "player_bind_account", "").Payload);

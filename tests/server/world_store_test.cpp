@@ -270,6 +270,7 @@ TEST(WorldStoreFiles, AStateFileOfEarlierVersionsIsImportedOnceAndKeptAside) {
     memoryOnly.persist = false;
     memoryOnly.folder = dataDir.Path() / "older";
     LocalWorld older(memoryOnly);
+    older.Server().SetIdCheck(nullptr);  // the test's player signs in by its custom id alone
     const gs::Session session = older.Server().AuthenticateCustom("import-player", std::nullopt, true, {});
     userId = session.UserId;
     ASSERT_TRUE(ReadReply(older.Server().CallRpc(session, "player_bind_account", "").Payload).ok);
@@ -285,6 +286,7 @@ TEST(WorldStoreFiles, AStateFileOfEarlierVersionsIsImportedOnceAndKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(leftover)) << "the interrupted write's file is removed";
     EXPECT_FALSE(std::filesystem::exists(stateFile));
     EXPECT_TRUE(std::filesystem::exists(stateFile.string() + ".imported"));
+    world.Server().SetIdCheck(nullptr);
     const gs::Session session = world.Server().AuthenticateCustom("import-player", std::nullopt, true, {});
     EXPECT_FALSE(session.Created);
     EXPECT_EQ(session.UserId, userId);
@@ -377,6 +379,7 @@ TEST(WorldStoreFiles, ADamagedStoreOrStateFileStopsTheWorldByNameUnlessANewWorld
     EXPECT_EQ(aside.filename().string().rfind(damaged.filename().string() + ".damaged-", 0), 0u) << aside;
     std::ifstream moved(aside);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(moved)), {}), c.content) << "the old one kept whole";
+    world.Server().SetIdCheck(nullptr);
     const gs::Session session = world.Server().AuthenticateCustom("after-damage", std::nullopt, true, {});
     EXPECT_TRUE(session.Created);
   }

@@ -1,5 +1,7 @@
 // LocalIdentityService: anonymous and credential sign-in, linking and unlinking providers, deleting
-// and reloading users, the checks on provider tokens (nonce included), faults, and the store file.
+// and reloading users, the checks on provider tokens (nonce included), faults, the store and the
+// users' id tokens.
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -325,14 +327,12 @@ TEST_F(IdentityTest, TheStoreKeepsUsersAndTheSignedInUserBetweenRuns) {
   auto user = Anonymous().User;
   Await(user->LinkWithCredentialAsync(Social("fb-1")));
   const std::string userId = user->UserId();
-  const auto file = identity->StateFile();
-  EXPECT_EQ(file, dataDir.Path() / "identity" / "users.json");
-
-  struct stat info {};
-  ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const auto file = identity->StoreFile();
+  EXPECT_EQ(file, dataDir.Path() / "identity" / "users.db");
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
-    EXPECT_EQ(entry.path().filename(), "users.json") << "a temporary file was left";
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << entry.path();
   }
 
   identity.reset();
@@ -354,48 +354,145 @@ TEST_F(IdentityTest, TheStoreKeepsUsersAndTheSignedInUserBetweenRuns) {
   EXPECT_EQ(gone->ErrorCode(), AuthError::UserNotFound);
 }
 
-TEST_F(IdentityTest, ADamagedStoreIsSetAsideAndNeverOverwritten) {
-  const auto file = identity->StateFile();
-  Anonymous();
-  const char* damaged[] = {
-      "{not json",
-      R"({"format":1,"users":[{"id":"","anonymous":true,"disabled":false,"createdAt":0,"providers":[]}],"current":null})",
-      R"({"format":2,"users":[],"current":null})",
-      R"({"format":1,"users":[{"id":"a","anonymous":"yes","disabled":false,"createdAt":0,"providers":[]}],"current":null})",
-  };
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
-    identity.reset();
-    lv::engine::File::WriteAllText(file, text);
-    lv::test::LogCapture log;
-    identity.emplace(Settings());
-    EXPECT_TRUE(log.Contains("is damaged"));
-    EXPECT_TRUE(identity->Users().empty());
-    EXPECT_EQ(identity->CurrentUser(), nullptr);
-    auto aside = file;
-    aside += ".damaged";
-    EXPECT_EQ(lv::engine::File::ReadAllText(aside), text);
-    EXPECT_FALSE(std::filesystem::exists(file));
+// The store writes the row of the user a change is about, not every user's: a new guest in a store
+// of many writes one row.
+TEST_F(IdentityTest, EachChangeWritesTheRowsOfItsOwnUsersOnly) {
+  for (int i = 0; i < 40; ++i) identity->ServeSignInAnonymously();
+  auto user = Anonymous().User;
+  {
+    SQLite::Database db(identity->StoreFile().string(), SQLite::OPEN_READWRITE);
+    db.exec("CREATE TABLE written (id TEXT NOT NULL);"
+            "CREATE TRIGGER note_write AFTER INSERT ON users BEGIN INSERT INTO written VALUES (new.id); END;");
   }
+  auto written = [&] {
+    std::vector<std::string> ids;
+    SQLite::Database db(identity->StoreFile().string(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(db, "SELECT id FROM written");
+    while (rows.executeStep()) ids.push_back(rows.getColumn(0).getString());
+    return ids;
+  };
+  const std::string guest = identity->ServeSignInAnonymously().user.userId;
+  EXPECT_EQ(written(), std::vector<std::string>{guest});
+  Await(user->LinkWithCredentialAsync(Social("fb-2")));
+  EXPECT_EQ(written(), (std::vector<std::string>{guest, user->UserId()}));
+  Await(user->ReloadAsync());
+  identity->SignOut();
+  EXPECT_EQ(written().size(), 2u) << "a reload and a sign-out write no user";
+  EXPECT_EQ(identity->Users().size(), 42u);
 }
 
-TEST_F(IdentityTest, AStoreThatCannotBeReadLeavesTheServiceInMemoryForTheRun) {
-  auto settings = Settings();
-  settings.stateFile = dataDir.Path() / "unreadable";
-  std::filesystem::create_directories(settings.stateFile / "keep");
+// A store of earlier versions (one JSON document) is read once into the new store and kept aside.
+TEST_F(IdentityTest, TheStoreFileOfEarlierVersionsIsImportedOnceAndKeptAside) {
+  identity.reset();
+  const auto folder = dataDir.Path() / "identity";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto earlier = folder / "users.json";
+  lv::engine::File::WriteAllText(
+      earlier,
+      R"({"format":1,"users":[)"
+      R"({"id":"guest-of-an-earlier-run-00001","anonymous":true,"disabled":false,"createdAt":5,"providers":[]},)"
+      R"({"id":"linked-user-of-an-earlier-run1","anonymous":false,"disabled":true,"createdAt":6,)"
+      R"("providers":[{"providerId":"social-network","userId":"fb-9","displayName":"Malee","email":""}]}],)"
+      R"("current":{"id":"guest-of-an-earlier-run-00001","anonymous":true,"providers":[]}})");
   lv::test::LogCapture log;
-  identity.emplace(settings);
-  EXPECT_TRUE(log.Contains("could not be read"));
-  EXPECT_TRUE(identity->StateFile().empty());
+  identity.emplace(Settings());
+  EXPECT_TRUE(log.Contains("read into"));
+  EXPECT_FALSE(std::filesystem::exists(earlier));
+  EXPECT_TRUE(std::filesystem::exists(folder / "users.json.imported"));
+  ASSERT_NE(identity->CurrentUser(), nullptr);
+  EXPECT_EQ(identity->CurrentUser()->UserId(), "guest-of-an-earlier-run-00001");
+  const auto linked = identity->FindUser("linked-user-of-an-earlier-run1");
+  ASSERT_TRUE(linked);
+  EXPECT_TRUE(linked->disabled);
+  EXPECT_EQ(linked->createdAt, 6);
+  EXPECT_EQ(identity->FindUserIdByProvider(kSocialNetwork, "fb-9"), "linked-user-of-an-earlier-run1");
+
+  // The next start reads the store alone; a file put back beside it is not read again.
   Anonymous();
-  EXPECT_TRUE(std::filesystem::is_directory(settings.stateFile / "keep"));
+  identity.reset();
+  std::filesystem::copy_file(folder / "users.json.imported", earlier);
+  identity.emplace(Settings());
+  EXPECT_EQ(identity->Users().size(), 2u);
+  EXPECT_EQ(identity->CurrentUser()->UserId(), "guest-of-an-earlier-run-00001");
+}
+
+// A store that cannot be read whole is refused with its file named, and left as it is: nothing of
+// it is set aside or overwritten in silence.
+TEST_F(IdentityTest, ADamagedStoreIsRefusedNamingItsFileAndLeftAsItIs) {
+  Anonymous();
+  const auto file = identity->StoreFile();
+  identity.reset();
+  const auto pristine = dataDir.Path() / "pristine.db";
+  std::filesystem::copy_file(file, pristine);
+  struct Case {
+    const char* what;
+    const char* sql;  // run on a copy of a good store; null: the file is not a store at all
+  };
+  const Case cases[] = {
+      {"not a store", nullptr},
+      {"a row that is not JSON", "INSERT INTO users VALUES ('x', '{not json')"},
+      {"a user without an id", R"(INSERT INTO users VALUES ('y', '{"id":"","anonymous":true,"disabled":false,"createdAt":0,"providers":[]}'))"},
+      {"a member of another type", R"(UPDATE users SET body = replace(body, '"anonymous":true', '"anonymous":"yes"'))"},
+      {"an unknown format", "UPDATE settings SET value = '2' WHERE name = 'format'"},
+      {"a signed-in user that is not JSON", "INSERT OR REPLACE INTO settings VALUES ('current', '[')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    if (c.sql == nullptr) {
+      lv::engine::File::WriteAllText(file, "{not a store, and never one}");
+    } else {
+      std::filesystem::copy_file(pristine, file);
+      SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+      db.exec(c.sql);
+    }
+    const std::string before = lv::engine::File::ReadAllText(file);
+    try {
+      identity.emplace(Settings());
+      ADD_FAILURE() << "the damaged store was taken";
+    } catch (const id::IdentityStoreError& e) {
+      EXPECT_EQ(e.File(), file);
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(lv::engine::File::ReadAllText(file), before);
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      EXPECT_EQ(entry.path().string().find("damaged"), std::string::npos) << entry.path();
+    }
+  }
+
+  // A damaged store of earlier versions is refused the same way, before anything is imported.
+  std::filesystem::remove_all(file.parent_path());
+  std::filesystem::create_directories(file.parent_path());
+  const auto earlier = file.parent_path() / "users.json";
+  lv::engine::File::WriteAllText(earlier, R"({"format":1,"users":[{"id":"a"}],"current":null})");
+  try {
+    identity.emplace(Settings());
+    ADD_FAILURE() << "the damaged store of earlier versions was taken";
+  } catch (const id::IdentityStoreError& e) {
+    EXPECT_EQ(e.File(), earlier);
+  }
+  EXPECT_TRUE(std::filesystem::exists(earlier));
+}
+
+TEST_F(IdentityTest, AStoreThatCannotBeOpenedStopsTheServiceAndIsLeftAlone) {
+  auto settings = Settings();
+  settings.storeFile = dataDir.Path() / "unreadable";
+  std::filesystem::create_directories(settings.storeFile / "keep");
+  identity.reset();
+  EXPECT_THROW(identity.emplace(settings), id::IdentityStoreError);
+  EXPECT_TRUE(std::filesystem::is_directory(settings.storeFile / "keep"));
+
+  std::ofstream(dataDir.Path() / "blocker") << "a file where the store's folder should be";
+  settings.storeFile = dataDir.Path() / "blocker" / "users.db";
+  EXPECT_THROW(identity.emplace(settings), id::IdentityStoreError);
 }
 
 TEST_F(IdentityTest, AChangeThatCannotBeStoredFailsAndIsNotMade) {
-  std::ofstream(dataDir.Path() / "blocker") << "a file where the store's folder should be";
-  auto settings = Settings();
-  settings.stateFile = dataDir.Path() / "blocker" / "users.json";
-  identity.emplace(settings);
+  {
+    SQLite::Database db(identity->StoreFile().string(), SQLite::OPEN_READWRITE);
+    db.exec("CREATE TRIGGER refuse BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'the disk is full'); END;");
+  }
   lv::test::LogCapture log;
   auto failure = FailureOf<AuthException>(identity->SignInAnonymouslyAsync());
   ASSERT_TRUE(failure);
@@ -403,6 +500,47 @@ TEST_F(IdentityTest, AChangeThatCannotBeStoredFailsAndIsNotMade) {
   EXPECT_TRUE(log.Contains("could not be written"));
   EXPECT_EQ(identity->CurrentUser(), nullptr);
   EXPECT_TRUE(identity->Users().empty());
+  identity.reset();
+  identity.emplace(Settings());
+  EXPECT_TRUE(identity->Users().empty());
+  EXPECT_EQ(identity->CurrentUser(), nullptr);
+}
+
+// The id token is the identity's proof of a user: it names the user while the token lasts and the
+// user is there and enabled, and nothing else passes for one.
+TEST_F(IdentityTest, AnIdTokenProvesItsUserWhileTheTokenLastsAndTheUserIsEnabled) {
+  identity.reset();
+  auto settings = Settings();
+  settings.idTokenIssuer = std::make_shared<id::ProviderTokenIssuer>("id-token-test-key", [this] { return now; });
+  identity.emplace(settings);
+  auto user = Anonymous().User;
+  const std::string token = Await(user->GetIdTokenAsync());
+  EXPECT_EQ(identity->UserOfIdToken(token), user->UserId());
+  EXPECT_EQ(identity->UserOfIdToken(identity->ServeIdToken(user->UserId())), user->UserId());
+
+  id::ProviderTokenIssuer stranger("another-key", [this] { return now; });
+  id::ProviderTokenClaims forged;
+  forged.provider = "identity";
+  forged.subject = user->UserId();
+  EXPECT_EQ(identity->UserOfIdToken(stranger.Issue(forged)), std::nullopt) << "signed with another key";
+  EXPECT_EQ(identity->UserOfIdToken(Social(user->UserId()).AccessToken()), std::nullopt) << "a provider's token";
+  EXPECT_EQ(identity->UserOfIdToken(""), std::nullopt);
+
+  now += identity->IdTokenLifetimeSec() + 1;
+  EXPECT_EQ(identity->UserOfIdToken(token), std::nullopt) << "expired";
+  const std::string fresh = Await(user->GetIdTokenAsync());
+  identity->SetUserDisabled(user->UserId(), true);
+  EXPECT_EQ(identity->UserOfIdToken(fresh), std::nullopt) << "disabled";
+  auto disabled = FailureOf<AuthException>(user->GetIdTokenAsync());
+  ASSERT_TRUE(disabled);
+  EXPECT_EQ(disabled->ErrorCode(), AuthError::UserDisabled);
+  identity->SetUserDisabled(user->UserId(), false);
+  identity->DeleteUserRemotely(user->UserId());
+  EXPECT_EQ(identity->UserOfIdToken(fresh), std::nullopt) << "deleted";
+  auto gone = FailureOf<AuthException>(user->GetIdTokenAsync());
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->ErrorCode(), AuthError::UserNotFound);
+  EXPECT_THROW(identity->ServeIdToken(user->UserId()), AuthException);
 }
 
 TEST_F(IdentityTest, NoLogLineOrErrorTextCarriesAUserIdOrAToken) {

@@ -2,6 +2,7 @@
 // lifetimes on the settable clock, revocation, refresh, bans and account updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -241,6 +242,57 @@ TEST_F(LocalServerTest, LinkedIdsSignInToTheSameAccount) {
                  "last identity");
   ExpectApiError([&] { server.UnlinkCustom(other, "firebase-uid-old"); }, GrpcCode::NotFound,
                  "not linked");
+}
+
+// With an id check (the world's) a custom id signs in or is linked only with a credential the check
+// takes as its proof, and a device id only when it takes one without: the refusal comes before the
+// account is looked up (a stranger learns not even whether it exists) and changes nothing.
+TEST_F(LocalServerTest, AnIdCheckTakesOnlyTheIdsItsCredentialsProve) {
+  auto owner = SignIn("identity-user-owner");
+  server.LinkDevice(owner, "device-of-the-owner-1");
+  std::vector<std::string> asked;
+  server.SetIdCheck([&asked](bool device, const std::string& id, const std::string& credential) {
+    asked.push_back((device ? "device " : "custom ") + id);
+    return !device && credential == "proof-of-" + id;
+  });
+  const std::string kRefused = "Custom ID credential invalid.";
+  server.ClearRequestLog();
+  for (const char* credential : {"", "proof-of-identity-user-other", "proof-of-identity-user-owner "}) {
+    SCOPED_TRACE(credential);
+    ExpectApiError([&] { server.AuthenticateCustom("identity-user-owner", std::nullopt, false, {}, credential); },
+                   GrpcCode::Unauthenticated, kRefused);
+    ExpectApiError([&] { server.AuthenticateCustom("identity-user-nobody", std::nullopt, true, {}, credential); },
+                   GrpcCode::Unauthenticated, kRefused);
+  }
+  EXPECT_FALSE(server.AdminFindUserByCustomId("identity-user-nobody").has_value()) << "no account was made";
+  ExpectApiError([&] { server.AuthenticateDevice("device-of-the-owner-1", std::nullopt, false, {}); },
+                 GrpcCode::Unauthenticated, "Device ID not accepted.");
+  // A malformed id is still told as such, before the check.
+  ExpectApiError([&] { server.AuthenticateCustom("short", std::nullopt, false, {}, "proof-of-short"); },
+                 GrpcCode::InvalidArgument, "Custom ID invalid");
+
+  auto proven = server.AuthenticateCustom("identity-user-owner", std::nullopt, false, {}, "proof-of-identity-user-owner");
+  EXPECT_EQ(proven.UserId, owner.UserId);
+  // The credential is a secret: the request log keeps the id and never the proof.
+  for (const auto& entry : server.RequestLog()) {
+    EXPECT_EQ(entry.payload.find("proof-of"), std::string::npos) << entry.payload;
+  }
+
+  // A link takes an id its caller proves, and no device id at all.
+  auto other = server.AuthenticateCustom("identity-user-other", std::nullopt, true, {}, "proof-of-identity-user-other");
+  ExpectApiError([&] { server.LinkCustom(other, "identity-user-unlinked"); }, GrpcCode::Unauthenticated, kRefused);
+  ExpectApiError([&] { server.LinkCustom(other, "identity-user-unlinked", "proof-of-identity-user-other"); },
+                 GrpcCode::Unauthenticated, kRefused);
+  ExpectApiError([&] { server.LinkDevice(other, "device-of-the-other-1"); }, GrpcCode::Unauthenticated,
+                 "Device ID not accepted.");
+  EXPECT_FALSE(server.AdminFindUserByCustomId("identity-user-unlinked").has_value());
+  server.LinkCustom(other, "identity-user-unlinked", "proof-of-identity-user-unlinked");
+  EXPECT_EQ(server.AdminFindUserByCustomId("identity-user-unlinked"), other.UserId);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "device device-of-the-owner-1"), asked.end());
+
+  // Without a check an id is its own proof again.
+  server.SetIdCheck(nullptr);
+  EXPECT_EQ(server.AuthenticateDevice("device-of-the-owner-1", std::nullopt, false, {}).UserId, owner.UserId);
 }
 
 TEST_F(LocalServerTest, BannedAccountCannotSignInAndItsTokensStop) {

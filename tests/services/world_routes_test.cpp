@@ -270,6 +270,74 @@ TEST_F(WorldRoutesTest, BadIdentityRequestsAreRefusedAndChangeNothing) {
   EXPECT_TRUE(identity.Users().empty());
 }
 
+// The device's id token is the identity's own: the world takes it as the proof of its user (what
+// the game server's sign-in asks for).
+TEST_F(WorldRoutesTest, TheDevicesIdTokenProvesItsUserToTheWorld) {
+  id::NetworkIdentityService device(DeviceSettings(false));
+  const id::AuthResult signedIn = AwaitReal(device.SignInAnonymouslyAsync());
+  const std::string token = AwaitReal(signedIn.User->GetIdTokenAsync());
+  EXPECT_EQ(identity.UserOfIdToken(token), signedIn.User->UserId());
+  EXPECT_EQ(identityRoutes.UserOfIdToken(token), signedIn.User->UserId());
+  ASSERT_TRUE(identity.DeleteUserRemotely(signedIn.User->UserId()));
+  EXPECT_EQ(identity.UserOfIdToken(token), std::nullopt) << "the user is gone";
+}
+
+// New guests are limited by their address: past the hour's limit the sign-up is refused with its
+// own code, other addresses and returning guests go on, and the hour's end lifts it.
+TEST_F(WorldRoutesTest, NewGuestsFromOneAddressAreLimitedToTheHoursNumber) {
+  std::int64_t clock = 1'800'000'000;
+  id::IdentityRouteSettings settings;
+  settings.signUpsPerHour = 3;
+  settings.clock = [&clock] { return clock; };
+  id::IdentityRoutes limited(identity, "route-key-of-the-limited-world-0123", settings);
+  net::HttpRoutes table;
+  limited.AddTo(table);
+  auto post = [&table](const char* operation, const std::string& address, std::string body = "{}") {
+    net::HttpServerRequest request;
+    request.method = "POST";
+    request.path = std::string("/identity/v1/") + operation;
+    request.body = std::move(body);
+    request.remoteAddress = address;
+    const net::HttpRouteHandler* route = table.Find(request.method, request.path);
+    return route != nullptr ? (*route)(request) : net::HttpServerReply{404, "", "", {}};
+  };
+  std::string refreshToken;
+  for (int i = 0; i < 3; ++i) {
+    const net::HttpServerReply reply = post("signInAnonymously", "10.0.0.1");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    refreshToken = std::string(boost::json::parse(reply.body).at("refreshToken").as_string());
+    clock += 60;
+  }
+  const net::HttpServerReply refused = post("signInAnonymously", "10.0.0.1");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(boost::json::parse(refused.body).at("code").as_string(), "TooManyRequests");
+  EXPECT_EQ(identity.Users().size(), 3u) << "the refused sign-up made nobody";
+  EXPECT_EQ(post("signInAnonymously", "10.0.0.2").status, 200) << "another address";
+  const std::string returning = boost::json::serialize(boost::json::object{{"refreshToken", refreshToken}});
+  EXPECT_EQ(post("token", "10.0.0.1", returning).status, 200) << "a returning guest is not a sign-up";
+  // An hour after the first one, that one no longer counts.
+  clock += 3600 - 3 * 60;
+  EXPECT_EQ(post("signInAnonymously", "10.0.0.1").status, 200);
+  EXPECT_EQ(post("signInAnonymously", "10.0.0.1").status, 429);
+
+  // A device over the network hears the refusal with its code.
+  id::IdentityRouteSettings none;
+  none.signUpsPerHour = 1;
+  id::IdentityRoutes strict(identity, "route-key-of-the-strict-world-01234", none);
+  net::HttpRoutes strictTable;
+  strict.AddTo(strictTable);
+  lv::test::LocalHttpServer strictServer;
+  ServeRoutes(strictServer, strictTable);
+  id::NetworkIdentitySettings deviceSettings;
+  deviceSettings.baseUrl = strictServer.Base();
+  id::NetworkIdentityService first(deviceSettings);
+  AwaitReal(first.SignInAnonymouslyAsync());
+  id::NetworkIdentityService second(deviceSettings);
+  const auto tooMany = FailureOfReal<id::AuthException>(second.SignInAnonymouslyAsync());
+  ASSERT_TRUE(tooMany);
+  EXPECT_EQ(tooMany->ErrorCode(), id::AuthError::TooManyRequests);
+}
+
 TEST_F(WorldRoutesTest, AFunctionRunsForTheUserOfItsTokenAndItsFailuresKeepTheirCodes) {
   id::NetworkIdentityService device(DeviceSettings(false));
   fn::NetworkFunctionsService calls(server.Base(), [&device] { return device.IdToken(); });

@@ -203,12 +203,12 @@ Client::CallContext Client::Context(RetryConfigurationPtr retry,
 // ---- sessions and accounts
 
 Task<Session> Client::AuthenticateCustomAsync(std::string id, std::optional<std::string> username,
-                                              bool create, SessionVars vars,
+                                              bool create, SessionVars vars, std::string credential,
                                               RetryConfigurationPtr retry,
                                               CancellationToken cancellationToken) {
-  std::function<Session()> call = [api = backend_, id = std::move(id),
-                                   username = std::move(username), create, vars = std::move(vars)] {
-    return api->AuthenticateCustom(id, username, create, vars);
+  std::function<Session()> call = [api = backend_, id = std::move(id), username = std::move(username),
+                                   create, vars = std::move(vars), credential = std::move(credential)] {
+    return api->AuthenticateCustom(id, username, create, vars, credential);
   };
   return Invoke<Session>(std::move(call), Context(std::move(retry), std::move(cancellationToken)));
 }
@@ -242,10 +242,11 @@ Task<void> Client::SessionLogoutAsync(Session session, RetryConfigurationPtr ret
   return InvokeVoid(std::move(call), Context(std::move(retry), std::move(cancellationToken)));
 }
 
-Task<void> Client::LinkCustomAsync(Session session, std::string id, RetryConfigurationPtr retry,
-                                   CancellationToken cancellationToken) {
-  std::function<void()> call = [api = backend_, session = std::move(session), id = std::move(id)] {
-    api->LinkCustom(session, id);
+Task<void> Client::LinkCustomAsync(Session session, std::string id, std::string credential,
+                                   RetryConfigurationPtr retry, CancellationToken cancellationToken) {
+  std::function<void()> call = [api = backend_, session = std::move(session), id = std::move(id),
+                                credential = std::move(credential)] {
+    api->LinkCustom(session, id, credential);
   };
   return InvokeVoid(std::move(call), Context(std::move(retry), std::move(cancellationToken)));
 }

@@ -117,10 +117,11 @@ class Client {
   using Task = lv::engine::Task<T>;
 
   // ---- sessions and accounts
+  // credential: the proof of the custom id (GameServerApi::AuthenticateCustom).
   Task<Session> AuthenticateCustomAsync(
       std::string id, std::optional<std::string> username = std::nullopt, bool create = true,
-      SessionVars vars = SessionVars(), RetryConfigurationPtr retry = nullptr,
-      CancellationToken cancellationToken = CancellationToken::None());
+      SessionVars vars = SessionVars(), std::string credential = std::string(),
+      RetryConfigurationPtr retry = nullptr, CancellationToken cancellationToken = CancellationToken::None());
   Task<Session> AuthenticateDeviceAsync(
       std::string id, std::optional<std::string> username = std::nullopt, bool create = true,
       SessionVars vars = SessionVars(), RetryConfigurationPtr retry = nullptr,
@@ -130,7 +131,8 @@ class Client {
       CancellationToken cancellationToken = CancellationToken::None());
   Task<void> SessionLogoutAsync(Session session, RetryConfigurationPtr retry = nullptr,
                                 CancellationToken cancellationToken = CancellationToken::None());
-  Task<void> LinkCustomAsync(Session session, std::string id, RetryConfigurationPtr retry = nullptr,
+  Task<void> LinkCustomAsync(Session session, std::string id, std::string credential = std::string(),
+                             RetryConfigurationPtr retry = nullptr,
                              CancellationToken cancellationToken = CancellationToken::None());
   Task<void> UnlinkCustomAsync(Session session, std::string id,
                                RetryConfigurationPtr retry = nullptr,

@@ -219,6 +219,13 @@ void ValidateId(bool device, const std::string& id) {
 
 std::string RefreshKey(const std::string& secret) { return secret + "\x01refresh"; }
 
+// A sign-in or link by an id the server's check does not take as proven.
+void RequireProof(const IdCheck& check, bool device, const std::string& id, const std::string& credential) {
+  if (check && !check(device, id, credential)) {
+    Fail(GrpcCode::Unauthenticated, device ? "Device ID not accepted." : "Custom ID credential invalid.");
+  }
+}
+
 }  // namespace
 
 // ============================================================================ Core: requests
@@ -440,8 +447,9 @@ std::string LocalServer::Core::GenerateUsername() const {
 
 Session LocalServer::Core::Authenticate(bool device, const std::string& id,
                                         const std::optional<std::string>& username, bool create,
-                                        const SessionVars& vars) {
+                                        const SessionVars& vars, const std::string& credential) {
   ValidateId(device, id);
+  RequireProof(idCheck, device, id, credential);
   auto& index = device ? data.byDeviceId : data.byCustomId;
   if (auto it = index.find(id); it != index.end()) {
     const auto& account = AccountOf(it->second);
@@ -495,8 +503,10 @@ void LocalServer::Core::Logout(const Call& call, const Session& session) {
   }
 }
 
-void LocalServer::Core::Link(const Call& call, bool device, const std::string& id) {
+void LocalServer::Core::Link(const Call& call, bool device, const std::string& id,
+                             const std::string& credential) {
   ValidateId(device, id);
+  RequireProof(idCheck, device, id, credential);
   auto& index = device ? data.byDeviceId : data.byCustomId;
   auto& account = EditAccount(call.userId);
   if (auto it = index.find(id); it != index.end()) {
@@ -651,6 +661,11 @@ void LocalServer::SetFriendLimit(std::int32_t limit) {
   core_->friendLimit = limit;
 }
 
+void LocalServer::SetIdCheck(IdCheck check) {
+  std::lock_guard lock(mutex_);
+  core_->idCheck = std::move(check);
+}
+
 void LocalServer::SetSignInHandler(SignInHandler handler) {
   std::lock_guard lock(mutex_);
   signIn_ = handler ? std::make_shared<const SignInHandler>(std::move(handler)) : nullptr;
@@ -673,11 +688,12 @@ Session LocalServer::SignedIn(Session session) const {
 
 Session LocalServer::AuthenticateCustom(const std::string& id,
                                         const std::optional<std::string>& username, bool create,
-                                        const SessionVars& vars) {
+                                        const SessionVars& vars, const std::string& credential) {
+  // The credential is a secret: the log's payload leaves it out.
   json::object p{{"id", id}, {"create", create}, {"vars", VarsJson(vars)}};
   if (username) p["username"] = *username;
   return SignedIn(Serve(operation::AuthenticateCustom, nullptr, Serialize(p), [&](Call& call) {
-    auto session = core_->Authenticate(false, id, username, create, vars);
+    auto session = core_->Authenticate(false, id, username, create, vars, credential);
     core_->SetLogUser(call.entry, session.UserId);
     return session;
   }));
@@ -689,7 +705,7 @@ Session LocalServer::AuthenticateDevice(const std::string& id,
   json::object p{{"id", id}, {"create", create}, {"vars", VarsJson(vars)}};
   if (username) p["username"] = *username;
   return SignedIn(Serve(operation::AuthenticateDevice, nullptr, Serialize(p), [&](Call& call) {
-    auto session = core_->Authenticate(true, id, username, create, vars);
+    auto session = core_->Authenticate(true, id, username, create, vars, std::string());
     core_->SetLogUser(call.entry, session.UserId);
     return session;
   }));
@@ -709,9 +725,9 @@ void LocalServer::SessionLogout(const Session& session) {
         [&](Call& call) { core_->Logout(call, session); });
 }
 
-void LocalServer::LinkCustom(const Session& session, const std::string& id) {
+void LocalServer::LinkCustom(const Session& session, const std::string& id, const std::string& credential) {
   Serve(operation::LinkCustom, &session, Serialize({{"id", id}}),
-        [&](Call& call) { core_->Link(call, false, id); });
+        [&](Call& call) { core_->Link(call, false, id, credential); });
 }
 
 void LocalServer::UnlinkCustom(const Session& session, const std::string& id) {
@@ -721,7 +737,7 @@ void LocalServer::UnlinkCustom(const Session& session, const std::string& id) {
 
 void LocalServer::LinkDevice(const Session& session, const std::string& id) {
   Serve(operation::LinkDevice, &session, Serialize({{"id", id}}),
-        [&](Call& call) { core_->Link(call, true, id); });
+        [&](Call& call) { core_->Link(call, true, id, std::string()); });
 }
 
 void LocalServer::UnlinkDevice(const Session& session, const std::string& id) {

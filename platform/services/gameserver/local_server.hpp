@@ -121,6 +121,9 @@ using UnixClock = std::function<std::int64_t()>;
 // may call the server); created: the sign-in made the account. What it throws is logged, and the
 // sign-in stands.
 using SignInHandler = std::function<void(const std::string& userId, bool created)>;
+// The proof of an id that signs in or is linked: true when the credential the request carries
+// proves it. device: a device id (its requests carry no credential), else a custom id.
+using IdCheck = std::function<bool(bool device, const std::string& id, const std::string& credential)>;
 // The game's own rule for a new user name: empty when the name is accepted, else the refusal's
 // message (the update fails as an invalid argument, the account unchanged).
 using UsernameRule = std::function<std::string(const std::string& username)>;
@@ -210,12 +213,14 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   // ---- GameServerApi
   Session AuthenticateCustom(const std::string& id, const std::optional<std::string>& username,
-                             bool create, const SessionVars& vars) override;
+                             bool create, const SessionVars& vars,
+                             const std::string& credential = std::string()) override;
   Session AuthenticateDevice(const std::string& id, const std::optional<std::string>& username,
                              bool create, const SessionVars& vars) override;
   Session SessionRefresh(const Session& session, const SessionVars& vars) override;
   void SessionLogout(const Session& session) override;
-  void LinkCustom(const Session& session, const std::string& id) override;
+  void LinkCustom(const Session& session, const std::string& id,
+                  const std::string& credential = std::string()) override;
   void UnlinkCustom(const Session& session, const std::string& id) override;
   void LinkDevice(const Session& session, const std::string& id) override;
   void UnlinkDevice(const Session& session, const std::string& id) override;
@@ -298,6 +303,12 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
 
   // ---- sign-in observer (one; an empty function removes it)
   void SetSignInHandler(SignInHandler handler);
+  // ---- the proof of ids (one; an empty function removes it). While one is set, a sign-in or a
+  // link by custom or device id it does not accept fails as Unauthenticated (a malformed id still
+  // as an invalid argument) before any account is looked up or changed. Without one an id is its
+  // own proof (a server of tests). It is called with the server's lock held and must not call the
+  // server.
+  void SetIdCheck(IdCheck check);
   // ---- the game's rule for names set by an account update (one; an empty function removes it)
   void SetUsernameRule(UsernameRule rule);
   // ---- the game's cap on mutual friends: an accepted invite that would take either side past it

@@ -237,6 +237,7 @@ struct LocalServer::Core {
   // only while one waits, so a call takes the server's lock once.
   std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
+  IdCheck idCheck;            // empty: an id is its own proof
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
@@ -320,10 +321,10 @@ struct LocalServer::Core {
   std::string GenerateUsername() const;
   Session Authenticate(bool device, const std::string& id,
                        const std::optional<std::string>& username, bool create,
-                       const SessionVars& vars);
+                       const SessionVars& vars, const std::string& credential);
   Session Refresh(const Session& session, const SessionVars& vars);
   void Logout(const Call& call, const Session& session);
-  void Link(const Call& call, bool device, const std::string& id);
+  void Link(const Call& call, bool device, const std::string& id, const std::string& credential);
   void Unlink(const Call& call, bool device, const std::string& id);
   void UpdateAccount(const Call& call, const AccountUpdate& update);
   std::vector<User> GetUsers(const std::vector<std::string>& ids,

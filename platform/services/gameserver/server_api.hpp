@@ -67,10 +67,13 @@ class GameServerApi {
   // ---- sessions and accounts
   // Signs in by custom id (6 to 128 bytes) or device id (10 to 128 bytes). An unknown id creates
   // an account when create is set (with the given user name, or a generated one), else fails with
-  // a not-found error. The user name of an existing account is left as it is.
+  // a not-found error. The user name of an existing account is left as it is. credential: the
+  // proof of the custom id a server with an id check asks for (the identity's id token of the user
+  // the id names; LocalServer::SetIdCheck); a secret, never logged.
   virtual Session AuthenticateCustom(const std::string& id,
                                      const std::optional<std::string>& username, bool create,
-                                     const SessionVars& vars) = 0;
+                                     const SessionVars& vars,
+                                     const std::string& credential = std::string()) = 0;
   virtual Session AuthenticateDevice(const std::string& id,
                                      const std::optional<std::string>& username, bool create,
                                      const SessionVars& vars) = 0;
@@ -78,8 +81,10 @@ class GameServerApi {
   virtual Session SessionRefresh(const Session& session, const SessionVars& vars) = 0;
   // Revokes both tokens of the session.
   virtual void SessionLogout(const Session& session) = 0;
-  // The custom id of the account is replaced by the new one; a device id is added.
-  virtual void LinkCustom(const Session& session, const std::string& id) = 0;
+  // The custom id of the account is replaced by the new one (proven by the credential as for a
+  // sign-in); a device id is added.
+  virtual void LinkCustom(const Session& session, const std::string& id,
+                          const std::string& credential = std::string()) = 0;
   virtual void UnlinkCustom(const Session& session, const std::string& id) = 0;
   virtual void LinkDevice(const Session& session, const std::string& id) = 0;
   virtual void UnlinkDevice(const Session& session, const std::string& id) = 0;

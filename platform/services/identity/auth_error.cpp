@@ -33,6 +33,8 @@ std::string_view DefaultAuthErrorMessage(AuthError code) {
       return "This user's sign-in is no longer valid; sign in again.";
     case AuthError::UserTokenExpired:
       return "This user's sign-in has expired; sign in again.";
+    case AuthError::TooManyRequests:
+      return "Too many requests of this kind came from this device; try again later.";
   }
   return "The identity service failed.";
 }

@@ -26,11 +26,12 @@ enum class AuthError : int {
   UserNotFound = 14,  // the user's record is gone (deleted here or by the operators)
   InvalidUserToken = 17,
   UserTokenExpired = 18,
+  TooManyRequests = 19,  // the world refuses more of these requests from this address for now
 };
 LV_JSON_ENUM(AuthError, None, Failure, InvalidCredential, CredentialAlreadyInUse,
              ProviderAlreadyLinked, UserDisabled, NoSuchProvider, NetworkRequestFailed,
              OperationNotAllowed, RequiresRecentLogin, UserNotFound, InvalidUserToken,
-             UserTokenExpired)
+             UserTokenExpired, TooManyRequests)
 
 // The member's name ("UserNotFound"); the number as text for a code without a member.
 std::string AuthErrorName(AuthError code);

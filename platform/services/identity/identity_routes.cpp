@@ -2,6 +2,11 @@
 
 #include <boost/json.hpp>
 
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+
 #include "base/crypto.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
@@ -14,8 +19,10 @@ namespace lv::services::identity {
 
 namespace {
 
-constexpr std::string_view kIdTokenProvider = "identity";
 constexpr std::string_view kRefreshTokenProvider = "identity-refresh";
+// The length of a key LoadOrMakeKey makes: 32 random bytes as hexadecimal digits.
+constexpr std::size_t kKeyDigits = 64;
+constexpr std::int64_t kSignUpWindowSec = 3600;
 
 net::HttpServerReply IdentityReply(int status, const boost::json::object& body) {
   return net::HttpServerReply{status, "application/json", boost::json::serialize(body), {}};
@@ -31,6 +38,7 @@ net::HttpServerReply IdentityFailure(AuthError code, const std::string& message)
     case AuthError::UserNotFound: status = 404; break;
     case AuthError::CredentialAlreadyInUse:
     case AuthError::ProviderAlreadyLinked: status = 409; break;
+    case AuthError::TooManyRequests: status = 429; break;
     case AuthError::Failure:
     case AuthError::None: status = 500; break;
     default: break;
@@ -61,38 +69,88 @@ std::string IdentityText(const boost::json::object& body, std::string_view key) 
   return value != nullptr && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
+bool IsKeyText(std::string_view text) {
+  if (text.size() != kKeyDigits) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-IdentityRoutes::IdentityRoutes(LocalIdentityService& identity, std::string key, std::int64_t refreshLifetimeSec)
+// The anonymous sign-ups of the last hour, by address: each one's time in order, and how many each
+// address has among them.
+struct IdentityRoutes::SignUps {
+  std::mutex mutex;
+  std::deque<std::pair<std::int64_t, std::string>> recent;
+  std::map<std::string, int, std::less<>> counts;
+
+  // Counts a sign-up of the address at `now`; false (nothing counted) when it has `limit` already.
+  bool Take(const std::string& address, std::int64_t now, int limit) {
+    std::lock_guard lock(mutex);
+    while (!recent.empty() && recent.front().first <= now - kSignUpWindowSec) {
+      auto it = counts.find(recent.front().second);
+      if (it != counts.end() && --it->second <= 0) counts.erase(it);
+      recent.pop_front();
+    }
+    int& count = counts[address];
+    if (count >= limit) return false;
+    ++count;
+    recent.emplace_back(now, address);
+    return true;
+  }
+};
+
+IdentityRoutes::IdentityRoutes(LocalIdentityService& identity, std::string key, IdentityRouteSettings settings)
     : identity_(identity),
       tokens_(std::make_shared<ProviderTokenIssuer>(std::move(key))),
-      refreshLifetimeSec_(refreshLifetimeSec) {}
+      settings_(std::move(settings)),
+      signUps_(std::make_unique<SignUps>()) {}
 
 IdentityRoutes::~IdentityRoutes() = default;
 
 std::optional<std::string> IdentityRoutes::UserOfIdToken(std::string_view token) const {
-  std::string reason;
-  const std::optional<ProviderTokenClaims> claims = tokens_->Verify(token, reason);
-  if (!claims || claims->provider != kIdTokenProvider) return std::nullopt;
-  return claims->subject;
+  return identity_.UserOfIdToken(token);
 }
 
-std::string IdentityRoutes::LoadOrMakeKey(const std::filesystem::path& file) {
+std::string IdentityRoutes::LoadOrMakeKey(const std::filesystem::path& file, bool make) {
+  const std::string name = "The identity token key file " + file.string();
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::string key = engine::File::ReadAllText(file);
-    if (key.size() >= 32) return key;
-    engine::Debug::LogWarning("The identity token key file " + file.string() + " is too short; a new key replaces it.");
+  const bool exists = std::filesystem::exists(file, ec);
+  if (ec) throw IdentityStoreError(file, name + " cannot be reached: " + ec.message());
+  if (exists) {
+    std::string key;
+    try {
+      key = engine::File::ReadAllText(file);
+    } catch (const std::exception& e) {
+      throw IdentityStoreError(file, name + " cannot be read: " + e.what());
+    }
+    if (IsKeyText(key)) return key;
+    throw IdentityStoreError(file, name + " does not hold a key (it is cut short or damaged): every refresh token "
+                                          "the world gave its players would be refused");
   }
-  const auto bytes = lv::RandomBytes(32);
+  if (!make) {
+    throw IdentityStoreError(file, name + " is missing from a world that has players: every refresh token "
+                                          "the world gave them would be refused");
+  }
+  const auto bytes = lv::RandomBytes(kKeyDigits / 2);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string key;
   for (const std::uint8_t b : bytes) {
     key += kHex[b >> 4];
     key += kHex[b & 15];
   }
-  std::filesystem::create_directories(file.parent_path());
-  detail::WriteOwnerOnlyFile(file, key);
+  try {
+    std::filesystem::create_directories(file.parent_path());
+    detail::WriteOwnerOnlyFile(file, key);
+  } catch (const std::exception& e) {
+    throw IdentityStoreError(file, name + " cannot be written: " + e.what());
+  }
   return key;
 }
 
@@ -100,19 +158,16 @@ void IdentityRoutes::AddTo(net::HttpRoutes& routes) {
   const std::string base(kIdentityPath);
   // The answer of a sign-in or a refresh: the user and fresh tokens.
   auto signedIn = [this](const LocalUserRecord& user, bool isNew) {
-    ProviderTokenClaims id;
-    id.provider = std::string(kIdTokenProvider);
-    id.subject = user.userId;
     ProviderTokenClaims refresh;
     refresh.provider = std::string(kRefreshTokenProvider);
     refresh.subject = user.userId;
-    refresh.expiresAt = tokens_->Now() + refreshLifetimeSec_;
+    refresh.expiresAt = tokens_->Now() + settings_.refreshLifetimeSec;
     boost::json::object body;
     body["user"] = wire::UserToJson(user.userId, user.anonymous, user.providers);
     body["isNewUser"] = isNew;
-    body["idToken"] = tokens_->Issue(id);
+    body["idToken"] = identity_.ServeIdToken(user.userId);
     body["refreshToken"] = tokens_->Issue(refresh);
-    body["expiresIn"] = tokens_->LifetimeSec();
+    body["expiresIn"] = identity_.IdTokenLifetimeSec();
     return IdentityReply(200, body);
   };
   auto userReply = [](const LocalUserRecord& user) {
@@ -141,7 +196,17 @@ void IdentityRoutes::AddTo(net::HttpRoutes& routes) {
     return *user;
   };
 
-  routes.Add("POST", base + "signInAnonymously", guarded([this, signedIn](const net::HttpServerRequest&) {
+  routes.Add("POST", base + "signInAnonymously", guarded([this, signedIn](const net::HttpServerRequest& request) {
+               if (settings_.signUpsPerHour > 0) {
+                 const std::int64_t now = settings_.clock ? settings_.clock() : SystemSeconds();
+                 if (!signUps_->Take(request.remoteAddress, now, settings_.signUpsPerHour)) {
+                   engine::Debug::LogWarning("Identity: a new guest from " + request.remoteAddress +
+                                             " was refused: its address made " +
+                                             std::to_string(settings_.signUpsPerHour) + " in the last hour");
+                   throw AuthException(AuthError::TooManyRequests,
+                                       "Too many new guests from this address; try again later.");
+                 }
+               }
                const LocalIdentityService::ServedSignIn result = identity_.ServeSignInAnonymously();
                return signedIn(result.user, result.isNewUser);
              }));

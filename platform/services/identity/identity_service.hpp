@@ -11,8 +11,9 @@
 #include "services/identity/auth_error.hpp"
 #include "services/identity/credential.hpp"
 
-// The identity user id is the game-server account's only credential: treat it as a secret (log its
-// fingerprint, UserIdFingerprint, never the id).
+// The identity user id names the game-server account (its custom id); the world signs it in only
+// with the user's id token (IdentityUser::GetIdTokenAsync). Treat both as secrets: log the id's
+// fingerprint (UserIdFingerprint), never the id or a token.
 namespace lv::services::identity {
 
 // One provider account linked to a user.
@@ -57,6 +58,10 @@ class IdentityUser {
   virtual engine::Task<AuthResult> LinkWithCredentialAsync(Credential credential) = 0;
   // Removes the provider's account from this user; NoSuchProvider when it has none.
   virtual engine::Task<AuthResult> UnlinkAsync(std::string providerId) = 0;
+  // The identity's signed proof that this device holds the user (an id token, good for about an
+  // hour), which the world's other services ask for: the game server signs in or links the
+  // account whose custom id is this user's id only with it. Fails as ReloadAsync does.
+  virtual engine::Task<std::string> GetIdTokenAsync() = 0;
 };
 
 // Completion: the real services answer on their own threads; an awaiting coroutine continues on

@@ -1,6 +1,7 @@
 #pragma once
-// Inside LocalIdentityService: the state (the users' records and this device's signed-in user), its
-// file format, and the shared core the service, its user objects and its tasks hold.
+// Inside LocalIdentityService: the state (the users' records and this device's signed-in user), the
+// JSON of its records, one change of it, and the shared core the service, its user objects and its
+// tasks hold.
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,8 @@ struct ClientUser {
   std::string userId;
   bool anonymous = true;
   std::vector<UserInfo> providers;
+
+  bool operator==(const ClientUser&) const = default;
 };
 
 struct IdentityState {
@@ -27,14 +30,33 @@ struct IdentityState {
   std::optional<ClientUser> current;
 };
 
-// The file's text of a state, and back. Reading checks every member and throws
-// std::runtime_error naming the first fault (never quoting a value).
-std::string StateToJson(const IdentityState& state);
+// One change of the state: the users written (new or changed), the users removed, and, when
+// `current` is set, this device's signed-in user from now on (an empty inner value: nobody).
+struct IdentityChange {
+  std::vector<LocalUserRecord> put;
+  std::vector<std::string> erase;
+  std::optional<std::optional<ClientUser>> current;
+
+  bool Empty() const { return put.empty() && erase.empty() && !current; }
+};
+
+// The JSON text of one user's record and of this device's signed-in user (the rows of the store),
+// and back. Reading checks every member and throws std::runtime_error naming the first fault
+// (`where` and the member, never a value).
+std::string UserToJson(const LocalUserRecord& user);
+LocalUserRecord UserFromJson(std::string_view text, const std::string& where);
+std::string ClientUserToJson(const ClientUser& user);
+ClientUser ClientUserFromJson(std::string_view text, const std::string& where);
+// The store file of earlier versions (one JSON document of the whole state), read as strictly.
 IdentityState StateFromJson(std::string_view text);
+// Throws std::runtime_error when two users are linked with one provider account (a sign-in would
+// be ambiguous).
+void CheckProviderAccounts(const IdentityState& state);
 // Replaces the file atomically (temporary file, sync, rename), owner-only. Throws
 // std::runtime_error with the system's reason.
 void WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text);
 
+class IdentityStore;
 class LocalUser;
 
 struct Fault {
@@ -49,10 +71,15 @@ struct Fault {
 namespace lv::services::identity {
 
 struct LocalIdentityService::Core : std::enable_shared_from_this<LocalIdentityService::Core> {
+  Core();
+  ~Core();
+
   mutable std::mutex mutex;
   detail::IdentityState state;
-  std::filesystem::path file;  // empty: memory only
+  std::unique_ptr<detail::IdentityStore> store;  // null: memory only
   std::shared_ptr<ProviderTokenIssuer> issuer;
+  // The signer of the users' id tokens.
+  std::shared_ptr<ProviderTokenIssuer> idTokens;
   std::string deviceClientId;
   std::deque<detail::Fault> faults;
   int latencyFrames = 0;
@@ -62,11 +89,14 @@ struct LocalIdentityService::Core : std::enable_shared_from_this<LocalIdentitySe
 
   // All below are called with the mutex held.
   void TakeFault(IdentityOperation operation);
-  // Writes the next state (when persisting), then makes it the state. A write failure logs and
+  // Writes the change (when persisting), then makes it in the state. A write failure logs and
   // throws AuthException(Failure), leaving the state as it was.
-  void Commit(detail::IdentityState next);
+  void Commit(detail::IdentityChange change);
+  // Makes the change in the state only.
+  void Apply(detail::IdentityChange change);
   ProviderTokenClaims VerifyCredential(const Credential& credential) const;
   std::string NewUserId() const;
+  std::string IssueIdToken(const std::string& userId) const;
   std::shared_ptr<detail::LocalUser> CurrentHandle() const;
 };
 

@@ -9,12 +9,14 @@
 #include "engine/paths.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "services/identity/identity_store.hpp"
 #include "services/identity/local_identity_core.hpp"
 
 namespace lv::services::identity {
 
 using Core = LocalIdentityService::Core;
 using detail::ClientUser;
+using detail::IdentityChange;
 using detail::IdentityState;
 using engine::Task;
 
@@ -43,6 +45,7 @@ class LocalUser final : public IdentityUser, public std::enable_shared_from_this
   Task<void> DeleteAsync() override;
   Task<AuthResult> LinkWithCredentialAsync(Credential credential) override;
   Task<AuthResult> UnlinkAsync(std::string providerId) override;
+  Task<std::string> GetIdTokenAsync() override;
 
   void Update(bool anonymous, std::vector<UserInfo> providers) {
     std::lock_guard lock(mutex_);
@@ -64,6 +67,9 @@ class LocalUser final : public IdentityUser, public std::enable_shared_from_this
 using detail::LocalUser;
 
 namespace {
+
+// The provider name an id token of the service carries.
+constexpr std::string_view kIdTokenProvider = "identity";
 
 ClientUser CopyOf(const LocalUserRecord& record) {
   return ClientUser{record.userId, record.anonymous, record.providers};
@@ -103,14 +109,14 @@ AuthResult SignInAnonymouslyLocked(Core& core, bool& changed) {
     if (it != core.state.users.end() && !it->second.disabled)
       return AuthResult{core.CurrentHandle(), false};
   }
-  IdentityState next = core.state;
   LocalUserRecord record;
   record.userId = core.NewUserId();
   record.anonymous = true;
   record.createdAt = core.issuer->Now();
-  next.current = CopyOf(record);
-  next.users.emplace(record.userId, record);
-  core.Commit(std::move(next));
+  IdentityChange change;
+  change.current = CopyOf(record);
+  change.put.push_back(std::move(record));
+  core.Commit(std::move(change));
   changed = true;
   return AuthResult{core.CurrentHandle(), true};
 }
@@ -118,27 +124,24 @@ AuthResult SignInAnonymouslyLocked(Core& core, bool& changed) {
 AuthResult SignInWithCredentialLocked(Core& core, const Credential& credential, bool& changed) {
   core.TakeFault(IdentityOperation::SignInWithCredential);
   const ProviderTokenClaims claims = core.VerifyCredential(credential);
-  IdentityState next = core.state;
+  IdentityChange change;
   bool isNew = false;
-  std::string userId;
-  if (auto owner = OwnerOf(next, claims.provider, claims.subject)) {
-    const LocalUserRecord& record = next.users.at(*owner);
-    if (record.disabled) Fail(AuthError::UserDisabled);
-    userId = *owner;
+  LocalUserRecord user;
+  if (auto owner = OwnerOf(core.state, claims.provider, claims.subject)) {
+    user = core.state.users.at(*owner);
+    if (user.disabled) Fail(AuthError::UserDisabled);
   } else {
-    LocalUserRecord record;
-    record.userId = core.NewUserId();
-    record.anonymous = false;
-    record.createdAt = core.issuer->Now();
-    record.providers.push_back(
-        UserInfo{claims.provider, claims.subject, claims.name, claims.email});
-    userId = record.userId;
-    next.users.emplace(record.userId, std::move(record));
+    user.userId = core.NewUserId();
+    user.anonymous = false;
+    user.createdAt = core.issuer->Now();
+    user.providers.push_back(UserInfo{claims.provider, claims.subject, claims.name, claims.email});
+    change.put.push_back(user);
     isNew = true;
   }
-  changed = !next.current || next.current->userId != userId;
-  next.current = CopyOf(next.users.at(userId));
-  core.Commit(std::move(next));
+  changed = !core.state.current || core.state.current->userId != user.userId;
+  ClientUser copy = CopyOf(user);
+  if (!core.state.current || *core.state.current != copy) change.current = std::move(copy);
+  if (!change.Empty()) core.Commit(std::move(change));
   return AuthResult{core.CurrentHandle(), isNew};
 }
 
@@ -150,17 +153,16 @@ const LocalUserRecord& ExistingRecord(const IdentityState& state, const std::str
 
 // Stores a changed record; this device's copy follows when the user is the signed-in one.
 void StoreRecord(Core& core, LocalUser& user, LocalUserRecord record, bool changedRecord) {
-  IdentityState next = core.state;
-  bool write = changedRecord;
-  if (next.current && next.current->userId == record.userId) {
+  IdentityChange change;
+  if (core.state.current && core.state.current->userId == record.userId) {
     ClientUser copy = CopyOf(record);
-    write = write || copy.anonymous != next.current->anonymous ||
-            copy.providers != next.current->providers;
-    next.current = std::move(copy);
+    if (copy != *core.state.current) change.current = std::move(copy);
   }
-  next.users[record.userId] = record;
-  if (write) core.Commit(std::move(next));
-  user.Update(record.anonymous, record.providers);
+  const bool anonymous = record.anonymous;
+  std::vector<UserInfo> providers = record.providers;
+  if (changedRecord) change.put.push_back(std::move(record));
+  if (!change.Empty()) core.Commit(std::move(change));
+  user.Update(anonymous, std::move(providers));
 }
 
 void ReloadLocked(Core& core, LocalUser& user) {
@@ -173,13 +175,13 @@ void ReloadLocked(Core& core, LocalUser& user) {
 void DeleteLocked(Core& core, LocalUser& user, bool& changed) {
   core.TakeFault(IdentityOperation::Delete);
   ExistingRecord(core.state, user.UserId());
-  IdentityState next = core.state;
-  next.users.erase(user.UserId());
-  if (next.current && next.current->userId == user.UserId()) {
-    next.current.reset();
+  IdentityChange change;
+  change.erase.push_back(user.UserId());
+  if (core.state.current && core.state.current->userId == user.UserId()) {
+    change.current = std::optional<ClientUser>();
     changed = true;
   }
-  core.Commit(std::move(next));
+  core.Commit(std::move(change));
   if (changed) core.currentHandle.reset();
 }
 
@@ -210,6 +212,13 @@ void UnlinkLocked(Core& core, LocalUser& user, const std::string& providerId) {
   if (it == providers.end()) Fail(AuthError::NoSuchProvider);
   providers.erase(it);
   StoreRecord(core, user, std::move(record), true);
+}
+
+std::string IdTokenLocked(Core& core, const std::string& userId) {
+  core.TakeFault(IdentityOperation::IdToken);
+  const LocalUserRecord& record = ExistingRecord(core.state, userId);
+  if (record.disabled) Fail(AuthError::UserDisabled);
+  return core.IssueIdToken(record.userId);
 }
 
 // ---------------------------------------------------------------- the tasks
@@ -279,20 +288,16 @@ Task<AuthResult> UnlinkTask(std::shared_ptr<LocalUser> user, std::string provide
   co_return AuthResult{user, false};
 }
 
-std::filesystem::path DefaultStateFile() {
-  return std::filesystem::path(engine::PersistentDataPath()) / "identity" / "users.json";
+Task<std::string> IdTokenTask(std::shared_ptr<LocalUser> user) {
+  const int frames = LatencyOf(user->LockCore());
+  co_await Latency(frames);
+  auto core = RequireCore(user->LockCore());
+  std::lock_guard lock(core->mutex);
+  co_return IdTokenLocked(*core, user->UserId());
 }
 
-// Moves a damaged store aside so that nothing overwrites it.
-void SetAside(const std::filesystem::path& file, const std::string& reason) {
-  std::filesystem::path aside = file;
-  aside += ".damaged";
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  engine::Debug::LogError("The identity store " + file.string() + " is damaged (" + reason + "); " +
-                          (ec ? "it could not be moved aside (" + ec.message() + ")"
-                              : "it was moved to " + aside.string()) +
-                          " and the identity service starts with no users.");
+std::filesystem::path DefaultStoreFile() {
+  return std::filesystem::path(engine::PersistentDataPath()) / "identity" / "users.db";
 }
 
 }  // namespace
@@ -307,6 +312,7 @@ Task<AuthResult> LocalUser::LinkWithCredentialAsync(Credential credential) {
 Task<AuthResult> LocalUser::UnlinkAsync(std::string providerId) {
   return UnlinkTask(shared_from_this(), std::move(providerId));
 }
+Task<std::string> LocalUser::GetIdTokenAsync() { return IdTokenTask(shared_from_this()); }
 
 // ---------------------------------------------------------------- Core
 
@@ -321,17 +327,35 @@ void Core::TakeFault(IdentityOperation operation) {
   }
 }
 
-void Core::Commit(IdentityState next) {
-  if (!file.empty()) {
+Core::Core() = default;
+Core::~Core() = default;
+
+void Core::Commit(IdentityChange change) {
+  if (store) {
     try {
-      std::filesystem::create_directories(file.parent_path());
-      detail::WriteOwnerOnlyFile(file, detail::StateToJson(next));
+      store->Write(change);
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("The identity store could not be written: ") + e.what());
       throw AuthException(AuthError::Failure, "The identity service could not store the change.");
     }
   }
-  state = std::move(next);
+  Apply(std::move(change));
+}
+
+void Core::Apply(IdentityChange change) {
+  for (const std::string& userId : change.erase) state.users.erase(userId);
+  for (LocalUserRecord& user : change.put) {
+    const std::string userId = user.userId;
+    state.users.insert_or_assign(userId, std::move(user));
+  }
+  if (change.current) state.current = std::move(*change.current);
+}
+
+std::string Core::IssueIdToken(const std::string& userId) const {
+  ProviderTokenClaims claims;
+  claims.provider = std::string(kIdTokenProvider);
+  claims.subject = userId;
+  return idTokens->Issue(claims);
 }
 
 ProviderTokenClaims Core::VerifyCredential(const Credential& credential) const {
@@ -399,38 +423,24 @@ LocalIdentityService::LocalIdentityService(LocalIdentitySettings settings)
     : core_(std::make_shared<Core>()) {
   core_->issuer =
       settings.tokenIssuer ? settings.tokenIssuer : std::make_shared<ProviderTokenIssuer>();
+  core_->idTokens =
+      settings.idTokenIssuer ? settings.idTokenIssuer : std::make_shared<ProviderTokenIssuer>();
   core_->deviceClientId = std::move(settings.deviceAccountClientId);
   if (!settings.persist) return;
-  // A store that cannot be reached leaves the service in memory for this run: nothing is
-  // overwritten, and the error says why.
-  auto memoryOnly = [this](const std::string& why) {
-    engine::Debug::LogError("The identity store " + why +
-                            "; the identity service keeps its users in memory for this run.");
-    core_->file.clear();
-  };
-  try {
-    core_->file = settings.stateFile.empty() ? DefaultStateFile() : settings.stateFile;
-  } catch (const std::exception& e) {
-    memoryOnly(std::string("has no folder (") + e.what() + ")");
-    return;
+  std::filesystem::path file = settings.storeFile;
+  if (file.empty()) {
+    try {
+      file = DefaultStoreFile();
+    } catch (const std::exception& e) {
+      throw IdentityStoreError({}, std::string("The identity store has no folder: ") + e.what());
+    }
   }
-  std::error_code ec;
-  if (!std::filesystem::exists(core_->file, ec)) {
-    if (ec) memoryOnly(core_->file.string() + " cannot be reached (" + ec.message() + ")");
-    return;
-  }
-  std::string text;
-  try {
-    text = engine::File::ReadAllText(core_->file);
-  } catch (const std::exception& e) {
-    memoryOnly(std::string("could not be read (") + e.what() + ")");
-    return;
-  }
-  try {
-    core_->state = detail::StateFromJson(text);
-  } catch (const std::exception& e) {
-    SetAside(core_->file, e.what());
-  }
+  std::filesystem::path earlier = file;
+  earlier.replace_extension(".json");
+  if (earlier == file) earlier.clear();
+  auto store = std::make_unique<detail::IdentityStore>(file, earlier, settings.durable);
+  core_->state = store->Read();
+  core_->store = std::move(store);
 }
 
 LocalIdentityService::~LocalIdentityService() = default;
@@ -451,12 +461,12 @@ Task<AuthResult> LocalIdentityService::SignInWithCredentialAsync(Credential cred
 void LocalIdentityService::SignOut() {
   std::unique_lock lock(core_->mutex);
   if (!core_->state.current) return;
-  IdentityState next = core_->state;
-  next.current.reset();
+  IdentityChange change;
+  change.current = std::optional<ClientUser>();
   try {
-    core_->Commit(next);
+    core_->Commit(change);
   } catch (const AuthException&) {
-    core_->state = std::move(next);  // signed out for this run; the error is in the log
+    core_->Apply(std::move(change));  // signed out for this run; the error is in the log
   }
   core_->currentHandle.reset();
   lock.unlock();
@@ -469,7 +479,26 @@ const std::shared_ptr<ProviderTokenIssuer>& LocalIdentityService::TokenIssuer() 
   return core_->issuer;
 }
 
-const std::filesystem::path& LocalIdentityService::StateFile() const { return core_->file; }
+const std::filesystem::path& LocalIdentityService::StoreFile() const {
+  static const std::filesystem::path kNone;
+  return core_->store ? core_->store->File() : kNone;
+}
+
+std::vector<std::filesystem::path> LocalIdentityService::StoreFiles(const std::filesystem::path& file) {
+  return detail::IdentityStore::StoreFiles(file);
+}
+
+std::optional<std::string> LocalIdentityService::UserOfIdToken(std::string_view token) const {
+  std::string reason;
+  const std::optional<ProviderTokenClaims> claims = core_->idTokens->Verify(token, reason);
+  if (!claims || claims->provider != kIdTokenProvider) return std::nullopt;
+  std::lock_guard lock(core_->mutex);
+  auto it = core_->state.users.find(claims->subject);
+  if (it == core_->state.users.end() || it->second.disabled) return std::nullopt;
+  return claims->subject;
+}
+
+std::int64_t LocalIdentityService::IdTokenLifetimeSec() const { return core_->idTokens->LifetimeSec(); }
 
 void LocalIdentityService::FailNext(IdentityOperation operation, AuthError code,
                                     std::optional<std::string> message) {
@@ -516,22 +545,22 @@ bool LocalIdentityService::DeleteUserRemotely(std::string_view userId) {
   std::lock_guard lock(core_->mutex);
   auto it = core_->state.users.find(userId);
   if (it == core_->state.users.end()) return false;
-  IdentityState next = core_->state;
-  next.users.erase(std::string(userId));
-  core_->Commit(std::move(next));
+  IdentityChange change;
+  change.erase.emplace_back(userId);
+  core_->Commit(std::move(change));
   return true;
 }
 
 LocalIdentityService::ServedSignIn LocalIdentityService::ServeSignInAnonymously() {
   std::lock_guard lock(core_->mutex);
   core_->TakeFault(IdentityOperation::SignInAnonymously);
-  IdentityState next = core_->state;
   LocalUserRecord record;
   record.userId = core_->NewUserId();
   record.anonymous = true;
   record.createdAt = core_->issuer->Now();
-  next.users.emplace(record.userId, record);
-  core_->Commit(std::move(next));
+  IdentityChange change;
+  change.put.push_back(record);
+  core_->Commit(std::move(change));
   return ServedSignIn{std::move(record), true};
 }
 
@@ -544,14 +573,14 @@ LocalIdentityService::ServedSignIn LocalIdentityService::ServeSignInWithCredenti
     if (record.disabled) Fail(AuthError::UserDisabled);
     return ServedSignIn{record, false};
   }
-  IdentityState next = core_->state;
   LocalUserRecord record;
   record.userId = core_->NewUserId();
   record.anonymous = false;
   record.createdAt = core_->issuer->Now();
   record.providers.push_back(UserInfo{claims.provider, claims.subject, claims.name, claims.email});
-  next.users.emplace(record.userId, record);
-  core_->Commit(std::move(next));
+  IdentityChange change;
+  change.put.push_back(record);
+  core_->Commit(std::move(change));
   return ServedSignIn{std::move(record), true};
 }
 
@@ -560,10 +589,10 @@ namespace {
 // A served change of one user's record: the device copy of this service follows when it is its
 // signed-in user.
 void StoreServedRecord(Core& core, const LocalUserRecord& record) {
-  IdentityState next = core.state;
-  next.users[record.userId] = record;
-  if (next.current && next.current->userId == record.userId) next.current = CopyOf(record);
-  core.Commit(std::move(next));
+  IdentityChange change;
+  change.put.push_back(record);
+  if (core.state.current && core.state.current->userId == record.userId) change.current = CopyOf(record);
+  core.Commit(std::move(change));
   if (core.currentHandle && core.currentHandle->UserId() == record.userId) {
     core.currentHandle->Update(record.anonymous, record.providers);
   }
@@ -588,9 +617,9 @@ void LocalIdentityService::ServeDelete(std::string_view userId) {
   std::lock_guard lock(core_->mutex);
   core_->TakeFault(IdentityOperation::Delete);
   if (!core_->state.users.contains(userId)) Fail(AuthError::UserNotFound);
-  IdentityState next = core_->state;
-  next.users.erase(std::string(userId));
-  core_->Commit(std::move(next));
+  IdentityChange change;
+  change.erase.emplace_back(userId);
+  core_->Commit(std::move(change));
 }
 
 LocalUserRecord LocalIdentityService::ServeLink(std::string_view userId, const Credential& credential) {
@@ -623,13 +652,19 @@ LocalUserRecord LocalIdentityService::ServeUnlink(std::string_view userId, std::
   return record;
 }
 
+std::string LocalIdentityService::ServeIdToken(std::string_view userId) {
+  std::lock_guard lock(core_->mutex);
+  return IdTokenLocked(*core_, std::string(userId));
+}
+
 bool LocalIdentityService::SetUserDisabled(std::string_view userId, bool disabled) {
   std::lock_guard lock(core_->mutex);
   auto it = core_->state.users.find(userId);
   if (it == core_->state.users.end()) return false;
-  IdentityState next = core_->state;
-  next.users.find(userId)->second.disabled = disabled;
-  core_->Commit(std::move(next));
+  IdentityChange change;
+  change.put.push_back(it->second);
+  change.put.back().disabled = disabled;
+  core_->Commit(std::move(change));
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,33 @@
 namespace lv::services::identity {
 
 struct LocalIdentitySettings {
-  // The store's file; empty: "identity/users.json" in the data folder (engine::PersistentDataPath).
-  std::filesystem::path stateFile;
+  // The store's file (SQLite, IdentityStore); empty: "identity/users.db" in the data folder
+  // (engine::PersistentDataPath). The store file of earlier versions, read once into a new store,
+  // is the same name with ".json".
+  std::filesystem::path storeFile;
   bool persist = true;  // false: memory only
   // The issuer whose tokens are accepted; null: a new issuer with a random key. Give the same
   // issuer to the local sign-in providers (TokenIssuer()).
   std::shared_ptr<ProviderTokenIssuer> tokenIssuer;
   // When set, device-account id tokens must have been issued to this web client id.
   std::string deviceAccountClientId;
+  // The signer of the users' id tokens (its key is a secret the world keeps); null: a random key of
+  // this run.
+  std::shared_ptr<ProviderTokenIssuer> idTokenIssuer;
+  // The store's commits synced to the disk (they survive a power loss), not to its log only.
+  bool durable = false;
+};
+
+// The store could not be opened or read: the message names the file at fault (File(): the store,
+// or the store file of earlier versions it was to import) and what is wrong.
+class IdentityStoreError : public std::runtime_error {
+ public:
+  IdentityStoreError(std::filesystem::path file, const std::string& message)
+      : std::runtime_error(message), file_(std::move(file)) {}
+  const std::filesystem::path& File() const noexcept { return file_; }
+
+ private:
+  std::filesystem::path file_;
 };
 
 // The operations a fault can be aimed at; Any matches the next operation of any kind.
@@ -33,7 +53,8 @@ enum class IdentityOperation {
   Reload,
   Delete,
   Link,
-  Unlink
+  Unlink,
+  IdToken
 };
 
 // The service's own record of a user (the operators' view).
@@ -49,12 +70,16 @@ struct LocalUserRecord {
 // returns. Every method is safe from any thread; StateChanged is raised on the calling thread.
 // Nothing is logged with a user id, a token or a nonce in it.
 //
-// The store: every change replaces the whole file atomically (temporary file, sync, rename), readable
-// by the owner only. A missing file is an empty store; a damaged one is moved aside to
-// "<file>.damaged" with an error in the log, and the service starts empty (nothing is overwritten).
-// A store that cannot be read (or a data folder that cannot be made) leaves the service in memory
-// for the run, with an error in the log. A change that cannot be written fails its operation with
-// AuthError::Failure and is not made, except SignOut, which signs out in memory and logs the error.
+// The store (IdentityStore): every change writes the rows it changes in one transaction, readable
+// by the owner only. The constructor reads it whole; a store that cannot be opened or read (a
+// damaged one, a folder that cannot be made) throws IdentityStoreError and touches nothing: the
+// world decides whether it stops or moves the file aside. A change that cannot be written fails its
+// operation with AuthError::Failure and is not made, except SignOut, which signs out in memory and
+// logs the error.
+//
+// Id tokens: the service signs a token for each of its users (GetIdTokenAsync on the device,
+// ServeIdToken for the world's devices over the network), the proof of the user the world's other
+// services ask for; UserOfIdToken checks one.
 class LocalIdentityService final : public IdentityService {
  public:
   explicit LocalIdentityService(LocalIdentitySettings settings = {});
@@ -71,7 +96,15 @@ class LocalIdentityService final : public IdentityService {
 
   const std::shared_ptr<ProviderTokenIssuer>& TokenIssuer() const;
   // The store's file (empty when not persisting).
-  const std::filesystem::path& StateFile() const;
+  const std::filesystem::path& StoreFile() const;
+  // A store's file and the side files SQLite keeps beside it ("-wal", "-shm", "-journal").
+  static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
+
+  // The user an id token names when this service signed it, it has not expired and the user
+  // exists and is enabled.
+  std::optional<std::string> UserOfIdToken(std::string_view token) const;
+  // How long an id token serves, in seconds.
+  std::int64_t IdTokenLifetimeSec() const;
 
   // ---- fault injection: the next operation of that kind fails with the code (and the message,
   // else the code's standard text) or is cancelled, before it changes anything. Faults are used
@@ -108,6 +141,8 @@ class LocalIdentityService final : public IdentityService {
   void ServeDelete(std::string_view userId);
   LocalUserRecord ServeLink(std::string_view userId, const Credential& credential);
   LocalUserRecord ServeUnlink(std::string_view userId, std::string_view providerId);
+  // A new id token of an existing, enabled user (UserNotFound, UserDisabled).
+  std::string ServeIdToken(std::string_view userId);
 
   struct Core;
 

@@ -1,10 +1,10 @@
-// LocalIdentityService's store file: the users' records and this device's signed-in user as one
-// JSON document, checked member by member when read back so that a damaged file is refused whole.
+// LocalIdentityService's records as JSON: one user's record and this device's signed-in user (the
+// rows of the store), and the store file of earlier versions (the whole state as one document),
+// each checked member by member when read back so that a damaged one is refused whole.
 #include <boost/json.hpp>
 #include <set>
 #include <stdexcept>
 
-#include "base/crypto.hpp"
 #include "base/json/strict_object.hpp"
 #include "engine/file_io.hpp"
 #include "services/identity/local_identity_core.hpp"
@@ -48,28 +48,59 @@ std::vector<UserInfo> ReadProviders(const In& in, const std::string& where) {
   return providers;
 }
 
+json::object UserObject(const LocalUserRecord& u) {
+  return json::object{{"id", u.userId},
+                      {"anonymous", u.anonymous},
+                      {"disabled", u.disabled},
+                      {"createdAt", u.createdAt},
+                      {"providers", ProvidersJson(u.providers)}};
+}
+
+LocalUserRecord ReadUser(const json::value& value, const std::string& where) {
+  In u(value, where);
+  LocalUserRecord record;
+  record.userId = u.Str("id");
+  if (record.userId.empty()) Bad(u.Path("id"), "is empty");
+  record.anonymous = u.Bool("anonymous");
+  record.disabled = u.Bool("disabled");
+  record.createdAt = u.Int("createdAt");
+  record.providers = ReadProviders(u, where);
+  return record;
+}
+
+json::object ClientUserObject(const ClientUser& c) {
+  return json::object{{"id", c.userId}, {"anonymous", c.anonymous}, {"providers", ProvidersJson(c.providers)}};
+}
+
+ClientUser ReadClientUser(const json::value& value, const std::string& where) {
+  In c(value, where);
+  ClientUser copy;
+  copy.userId = c.Str("id");
+  if (copy.userId.empty()) Bad(c.Path("id"), "is empty");
+  copy.anonymous = c.Bool("anonymous");
+  copy.providers = ReadProviders(c, where);
+  return copy;
+}
+
+json::value Parse(std::string_view text, const std::string& where) {
+  boost::system::error_code ec;
+  json::value doc = json::parse(text, ec);
+  if (ec) Bad(where, "is not JSON");
+  return doc;
+}
+
 }  // namespace
 
-std::string StateToJson(const IdentityState& state) {
-  json::array users;
-  for (const auto& [id, u] : state.users) {
-    users.push_back(json::object{{"id", u.userId},
-                                 {"anonymous", u.anonymous},
-                                 {"disabled", u.disabled},
-                                 {"createdAt", u.createdAt},
-                                 {"providers", ProvidersJson(u.providers)}});
-  }
-  json::object root;
-  root["format"] = kFormat;
-  root["users"] = std::move(users);
-  if (state.current) {
-    root["current"] = json::object{{"id", state.current->userId},
-                                   {"anonymous", state.current->anonymous},
-                                   {"providers", ProvidersJson(state.current->providers)}};
-  } else {
-    root["current"] = nullptr;
-  }
-  return json::serialize(root);
+std::string UserToJson(const LocalUserRecord& user) { return json::serialize(UserObject(user)); }
+
+LocalUserRecord UserFromJson(std::string_view text, const std::string& where) {
+  return ReadUser(Parse(text, where), where);
+}
+
+std::string ClientUserToJson(const ClientUser& user) { return json::serialize(ClientUserObject(user)); }
+
+ClientUser ClientUserFromJson(std::string_view text, const std::string& where) {
+  return ReadClientUser(Parse(text, where), where);
 }
 
 IdentityState StateFromJson(std::string_view text) {
@@ -82,28 +113,16 @@ IdentityState StateFromJson(std::string_view text) {
   const auto& users = root.Array("users");
   for (std::size_t i = 0; i < users.size(); ++i) {
     const std::string where = "store.users[" + std::to_string(i) + "]";
-    In u(users[i], where);
-    LocalUserRecord record;
-    record.userId = u.Str("id");
-    if (record.userId.empty()) Bad(u.Path("id"), "is empty");
-    record.anonymous = u.Bool("anonymous");
-    record.disabled = u.Bool("disabled");
-    record.createdAt = u.Int("createdAt");
-    record.providers = ReadProviders(u, where);
-    if (!state.users.emplace(record.userId, record).second)
-      Bad(u.Path("id"), "repeats another user's id");
+    LocalUserRecord record = ReadUser(users[i], where);
+    if (!state.users.emplace(record.userId, record).second) Bad(where + ".id", "repeats another user's id");
   }
   const auto& current = root.At("current");
-  if (!current.is_null()) {
-    In c(current, "store.current");
-    ClientUser copy;
-    copy.userId = c.Str("id");
-    if (copy.userId.empty()) Bad(c.Path("id"), "is empty");
-    copy.anonymous = c.Bool("anonymous");
-    copy.providers = ReadProviders(c, "store.current");
-    state.current = std::move(copy);
-  }
-  // Two users linked with one provider account would make sign-in ambiguous.
+  if (!current.is_null()) state.current = ReadClientUser(current, "store.current");
+  CheckProviderAccounts(state);
+  return state;
+}
+
+void CheckProviderAccounts(const IdentityState& state) {
   std::set<std::pair<std::string, std::string>> accounts;
   for (const auto& [id, record] : state.users) {
     for (const auto& info : record.providers) {
@@ -112,10 +131,9 @@ IdentityState StateFromJson(std::string_view text) {
       }
     }
   }
-  return state;
 }
 
-// Owner-only: the file holds user ids, which are credentials.
+// Owner-only: the file holds user ids or keys, which are credentials.
 void WriteOwnerOnlyFile(const std::filesystem::path& path, std::string_view text) {
   engine::File::WriteAllText(path, text, engine::FileAccess::OwnerOnly);
 }

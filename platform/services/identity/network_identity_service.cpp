@@ -76,6 +76,7 @@ class NetworkUser final : public IdentityUser, public std::enable_shared_from_th
   engine::Task<void> DeleteAsync() override;
   engine::Task<AuthResult> LinkWithCredentialAsync(Credential credential) override;
   engine::Task<AuthResult> UnlinkAsync(std::string providerId) override;
+  engine::Task<std::string> GetIdTokenAsync() override;
 
   void Update(const wire::WireUser& user) {
     std::lock_guard lock(mutex_);
@@ -105,7 +106,8 @@ std::optional<AuthError> AuthErrorNamed(std::string_view name) {
        {AuthError::None, AuthError::Failure, AuthError::InvalidCredential, AuthError::CredentialAlreadyInUse,
         AuthError::ProviderAlreadyLinked, AuthError::UserDisabled, AuthError::NoSuchProvider,
         AuthError::NetworkRequestFailed, AuthError::OperationNotAllowed, AuthError::RequiresRecentLogin,
-        AuthError::UserNotFound, AuthError::InvalidUserToken, AuthError::UserTokenExpired}) {
+        AuthError::UserNotFound, AuthError::InvalidUserToken, AuthError::UserTokenExpired,
+        AuthError::TooManyRequests}) {
     if (AuthErrorName(code) == name) return code;
   }
   return std::nullopt;
@@ -299,6 +301,17 @@ struct UserOperationJob {
   }
 };
 
+// The signed-in user's id token, refreshed when it is about to expire.
+struct IdTokenJob {
+  std::shared_ptr<NetworkCore> core;
+  std::string userId;
+  std::string operator()() const {
+    std::string token = core->IdTokenFor(userId, false);
+    if (token.empty()) throw AuthException(AuthError::InvalidUserToken, "The user is not signed in on this device.");
+    return token;
+  }
+};
+
 // ---------------------------------------------------------------- the tasks (main thread)
 
 AuthResult AdoptSignIn(NetworkCore& core, SignInAnswer answer) {
@@ -372,6 +385,13 @@ engine::Task<void> NetworkDeleteTask(std::shared_ptr<NetworkUser> user) {
   if (changed) core->stateChanged.Invoke();
 }
 
+engine::Task<std::string> NetworkIdTokenTask(std::shared_ptr<NetworkUser> user) {
+  auto core = user->LockCore();
+  IdTokenJob job{core, user->UserId()};
+  std::string token = co_await engine::RunOnThreadPool(std::move(job));
+  co_return token;
+}
+
 }  // namespace
 
 engine::Task<void> NetworkUser::ReloadAsync() { return NetworkReloadTask(shared_from_this()); }
@@ -384,6 +404,7 @@ engine::Task<AuthResult> NetworkUser::UnlinkAsync(std::string providerId) {
   boost::json::object body{{"providerId", providerId}};
   return NetworkUserTask(shared_from_this(), "unlink", std::move(body));
 }
+engine::Task<std::string> NetworkUser::GetIdTokenAsync() { return NetworkIdTokenTask(shared_from_this()); }
 
 // ---------------------------------------------------------------- NetworkIdentityService
 

@@ -643,10 +643,12 @@ RemoteGameServer::~RemoteGameServer() {
 
 gs::Session RemoteGameServer::AuthenticateCustom(const std::string& id,
                                                  const std::optional<std::string>& username,
-                                                 bool create, const SessionVars& vars) {
+                                                 bool create, const SessionVars& vars,
+                                                 const std::string& credential) {
   return RgsRead<gs::Session>(impl_->Api(gs::operation::AuthenticateCustom, {},
                                          Args{{"id", id}, {"username", RgsJ(username)},
-                                              {"create", create}, {"vars", RgsJ(vars)}}));
+                                              {"create", create}, {"vars", RgsJ(vars)},
+                                              {"credential", credential}}));
 }
 
 gs::Session RemoteGameServer::AuthenticateDevice(const std::string& id,
@@ -668,8 +670,8 @@ void RemoteGameServer::SessionLogout(const Session& session) {
              Args{{"refresh_token", session.RefreshToken}});
 }
 
-void RemoteGameServer::LinkCustom(const Session& session, const std::string& id) {
-  impl_->Api(gs::operation::LinkCustom, session, Args{{"id", id}});
+void RemoteGameServer::LinkCustom(const Session& session, const std::string& id, const std::string& credential) {
+  impl_->Api(gs::operation::LinkCustom, session, Args{{"id", id}, {"credential", credential}});
 }
 void RemoteGameServer::UnlinkCustom(const Session& session, const std::string& id) {
   impl_->Api(gs::operation::UnlinkCustom, session, Args{{"id", id}});

@@ -36,12 +36,14 @@ class RemoteGameServer final : public gameserver::GameServerApi,
 
   // ---- GameServerApi
   Session AuthenticateCustom(const std::string& id, const std::optional<std::string>& username,
-                             bool create, const SessionVars& vars) override;
+                             bool create, const SessionVars& vars,
+                             const std::string& credential = std::string()) override;
   Session AuthenticateDevice(const std::string& id, const std::optional<std::string>& username,
                              bool create, const SessionVars& vars) override;
   Session SessionRefresh(const Session& session, const SessionVars& vars) override;
   void SessionLogout(const Session& session) override;
-  void LinkCustom(const Session& session, const std::string& id) override;
+  void LinkCustom(const Session& session, const std::string& id,
+                  const std::string& credential = std::string()) override;
   void UnlinkCustom(const Session& session, const std::string& id) override;
   void LinkDevice(const Session& session, const std::string& id) override;
   void UnlinkDevice(const Session& session, const std::string& id) override;

@@ -75,7 +75,7 @@ const std::map<std::string, GwOperation, std::less<>>& GwOperations() {
        [](A api, R, S, const Args& a) {
          return wire::ToJson(api.AuthenticateCustom(
              Arg<std::string>(a, "id"), Arg<std::optional<std::string>>(a, "username"),
-             Arg<bool>(a, "create"), Arg<gs::SessionVars>(a, "vars")));
+             Arg<bool>(a, "create"), Arg<gs::SessionVars>(a, "vars"), Arg<std::string>(a, "credential")));
        }},
       {std::string(op::AuthenticateDevice),
        [](A api, R, S, const Args& a) {
@@ -96,7 +96,7 @@ const std::map<std::string, GwOperation, std::less<>>& GwOperations() {
        }},
       {std::string(op::LinkCustom),
        [](A api, R, S s, const Args& a) {
-         api.LinkCustom(s, Arg<std::string>(a, "id"));
+         api.LinkCustom(s, Arg<std::string>(a, "id"), Arg<std::string>(a, "credential"));
          return GwNone();
        }},
       {std::string(op::UnlinkCustom),

@@ -113,11 +113,12 @@ void RoadFixture::SetUpRoad(const std::string& folder) {
   MakeWorld(folder);
 }
 
-void RoadFixture::MakeWorld(const std::string& folder) {
+void RoadFixture::MakeWorld(const std::string& folder, bool newWorld) {
   device.reset();
   world.reset();
   LocalWorldSettings settings;
   settings.folder = dataDir.Path() / folder;
+  settings.newWorld = newWorld;
   // The sign-in providers' key the world and a device over the network share.
   settings.providerKey = kProviderKey;
   world = std::make_unique<LocalWorld>(settings);

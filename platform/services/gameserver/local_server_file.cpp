@@ -155,18 +155,21 @@ json::object GroupJson(const GroupRec& g) {
                                    {"update_time", m.updateTime},
                                    {"seq", m.seq}});
   }
-  return {{"id", g.id},
-          {"creator_id", g.creatorId},
-          {"name", g.name},
-          {"description", g.description},
-          {"lang_tag", g.langTag},
-          {"metadata", g.metadata},
-          {"avatar_url", g.avatarUrl},
-          {"open", g.open},
-          {"max_count", g.maxCount},
-          {"create_time", g.createTime},
-          {"update_time", g.updateTime},
-          {"members", std::move(members)}};
+  json::object group{{"id", g.id},
+                     {"creator_id", g.creatorId},
+                     {"name", g.name},
+                     {"description", g.description},
+                     {"lang_tag", g.langTag},
+                     {"metadata", g.metadata},
+                     {"avatar_url", g.avatarUrl},
+                     {"open", g.open},
+                     {"max_count", g.maxCount},
+                     {"create_time", g.createTime},
+                     {"update_time", g.updateTime},
+                     {"members", std::move(members)}};
+  // A plain group's record has no kind, as the records of earlier versions have none.
+  if (!g.kind.empty()) group["kind"] = g.kind;
+  return group;
 }
 
 json::object BoardJson(const BoardRec& b) {
@@ -316,6 +319,7 @@ void DataReader::Group(const json::value& value, std::size_t i) {
   g.maxCount = static_cast<std::int32_t>(maxCount);
   g.createTime = in.Int("create_time");
   g.updateTime = in.Int("update_time");
+  if (value.as_object().contains("kind")) g.kind = in.Str("kind");
   const auto& members = in.Array("members");
   for (std::size_t j = 0; j < members.size(); ++j) {
     In m(members[j], Item(in.Path("members"), j));

@@ -21,6 +21,7 @@
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
+#include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -59,10 +60,11 @@ std::optional<std::int64_t> SetTime(const json::object& object, std::string_view
   return time;
 }
 
-bool IsMemberOf(World& world, const std::string& userId, const std::string& groupId) {
+// A member of the group, when the group is of that kind (a club's, a couple's).
+bool IsMemberOf(World& world, const std::string& userId, const std::string& groupId, std::string_view kind) {
   if (groupId.empty()) return false;
   for (const gs::UserGroup& entry : world.Server().AdminListUserGroups(userId).UserGroups) {
-    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return true;
+    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry.Group.Kind == kind;
   }
   return false;
 }
@@ -99,14 +101,14 @@ PlotsDocument PlotsOf(const MatchCall& call) {
   }
   if (segment == "MyClub") {
     // In a club room each member tends plots of their own.
-    if (!IsMemberOf(call.world, sender, Text(room, "groupId"))) {
+    if (!IsMemberOf(call.world, sender, Text(room, "groupId"), kClubKind)) {
       throw Refusal(ReplyCode::Forbidden, "Only the club's members tend its plots");
     }
     return {zone + "-" + channel, sender};
   }
   if (segment == "MaritalHouse") {
     const std::string couple = Text(room, "groupId");
-    if (!IsMemberOf(call.world, sender, couple)) throw Refusal(ReplyCode::Forbidden, "The plots are the couple's");
+    if (!IsMemberOf(call.world, sender, couple, kCoupleKind)) throw Refusal(ReplyCode::Forbidden, "The plots are the couple's");
     return {couple + ":" + zone + "-" + channel, ""};
   }
   throw Refusal(ReplyCode::Forbidden, "This match is no room");
@@ -220,7 +222,7 @@ json::value ClaimCraft(const Call& call) {
   const std::optional<std::int64_t> end = SetTime(machine, "craftEndAt");
   if (itemId.empty()) throw Refusal(ReplyCode::AlreadyDone, "The machine holds no item");
   if (!end || *end > call.now) throw Refusal(ReplyCode::Forbidden, "The craft has not finished");
-  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     const std::optional<std::int64_t> protectedEnd = SetTime(machine, "protectedEndAt");
     if ((protectedEnd && *protectedEnd > call.now) || IsFloorProtected(call.world.Server(), request)) {
       throw Refusal(ReplyCode::Forbidden, "The item is still protected for the club");
@@ -246,7 +248,7 @@ json::value ClaimCraft(const Call& call) {
 // still being filled.
 json::value CleanCraft(const Call& call) {
   const MachineRequest request = ReadCraftRequest(call);
-  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
   }
   json::object document = ReadDocument(call.world, request.key, "");
@@ -304,7 +306,7 @@ struct MachineCall {
 
 MachineCall ReadMachineCall(const Call& call) {
   MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), {}};
-  if (!IsMemberOf(call.world, call.userId, read.request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, read.request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members use its machines");
   }
   const std::string machineItemId = MachineItemOf(call.world.Server(), read.request);

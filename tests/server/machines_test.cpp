@@ -113,12 +113,12 @@ class MachinesTest : public lv::test::RealtimeTest {
   std::string GroupLabel(const char* segment, const char* zone, const std::string& groupId) {
     return json::serialize(json::object{{"segment", segment}, {"zoneId", zone}, {"groupId", groupId}});
   }
+  // A club or a couple's group (by the name's mark) as the world makes one, head and members.
   std::string MakeGroup(Player& head, const std::vector<Player*>& members, const std::string& name) {
-    gs::GroupCreate create;
-    create.Name = name;
-    const gs::Group group = server.CreateGroup(head.session, create);
-    for (Player* member : members) server.JoinGroup(member->session, group.Id);
-    return group.Id;
+    std::vector<std::string> ids;
+    for (Player* member : members) ids.push_back(member->Id());
+    const char* kind = name.rfind(kClubMark, 0) == 0 ? kClubKind : kCoupleKind;
+    return test::WorldGroup(server, kind, head.Id(), name, ids).Id;
   }
 
   // ann's own room with mixed plots, ann and her visitor bob in its match.

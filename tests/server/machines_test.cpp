@@ -39,6 +39,8 @@ class MachinesTest : public lv::test::RealtimeTest {
   MachinesTest() : world(std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()))) {
     AddFeatures(*world);
     world->Install();
+    // The plot pieces' plant.
+    WriteSystemObject(server, "Static", "Plants", json::object{{"fip00001__", json::object{{"stamina", 2}}}});
     // The server's clock stands still, so the times a request stamps are the test's.
     now = server.Now();
     server.SetClock([this] { return now; });
@@ -70,6 +72,18 @@ class MachinesTest : public lv::test::RealtimeTest {
     return json::object{{"growing", Plot(-100, 500, 300)},   {"ready", Plot(-900, -100, 600)},
                         {"empty", json::object{{"seedId", ""}}}, {"starved", Plot(-900, 500, -10)},
                         {"collected", Plot(-900, -100, 600, true)}};
+  }
+  // The room's floor of that zone with a plot piece under the id of each of the plots.
+  void PlacePlots(const std::string& collection, const std::string& key, const std::string& owner, const std::string& zone,
+                  const json::object& plots) {
+    json::array pieces;
+    for (const auto& plot : plots) pieces.push_back(json::object{{"id", plot.key()}, {"itemId", "fip00001__"}});
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = collection;
+    writes[0].Key = key;
+    writes[0].Value = json::serialize(json::object{{zone, json::object{{"areaId", zone}, {"furnitures", std::move(pieces)}}}});
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage(owner, writes);
   }
   void WritePlots(const std::string& key, const std::string& owner, const json::object& plots) {
     std::vector<gs::StorageObjectWrite> writes(1);
@@ -126,6 +140,7 @@ class MachinesTest : public lv::test::RealtimeTest {
     Player& ann = NewPlayer("ann");
     Player& bob = NewPlayer("bob");
     WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+    PlacePlots("Metadata", "MyroomAreas", ann.Id(), "zone_myroom01", MixedPlots());
     const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
     Join(ann, room);
     Join(bob, room);
@@ -191,6 +206,8 @@ TEST_F(MachinesTest, TheClubAndTheMaritalHouseTendTheirOwnDocuments) {
   // In the club each member has plots of their own; the couple's house has one shared document.
   WritePlots("zone_myclub01-1", bob.Id(), MixedPlots());
   WritePlots(couple + ":zone_coupleroom01-1", "", MixedPlots());
+  PlacePlots("ClubMetadata", club + ":ClubArea", "", "zone_myclub01", MixedPlots());
+  PlacePlots("MarryMetadata", couple + ":MarryArea", "", "zone_coupleroom01", MixedPlots());
 
   const std::string clubRoom = CreateSegmentMatch(server, GroupLabel("MyClub", "zone_myclub01", club));
   Join(bob, clubRoom);

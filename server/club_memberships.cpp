@@ -1,11 +1,11 @@
 #include "server/club_memberships.hpp"
 
+#include <exception>
 #include <string>
 
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
-
 #include "protocol/storage_documents.hpp"
 #include "server/player_records.hpp"
 #include "server/world.hpp"
@@ -53,12 +53,17 @@ int InstallGroupKinds(gs::LocalServer& server) {
       if (!group.Kind.empty()) continue;
       const bool club = Begins(group.Name, kClubMark);
       if (!club && !Begins(group.Name, kCoupleMark)) continue;
-      if (club ? HasClubRecord(server, group) : NamedByMarriage(server, group)) {
-        gs::AdminSetGroupKind(server, group.Id, club ? kClubKind : kCoupleKind);
-        ++given;
-      } else {
-        lv::engine::Debug::LogWarning("World: the group " + group.Id + " \"" + group.Name + "\" is no " +
-                                      (club ? "club" : "couple") + " the world made; it stays a plain group");
+      try {
+        if (club ? HasClubRecord(server, group) : NamedByMarriage(server, group)) {
+          gs::AdminSetGroupKind(server, group.Id, club ? kClubKind : kCoupleKind);
+          ++given;
+        } else {
+          lv::engine::Debug::LogWarning("World: the group " + group.Id + " \"" + group.Name + "\" is no " +
+                                        (club ? "club" : "couple") + " the world made; it stays a plain group");
+        }
+      } catch (const std::exception& error) {
+        // The next start tries again; the group stays plain meanwhile.
+        lv::engine::Debug::LogError("World: the group " + group.Id + " could not be given its kind: " + error.what());
       }
     }
     if (page.Cursor.empty()) break;

@@ -30,13 +30,13 @@ inline constexpr const char* kCoupleKind = "couple";
 inline constexpr const char* kCoupleMark = "Couple:";
 bool IsCoupleGroup(const lv::services::gameserver::Group& group);
 
-// The world's groups on the server: the marks reserved to their kinds (no client names a group
-// so, and a client's listing shows a group so named only when it is of that kind), and the clubs
-// and couples of an earlier store, made with no kind recorded, given theirs once: a "Club:" group
-// whose club record ("ClubMetadata"/<id>:ClubInfo) names its creator, as only the club's creation
-// writes it, and a "Couple:" group the marriage's records name: the couple's record
-// ("MarryMetadata"/<id>:MarryInfo) or its creator's player record (`marry.marryUid`). Another group with such a name stays plain (logged). Answers how many
-// groups it gave a kind.
+// The world's groups on the server: the marks reserved to their kinds (no client's group name
+// holds one, and a client's listing shows a group whose name holds one only when it is of that
+// kind), and the clubs and couples of an earlier store, made with no kind recorded, given theirs
+// once: a "Club:" group whose club record ("ClubMetadata"/<id>:ClubInfo) names its creator, as only
+// the club's creation writes it, and a "Couple:" group the marriage's records name: the couple's
+// record ("MarryMetadata"/<id>:MarryInfo) or its creator's player record (`marry.marryUid`).
+// Another group of such a name stays plain (logged). Answers how many groups it gave a kind.
 int InstallGroupKinds(lv::services::gameserver::LocalServer& server);
 // Lifts the reservations (the world leaves the server).
 void UninstallGroupKinds(lv::services::gameserver::LocalServer& server);

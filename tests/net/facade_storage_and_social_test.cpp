@@ -191,20 +191,20 @@ TEST_F(FacadeTest, PartiesOnAConnectedAndAClosedSocket) {
 
 TEST_F(FacadeTest, ClubsOfAUserByStateWithTheirMetadata) {
   SecondPlayer();
-  // The clubs as the world makes them; the other two plain groups of the other player.
-  auto makeGroup = [this](const std::string& name, bool open, bool club) {
+  // The clubs as the world makes them, the other two plain groups of the other player (a name
+  // holding "Club:" only from an earlier store: the world reserves it now).
+  auto makeGroup = [this](const std::string& name, bool open, const char* kind) {
     gs::GroupCreate create;
     create.Name = name;
     create.Open = open;
-    const gs::Group group = club ? gs::AdminCreateGroup(server, otherSession.UserId, create, {}, Server::kClubKind)
-                                 : server.CreateGroup(otherSession, create);
+    const gs::Group group = gs::AdminCreateGroup(server, otherSession.UserId, create, {}, kind);
     server.AdminSetGroupMetadata(group.Id, R"({"clubLevel":2,"memberCount":1})");
     return group.Id;
   };
-  const std::string member = makeGroup("Club:Lotus", true, true);
-  const std::string requested = makeGroup("Club:Orchid", false, true);
-  const std::string middle = makeGroup("The Club:Middle", true, false);
-  const std::string guild = makeGroup("Guild", true, false);
+  const std::string member = makeGroup("Club:Lotus", true, Server::kClubKind);
+  const std::string requested = makeGroup("Club:Orchid", false, Server::kClubKind);
+  const std::string middle = makeGroup("The Club:Middle", true, "");
+  const std::string guild = makeGroup("Guild", true, "");
   for (const std::string& id : {member, requested}) gs::JoinGroupAs(server, session.UserId, id);
   for (const std::string& id : {middle, guild}) server.JoinGroup(session, id);
 

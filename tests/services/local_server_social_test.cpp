@@ -318,20 +318,24 @@ TEST_F(SocialTest, AGroupOfAKindChangesOnlyThroughTheServerSide) {
   EXPECT_FALSE(AdminGetGroup(server, club.Id).has_value());
 }
 
-// A name prefix reserved to a kind: no client names a group so, and a client's listing shows a
-// group so named (one made before the reservation) only when it is of that kind.
+// A mark of names reserved to a kind: no client's group name holds it, and a client's listing
+// shows a group whose name holds it (one made before the reservation) only when it is of that kind.
 TEST_F(SocialTest, AReservedNameIsTheKindsAloneInAClientsCallsAndListings) {
   const Group before = server.CreateGroup(bob, {.Name = "Club:Made Before"});
+  server.CreateGroup(bob, {.Name = "My Club:Corner"});
   const Group plain = server.CreateGroup(bob, {.Name = "Garden"});
   GroupCreate spec;
   spec.Name = "Club:Reef";
   const Group club = AdminCreateGroup(server, ann.UserId, spec, {}, "club");
   ReserveGroupNames(server, "Club:", "club");
 
-  ExpectApiError([&] { server.CreateGroup(cid, {.Name = "Club:Forged"}); }, GrpcCode::InvalidArgument, "Group name is reserved.");
-  ExpectApiError([&] { server.UpdateGroup(bob, plain.Id, {.Name = "Club:Garden"}); }, GrpcCode::InvalidArgument,
-                 "Group name is reserved.");
-  server.CreateGroup(cid, {.Name = "My Club:Corner"});
+  for (const char* name : {"Club:Forged", "The Club:Forged", "Club:"}) {
+    SCOPED_TRACE(name);
+    ExpectApiError([&] { server.CreateGroup(cid, {.Name = name}); }, GrpcCode::InvalidArgument, "Group name is reserved.");
+    ExpectApiError([&] { server.UpdateGroup(bob, plain.Id, {.Name = name}); }, GrpcCode::InvalidArgument,
+                   "Group name is reserved.");
+  }
+  server.CreateGroup(cid, {.Name = "Clubhouse: the corner"});
   const auto names = [](const GroupList& list) {
     std::vector<std::string> out;
     for (const Group& group : list.Groups) out.push_back(group.Name);
@@ -339,11 +343,14 @@ TEST_F(SocialTest, AReservedNameIsTheKindsAloneInAClientsCallsAndListings) {
   };
   EXPECT_EQ(names(server.ListGroups(cid, {.Name = "Club:%"})), std::vector<std::string>{"Club:Reef"});
   EXPECT_EQ(names(server.ListGroups(cid, {.Name = "Club:%", .Limit = 1})), std::vector<std::string>{"Club:Reef"});
-  EXPECT_EQ(names(AdminListGroups(server, {.Name = "Club:%"})), (std::vector<std::string>{"Club:Made Before", "Club:Reef"}));
+  EXPECT_EQ(names(server.ListGroups(cid, {.Name = "%Club:%"})), std::vector<std::string>{"Club:Reef"});
+  EXPECT_EQ(names(AdminListGroups(server, {.Name = "%Club:%"})),
+            (std::vector<std::string>{"Club:Made Before", "Club:Reef", "My Club:Corner"}));
   // The server side names a group so; a group made before keeps its name and stays the client's.
   UpdateGroupAs(server, ann.UserId, club.Id, {.Name = "Club:Lagoon"});
   server.JoinGroup(cid, before.Id);
   EXPECT_EQ(Members(bob, before.Id)[cid.UserId], GroupUserState::Member);
+  EXPECT_EQ(server.ListUserGroups(bob, bob.UserId, std::nullopt, 0, "").UserGroups.size(), 3u) << "its members list it";
 
   ReserveGroupNames(server, "Club:", "");
   EXPECT_EQ(server.CreateGroup(cid, {.Name = "Club:Free Again"}).Kind, "") << "the reservation lifted";

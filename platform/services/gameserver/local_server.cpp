@@ -1386,12 +1386,12 @@ GroupList LocalServer::Core::ListAllGroups(LocalServer& server, const GroupQuery
   return server.core_->ListGroups(query, false);
 }
 
-void LocalServer::Core::ReserveGroupNames(LocalServer& server, const std::string& prefix, const std::string& kind) {
+void LocalServer::Core::ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind) {
   std::lock_guard lock(server.mutex_);
   if (kind.empty()) {
-    server.core_->reservedGroupNames.erase(prefix);
+    server.core_->reservedGroupNames.erase(mark);
   } else {
-    server.core_->reservedGroupNames[prefix] = kind;
+    server.core_->reservedGroupNames[mark] = kind;
   }
 }
 
@@ -1416,8 +1416,8 @@ GroupList AdminListGroups(LocalServer& server, const GroupQuery& query) {
   return LocalServer::Core::ListAllGroups(server, query);
 }
 
-void ReserveGroupNames(LocalServer& server, const std::string& prefix, const std::string& kind) {
-  LocalServer::Core::ReserveGroupNames(server, prefix, kind);
+void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind) {
+  LocalServer::Core::ReserveGroupNames(server, mark, kind);
 }
 
 void JoinGroupAs(LocalServer& server, const std::string& userId, const std::string& groupId) {

@@ -241,8 +241,8 @@ struct LocalServer::Core {
   // only while one waits, so a call takes the server's lock once.
   std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
-  // Group name prefixes reserved to a kind: only the server side names a group so, and a client's
-  // listing shows a group so named only when it is of that kind.
+  // Group name marks reserved to a kind: only the server side names a group with one, and a
+  // client's listing shows a group whose name holds one only when it is of that kind.
   std::map<std::string, std::string> reservedGroupNames;
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
@@ -389,7 +389,7 @@ struct LocalServer::Core {
   static void SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
-  static void ReserveGroupNames(LocalServer& server, const std::string& prefix, const std::string& kind);
+  static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);
 
   // ---- leaderboards (local_server_leaderboards.cpp)
   detail::BoardRec& BoardOf(const std::string& boardId);

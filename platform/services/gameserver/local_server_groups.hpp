@@ -5,9 +5,9 @@
 // A group's kind (Group::Kind, kept with the group) is what the server side made it as: the server
 // side alone sets it. A group of a kind changes only through the server side: a client's own
 // join, leave, add, kick, promote, update or delete of it is refused (PermissionDenied), whatever
-// the client's role in it. A group name prefix may be reserved to a kind: a client's creation of
-// a group, or rename of one, to a name beginning with it is refused (InvalidArgument), and a
-// client's listing shows a group named so only when it is of that kind.
+// the client's role in it. A mark of group names may be reserved to a kind: a client's creation of
+// a group, or rename of one, to a name holding it anywhere is refused (InvalidArgument), and a
+// client's listing shows a group whose name holds it only when it is of that kind.
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +33,8 @@ void AdminSetGroupKind(LocalServer& server, const std::string& groupId, const st
 std::optional<Group> AdminGetGroup(LocalServer& server, const std::string& groupId);
 // The groups the query names, as a client's listing pages them but whatever their names' kinds.
 GroupList AdminListGroups(LocalServer& server, const GroupQuery& query);
-// Reserves the name prefix to the kind (an empty kind lifts the reservation).
-void ReserveGroupNames(LocalServer& server, const std::string& prefix, const std::string& kind);
+// Reserves the mark of group names to the kind (an empty kind lifts the reservation).
+void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);
 
 // The user's own group calls, made by the server side for it: the same checks of the user's rights
 // and the same membership events as the client's calls, on a group of any kind and with any name.

@@ -283,8 +283,8 @@ void LocalServer::Core::RequireClientMayChange(const Call& call, const GroupRec&
 
 void LocalServer::Core::RequireClientGroupName(const Call& call, const std::string& name) const {
   if (call.serverSide) return;
-  for (const auto& [prefix, kind] : reservedGroupNames) {
-    if (name.rfind(prefix, 0) == 0) Fail(GrpcCode::InvalidArgument, std::string(kReservedName));
+  for (const auto& [mark, kind] : reservedGroupNames) {
+    if (name.find(mark) != std::string::npos) Fail(GrpcCode::InvalidArgument, std::string(kReservedName));
   }
 }
 
@@ -361,11 +361,11 @@ void LocalServer::Core::DeleteGroup(const Call& call, const std::string& groupId
 
 namespace {
 
-// A group whose name begins with a prefix reserved to another kind than its own: a client's
-// listing leaves it out.
+// A group whose name holds a mark reserved to another kind than its own: a client's listing
+// leaves it out.
 bool PassesForReserved(const std::map<std::string, std::string>& reserved, const GroupRec& group) {
-  for (const auto& [prefix, kind] : reserved) {
-    if (group.name.rfind(prefix, 0) == 0 && group.kind != kind) return true;
+  for (const auto& [mark, kind] : reserved) {
+    if (group.name.find(mark) != std::string::npos && group.kind != kind) return true;
   }
   return false;
 }

@@ -155,21 +155,19 @@ json::object GroupJson(const GroupRec& g) {
                                    {"update_time", m.updateTime},
                                    {"seq", m.seq}});
   }
-  json::object group{{"id", g.id},
-                     {"creator_id", g.creatorId},
-                     {"name", g.name},
-                     {"description", g.description},
-                     {"lang_tag", g.langTag},
-                     {"metadata", g.metadata},
-                     {"avatar_url", g.avatarUrl},
-                     {"open", g.open},
-                     {"max_count", g.maxCount},
-                     {"create_time", g.createTime},
-                     {"update_time", g.updateTime},
-                     {"members", std::move(members)}};
-  // A plain group's record has no kind, as the records of earlier versions have none.
-  if (!g.kind.empty()) group["kind"] = g.kind;
-  return group;
+  return {{"id", g.id},
+          {"creator_id", g.creatorId},
+          {"name", g.name},
+          {"description", g.description},
+          {"lang_tag", g.langTag},
+          {"metadata", g.metadata},
+          {"avatar_url", g.avatarUrl},
+          {"open", g.open},
+          {"max_count", g.maxCount},
+          {"create_time", g.createTime},
+          {"update_time", g.updateTime},
+          {"members", std::move(members)},
+          {"kind", g.kind}};
 }
 
 json::object BoardJson(const BoardRec& b) {

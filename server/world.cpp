@@ -11,6 +11,7 @@
 
 #include "engine/debug.hpp"
 #include "server/area_data.hpp"
+#include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -51,6 +52,7 @@ World::~World() {
   if (!installed_) return;
   server_.SetSignInHandler(nullptr);
   server_.SetUsernameRule(nullptr);
+  UninstallGroupKinds(server_);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
@@ -115,6 +117,7 @@ void World::Install() {
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
   InstallMatches();
   server_.SetUsernameRule(&UsernameRefusal);
+  InstallGroupKinds(server_);
   for (const std::string& collection : OwnedCollections()) server_.RegisterServerCollection(collection);
   installed_ = true;
 }

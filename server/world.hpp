@@ -112,7 +112,8 @@ class World {
   // the joiner as its sender, code 0 and no payload. A listener may send the joiner what it sees.
   void AddMatchJoinListener(MatchRequestListener listener);
   // Registers every procedure and the segment match base with the server and sets accounts up as
-  // they sign in.
+  // they sign in; reserves the club's and the couple's group names to their kinds and gives the
+  // clubs and couples of an earlier store their kind (club_memberships.hpp).
   void Install();
 
   // The envelope text the procedure answers (what the server's handler gives back).

@@ -23,6 +23,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
 
@@ -272,8 +273,7 @@ void SeedSamplePair(World& world) {
   create.Description = "A quiet club by the pond";
   create.LangTag = "th";
   create.MaxCount = ClubMemberCapacity(server, 1);
-  const gs::Group club = server.CreateGroup(sessions[0], create);
-  server.JoinGroup(sessions[1], club.Id);
+  const gs::Group club = gs::AdminCreateGroup(server, sessions[0].UserId, create, {sessions[1].UserId}, kClubKind);
   json::object summary{{"clubLevel", 1}, {"creatorName", kSamplePlayers[0].name}, {"purchasedFloor", 1},
                        {"memberCount", 2},
                        {"point", json::object{{"decorate", 0}, {"fame", 0}, {"donate", 0}, {"fameTotal", 0}}},
@@ -287,8 +287,7 @@ void SeedSamplePair(World& world) {
   gs::GroupCreate coupleCreate;
   coupleCreate.Name = kSampleCoupleName;
   coupleCreate.Open = false;
-  const gs::Group couple = server.CreateGroup(sessions[0], coupleCreate);
-  server.AddGroupUsers(sessions[0], couple.Id, {sessions[1].UserId});
+  const gs::Group couple = gs::AdminCreateGroup(server, sessions[0].UserId, coupleCreate, {sessions[1].UserId}, kCoupleKind);
   for (const gs::Session& session : sessions) server.SessionLogout(session);
   SeedRoomLayouts(world, club.Id, couple.Id);
   SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});

@@ -1,6 +1,7 @@
 // The clubs: creation, join requests and their answers, members leaving, kicked and ranked, the
 // club's details, check-in, donations, upgrades, warehouse slots and discards. A club is a closed
-// "Club:" group: its summary is the group's metadata (with the warehouse), its full record
+// "Club:" group of the club kind, made and changed by these procedures only (the generic group
+// calls of a client refuse it): its summary is the group's metadata (with the warehouse), its full record
 // "ClubMetadata"/<id>:ClubInfo and its activity log "ClubMetadata"/<id>:ClubActivityLogs; the
 // members' own club fields are the player records' "club".
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
 
@@ -113,19 +115,12 @@ std::optional<gs::UserGroup> EntryIn(gs::LocalServer& server, const std::string&
   return std::nullopt;
 }
 
-// The club group of that id; "group not found" (the client's marker of an unknown club) otherwise.
-gs::Group FindClub(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
-  gs::GroupQuery query;
-  query.Name = std::string(kClubMark) + "%";
-  for (int page = 0; page < 1000; ++page) {
-    const gs::GroupList list = server.ListGroups(session, query);
-    for (const gs::Group& group : list.Groups) {
-      if (group.Id == groupId) return group;
-    }
-    if (list.Cursor.empty()) break;
-    query.Cursor = list.Cursor;
-  }
-  throw Refusal(ReplyCode::NotFound, "group not found");
+// The club of that id; "group not found" (the client's marker of an unknown club) otherwise, also
+// for a group that is no club.
+gs::Group FindClub(gs::LocalServer& server, const std::string& groupId) {
+  std::optional<gs::Group> group = gs::AdminGetGroup(server, groupId);
+  if (!group || !IsClubGroup(*group)) throw Refusal(ReplyCode::NotFound, "group not found");
+  return std::move(*group);
 }
 
 std::vector<gs::GroupUser> MembersOf(gs::LocalServer& server, const gs::Session& session, const std::string& groupId) {
@@ -356,7 +351,7 @@ json::value AcceptMembership(const Call& call, const gs::Group& group, Action ac
 json::value ClubCreate(const Call& call) {
   const CreateClubRequest request = PayloadAs<CreateClubRequest>(call);
   const std::string& name = Required(request.name, "name");
-  const gs::Session& session = SessionOf(call);
+  SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
@@ -368,7 +363,8 @@ json::value ClubCreate(const Call& call) {
   const std::string groupName = std::string(kClubMark) + name;
   gs::GroupQuery query;
   query.Name = groupName;
-  for (const gs::Group& group : server.ListGroups(session, query).Groups) {
+  // Any group of the name (a plain one of an earlier store too) holds it.
+  for (const gs::Group& group : gs::AdminListGroups(server, query).Groups) {
     if (group.Name == groupName) throw Refusal(ReplyCode::AlreadyDone, "club name already exists");
   }
   const ClubConfig rules = ClubRules(server);
@@ -380,7 +376,7 @@ json::value ClubCreate(const Call& call) {
   create.Description = request.description;
   create.Open = false;
   create.MaxCount = ClubMemberCapacity(server, 1);
-  const gs::Group group = server.CreateGroup(session, create);
+  const gs::Group group = gs::AdminCreateGroup(server, call.userId, create, {}, kClubKind);
   const std::string creator = NameOf(server, call.userId);
   Club club{group, json::object(), json::object()};
   club.info = json::object{{"clubLevel", 1},
@@ -411,14 +407,14 @@ json::value ClubRequest(const Call& call) {
   const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
-  FindClub(server, session, groupId);
+  FindClub(server, groupId);
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
   if (LevelOf(info) < kClubLevel) throw Refusal(ReplyCode::Forbidden, "The player's level is below the club's");
   if (ClubMembershipOf(server, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
   if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not join a club yet");
   if (EntryIn(server, call.userId, groupId)) throw Refusal(ReplyCode::AlreadyDone, "A join request is pending already");
-  server.JoinGroup(session, groupId);
+  gs::JoinGroupAs(server, call.userId, groupId);
   // An open club takes the caller in at once: the player's record names the club, as an approval
   // would, and the club's log and member count follow.
   if (const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
@@ -442,11 +438,13 @@ json::value ClubRequest(const Call& call) {
 // "club_cancel_request" {groupId}: withdraws the caller's pending request on that club.
 json::value ClubCancelRequest(const Call& call) {
   const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
-  const gs::Session& session = SessionOf(call);
+  SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
-  if (!entry || entry->State != gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "No join request on that club");
-  server.LeaveGroup(session, groupId);
+  if (!entry || entry->State != gs::GroupUserState::JoinRequest || !IsClubGroup(entry->Group)) {
+    throw Refusal(ReplyCode::NotFound, "No join request on that club");
+  }
+  gs::LeaveGroupAs(server, call.userId, groupId);
   return json::object{{"groupId", groupId}};
 }
 
@@ -467,7 +465,7 @@ json::value ClubApprove(const Call& call) {
   if (membership.Group.EdgeCount + static_cast<std::int64_t>(ids.size()) > membership.Group.MaxCount) {
     throw Refusal(ReplyCode::LimitReached, "The club is full");
   }
-  server.AddGroupUsers(SessionOf(call), groupId, ids);
+  gs::AddGroupUsersAs(server, call.userId, groupId, ids);
   PlayerRecords records(server);
   for (const std::string& id : ids) {
     JoinClubRecord(records, id, groupId);
@@ -492,7 +490,7 @@ json::value ClubReject(const Call& call) {
     const std::optional<gs::UserGroup> entry = EntryIn(server, id, membership.Group.Id);
     if (!entry || entry->State != gs::GroupUserState::JoinRequest) throw Refusal(ReplyCode::NotFound, "The player has no pending request");
   }
-  server.KickGroupUsers(SessionOf(call), membership.Group.Id, ids);
+  gs::KickGroupUsersAs(server, call.userId, membership.Group.Id, ids);
   for (const std::string& id : ids) AppendLog(server, membership.Group.Id, call.now, Action::reject, call.userId, NameOf(server, call.userId), id);
   return json::object{{"groupId", membership.Group.Id}};
 }
@@ -512,7 +510,7 @@ json::value ClubKick(const Call& call) {
       throw Refusal(ReplyCode::Forbidden, "The member's rank is not below the caller's");
     }
   }
-  server.KickGroupUsers(SessionOf(call), groupId, ids);
+  gs::KickGroupUsersAs(server, call.userId, groupId, ids);
   PlayerRecords records(server);
   const ClubConfig rules = ClubRules(server);
   for (const std::string& id : ids) LeaveClubRecord(records, id, call.now, rules);
@@ -527,7 +525,7 @@ json::value ClubLeave(const Call& call) {
   const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
   if (membership.State == gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "The head cannot leave the club");
   gs::LocalServer& server = call.world.Server();
-  server.LeaveGroup(SessionOf(call), membership.Group.Id);
+  gs::LeaveGroupAs(server, call.userId, membership.Group.Id);
   PlayerRecords records(server);
   LeaveClubRecord(records, call.userId, call.now, ClubRules(server));
   return AcceptMembership(call, membership.Group, Action::leave, call.userId);
@@ -545,7 +543,7 @@ json::value ClubDisband(const Call& call) {
   for (const gs::GroupUser& user : MembersOf(server, session, groupId)) {
     if (user.State != gs::GroupUserState::JoinRequest) members.push_back(user.User.Id);
   }
-  server.DeleteGroup(session, groupId);
+  gs::DeleteGroupAs(server, call.userId, groupId);
   PlayerRecords records(server);
   const ClubConfig rules = ClubRules(server);
   for (const std::string& id : members) LeaveClubRecord(records, id, call.now, rules);

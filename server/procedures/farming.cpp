@@ -1,10 +1,12 @@
 // The plant requests of a segment match, on the plant records of the match's zone ("AreaActivities",
 // "areaPlants" by furniture id): in a room the owner's plots (the room checks of the machines:
 // the owner, a club member's own plots, the couple's), in a public segment the shared plants of
-// the zone's channel. 11 seeds an empty plot (the plant's stamina taken; it ripens after the
-// plant's growth, starves at the end of its hunger window and stays the owner's for its protection
-// after ripeness), 12 waters a growing plot (its hunger window starts again), 13 harvests a ripe
-// plot (the plant's result into the sender's bag; collected), 14 clears a dead plot, 16 harvests a
+// the zone's channel. A room's plot is a piece of its floor whose item is a plant (PlotsDocument's
+// plots), and grows that item's plant. 11 seeds an empty plot the room holds (the plant's stamina
+// taken; it ripens after the plant's growth, starves at the end of its hunger window and stays the
+// owner's for its protection after ripeness), 12 waters a growing plot the room holds (its hunger
+// window starts again), 13 harvests a ripe one (the plant's result into the sender's bag;
+// collected), 14 clears a dead plot record, 16 harvests a
 // public plant and 20 sweeps a full leaf pile for the pile's stamina (both grow again at once). The sender gets
 // {playerInfo, rewardSet, furnitureId, action, areaPlant}; the others of the match the push 11 (a
 // seed) or 10 with {furnitureId, action, areaPlant}. A request the plant's state or the sender's
@@ -198,6 +200,14 @@ json::object* PlotIn(json::object& plants, const std::string& furnitureId) {
   return plot != nullptr && plot->is_object() ? &plot->as_object() : nullptr;
 }
 
+// The plant of the room's plot the request names (a piece of the room's floor whose item is a
+// plant); a piece the room does not hold is the request's refusal.
+const std::string& RoomPlot(const PlantCall& read) {
+  const auto plot = read.where.document.plots.find(read.furnitureId);
+  if (plot == read.where.document.plots.end()) throw MatchRequestError("The room holds no plot " + read.furnitureId);
+  return plot->second;
+}
+
 // The item given for a harvested plant, into the sender's bag.
 json::object HarvestInto(json::object& info, json::object& wallet, const json::object& plot) {
   const std::string result = Text(plot, "resultId");
@@ -224,7 +234,9 @@ std::int64_t TakeStamina(json::object& info, const json::object& plant, const ch
 json::value Seed(const MatchCall& call) {
   PlantCall read = ReadPlantCall(call);
   if (read.where.isPublic) throw MatchRequestError("Public plants are not seeded");
-  const std::string seedId = Text(call.PayloadObject(), "seedId");
+  // A plot grows its own piece's plant: the seed is the piece the room holds.
+  const std::string& seedId = RoomPlot(read);
+  if (Text(call.PayloadObject(), "seedId") != seedId) throw MatchRequestError("The plot " + read.furnitureId + " grows " + seedId);
   const std::optional<json::object> plant = PlantOf(call.world, seedId);
   if (!plant) throw MatchRequestError("Not a plant: " + seedId);
   json::object& plants = ObjectMember(read.document, "areaPlants");
@@ -242,9 +254,15 @@ json::value Seed(const MatchCall& call) {
   return Answer(call, read, kActionSeed, planted, std::move(info), std::move(rewardSet), Code(OpCodeConst::OpCodePlantSeed));
 }
 
+// A room's plot of a request past the seed is still one the room holds (not taken away since).
+void RequireRoomPlot(const PlantCall& read) {
+  if (!read.where.isPublic) RoomPlot(read);
+}
+
 // 12: a growing plot's hunger window starts again from now, as long as before.
 json::value Water(const MatchCall& call) {
   PlantCall read = ReadPlantCall(call);
+  RequireRoomPlot(read);
   const std::int64_t now = call.world.Server().Now();
   json::object* plot = PlotIn(ObjectMember(read.document, "areaPlants"), read.furnitureId);
   if (plot == nullptr || KindOf(*plot, now) != PlotKind::Growing) throw MatchRequestError("The plot is not growing");
@@ -262,6 +280,7 @@ json::value Water(const MatchCall& call) {
 // 13: a ripe plot; while protected only its owner's (a room's plots are their tender's own).
 json::value Harvest(const MatchCall& call) {
   PlantCall read = ReadPlantCall(call);
+  RequireRoomPlot(read);
   const std::int64_t now = call.world.Server().Now();
   json::object* plot = PlotIn(ObjectMember(read.document, "areaPlants"), read.furnitureId);
   if (plot == nullptr || KindOf(*plot, now) != PlotKind::Ready) throw MatchRequestError("The plot is not ripe");

@@ -1,6 +1,7 @@
 #pragma once
 // Each feature of the world adds its procedures and account set-up in its own source.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -152,13 +153,17 @@ void SeedMachineActivities(World& world, const std::string& clubId, const std::v
                            const std::string& leaderName);
 // machines.cpp: what a plot's record says at `now` (hunger counts only before ripeness; a collected
 // plot is dead), and the plots' document of the room whose match this is, for a sender who may tend
-// them (the owner of a room, a member of a club room, by themselves, a spouse of a marital house);
-// Refusal Forbidden otherwise.
+// them (the owner of a room, a member of a club room, by themselves, a spouse of a marital house),
+// with the room's plots; Refusal Forbidden otherwise.
 enum class PlotKind { Empty, Growing, Ready, Dead };
 PlotKind KindOf(const boost::json::object& plot, std::int64_t now);
 struct PlotsDocument {
   std::string key;
   std::string ownerId;  // "" for a shared document
+  // The plots the room holds: the pieces of its floor's last save (the owner's room, the club's
+  // floor, the couple's house) whose item is a plant of ("Static", "Plants"), by piece id, each
+  // with its plant (the piece's item). A plot record of another piece is none of the room's.
+  std::map<std::string, std::string> plots;
 };
 struct MatchCall;
 PlotsDocument PlotsOf(const MatchCall& call);

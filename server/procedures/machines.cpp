@@ -9,6 +9,7 @@
 // "EventChismasActivity"). The gacha machines' draw (10) is a room match's request too.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
+#include "server/club_memberships.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -59,10 +61,11 @@ std::optional<std::int64_t> SetTime(const json::object& object, std::string_view
   return time;
 }
 
-bool IsMemberOf(World& world, const std::string& userId, const std::string& groupId) {
+// A member of the group, when the group is of that kind (a club's, a couple's).
+bool IsMemberOf(World& world, const std::string& userId, const std::string& groupId, std::string_view kind) {
   if (groupId.empty()) return false;
   for (const gs::UserGroup& entry : world.Server().AdminListUserGroups(userId).UserGroups) {
-    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return true;
+    if (entry.Group.Id == groupId && entry.State != gs::GroupUserState::JoinRequest) return entry.Group.Kind == kind;
   }
   return false;
 }
@@ -84,7 +87,32 @@ PlotKind KindOf(const json::object& plot, std::int64_t now) {
   return PlotKind::Ready;
 }
 
+namespace {
+
+// The plots of a room's floor as its last save left it: the pieces of the zone's layout whose item
+// is a plant of ("Static", "Plants"), each with its plant.
+std::map<std::string, std::string> FloorPlots(gs::LocalServer& server, const char* collection, const std::string& key,
+                                              const std::string& ownerId, const std::string& zone) {
+  std::map<std::string, std::string> plots;
+  const json::object floors = StoredObject(server, collection, key, ownerId);
+  const json::value* floor = floors.if_contains(zone);
+  const json::value* pieces = floor != nullptr && floor->is_object() ? floor->as_object().if_contains("furnitures") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return plots;
+  const json::object plants = SystemObject(server, "Static", "Plants");
+  for (const json::value& piece : pieces->as_array()) {
+    if (!piece.is_object()) continue;
+    const std::string id = Text(piece.as_object(), "id");
+    const std::string itemId = Text(piece.as_object(), "itemId");
+    const json::value* plant = plants.if_contains(itemId);
+    if (!id.empty() && plant != nullptr && plant->is_object()) plots.emplace(id, itemId);
+  }
+  return plots;
+}
+
+}  // namespace
+
 PlotsDocument PlotsOf(const MatchCall& call) {
+  gs::LocalServer& server = call.world.Server();
   boost::system::error_code error;
   const json::value label = json::parse(call.label, error);
   if (error || !label.is_object()) throw Refusal(ReplyCode::Forbidden, "This match is no room");
@@ -95,19 +123,22 @@ PlotsDocument PlotsOf(const MatchCall& call) {
   const std::string channel = std::to_string(kRoomChannel);
   if (segment == "MyRoom") {
     if (Text(room, "ownerId") != sender) throw Refusal(ReplyCode::Forbidden, "The plots are the owner's");
-    return {zone + "-" + channel, sender};
+    return {zone + "-" + channel, sender,
+            FloorPlots(server, StorageDocuments::kMetadata, StorageDocuments::kMyroomAreas, sender, zone)};
   }
   if (segment == "MyClub") {
     // In a club room each member tends plots of their own.
-    if (!IsMemberOf(call.world, sender, Text(room, "groupId"))) {
+    const std::string club = Text(room, "groupId");
+    if (!IsMemberOf(call.world, sender, club, kClubKind)) {
       throw Refusal(ReplyCode::Forbidden, "Only the club's members tend its plots");
     }
-    return {zone + "-" + channel, sender};
+    return {zone + "-" + channel, sender, FloorPlots(server, StorageDocuments::kClubMetadata, club + StorageDocuments::kClubAreaTag, "", zone)};
   }
   if (segment == "MaritalHouse") {
     const std::string couple = Text(room, "groupId");
-    if (!IsMemberOf(call.world, sender, couple)) throw Refusal(ReplyCode::Forbidden, "The plots are the couple's");
-    return {couple + ":" + zone + "-" + channel, ""};
+    if (!IsMemberOf(call.world, sender, couple, kCoupleKind)) throw Refusal(ReplyCode::Forbidden, "The plots are the couple's");
+    return {couple + ":" + zone + "-" + channel, "",
+            FloorPlots(server, StorageDocuments::kMarryMetadata, couple + StorageDocuments::kMarryAreaTag, "", zone)};
   }
   throw Refusal(ReplyCode::Forbidden, "This match is no room");
 }
@@ -125,9 +156,10 @@ void WriteDocument(World& world, const std::string& key, const std::string& owne
 
 std::int64_t Now(const MatchCall& call) { return call.world.Server().Now(); }
 
-// 15 / 17 {userId, furnitureId, groupId, areaId, channelId}: every growing plot watered (its hunger
-// starts again from now, as long as before) or every ready plot harvested (collected now, its
-// result into the sender's bag). The room is the match's own, whatever the payload names. Answers
+// 15 / 17 {userId, furnitureId, groupId, areaId, channelId}: every growing plot the room holds
+// watered (its hunger starts again from now, as long as before) or every ready one harvested
+// (collected now, its result into the sender's bag); a record of a piece the room does not hold is
+// left as it is. The room is the match's own, whatever the payload names. Answers
 // {playerInfo, rewardSet, responses} and pushes 15 with the answered plots to the others.
 json::value TendAll(const MatchCall& call, bool harvest) {
   const PlotsDocument where = PlotsOf(call);
@@ -138,7 +170,8 @@ json::value TendAll(const MatchCall& call, bool harvest) {
   json::array responses;
   json::array rewards;
   for (auto& [plotId, value] : plots) {
-    if (!value.is_object()) continue;
+    // A record of a piece the room does not hold (taken away, or never there) is not tended.
+    if (!value.is_object() || !where.plots.count(std::string(plotId))) continue;
     json::object& plot = value.as_object();
     const PlotKind kind = KindOf(plot, now);
     if (harvest && kind == PlotKind::Ready) {
@@ -220,7 +253,7 @@ json::value ClaimCraft(const Call& call) {
   const std::optional<std::int64_t> end = SetTime(machine, "craftEndAt");
   if (itemId.empty()) throw Refusal(ReplyCode::AlreadyDone, "The machine holds no item");
   if (!end || *end > call.now) throw Refusal(ReplyCode::Forbidden, "The craft has not finished");
-  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     const std::optional<std::int64_t> protectedEnd = SetTime(machine, "protectedEndAt");
     if ((protectedEnd && *protectedEnd > call.now) || IsFloorProtected(call.world.Server(), request)) {
       throw Refusal(ReplyCode::Forbidden, "The item is still protected for the club");
@@ -246,7 +279,7 @@ json::value ClaimCraft(const Call& call) {
 // still being filled.
 json::value CleanCraft(const Call& call) {
   const MachineRequest request = ReadCraftRequest(call);
-  if (!IsMemberOf(call.world, call.userId, request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
   }
   json::object document = ReadDocument(call.world, request.key, "");
@@ -304,7 +337,7 @@ struct MachineCall {
 
 MachineCall ReadMachineCall(const Call& call) {
   MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), {}};
-  if (!IsMemberOf(call.world, call.userId, read.request.groupId)) {
+  if (!IsMemberOf(call.world, call.userId, read.request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members use its machines");
   }
   const std::string machineItemId = MachineItemOf(call.world.Server(), read.request);

@@ -148,7 +148,7 @@ std::string NewCoupleGroup(gs::LocalServer& server, const std::string& requester
   create.Open = false;
   create.MaxCount = 2;
   try {
-    return gs::AdminCreateGroup(server, requesterId, create, {accepterId}).Id;
+    return gs::AdminCreateGroup(server, requesterId, create, {accepterId}, kCoupleKind).Id;
   } catch (const std::exception& error) {
     throw MatchRequestError(std::string("The couple's group cannot be made: ") + error.what());
   }

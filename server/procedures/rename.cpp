@@ -23,6 +23,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
 
@@ -195,7 +196,8 @@ json::value RenameClub(const Call& call) {
   json::object rewardSet = TakeRenamePrice(info, wallet, price);
   gs::GroupUpdate update;
   update.Name = groupName;
-  server.UpdateGroup(session, groupId, update);
+  // A club changes by the world's hand only: the client's own update refuses it.
+  gs::UpdateGroupAs(server, call.userId, groupId, update);
   // The club's shared record carries its name too.
   gs::StorageObjectId id;
   id.Collection = StorageDocuments::kClubMetadata;

@@ -27,6 +27,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
 
@@ -100,7 +101,7 @@ class House {
   House(const Call& call, const HouseKind& kind, std::string targetId)
       : call_(call), kind_(kind), records_(call.world.Server()), targetId_(std::move(targetId)) {}
 
-  // False when there is no such house.
+  // False when there is no such house: a club's or a couple's is that of a group of its kind.
   bool Read() {
     if (IsRoom()) {
       std::optional<json::object> owner = records_.Find(targetId_);
@@ -108,6 +109,8 @@ class House {
       record_ = std::move(*owner);
       return true;
     }
+    const std::optional<gs::Group> group = gs::AdminGetGroup(call_.world.Server(), targetId_);
+    if (!group || !(IsClub() ? IsClubGroup(*group) : IsCoupleGroup(*group))) return false;
     const auto objects = call_.world.Server().AdminReadStorage({{kind_.infoCollection, InfoKey(), "", ""}});
     if (objects.empty()) return false;
     json::error_code error;
@@ -140,6 +143,7 @@ class House {
 
  private:
   bool IsRoom() const { return kind_.infoCollection[0] == '\0'; }
+  bool IsClub() const { return std::string_view(kind_.infoCollection) == StorageDocuments::kClubMetadata; }
   std::string InfoKey() const { return targetId_ + kind_.infoTag; }
 
   const Call& call_;

@@ -19,6 +19,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/text_target.hpp"
+#include "support/game/world_groups.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville::test {
@@ -118,9 +119,7 @@ TEST_F(LeaderboardPanelTest, TheTournamentKindOpensOnlyWhileATournamentIsListedA
   lv::engine::Object::DestroyImmediate(root);
   root = nullptr;
 
-  lv::services::gameserver::GroupCreate club;
-  club.Name = "Club:Lotus Club:Garden";
-  const auto group = server.CreateGroup(session, club);
+  const auto group = lv::test::WorldClub(server, session.UserId, "Club:Lotus Club:Garden");
   server.CreateLeaderboard("tour0001");
   server.AdminWriteLeaderboardRecord("tour0001", group.Id, 42, 0, R"({"avartar":"","creatorName":"Ann"})");
   Prototypes() = std::vector<LeaderboardMasterData>{Board("rank_level", "personal", "Level"),

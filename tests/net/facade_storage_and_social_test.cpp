@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "facade_fixture.hpp"
+#include "server/club_memberships.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville {
 namespace {
@@ -189,19 +191,22 @@ TEST_F(FacadeTest, PartiesOnAConnectedAndAClosedSocket) {
 
 TEST_F(FacadeTest, ClubsOfAUserByStateWithTheirMetadata) {
   SecondPlayer();
-  auto makeGroup = [this](const std::string& name, bool open) {
+  // The clubs as the world makes them, the other two plain groups of the other player (a name
+  // holding "Club:" only from an earlier store: the world reserves it now).
+  auto makeGroup = [this](const std::string& name, bool open, const char* kind) {
     gs::GroupCreate create;
     create.Name = name;
     create.Open = open;
-    const gs::Group group = server.CreateGroup(otherSession, create);
+    const gs::Group group = gs::AdminCreateGroup(server, otherSession.UserId, create, {}, kind);
     server.AdminSetGroupMetadata(group.Id, R"({"clubLevel":2,"memberCount":1})");
     return group.Id;
   };
-  const std::string member = makeGroup("Club:Lotus", true);
-  const std::string requested = makeGroup("Club:Orchid", false);
-  const std::string middle = makeGroup("The Club:Middle", true);
-  const std::string guild = makeGroup("Guild", true);
-  for (const std::string& id : {member, requested, middle, guild}) server.JoinGroup(session, id);
+  const std::string member = makeGroup("Club:Lotus", true, Server::kClubKind);
+  const std::string requested = makeGroup("Club:Orchid", false, Server::kClubKind);
+  const std::string middle = makeGroup("The Club:Middle", true, "");
+  const std::string guild = makeGroup("Guild", true, "");
+  for (const std::string& id : {member, requested}) gs::JoinGroupAs(server, session.UserId, id);
+  for (const std::string& id : {middle, guild}) server.JoinGroup(session, id);
 
   NetworkService::UserClubs clubs = Await(NetworkService::GetUserClubsRawData(session.UserId));
   ASSERT_TRUE(clubs.first.has_value() && clubs.second.has_value());
@@ -231,9 +236,13 @@ TEST_F(FacadeTest, ClubsOfAUserByStateWithTheirMetadata) {
   EXPECT_EQ(failedMembers.second, "cursor-8");
   server.SetOffline(false);
 
-  EXPECT_TRUE(Await(NetworkService::LeaveClubAsync(requested)));
+  // A club is left through its own requests ("club_leave", "club_cancel_request"): the generic leave
+  // of it is refused and the request stays; a plain group is left so.
+  EXPECT_FALSE(Await(NetworkService::LeaveClubAsync(requested)));
   NetworkService::UserClubs after = Await(NetworkService::GetUserClubsRawData(session.UserId));
-  EXPECT_EQ(after.first->count(ClubMemberState::JoinRequest), 0u) << "leaving withdraws the join request";
+  EXPECT_EQ(after.first->count(ClubMemberState::JoinRequest), 1u);
+  EXPECT_TRUE(Await(NetworkService::LeaveClubAsync(middle)));
+  EXPECT_EQ(Await(NetworkService::GetUserClubsRawData(session.UserId)).first->at(ClubMemberState::Member).size(), 1u);
 }
 
 // ---- the played time when the socket is lost

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "facade_fixture.hpp"
+#include "support/game/world_groups.hpp"
 
 namespace Lumaville {
 namespace {
@@ -131,10 +132,7 @@ TEST_F(FacadeTest, ChatChannelsOfEachKind) {
   EXPECT_EQ(room->RoomCategory(), ChatRoomCategory::zone);
   EXPECT_TRUE(room->userInChannelList.empty()) << "a room starts with no present users";
 
-  gs::GroupCreate create;
-  create.Name = "Club:Chat";
-  const gs::Group group = server.CreateGroup(otherSession, create);
-  server.JoinGroup(session, group.Id);
+  const gs::Group group = lv::test::WorldClub(server, otherSession.UserId, "Club:Chat", {session.UserId});
   Await(other->JoinChatAsync(group.Id, gs::ChannelType::Group, true, false));
   auto groupChannel = Await(NetworkService::JoinChatGroupAsync(group.Id, ChatRoomCategory::club, true, false));
   ASSERT_TRUE(groupChannel.has_value());
@@ -257,9 +255,7 @@ TEST_F(FacadeTest, ThePlaySessionStartsWithTheStoredRecordAndAForeignClubIsRefus
   EXPECT_EQ(log[0].payload, R"({"clubId":null,"marryId":null})");
 
   SecondPlayer();
-  gs::GroupCreate create;
-  create.Name = "Club:Theirs";
-  const gs::Group theirs = server.CreateGroup(otherSession, create);
+  const gs::Group theirs = lv::test::WorldClub(server, otherSession.UserId, "Club:Theirs");
   CommonResponse refused = Await(NetworkService::TriggerGameStart(theirs.Id, ""));
   EXPECT_FALSE(refused.IsRewardSetDataValid()) << "a refusal gives the empty record";
 }

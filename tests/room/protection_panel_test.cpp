@@ -26,6 +26,7 @@
 #include "room/protection/tarn_security_house_panel.hpp"
 #include "server/procedures/room_documents.hpp"
 #include "server/player_records.hpp"
+#include "support/game/world_groups.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -245,10 +246,7 @@ TEST_F(ProtectionPanelTest, ACountdownShowsHoursUnderADayAndTurnsTheFloorBuyable
 }
 
 TEST_F(ProtectionPanelTest, TheMaritalHousesFloorIsBoughtForTheCoupleAtItsOwnPrice) {
-  gs::GroupCreate create;
-  create.Name = "Couple:Road and Malee";
-  create.Open = false;
-  const std::string couple = server.CreateGroup(session, create).Id;
+  const std::string couple = lv::test::WorldCouple(server, session.UserId, "Couple:Road and Malee").Id;
   Store("MarryMetadata", couple + ":MarryArea", "", json::object{{"zone_coupleroom01", Floor("zone_coupleroom01", 0)}});
   PlayerData::Marry.Uid = couple;
   TarnSecurityHousePanel* panel = Open();

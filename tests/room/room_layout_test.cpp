@@ -21,6 +21,7 @@
 #include "server/procedures/room_documents.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
+#include "support/game/world_groups.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/segment.hpp"
 #include "world/travel/travel_fixture.hpp"
@@ -102,10 +103,9 @@ class RoomLayoutTest : public lv::test::TravelFixture {
     piece->position = CellPosition{x, y};
     room.ShownRoomData()->Furnitures.push_back(std::move(piece));
   }
-  std::string ClubOf(const gs::Session& leader, const std::string& name) {
-    gs::GroupCreate create;
-    create.Name = "Club:" + name;
-    return server.CreateGroup(leader, create).Id;
+  // A club of the leader as the world makes one, with those members.
+  std::string ClubOf(const gs::Session& leader, const std::string& name, const std::vector<std::string>& members = {}) {
+    return lv::test::WorldClub(server, leader.UserId, "Club:" + name, members).Id;
   }
 };
 
@@ -379,8 +379,7 @@ TEST_F(RoomLayoutTest, AClubFloorIsSavedByItsLeaderAndRefusedToAPlainMember) {
 
   // A club of another leader, the local player a plain member.
   OtherPlayer& leader = AddOtherPlayer("reef-leader");
-  const std::string foreign = ClubOf(leader.session, "Reef");
-  server.JoinGroup(session, foreign);
+  const std::string foreign = ClubOf(leader.session, "Reef", {session.UserId});
   AreaData::LastVisitedClubId = foreign;
   Load("zone_myclub01", kSystemOwner, foreign + ":ClubArea");
   const SaveResult refused = Save(SegmentType::MyClub);

@@ -25,9 +25,7 @@ class AccountsTest : public WorldFixture {
 
   // A club group of the owner, with its summary as metadata.
   std::string MakeClub(const gs::Session& owner, const std::string& name) {
-    gs::GroupCreate create;
-    create.Name = name;
-    const gs::Group group = server.CreateGroup(owner, create);
+    const gs::Group group = WorldGroup(server, kClubKind, owner.UserId, name);
     server.AdminSetGroupMetadata(group.Id, R"({"clubLevel":3,"memberCount":1})");
     return group.Id;
   }
@@ -75,11 +73,8 @@ TEST_F(AccountsTest, APlaySessionStartsWithThePlayerRecordAndTheCallersOwnClub) 
 TEST_F(AccountsTest, RefusedRequestsChangeNothing) {
   const std::string malisClub = MakeClub(mali, "Club:Jasmine");
   // A join request to a closed club is not membership.
-  gs::GroupCreate closed;
-  closed.Name = "Club:Closed";
-  closed.Open = false;
-  const std::string closedClub = server.CreateGroup(mali, closed).Id;
-  server.JoinGroup(niran, closedClub);
+  const std::string closedClub = WorldGroup(server, kClubKind, mali.UserId, "Club:Closed", {}, false).Id;
+  gs::JoinGroupAs(server, niran.UserId, closedClub);
   const std::string before = Snapshot({mali.UserId, niran.UserId});
   struct Case {
     const char* what;

@@ -4,6 +4,8 @@
 // the club gacha paid by its member with the guarantee counted for the club.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "protocol/club_records.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
+#include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 #include "world_fixture.hpp"
 
 namespace Lumaville::Server {
@@ -176,7 +180,7 @@ TEST_F(ClubsTest, AnOpenClubsRequestMakesAMemberWhoseRecordNamesTheClub) {
   ASSERT_FALSE(id.empty());
   gs::GroupUpdate open;
   open.Open = true;
-  server.UpdateGroup(head, id, open);
+  gs::UpdateGroupAs(server, head.UserId, id, open);
   const test::Reply joined = Ask(anna, "club_request", {{"groupId", id}});
   ASSERT_TRUE(joined.ok) << joined.message;
   EXPECT_EQ(StateIn(anna.UserId, id), 2);
@@ -186,6 +190,121 @@ TEST_F(ClubsTest, AnOpenClubsRequestMakesAMemberWhoseRecordNamesTheClub) {
   EXPECT_EQ(logs.back().as_object().at("action").as_int64(), 2) << "a join";
   EXPECT_EQ(ClubInfo(id)["memberCount"].as_int64(), 2);
   EXPECT_FALSE(Ask(anna, "club_request", {{"groupId", id}}).ok) << "a member asks no more";
+}
+
+// A club is what the club's creation made, not a name: a player's own group is never named as a
+// club, and a group of that name the club's procedures did not make (a plain group an earlier
+// store kept) has no club room, floor, gacha, check-in or members, and no client's list of clubs
+// shows it.
+TEST_F(ClubsTest, AGroupNamedAsAClubIsNoClub) {
+  const gs::Session novice = Player("novice", 1);
+  gs::GroupCreate forged;
+  forged.Name = "Club:Forged";
+  EXPECT_THROW(server.CreateGroup(novice, forged), gs::ApiResponseException);
+  gs::GroupCreate garden;
+  garden.Name = "Garden";
+  const gs::Group own = server.CreateGroup(novice, garden);
+  gs::GroupUpdate renamed;
+  renamed.Name = "Club:Forged";
+  EXPECT_THROW(server.UpdateGroup(novice, own.Id, renamed), gs::ApiResponseException);
+
+  const std::string id = gs::AdminCreateGroup(server, novice.UserId, forged, {}).Id;
+  const json::object layout{{"areaId", "zone_myclub01"}, {"furnitures", json::array()}};
+  struct Case {
+    const char* name;
+    json::object payload;
+  };
+  const Case refused[] = {
+      {"set_my_club_area", {{"groupId", id}, {"areaInfo", layout}}},
+      {"gacha_club_v2", {{"boxId", "club_gasha_01"}, {"groupId", id}, {"useTicket", false}, {"multiple", 1}}},
+      {"club_checkin", {{"groupId", id}}},
+      {"club_purchase_floor", {{"groupId", id}}},
+  };
+  for (const Case& c : refused) {
+    const test::Reply reply = Ask(novice, c.name, c.payload);
+    EXPECT_FALSE(reply.ok) << c.name;
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(ReplyCode::Forbidden)) << c.name << ": " << reply.message;
+  }
+  EXPECT_THROW(server.CallRpc(novice, "club_get_or_create_my_club",
+                              json::serialize(json::object{{"groupId", id}, {"areaId", "zone_myclub01"}})),
+               gs::ApiResponseException)
+      << "no club room";
+  EXPECT_TRUE(server.AdminListStorage("ClubMetadata", "", 100, "").Objects.empty()) << "no floor, warehouse or record";
+  const gs::Session asker = Player("asker");
+  EXPECT_EQ(Ask(asker, "club_request", {{"groupId", id}}).message, "group not found");
+  EXPECT_EQ(StateIn(asker.UserId, id), -1);
+
+  gs::GroupQuery clubs;
+  clubs.Name = std::string(kClubMark) + "%";
+  const std::string real = Create(asker, "Lotus");
+  std::vector<std::string> listed;
+  for (const gs::Group& group : server.ListGroups(novice, clubs).Groups) listed.push_back(group.Id);
+  EXPECT_EQ(listed, std::vector<std::string>{real}) << "the clients' list of clubs";
+}
+
+// A club takes and changes its members through its own procedures only: a client's generic group
+// calls on it are refused, whatever its role (the level-1 player does not join the open sample
+// club; its head neither adds, kicks, promotes, reopens nor deletes; a member does not leave past
+// the rejoin delay), while the club's requests run it and its members chat in its channel.
+TEST_F(ClubsTest, AClientsGenericGroupCallsLeaveAClubAlone) {
+  SeedSamplePair(*world);
+  gs::GroupQuery sample;
+  sample.Name = "Club:Lotus Garden";
+  const gs::GroupList found = gs::AdminListGroups(server, sample);
+  ASSERT_EQ(found.Groups.size(), 1u);
+  const gs::Group lotus = found.Groups.front();
+  ASSERT_TRUE(lotus.Open) << "the sample club takes players in at their request";
+  const gs::Session novice = Player("novice", 1);
+  EXPECT_THROW(server.JoinGroup(novice, lotus.Id), gs::ApiResponseException);
+  EXPECT_EQ(StateIn(novice.UserId, lotus.Id), -1);
+  EXPECT_FALSE(Ask(novice, "club_checkin", {{"groupId", lotus.Id}}).ok);
+  EXPECT_FALSE(Ask(novice, "club_request", {{"groupId", lotus.Id}}).ok) << "below the club's level";
+  EXPECT_EQ(StateIn(novice.UserId, lotus.Id), -1);
+
+  const gs::Session head = Player("head");
+  const gs::Session anna = Player("anna");
+  const gs::Session bo = Player("bo");
+  const std::string id = Create(head, "Fern");
+  Admit(head, anna, id);
+  ASSERT_TRUE(Ask(bo, "club_request", {{"groupId", id}}).ok);
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  gs::GroupUpdate reopen;
+  reopen.Open = true;
+  const Case refused[] = {
+      {"the head's addition", [&] { server.AddGroupUsers(head, id, {bo.UserId}); }},
+      {"the head's acceptance", [&] { server.PromoteGroupUsers(head, id, {bo.UserId}); }},
+      {"the head's promotion", [&] { server.PromoteGroupUsers(head, id, {anna.UserId}); }},
+      {"the head's kick", [&] { server.KickGroupUsers(head, id, {anna.UserId}); }},
+      {"the head's update", [&] { server.UpdateGroup(head, id, reopen); }},
+      {"the head's delete", [&] { server.DeleteGroup(head, id); }},
+      {"a member's leave", [&] { server.LeaveGroup(anna, id); }},
+      {"an applicant's leave", [&] { server.LeaveGroup(bo, id); }},
+  };
+  for (const Case& c : refused) {
+    EXPECT_THROW(c.call(), gs::ApiResponseException) << c.what;
+    EXPECT_EQ(StateIn(head.UserId, id), 0) << c.what;
+    EXPECT_EQ(StateIn(anna.UserId, id), 2) << c.what;
+    EXPECT_EQ(StateIn(bo.UserId, id), 3) << c.what;
+  }
+  EXPECT_EQ(ClubPart(anna.UserId)["clubUid"].as_string(), id) << "no generic leave left the record behind";
+
+  // The club's own requests and its members' chat.
+  struct NoSink final : gs::RealtimeSink {
+    void Deliver(gs::RealtimeEvent) override {}
+  };
+  const gs::UserPresence chat = server.SocketConnect(anna, false, "en", std::make_shared<NoSink>());
+  EXPECT_EQ(server.SocketJoinChat(chat.SessionId, id, gs::ChannelType::Group, true, false).GroupId, id);
+  server.SocketDisconnect(chat.SessionId);
+  ASSERT_TRUE(Ask(head, "club_approve", {{"groupId", id}, {"approveIds", json::array{bo.UserId}}}).ok);
+  ASSERT_TRUE(Ask(anna, "club_leave", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(anna.UserId, id), -1);
+  EXPECT_EQ(ClubPart(anna.UserId)["clubUid"].as_string(), "");
+  ASSERT_TRUE(Ask(head, "club_kick", {{"groupId", id}, {"kickIds", json::array{bo.UserId}}}).ok);
+  ASSERT_TRUE(Ask(head, "club_disband", {{"groupId", id}}).ok);
+  EXPECT_EQ(StateIn(head.UserId, id), -1);
 }
 
 TEST_F(ClubsTest, AClubsLifeFromTheRequestToTheDisband) {

@@ -31,7 +31,8 @@ namespace gs = lv::services::gameserver;
 using lv::test::Player;
 
 constexpr std::int64_t kSeed = 11, kWater = 12, kHarvest = 13, kClear = 14, kSystemHarvest = 16, kSweep = 20;
-constexpr const char* kPlot = "f1a70000-0000-4000-8000-000000000011";
+// A plot of the own room an account's set-up writes.
+constexpr const char* kPlot = kOwnRoomPlots[0];
 
 class FarmingTest : public lv::test::RealtimeTest {
  protected:
@@ -188,6 +189,60 @@ TEST_F(FarmingTest, ANewPlayersOwnRoomComesWithTwoPlotsThatTakeASeed) {
   const json::object seeded = Request(ann, room, kSeed, kOwnRoomPlots[1]);
   EXPECT_EQ(IntMember(seeded, "action"), 1);
   EXPECT_FALSE(PlotOf("zone_myroom01-1", ann.Id(), kOwnRoomPlots[1]).empty());
+}
+
+// A seed goes only into a plot the room holds (a piece of its floor whose item is a plant), and the
+// plot grows that piece's own plant: a made-up furniture id, a piece that is no plot and another
+// plant are refused with nothing taken. A plot record of a piece the room does not hold (one an
+// earlier world let a client make up, or a piece taken away since) is neither watered nor
+// harvested, alone or with the others.
+TEST_F(FarmingTest, OnlyTheRoomsOwnPlotsTakeTheirSeedAndGiveAHarvest) {
+  Player& ann = NewPlayer("ann");
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  const std::string key = "zone_myroom01-1";
+  const std::int64_t stamina = Stamina(ann);
+  struct Case {
+    const char* what;
+    std::string furnitureId;
+    std::string seedId;
+  };
+  const Case refused[] = {
+      {"a made-up plot", "f1a70000-0000-4000-8000-000000000011", "fip00002__"},
+      {"another made-up plot", "made-up-plot-2", "fip00001__"},
+      {"the spawn point", "00000000-0000-0000-0000-000000000001", "fip00002__"},
+      {"another plant", kOwnRoomPlots[0], "fip00001__"},
+      {"no plant", kOwnRoomPlots[0], ""},
+  };
+  for (const Case& c : refused) {
+    EXPECT_TRUE(Request(ann, room, kSeed, c.furnitureId, c.seedId).contains("error")) << c.what;
+    EXPECT_TRUE(Document(key, ann.Id()).empty()) << c.what;
+  }
+  EXPECT_EQ(Stamina(ann), stamina) << "no stamina taken";
+
+  // A ripe record of a made-up piece beside the room's own growing plot.
+  ASSERT_FALSE(Request(ann, room, kSeed, kOwnRoomPlots[1]).contains("error"));
+  json::value document = json::parse(Document(key, ann.Id()));
+  json::object madeUp = document.at("areaPlants").at(kOwnRoomPlots[1]).as_object();
+  madeUp["plantRipeAt"] = IsoTime(now - 1);
+  madeUp["resultId"] = "mat00003__";
+  document.at("areaPlants").as_object()["made-up-plot"] = madeUp;
+  gs::StorageObjectWrite write{"AreaActivities", key, json::serialize(document), "", 2, 0};
+  server.AdminWriteStorage(ann.Id(), {write});
+
+  const std::int64_t held = Held(ann, "mat00003__");
+  EXPECT_TRUE(Request(ann, room, kWater, "made-up-plot").contains("error"));
+  EXPECT_TRUE(Request(ann, room, kHarvest, "made-up-plot").contains("error"));
+  constexpr std::int64_t kWaterAll = 15, kHarvestAll = 17;
+  const json::object watered = Request(ann, room, kWaterAll, "");
+  ASSERT_EQ(watered.at("responses").as_array().size(), 1u);
+  EXPECT_EQ(watered.at("responses").as_array()[0].at("furnitureId").as_string(), kOwnRoomPlots[1]);
+  now += 41;
+  const json::object harvested = Request(ann, room, kHarvestAll, "");
+  ASSERT_EQ(harvested.at("responses").as_array().size(), 1u) << "only the room's own plot";
+  EXPECT_EQ(harvested.at("responses").as_array()[0].at("furnitureId").as_string(), kOwnRoomPlots[1]);
+  EXPECT_EQ(Held(ann, "mat00003__"), held + (TextMember(PlotOf(key, ann.Id(), kOwnRoomPlots[1]), "resultId") == "mat00003__"));
+  EXPECT_EQ(TextMember(PlotOf(key, ann.Id(), "made-up-plot"), "collectedAt"), "0001-01-01T00:00:00+00:00");
 }
 
 TEST_F(FarmingTest, TheTownsPublicPlantIsHarvestedByAnybodyAndGrowsAgain) {

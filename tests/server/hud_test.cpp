@@ -71,10 +71,7 @@ class HudProcedures : public WorldFixture {
   }
   // A club led by alice, bob a plain member, one floor.
   std::string MakeClub() {
-    gs::GroupCreate create;
-    create.Name = "Club:Harbour";
-    const gs::Group club = server.CreateGroup(alice, create);
-    server.JoinGroup(bob, club.Id);
+    const gs::Group club = WorldGroup(server, kClubKind, alice.UserId, "Club:Harbour", {bob.UserId});
     server.AdminSetGroupMetadata(club.Id, R"({"clubLevel":1,"purchasedFloor":1,"memberCount":2})");
     return club.Id;
   }

@@ -39,6 +39,8 @@ class MachinesTest : public lv::test::RealtimeTest {
   MachinesTest() : world(std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()))) {
     AddFeatures(*world);
     world->Install();
+    // The plot pieces' plant.
+    WriteSystemObject(server, "Static", "Plants", json::object{{"fip00001__", json::object{{"stamina", 2}}}});
     // The server's clock stands still, so the times a request stamps are the test's.
     now = server.Now();
     server.SetClock([this] { return now; });
@@ -70,6 +72,18 @@ class MachinesTest : public lv::test::RealtimeTest {
     return json::object{{"growing", Plot(-100, 500, 300)},   {"ready", Plot(-900, -100, 600)},
                         {"empty", json::object{{"seedId", ""}}}, {"starved", Plot(-900, 500, -10)},
                         {"collected", Plot(-900, -100, 600, true)}};
+  }
+  // The room's floor of that zone with a plot piece under the id of each of the plots.
+  void PlacePlots(const std::string& collection, const std::string& key, const std::string& owner, const std::string& zone,
+                  const json::object& plots) {
+    json::array pieces;
+    for (const auto& plot : plots) pieces.push_back(json::object{{"id", plot.key()}, {"itemId", "fip00001__"}});
+    std::vector<gs::StorageObjectWrite> writes(1);
+    writes[0].Collection = collection;
+    writes[0].Key = key;
+    writes[0].Value = json::serialize(json::object{{zone, json::object{{"areaId", zone}, {"furnitures", std::move(pieces)}}}});
+    writes[0].PermissionRead = gs::kStoragePublicRead;
+    server.AdminWriteStorage(owner, writes);
   }
   void WritePlots(const std::string& key, const std::string& owner, const json::object& plots) {
     std::vector<gs::StorageObjectWrite> writes(1);
@@ -113,12 +127,12 @@ class MachinesTest : public lv::test::RealtimeTest {
   std::string GroupLabel(const char* segment, const char* zone, const std::string& groupId) {
     return json::serialize(json::object{{"segment", segment}, {"zoneId", zone}, {"groupId", groupId}});
   }
+  // A club or a couple's group (by the name's mark) as the world makes one, head and members.
   std::string MakeGroup(Player& head, const std::vector<Player*>& members, const std::string& name) {
-    gs::GroupCreate create;
-    create.Name = name;
-    const gs::Group group = server.CreateGroup(head.session, create);
-    for (Player* member : members) server.JoinGroup(member->session, group.Id);
-    return group.Id;
+    std::vector<std::string> ids;
+    for (Player* member : members) ids.push_back(member->Id());
+    const char* kind = name.rfind(kClubMark, 0) == 0 ? kClubKind : kCoupleKind;
+    return test::WorldGroup(server, kind, head.Id(), name, ids).Id;
   }
 
   // ann's own room with mixed plots, ann and her visitor bob in its match.
@@ -126,6 +140,7 @@ class MachinesTest : public lv::test::RealtimeTest {
     Player& ann = NewPlayer("ann");
     Player& bob = NewPlayer("bob");
     WritePlots("zone_myroom01-1", ann.Id(), MixedPlots());
+    PlacePlots("Metadata", "MyroomAreas", ann.Id(), "zone_myroom01", MixedPlots());
     const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
     Join(ann, room);
     Join(bob, room);
@@ -191,6 +206,8 @@ TEST_F(MachinesTest, TheClubAndTheMaritalHouseTendTheirOwnDocuments) {
   // In the club each member has plots of their own; the couple's house has one shared document.
   WritePlots("zone_myclub01-1", bob.Id(), MixedPlots());
   WritePlots(couple + ":zone_coupleroom01-1", "", MixedPlots());
+  PlacePlots("ClubMetadata", club + ":ClubArea", "", "zone_myclub01", MixedPlots());
+  PlacePlots("MarryMetadata", couple + ":MarryArea", "", "zone_coupleroom01", MixedPlots());
 
   const std::string clubRoom = CreateSegmentMatch(server, GroupLabel("MyClub", "zone_myclub01", club));
   Join(bob, clubRoom);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 #include "services/realtime_fixture.hpp"
 #include "world_fixture.hpp"
 
@@ -445,6 +447,56 @@ TEST_F(MarriageTest, ANewCoupleGetsItsGroupWhoseHouseOpensAndADivorceDisbandsIt)
   EXPECT_FALSE(again.empty());
   EXPECT_NE(again, uid);
   EXPECT_EQ(coupleGroups(bob).size(), 1u);
+}
+
+// A couple's group is what the engagement made, not a name: no player names a group so, a group of
+// that name made otherwise opens no marital house, and the couple's own group changes by the
+// marriage alone (a client's generic join, addition, kick, leave, update or delete of it is
+// refused, whoever asks).
+TEST_F(MarriageTest, ACouplesGroupIsTheMarriagesOwnAndNoName) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Player& cid = AddTracked("cid");
+  const auto openHouse = [&](const Player& p, const std::string& groupId) {
+    try {
+      return ReadReply(server.CallRpc(p.session, "marry_get_or_create_marry",
+                                      json::serialize(json::object{{"groupId", groupId}, {"areaId", "zone_coupleroom01"}}))
+                           .Payload)
+          .ok;
+    } catch (const gs::ApiResponseException&) {
+      return false;
+    }
+  };
+  gs::GroupCreate forged;
+  forged.Name = "Couple:Forged";
+  EXPECT_THROW(server.CreateGroup(cid.session, forged), gs::ApiResponseException);
+  const std::string plain = gs::AdminCreateGroup(server, cid.Id(), forged, {}).Id;
+  EXPECT_FALSE(openHouse(cid, plain)) << "a plain group of the name";
+
+  Hold(ann, kRing, 1);
+  const std::string uid = Engage(ann, bob);
+  ASSERT_FALSE(uid.empty());
+  gs::GroupUpdate renamed;
+  renamed.Name = "Couple:Ours";
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Case refused[] = {
+      {"a stranger's join", [&] { server.JoinGroup(cid.session, uid); }},
+      {"the owner's addition", [&] { server.AddGroupUsers(ann.session, uid, {cid.Id()}); }},
+      {"the owner's kick", [&] { server.KickGroupUsers(ann.session, uid, {bob.Id()}); }},
+      {"the owner's promotion", [&] { server.PromoteGroupUsers(ann.session, uid, {bob.Id()}); }},
+      {"the owner's update", [&] { server.UpdateGroup(ann.session, uid, renamed); }},
+      {"the owner's delete", [&] { server.DeleteGroup(ann.session, uid); }},
+      {"the partner's leave", [&] { server.LeaveGroup(bob.session, uid); }},
+  };
+  for (const Case& c : refused) {
+    EXPECT_THROW(c.call(), gs::ApiResponseException) << c.what;
+    EXPECT_EQ(server.ListGroupUsers(ann.session, uid, std::nullopt, 100, "").GroupUsers.size(), 2u) << c.what;
+  }
+  EXPECT_TRUE(openHouse(bob, uid));
+  EXPECT_FALSE(openHouse(cid, plain));
 }
 
 TEST_F(MarriageTest, AWeddingIsMadeForOneTicketAndItsCoupleSendsEveryoneToTheParty) {

@@ -35,8 +35,11 @@ class MatchesTest : public WorldFixture {
     gs::UserPresence self = server.SocketConnect(session, false, "en", std::make_shared<NoSink>());
     server.SocketJoinMatch(self.SessionId, matchId, {});
   }
-  // A group of mine of that name (a club when it begins with "Club:", a couple's with "Couple:").
+  // A group of mine of that name: a club as the world makes one when it begins with "Club:", a
+  // couple's when with "Couple:", else a plain group of my own.
   gs::Group MakeGroup(const std::string& name) {
+    if (name.rfind(kClubMark, 0) == 0) return WorldGroup(server, kClubKind, me.UserId, name);
+    if (name.rfind(kCoupleMark, 0) == 0) return WorldGroup(server, kCoupleKind, me.UserId, name);
     gs::GroupCreate create;
     create.Name = name;
     return server.CreateGroup(me, create);

@@ -201,10 +201,7 @@ class OutsideRequests : public Procedures {
     gs::GroupCreate create;
     create.Name = "Alice's friends";  // a plain group: no club, no couple
     plain = server.CreateGroup(alice, create).Id;
-    create.Name = "Couple:Alice and Bob";
-    create.Open = false;
-    couple = server.CreateGroup(alice, create).Id;
-    server.AddGroupUsers(alice, couple, {bob.UserId});
+    couple = WorldGroup(server, kCoupleKind, alice.UserId, "Couple:Alice and Bob", {bob.UserId}, false).Id;
   }
   // The players' records, the groups' metadata and the houses' floors.
   std::string State() {

@@ -33,15 +33,9 @@ class ProtectionProcedure : public WorldFixture {
     Give(carol, kLicence, 1);
     WriteFloors("Metadata", "MyroomAreas", alice.UserId,
                 json::object{{"zone_myroom01", Floor("zone_myroom01")}, {"zone_myroom02", Floor("zone_myroom02")}});
-    gs::GroupCreate create;
-    create.Name = "Couple:Alice and Bob";
-    create.Open = false;
-    couple = server.CreateGroup(alice, create).Id;
-    server.AddGroupUsers(alice, couple, {bob.UserId});
+    couple = WorldGroup(server, kCoupleKind, alice.UserId, "Couple:Alice and Bob", {bob.UserId}, false).Id;
     WriteFloors("MarryMetadata", couple + ":MarryArea", "", json::object{{"zone_coupleroom01", Floor("zone_coupleroom01")}});
-    gs::GroupCreate clubCreate;
-    clubCreate.Name = "Club:Harbour";
-    club = server.CreateGroup(alice, clubCreate).Id;
+    club = WorldGroup(server, kClubKind, alice.UserId, "Club:Harbour").Id;
   }
 
   void Give(const gs::Session& player, const std::string& itemId, std::int64_t amount) {

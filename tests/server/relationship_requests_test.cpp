@@ -29,10 +29,7 @@ class ClubRequestTest : public test::WorldFixture {
   gs::Group NewClub(const std::string& leaderId, const std::string& name, bool open) {
     const gs::Session leader = SignIn(leaderId);
     world->SetUpAccount(leader.UserId);
-    gs::GroupCreate create;
-    create.Name = std::string(kClubMark) + name;
-    create.Open = open;
-    return server.CreateGroup(leader, create);
+    return test::WorldGroup(server, kClubKind, leader.UserId, std::string(kClubMark) + name, {}, open);
   }
   std::vector<gs::UserGroup> GroupsOf(const std::string& userId) {
     return server.AdminListUserGroups(userId).UserGroups;
@@ -52,7 +49,7 @@ class ClubRequestTest : public test::WorldFixture {
   }
 };
 
-TEST_F(ClubRequestTest, AJoinRequestIsPendingUntilTheGroupLeaveWithdrawsIt) {
+TEST_F(ClubRequestTest, AJoinRequestIsPendingUntilItsCancelWithdrawsIt) {
   const gs::Group club = NewClub("leader-a", "Pond", false);
   const gs::Session caller = Player("caller-1");
 
@@ -70,7 +67,7 @@ TEST_F(ClubRequestTest, AJoinRequestIsPendingUntilTheGroupLeaveWithdrawsIt) {
   EXPECT_TRUE(Call(caller, "club_request", Payload(other.Id)).ok);
   EXPECT_EQ(GroupsOf(caller.UserId).size(), 2u);
 
-  server.LeaveGroup(caller, club.Id);
+  EXPECT_TRUE(Call(caller, "club_cancel_request", Payload(club.Id)).ok);
   EXPECT_EQ(GroupsOf(caller.UserId).size(), 1u);
   EXPECT_TRUE(Call(caller, "club_request", Payload(club.Id)).ok);
 }
@@ -79,13 +76,10 @@ TEST_F(ClubRequestTest, RefusalsChangeNothing) {
   const gs::Group club = NewClub("leader-a", "Pond", false);
   const gs::Group open = NewClub("leader-b", "Hill", true);
   const gs::Session member = Player("member-1");
-  server.JoinGroup(member, open.Id);
+  EXPECT_TRUE(Call(member, "club_request", Payload(open.Id)).ok);
   // A couple's group is no club.
   const gs::Session partner = SignIn("partner-1");
-  gs::GroupCreate couple;
-  couple.Name = "Couple:two";
-  couple.Open = false;
-  const gs::Group coupleGroup = server.CreateGroup(partner, couple);
+  const gs::Group coupleGroup = test::WorldGroup(server, kCoupleKind, partner.UserId, "Couple:two", {}, false);
   const gs::Session loner = Player("loner-1");
   const gs::Session novice = SignIn("novice-1");
   world->SetUpAccount(novice.UserId);

@@ -221,7 +221,14 @@ TEST_F(RingBell, TheSampleClubAndCoupleHousesTakeVisitorsAndTheirMembersClaim) {
       ReplyCode code;
     };
     const std::string claimFirst = R"({"RewardId":"","GroupId":")" + houseId + R"("})";
+    // A plain group of the member's named as a house, with a record under its id (as an earlier
+    // world let such a group write), is no house.
+    const std::string forged = std::string(kind.collection) == "ClubMetadata" ? "Club:Forged" : "Couple:Forged";
+    const std::string plain = WorldGroup(server, "", member.UserId, forged).Id;
+    WriteSystemObject(server, kind.collection, plain + kind.tag, boost::json::object{{"profile", boost::json::object()}});
     const Refused refusals[] = {
+        {"a plain group's house", &alice, kind.visit, R"({"targetId":")" + plain + R"("})", ReplyCode::NotFound},
+        {"a plain group's claim", &member, kind.reward, R"({"RewardId":"","GroupId":")" + plain + R"("})", ReplyCode::NotFound},
         {"the member's own house", &member, kind.visit, target, ReplyCode::Forbidden},
         {"an unknown house", &alice, kind.visit, R"({"targetId":"no-such-house"})", ReplyCode::NotFound},
         {"a visitor's claim", &alice, kind.reward, claimFirst, ReplyCode::Forbidden},

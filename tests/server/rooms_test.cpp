@@ -97,10 +97,7 @@ class RoomProcedures : public WorldFixture {
   }
   // A club led by alice, bob a plain member, its warehouse holding the given pieces.
   std::string MakeClub(const json::object& warehouse) {
-    gs::GroupCreate create;
-    create.Name = "Club:Harbour";
-    const gs::Group club = server.CreateGroup(alice, create);
-    server.JoinGroup(bob, club.Id);
+    const gs::Group club = WorldGroup(server, kClubKind, alice.UserId, "Club:Harbour", {bob.UserId});
     server.AdminSetGroupMetadata(club.Id, json::serialize(json::object{{"clubLevel", 1}, {"items", warehouse}}));
     return club.Id;
   }
@@ -111,11 +108,7 @@ class RoomProcedures : public WorldFixture {
     return {};
   }
   std::string MakeCouple() {
-    gs::GroupCreate create;
-    create.Name = "Couple:Alice and Bob";
-    create.Open = false;
-    const gs::Group couple = server.CreateGroup(alice, create);
-    server.AddGroupUsers(alice, couple.Id, {bob.UserId});
+    const gs::Group couple = WorldGroup(server, kCoupleKind, alice.UserId, "Couple:Alice and Bob", {bob.UserId}, false);
     return couple.Id;
   }
 

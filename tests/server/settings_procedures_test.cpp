@@ -92,9 +92,7 @@ TEST_F(SettingsProcedures, AMarriedPlayerNamesHisOwnMarriage) {
 }
 
 TEST_F(SettingsProcedures, AMemberOfAClubCannotDeactivate) {
-  gs::GroupCreate club;
-  club.Name = "Club:Sunflowers";
-  server.CreateGroup(alice, club);
+  WorldGroup(server, kClubKind, alice.UserId, "Club:Sunflowers");
   const std::string state = Snapshot({alice.UserId});
   const Reply refused = Call(alice, "account_deactivate", R"({"marryGroupId":null,"marryPartner":null})");
   EXPECT_FALSE(refused.ok);

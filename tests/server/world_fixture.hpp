@@ -16,6 +16,7 @@
 #include "server/player_records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "support/game/world_groups.hpp"
 
 namespace Lumaville::Server::test {
 
@@ -38,6 +39,8 @@ inline Reply ReadReply(const std::string& text) {
   reply.data = envelope.at("data");
   return reply;
 }
+
+using lv::test::WorldGroup;
 
 class WorldFixture : public ::testing::Test {
  protected:

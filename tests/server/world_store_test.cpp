@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/masterdata_bundle.hpp"
+#include "server/club_memberships.hpp"
 #include "server/local_world.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
@@ -29,6 +30,7 @@
 #include "server/world.hpp"
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 #include "tests/server/world_fixture.hpp"
 #include "tests/support/full_disk.hpp"
 #include "tests/support/temp_data_dir.hpp"
@@ -194,6 +196,59 @@ TEST(WorldStore, AFullDiskIsNamedToThePlayerAndTheWorldGoesOnOnceThereIsRoom) {
     EXPECT_NE(message.find(std::string(LocalWorld::kStoreFileName)), std::string::npos) << message;
     EXPECT_NE(message.find("its disk is full (SQLITE_FULL"), std::string::npos) << message;
   }
+}
+
+// The clubs and couples of an earlier store (made by their procedures when the world kept no kind
+// of a group) get their kind once at the world's start, kept in the store from then on; groups of
+// such names the procedures did not make stay plain and are no club and no couple.
+TEST(WorldStore, TheClubsAndCouplesOfAnEarlierStoreGetTheirKindAndForgedOnesStayPlain) {
+  lv::test::TempDataDir dir;
+  const std::filesystem::path store = dir.Path() / "server-state.db";
+  std::string club, forgedClub, couple, forgedCouple, garden;
+  gs::Session ann, bob;
+  {
+    gs::LocalServer earlier;
+    earlier.OpenStore(store);
+    ann = earlier.AuthenticateCustom("store-ann", std::nullopt, true, {});
+    bob = earlier.AuthenticateCustom("store-bob", std::nullopt, true, {});
+    const auto make = [&](const gs::Session& owner, const std::string& name) {
+      gs::GroupCreate create;
+      create.Name = name;
+      return earlier.CreateGroup(owner, create).Id;
+    };
+    // The club's creation wrote its record with the creator; a forged club's floor save and gacha
+    // wrote a record without one.
+    club = make(ann, "Club:Lotus");
+    WriteSystemObject(earlier, "ClubMetadata", club + ":ClubInfo", json::object{{"clubLevel", 1}, {"creatorName", "ann"}});
+    forgedClub = make(bob, "Club:Forged");
+    WriteSystemObject(earlier, "ClubMetadata", forgedClub + ":ClubInfo", json::object{{"name", "Forged"}, {"items", json::object()}});
+    // The engagement's group, named by its creator's record.
+    couple = make(ann, "Couple:ann:bob");
+    earlier.AddGroupUsers(ann, couple, {bob.UserId});
+    PlayerRecords(earlier).Write(ann.UserId, json::object{{"marry", json::object{{"State", 1}, {"marryUid", couple}}}});
+    forgedCouple = make(bob, "Couple:Forged");
+    garden = make(bob, "Garden");
+  }
+  const auto kinds = [&](gs::LocalServer& server) {
+    std::vector<std::string> out;
+    for (const std::string& id : {club, forgedClub, couple, forgedCouple, garden}) out.push_back(gs::AdminGetGroup(server, id)->Kind);
+    return out;
+  };
+  const std::vector<std::string> expected{kClubKind, "", kCoupleKind, "", ""};
+  {
+    StoreTestWorld started(store, StoreTestMasterdata(), StoreTestRules());
+    EXPECT_EQ(kinds(started.server), expected);
+    EXPECT_EQ(InstallGroupKinds(started.server), 0) << "given once";
+    EXPECT_TRUE(started.Call(ann, "club_checkin", json::serialize(json::object{{"groupId", club}})).ok);
+    EXPECT_FALSE(started.Call(bob, "club_checkin", json::serialize(json::object{{"groupId", forgedClub}})).ok);
+    EXPECT_THROW(started.server.CallRpc(bob, "marry_get_or_create_marry",
+                                        json::serialize(json::object{{"groupId", forgedCouple}, {"areaId", "zone_coupleroom01"}})),
+                 gs::ApiResponseException);
+    EXPECT_THROW(started.server.JoinGroup(bob, club), gs::ApiResponseException) << "a club of the earlier store is the world's";
+  }
+  gs::LocalServer reopened;
+  ASSERT_EQ(reopened.OpenStore(store), gs::LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(kinds(reopened), expected) << "kept in the store";
 }
 
 // ---------------------------------------------------------------- ownership

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "local_server_fixture.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(StateFileTest, SavedWorldComesBackWholeInANewServer) {
   server.AddFriends(bob, {ann.UserId}, {});
   auto club = server.CreateGroup(ann, {.Name = "Club:Anglers", .Open = false});
   server.JoinGroup(bob, club.Id);
+  const Group kept = AdminCreateGroup(server, bob.UserId, {.Name = "Club:Kept"}, {}, "club");
   server.CreateLeaderboard("weekly", LeaderboardSortOrder::Descending,
                            LeaderboardOperator::Increment);
   server.WriteLeaderboardRecord(bob, "weekly", 12, 1, "");
@@ -98,6 +100,8 @@ TEST_F(StateFileTest, SavedWorldComesBackWholeInANewServer) {
   ASSERT_EQ(members.size(), 2u);
   EXPECT_EQ(members[1].State, GroupUserState::JoinRequest);
   EXPECT_THROW(reloaded.CreateGroup(bob, {.Name = "Club:Anglers"}), ApiResponseException);
+  EXPECT_EQ(AdminGetGroup(reloaded, kept.Id)->Kind, "club") << "the kind is kept with the group";
+  EXPECT_EQ(AdminGetGroup(reloaded, club.Id)->Kind, "");
   EXPECT_EQ(reloaded.WriteLeaderboardRecord(bob, "weekly", 3, 0, "").Score, 15);
 
   // Saving the reloaded world gives the same document.

@@ -2,8 +2,10 @@
 // membership with roles, closed-group join requests and paged listings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "local_server_fixture.hpp"
 #include "services/gameserver/local_server_groups.hpp"
@@ -267,6 +269,91 @@ TEST_F(SocialTest, AServerMadeGroupHasItsOwnerAndMembersAndIsDisbandedWhole) {
   EXPECT_TRUE(server.ListUserGroups(ann, ann.UserId, std::nullopt, 0, "").UserGroups.empty());
   EXPECT_TRUE(server.ListUserGroups(bob, bob.UserId, std::nullopt, 0, "").UserGroups.empty());
   EXPECT_THROW(AdminDeleteGroup(server, made.Id), ApiResponseException);
+}
+
+// A group of a kind changes only through the server side: each client call that would change it is
+// refused, whatever the caller's role in it, while the same calls made for the user by the server
+// side go through with the user's own checks.
+TEST_F(SocialTest, AGroupOfAKindChangesOnlyThroughTheServerSide) {
+  GroupCreate spec;
+  spec.Name = "Club:Reef";
+  const Group club = AdminCreateGroup(server, ann.UserId, spec, {bob.UserId}, "club");
+  EXPECT_EQ(club.Kind, "club");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  };
+  const Case refused[] = {
+      {"a join of an open group", [&] { server.JoinGroup(cid, club.Id); }},
+      {"a member's leave", [&] { server.LeaveGroup(bob, club.Id); }},
+      {"the owner's addition", [&] { server.AddGroupUsers(ann, club.Id, {cid.UserId}); }},
+      {"the owner's kick", [&] { server.KickGroupUsers(ann, club.Id, {bob.UserId}); }},
+      {"the owner's promotion", [&] { server.PromoteGroupUsers(ann, club.Id, {bob.UserId}); }},
+      {"the owner's update", [&] { server.UpdateGroup(ann, club.Id, {.Name = "Club:Mine", .Open = false}); }},
+      {"the owner's disband", [&] { server.DeleteGroup(ann, club.Id); }},
+  };
+  const std::map<std::string, GroupUserState> members = Members(ann, club.Id);
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.what);
+    ExpectApiError(c.call, GrpcCode::PermissionDenied, "changed by the server only");
+    EXPECT_EQ(Members(ann, club.Id), members);
+  }
+  const UserGroupList bobs = server.ListUserGroups(bob, bob.UserId, std::nullopt, 0, "");
+  ASSERT_EQ(bobs.UserGroups.size(), 1u);
+  EXPECT_EQ(bobs.UserGroups[0].Group.Name, "Club:Reef") << "the update changed nothing";
+  EXPECT_TRUE(bobs.UserGroups[0].Group.Open);
+  EXPECT_EQ(bobs.UserGroups[0].Group.Kind, "club") << "a client reads the group as before";
+
+  JoinGroupAs(server, cid.UserId, club.Id);
+  EXPECT_EQ(Members(ann, club.Id)[cid.UserId], GroupUserState::Member);
+  ExpectApiError([&] { KickGroupUsersAs(server, bob.UserId, club.Id, {cid.UserId}); }, GrpcCode::PermissionDenied,
+                 "You do not have permission");
+  KickGroupUsersAs(server, ann.UserId, club.Id, {cid.UserId});
+  AddGroupUsersAs(server, ann.UserId, club.Id, {cid.UserId});
+  UpdateGroupAs(server, ann.UserId, club.Id, {.Name = "Club:Lagoon"});
+  LeaveGroupAs(server, cid.UserId, club.Id);
+  EXPECT_EQ(Members(ann, club.Id), members);
+  ExpectApiError([&] { DeleteGroupAs(server, bob.UserId, club.Id); }, GrpcCode::PermissionDenied, "You do not have permission");
+  DeleteGroupAs(server, ann.UserId, club.Id);
+  EXPECT_FALSE(AdminGetGroup(server, club.Id).has_value());
+}
+
+// A mark of names reserved to a kind: no client's group name holds it, and a client's listing
+// shows a group whose name holds it (one made before the reservation) only when it is of that kind.
+TEST_F(SocialTest, AReservedNameIsTheKindsAloneInAClientsCallsAndListings) {
+  const Group before = server.CreateGroup(bob, {.Name = "Club:Made Before"});
+  server.CreateGroup(bob, {.Name = "My Club:Corner"});
+  const Group plain = server.CreateGroup(bob, {.Name = "Garden"});
+  GroupCreate spec;
+  spec.Name = "Club:Reef";
+  const Group club = AdminCreateGroup(server, ann.UserId, spec, {}, "club");
+  ReserveGroupNames(server, "Club:", "club");
+
+  for (const char* name : {"Club:Forged", "The Club:Forged", "Club:"}) {
+    SCOPED_TRACE(name);
+    ExpectApiError([&] { server.CreateGroup(cid, {.Name = name}); }, GrpcCode::InvalidArgument, "Group name is reserved.");
+    ExpectApiError([&] { server.UpdateGroup(bob, plain.Id, {.Name = name}); }, GrpcCode::InvalidArgument,
+                   "Group name is reserved.");
+  }
+  server.CreateGroup(cid, {.Name = "Clubhouse: the corner"});
+  const auto names = [](const GroupList& list) {
+    std::vector<std::string> out;
+    for (const Group& group : list.Groups) out.push_back(group.Name);
+    return out;
+  };
+  EXPECT_EQ(names(server.ListGroups(cid, {.Name = "Club:%"})), std::vector<std::string>{"Club:Reef"});
+  EXPECT_EQ(names(server.ListGroups(cid, {.Name = "Club:%", .Limit = 1})), std::vector<std::string>{"Club:Reef"});
+  EXPECT_EQ(names(server.ListGroups(cid, {.Name = "%Club:%"})), std::vector<std::string>{"Club:Reef"});
+  EXPECT_EQ(names(AdminListGroups(server, {.Name = "%Club:%"})),
+            (std::vector<std::string>{"Club:Made Before", "Club:Reef", "My Club:Corner"}));
+  // The server side names a group so; a group made before keeps its name and stays the client's.
+  UpdateGroupAs(server, ann.UserId, club.Id, {.Name = "Club:Lagoon"});
+  server.JoinGroup(cid, before.Id);
+  EXPECT_EQ(Members(bob, before.Id)[cid.UserId], GroupUserState::Member);
+  EXPECT_EQ(server.ListUserGroups(bob, bob.UserId, std::nullopt, 0, "").UserGroups.size(), 3u) << "its members list it";
+
+  ReserveGroupNames(server, "Club:", "");
+  EXPECT_EQ(server.CreateGroup(cid, {.Name = "Club:Free Again"}).Kind, "") << "the reservation lifted";
 }
 
 }  // namespace

@@ -1022,7 +1022,7 @@ GroupList LocalServer::ListGroups(const Session& session, const GroupQuery& quer
   if (query.Members) p["members"] = *query.Members;
   if (query.Open) p["open"] = *query.Open;
   return Serve(operation::ListGroups, &session, Serialize(p),
-               [&](Call&) { return core_->ListGroups(query); });
+               [&](Call&) { return core_->ListGroups(query, true); });
 }
 
 UserGroupList LocalServer::ListUserGroups(const Session& session, const std::string& userId,
@@ -1313,7 +1313,7 @@ void LocalServer::AdminSetGroupUserState(const std::string& groupId, const std::
 }
 
 Group LocalServer::Core::CreateGroupAs(LocalServer& server, const std::string& ownerId, const GroupCreate& spec,
-                                       const std::vector<std::string>& memberIds) {
+                                       const std::vector<std::string>& memberIds, const std::string& kind) {
   std::unique_lock lock(server.mutex_);
   Scope transaction(server, lock);
   Core& core = *server.core_;
@@ -1327,8 +1327,10 @@ Group LocalServer::Core::CreateGroupAs(LocalServer& server, const std::string& o
   }
   Call call;
   call.userId = ownerId;
+  call.serverSide = true;
   Group made = core.CreateGroup(call, spec);
   detail::GroupRec& group = core.EditGroup(made.Id);
+  group.kind = kind;
   for (const std::string& id : memberIds) {
     if (group.members.count(id)) continue;
     group.members[id] = detail::MemberRec{GroupUserState::Member, core.Now(), core.NextSeq()};
@@ -1345,6 +1347,7 @@ void LocalServer::Core::DeleteGroupAsSuperadmin(LocalServer& server, const std::
     Scope transaction(server, lock);
     Core& core = *server.core_;
     Call call;
+    call.serverSide = true;
     for (const auto& [userId, member] : core.EditGroup(groupId).members) {
       if (member.state == GroupUserState::Superadmin) {
         call.userId = userId;
@@ -1357,13 +1360,109 @@ void LocalServer::Core::DeleteGroupAsSuperadmin(LocalServer& server, const std::
   });
 }
 
+template <class Work>
+void LocalServer::Core::GroupCallAs(LocalServer& server, const std::string& userId, Work&& work) {
+  server.GroupChange([&] {
+    std::unique_lock lock(server.mutex_);
+    Scope transaction(server, lock);
+    Core& core = *server.core_;
+    detail::RequireSystemId(userId);
+    core.AccountOf(userId);
+    Call call;
+    call.userId = userId;
+    call.serverSide = true;
+    work(core, call);
+    transaction.Commit();
+    server.AfterChange();
+  });
+}
+
+void LocalServer::Core::SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind) {
+  std::unique_lock lock(server.mutex_);
+  Scope transaction(server, lock);
+  Core& core = *server.core_;
+  core.GroupOf(groupId);
+  detail::GroupRec& group = core.EditGroup(groupId);
+  group.kind = kind;
+  core.Changed();
+  transaction.Commit();
+  server.AfterChange();
+}
+
+std::optional<Group> LocalServer::Core::FindGroup(LocalServer& server, const std::string& groupId) {
+  std::lock_guard lock(server.mutex_);
+  const Core& core = *server.core_;
+  auto it = core.data.groups.find(groupId);
+  if (it == core.data.groups.end()) return std::nullopt;
+  return core.ToGroup(it->second);
+}
+
+GroupList LocalServer::Core::ListAllGroups(LocalServer& server, const GroupQuery& query) {
+  std::lock_guard lock(server.mutex_);
+  return server.core_->ListGroups(query, false);
+}
+
+void LocalServer::Core::ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind) {
+  std::lock_guard lock(server.mutex_);
+  if (kind.empty()) {
+    server.core_->reservedGroupNames.erase(mark);
+  } else {
+    server.core_->reservedGroupNames[mark] = kind;
+  }
+}
+
 Group AdminCreateGroup(LocalServer& server, const std::string& ownerId, const GroupCreate& group,
-                       const std::vector<std::string>& memberIds) {
-  return LocalServer::Core::CreateGroupAs(server, ownerId, group, memberIds);
+                       const std::vector<std::string>& memberIds, const std::string& kind) {
+  return LocalServer::Core::CreateGroupAs(server, ownerId, group, memberIds, kind);
 }
 
 void AdminDeleteGroup(LocalServer& server, const std::string& groupId) {
   LocalServer::Core::DeleteGroupAsSuperadmin(server, groupId);
+}
+
+void AdminSetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind) {
+  LocalServer::Core::SetGroupKind(server, groupId, kind);
+}
+
+std::optional<Group> AdminGetGroup(LocalServer& server, const std::string& groupId) {
+  return LocalServer::Core::FindGroup(server, groupId);
+}
+
+GroupList AdminListGroups(LocalServer& server, const GroupQuery& query) {
+  return LocalServer::Core::ListAllGroups(server, query);
+}
+
+void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind) {
+  LocalServer::Core::ReserveGroupNames(server, mark, kind);
+}
+
+void JoinGroupAs(LocalServer& server, const std::string& userId, const std::string& groupId) {
+  LocalServer::Core::GroupCallAs(server, userId, [&](auto& core, const auto& call) { core.JoinGroup(call, groupId); });
+}
+
+void LeaveGroupAs(LocalServer& server, const std::string& userId, const std::string& groupId) {
+  LocalServer::Core::GroupCallAs(server, userId, [&](auto& core, const auto& call) { core.LeaveGroup(call, groupId); });
+}
+
+void AddGroupUsersAs(LocalServer& server, const std::string& userId, const std::string& groupId,
+                     const std::vector<std::string>& userIds) {
+  LocalServer::Core::GroupCallAs(server, userId,
+                                 [&](auto& core, const auto& call) { core.AddGroupUsers(call, groupId, userIds); });
+}
+
+void KickGroupUsersAs(LocalServer& server, const std::string& userId, const std::string& groupId,
+                      const std::vector<std::string>& userIds) {
+  LocalServer::Core::GroupCallAs(server, userId,
+                                 [&](auto& core, const auto& call) { core.KickGroupUsers(call, groupId, userIds); });
+}
+
+void UpdateGroupAs(LocalServer& server, const std::string& userId, const std::string& groupId, const GroupUpdate& update) {
+  LocalServer::Core::GroupCallAs(server, userId,
+                                 [&](auto& core, const auto& call) { core.UpdateGroup(call, groupId, update); });
+}
+
+void DeleteGroupAs(LocalServer& server, const std::string& userId, const std::string& groupId) {
+  LocalServer::Core::GroupCallAs(server, userId, [&](auto& core, const auto& call) { core.DeleteGroup(call, groupId); });
 }
 
 void LocalServer::AdminSetGroupMaxCount(const std::string& groupId, std::int32_t maxCount) {

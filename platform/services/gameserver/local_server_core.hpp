@@ -92,6 +92,7 @@ struct GroupRec {
   std::int64_t createTime = 0;
   std::int64_t updateTime = 0;
   std::map<std::string, MemberRec> members;  // by user id, join requests included
+  std::string kind;  // set by the server side only; "" a plain group
   bool operator==(const GroupRec&) const = default;
 };
 
@@ -221,6 +222,9 @@ struct LocalServer::Call {
   std::string authTokenId;
   std::int64_t authExpiry = 0;
   std::optional<Fault> after;
+  // The server side acting for userId (local_server_groups.hpp): a group of a kind and a reserved
+  // group name are its to use.
+  bool serverSide = false;
 };
 
 struct LocalServer::Core {
@@ -238,6 +242,9 @@ struct LocalServer::Core {
   std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
   IdCheck idCheck;            // empty: an id is its own proof
+  // Group name marks reserved to a kind: only the server side names a group with one, and a
+  // client's listing shows a group whose name holds one only when it is of that kind.
+  std::map<std::string, std::string> reservedGroupNames;
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
@@ -357,7 +364,11 @@ struct LocalServer::Core {
   Group CreateGroup(const Call& call, const GroupCreate& spec);
   void UpdateGroup(const Call& call, const std::string& groupId, const GroupUpdate& update);
   void DeleteGroup(const Call& call, const std::string& groupId);
-  GroupList ListGroups(const GroupQuery& query) const;
+  // client: the listing a client asks for (reserved names only on groups of their kind).
+  GroupList ListGroups(const GroupQuery& query, bool client) const;
+  // A client's call may not change a group of a kind, nor give a group a reserved name.
+  void RequireClientMayChange(const Call& call, const detail::GroupRec& group) const;
+  void RequireClientGroupName(const Call& call, const std::string& name) const;
   UserGroupList ListUserGroups(const std::string& userId, std::optional<GroupUserState> state,
                                int limit, const std::string& cursor) const;
   GroupUserList ListGroupUsers(const std::string& groupId, std::optional<GroupUserState> state,
@@ -374,8 +385,16 @@ struct LocalServer::Core {
   // The server side's group changes without a session (local_server_groups.hpp), made under the
   // server's lock as the owner's own calls would make them.
   static Group CreateGroupAs(LocalServer& server, const std::string& ownerId, const GroupCreate& spec,
-                             const std::vector<std::string>& memberIds);
+                             const std::vector<std::string>& memberIds, const std::string& kind);
   static void DeleteGroupAsSuperadmin(LocalServer& server, const std::string& groupId);
+  // One group operation of the user's own, made by the server side (call.serverSide), with its
+  // membership events.
+  template <class Work>
+  static void GroupCallAs(LocalServer& server, const std::string& userId, Work&& work);
+  static void SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind);
+  static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
+  static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
+  static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);
 
   // ---- leaderboards (local_server_leaderboards.cpp)
   detail::BoardRec& BoardOf(const std::string& boardId);

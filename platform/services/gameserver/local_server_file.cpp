@@ -166,7 +166,8 @@ json::object GroupJson(const GroupRec& g) {
           {"max_count", g.maxCount},
           {"create_time", g.createTime},
           {"update_time", g.updateTime},
-          {"members", std::move(members)}};
+          {"members", std::move(members)},
+          {"kind", g.kind}};
 }
 
 json::object BoardJson(const BoardRec& b) {
@@ -316,6 +317,7 @@ void DataReader::Group(const json::value& value, std::size_t i) {
   g.maxCount = static_cast<std::int32_t>(maxCount);
   g.createTime = in.Int("create_time");
   g.updateTime = in.Int("update_time");
+  if (value.as_object().contains("kind")) g.kind = in.Str("kind");
   const auto& members = in.Array("members");
   for (std::size_t j = 0; j < members.size(); ++j) {
     In m(members[j], Item(in.Path("members"), j));

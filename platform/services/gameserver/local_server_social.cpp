@@ -30,6 +30,8 @@ constexpr std::int32_t kGroupDisbanded = 11;
 // The disband line: its localized line as the chat's log message.
 constexpr std::string_view kDisbandContent = R"({"code":11,"message":"{\"localizeKey\":\"club_log_disband\"}"})";
 constexpr std::string_view kNoPermission = "You do not have permission to do this in this group.";
+constexpr std::string_view kServersGroup = "This group is changed by the server only.";
+constexpr std::string_view kReservedName = "Group name is reserved.";
 
 std::uint64_t Unsigned(const json::value& v) {
   if (v.is_uint64()) return v.as_uint64();
@@ -271,11 +273,24 @@ Group LocalServer::Core::ToGroup(const GroupRec& g) const {
   group.MaxCount = g.maxCount;
   group.CreateTime = ToIsoTime(g.createTime);
   group.UpdateTime = ToIsoTime(g.updateTime);
+  group.Kind = g.kind;
   return group;
+}
+
+void LocalServer::Core::RequireClientMayChange(const Call& call, const GroupRec& group) const {
+  if (!call.serverSide && !group.kind.empty()) Fail(GrpcCode::PermissionDenied, std::string(kServersGroup));
+}
+
+void LocalServer::Core::RequireClientGroupName(const Call& call, const std::string& name) const {
+  if (call.serverSide) return;
+  for (const auto& [mark, kind] : reservedGroupNames) {
+    if (name.find(mark) != std::string::npos) Fail(GrpcCode::InvalidArgument, std::string(kReservedName));
+  }
 }
 
 Group LocalServer::Core::CreateGroup(const Call& call, const GroupCreate& spec) {
   ValidateGroupName(spec.Name);
+  RequireClientGroupName(call, spec.Name);
   if (data.byGroupName.count(spec.Name))
     Fail(GrpcCode::AlreadyExists, "Group name is already in use.");
   if (spec.MaxCount < 1) Fail(GrpcCode::InvalidArgument, "Max count must be at least 1.");
@@ -312,9 +327,11 @@ GroupUserState RoleOf(const GroupRec& g, const std::string& userId) {
 void LocalServer::Core::UpdateGroup(const Call& call, const std::string& groupId,
                                     const GroupUpdate& update) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   RoleOf(g, call.userId);
   if (update.Name && *update.Name != g.name) {
     ValidateGroupName(*update.Name);
+    RequireClientGroupName(call, *update.Name);
     if (data.byGroupName.count(*update.Name)) {
       Fail(GrpcCode::AlreadyExists, "Group name is already in use.");
     }
@@ -332,6 +349,7 @@ void LocalServer::Core::UpdateGroup(const Call& call, const std::string& groupId
 
 void LocalServer::Core::DeleteGroup(const Call& call, const std::string& groupId) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   if (RoleOf(g, call.userId) != GroupUserState::Superadmin) {
     Fail(GrpcCode::PermissionDenied, std::string(kNoPermission));
   }
@@ -341,7 +359,20 @@ void LocalServer::Core::DeleteGroup(const Call& call, const std::string& groupId
   Changed();
 }
 
-GroupList LocalServer::Core::ListGroups(const GroupQuery& query) const {
+namespace {
+
+// A group whose name holds a mark reserved to another kind than its own: a client's listing
+// leaves it out.
+bool PassesForReserved(const std::map<std::string, std::string>& reserved, const GroupRec& group) {
+  for (const auto& [mark, kind] : reserved) {
+    if (group.name.find(mark) != std::string::npos && group.kind != kind) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GroupList LocalServer::Core::ListGroups(const GroupQuery& query, bool client) const {
   int limit = detail::PageLimit(query.Limit, 100);
   auto it = data.byGroupName.begin();
   if (!query.Cursor.empty()) {
@@ -353,6 +384,7 @@ GroupList LocalServer::Core::ListGroups(const GroupQuery& query) const {
   for (; it != data.byGroupName.end(); ++it) {
     const auto& g = data.groups.at(it->second);
     if (!query.Name.empty() && !Like(query.Name, g.name)) continue;
+    if (client && PassesForReserved(reservedGroupNames, g)) continue;
     if (!query.LangTag.empty() && g.langTag != query.LangTag) continue;
     if (query.Open && g.open != *query.Open) continue;
     if (query.Members && MemberCount(g) < *query.Members) continue;
@@ -410,6 +442,7 @@ GroupUserList LocalServer::Core::ListGroupUsers(const std::string& groupId,
 
 void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   if (g.members.count(call.userId)) return;
   if (g.open && MemberCount(g) >= g.maxCount)
     Fail(GrpcCode::FailedPrecondition, std::string(kGroupFull));
@@ -421,6 +454,7 @@ void LocalServer::Core::JoinGroup(const Call& call, const std::string& groupId) 
 
 void LocalServer::Core::LeaveGroup(const Call& call, const std::string& groupId) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   auto me = g.members.find(call.userId);
   if (me == g.members.end()) return;
   if (me->second.state == GroupUserState::Superadmin) {
@@ -451,6 +485,7 @@ void LocalServer::Core::LeaveGroup(const Call& call, const std::string& groupId)
 void LocalServer::Core::AddGroupUsers(const Call& call, const std::string& groupId,
                                       const std::vector<std::string>& userIds) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   RoleOf(g, call.userId);
   std::set<std::string> joining;
   for (auto& id : userIds) {
@@ -473,6 +508,7 @@ void LocalServer::Core::AddGroupUsers(const Call& call, const std::string& group
 void LocalServer::Core::KickGroupUsers(const Call& call, const std::string& groupId,
                                        const std::vector<std::string>& userIds) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   auto role = RoleOf(g, call.userId);
   std::vector<std::string> out;
   for (auto& id : userIds) {
@@ -498,6 +534,7 @@ void LocalServer::Core::KickGroupUsers(const Call& call, const std::string& grou
 void LocalServer::Core::PromoteGroupUsers(const Call& call, const std::string& groupId,
                                           const std::vector<std::string>& userIds) {
   auto& g = EditGroup(groupId);
+  RequireClientMayChange(call, g);
   auto role = RoleOf(g, call.userId);
   std::map<std::string, GroupUserState> changes;
   std::int32_t accepted = 0;

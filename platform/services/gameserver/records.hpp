@@ -147,6 +147,9 @@ struct Group {
   std::int32_t MaxCount = 100;
   std::string CreateTime;
   std::string UpdateTime;
+  // What the server side made the group as ("" a plain group): set by the server only, never by a
+  // client's call (local_server_groups.hpp).
+  std::string Kind;
 };
 
 struct GroupCreate {

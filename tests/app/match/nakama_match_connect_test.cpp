@@ -12,6 +12,7 @@
 #include "core/config.hpp"
 #include "match_fixture.hpp"
 #include "net/storage_seed.hpp"
+#include "support/game/world_groups.hpp"
 
 namespace Lumaville {
 namespace {
@@ -56,9 +57,7 @@ TEST_F(NakamaMatchConnectTest, EachSegmentKindIsSearchedAndCheckedAgainstItsLimi
   Enter(cara, carasRoom);
   Enter(anna, ownRoom);
   Enter(bo, ownRoom);
-  gs::GroupCreate create;
-  create.Name = "Club:Lotus";
-  const gs::Group club = server.CreateGroup(session, create);
+  const gs::Group club = lv::test::WorldClub(server, session.UserId, "Club:Lotus");
   const std::string clubRoom = MatchOf(session, "club_get_or_create_my_club",
                                        R"({"groupId":")" + club.Id + R"(","areaId":"zone_myclub01"})", "matchId");
   Enter(anna, clubRoom);

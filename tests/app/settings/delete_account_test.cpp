@@ -23,6 +23,7 @@
 #include "support/log_capture.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "localization/localization_system.hpp"
+#include "support/game/world_groups.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -104,9 +105,7 @@ TEST_F(DeleteAccountTest, OnlyTheExactConfirmationTextDeactivates) {
 
 TEST_F(DeleteAccountTest, ARefusedDeactivationKeepsEverything) {
   // A club of the world the client's record does not know of yet: the world refuses.
-  gs::GroupCreate club;
-  club.Name = "Club:Sunflowers";
-  server.CreateGroup(session, club);
+  lv::test::WorldClub(server, session.UserId, "Club:Sunflowers");
   TypeAndConfirm("DELETE");
   EXPECT_FALSE(page.popupGameObject->activeSelf()) << "hidden before the request";
   Ticks(200);

@@ -29,6 +29,7 @@
 #include "room/interaction/world_control.hpp"
 #include "server/player_records.hpp"
 #include "social/club/club_manager.hpp"
+#include "support/game/world_groups.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -52,10 +53,7 @@ class CraftMachineInteractTest : public test::MachineWorldFixture {
     CraftMachine::RegisterTemplate();
     AdvanceCraftMachine::RegisterTemplate();
     PublicMinigameRewardPopup::RegisterTemplates();
-    gs::GroupCreate create;
-    create.Name = "Club:Pond";
-    club = server.CreateGroup(session, create).Id;
-    server.JoinGroup(otherSession, club);
+    club = lv::test::WorldClub(server, session.UserId, "Club:Pond", {otherSession.UserId}).Id;
     WriteStorage("ClubMetadata", club + ":ClubArea",
                  json::object{{kZone, json::object{{"areaId", kZone},
                                                    {"furnitures", json::array{json::object{{"id", kMachine},

@@ -16,6 +16,7 @@
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_notice.hpp"
 #include "support/game/test_texts.hpp"
+#include "support/game/world_groups.hpp"
 #include "support/log_capture.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -31,11 +32,8 @@ class MainGameChatTest : public lv::test::ChatFixture {
 
   // A club of another player that the local player is a member of; the player's record names it.
   std::string ClubWithLocalMember(OtherPlayer& owner) {
-    gs::GroupCreate create;
-    create.Name = "Club:Chatters";
-    create.Open = true;
-    const gs::Group group = server.CreateGroup(owner.session, create);
-    server.JoinGroup(session, group.Id);
+    const gs::Group group = lv::test::WorldClub(server, owner.session.UserId, "Club:Chatters");
+    gs::JoinGroupAs(server, session.UserId, group.Id);
     PlayerData::PlayerInfo.Club = std::make_shared<PlayerClubInfo>();
     PlayerData::PlayerInfo.Club->ClubUid = group.Id;
     SetRecordClub(group.Id);
@@ -275,9 +273,10 @@ TEST_F(MainGameChatTest, AForgedClubCodeHasNoEffectAndAServerKickLeavesTheClubCh
   EXPECT_FALSE(IdOf(ChatRoomCategory::club).empty()) << "still in the club chat";
   EXPECT_EQ(kicks, 0);
 
-  // The owner kicks the player: the server's event, confirmed by the refreshed record.
+  // The owner kicks the player (as the club's kick does): the server's event, confirmed by the
+  // refreshed record.
   SetRecordClub("");
-  server.KickGroupUsers(malee.session, clubId, {session.UserId});
+  gs::KickGroupUsersAs(server, malee.session.UserId, clubId, {session.UserId});
   ASSERT_TRUE(Until([this] { return IdOf(ChatRoomCategory::club).empty(); }));
   ASSERT_TRUE(Until([&kicks] { return kicks == 1; }));
   EXPECT_TRUE(chat->GetMessageContentsByCategory(ChatRoomCategory::club)->empty());

@@ -8,6 +8,7 @@
 
 #include "../profile/profile_fixture.hpp"
 #include "player/club_records.hpp"
+#include "support/game/world_groups.hpp"
 
 namespace Lumaville::profile_test {
 namespace {
@@ -18,13 +19,10 @@ TEST_F(ClubLookupTest, TheClubOfAMemberAndNoneOtherwise) {
   const gs::Session anna = Other("anna");
   const gs::Session bo = Other("bo");
   const gs::Session cid = Other("cid");
-  gs::GroupCreate create;
-  create.Name = "Club:Lotus";
-  create.Open = false;
-  const gs::Group club = server.CreateGroup(anna, create);
+  const gs::Group club = lv::test::WorldClub(server, anna.UserId, "Club:Lotus", {}, false);
   boost::json::object summary{{"clubLevel", 1}, {"creatorName", "anna"}, {"memberCount", 1}, {"groupType", 0}};
   server.AdminSetGroupMetadata(club.Id, boost::json::serialize(summary));
-  server.JoinGroup(cid, club.Id);  // a closed club: a join request only
+  gs::JoinGroupAs(server, cid.UserId, club.Id);  // a closed club: a join request only
 
   std::shared_ptr<const ClubMetadata> found = Await(ClubLookup::GetUserClub(anna.UserId));
   ASSERT_TRUE(found);

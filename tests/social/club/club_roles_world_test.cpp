@@ -24,6 +24,7 @@
 #include "server/procedures/features.hpp"
 #include "social/club/club_manager.hpp"
 #include "support/game/player_services.hpp"
+#include "support/game/world_groups.hpp"
 #include "social/club/sample_club.hpp"
 #include "world/areas/area_data.hpp"
 
@@ -99,14 +100,11 @@ TEST_F(ClubRolesWorldTest, TheRoleIsTheOneTheWorldListsAndDecidesWhoMayArrangeTh
 TEST_F(ClubRolesWorldTest, NoClubAndAPendingRequestGiveNoOwnClub) {
   // The local player asked to join a closed club: a join request is no membership.
   OtherPlayer& head = AddOtherPlayer("head");
-  gs::GroupCreate closed;
-  closed.Name = "Club:Quiet Reef";
-  closed.Open = false;
-  const gs::Group reef = server.CreateGroup(head.session, closed);
+  const gs::Group reef = lv::test::WorldClub(server, head.session.UserId, "Club:Quiet Reef", {}, false);
   clubs.SetMyClub("stale", ClubMemberState::Admin);
   ASSERT_TRUE(Refresh());
   EXPECT_EQ(clubs.MyClubId(), "") << "a player in no club";
-  server.JoinGroup(session, reef.Id);
+  gs::JoinGroupAs(server, session.UserId, reef.Id);
   ASSERT_TRUE(Refresh());
   EXPECT_EQ(clubs.MyClubId(), "") << "a pending request";
   EXPECT_EQ(clubs.MyMemberState(), ClubMemberState::None);

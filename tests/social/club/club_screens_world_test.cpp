@@ -43,6 +43,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "social/club/gacha_club.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
@@ -420,7 +421,7 @@ TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicants
     if (*a.availableAt) club["availableAt"] = a.availableAt;
     info["club"] = club;
     records.Write(player.session.UserId, info);
-    server.JoinGroup(player.session, clubId);
+    lv::services::gameserver::JoinGroupAs(server, player.session.UserId, clubId);
     server.AdminSetGroupUserState(clubId, player.session.UserId, lv::services::gameserver::GroupUserState::JoinRequest);
     ids[a.name] = player.session.UserId;
   }

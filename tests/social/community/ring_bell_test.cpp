@@ -43,6 +43,7 @@
 #include "engine/ui/button.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "social/community/house_log.hpp"
+#include "services/gameserver/local_server_groups.hpp"
 #include "social/community/ring_bell_button.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/game/test_texts.hpp"
@@ -338,7 +339,8 @@ TEST_F(SharedHouses, AMemberClaimsTheFameStepsOfItsOwnClubInOrder) {
   const std::shared_ptr<BaseRingBellInfo> club = House(SegmentType::MyClub);
   // Not a member: no claim.
   EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId));
-  server.JoinGroup(session, clubId);
+  // A member, as the club's own request takes one in.
+  gs::JoinGroupAs(server, session.UserId, clubId);
   EXPECT_TRUE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId)) << "the first step at 0 points";
   EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "", clubId)) << "claimed";
   EXPECT_FALSE(Claim(eNetworkApi::RpcRingRewardClub, "rrb00001", clubId)) << "500 points not reached";

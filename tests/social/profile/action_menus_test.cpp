@@ -35,6 +35,7 @@
 #include "social/profile/selection_node.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "support/game/test_texts.hpp"
+#include "support/game/world_groups.hpp"
 
 namespace Lumaville::profile_test {
 namespace {
@@ -144,10 +145,7 @@ class ActionMenus : public ProfileContentFixture {
     return notices.empty() ? std::string() : notices.back().text;
   }
   gs::Group NewClub(const gs::Session& leader) {
-    gs::GroupCreate create;
-    create.Name = std::string(Server::kClubMark) + "Pond";
-    create.Open = false;
-    return server.CreateGroup(leader, create);
+    return lv::test::WorldClub(server, leader.UserId, std::string(Server::kClubMark) + "Pond", {}, false);
   }
 
   lv::engine::GameObject* root = nullptr;
@@ -323,13 +321,8 @@ TEST_F(ActionMenus, TheClubEntrySendsAJoinRequestAndWithdrawsIt) {
   EXPECT_TRUE(server.AdminListUserGroups(session.UserId).UserGroups.empty());
 
   // A refused request keeps the join face and says so.
-  server.JoinGroup(anna, club.Id);  // no change for the leader
-  const gs::Group open = [&] {
-    gs::GroupCreate create;
-    create.Name = std::string(Server::kClubMark) + "Hill";
-    return server.CreateGroup(Other("bea"), create);
-  }();
-  server.JoinGroup(session, open.Id);  // the local player now belongs to a club on the server
+  // The local player now belongs to a club on the server.
+  lv::test::WorldClub(server, Other("bea").UserId, std::string(Server::kClubMark) + "Hill", {session.UserId});
   ASSERT_TRUE(entry->Button->Click());
   ASSERT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); }));
   EXPECT_EQ(AlertMessage(), "T:club_join_failed{0}");

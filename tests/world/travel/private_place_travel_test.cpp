@@ -10,6 +10,7 @@
 
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
+#include "support/game/world_groups.hpp"
 #include "travel_fixture.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/player_character.hpp"
@@ -77,9 +78,7 @@ TEST_F(PrivatePlaceTravelTest, AnotherPlayersRoomIsOwnedByThatPlayer) {
 }
 
 TEST_F(PrivatePlaceTravelTest, AClubRoomRecordsTheVisitUntilItsMatchIsLeft) {
-  gs::GroupCreate create;
-  create.Name = "Club:Lotus";
-  const gs::Group club = server.CreateGroup(session, create);
+  const gs::Group club = lv::test::WorldClub(server, session.UserId, "Club:Lotus");
   EnterTheOwnRoom();
   auto metadata = std::make_shared<ClubMetadata>();
   metadata->clubRawData = club;
@@ -111,9 +110,7 @@ TEST_F(PrivatePlaceTravelTest, AClubRoomRecordsTheVisitUntilItsMatchIsLeft) {
 }
 
 TEST_F(PrivatePlaceTravelTest, AClubTravelWithoutMetadataLeavesTheNameEmpty) {
-  gs::GroupCreate create;
-  create.Name = "Club:Fern";
-  const gs::Group club = server.CreateGroup(session, create);
+  const gs::Group club = lv::test::WorldClub(server, session.UserId, "Club:Fern");
   EnterTheOwnRoom();
   Task<bool> travel = TravelController::GoToMyClub(club.Id, 1, nullptr);
   ASSERT_TRUE(Drive(travel));
@@ -126,9 +123,7 @@ TEST_F(PrivatePlaceTravelTest, AClubTravelWithoutMetadataLeavesTheNameEmpty) {
 }
 
 TEST_F(PrivatePlaceTravelTest, AMaritalHouseIsTheCouplesWhateverTheFloor) {
-  gs::GroupCreate create;
-  create.Name = "Couple:road";
-  const gs::Group couple = server.CreateGroup(session, create);
+  const gs::Group couple = lv::test::WorldCouple(server, session.UserId, "Couple:road");
   EnterTheOwnRoom();
   TravelController::GoToMarriageRoom(couple.Id);
   ASSERT_TRUE(Until([this] { return !log.empty(); }));

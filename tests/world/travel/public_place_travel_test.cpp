@@ -11,6 +11,7 @@
 
 #include "app/match/match_records.hpp"
 #include "channel_popup_fixture.hpp"
+#include "support/game/world_groups.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/player_character.hpp"
 
@@ -161,9 +162,7 @@ TEST_F(PublicPlaceTravelTest, ARejoinInTheOnsenAlwaysGoesBackToTheSpawnPoint) {
 }
 
 TEST_F(PublicPlaceTravelTest, ARejoinInAClubRoomVisitsTheClubAgain) {
-  lv::services::gameserver::GroupCreate create;
-  create.Name = "Club:Lotus";
-  const auto club = server.CreateGroup(session, create);
+  const auto club = lv::test::WorldClub(server, session.UserId, "Club:Lotus");
   EnterTheOwnRoom();
   Task<bool> travel = TravelController::GoToMyClub(club.Id, 1, nullptr);
   ASSERT_TRUE(Drive(travel));

@@ -237,6 +237,8 @@ struct LocalServer::Core {
   // only while one waits, so a call takes the server's lock once.
   std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
+  AccountUpdateRule accountUpdateRule;  // empty: every well-formed update
+  ChatContentRule chatContentRule;      // empty: every content within the bound
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
@@ -321,7 +323,8 @@ struct LocalServer::Core {
   void Logout(const Call& call, const Session& session);
   void Link(const Call& call, bool device, const std::string& id);
   void Unlink(const Call& call, bool device, const std::string& id);
-  void UpdateAccount(const Call& call, const AccountUpdate& update);
+  // byClient: a client's own update, which the game's account rule is asked about.
+  void UpdateAccount(const std::string& userId, const AccountUpdate& update, bool byClient);
   std::vector<User> GetUsers(const std::vector<std::string>& ids,
                              const std::vector<std::string>& usernames,
                              const std::vector<std::string>& facebookIds) const;

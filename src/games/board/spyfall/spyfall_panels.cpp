@@ -1,5 +1,6 @@
 #include "games/board/spyfall/spyfall_panels.hpp"
 
+#include "protocol/board_game_codes.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
 
 #include <string>
@@ -599,12 +600,17 @@ void SpyfallHintPanel::Open() {
   ExternalPanel::Open();
 }
 
+static_assert(SpyfallHintPanel::CharMax == static_cast<std::int32_t>(BoardGameProtocol::kHintLimit),
+              "the hint field takes what the world relays");
+
 void SpyfallHintPanel::AddListener() {
   if (ButtonSentHint) {
     ButtonSentHint->onClick.RemoveAllListeners();
     ButtonSentHint->onClick.AddListener([this] { SendHint(); });
   }
   if (inputField) {
+    // The world relays a hint of at most CharMax characters.
+    inputField->SetCharacterLimit(CharMax);
     inputField->onValueChanged.RemoveAllListeners();
     inputField->onValueChanged.AddListener([this](const std::string& word) { OnValueChange(word); });
   }

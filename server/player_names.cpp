@@ -72,8 +72,9 @@ bool HasControlOrDirection(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c < 0x20 || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;  // U+0080-U+009F
-    if (c == 0xD8 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x9C) return true;  // U+061C
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c == 0xC2 && next >= 0x80 && next <= 0x9F) return true;  // U+0080-U+009F
+    if (c == 0xD8 && next == 0x9C) return true;                   // U+061C
     if (c == 0xE2 && i + 2 < text.size()) {
       const unsigned char b1 = static_cast<unsigned char>(text[i + 1]);
       const unsigned char b2 = static_cast<unsigned char>(text[i + 2]);

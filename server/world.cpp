@@ -41,7 +41,9 @@ std::optional<boost::json::object> ReadPayload(const std::string& payload) {
   boost::system::error_code error;
   boost::json::value value = boost::json::parse(payload, error);
   if (error || !value.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not a JSON object");
-  if (const std::string over = World::PayloadOverBounds(value); !over.empty()) throw Refusal(ReplyCode::BadRequest, over);
+  if (const std::string over = World::PayloadOverBounds(value); !over.empty()) {
+    throw Refusal(ReplyCode::BadRequest, over);
+  }
   return std::move(value.as_object());
 }
 
@@ -57,7 +59,8 @@ std::string World::PayloadOverBounds(const boost::json::value& payload) {
     }
     if (const boost::json::array* list = value->if_array()) {
       if (list->size() > kPayloadEntriesLimit) {
-        return "A list of the payload is over the world's limit of " + std::to_string(kPayloadEntriesLimit) + " entries";
+        return "A list of the payload is over the world's limit of " + std::to_string(kPayloadEntriesLimit) +
+               " entries";
       }
       for (const boost::json::value& entry : *list) open.push_back(&entry);
     } else if (const boost::json::object* object = value->if_object()) {

@@ -220,7 +220,9 @@ class SpyfallReferee {
         Hint(sender);
         break;
       case Kind::ChatMessage:
-        if (lv::Utf16Length(TextOf(e.values[0])) > TextLimits::kChatLine) throw Broken{"a chat line longer than a line may be"};
+        if (lv::Utf16Length(TextOf(e.values[0])) > TextLimits::kChatLine) {
+          throw Broken{"a chat line longer than a line may be"};
+        }
         break;
       case Kind::Voted: Vote(e, sender); break;
       case Kind::SpySelectAnswer: SpySelect(e, sender); break;

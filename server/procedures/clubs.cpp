@@ -369,7 +369,9 @@ json::value ClubCreate(const Call& call) {
   if (!IsClubNameText(name) || Characters(name) <= 3 || Characters(name) > kNameLimit) {
     throw Refusal(ReplyCode::BadRequest, "The club name is not allowed");
   }
-  if (Characters(request.description) > kTextLimit) throw Refusal(ReplyCode::BadRequest, "The club's description is too long");
+  if (Characters(request.description) > kTextLimit) {
+    throw Refusal(ReplyCode::BadRequest, "The club's description is too long");
+  }
   const std::string groupName = std::string(kClubMark) + name;
   gs::GroupQuery query;
   query.Name = groupName;

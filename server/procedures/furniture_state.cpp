@@ -208,7 +208,9 @@ json::value Save(FurnitureStates& states, const MatchCall& call) {
   // The value is any JSON, and null means a release: read as it was sent.
   const json::value* value = payload.if_contains("value");
   if (value == nullptr) throw Refusal(ReplyCode::BadRequest, "The request has no value");
-  if (json::serialize(*value).size() > kValueLimit) throw Refusal(ReplyCode::BadRequest, "The value is larger than a value may be");
+  if (json::serialize(*value).size() > kValueLimit) {
+    throw Refusal(ReplyCode::BadRequest, "The value is larger than a value may be");
+  }
   const FurnitureStateSaveRequest request = PayloadAs<FurnitureStateSaveRequest>(call);
   // The owner is the sender: a request cannot hold a key for another player.
   if (!request.owner.empty() && request.owner != call.sender.UserId) {

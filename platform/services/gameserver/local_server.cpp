@@ -550,7 +550,8 @@ void RequireAccountField(const std::optional<std::string>& value, std::string_vi
   if (!value) return;
   detail::RequireUtf8(*value, subject);
   if (value->size() > limit) {
-    Fail(GrpcCode::InvalidArgument, std::string(subject) + " invalid, must be at most " + std::to_string(limit) + " bytes.");
+    Fail(GrpcCode::InvalidArgument,
+         std::string(subject) + " invalid, must be at most " + std::to_string(limit) + " bytes.");
   }
 }
 

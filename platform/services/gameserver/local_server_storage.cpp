@@ -74,7 +74,8 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     const std::vector<StorageObjectWrite>& writes) {
   // Everything is checked before anything is written: a batch is applied whole or not at all.
   if (caller && writes.size() > kMaxClientWrites) {
-    Fail(GrpcCode::InvalidArgument, "Too many objects, a request writes at most " + std::to_string(kMaxClientWrites) + ".");
+    Fail(GrpcCode::InvalidArgument,
+         "Too many objects, a request writes at most " + std::to_string(kMaxClientWrites) + ".");
   }
   std::set<StorageKey> batch;
   for (auto& w : writes) {

@@ -84,6 +84,8 @@ inline constexpr std::int32_t kMinSpy = 1;
 inline constexpr std::int32_t kMaxSpy = 2;
 // The most words offered to the spy.
 inline constexpr std::size_t kAnswerGroupLimit = 7;
+// The longest typed hint, in UTF-16 units (the hint panel's field).
+inline constexpr std::size_t kHintLimit = 40;
 inline constexpr std::size_t kWordsPerRecord = 14;
 inline constexpr std::string_view kWordCategory = "Word";
 inline constexpr std::string_view kWordDataKey = "Data/GameData/BoardGames/Spyfall/SpyfallWordMissionData";

@@ -32,6 +32,8 @@ inline constexpr std::string_view kMatchHandler = "party_game";
 inline constexpr std::string_view kPasswordMetadata = "password";
 // The longest room name, in UTF-16 units.
 inline constexpr std::size_t kMatchNameLimit = 20;
+// The longest room password, in UTF-16 units.
+inline constexpr std::size_t kPasswordLimit = 20;
 
 // The refusals of a join and of the lobby's requests: keys of the party-game text table, shown as
 // their texts; the password's is the table's key as it stands.

@@ -170,6 +170,10 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
     error("The payload of match request " + std::to_string(code) + " is not JSON");
     return;
   }
+  if (const std::string over = PayloadOverBounds(body); !over.empty()) {
+    error(over);
+    return;
+  }
   std::lock_guard lock(mutex_);
   std::string answer;
   // The request is one transaction, committed before its response goes out or taken back whole.

@@ -6,12 +6,15 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
+#include "server/chat_content.hpp"
+#include "server/player_names.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -39,10 +42,43 @@ std::optional<boost::json::object> ReadPayload(const std::string& payload) {
   boost::system::error_code error;
   boost::json::value value = boost::json::parse(payload, error);
   if (error || !value.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not a JSON object");
+  if (const std::string over = World::PayloadOverBounds(value); !over.empty()) {
+    throw Refusal(ReplyCode::BadRequest, over);
+  }
   return std::move(value.as_object());
 }
 
 }  // namespace
+
+std::string World::PayloadOverBounds(const boost::json::value& payload) {
+  std::vector<const boost::json::value*> open{&payload};
+  while (!open.empty()) {
+    const boost::json::value* value = open.back();
+    open.pop_back();
+    if (value->is_string() && value->as_string().size() > kPayloadTextLimit) {
+      return "A text of the payload is over the world's limit of " + std::to_string(kPayloadTextLimit) + " bytes";
+    }
+    if (const boost::json::array* list = value->if_array()) {
+      if (list->size() > kPayloadEntriesLimit) {
+        return "A list of the payload is over the world's limit of " + std::to_string(kPayloadEntriesLimit) +
+               " entries";
+      }
+      for (const boost::json::value& entry : *list) open.push_back(&entry);
+    } else if (const boost::json::object* object = value->if_object()) {
+      if (object->size() > kPayloadEntriesLimit) {
+        return "An object of the payload is over the world's limit of " + std::to_string(kPayloadEntriesLimit) +
+               " members";
+      }
+      for (const auto& member : *object) {
+        if (member.key().size() > kPayloadTextLimit) {
+          return "A text of the payload is over the world's limit of " + std::to_string(kPayloadTextLimit) + " bytes";
+        }
+        open.push_back(&member.value());
+      }
+    }
+  }
+  return {};
+}
 
 World::World(gs::LocalServer& server, WorldRules rules)
     : server_(server), rules_(std::move(rules)), iapReceiptKey_(lv::services::iap::kDefaultReceiptKey) {}
@@ -53,6 +89,8 @@ World::~World() {
   server_.SetSignInHandler(nullptr);
   server_.SetUsernameRule(nullptr);
   UninstallGroupKinds(server_);
+  server_.SetAccountUpdateRule(nullptr);
+  server_.SetChatContentRule(nullptr);
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
@@ -118,6 +156,8 @@ void World::Install() {
   InstallMatches();
   server_.SetUsernameRule(&UsernameRefusal);
   InstallGroupKinds(server_);
+  server_.SetAccountUpdateRule(&AccountUpdateRefusal);
+  server_.SetChatContentRule(&ChatContentRefusal);
   for (const std::string& collection : OwnedCollections()) server_.RegisterServerCollection(collection);
   installed_ = true;
 }

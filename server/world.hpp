@@ -70,6 +70,14 @@ class World {
   // The largest payload a procedure or match request takes: a longer one is refused (400) before
   // anything runs (a floor's layout of 300 pieces is far below it).
   static constexpr std::size_t kPayloadLimit = 256 * 1024;
+  // The longest text (in bytes) and the most entries of a list, or members of an object, anywhere
+  // in a payload: a payload past them is refused as a longer one is. The features bound their own
+  // texts and lists more narrowly (a name, a chat line, a profile's lists); these bound the rest
+  // (ids, keys, a room's pieces). The JSON reader takes 32 levels of nesting at most.
+  static constexpr std::size_t kPayloadTextLimit = 4 * 1024;
+  static constexpr std::size_t kPayloadEntriesLimit = 1000;
+  // Why the payload is past those bounds; empty when it is within them.
+  static std::string PayloadOverBounds(const boost::json::value& payload);
 
   World(lv::services::gameserver::LocalServer& server, WorldRules rules);
   ~World();

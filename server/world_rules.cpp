@@ -1,4 +1,5 @@
 #include "server/world_rules.hpp"
+#include "server/player_names.hpp"
 
 #include <algorithm>
 #include <initializer_list>
@@ -356,6 +357,7 @@ std::string UsernameRefusal(const std::string& name) {
     if (c >= 0xF0) ++units;           // a character beyond the basic plane takes two units
   }
   if (units < 5) return "Name has to be longer than 4 letters";
+  if (units > kNameLimit) return "Name has to be at most " + std::to_string(kNameLimit) + " letters";
   for (unsigned char c : name) {
     const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!letterOrDigit) return "Name has to be a-z,0-9";

@@ -131,9 +131,10 @@ struct WorldRules {
   static WorldRules Load(const std::filesystem::path& file);
 };
 
-// The world's rule for a user name an account takes: at least 5 characters (counted in UTF-16
-// units) and only ASCII letters and digits. Empty when the name is accepted, else the refusal:
-// "Name has to be longer than 4 letters" or "Name has to be a-z,0-9".
+// The world's rule for a user name an account takes: at least 5 and at most 16 characters (counted
+// in UTF-16 units, the bound of every name, server/player_names.hpp) and only ASCII letters and
+// digits. Empty when the name is accepted, else the refusal: "Name has to be longer than 4
+// letters", "Name has to be at most 16 letters" or "Name has to be a-z,0-9".
 std::string UsernameRefusal(const std::string& name);
 
 }  // namespace Lumaville::Server

@@ -172,7 +172,7 @@ gs::Session SignUpSamplePlayer(World& world, const std::string& customId, const 
   world.SetUpAccount(session.UserId);
   gs::AccountUpdate update;
   update.DisplayName = name;
-  server.UpdateAccount(session, update);
+  server.AdminUpdateAccount(session.UserId, update);
   return session;
 }
 

@@ -36,14 +36,28 @@ namespace json = boost::json;
 
 namespace {
 
-// The member as an object of texts (subtype -> item id); absent or null: empty. Anything else: 400.
+// The most slots a part map of an avatar names, the longest slot name (an item subtype's) and the
+// longest part (an item id with its colour and pattern), in bytes: every other player's client
+// reads the avatar with the metadata.
+constexpr std::size_t kAvatarSlotLimit = 50;
+constexpr std::size_t kSlotNameLimit = 32;
+constexpr std::size_t kPartIdLimit = 64;
+
+// The member as an object of texts (subtype -> item id) within those bounds; absent or null:
+// empty. Anything else: 400.
 json::object PartsMember(const json::object& avatar, std::string_view name) {
   const json::value* member = avatar.if_contains(name);
   if (member == nullptr || member->is_null()) return {};
   if (!member->is_object()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" is not an object");
+  if (member->as_object().size() > kAvatarSlotLimit) {
+    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" names more slots than an avatar has");
+  }
   for (const auto& entry : member->as_object()) {
     if (!entry.value().is_string()) {
       throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\"." + std::string(entry.key()) + " is not a text");
+    }
+    if (entry.key().size() > kSlotNameLimit || entry.value().as_string().size() > kPartIdLimit) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" holds a slot or part longer than one may be");
     }
   }
   return member->as_object();
@@ -62,8 +76,8 @@ json::value UpdateEquipment(const Call& call) {
   avatar["info"] = json::object{{"gender", genderName}};
   avatar["appearances"] = PartsMember(payload, "appearances");
   const json::value* skin = payload.if_contains("skin");
-  if (skin != nullptr && !skin->is_null() && !skin->is_string()) {
-    throw Refusal(ReplyCode::BadRequest, "\"skin\" is not a text");
+  if (skin != nullptr && !skin->is_null() && (!skin->is_string() || skin->as_string().size() > kPartIdLimit)) {
+    throw Refusal(ReplyCode::BadRequest, "\"skin\" is not the text of a part");
   }
   avatar["skin"] = skin != nullptr && skin->is_string() ? skin->as_string() : json::string();
 
@@ -115,12 +129,17 @@ constexpr auto kProfileFields = lv::json::detail::JsonNames<ProfileUpdateRecord>
 // a sprite name, a user id), which the client picks rather than types.
 constexpr std::size_t kDescriptionLimit = 500;
 constexpr std::size_t kProfileTextLimit = 100;
+// The most entries of a list (favourites, trophies, close friends, donations): the profile shows
+// four at most in a row, and the client keeps a list that long.
+constexpr std::size_t kProfileListLimit = 10;
 
-// True when the field's text, or a text of its list, is longer than the field keeps.
+// True when the field's text, or a text of its list, is longer than the field keeps, or its list
+// has more entries than a list keeps.
 bool IsOverLimit(std::string_view name, const json::value& value) {
   const std::size_t limit = name == "description" ? kDescriptionLimit : kProfileTextLimit;
   if (value.is_string()) return lv::Utf16Length(std::string_view(value.as_string())) > limit;
   if (!value.is_array()) return false;
+  if (value.as_array().size() > kProfileListLimit) return true;
   for (const json::value& entry : value.as_array()) {
     if (entry.is_string() && lv::Utf16Length(std::string_view(entry.as_string())) > limit) return true;
   }

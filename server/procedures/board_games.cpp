@@ -19,12 +19,14 @@
 
 #include <boost/json.hpp>
 
+#include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "protocol/board_game_codes.hpp"
 #include "protocol/board_game_rules.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
+#include "protocol/text_limits.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -213,7 +215,15 @@ class SpyfallReferee {
       case Kind::EnterOutcastResult: OutcastResult(e); break;
       case Kind::EnterSpyAnswer: SpyAnswer(e); break;
       case Kind::EnterSpyAnswerResult: SpyAnswerResult(e); break;
-      case Kind::Hint: Hint(sender); break;
+      case Kind::Hint:
+        if (lv::Utf16Length(TextOf(e.values[0])) > bp::kHintLimit) throw Broken{"a hint longer than a hint may be"};
+        Hint(sender);
+        break;
+      case Kind::ChatMessage:
+        if (lv::Utf16Length(TextOf(e.values[0])) > TextLimits::kChatLine) {
+          throw Broken{"a chat line longer than a line may be"};
+        }
+        break;
       case Kind::Voted: Vote(e, sender); break;
       case Kind::SpySelectAnswer: SpySelect(e, sender); break;
       case Kind::EndGameOnPlayerDisconnect:

@@ -21,6 +21,7 @@
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/club_memberships.hpp"
+#include "server/player_names.hpp"
 #include "server/item_catalogue.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -347,7 +348,8 @@ json::value AcceptMembership(const Call& call, const gs::Group& group, Action ac
 
 // "club_create" {name, description}: a closed club led by the caller, for a player of level 20
 // without a club whose rejoin delay has passed, named by the creation filter's characters (more
-// than 3) with a name no club has, for the creation cost in moon.
+// than 3, at most the bound of every name) with a name no club has and described in at most 60
+// characters, for the creation cost in moon.
 json::value ClubCreate(const Call& call) {
   const CreateClubRequest request = PayloadAs<CreateClubRequest>(call);
   const std::string& name = Required(request.name, "name");
@@ -359,7 +361,12 @@ json::value ClubCreate(const Call& call) {
   if (LevelOf(info) < kClubLevel) throw Refusal(ReplyCode::Forbidden, "The player's level is below the club's");
   if (ClubMembershipOf(server, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player is in a club already");
   if (!RejoinPassed(info, call.now)) throw Refusal(ReplyCode::Forbidden, "The player may not create a club yet");
-  if (!IsClubNameText(name) || Characters(name) <= 3) throw Refusal(ReplyCode::BadRequest, "The club name is not allowed");
+  if (!IsClubNameText(name) || Characters(name) <= 3 || Characters(name) > kNameLimit) {
+    throw Refusal(ReplyCode::BadRequest, "The club name is not allowed");
+  }
+  if (Characters(request.description) > kTextLimit) {
+    throw Refusal(ReplyCode::BadRequest, "The club's description is too long");
+  }
   const std::string groupName = std::string(kClubMark) + name;
   gs::GroupQuery query;
   query.Name = groupName;

@@ -43,6 +43,10 @@ namespace {
 
 constexpr const char* kStateCollection = "FurnitureState";
 constexpr std::string_view kUsingStatePrefix = "UsingState_";
+// The longest key (in bytes, a storage key's bound) and the largest value (its JSON text) a save
+// keeps: a slot's using state, a station's frequency.
+constexpr std::size_t kKeyLimit = 128;
+constexpr std::size_t kValueLimit = 1024;
 // The resting ping's interval: a ping counts once per interval, less a second for the clock's
 // whole seconds (a ping sent 10 s after the last may read as 9 s later).
 constexpr std::int64_t kRestPingIntervalSeconds = 10;
@@ -189,10 +193,12 @@ std::string KeyOf(const MatchCall& call) {
   if (key == nullptr || !key->is_string() || key->get_string().empty()) {
     throw MatchRequestError("The furniture state request " + std::to_string(call.code) + " names no key");
   }
+  if (key->get_string().size() > kKeyLimit) throw Refusal(ReplyCode::BadRequest, "The key is longer than a key may be");
   return std::string(key->get_string());
 }
 
-// 21 {key, value, owner, nx, persist}: stores the value under the key, owned by the sender. With
+// 21 {key, value, owner, nx, persist}: stores the value (its JSON text at most kValueLimit bytes)
+// under the key (at most kKeyLimit bytes), owned by the sender. With
 // nx it is stored only while the key is free or held by the sender. Answers {key, value} with the
 // value only when it was stored. A value of null releases the key: {key, value: null} when it was
 // released, {key} when another player holds it under nx.
@@ -202,6 +208,9 @@ json::value Save(FurnitureStates& states, const MatchCall& call) {
   // The value is any JSON, and null means a release: read as it was sent.
   const json::value* value = payload.if_contains("value");
   if (value == nullptr) throw Refusal(ReplyCode::BadRequest, "The request has no value");
+  if (json::serialize(*value).size() > kValueLimit) {
+    throw Refusal(ReplyCode::BadRequest, "The value is larger than a value may be");
+  }
   const FurnitureStateSaveRequest request = PayloadAs<FurnitureStateSaveRequest>(call);
   // The owner is the sender: a request cannot hold a key for another player.
   if (!request.owner.empty() && request.owner != call.sender.UserId) {

@@ -5,11 +5,13 @@
 
 #include <boost/json.hpp>
 
+#include "base/text.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/hud_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
+#include "protocol/text_limits.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
@@ -132,11 +134,16 @@ bool IsBlank(const std::string& text) {
 }
 
 // "megaphone" {text, autoBuy}: for a player of at least the minimum level with a usable megaphone
-// item, takes one item and sends the line to every online player as the notification 1005
+// item, takes one item and sends the line (at most TextLimits::kMegaphoneLine characters, the
+// client's input field's limit) to every online player as the notification 1005
 // {SenderUsername, SenderUserId, Message}. The answer is the base reward response.
 json::value Megaphone(const Call& call) {
   const std::string text = PayloadAs<MegaphoneRequest>(call).text;
   if (text.empty() || IsBlank(text)) throw Refusal(ReplyCode::BadRequest, "The megaphone line is empty");
+  if (lv::Utf16Length(text) > TextLimits::kMegaphoneLine) {
+    throw Refusal(ReplyCode::BadRequest,
+                  "The megaphone line is longer than " + std::to_string(TextLimits::kMegaphoneLine) + " characters");
+  }
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);

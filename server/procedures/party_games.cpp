@@ -88,6 +88,9 @@ void CheckMeta(const RoomMeta& meta, const std::string& gameId, const PartyGameR
   if (lv::Utf16Length(meta.matchName) > pg::kMatchNameLimit) {
     throw Refusal(ReplyCode::BadRequest, "matchName is longer than " + std::to_string(pg::kMatchNameLimit));
   }
+  if (lv::Utf16Length(meta.password) > pg::kPasswordLimit) {
+    throw Refusal(ReplyCode::BadRequest, "password is longer than " + std::to_string(pg::kPasswordLimit));
+  }
 }
 
 std::int64_t WholeMember(const json::object& object, std::string_view key) {

@@ -44,6 +44,10 @@ constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr std::string_view kAnyCareer = "car_0000";
 // The most dialog keys or quest ids one request names.
 constexpr std::size_t kMaxListedTexts = 100;
+// The longest dialog key a request saves (the dialogs' keys are ids such as "qss0001_accept02"), and
+// the most keys one run of a quest keeps.
+constexpr std::size_t kMaxKeyLength = 64;
+constexpr std::size_t kMaxRunKeys = 200;
 
 // --- Reading the payload and the records ---------------------------------------------------------
 
@@ -294,13 +298,16 @@ void CheckMayStart(const QuestPrototypeRecord& master, const std::string& questI
 // --- Keys and claim items -----------------------------------------------------------------------
 
 // Adds each key the log lacks (in order, once) and removes the listed ones; gives the keys added.
+// Refusal BadRequest for a key over kMaxKeyLength bytes or a run that would keep over kMaxRunKeys.
 std::vector<std::string> ApplyKeys(json::object& log, const std::vector<std::string>& add,
                                    const std::vector<std::string>& remove) {
   json::array& keys = ArrayMember(log, "keys");
   std::vector<std::string> added;
   for (const std::string& key : add) {
     if (key.empty()) continue;
+    if (key.size() > kMaxKeyLength) throw Refusal(ReplyCode::BadRequest, "A dialog key is longer than a key may be");
     if (std::find(keys.begin(), keys.end(), json::value(key)) != keys.end()) continue;
+    if (keys.size() >= kMaxRunKeys) throw Refusal(ReplyCode::BadRequest, "The quest keeps no more dialog keys");
     keys.emplace_back(key);
     added.push_back(key);
   }

@@ -1,9 +1,9 @@
 // The paid renames: "rename" gives the caller's character a new display name and "club_rename"
 // the caller's club a new name, each for one held, unlocked ticket of its feature ("rename-player",
 // "rename-club" of the feature costs) or else for the feature's currency cost. A name follows the
-// rules of the client's name box: more than 3 characters, only Latin letters, digits and the Thai
-// block, none of the prohibited words. A refusal takes nothing and renames nothing.
-#include <algorithm>
+// rules of the client's name box (server/player_names.hpp: more than 3 and at most 16 characters,
+// only Latin letters, digits and the Thai block, none of the prohibited words). A refusal takes
+// nothing and renames nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,12 +11,11 @@
 
 #include <boost/json.hpp>
 
-#include "engine/file_io.hpp"
 #include "protocol/master_records.hpp"
-#include "protocol/masterdata_bundle.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
+#include "server/player_names.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/records.hpp"
@@ -35,63 +34,10 @@ namespace {
 constexpr const char* kRenamePlayerFeature = "rename-player";
 constexpr const char* kRenameClubFeature = "rename-club";
 
-std::size_t RenameNameCharacters(const std::string& text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// Latin letters, digits and the Thai block U+0E01 to U+0E5B, in well-formed UTF-8.
-bool IsRenameNameText(const std::string& name) {
-  for (std::size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      ++i;
-      continue;
-    }
-    if (c != 0xE0 || i + 2 >= name.size()) return false;
-    const unsigned char b1 = static_cast<unsigned char>(name[i + 1]);
-    const unsigned char b2 = static_cast<unsigned char>(name[i + 2]);
-    if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
-    const std::uint32_t point = ((c & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-    if (point < 0x0E01 || point > 0x0E5B) return false;
-    i += 3;
-  }
-  return true;
-}
-
-std::string RenameLower(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
-// The words of every list of "profanitys" in resources/Data/ProhibitedWords.json beside the master
-// data's folder; none when the file is absent or unreadable.
-std::vector<std::string> RenameProhibitedWords() {
-  std::vector<std::string> words;
-  const auto file = MasterdataBundle::SourceTreeFolder().parent_path() / "resources" / "Data" / "ProhibitedWords.json";
-  std::error_code missing;
-  if (!std::filesystem::exists(file, missing)) return words;
-  boost::system::error_code error;
-  const json::value value = json::parse(lv::engine::File::ReadAllText(file), error);
-  const json::value* lists = !error && value.is_object() ? value.as_object().if_contains("profanitys") : nullptr;
-  if (lists == nullptr || !lists->is_object()) return words;
-  for (const auto& language : lists->as_object()) {
-    if (!language.value().is_array()) continue;
-    for (const json::value& word : language.value().as_array()) {
-      if (word.is_string() && !word.as_string().empty()) words.push_back(RenameLower(std::string(word.as_string())));
-    }
-  }
-  return words;
-}
-
 // Refusal BadRequest for a name the name box would not take.
 void CheckRenameNameRules(const std::string& name) {
-  if (RenameNameCharacters(name) <= 3) throw Refusal(ReplyCode::BadRequest, "The name is too short");
-  if (!IsRenameNameText(name)) throw Refusal(ReplyCode::BadRequest, "The name holds a character that is not allowed");
-  const std::string lower = RenameLower(name);
-  for (const std::string& word : RenameProhibitedWords()) {
-    if (lower.find(word) != std::string::npos) throw Refusal(ReplyCode::BadRequest, "The name holds a prohibited word");
-  }
+  const std::string refusal = NameRefusal(name);
+  if (!refusal.empty()) throw Refusal(ReplyCode::BadRequest, refusal);
 }
 
 // What the rename costs the caller: one held, unlocked ticket when the feature has an active
@@ -150,7 +96,6 @@ const gs::Session& RenameCallerSession(const Call& call) {
 // taken; the display name changed. Answers {playerInfo, rewardSet}.
 json::value RenamePlayer(const Call& call) {
   const std::string name = RequiredPayloadText(call.PayloadObject(), "name");
-  const gs::Session& session = RenameCallerSession(call);
   CheckRenameNameRules(name);
   gs::LocalServer& server = call.world.Server();
   if (name == RenameDisplayNameOf(server, call.userId)) throw Refusal(ReplyCode::BadRequest, "The name is the current one");
@@ -161,7 +106,8 @@ json::value RenamePlayer(const Call& call) {
   json::object rewardSet = TakeRenamePrice(info, wallet, price);
   gs::AccountUpdate update;
   update.DisplayName = name;
-  server.UpdateAccount(session, update);
+  // The rename is the world's own write: a client's account update may not rename a named character.
+  server.AdminUpdateAccount(call.userId, update);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};

@@ -37,11 +37,13 @@ class NetworkResponseErrorHandler {
   static constexpr std::string_view ResponseRefreshTokenExpired = "Refresh token invalid or expired";
   static constexpr std::string_view ResponseNameInUse = "name is already in use";
   static constexpr std::string_view ResponseClubNameInUse = "club name already exists";
-  // The world's refusals of the user name an account update asks for: its rule of length and
-  // characters, and its byte limit. Shown as they stand in a closable error popup; the screen that
-  // asked stays, so the player can type another name.
-  static constexpr std::array<std::string_view, 3> ResponseUsernameRefused = {
-      "Name has to be longer than 4 letters", "Name has to be a-z,0-9", "Username invalid"};
+  // The world's refusals of the names an account update asks for: its rule of length and
+  // characters for the user name, its byte limit, and its rules for the display name. Shown as
+  // they stand in a closable error popup; the screen that asked stays, so the player can type
+  // another name.
+  static constexpr std::array<std::string_view, 5> ResponseUsernameRefused = {
+      "Name has to be longer than 4 letters", "Name has to be at most", "Name has to be a-z,0-9", "Username invalid",
+      "Display name invalid"};
   static constexpr std::string_view ResponseItemFail = "failed to apply";
   static constexpr std::string_view ResponseInventoryFull = "not enough storage";
   static constexpr std::string_view ResponseItemLock = "is locked";

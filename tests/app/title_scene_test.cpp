@@ -254,7 +254,11 @@ TEST_F(TitleSceneTest, CharacterCreationChecksEachNameRuleAndSavesTheLookTheGend
   EXPECT_FALSE(creation->ChooseItem("ahr10001__")) << "the male hair is not offered to a female avatar";
   EXPECT_TRUE(creation->ChooseItem("ahr20001__"));
 
-  const std::string tooLong(129, 'a');
+  // A longer text is cut to the world's bound of a name as it is typed: the world's byte limit of a
+  // user name is never reached from the field.
+  field->SetText(std::string(129, 'a'));
+  EXPECT_EQ(field->text(), std::string(16, 'a'));
+  field->SetText("");
   const std::string thai = "\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5\xE0\xB8\xB4\xE0\xB8\xA1";  // five Thai letters
   struct Case {
     std::string typed;
@@ -271,7 +275,6 @@ TEST_F(TitleSceneTest, CharacterCreationChecksEachNameRuleAndSavesTheLookTheGend
       // Long enough here, refused by the world's own rule of length and characters.
       {"abcd", nullptr, false, "Name has to be longer than 4 letters"},
       {thai, nullptr, false, "Name has to be a-z,0-9"},
-      {tooLong, nullptr, false, "Username invalid, must be 1-128 bytes without control characters."},
       {"Somchai", nullptr, false, LocalizationSystem::GetText("create_name_used_popup")},  // a sample player's name
       {"abcde", nullptr, false, ""},  // the shortest name the world takes
   };

@@ -4,8 +4,10 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "server/player_names.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
 #include "server/world_rules.hpp"
@@ -211,6 +213,89 @@ TEST_F(AccountsTest, ANameIsTakenOnlyWhenTheGamesRuleAcceptsItAndNoOtherAccountH
   EXPECT_EQ(UsernameRefusal("abcd!"), "Name has to be a-z,0-9");
   EXPECT_EQ(UsernameRefusal("😀😀😀"), "Name has to be a-z,0-9") << "six UTF-16 units: long enough";
   EXPECT_EQ(UsernameRefusal("Abc12"), "");
+}
+
+TEST_F(AccountsTest, ACharacterIsNamedOnceByItsAccountUpdateAndAfterThatOnlyByTheRename) {
+  auto shown = [&](const gs::Session& who) {
+    const Reply reply = Call(niran, "get_account", R"({"targetId":")" + who.UserId + R"("})");
+    return std::string(reply.data.at("user").at("display_name").as_string());
+  };
+  // Character creation names the account: the user name and the display name become the name.
+  gs::AccountUpdate naming;
+  naming.Username = "Mali2026";
+  naming.DisplayName = "Mali2026";
+  server.UpdateAccount(mali, naming);
+  EXPECT_EQ(shown(mali), "Mali2026");
+  // The same naming again (a retried request) changes nothing and is not refused.
+  EXPECT_NO_THROW(server.UpdateAccount(mali, naming));
+  gs::AccountUpdate other;
+  other.AvatarUrl = "avatar://mali";
+  EXPECT_NO_THROW(server.UpdateAccount(mali, other)) << "the other fields stay the player's";
+  // ... with no control or text-direction character in what other players read of them.
+  for (const std::string& text : {std::string("Bang\nkok"), std::string("\xE2\x80\xAE" "kokgnaB"),
+                                  std::string("\xE2\x81\xA6" "x"), std::string("a\xC2\x85" "b")}) {
+    gs::AccountUpdate location;
+    location.Location = text;
+    EXPECT_ANY_THROW(server.UpdateAccount(mali, location));
+    gs::AccountUpdate language;
+    language.LangTag = text;
+    EXPECT_ANY_THROW(server.UpdateAccount(mali, language));
+  }
+  EXPECT_EQ(server.GetAccount(mali).User.Location, "");
+  EXPECT_EQ(server.GetAccount(mali).User.AvatarUrl, "avatar://mali");
+
+  // Once named, neither name changes by the account update, for nothing: that is the paid rename.
+  for (const auto& [field, text] : {std::pair<const char*, std::string>{"display name", "Malee2027"},
+                                    {"user name", "Malee2027"},
+                                    {"an empty display name", ""}}) {
+    SCOPED_TRACE(field);
+    gs::AccountUpdate update;
+    (std::string(field) == "user name" ? update.Username : update.DisplayName) = text;
+    EXPECT_ANY_THROW(server.UpdateAccount(mali, update));
+    EXPECT_EQ(shown(mali), "Mali2026");
+    EXPECT_EQ(server.GetAccount(mali).User.Username, "Mali2026");
+  }
+
+  // The first naming keeps the rename's rules: no text the name box would not take.
+  std::string thai16;
+  for (int i = 0; i < 16; ++i) thai16 += "\xE0\xB8\xA1";
+  const std::pair<const char*, std::string> refused[] = {
+      {"a long text", std::string(100'000, 'a')},
+      {"one letter past the bound", std::string(17, 'a')},
+      {"a right-to-left override", "\xE2\x80\xAE" "Admin"},
+      {"a control character", "Nir\x01" "an"},
+      {"a space", "Niran Suk"},
+      {"a prohibited word", "TheAdmin"},
+      {"three letters", "Nir"},
+  };
+  for (const auto& [name, text] : refused) {
+    SCOPED_TRACE(name);
+    gs::AccountUpdate update;
+    update.DisplayName = text;
+    EXPECT_ANY_THROW(server.UpdateAccount(niran, update));
+    EXPECT_EQ(shown(niran), "");
+  }
+  gs::AccountUpdate thai;
+  thai.DisplayName = thai16;
+  server.UpdateAccount(niran, thai);
+  EXPECT_EQ(shown(niran), thai16) << "sixteen Thai characters: \"system_\" and the name fit a chat room";
+}
+
+TEST_F(AccountsTest, TheNameRulesBoundEveryNameAtSixteenCharacters) {
+  EXPECT_EQ(NameRefusal("Kanokwan"), "");
+  EXPECT_EQ(NameRefusal(std::string(16, 'k')), "");
+  EXPECT_EQ(NameRefusal(std::string(17, 'k')), "The name is too long");
+  EXPECT_EQ(NameRefusal("Kan"), "The name is too short");
+  EXPECT_EQ(NameRefusal("Kanok wan"), "The name holds a character that is not allowed");
+  EXPECT_EQ(NameRefusal("\xE2\x80\xAE" "Kanok"), "The name holds a character that is not allowed");
+  EXPECT_EQ(NameRefusal("TheAdmin"), "The name holds a prohibited word");
+  EXPECT_EQ(UsernameRefusal(std::string(16, 'k')), "");
+  EXPECT_EQ(UsernameRefusal(std::string(17, 'k')), "Name has to be at most 16 letters");
+  // "system_" and the longest name stay within the chat's 64-byte room names, Thai included.
+  std::string thai;
+  for (std::size_t i = 0; i < kNameLimit; ++i) thai += "\xE0\xB8\xA1";
+  EXPECT_EQ(NameRefusal(thai), "");
+  EXPECT_LE(std::string("system_").size() + thai.size(), 64u);
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ class AvatarProcedures : public WorldFixture {
            R"("info":{"gender":"male"},"appearances":{"hair":")" +
            hair + R"(","eyes":"aey00001__"},"skin":"shd00001_fff6ed_"})";
   }
+  // An avatar of that many costume slots, each named by a text of that many bytes and holding the
+  // empty item.
+  static std::string EmptySlots(std::size_t slots, std::size_t nameBytes) {
+    json::object costumes;
+    for (std::size_t i = 0; i < slots; ++i) {
+      std::string name = std::to_string(i);
+      name.resize(nameBytes, 's');
+      costumes[name] = "cht00000__";
+    }
+    return json::serialize(json::object{{"costumes", std::move(costumes)}, {"info", json::object{{"gender", 1}}}});
+  }
   void GiveItem(const gs::Session& player, const std::string& itemId, std::int64_t amount) {
     json::object info = PlayerInfo(player.UserId);
     ObjectMember(info, "items")[itemId] = json::object{{"amount", amount}};
@@ -81,7 +92,14 @@ TEST_F(AvatarProcedures, RefusesAnAvatarWithAPartThePlayerMayNotWear) {
       {"costumes that are no object", R"({"costumes":[],"info":{"gender":1}})", ReplyCode::BadRequest},
       {"an id that is no text", R"({"costumes":{"hat":7},"info":{"gender":1}})", ReplyCode::BadRequest},
       {"a payload that does not parse", "{\"costumes\":", ReplyCode::BadRequest},
+      // Empty slot items are free to wear: their number and size are bounded, as every other
+      // player's client reads the avatar.
+      {"51 empty slots", EmptySlots(51, 4), ReplyCode::BadRequest},
+      {"a slot name of 33 bytes", EmptySlots(1, 33), ReplyCode::BadRequest},
+      {"a part of 65 bytes", R"({"costumes":{"hat":"cht00000)" + std::string(57, '_') + R"("},"info":{"gender":1}})",
+       ReplyCode::BadRequest},
   };
+  ASSERT_TRUE(Call(alice, "update_equipment", EmptySlots(50, 32)).ok) << "fifty slots of 32-byte names";
   const Reply first = Call(alice, "update_equipment", MaleAvatar());
   ASSERT_TRUE(first.ok) << first.message;
   for (const Case& c : cases) {

@@ -125,6 +125,13 @@ TEST_F(FurnitureStateTest, RequestsTheWorldCannotServeChangeNothing) {
       EXPECT_FALSE(boost::json::parse(text).at("ok").as_bool());
     }
   }
+  // A key past 128 bytes and a value past 1 KiB are refused: a persisted value is the world's object.
+  for (const std::string& payload : {R"({"key":")" + std::string(129, 'k') + R"(","value":1,"persist":true})",
+                                     R"({"key":"k","value":")" + std::string(2000, 'v') + R"(","persist":true})"}) {
+    auto [refusedCode, refusal] = Request(bob, match, 21, payload);
+    EXPECT_EQ(refusedCode, 2021);
+    EXPECT_EQ(boost::json::parse(refusal).at("code").as_int64(), 400);
+  }
   // A save may not name another owner.
   auto [opCode, text] = Request(bob, match, 21, R"({"key":"k","value":9,"owner":")" + ann.Id() + R"("})");
   EXPECT_EQ(opCode, 2021);

@@ -187,6 +187,39 @@ TEST_F(HudProcedures, AMegaphoneLineReachesEveryOnlinePlayerForOneItem) {
     EXPECT_EQ(content.at("Message").as_string(), "Party at the pier {0}!") << "the line goes out as sent";
   }
   EXPECT_TRUE(server.ListNotifications(carol, 10, "").Notifications.empty());
+  // The longest line the input field takes goes out whole: 100 characters, Thai ones too.
+  std::string longest;
+  for (int i = 0; i < 100; ++i) longest += "\u0e01";
+  ASSERT_TRUE(Call(alice, "megaphone", json::serialize(json::object{{"text", longest}, {"autoBuy", false}})).ok);
+  const auto received = bobSocket->Received();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(json::parse(received[1].Content).at("Message").as_string(), longest);
+}
+
+// The client posts the megaphone's line into the world chat too: the world's chat takes it, and no
+// line longer than a chat line may be (200 characters: a typed line is 50 without its Thai marks).
+TEST_F(HudProcedures, TheWorldChatTakesTheMegaphonesLineButNoLongerLine) {
+  auto sink = std::make_shared<NotificationSink>();
+  const gs::UserPresence presence = server.SocketConnect(alice, true, "en", sink);
+  const gs::IChannel world = server.SocketJoinChat(presence.SessionId, "World Chat", gs::ChannelType::Room, true, false);
+  const auto content = [](const json::value& line) {
+    return json::serialize(json::object{{"Message", line}, {"Code", 1014}, {"SenderName", "Alice"}});
+  };
+  std::string megaphone;
+  for (int i = 0; i < 100; ++i) megaphone += "\u0e01";
+  const std::string& sid = presence.SessionId;
+  const gs::IChannelMessageAck sent = server.SocketWriteChatMessage(sid, world.Id, content(json::value(megaphone)));
+  EXPECT_NO_THROW(server.SocketWriteChatMessage(sid, world.Id, content(json::value(std::string(200, 'a')))));
+  EXPECT_NO_THROW(server.SocketWriteChatMessage(sid, world.Id, content(nullptr))) << "a sticker";
+  for (const json::value& refused : {json::value(std::string(201, 'a')), json::value(std::string(100'000, 'a')),
+                                     json::value(5)}) {
+    EXPECT_THROW(server.SocketWriteChatMessage(sid, world.Id, content(refused)), gs::ApiResponseException);
+    EXPECT_THROW(server.SocketUpdateChatMessage(sid, world.Id, sent.MessageId, content(refused)),
+                 gs::ApiResponseException);
+  }
+  const gs::IApiChannelMessageList history = server.ListChannelMessages(alice, world.Id, 100, true, "");
+  ASSERT_EQ(history.Messages.size(), 3u) << "only the accepted lines are kept";
+  EXPECT_EQ(json::parse(history.Messages[0].Content).at("Message").as_string(), megaphone);
 }
 
 TEST_F(HudProcedures, AMegaphoneIsRefusedWithNothingTakenOrSent) {
@@ -208,6 +241,10 @@ TEST_F(HudProcedures, AMegaphoneIsRefusedWithNothingTakenOrSent) {
       {"an empty line", 10, 3, false, R"({"text":"","autoBuy":false})", ReplyCode::BadRequest},
       {"a blank line", 10, 3, false, R"({"text":"  ","autoBuy":false})", ReplyCode::BadRequest},
       {"no line", 10, 3, false, "{}", ReplyCode::BadRequest},
+      {"a line one character past 100", 10, 3, false,
+       R"({"text":")" + std::string(101, 'a') + R"(","autoBuy":false})", ReplyCode::BadRequest},
+      {"a line of 100 kB", 10, 3, false, R"({"text":")" + std::string(100'000, 'a') + R"(","autoBuy":false})",
+       ReplyCode::BadRequest},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -175,6 +175,10 @@ TEST_F(PartyGamesTest, JoinsAreRefusedWhileFullPlayingOrWithAnotherPassword) {
   const std::string id = CreateKkr(host, 3);
   ASSERT_EQ(Join(host, id), "");
   Send(host, id, 615, R"({"meta":{"maxPlayer":3,"matchName":"P","password":"pw","difficulty":1,"ghostType":"ghost_030"}})");
+  // A password past 20 characters is refused: the room keeps the one it has.
+  Send(host, id, 615, R"({"meta":{"maxPlayer":3,"matchName":"P","password":")" + std::string(21, 'p') +
+                          R"(","difficulty":1,"ghostType":"ghost_030"}})");
+  EXPECT_EQ(Join(b, id, {{"password", std::string(21, 'p')}}), "The password is incorrect.");
   EXPECT_EQ(Join(b, id), "The password is incorrect.");
   EXPECT_EQ(Join(b, id, {{"password", "PW"}}), "The password is incorrect.");
   EXPECT_EQ(Join(b, id, {{"password", "pw"}}), "");

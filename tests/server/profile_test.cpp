@@ -109,6 +109,32 @@ TEST_F(ProfileProcedures, ACollectionChoiceThePlayerMayNotMakeRefusesTheWholeUpd
   EXPECT_FALSE(Call(alice, "update_profile", R"({"like":["con00001__","con00001__","csh00001__"]})").ok);
 }
 
+// A list the profile keeps holds ten entries at most: the rows show four, and a list of 10,000 would
+// go into every player's copy of the metadata.
+TEST_F(ProfileProcedures, AProfileListPastTenEntriesIsRefusedUnlessItIsTheStoredOne) {
+  auto list = [](std::size_t entries) {
+    json::array ids;
+    for (std::size_t i = 0; i < entries; ++i) ids.emplace_back("");
+    return ids;
+  };
+  for (const char* field : {"like", "achievements", "friends", "donate"}) {
+    SCOPED_TRACE(field);
+    ASSERT_TRUE(Call(alice, "update_profile", json::serialize(json::object{{field, list(10)}})).ok);
+    const std::string state = Snapshot({alice.UserId});
+    for (const std::size_t entries : {std::size_t{11}, std::size_t{10'000}}) {
+      const Reply refused = Call(alice, "update_profile", json::serialize(json::object{{field, list(entries)}}));
+      EXPECT_FALSE(refused.ok) << entries;
+      EXPECT_EQ(refused.code, static_cast<int>(ReplyCode::BadRequest)) << entries;
+      EXPECT_EQ(Snapshot({alice.UserId}), state) << entries;
+    }
+  }
+  // A longer list the profile holds from before goes back with each update and stays allowed.
+  json::object info = PlayerInfo(alice.UserId);
+  ObjectMember(info, "profile")["donate"] = list(12);
+  PlayerRecords(server).Write(alice.UserId, info);
+  EXPECT_TRUE(Call(alice, "update_profile", json::serialize(json::object{{"donate", list(12)}, {"mbti", "INTJ"}})).ok);
+}
+
 TEST_F(ProfileProcedures, TheActiveCareerChangesOnlyToAKnownCareerTheCallersLevelMeets) {
   struct Case {
     const char* payload;

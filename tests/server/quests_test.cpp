@@ -166,6 +166,29 @@ TEST_F(Quests, RefusalsChangeNothing) {
   EXPECT_EQ(Snapshot({alice.UserId}), before);
 }
 
+// The dialog keys a run keeps are ids of the dialogs: a key longer than one, or keys past what a run
+// keeps (added a hundred at a time), are refused and the record does not grow.
+TEST_F(Quests, ARunKeepsDialogKeysOfABoundedLengthAndNumber) {
+  ASSERT_TRUE(Start("qss0002").ok);
+  const std::string before = Snapshot({alice.UserId});
+  const Reply longKey = Update("qss0002", {std::string(65, 'k')}, {});
+  EXPECT_EQ(longKey.code, static_cast<int>(ReplyCode::BadRequest)) << longKey.message;
+  EXPECT_EQ(Snapshot({alice.UserId}), before);
+  EXPECT_TRUE(Update("qss0002", {std::string(64, 'k')}, {}).ok) << "a key of 64 bytes";
+  auto hundred = [](int batch) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back("key_" + std::to_string(batch) + "_" + std::to_string(i));
+    return keys;
+  };
+  EXPECT_TRUE(Update("qss0002", hundred(0), {}).ok);
+  const std::string kept = Snapshot({alice.UserId});
+  const Reply past = Update("qss0002", hundred(1), {});
+  EXPECT_EQ(past.code, static_cast<int>(ReplyCode::BadRequest)) << "101 keys held, another 100 would pass 200";
+  EXPECT_EQ(Snapshot({alice.UserId}), kept);
+  EXPECT_TRUE(Update("qss0002", {}, hundred(0)).ok);
+  EXPECT_TRUE(Update("qss0002", hundred(1), {}).ok) << "keys removed make room again";
+}
+
 TEST_F(Quests, ARewardKeyIsPaidOncePerRunAndAgainInTheNextRun) {
   ASSERT_TRUE(Start("qss0002").ok);
   const std::int64_t coins = IntMember(Wallet(alice.UserId), "currency01");

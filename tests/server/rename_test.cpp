@@ -80,7 +80,7 @@ TEST_F(RenameTest, APlayerIsRenamedForATicketFirstElseForTheCost) {
 TEST_F(RenameTest, ARefusedPlayerRenameTakesNothingAndRenamesNothing) {
   struct Case {
     const char* name;
-    const char* newName;
+    std::string newName;
     std::int64_t moon;
     std::int64_t tickets;
     bool locked;
@@ -91,6 +91,9 @@ TEST_F(RenameTest, ARefusedPlayerRenameTakesNothingAndRenamesNothing) {
       {"a space", "Kan wan", 500, 1, false, ReplyCode::BadRequest},
       {"a sign", "Kanok!", 500, 1, false, ReplyCode::BadRequest},
       {"a prohibited word", "TheAdmin", 500, 1, false, ReplyCode::BadRequest},
+      {"one character past sixteen", "Kanokwanchaiwongs", 500, 1, false, ReplyCode::BadRequest},
+      {"a name of 100,000 characters", std::string(100'000, 'k'), 500, 1, false, ReplyCode::BadRequest},
+      {"a right-to-left override", "\u202eKanokwan", 500, 1, false, ReplyCode::BadRequest},
       {"the current name", "Somsri", 500, 1, false, ReplyCode::BadRequest},
       {"too little moon, no ticket", "Kanokwan", 99, 0, false, ReplyCode::NotEnough},
       {"a locked ticket blocks even with moon", "Kanokwan", 500, 1, true, ReplyCode::Forbidden},
@@ -105,9 +108,32 @@ TEST_F(RenameTest, ARefusedPlayerRenameTakesNothingAndRenamesNothing) {
     EXPECT_EQ(Snapshot({player.UserId}), before) << c.name;
     EXPECT_EQ(DisplayName(player), "Somsri") << c.name;
   }
-  // Thai letters count as characters.
+  // Thai letters count as characters, sixteen at most as the Latin ones.
   const gs::Session thai = Player("thai", 500, 0);
   EXPECT_TRUE(Ask(thai, "rename", {{"name", "\u0e01\u0e19\u0e01\u0e27"}}).ok);
+  std::string thai16;
+  for (int i = 0; i < 16; ++i) thai16 += "\u0e01";
+  const gs::Session longest = Player("longest", 500, 0);
+  EXPECT_TRUE(Ask(longest, "rename", {{"name", thai16}}).ok);
+  EXPECT_EQ(DisplayName(longest), thai16);
+  EXPECT_FALSE(Ask(longest, "rename", {{"name", thai16 + "\u0e01"}}).ok);
+}
+
+TEST_F(RenameTest, TheRenameIsTheOnlyWayToANewDisplayNameOnceTheCharacterIsNamed) {
+  const gs::Session player = Player("named", 500, 0);
+  // The account update the client names a new character with no longer renames it, for nothing.
+  gs::AccountUpdate update;
+  update.DisplayName = "Kanokwan";
+  EXPECT_ANY_THROW(server.UpdateAccount(player, update));
+  EXPECT_EQ(DisplayName(player), "Somsri");
+  EXPECT_EQ(Wallet(player.UserId)["currency02"].as_int64(), 500);
+  // The paid rename does it, for its price.
+  const test::Reply reply = Ask(player, "rename", {{"name", "Kanokwan"}});
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_EQ(DisplayName(player), "Kanokwan");
+  EXPECT_EQ(Wallet(player.UserId)["currency02"].as_int64(), 400);
+  // The client's own update naming the same name again is accepted (nothing changes).
+  EXPECT_NO_THROW(server.UpdateAccount(player, update));
 }
 
 TEST_F(RenameTest, AClubIsRenamedByItsLeaderToAFreeName) {
@@ -135,6 +161,7 @@ TEST_F(RenameTest, AClubIsRenamedByItsLeaderToAFreeName) {
       {"another club's name", &head, "Orchid", ReplyCode::AlreadyDone},
       {"the current name", &head, "Lotus", ReplyCode::BadRequest},
       {"a short name", &head, "Bua", ReplyCode::BadRequest},
+      {"a name past sixteen", &head, "JasmineGardenClub", ReplyCode::BadRequest},
       {"another's club", &other, "Jasmine", ReplyCode::Forbidden},
   };
   for (const Refused& r : refusals) {

@@ -153,7 +153,7 @@ TEST(WorldStore, TheStoreReadsBackExactlyWhatTheServerHeld) {
     stored.server.JoinGroup(b, group.Id);
     stored.server.CreateLeaderboard("store_board");
     stored.server.WriteLeaderboardRecord(a, "store_board", 7, 0, "");
-    stored.server.UpdateAccount(b, gs::AccountUpdate{.DisplayName = "Bee"});
+    stored.server.UpdateAccount(b, gs::AccountUpdate{.DisplayName = "Beatrix"});
     stored.server.SessionLogout(b);
     ASSERT_TRUE(stored.Call(a, "player_bind_account").ok);
     stored.server.SaveToFile(inMemory);

@@ -132,6 +132,25 @@ TEST_F(LocalServerTest, BatchIsAppliedWholeOrNotAtAll) {
                   .empty());
 }
 
+TEST_F(LocalServerTest, AClientsWriteIsBoundedInObjectsAndValueSizeAndTheServerSideIsNot) {
+  auto ann = SignIn("firebase-uid-1");
+  const auto value = [](std::size_t bytes) { return R"({"v":")" + std::string(bytes - 8, 'x') + R"("})"; };
+  std::vector<StorageObjectWrite> hundred;
+  for (int i = 0; i < 100; ++i) hundred.push_back(Obj("game", "k" + std::to_string(i), "{}"));
+  server.WriteStorageObjects(ann, hundred);
+  hundred.push_back(Obj("game", "k100", "{}"));
+  ExpectApiError([&] { server.WriteStorageObjects(ann, hundred); }, GrpcCode::InvalidArgument, "Too many objects");
+  EXPECT_TRUE(server.ReadStorageObjects(ann, {{"game", "k100", ann.UserId}}).empty());
+
+  server.WriteStorageObjects(ann, {Obj("game", "save", value(64 * 1024))});
+  ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "save", value(64 * 1024 + 1))}); },
+                 GrpcCode::InvalidArgument, "Invalid value");
+  EXPECT_EQ(server.ReadStorageObjects(ann, {{"game", "save", ann.UserId}})[0].Value.size(), 64u * 1024);
+  // The server side writes the world's larger documents.
+  server.AdminWriteStorage("", {Obj("Static", "Table", value(256 * 1024))});
+  EXPECT_EQ(server.AdminReadStorage({{"Static", "Table", ""}})[0].Value.size(), 256u * 1024);
+}
+
 TEST_F(LocalServerTest, DeleteTouchesOnlyTheCallersOwnObjects) {
   auto ann = SignIn("firebase-uid-1");
   auto bob = SignIn("firebase-uid-2");

@@ -138,4 +138,42 @@ TEST_F(ChatRulesTest, TheServerPostsIntoARoomWithoutASender) {
   EXPECT_THROW(server.PostRoomMessage("World Chat", "not json"), ApiResponseException);
 }
 
+TEST_F(ChatRulesTest, WhatAClientSendsOnTheSocketIsBoundedAndTheGamesContentRuleIsAsked) {
+  Player& a = AddPlayer("ann");
+  Player& b = AddPlayer("bob");
+  IChannel room = Await(a.socket->JoinChatAsync("World Chat", ChannelType::Room, true));
+  Await(b.socket->JoinChatAsync("World Chat", ChannelType::Room, true));
+  // A content of 8 KiB is taken, a longer one refused and kept nowhere.
+  const auto padded = [](std::size_t bytes) { return R"({"p":")" + std::string(bytes - 8, 'a') + R"("})"; };
+  ASSERT_EQ(padded(8 * 1024).size(), 8u * 1024);
+  const IChannelMessageAck kept = Await(a.socket->WriteChatMessageAsync(room.Id, padded(8 * 1024)));
+  for (const std::size_t bytes : {std::size_t{8 * 1024 + 1}, std::size_t{100'000}}) {
+    auto refused = FailureOf<ApiResponseException>(a.socket->WriteChatMessageAsync(room.Id, padded(bytes)));
+    ASSERT_TRUE(refused) << bytes;
+    EXPECT_EQ(refused->GrpcStatusCode(), static_cast<int>(GrpcCode::InvalidArgument));
+    EXPECT_TRUE(FailureOf<ApiResponseException>(a.socket->UpdateChatMessageAsync(room.Id, kept.MessageId, padded(bytes))));
+  }
+  // The game's rule refuses what it will not carry; the refusal's text reaches the writer.
+  server.SetChatContentRule([](const std::string& content) {
+    return content.find("forbidden") != std::string::npos ? std::string("Content invalid: not this") : std::string();
+  });
+  auto ruled = FailureOf<ApiResponseException>(a.socket->WriteChatMessageAsync(room.Id, R"({"m":"forbidden"})"));
+  ASSERT_TRUE(ruled);
+  EXPECT_EQ(ruled->Message(), "Content invalid: not this");
+  EXPECT_TRUE(FailureOf<ApiResponseException>(a.socket->UpdateChatMessageAsync(room.Id, kept.MessageId, R"({"m":"forbidden"})")));
+  Await(a.socket->WriteChatMessageAsync(room.Id, R"({"m":"fine"})"));
+  Tick();
+  EXPECT_EQ(b.messages.size(), 2u) << "only the accepted messages reach the room";
+  EXPECT_EQ(Await(ListChannelMessagesAsync(client, a.session, room.Id, 10, false)).Messages.size(), 2u);
+
+  // A status of 2 KiB is taken, a longer one refused; match and party data stop at 256 KiB.
+  Await(a.socket->UpdateStatusAsync(std::string(2 * 1024, 's')));
+  EXPECT_TRUE(FailureOf<ApiResponseException>(a.socket->UpdateStatusAsync(std::string(2 * 1024 + 1, 's'))));
+  const IParty party = Await(a.socket->CreatePartyAsync(true, 4));
+  Await(a.socket->SendPartyDataAsync(party.Id, 1, std::string(256 * 1024, 'd')));
+  EXPECT_TRUE(FailureOf<ApiResponseException>(a.socket->SendPartyDataAsync(party.Id, 1, std::string(256 * 1024 + 1, 'd'))));
+  const IMatch match = Await(a.socket->CreateMatchAsync(std::nullopt));
+  EXPECT_TRUE(FailureOf<ApiResponseException>(a.socket->SendMatchStateAsync(match.Id, 1, std::string(256 * 1024 + 1, 'd'), {})));
+}
+
 }  // namespace

@@ -546,14 +546,47 @@ void LocalServer::Core::Unlink(const Call& call, bool device, const std::string&
   Changed();
 }
 
-void LocalServer::Core::UpdateAccount(const Call& call, const AccountUpdate& update) {
-  auto& account = EditAccount(call.userId);
-  if (update.Username && *update.Username != account.username) {
+namespace {
+
+// The longest value of each account field, in bytes.
+constexpr std::size_t kDisplayNameBytes = 255;
+constexpr std::size_t kAvatarUrlBytes = 512;
+constexpr std::size_t kLangTagBytes = 18;
+constexpr std::size_t kLocationBytes = 255;
+constexpr std::size_t kTimezoneBytes = 255;
+
+// An account field: UTF-8 within its bound.
+void RequireAccountField(const std::optional<std::string>& value, std::string_view subject, std::size_t limit) {
+  if (!value) return;
+  detail::RequireUtf8(*value, subject);
+  if (value->size() > limit) {
+    Fail(GrpcCode::InvalidArgument,
+         std::string(subject) + " invalid, must be at most " + std::to_string(limit) + " bytes.");
+  }
+}
+
+}  // namespace
+
+void LocalServer::Core::UpdateAccount(const std::string& userId, const AccountUpdate& update, bool byClient) {
+  auto& account = EditAccount(userId);
+  const bool renamed = update.Username && *update.Username != account.username;
+  if (renamed) {
     ValidateUsername(*update.Username);
     if (usernameRule) {
       const std::string refusal = usernameRule(*update.Username);
       if (!refusal.empty()) Fail(GrpcCode::InvalidArgument, refusal);
     }
+  }
+  RequireAccountField(update.DisplayName, "Display name", kDisplayNameBytes);
+  RequireAccountField(update.AvatarUrl, "Avatar URL", kAvatarUrlBytes);
+  RequireAccountField(update.LangTag, "Lang tag", kLangTagBytes);
+  RequireAccountField(update.Location, "Location", kLocationBytes);
+  RequireAccountField(update.Timezone, "Timezone", kTimezoneBytes);
+  if (byClient && accountUpdateRule) {
+    const std::string refusal = accountUpdateRule(ToUser(account), update);
+    if (!refusal.empty()) Fail(GrpcCode::InvalidArgument, refusal);
+  }
+  if (renamed) {
     if (data.byUsername.count(*update.Username)) {
       Fail(GrpcCode::AlreadyExists, std::string(kUsernameInUse));
     }
@@ -561,14 +594,6 @@ void LocalServer::Core::UpdateAccount(const Call& call, const AccountUpdate& upd
     account.username = *update.Username;
     data.byUsername[account.username] = account.id;
   }
-  auto text = [](const std::optional<std::string>& value, std::string_view subject) {
-    if (value) detail::RequireUtf8(*value, subject);
-  };
-  text(update.DisplayName, "Display name");
-  text(update.AvatarUrl, "Avatar URL");
-  text(update.LangTag, "Lang tag");
-  text(update.Location, "Location");
-  text(update.Timezone, "Timezone");
   if (update.DisplayName) account.displayName = *update.DisplayName;
   if (update.AvatarUrl) account.avatarUrl = *update.AvatarUrl;
   if (update.LangTag) account.langTag = *update.LangTag;
@@ -654,6 +679,16 @@ void LocalServer::AfterChange() const {
 void LocalServer::SetUsernameRule(UsernameRule rule) {
   std::lock_guard lock(mutex_);
   core_->usernameRule = std::move(rule);
+}
+
+void LocalServer::SetAccountUpdateRule(AccountUpdateRule rule) {
+  std::lock_guard lock(mutex_);
+  core_->accountUpdateRule = std::move(rule);
+}
+
+void LocalServer::SetChatContentRule(ChatContentRule rule) {
+  std::lock_guard lock(mutex_);
+  core_->chatContentRule = std::move(rule);
 }
 
 void LocalServer::SetFriendLimit(std::int32_t limit) {
@@ -762,7 +797,7 @@ void LocalServer::UpdateAccount(const Session& session, const AccountUpdate& upd
   put("location", update.Location);
   put("timezone", update.Timezone);
   Serve(operation::UpdateAccount, &session, Serialize(p),
-        [&](Call& call) { core_->UpdateAccount(call, update); });
+        [&](Call& call) { core_->UpdateAccount(call.userId, update, true); });
 }
 
 // ---- remote procedures
@@ -1250,6 +1285,14 @@ void LocalServer::AdminSetMetadata(const std::string& userId, const std::string&
   account.metadata = metadataJson;
   account.updateTime = core_->Now();
   core_->Changed();
+  transaction.Commit();
+  AfterChange();
+}
+
+void LocalServer::AdminUpdateAccount(const std::string& userId, const AccountUpdate& update) {
+  std::unique_lock lock(mutex_);
+  Scope transaction(*this, lock);
+  core_->UpdateAccount(userId, update, false);
   transaction.Commit();
   AfterChange();
 }

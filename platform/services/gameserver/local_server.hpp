@@ -127,6 +127,14 @@ using IdCheck = std::function<bool(bool device, const std::string& id, const std
 // The game's own rule for a new user name: empty when the name is accepted, else the refusal's
 // message (the update fails as an invalid argument, the account unchanged).
 using UsernameRule = std::function<std::string(const std::string& username)>;
+// The game's own rule for a client's account update, given the account as it is: empty when the
+// update is accepted, else the refusal's message (the update fails as an invalid argument, the
+// account unchanged). The server side's AdminUpdateAccount is not asked.
+using AccountUpdateRule = std::function<std::string(const User& account, const AccountUpdate& update)>;
+// The game's own rule for what a chat message a client writes (or updates) holds, its content a
+// JSON object text of at most 8 KiB: empty when it is accepted, else the refusal's message (the
+// write fails as an invalid argument, nothing sent).
+using ChatContentRule = std::function<std::string(const std::string& content)>;
 
 // What an authoritative match's handler may do while it handles one call. Its pushes are sent when
 // the call returns.
@@ -311,6 +319,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void SetIdCheck(IdCheck check);
   // ---- the game's rule for names set by an account update (one; an empty function removes it)
   void SetUsernameRule(UsernameRule rule);
+  // ---- the game's rule for a client's account update (one; an empty function removes it)
+  void SetAccountUpdateRule(AccountUpdateRule rule);
+  // ---- the game's rule for a chat message's content (one; an empty function removes it)
+  void SetChatContentRule(ChatContentRule rule);
   // ---- the game's cap on mutual friends: an accepted invite that would take either side past it
   // fails as a failed precondition, nothing changed (0: no cap)
   void SetFriendLimit(std::int32_t limit);
@@ -342,6 +354,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   std::vector<std::string> AdminListUserIds() const;
   void AdminSetWallet(const std::string& userId, const std::string& walletJson);
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
+  // The account update of a client, without the game's rules (a user name must still be free and
+  // every field within its bounds).
+  void AdminUpdateAccount(const std::string& userId, const AccountUpdate& update);
   // A banned account cannot sign in ("User account banned."); its tokens stop working.
   void AdminSetBanned(const std::string& userId, bool banned);
   // ownerId "" writes system objects, else it must be an account. Version preconditions still

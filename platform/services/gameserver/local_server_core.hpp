@@ -245,6 +245,8 @@ struct LocalServer::Core {
   // Group name marks reserved to a kind: only the server side names a group with one, and a
   // client's listing shows a group whose name holds one only when it is of that kind.
   std::map<std::string, std::string> reservedGroupNames;
+  AccountUpdateRule accountUpdateRule;  // empty: every well-formed update
+  ChatContentRule chatContentRule;      // empty: every content within the bound
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
   bool offline = false;
@@ -333,7 +335,8 @@ struct LocalServer::Core {
   void Logout(const Call& call, const Session& session);
   void Link(const Call& call, bool device, const std::string& id, const std::string& credential);
   void Unlink(const Call& call, bool device, const std::string& id);
-  void UpdateAccount(const Call& call, const AccountUpdate& update);
+  // byClient: a client's own update, which the game's account rule is asked about.
+  void UpdateAccount(const std::string& userId, const AccountUpdate& update, bool byClient);
   std::vector<User> GetUsers(const std::vector<std::string>& ids,
                              const std::vector<std::string>& usernames,
                              const std::vector<std::string>& facebookIds) const;

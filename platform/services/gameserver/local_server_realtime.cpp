@@ -26,6 +26,10 @@ constexpr std::string_view kMustJoinChannel = "Must join channel before sending 
 constexpr std::string_view kSocketJoinChat = "socket_join_chat";
 constexpr std::string_view kSocketWriteChat = "socket_write_chat";
 constexpr std::size_t kMaxRoomName = 64;
+// The largest chat message content, status and match or party data a client sends, in bytes.
+constexpr std::size_t kMaxChatContent = 8 * 1024;
+constexpr std::size_t kMaxStatus = 2 * 1024;
+constexpr std::size_t kMaxRealtimeData = 256 * 1024;
 
 struct Conn {
   std::string sid;
@@ -372,7 +376,18 @@ auto Act(LocalServer::Realtime& rt, Work&& work) {
   }
 }
 
-void RequireContent(const std::string& content) { detail::RequireJsonObject(content, "Content"); }
+void RequireContent(const std::string& content) {
+  if (content.size() > kMaxChatContent) {
+    Fail(GrpcCode::InvalidArgument, "Content invalid, must be at most " + std::to_string(kMaxChatContent) + " bytes.");
+  }
+  detail::RequireJsonObject(content, "Content");
+}
+
+void RequireDataSize(const std::string& data) {
+  if (data.size() > kMaxRealtimeData) {
+    Fail(GrpcCode::InvalidArgument, "Data invalid, must be at most " + std::to_string(kMaxRealtimeData) + " bytes.");
+  }
+}
 
 }  // namespace
 
@@ -523,6 +538,7 @@ void LocalServer::SocketSendMatchState(const std::string& sessionId, const std::
     }
     MatchRec& m = it->second;
     if (opCode < 0) Fail(GrpcCode::InvalidArgument, "Opcode must not be negative");
+    RequireDataSize(state);
     const std::int64_t type = OpCodeType(opCode);
     UserPresence sender = Realtime::PresenceOf(c);
     if (type == kOpCodeTypeClientToClient) {
@@ -730,6 +746,13 @@ bool Blocks(const LocalServer::Core& core, const std::string& who, const std::st
   return edge != it->second.end() && edge->second.state == FriendState::Blocked;
 }
 
+// The game's own rule for what a chat message holds (its line's length).
+void RequireContentRule(const LocalServer::Core& core, const std::string& content) {
+  if (!core.chatContentRule) return;
+  const std::string refusal = core.chatContentRule(content);
+  if (!refusal.empty()) Fail(GrpcCode::InvalidArgument, refusal);
+}
+
 // A group's channel takes writes of its members only; a direct channel none between two players
 // when either has blocked the other.
 void RequireChatWriter(const LocalServer::Core& core, const std::string& channelId, const std::string& userId) {
@@ -778,6 +801,7 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
     std::lock_guard lock(mutex_);
     if (auto fault = core_->TakeFault(kSocketWriteChat)) core_->Raise(*fault);
     RequireChatWriter(*core_, channelId, userId);
+    RequireContentRule(*core_, content);
   }
   const std::string now = ToIsoTime(Now());
   return Act(rt, [&](Outbox& out) {
@@ -850,6 +874,10 @@ IChannelMessageAck LocalServer::SocketUpdateChatMessage(const std::string& sessi
                                                         const std::string& messageId,
                                                         const std::string& content) {
   RequireContent(content);
+  {
+    std::lock_guard lock(mutex_);
+    RequireContentRule(*core_, content);
+  }
   Realtime& rt = Rt();
   const std::string now = ToIsoTime(Now());
   const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
@@ -1082,6 +1110,9 @@ void LocalServer::SocketUnfollowUsers(const std::string& sessionId,
 void LocalServer::SocketUpdateStatus(const std::string& sessionId,
                                      const std::optional<std::string>& status) {
   if (status) detail::RequireUtf8(*status, "Status");
+  if (status && status->size() > kMaxStatus) {
+    Fail(GrpcCode::InvalidArgument, "Status invalid, must be at most " + std::to_string(kMaxStatus) + " bytes.");
+  }
   Realtime& rt = Rt();
   Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
@@ -1159,6 +1190,7 @@ void LocalServer::SocketCloseParty(const std::string& sessionId, const std::stri
 
 void LocalServer::SocketSendPartyData(const std::string& sessionId, const std::string& partyId,
                                       std::int64_t opCode, const std::string& data) {
+  RequireDataSize(data);
   Realtime& rt = Rt();
   Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);

@@ -19,6 +19,10 @@ constexpr std::string_view kVersionFailed = "Storage write rejected - version ch
 constexpr std::string_view kWriteDenied = "Storage write rejected - permission denied.";
 constexpr std::string_view kDeleteVersionFailed = "Storage delete rejected - version check failed.";
 constexpr std::string_view kDeleteDenied = "Storage delete rejected - permission denied.";
+// What one client request writes at most: objects, and bytes of one object's value. The server
+// side writes past them (the master data's tables are larger).
+constexpr std::size_t kMaxClientWrites = 100;
+constexpr std::size_t kMaxClientValue = 64 * 1024;
 
 void ValidateName(const std::string& collection, const std::string& key) {
   if (collection.empty() || collection.size() > 128 || key.empty() || key.size() > 128) {
@@ -69,9 +73,16 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     const std::string* caller, const std::string& owner,
     const std::vector<StorageObjectWrite>& writes) {
   // Everything is checked before anything is written: a batch is applied whole or not at all.
+  if (caller && writes.size() > kMaxClientWrites) {
+    Fail(GrpcCode::InvalidArgument,
+         "Too many objects, a request writes at most " + std::to_string(kMaxClientWrites) + ".");
+  }
   std::set<StorageKey> batch;
   for (auto& w : writes) {
     ValidateName(w.Collection, w.Key);
+    if (caller && w.Value.size() > kMaxClientValue) {
+      Fail(GrpcCode::InvalidArgument, "Invalid value, must be at most " + std::to_string(kMaxClientValue) + " bytes.");
+    }
     detail::RequireJsonObject(w.Value, "Value");
     if (w.PermissionRead < kStorageNoRead || w.PermissionRead > kStoragePublicRead) {
       Fail(GrpcCode::InvalidArgument, "Invalid read permission, must be 0, 1 or 2.");

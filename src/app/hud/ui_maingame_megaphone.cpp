@@ -23,6 +23,7 @@
 #include "player/player_data.hpp"
 #include "player/wallet.hpp"
 #include "protocol/hud_records.hpp"
+#include "protocol/text_limits.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "localization/localization_system.hpp"
@@ -41,6 +42,8 @@ void ShowTextPopup(std::string message) { NavigatorState::ShowMessagePopup(std::
 }  // namespace
 
 void UiMaingameMegaphone::Init() {
+  // The world takes a line of at most this many characters.
+  if (auto* input = inputText.Get()) input->SetCharacterLimit(static_cast<int>(TextLimits::kMegaphoneLine));
   if (auto* send = sendTextButton.Get()) send->onClick.AddListener([this] { SendMegaphoneMessage().Forget(); });
   if (auto* show = showButton.Get()) show->onClick.AddListener([this] { ShowMegaphonePanel(); });
   if (auto* hide = hideButton.Get()) hide->onClick.AddListener([this] { HideMegaphonePanel(); });

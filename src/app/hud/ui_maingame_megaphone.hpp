@@ -1,5 +1,6 @@
 #pragma once
-// UiMaingameMegaphone: the HUD's megaphone input. The show button opens the input row for a player
+// UiMaingameMegaphone: the HUD's megaphone input, of at most the world's megaphone line
+// (TextLimits::kMegaphoneLine characters). The show button opens the input row for a player
 // of at least the megaphone's level (the button toggles); the send button checks the megaphone
 // item (owned and usable, else the shop offer), censors the line and sends it ("megaphone"); an
 // accepted line empties the input and merges the answer into the player. A failed send keeps the

@@ -29,6 +29,7 @@ std::string CharacterNameInput::FilterName(std::string_view text) {
 void CharacterNameInput::Init() {
   lv::engine::ui::InputField* field = nameInputText.Get();
   if (field == nullptr) return;
+  field->SetCharacterLimit(static_cast<int>(MaximumTextLength));
   field->onValueChanged.AddListener([this](const std::string& text) { OnInputValueChange(text); });
 }
 

@@ -101,12 +101,30 @@ Task<bool> SetStatus(SocketPtr socket, std::string status) {
   co_return true;
 }
 
+// Whether the server refused the channel asked for (a room name it does not take, a group or user
+// it does not know, a group the player is not in): an answer about that channel, not a failure of
+// the connection or the session.
+bool IsRefusedChannel(const gs::ApiResponseException& error) {
+  const int code = error.GrpcStatusCode();
+  return code == static_cast<int>(gs::GrpcCode::InvalidArgument) || code == static_cast<int>(gs::GrpcCode::NotFound) ||
+         code == static_cast<int>(gs::GrpcCode::PermissionDenied);
+}
+
+// The channel, or nothing when the server refused it: the refusal is logged and the caller goes on
+// without that channel (the chat of the main scene's start must not stop the start).
 Task<std::optional<gs::IChannel>> JoinChat(SocketPtr socket, std::string roomName,
                                            gs::ChannelType channelType, bool persistence,
                                            bool hidden) {
   if (!socket) throw gs::SocketNotConnectedException();
-  auto channel = co_await socket->JoinChatAsync(roomName, channelType, persistence, hidden);
-  co_return std::optional<gs::IChannel>(std::move(channel));
+  std::optional<gs::IChannel> joined;
+  try {
+    auto channel = co_await socket->JoinChatAsync(roomName, channelType, persistence, hidden);
+    joined = std::move(channel);
+  } catch (const gs::ApiResponseException& e) {
+    if (!IsRefusedChannel(e)) throw;
+    Debug::LogWarning("The chat channel " + roomName + " was refused: " + e.Message());
+  }
+  co_return joined;
 }
 
 Task<bool> LeaveChat(SocketPtr socket, std::string channelId) {

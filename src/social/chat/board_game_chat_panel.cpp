@@ -9,6 +9,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
+#include "protocol/text_limits.hpp"
 #include "engine/ui/text.hpp"
 #include "social/chat/profanity_checker.hpp"
 
@@ -24,7 +25,11 @@ void GeneralMessageElement::SetMessage(std::string ownerId, std::string text) {
 }
 
 void GeneralChatPanel::Initialize() {
-  if (auto* input = textInputField.Get()) input->SetTextWithoutNotify("");
+  if (auto* input = textInputField.Get()) {
+    input->SetTextWithoutNotify("");
+    // The world relays a line of at most this many characters.
+    input->SetCharacterLimit(static_cast<int>(TextLimits::kChatLine));
+  }
   if (auto* submit = submitButton.Get()) {
     Ref<GeneralChatPanel> self(this);
     BindOnlyClick(submit, [self] {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/hud_fixture.hpp"
 #include "app/hud/megaphone_message_display.hpp"
@@ -336,6 +338,14 @@ TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   EXPECT_EQ(display->usernameText->text(), "hudplayer : ");
   EXPECT_EQ(display->messageText->text(), "Party at the pier!");
 
+  // The input takes the world's longest line, 100 characters, and goes out whole.
+  Megaphone().inputText->SetText(std::string(150, 'a'));
+  EXPECT_EQ(Megaphone().inputText->text(), std::string(100, 'a'));
+  Megaphone().sendTextButton->Click();
+  ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsAlphaOverlayShown(); }));
+  ASSERT_EQ(otherSocket->Received().size(), 2u);
+  EXPECT_EQ(boost::json::parse(otherSocket->Received()[1].Content).at("Message").as_string(), std::string(100, 'a'));
+
   // A line the world refuses (its item is gone) keeps the text.
   Server::PlayerRecords records(server);
   boost::json::object info = records.Read(session.UserId);
@@ -347,7 +357,7 @@ TEST_F(HudWidgetsTest, AMegaphoneLineSentByOnePlayerIsShownToAnother) {
   EXPECT_EQ(Megaphone().inputText->text(), "second");
   // The request road posts its popup to the main thread: it may show a frame after the overlay goes.
   EXPECT_TRUE(TickUntilReal([] { return NavigatorState::IsPopupShowing(); })) << "the refusal ends with its popup";
-  EXPECT_EQ(otherSocket->Received().size(), 1u);
+  EXPECT_EQ(otherSocket->Received().size(), 2u);
   lv::engine::Object::DestroyImmediate(banner);
 }
 

@@ -65,6 +65,20 @@ TEST_F(CharacterNameInputTest, TypingKeepsTheFirstAllowedRunInTheField) {
   EXPECT_EQ(field->text(), "");
 }
 
+TEST_F(CharacterNameInputTest, TheFieldTakesNoMoreCharactersThanTheWorldsNameBound) {
+  EXPECT_EQ(field->characterLimit(), 16);
+  field->SetText(std::string(60, 'a'));
+  EXPECT_EQ(field->text(), std::string(16, 'a'));
+  // Thai counts as the world counts it, a character a unit: sixteen of them, 48 bytes.
+  std::string thai;
+  for (int i = 0; i < 20; ++i) thai += "\xE0\xB8\xA1";
+  field->SetText(thai);
+  EXPECT_EQ(field->text(), thai.substr(0, 16 * 3));
+  std::string name;
+  EXPECT_TRUE(input.TryGetNameText(name));
+  EXPECT_EQ(name.size(), 48u) << "with \"system_\" the player's system chat room stays within 64 bytes";
+}
+
 TEST_F(CharacterNameInputTest, TakesOnlyANameLongerThanThreeCharactersWithoutBadWords) {
   struct Case {
     const char* typed;
@@ -78,7 +92,7 @@ TEST_F(CharacterNameInputTest, TakesOnlyANameLongerThanThreeCharactersWithoutBad
       {"\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5", false, CharacterNameInput::kShortKey, false},  // three Thai characters
       {"abcd", true, "", false},
       {"\xE0\xB8\xA1\xE0\xB8\xB0\xE0\xB8\xA5\xE0\xB8\xB4", true, "", false},
-      {"Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026Mali2026", true, "", false},  // no upper bound here
+      {"Mali2026Mali2026", true, "", false},  // the longest the field holds (a longer text is cut, below)
       {"shitty99", false, CharacterNameInput::kBadKey, true},
       {"admin123", false, CharacterNameInput::kProhibitedKey, true},
   };

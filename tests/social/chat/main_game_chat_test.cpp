@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chat_fixture.hpp"
+#include "core/main_game_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -103,6 +104,27 @@ TEST_F(MainGameChatTest, AFailedJoinAtTheFirstMatchIsTriedAgainAtTheNext) {
   server.InjectFault("socket_join_chat", lv::services::gameserver::Fault{});
   JoinFirstMatch("match-c");
   EXPECT_TRUE(IdOf(ChatRoomCategory::zone).empty());
+}
+
+TEST_F(MainGameChatTest, AChannelTheServerRefusesIsLoggedAndTheStartGoesOnWithoutARestart) {
+  StartChat();
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  lv::test::LogCapture log;
+  // "system_" and a name past the server's room-name limit: the server refuses the room.
+  PlayerData::Name = std::string(60, 'x');
+  JoinFirstMatch("match-a");
+  EXPECT_TRUE(IdOf(ChatRoomCategory::system).empty());
+  EXPECT_FALSE(IdOf(ChatRoomCategory::world).empty()) << "the joins after the refused one go on";
+  EXPECT_TRUE(log.Contains("The chat channel system_xxx")) << "the refusal is logged";
+  // The refusal is an answer about that channel: no popup sends the player back to the title.
+  EXPECT_FALSE(NavigatorState::AlertPopup().IsShowing());
+  EXPECT_NE(MainGameMessageState::CurrentMessage(), MainGameMessage::Error);
+  // A group the player is not in, and a user the server does not know, are refused the same way.
+  EXPECT_FALSE(Await(NetworkService::JoinChatGroupAsync("no-such-group", ChatRoomCategory::club, true, false)));
+  EXPECT_FALSE(Await(NetworkService::JoinDirectMessageAsync("no-such-user", "Nobody", ChatRoomCategory::direct, true,
+                                                            false)));
+  EXPECT_FALSE(NavigatorState::AlertPopup().IsShowing());
+  EXPECT_NE(MainGameMessageState::CurrentMessage(), MainGameMessage::Error);
 }
 
 TEST_F(MainGameChatTest, AReconnectJoinsAgainForgetsTheZoneAndReloadsTheWorld) {

@@ -316,7 +316,7 @@ TEST_F(ClubScreensWorldTest, TheBoardWritesOneLinePerActionNewestFirstAndResolve
   OtherPlayer& donor = AddOtherPlayer("donor");
   lv::services::gameserver::AccountUpdate named;
   named.DisplayName = "donor";
-  server.UpdateAccount(donor.session, named);
+  server.AdminUpdateAccount(donor.session.UserId, named);
   Club::ClubWorkboard board;
   ClubActivityLog purchase = Entry(ClubActivityAction::purchase, "a", "Ann");
   purchase.metadata.ItemId = "fit09999__";  // not in the master data
@@ -414,7 +414,7 @@ TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicants
     OtherPlayer& player = AddOtherPlayer(a.name);
     lv::services::gameserver::AccountUpdate named;
     named.DisplayName = a.name;
-    server.UpdateAccount(player.session, named);
+    server.AdminUpdateAccount(player.session.UserId, named);
     Server::PlayerRecords records(server);
     json::object info = records.Read(player.session.UserId);
     json::object club{{"clubUid", a.clubUid}};

@@ -64,7 +64,7 @@ class CommunityFixture : public ChatFixture {
     if (withDisplayName) {
       services::gameserver::AccountUpdate update;
       update.DisplayName = name;
-      server.UpdateAccount(other, update);
+      server.AdminUpdateAccount(other.UserId, update);
     }
     return other;
   }

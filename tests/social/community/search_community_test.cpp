@@ -130,7 +130,7 @@ TEST_F(SearchCommunityTest, TheNameSearchFindsOnePlayerAndAlertsOtherwise) {
   NameSearchCommunity search;
   services::gameserver::AccountUpdate update;
   update.DisplayName = "me";
-  server.UpdateAccount(session, update);
+  server.AdminUpdateAccount(session.UserId, update);
   ASSERT_TRUE(Await(Lumaville::NetworkService::UpdateLocalAccount()));
 
   const std::string me = Lumaville::NetworkService::GetMainPlayerDisplayName();

@@ -66,7 +66,7 @@ class CharacterManagerFixture : public lv::test::RequestRoadFixture {
     const lv::services::gameserver::Session other = server.AuthenticateCustom("custom-" + name, name, true, {});
     lv::services::gameserver::AccountUpdate update;
     update.DisplayName = name;
-    server.UpdateAccount(other, update);
+    server.AdminUpdateAccount(other.UserId, update);
     server.AdminSetMetadata(other.UserId, recordJson);
     return other.UserId;
   }

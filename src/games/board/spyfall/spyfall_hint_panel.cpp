@@ -7,6 +7,7 @@
 #include "engine/ui/input_field.hpp"
 #include "games/board/spyfall/spyfall_panel_parts.hpp"
 #include "localization/localization_system.hpp"
+#include "protocol/board_game_codes.hpp"
 #include "social/chat/profanity_checker.hpp"
 
 namespace Lumaville {
@@ -32,12 +33,17 @@ void SpyfallHintPanel::Open() {
   ExternalPanel::Open();
 }
 
+static_assert(SpyfallHintPanel::CharMax == static_cast<std::int32_t>(BoardGameProtocol::kHintLimit),
+              "the hint field takes what the world relays");
+
 void SpyfallHintPanel::AddListener() {
   if (ButtonSentHint) {
     ButtonSentHint->onClick.RemoveAllListeners();
     ButtonSentHint->onClick.AddListener([this] { SendHint(); });
   }
   if (inputField) {
+    // The world relays a hint of at most CharMax characters.
+    inputField->SetCharacterLimit(CharMax);
     inputField->onValueChanged.RemoveAllListeners();
     inputField->onValueChanged.AddListener([this](const std::string& word) { OnValueChange(word); });
   }

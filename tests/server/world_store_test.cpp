@@ -456,6 +456,7 @@ TEST(WorldStoreFiles, AnEmptyStoreWhereAWorldWasStopsTheWorldByNameUnlessANewWor
     const std::filesystem::path store = settings.folder / std::string(LocalWorld::kStoreFileName);
     {
       LocalWorld world(settings);
+      world.Server().SetIdCheck(nullptr);  // a player of the store, not of the identity
       world.Server().AuthenticateCustom("lost-player", std::nullopt, true, {});
     }
     std::filesystem::resize_file(store, 0);
@@ -480,6 +481,7 @@ TEST(WorldStoreFiles, AnEmptyStoreWhereAWorldWasStopsTheWorldByNameUnlessANewWor
     ASSERT_EQ(world.MovedAside().size(), 1u);
     EXPECT_EQ(world.MovedAside().front().filename().string().rfind(store.filename().string() + ".damaged-", 0), 0u);
     EXPECT_EQ(std::filesystem::file_size(world.MovedAside().front()), 0u);
+    world.Server().SetIdCheck(nullptr);
     EXPECT_TRUE(world.Server().AuthenticateCustom("lost-player", std::nullopt, true, {}).Created);
   }
 }
@@ -512,6 +514,7 @@ TEST(WorldStoreFiles, ASecondWorldOnAFolderInUseIsRefusedNamingTheFolderAndThePr
     ::close(fds[0]);
     try {
       LocalWorld world(settings);
+      world.Server().SetIdCheck(nullptr);  // a player of the store, not of the identity
       world.Server().AuthenticateCustom("first-world-player", std::nullopt, true, {});
       if (::write(fds[1], "R", 1) != 1) ::_exit(3);
       while (true) ::pause();
@@ -535,6 +538,7 @@ TEST(WorldStoreFiles, ASecondWorldOnAFolderInUseIsRefusedNamingTheFolderAndThePr
   {
     LocalWorld world(settings);
     EXPECT_TRUE(world.LoadedSavedState()) << "the killed world's folder is free again, its world kept";
+    world.Server().SetIdCheck(nullptr);
     EXPECT_FALSE(world.Server().AuthenticateCustom("first-world-player", std::nullopt, true, {}).Created);
     refusedBy(::getpid());
   }

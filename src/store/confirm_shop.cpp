@@ -204,7 +204,7 @@ void ConfirmShop::OnToggleGachaTenMultiply(bool isOn) {
 }
 
 bool ConfirmShop::IsEnoughWallet(bool useTicket) {
-  Wallet& wallet = PlayerHub::Wallet();
+  const Wallet& wallet = PlayerHub::Wallet();
   const std::int32_t times = !tenPull_ ? 1 : (useTicket ? currencyMultiply_ : 10);
   if (useTicket) {
     // No ticket to spend is no ticket purchase.

@@ -38,7 +38,7 @@ lv::engine::Task<void> ClaimGift(lv::core::LifetimeToken alive, SettingAccount* 
   if (!GiftPending()) co_return;
   co_await PlayerHub::CheckGivawayMoon();
   co_await PlayerHub::RefreshPlayerInfo(true);
-  if (!GiftPending()) co_await PlayerHub::Wallet().UpdateWalletAsync();
+  if (!GiftPending()) co_await PlayerHub::ReloadWallet();
   if (alive) page->CheckLinkGivawayWarning();
 }
 

@@ -65,7 +65,7 @@ class ItemShopTest : public test::MachineWorldFixture {
     records.WriteWallet(session.UserId, wallet);
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency01] = mint;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   ShopPanel* OpenShop(const std::string& shopId) {
     SceneNavigator::LastShopId = shopId;
@@ -498,7 +498,7 @@ TEST_F(ItemShopTest, AHairGachaDrawLeavesTheClientsWalletAsTheWorldsWhateverItWi
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency01] = 500;
     (*data)[CurrencyType::currency02] = 100;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10049__")->CategoryData();
   // Each draw wins a cut or mint at random; two hair colours give two draws a cut could come in.

@@ -19,6 +19,7 @@
 #include "player/player_data.hpp"
 #include "quest/quest_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -383,10 +384,10 @@ Task<bool> TutorialRunSession(std::string key, TutorialSessionKind kind, Ref<Tut
   s.tutorialMode = true;
   TutorialSessionDisplays(false);
   s.preparing = true;
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   TutorialLockMovement(true);
   co_await lv::engine::Delay(std::chrono::milliseconds(waitMs));
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   TutorialPanel::ResetCurrentData();
   TutorialLockMovement(false);
   s.preparing = false;

@@ -16,6 +16,7 @@
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "minigame/gathering/fight_pirate.hpp"
 #include "minigame/gathering/fill_bar.hpp"
@@ -326,6 +327,55 @@ lv::engine::Task<void> UseOffered(ScriptPrint print, std::chrono::seconds limit)
   co_await UntilOpened(print, kept, functionId, notices, limit);
 }
 
+// Sea fishing as a player plays it: a press on the press area while the star is over the note
+// (fever), or while it is beside it (a miss), held until the round ends.
+void SeaFishingTurn(SeaFishingGameplay& sea, bool fever) {
+  SeaFishingInput* input = sea.seaFishingInput.Get();
+  if (input == nullptr) return;
+  if (!sea.isPlaying) {
+    input->Release();
+    return;
+  }
+  if (sea.CurrentState() != SeaFishingGameplay::State::Move || input->IsMouseDown) return;
+  if (sea.IsTapOnArea() == fever) input->Press();
+}
+
+// Stargazing as a player plays it, through the event system's pointer: the first star pressed and
+// the others dragged through as each ring is small (fever), or the first star pressed and let go
+// at once (a miss). pressed: whether the pointer is held down.
+void StargazingTurn(Minigame::Stargazing::StargazingGameplay& sky, bool fever, bool& pressed) {
+  lv::engine::ui::EventSystem* events = lv::engine::ui::EventSystem::current();
+  if (events == nullptr) return;
+  if (!sky.isPlaying) {
+    if (pressed) events->PointerUp(events->Pointer(0) != nullptr ? events->Pointer(0)->position : lv::engine::Vector2{});
+    pressed = false;
+    return;
+  }
+  const std::int32_t next = sky.CurrentIndex() + 1;
+  if (next >= static_cast<std::int32_t>(sky.stars.size())) return;
+  Minigame::Stargazing::Star* star = sky.stars[static_cast<std::size_t>(next)].Get();
+  if (star == nullptr || !star->RingRunning()) return;
+  lv::engine::Vector2 point;
+  if (!lv::engine::ui::EventSystem::ScreenPointOf(star->gameObject(), point)) return;
+  if (!fever) {
+    if (!pressed) {
+      events->PointerDown(point);
+      pressed = true;
+    } else if (sky.CurrentIndex() >= 0) {
+      events->PointerUp(point);
+      pressed = false;
+    }
+    return;
+  }
+  if (!star->IsFever()) return;
+  if (next == 0) {
+    events->PointerDown(point);
+    pressed = true;
+  } else {
+    events->PointerMove(point);
+  }
+}
+
 lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds limit) {
   BaseGatheringMinigameController* opened = OpenPanel();
   if (opened == nullptr) {
@@ -338,6 +388,7 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
   // The pirate fight drops no reward: its round ends with the cheer.
   const bool pirates = dynamic_cast<FightPirateController*>(opened) != nullptr;
   bool played = false;
+  bool starPressed = false;
   std::string effectSeen;
   const auto started = Clock::now();
   while (Clock::now() - started < limit) {
@@ -355,9 +406,9 @@ lv::engine::Task<void> Play(ScriptPrint print, bool fever, std::chrono::seconds 
     // The taps a player makes: the gameplay tells whether a tap now counts as fever (a fill bar
     // takes none; mining takes one a star); sea fishing is pressed and held.
     if (auto* sea = dynamic_cast<SeaFishingGameplay*>(play)) {
-      sea->ScriptTurn(fever);
+      SeaFishingTurn(*sea, fever);
     } else if (auto* stars = dynamic_cast<Minigame::Stargazing::StargazingGameplay*>(play)) {
-      stars->ScriptTurn(fever);
+      StargazingTurn(*stars, fever, starPressed);
     } else if (play != nullptr && play->isPlaying && dynamic_cast<FillBarGameplay*>(play) == nullptr &&
                play->WouldBeFever() == fever) {
       play->OnTapArea();

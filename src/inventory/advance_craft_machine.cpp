@@ -338,9 +338,9 @@ void AdvanceCraftMachine::AskAbandonMaterial() {
 void AdvanceCraftMachine::SetBusy(bool busy) {
   busy_ = busy;
   if (busy) {
-    SceneNavigator::ShowClearOverlay();
+    NavigatorState::ShowClearOverlay();
   } else {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
   }
 }
 
@@ -391,7 +391,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
   }
   panel = self.Get();
   if (panel == nullptr) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   panel->SetBusy(false);
@@ -411,7 +411,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
   panel = self.Get();
   if (!outcome.success) {
     if (panel != nullptr) panel->SetBusy(false);
-    else SceneNavigator::HideClearOverlay();
+    else NavigatorState::HideClearOverlay();
     co_return;
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
@@ -428,7 +428,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
     panel->SetBusy(false);
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
   } else {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
   }
   FirebaseAnalyticsManager::LogEventAdvanceCraft(machine != nullptr ? machine->ItemId : std::string(), "Craft",
                                                  request.itemId);
@@ -458,7 +458,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCleanCraftItem(lv::engine::Re
     RefreshMachine(machine);
   }
   if (panel == nullptr) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   panel->SetBusy(false);

@@ -36,6 +36,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -300,7 +301,7 @@ void BagPanel::ShowItemByCurrentSubtype() {
   notiItemDict = PlayerData::Inventory.NotiBagItemDict();
   RefreshNoti();
   ShowItemBySubtype(CurrentCategoryData(), false);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 void BagPanel::InitSellButton(const RawItemData& rawItemData, std::int32_t remainingUses) {
@@ -613,7 +614,7 @@ void BagItemInfo::UseItems(const RawItemData& item, ItemSubtype subtype, std::in
     if (alive) {
       OnConsumeFinish();
     } else {
-      SceneNavigator::HideClearOverlay();
+      NavigatorState::HideClearOverlay();
     }
   }, amount);
 }

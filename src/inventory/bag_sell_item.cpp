@@ -12,6 +12,7 @@
 #include "player/reward_display.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
+#include "ui_state/navigator_state.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::SellItem, Lumaville::SellItemPayload)
 
@@ -36,13 +37,13 @@ void BagSellItem::OnClickSell(std::int32_t maxValue, const RawItemData& rawItemD
 }
 
 lv::engine::Task<void> BagSellItem::Sell(std::string itemId, std::int32_t amount, std::function<void()> onSellComplete) {
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   SellItemPayload payload;
   payload.items.push_back(SellItem{itemId, amount});
   RpcOutcome<BaseRewardResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<BaseRewardResponse, SellItemPayload>(eNetworkApi::RpcSell, payload, true);
   if (!outcome.success) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
@@ -52,7 +53,7 @@ lv::engine::Task<void> BagSellItem::Sell(std::string itemId, std::int32_t amount
   if (onSellComplete) {
     onSellComplete();
   } else {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
   }
 }
 

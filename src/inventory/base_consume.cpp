@@ -87,7 +87,7 @@ void UsableItem::ConsumeWeddingInvitations(ConsumeFinish onConsumeFinish) {
       return;
     }
   }
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("marriage_registration_no_spouse_2"), std::move(onConsumeFinish));
 }
 
@@ -103,7 +103,7 @@ std::string CraftUnlockConsume::UnlockedText(const std::string& itemId) {
 Task<void> CraftUnlockConsume::ConsumeCraftUnlockItem(BaseGachaRequest request, ConsumeFinish callBack) {
   RpcOutcome<CraftUnlockResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CraftUnlockResponse, BaseGachaRequest>(eNetworkApi::RpcCraftUnlock, request, true);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   if (!outcome.success) {
     UIAlertPopupData alert;
     alert.title = LocalizationSystem::GetText("noti_consume_failed");
@@ -124,7 +124,7 @@ Task<void> CraftUnlockConsume::ConsumeCraftUnlockItem(BaseGachaRequest request, 
     if (ItemOf(itemId)) NavigatorState::ShowNotification(UnlockedText(itemId), true);
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   Finish(callBack);
 }
 
@@ -193,7 +193,7 @@ void RunChain(const GachaConsume::Chain& chain) {
 Task<void> HandleGachaResponse(std::string itemId, std::int32_t multiple, RpcOutcome<GachaResponse> outcome,
                                ConsumeFinish callBack, GachaConsume::Chain chain) {
   if (!outcome.success) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     Toast("noti_gacha_failed");
     Finish(callBack);
     co_return;
@@ -236,7 +236,7 @@ void GachaConsume::AskConfirmationBeforeConsumeGiftBoxItem(BaseGachaRequest requ
     ConsumeGiftBoxItem(std::move(request), std::move(callBack), std::move(chain)).Forget();
     return;
   }
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   UIAlertPopupData alert;
   alert.title = LocalizationSystem::GetText("consume_confirm");
   alert.message = LocalizationSystem::GetTextFormat("consume_giftbox_title", LocalizationSystem::GetItemName(request.itemId)) +
@@ -246,7 +246,7 @@ void GachaConsume::AskConfirmationBeforeConsumeGiftBoxItem(BaseGachaRequest requ
   alert.cancel = LocalizationSystem::GetText("cancel");
   alert.panelSize = UIAlertPopupData::ePanelSize::Big;
   alert.OnConfirm = [request, callBack, chain] {
-    SceneNavigator::ShowClearOverlay();
+    NavigatorState::ShowClearOverlay();
     ConsumeGiftBoxItem(request, callBack, chain).Forget();
   };
   alert.OnCancel = [callBack] { Finish(callBack); };
@@ -294,7 +294,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
     co_return;
   }
   // The running skill of the same stack: its time grows, so the player confirms first.
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   UIAlertPopupData alert;
   alert.title = LocalizationSystem::GetText("alert");
   alert.message = LocalizationSystem::GetTextFormat("consume_duration_extend_warning", SkillTitle(active),
@@ -303,7 +303,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
   alert.confirm = LocalizationSystem::GetText("ok");
   alert.cancel = LocalizationSystem::GetText("cancel");
   alert.OnConfirm = [request, callBack] {
-    SceneNavigator::ShowClearOverlay();
+    NavigatorState::ShowClearOverlay();
     SendFood(request, callBack).Forget();
   };
   alert.OnCancel = [callBack] { Finish(callBack); };
@@ -313,7 +313,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
 // ---- the entry
 
 void BaseConsume::ConsumeItem(const RawItemData& item, ItemSubtype subtype, ConsumeFinish onConsumeFinish, std::int32_t amount) {
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   BaseItemRequest itemRequest;
   itemRequest.itemId = item.itemId;
   itemRequest.amount = amount;
@@ -352,7 +352,7 @@ void BaseConsume::ConsumeItem(const RawItemData& item, ItemSubtype subtype, Cons
     return;
   }
   lv::engine::Debug::LogWarning("No use of " + item.itemId + " is known: nothing was sent");
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   Finish(onConsumeFinish);
 }
 
@@ -362,7 +362,7 @@ void BaseConsume::ConsumeEtc(Function::MainItemFunction mainItemFunction, Consum
   if (usableItem.UseItem(mainItemFunction, std::move(onConsumeFinish))) return;
   lv::engine::Debug::LogWarning("No use of the item function " + std::to_string(static_cast<int>(mainItemFunction)) +
                                 " is known: nothing was sent");
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   Finish(finish);
 }
 

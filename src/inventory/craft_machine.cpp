@@ -30,6 +30,7 @@
 #include "ui/widgets/small_widgets.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -143,11 +144,11 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   if (piece == nullptr) co_return;
   AdvancedCraftItemRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, piece->UniqueId,
                                    itemId};
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   RpcOutcome<AdvancedCraftResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftItemRequest>(
           eNetworkApi::RpcAdvancedCraftSet, request, true);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   if (CraftMachine* panel = self.Get()) panel->choosing_ = false;
   if (!outcome.success) co_return;
   LevelController* level = LevelController::Current();

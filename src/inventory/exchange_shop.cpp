@@ -195,7 +195,7 @@ void ExchangeShop::WhenClose() {
   opened_ = false;
   if (requesting_) {
     // A request still out: its overlay goes with the panel; the answer, when it comes, finds no panel.
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     requesting_ = false;
   }
   std::function<void()> onClose = std::move(onCloseShop);
@@ -328,7 +328,7 @@ void ExchangeShop::AskConfirmExchange() {
     ExchangeShop* panel = self.Get();
     if (panel == nullptr || panel->requesting_) return;
     panel->requesting_ = true;
-    SceneNavigator::ShowClearOverlay();
+    NavigatorState::ShowClearOverlay();
     RequestExchange(self, request, itemId).Forget();
   };
   NavigatorState::ShowAlertPopup(std::move(popup));
@@ -342,7 +342,7 @@ lv::engine::Task<void> ExchangeShop::RequestExchange(lv::engine::Ref<ExchangeSho
   if (panel == nullptr || !panel->requesting_) co_return;  // closed meanwhile
   if (outcome.success) panel->ApplyExchange(request, itemId, outcome.result);
   panel->requesting_ = false;
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 void ExchangeShop::ApplyExchange(const ExchangeRequest& request, const std::string& itemId, ExchangeResponse& answer) {

@@ -332,7 +332,7 @@ void FusionPanel::WhenClose() {
   CancelFusion();
   if (fusing_) {
     // A fusion still waiting for its answer or its banner: its overlay goes with the panel.
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     fusing_ = false;
   }
   opened_ = false;
@@ -570,7 +570,7 @@ void FusionPanel::SendConfirmFusion() {
   NavigatorState::HideAlertPopup();
   fusionHandler.HideImagePool();
   fusing_ = true;
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   if (auto* effect = particleObject.Get()) effect->SetActive(true);
   craftingLoop_ = true;
   SendItemIdsToServerAsync(lv::engine::Ref<FusionPanel>(this), fusionHandler.SlotItemIds()).Forget();
@@ -598,7 +598,7 @@ lv::engine::Task<void> FusionPanel::SendItemIdsToServerAsync(lv::engine::Ref<Fus
     panel->fusing_ = false;
     panel->craftingLoop_ = false;
     if (auto* effect = panel->particleObject.Get()) effect->SetActive(false);
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     fusion_panel::PlaySfx(SfxEnum::cancel);
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
     co_return;
@@ -633,7 +633,7 @@ lv::engine::Task<void> FusionPanel::SuccessfullyRewardAsync(lv::engine::Ref<Fusi
   if (panel == nullptr || token.IsCancellationRequested()) co_return;
   if (auto* banner = panel->bannerText.Get()) banner->SetText("");
   panel->fusing_ = false;
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   try {
     ShowRewardNotification(reward);
   } catch (const std::exception& error) {

@@ -14,7 +14,6 @@
 #include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
 #include "services/gameserver/client.hpp"
-#include "services/gameserver/errors.hpp"
 #include "services/identity/identity_service.hpp"
 
 namespace Lumaville {
@@ -230,6 +229,14 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithAuthTokenAndRefre
   co_return renewed;
 }
 
+namespace {
+lv::engine::Task<gs::Session> RefreshRequest(std::shared_ptr<gs::Client> client, gs::Session session,
+                                             gs::RetryConfigurationPtr retry) {
+  gs::Session renewed = co_await client->SessionRefreshAsync(std::move(session), gs::SessionVars(), std::move(retry));
+  co_return renewed;
+}
+}  // namespace
+
 lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithTokensOnly() {
   if (!client || authToken.empty() || refreshToken.empty()) co_return false;
   std::optional<Session> restored = Session::Restore(authToken, refreshToken);
@@ -243,18 +250,21 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithTokensOnly() {
   }
   std::optional<Session> session = restored;
   if (restored->HasExpired(Now())) {
-    session.reset();
-    std::string refused;
-    try {
-      Session renewed = co_await client->SessionRefreshAsync(*restored);
-      session = std::move(renewed);
-    } catch (const gs::TaskCanceledException&) {
-      throw;
-    } catch (const gs::Exception& e) {
-      refused = e.what();
-    }
+    if (!nakamaExecute) throw std::logic_error("NakamaAuthentication.Init has not run");
+    // Through the request road like every call (its overlay, classification and log line), as a
+    // game-server client operation without a row of its own: no automatic retry and no manual one,
+    // since this runs inside the session renewal of another request's manual retry, whose question
+    // it must not ask again nor wait for.
+    std::shared_ptr<gs::Client> requestClient = client;
+    const Session saved = *restored;
+    NetworkRequestExecute::RequestFunction<Session> request = [requestClient, saved](gs::RetryConfigurationPtr retry) {
+      return RefreshRequest(requestClient, saved, std::move(retry));
+    };
+    NakamaService::ApiRequestConfig config;
+    config.api = eNetworkApi::Nakama;
+    session = co_await nakamaExecute->ExecuteSession(std::move(request), std::move(config), "SessionRefresh");
     if (!session) {
-      lv::engine::Debug::LogWarning("The server refused to renew the saved session: " + refused);
+      lv::engine::Debug::LogWarning("The server refused to renew the saved session");
       co_return false;
     }
   }

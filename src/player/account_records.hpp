@@ -63,7 +63,7 @@ struct AccountBulk {
   ::Lumaville::User User;
   std::string WalletString;
   // The parsed wallet, or the local player's own wallet (shared); absent until initialised.
-  std::shared_ptr<::Lumaville::Wallet> Wallet;
+  std::shared_ptr<const ::Lumaville::Wallet> Wallet;
 
   AccountBulk() = default;
   AccountBulk(std::string userId, std::string name, ::Lumaville::Metadata metadata);
@@ -93,7 +93,7 @@ struct UserButtonData {
   std::string displayName;
   CommunityCategoryData communityCategoryData;
   ::Lumaville::Metadata metadata;
-  std::shared_ptr<::Lumaville::Wallet> wallet;
+  std::shared_ptr<const ::Lumaville::Wallet> wallet;
   Callback onSelect;
   Callback onAccept;
   Callback onReject;

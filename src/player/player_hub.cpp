@@ -55,8 +55,8 @@ lv::engine::Task<void> RunLoadStep(std::string name) {
 
 }  // namespace
 
-::Lumaville::Wallet& PlayerHub::Wallet() { return *PlayerHubState()->wallet; }
-std::shared_ptr<::Lumaville::Wallet> PlayerHub::SharedWallet() { return PlayerHubState()->wallet; }
+const ::Lumaville::Wallet& PlayerHub::Wallet() { return *PlayerHubState()->wallet; }
+std::shared_ptr<const ::Lumaville::Wallet> PlayerHub::SharedWallet() { return PlayerHubState()->wallet; }
 ::Lumaville::Stamina& PlayerHub::Stamina() { return *PlayerHubState()->stamina; }
 
 void PlayerHub::SetLoadStep(std::string_view name, LoadStep step) { PlayerHubState()->steps[LoadStepIndex(name)] = std::move(step); }
@@ -142,8 +142,18 @@ lv::engine::Task<void> PlayerHub::CheckGivawayMoon() {
 
 void PlayerHub::InitWallet() { PlayerHubState()->wallet->Init(); }
 
+void PlayerHub::InitWallet(std::string_view walletJson) { PlayerHubState()->wallet->Init(walletJson); }
+
+void PlayerHub::SetWallet(std::shared_ptr<WalletData> amounts) { PlayerHubState()->wallet->UpdateWallet(std::move(amounts)); }
+
+lv::engine::Task<void> PlayerHub::ReloadWallet() {
+  // The hub's own object: a reset during the reload leaves the new wallet alone.
+  std::shared_ptr<::Lumaville::Wallet> wallet = PlayerHubState()->wallet;
+  co_await wallet->UpdateWalletAsync();
+}
+
 void PlayerHub::TakeRewardWallet(const RewardSetData& set) {
-  if (set.UpdatedWallet) Wallet().MergeWallet(::Lumaville::Wallet::FromJson(*set.UpdatedWallet));
+  if (set.UpdatedWallet) PlayerHubState()->wallet->MergeWallet(::Lumaville::Wallet::FromJson(*set.UpdatedWallet));
 }
 
 bool PlayerHub::IsAccountLinked() { return PlayerServer::Get().IsAccountLinked(); }

@@ -24,9 +24,11 @@ class PlayerHub {
   template <class T>
   using Task = lv::engine::Task<T>;
 
-  static ::Lumaville::Wallet& Wallet();
+  // The player's wallet, to read and to subscribe to: only the hub writes it (InitWallet,
+  // SetWallet, ReloadWallet, TakeRewardWallet).
+  static const ::Lumaville::Wallet& Wallet();
   // The same wallet object, for records that share it (the local player's account record).
-  static std::shared_ptr<::Lumaville::Wallet> SharedWallet();
+  static std::shared_ptr<const ::Lumaville::Wallet> SharedWallet();
   // The stamina model; the update pipeline initialises it with every accepted record.
   static ::Lumaville::Stamina& Stamina();
   static std::shared_ptr<::Lumaville::GameData> GameData() { return ::Lumaville::GameData::Current(); }
@@ -59,7 +61,14 @@ class PlayerHub {
   static Task<void> RefreshMetadata(bool syncFromServer, ::Lumaville::Metadata metadata);
   static Task<void> UpdateUsername(bool loadFromServer);
   static Task<void> CheckGivawayMoon();
+  // The signed-in account's wallet (PlayerServer's account), or the amounts of a wallet text
+  // (Wallet::ParseWallet's rules), without raising OnWalletUpdate.
   static void InitWallet();
+  static void InitWallet(std::string_view walletJson);
+  // The amounts replaced whole (absent: nothing); raises OnWalletUpdate.
+  static void SetWallet(std::shared_ptr<WalletData> amounts);
+  // Reloads the signed-in account, then its wallet; raises OnWalletUpdate.
+  static Task<void> ReloadWallet();
   // A reward set's new totals (its UpdatedWallet) into the wallet, merged into its amounts so the
   // currencies the set does not name keep theirs; the wallet raises OnWalletUpdate. Nothing for a
   // set without totals.

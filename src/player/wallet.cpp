@@ -110,7 +110,7 @@ lv::engine::Task<void> Wallet::UpdateWalletAsync() {
   OnWalletUpdate.Invoke();
 }
 
-bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough) {
+bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough) const {
   for (const auto& [currency, price] : priceData) {
     lv::engine::Debug::Log("Currency Type : " + CurrencyName(currency) + ", Value : " + std::to_string(price));
   }
@@ -130,7 +130,7 @@ bool Wallet::IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough
   return false;
 }
 
-bool Wallet::IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough) {
+bool Wallet::IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough) const {
   currency = CurrencyType::currency00;
   if (cost.rewardClass != "currency") return false;
   const CurrencyType* parsed = lv::json::detail::EnumTable<CurrencyType>::FindExact(cost.itemId);
@@ -141,7 +141,7 @@ bool Wallet::IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool
   return IsEnoughWallet(price, showAlertNotEnough);
 }
 
-bool Wallet::IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory) {
+bool Wallet::IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory) const {
   for (const auto& [itemId, amount] : ticketData) {
     if (inventory.GetItemAmount(itemId) < amount) {
       ShowAfterShowingAlert([id = itemId] { ShowNotEnoughTicket(id); });
@@ -171,7 +171,7 @@ void Wallet::ShowNotEnoughTicket(const std::string& itemId) {
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_not_enough", name), nullptr);
 }
 
-bool Wallet::CheckEnoughMoon(float moonValue) {
+bool Wallet::CheckEnoughMoon(float moonValue) const {
   if (moonValue > static_cast<float>(Moon())) {
     ShowNotEnoughMoneyPopup(CurrencyType::currency02);
     return false;

@@ -37,8 +37,9 @@ class Wallet {
   // The navigator node of the store, which the moon popup's confirm opens.
   static constexpr std::string_view StoreNodeName = "StorePanel";
 
-  // Raised after UpdateWallet replaced the amounts.
-  lv::Event<> OnWalletUpdate;
+  // Raised after UpdateWallet replaced the amounts. Subscribing reads nothing into the wallet, so a
+  // reader of a const wallet (the player's, PlayerHub::Wallet) subscribes too.
+  mutable lv::Event<> OnWalletUpdate;
   // The amounts; absent until the wallet is loaded. Replaced whole, never changed in place.
   std::shared_ptr<WalletData> CurrentWalletData;
 
@@ -73,25 +74,24 @@ class Wallet {
   void MergeWallet(const WalletData& totals);
   // Reloads the signed-in account, then its wallet; raises OnWalletUpdate.
   lv::engine::Task<void> UpdateWalletAsync();
-  void OnUpdateWallet() { OnWalletUpdate.Invoke(); }
 
   // Every price held (a currency missing from the wallet fails, even at price 0); the first
   // failing entry in map order is the insufficient one. With showAlertNotEnough its popup is shown,
   // or deferred to the hide action of an alert that is showing.
-  bool IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough);
+  bool IsEnoughWallet(const WalletData& priceData, bool showAlertNotEnough) const;
   // One reward-shaped price: false without a popup unless its class is "currency" and its id a
   // currency name.
-  bool IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough);
+  bool IsEnoughWallet(const BaseReward& cost, CurrencyType& currency, bool showAlertNotEnough) const;
   // Every ticket held in the inventory; the first short one shows its popup, or defers it to the
   // hide action of an alert that is showing.
-  bool IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory);
+  bool IsEnoughTicket(const lv::OrderedMap<std::string, std::int64_t>& ticketData, const PlayerInventory& inventory) const;
   // Nothing for currency00. The moon: "popup_not_moon" with "ok" and "cancel", confirming opens
   // the store node (StoreNodeName). Any other currency: "popup_not_enough" formatted with the
   // currency's localized name (the text of its member name). Main thread.
   static void ShowNotEnoughMoneyPopup(CurrencyType insufficientCurrency);
   // "popup_not_enough" formatted with the item's localized name.
   static void ShowNotEnoughTicket(const std::string& itemId);
-  bool CheckEnoughMoon(float moonValue);
+  bool CheckEnoughMoon(float moonValue) const;
   // The affordable count (capped at MaxSellValue; 0 for a unit cost of 0 or less) and its total.
   std::int64_t GetMaxAffordableCost(std::int64_t costEach, CurrencyType currency, std::int64_t& maxCount) const;
 

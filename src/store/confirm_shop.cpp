@@ -204,7 +204,7 @@ void ConfirmShop::OnToggleGachaTenMultiply(bool isOn) {
 }
 
 bool ConfirmShop::IsEnoughWallet(bool useTicket) {
-  Wallet& wallet = PlayerHub::Wallet();
+  const Wallet& wallet = PlayerHub::Wallet();
   const std::int32_t times = !tenPull_ ? 1 : (useTicket ? currencyMultiply_ : 10);
   if (useTicket) {
     // No ticket to spend is no ticket purchase.
@@ -256,7 +256,7 @@ void ConfirmShop::StartPurchase() {
 
 lv::engine::Task<void> ConfirmShop::RunPurchase(lv::engine::Ref<ConfirmShop> self, std::shared_ptr<BasePurchase> handler,
                                                 std::shared_ptr<Report> report) {
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   PurchaseCallbackParam result;
   std::exception_ptr failure;
   try {
@@ -265,8 +265,8 @@ lv::engine::Task<void> ConfirmShop::RunPurchase(lv::engine::Ref<ConfirmShop> sel
     failure = std::current_exception();
   }
   // Every ending takes the overlays down.
-  SceneNavigator::HideClearOverlay();
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideClearOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (failure) {
     try {
       std::rethrow_exception(failure);

@@ -211,6 +211,28 @@ TEST_F(ThreadsTest, DispatcherKeepsEachThreadsOrderAndRunsEverythingOnTheMainThr
   for (auto& s : seen) EXPECT_TRUE(std::is_sorted(s.begin(), s.end()));
 }
 
+TEST_F(ThreadsTest, RunOrEnqueueRunsAtOnceOnTheMainThreadAndQueuesFromAnother) {
+  const auto mainId = std::this_thread::get_id();
+  std::vector<std::string> order;
+  EXPECT_TRUE(MainThreadDispatcher::RunOrEnqueue([&] { order.push_back("main"); }));
+  EXPECT_EQ(order, std::vector<std::string>{"main"}) << "ran in the call";
+  EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+
+  std::atomic<bool> offMain{false};
+  std::thread worker([&] {
+    EXPECT_TRUE(MainThreadDispatcher::RunOrEnqueue([&] {
+      offMain = std::this_thread::get_id() != mainId;
+      order.push_back("worker");
+    }));
+  });
+  worker.join();
+  EXPECT_EQ(order.size(), 1u) << "nothing runs on the worker";
+  Tick();
+  EXPECT_EQ(order, (std::vector<std::string>{"main", "worker"}));
+  EXPECT_FALSE(offMain.load());
+  EXPECT_FALSE(MainThreadDispatcher::RunOrEnqueue(nullptr));
+}
+
 TEST_F(ThreadsTest, CompletionSourceCompletedOnTheMainThreadResumesItsWaitersInline) {
   CompletionSource<std::string> answer;
   std::vector<std::string> order;

@@ -199,7 +199,7 @@ TEST_F(EventMissionBoardsTest, TheDetectivesLastMilestoneIsClaimedWithoutTheRese
 
 TEST_F(EventMissionBoardsTest, ARerollWithoutTheMoonForItSendsNothing) {
   SetBoard(kWonderland, {"dms_w001", "dms_w002"});
-  PlayerHub::Wallet().UpdateWallet(std::make_shared<WalletData>(WalletData{{CurrencyType::currency01, 0}, {CurrencyType::currency02, 0}}));
+  PlayerHub::SetWallet(std::make_shared<WalletData>(WalletData{{CurrencyType::currency01, 0}, {CurrencyType::currency02, 0}}));
   auto* page = Make<WonderlandDailyMission>(SectionEventType::sectionevent00037);
   EventDailyMissionPanel* panel = page->dailyMissionPanel.Get();
   ASSERT_NE(panel, nullptr);

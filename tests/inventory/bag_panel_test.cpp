@@ -97,13 +97,13 @@ class BagPanelTest : public ClientWorldFixture {
     LocalSkillAndEffect::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
   void LoadPlayer() {
     Server::PlayerRecords records(server);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
     EffectManager::Instance().Refresh();
   }
   void Change(const std::function<void(json::object&)>& change) {

@@ -115,13 +115,13 @@ class CraftPanelTest : public ClientWorldFixture {
     NavigatorState::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
   void LoadPlayer() {
     Server::PlayerRecords records(server);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
   }
   void Change(const std::function<void(json::object&)>& change) {
     Server::PlayerRecords records(server);

@@ -119,13 +119,13 @@ class FusionPanelTest : public ClientWorldFixture {
     NavigatorState::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
   void LoadPlayer() {
     Server::PlayerRecords records(server);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
   }
   void Hold(const std::string& itemId, std::int64_t amount, json::object extra = {}) {
     Server::PlayerRecords records(server);

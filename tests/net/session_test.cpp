@@ -27,6 +27,7 @@
 #include "services/identity/local_identity_service.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 namespace {
@@ -346,6 +347,36 @@ TEST_F(SessionTest, WithoutACurrentIdentityUserTheRestoreReportsItAndRecoversWit
   ASSERT_NE(ids.CurrentUser(), nullptr);
   EXPECT_EQ(ids.CurrentUser()->UserId(), *newId);
   EXPECT_EQ(NakamaService::session()->UserId, accountUserId);
+}
+
+// The saved session alone proves the account (the identity's store is lost): an expired session
+// token is renewed with the refresh token through the request road, which classifies and logs a
+// refusal as it does for every call; the renewal asks no question of its own.
+TEST_F(SessionTest, TheSavedSessionsRenewalGoesThroughTheRequestRoad) {
+  server.SetTokenLifetimes(600, 3600);
+  SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  Restart();
+  now = first.ExpireTime + 1;
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Auth().RestoreSessionWithTokensOnly()));
+  Flush();
+  EXPECT_EQ(server.RequestCount(op::SessionRefresh), 1);
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 0) << "the saved id is never used";
+  EXPECT_GT(NakamaService::session()->ExpireTime, now.load());
+  EXPECT_EQ(Saved("nakama.auth"), NakamaService::session()->AuthToken);
+  EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown()) << "the road's overlay is down again";
+
+  // A refresh token the server no longer takes (logged out): refused, classified, no session.
+  ASSERT_TRUE(Run(Auth().Logout()));
+  const gs::Session renewed = *NakamaService::session();
+  Restart();
+  now = renewed.ExpireTime + 1;
+  lv::test::LogCapture log;
+  EXPECT_FALSE(Run(Auth().RestoreSessionWithTokensOnly()));
+  EXPECT_FALSE(NakamaService::session().has_value());
+  EXPECT_TRUE(log.Contains("errorType: " + ResponseErrorTypeName(ResponseErrorType::RefreshToken))) << "the road's line";
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "no retry question, no error popup";
 }
 
 TEST_F(SessionTest, TheExecutorsRenewalRunsTheSessionRestoreWhenTheRefreshTokenExpired) {

@@ -68,14 +68,14 @@ TEST_F(AccountRecordsTest, TheSelfAccountSharesTheLocalWallet) {
   PlayerData::UserId = "me";
   PlayerData::Name = "Me";
   PlayerData::Metadata.IsGameMaster = true;
-  PlayerHub::Wallet().Init(R"({"currency01":5})");
+  PlayerHub::InitWallet(R"({"currency01":5})");
   AccountBulk self = AccountBulk::GetSelfAccount();
   EXPECT_TRUE(self.IsSelf());
   EXPECT_FALSE(self.IsInitialize());
   self.InitSelfAccount();
   EXPECT_TRUE(self.IsInitialize());
   EXPECT_EQ(self.Wallet.get(), &PlayerHub::Wallet());
-  PlayerHub::Wallet().Init(R"({"currency01":9})");
+  PlayerHub::InitWallet(R"({"currency01":9})");
   EXPECT_EQ(self.Wallet->Mint(), 9);
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/time_utils.hpp"
@@ -13,6 +14,7 @@
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "player/record_fallback.hpp"
+#include "player/reward_set_data.hpp"
 #include "social_fakes.hpp"
 #include "services/gameserver/server_api.hpp"
 #include "support/engine_fixture.hpp"
@@ -217,6 +219,35 @@ TEST_F(PlayerHubTest, TheBindingGiftIsClaimedOnceForALinkedAccount) {
   auto guest = PlayerHub::CheckGivawayMoon();
   ASSERT_TRUE(RunUntilCompleted(guest));
   EXPECT_EQ(giftsGiven_, 1);
+}
+
+// The wallet is the hub's to write: what the features get is a wallet to read and to subscribe
+// to; the hub's writers take the server's amounts, a reward set's totals and a reload.
+static_assert(std::is_const_v<std::remove_reference_t<decltype(PlayerHub::Wallet())>>);
+static_assert(std::is_const_v<decltype(PlayerHub::SharedWallet())::element_type>);
+
+TEST_F(PlayerHubTest, TheHubsWalletWritersRaiseTheUpdateAndKeepTheAccountRecordsShare) {
+  int updates = 0;
+  auto subscription = PlayerHub::Wallet().OnWalletUpdate.Add([&updates] { ++updates; });
+  PlayerHub::InitWallet();
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 1500);
+  EXPECT_EQ(updates, 0) << "the first fill is no update";
+  const std::shared_ptr<const Wallet> shared = PlayerHub::SharedWallet();
+
+  RewardSetData set;
+  set.UpdatedWallet = std::make_shared<boost::json::object>(boost::json::object{{"currency02", 45}});
+  PlayerHub::TakeRewardWallet(set);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 45);
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 1500) << "a currency the set does not name keeps its amount";
+  EXPECT_EQ(updates, 1);
+
+  local_->AdminSetWallet(server_->UserId(), R"({"currency01":7,"currency02":8})");
+  auto reload = PlayerHub::ReloadWallet();
+  ASSERT_TRUE(RunUntilCompleted(reload));
+  ASSERT_FALSE(reload.IsFaulted());
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), 7);
+  EXPECT_EQ(shared->Moon(), 8) << "the account record's share is the same wallet";
+  EXPECT_EQ(updates, 2);
 }
 
 // A stored profile value the client cannot convert (a number past its width, a text that is no

@@ -28,7 +28,7 @@ class RewardDisplayTest : public test::PlayerFixture {
     SceneNavigator::ResetForTests();
     baseLevelUp = RewardSetDisplay::OnBaseLevelUp().Add([this] { ++levelUps; });
     jobLevelUp = RewardSetDisplay::OnJobLevelUp().Add([this] { levelUps += 10; });
-    PlayerHub::Wallet().Init(R"({"currency01":100,"currency02":20,"currency03":5})");
+    PlayerHub::InitWallet(R"({"currency01":100,"currency02":20,"currency03":5})");
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();

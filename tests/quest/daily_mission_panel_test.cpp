@@ -88,7 +88,7 @@ class DailyMissionTest : public ClientWorldFixture {
     LocalSkillAndEffect::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
 
@@ -133,7 +133,7 @@ class DailyMissionTest : public ClientWorldFixture {
   void LoadPlayer() {
     Server::PlayerRecords records(server);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
     EffectManager::Instance().Refresh();
     LocalSkillAndEffect::InitSelf(std::nullopt, true);
   }

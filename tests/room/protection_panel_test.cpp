@@ -80,7 +80,7 @@ class ProtectionPanelTest : public test::ClientWorldFixture {
     Config::Reset();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
 
@@ -101,7 +101,7 @@ class ProtectionPanelTest : public test::ClientWorldFixture {
     wallet["currency01"] = coins;
     records.WriteWallet(session.UserId, wallet);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
   }
   TarnSecurityHousePanel* Open() {
     SceneNavigator& navigator = *SceneNavigator::Instance();

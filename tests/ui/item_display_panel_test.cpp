@@ -80,7 +80,7 @@ TEST_F(ItemDisplayPanelTest, AMixedListMakesOneCounterPerKnownEntryInOrder) {
 }
 
 TEST_F(ItemDisplayPanelTest, OwnedAmountsRefreshAfterAChangeWithTheirFloatingText) {
-  PlayerHub::Wallet().Init(std::string_view(R"({"currency01": 100, "currency02": 1000})"));
+  PlayerHub::InitWallet(std::string_view(R"({"currency01": 100, "currency02": 1000})"));
   Build({std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)}, {}, true);
   ItemDisplay* mint = nullptr;
   ItemDisplay* moon = nullptr;
@@ -90,7 +90,7 @@ TEST_F(ItemDisplayPanelTest, OwnedAmountsRefreshAfterAChangeWithTheirFloatingTex
   EXPECT_EQ(moon->valueText->text(), "1,000");
   EXPECT_TRUE(Floats(mint).empty()) << "the first refresh of a build plays nothing";
 
-  PlayerHub::Wallet().Init(std::string_view(R"({"currency01": 250, "currency02": 0})"));
+  PlayerHub::InitWallet(std::string_view(R"({"currency01": 250, "currency02": 0})"));
   panel->RefreshOwnValues(true);
   EXPECT_EQ(mint->valueText->text(), "250");
   ASSERT_EQ(Floats(mint).size(), 1u);

@@ -24,7 +24,7 @@ class RewardNotifyTest : public test::ItemsFixture {
     RegisterNavigatorCanvasTemplate();
     RewardNotify::RegisterTemplate();
     PlayerHub::ResetForTests();
-    PlayerHub::Wallet().Init(R"({"currency01": 1000, "currency02": 50})");
+    PlayerHub::InitWallet(R"({"currency01": 1000, "currency02": 50})");
     levelUps = RewardSetDisplay::OnJobLevelUp().Add([this] { ++jobLevelUps; });
     // The main scene under the panel, so that going back closes the panel and reopens the scene.
     Scenes().RegisterScene("MainGame", [](lv::engine::Scene&) {});

@@ -75,7 +75,7 @@ class WorkBoardTest : public ClientWorldFixture {
     LocalSkillAndEffect::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
 
@@ -83,7 +83,7 @@ class WorkBoardTest : public ClientWorldFixture {
   void LoadPlayer() {
     Server::PlayerRecords records(server);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
     EffectManager::Instance().Refresh();
   }
   json::object Record() { return Server::PlayerRecords(server).Read(session.UserId); }

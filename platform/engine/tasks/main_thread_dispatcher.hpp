@@ -13,6 +13,9 @@ class MainThreadDispatcher {
   // action that throws is logged and the others still run. False when no scheduler is alive or it is
   // shutting down: the action is dropped.
   static bool Enqueue(std::function<void()> action);
+  // On the main thread runs action at once (its exception reaches the caller); from another thread
+  // queues it as Enqueue does. Work that is handed to the main thread once, wherever it comes from.
+  static bool RunOrEnqueue(std::function<void()> action);
   // Work queued for the next tick (actions and task resumptions).
   static std::size_t PendingCount();
 };

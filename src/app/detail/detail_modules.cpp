@@ -38,6 +38,7 @@
 #include "ui_state/popup_manager.hpp"
 #include "ui/widgets/open_parameter.hpp"
 #include "work/effect_manager.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -257,7 +258,7 @@ void VipDetailModule::Build() {
 }
 
 lv::engine::Task<void> VipDetailModule::ClaimAsync(std::shared_ptr<VipDetailModule> self, std::string vipId, int index) {
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   std::exception_ptr failure;
   try {
     VipRewardClaimRequest request{vipId};
@@ -274,7 +275,7 @@ lv::engine::Task<void> VipDetailModule::ClaimAsync(std::shared_ptr<VipDetailModu
     failure = std::current_exception();
   }
   if (failure) lv::engine::Debug::LogException(failure);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 // ---- Popular

@@ -22,6 +22,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -43,7 +44,7 @@ void GoToNavigationNodeButton::Init() {
   if (hideMainUI) {
     onNodeChange = [previous = std::move(onNodeChange)](NavigationNode* opened) {
       if (previous) previous(opened);
-      SceneNavigator::HideClearOverlay();
+      NavigatorState::HideClearOverlay();
       if (UiMainGame* hud = UiMainGame::Current()) hud->gameObject()->SetActive(false);
     };
   }

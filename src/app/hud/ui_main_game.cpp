@@ -54,6 +54,7 @@
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
 #include "world/travel_controller.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -451,10 +452,10 @@ void UiMainGame::InitializeModule() {
     if (self) self->OnMatchJoined();
   });
   if (auto* animation = menuAnimation.Get()) {
-    animation->onShowStart.Add([] { SceneNavigator::ShowClearOverlay(); });
-    animation->onHideStart.Add([] { SceneNavigator::ShowClearOverlay(); });
-    animation->onShowComplete.Add([] { SceneNavigator::HideClearOverlay(); });
-    animation->onHideComplete.Add([] { SceneNavigator::HideClearOverlay(); });
+    animation->onShowStart.Add([] { NavigatorState::ShowClearOverlay(); });
+    animation->onHideStart.Add([] { NavigatorState::ShowClearOverlay(); });
+    animation->onShowComplete.Add([] { NavigatorState::HideClearOverlay(); });
+    animation->onHideComplete.Add([] { NavigatorState::HideClearOverlay(); });
   }
   uiMaingameMegaphone->Init();
   if (questFloat) questFloat->Initialize().Forget();

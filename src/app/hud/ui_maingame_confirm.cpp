@@ -13,6 +13,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -133,7 +134,7 @@ void UiMaingameConfirm::ResetUI() {
     }
   }
   isShow_ = false;
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (GameObject* bar = progressObject.Get()) {
     lv::engine::Vector3 scale = bar->transform()->localScale();
     scale.x = 1.0f;

@@ -243,7 +243,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   WalletData cost;
   cost[CurrencyType::currency02] = price;
   if (!PlayerHub::Wallet().IsEnoughWallet(cost, true)) co_return;
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   RpcOutcome<CommonResponse> answer;
   std::exception_ptr error;
   try {
@@ -263,7 +263,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
     if (error) lv::engine::Debug::LogError("[UiMaingameMapZone] The floor request failed");
     // The road shows its own popup for an unknown failure; a refusal gets the same one here.
     if (error || answer.error != ResponseErrorType::Unknown) PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     co_return;
   }
   using Events = FirebaseAnalyticsManager::EventType;
@@ -272,7 +272,7 @@ lv::engine::Task<void> UiMaingameMapZone::PurchaseFloor(UiMaingameMapZone* self,
   if (answer.result.RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer.result.RewardSetData);
   PlayerData::UpdatePlayerInfoData(std::move(answer.result.PlayerInfo), answer.result.RewardSetData);
   if (alive) self->SetRoomFloorUi(1);
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 std::string UiMaingameMapZone::HeaderText() const {
@@ -338,7 +338,7 @@ void RoomEditorUiButton::SendEditRoom() const {
   } else {
     return;
   }
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
 }
 
 bool RoomEditorUiButton::IsShown() const {

@@ -130,7 +130,7 @@ lv::engine::Task<void> UiMaingameMegaphone::SendMegaphoneMessage() {
 
 lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, lv::core::LifetimeToken alive,
                                                  std::string text) {
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   MegaphoneRequest request{ProfanityChecker::Censoring(std::move(text)), false};
   const std::string censored = request.text;
   RpcOutcome<BaseRewardResponse> answer;
@@ -158,7 +158,7 @@ lv::engine::Task<void> UiMaingameMegaphone::Send(UiMaingameMegaphone* self, lv::
     }
   }
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::Megaphone));
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 void UiMaingameMegaphone::Build(lv::engine::Transform* parent) {

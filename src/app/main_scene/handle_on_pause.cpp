@@ -128,7 +128,7 @@ Task<void> HandleOnPause::OnReceivePauseStatus(bool isPause, bool isFocus) {
   (void)isFocus;
   if (isPause && pauseHandle_.State() == PauseHandle::PauseState::Idle && !isPausing_) {
     isPausing_ = true;
-    SceneNavigator::ShowAlphaOverlay();
+    NavigatorState::ShowAlphaOverlay();
     co_await pauseHandle_.Pause();
     co_return;
   }

@@ -23,6 +23,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -89,17 +90,17 @@ void ResumeHandle::HandleOnResume(MainGameMessage mainGameMessage, Action showPo
   // 2. What the start-up is doing.
   resumingQueue_.emplace_back([this] {
     if (TutorialController::IsTutorialMode()) {
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
       ClearQueue();
     } else if (IsResumeOnMaingamePrompt()) {
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
       std::function<void(bool)> process = ProcessCurrentMaingamePrompt();
       ClearQueue();
       process(true);
     } else if (mainGameController_ != nullptr && mainGameController_->IsInitialized()) {
       NextQueue();
     } else {
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
       ClearQueue();
     }
   });
@@ -108,7 +109,7 @@ void ResumeHandle::HandleOnResume(MainGameMessage mainGameMessage, Action showPo
   // 4. The skip nodes.
   resumingQueue_.emplace_back([this] {
     if (PauseHandle::HasSkipNodeOpen()) {
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
       ClearQueue();
     } else {
       NextQueue();
@@ -151,7 +152,7 @@ Task<void> ResumeHandle::CheckGameMode(ResumeHandle* self, lv::core::LifetimeTok
   co_await ResumeOnNotMaingameMode();
   if (!alive) co_return;
   self->ClearQueue();
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 Task<void> ResumeHandle::ResumeOnNotMaingameMode() {
@@ -248,23 +249,23 @@ Task<void> ResumeHandle::ReturnToGame() {
   EndResuming();
 }
 
-void ResumeHandle::EndResuming() { SceneNavigator::HideAlphaOverlay(); }
+void ResumeHandle::EndResuming() { NavigatorState::HideAlphaOverlay(); }
 
 void ResumeHandle::CheckWorkingState() {
   if (PlayerActivityInfo::IsWorking()) {
     OpenWorkBoard();
   } else {
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
   }
 }
 
 void ResumeHandle::OpenWorkBoard() {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   if (navigator == nullptr) {
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     return;
   }
-  navigator->GoTo(Node::WorkBoard, [] { SceneNavigator::HideAlphaOverlay(); });
+  navigator->GoTo(Node::WorkBoard, [] { NavigatorState::HideAlphaOverlay(); });
 }
 
 }  // namespace Lumaville

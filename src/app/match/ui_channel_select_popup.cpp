@@ -335,13 +335,13 @@ void UiChannelSelectPopup::OnSelectMapNode(const std::string& mapId, const std::
 Task<void> UiChannelSelectPopup::OnSelectMap(UiChannelSelectPopup* self, std::string mapId,
                                              std::vector<std::string> zoneIds, bool isOpen) {
   const lv::core::LifetimeToken alive = self->AliveToken();
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   SetText(self->zoneText.Get(), isOpen ? LocalizationSystem::GetText(mapId + "_zone") : "");
   SetText(self->npcText.Get(), isOpen ? LocalizationSystem::GetText(mapId + "_npc") : "");
   SetText(self->descriptionText.Get(), isOpen ? LocalizationSystem::GetText(mapId + "_des") : "");
   self->ReturnChannelButtons();
   if (!isOpen) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   MainGameMatchManager* match = MainGameMatchManager::Current();
@@ -354,7 +354,7 @@ Task<void> UiChannelSelectPopup::OnSelectMap(UiChannelSelectPopup* self, std::st
     lv::engine::Debug::LogError("The channel popup needs the main scene's match module");
   }
   if (!alive) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   if (!response) {
@@ -362,7 +362,7 @@ Task<void> UiChannelSelectPopup::OnSelectMap(UiChannelSelectPopup* self, std::st
   } else if (!zoneIds.empty()) {
     self->ShowChannels(*response, zoneIds.front());
   }
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 void UiChannelSelectPopup::ShowChannels(const SystemChannelResponse& response, const std::string& targetZoneId) {

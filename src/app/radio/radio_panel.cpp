@@ -207,7 +207,7 @@ lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
   price[CurrencyType::currency01] = radioCost();
   co_await lv::engine::NextFrame();
   if (!PlayerHub::Wallet().IsEnoughWallet(price, true)) co_return;
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     RpcOutcome<CommonResponse> answer =
@@ -228,7 +228,7 @@ lv::engine::Task<void> RadioPanel::RequsetRadioConfirmChannelAsync() {
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 

@@ -20,6 +20,7 @@
 #include "protocol/settings_records.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -83,7 +84,7 @@ void ReviewGame::RedirectToStore() {
 }
 
 lv::engine::Task<void> ReviewGame::SendReviewAsync() {
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   ReviewRequest request;
   request.rating = starCount;
   if (auto* input = reviewInput.Get()) request.comment = input->text();
@@ -95,7 +96,7 @@ lv::engine::Task<void> ReviewGame::SendReviewAsync() {
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (ReviewGame* panel = self.Get()) panel->OnClose();
   if (error) std::rethrow_exception(error);
 }

@@ -128,10 +128,10 @@ void DeleteAccount::ShowPopupDeleteSuccess() {
 }
 
 void DeleteAccount::OnDeleteAccountSuccess() {
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   SceneNavigator::ClearNode();
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->RestartGame();
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 void DeleteAccount::Build(lv::engine::Transform* parent) {

@@ -38,7 +38,7 @@ lv::engine::Task<void> ClaimGift(lv::core::LifetimeToken alive, SettingAccount* 
   if (!GiftPending()) co_return;
   co_await PlayerHub::CheckGivawayMoon();
   co_await PlayerHub::RefreshPlayerInfo(true);
-  if (!GiftPending()) co_await PlayerHub::Wallet().UpdateWalletAsync();
+  if (!GiftPending()) co_await PlayerHub::ReloadWallet();
   if (alive) page->CheckLinkGivawayWarning();
 }
 
@@ -112,10 +112,10 @@ void SettingAccount::SetUnlinkLoginButton(SignInMethod method) {
 }
 
 void SettingAccount::ManageProvider(SignInMethod method) {
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   auto entry = signInButtonDict.find(method);
   if (entry == signInButtonDict.end() || entry->second.second) {
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     return;
   }
   const lv::core::LifetimeToken alive = AliveToken();
@@ -123,7 +123,7 @@ void SettingAccount::ManageProvider(SignInMethod method) {
     // The result may come on another thread: handled on the main thread.
     lv::engine::MainThreadDispatcher::Enqueue([this, alive, method, success] {
       if (!alive) {
-        SceneNavigator::HideAlphaOverlay();
+        NavigatorState::HideAlphaOverlay();
         return;
       }
       OnLinkFinishedBySignInMethod(success, method);
@@ -132,7 +132,7 @@ void SettingAccount::ManageProvider(SignInMethod method) {
 }
 
 void SettingAccount::OnLinkFinishedBySignInMethod(bool success, SignInMethod method) {
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (!success) return;
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetTextFormat("popup_link", SignInMethodName(method)));
   SetLinkedLoginButton(method);

@@ -38,6 +38,7 @@
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -274,9 +275,9 @@ lv::engine::Task<bool> ChangeCostumePanel::SaveAvatarDataAsync(lv::engine::Ref<C
   }
   // Only the costumes are the wardrobe's: the player's own record changes when the match accepts
   // the save (response 2), so a save not sent or refused leaves the player's look as it was.
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   const bool sent = co_await NetworkService::SaveAvatarEquipment(look);
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   if (sent) {
     for (const std::string& id : replaced) {
       FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ChangeCostume), id);

@@ -160,7 +160,7 @@ lv::engine::Task<void> RenamePlayer::TryRenameAysnc() {
   std::string newName;
   if (!CanRename(newName)) co_return;
   lv::engine::Ref<RenamePlayer> self(this);
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     std::optional<CommonResponse> answer = co_await SendRequestRenameAsync(newName);
@@ -171,7 +171,7 @@ lv::engine::Task<void> RenamePlayer::TryRenameAysnc() {
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 

@@ -31,6 +31,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/detail_boxes.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -229,7 +230,7 @@ void StickerImageUiComponent::SetCanClaimImage(StickerClaimImage onClaimImage, b
 
 lv::engine::Task<void> StickerImageUiComponent::ClaimImage(StickerClaimImage onClaimImage) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     const std::string id = imageId;
@@ -240,7 +241,7 @@ lv::engine::Task<void> StickerImageUiComponent::ClaimImage(StickerClaimImage onC
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 
@@ -372,9 +373,9 @@ std::string StickerBookPageSubPanel::PageAddress(const std::string& bookId, std:
 
 lv::engine::Task<void> StickerBookPageSubPanel::Initialize(std::string book, std::function<void()> onClickClose) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   if (loaded_ && bookId == book) {
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     co_return;
   }
   if (loaded_) Reset(false);
@@ -400,7 +401,7 @@ lv::engine::Task<void> StickerBookPageSubPanel::Initialize(std::string book, std
       if (alive) ToNextPage();
     });
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 
@@ -483,14 +484,14 @@ lv::engine::Task<void> StickerBookPageSubPanel::SetPageButtonsAfter(lv::core::Li
 
 void StickerBookPageSubPanel::ToNextPage() {
   if (currentPage > maxPage) return;
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   currentPage += 1;
   if (static_cast<std::int32_t>(pageObjects.size()) >= currentPage) {
     if (StickerBookPage* before = pageObjects[currentPage - 2].Get()) SetShown(before->gameObject(), false);
     if (StickerBookPage* now = pageObjects[currentPage - 1].Get()) SetShown(now->gameObject(), true);
   }
   SetPageButtons().Forget();
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 void StickerBookPageSubPanel::ToPreviousPage() {
@@ -526,7 +527,7 @@ StickerBookPage* StickerBookPageSubPanel::CurrentPage() const {
 lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPiece(std::string imageId, std::string pieceId,
                                                                         bool isPremium) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   ClaimPieceRequestPayload payload;
   payload.pieceId = pieceId;
   payload.isPremium = isPremium;
@@ -546,7 +547,7 @@ lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPiece(std::str
   } catch (...) {
     error = std::current_exception();
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
   co_return ok;
 }

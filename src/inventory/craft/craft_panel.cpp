@@ -178,7 +178,7 @@ void CraftPanel::WhenClose() {
   opened_ = false;
   if (crafting_) {
     // A craft still waiting for its answer: the overlay it showed goes with the panel.
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     crafting_ = false;
   }
   NavigationNode::WhenClose();
@@ -356,7 +356,7 @@ void CraftPanel::SendConfirmCraft() {
   if (!currentSelectCraftData_ || crafting_) return;
   crafting_ = true;
   craftingItemId_ = currentSelectCraftData_->itemId;
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   if (auto* effect = craftStart.Get()) effect->SetActive(true);
   SendCraftAsync(lv::engine::Ref<CraftPanel>(this), craftingItemId_, isUseStar(), isUseMoonShard(), isUseCandy()).Forget();
 }
@@ -426,7 +426,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   panel->ResetCraftPanel();
   panel->crafting_ = false;
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 // ---- the template

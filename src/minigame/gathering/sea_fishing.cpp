@@ -190,15 +190,4 @@ void SeaFishingGameplay::EndMinigame() {
   GatherWhenTimeIsUp(totalTime_);
 }
 
-void SeaFishingGameplay::ScriptTurn(bool fever) {
-  SeaFishingInput* input = Input();
-  if (input == nullptr) return;
-  if (!isPlaying) {
-    input->Release();
-    return;
-  }
-  if (state_ != State::Move || input->IsMouseDown) return;
-  if (IsTapOnArea() == fever) input->Press();
-}
-
 }  // namespace Lumaville

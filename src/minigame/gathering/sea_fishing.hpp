@@ -78,8 +78,6 @@ class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
   // Ends whichever phase runs.
   void Dispose() { movingActive_ = false; holdingActive_ = false; }
   void StopLoop() { Dispose(); }
-  // The answer script's player: a press on the note held to the end (fever), or a press beside it.
-  void ScriptTurn(bool fever);
   // The song effect over the local player's character while a round plays.
   static constexpr const char* PlayEffectName = "086_play_song";
   lv::engine::Ref<Character> playerCharacter;

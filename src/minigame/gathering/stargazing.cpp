@@ -183,7 +183,6 @@ void StargazingGameplay::SetupUi() {
   currentIndex_ = -1;
   playTime_ = gameplayTime;
   isPlaying = true;
-  scriptPressed_ = false;
   pointerWasDown_ = PrimaryPointerDown();
   InitailizeStar(turn_).Forget();
 }
@@ -280,40 +279,6 @@ void StargazingGameplay::EndMinigame() {
   isPlaying = false;
   isFever = fever;
   if (BaseGatheringMinigameController* owner = Controller()) owner->Gather(fever);
-}
-
-void StargazingGameplay::ScriptTurn(bool fever) {
-  lv::engine::ui::EventSystem* events = lv::engine::ui::EventSystem::current();
-  if (events == nullptr) return;
-  if (!isPlaying) {
-    if (scriptPressed_) events->PointerUp(events->Pointer(0) != nullptr ? events->Pointer(0)->position : lv::engine::Vector2{});
-    scriptPressed_ = false;
-    return;
-  }
-  const std::int32_t next = currentIndex_ + 1;
-  if (next >= static_cast<std::int32_t>(stars.size())) return;
-  Star* star = stars[next].Get();
-  if (star == nullptr || !star->RingRunning()) return;
-  lv::engine::Vector2 point;
-  if (!lv::engine::ui::EventSystem::ScreenPointOf(star->gameObject(), point)) return;
-  if (!fever) {
-    // The first star pressed at once and let go on the next frame.
-    if (!scriptPressed_) {
-      events->PointerDown(point);
-      scriptPressed_ = true;
-    } else if (currentIndex_ >= 0) {
-      events->PointerUp(point);
-      scriptPressed_ = false;
-    }
-    return;
-  }
-  if (!star->IsFever()) return;
-  if (next == 0) {
-    events->PointerDown(point);
-    scriptPressed_ = true;
-  } else {
-    events->PointerMove(point);
-  }
 }
 
 }  // namespace Lumaville::Minigame::Stargazing

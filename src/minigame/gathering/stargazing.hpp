@@ -93,9 +93,6 @@ class StargazingGameplay : public BaseGatheringMinigameGameplay {
   std::int32_t CurrentIndex() const { return currentIndex_; }
   bool IsMouseDown() const { return isMouseDown_; }
   float PlayTime() const { return playTime_; }
-  // The answer script's player: the first star pressed and the others dragged through as each ring
-  // is small (fever), or the first star pressed and let go at once (a miss).
-  void ScriptTurn(bool fever);
 
  protected:
   void Update() override;
@@ -118,7 +115,6 @@ class StargazingGameplay : public BaseGatheringMinigameGameplay {
   // Each set-up starts a new turn; the star sequence of an older turn stops.
   std::uint64_t turn_ = 0;
   bool pointerWasDown_ = false;
-  bool scriptPressed_ = false;
 };
 
 }  // namespace Lumaville::Minigame::Stargazing

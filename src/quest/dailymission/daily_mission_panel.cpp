@@ -210,12 +210,12 @@ void BaseDailyMissionPanel::OnClose() {
 
 void BaseDailyMissionPanel::ShowOverlay() {
   busy_ = true;
-  SceneNavigator::ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
 }
 
 void BaseDailyMissionPanel::HideOverlay() {
   busy_ = false;
-  SceneNavigator::HideClearOverlay();
+  NavigatorState::HideClearOverlay();
 }
 
 std::vector<MissionCard*> BaseDailyMissionPanel::Cards() const {
@@ -337,7 +337,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestSubmit(lv::engine::Ref<Base
       eNetworkApi::RpcDailyMissionSubmit, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty()) {
@@ -350,7 +350,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestSubmit(lv::engine::Ref<Base
     PlayerData::UpdatePlayerInfoData(std::move(info), rewardSet);
     BaseDailyMissionPanel* shown = self.Get();
     if (shown == nullptr) {
-      SceneNavigator::HideClearOverlay();
+      NavigatorState::HideClearOverlay();
       return;
     }
     shown->CreateMissionBoard();
@@ -377,7 +377,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestReroll(lv::engine::Ref<Base
           eNetworkApi::RpcDailyMissionReroll, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty() || outcome.result.newMissionId.empty()) {
@@ -488,7 +488,7 @@ lv::engine::Task<bool> BaseDailyMissionPanel::RequestClaimMilestoneReward(lv::en
       eNetworkApi::RpcDailyMissionClaimReward, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    SceneNavigator::HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return false;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty()) {

@@ -43,11 +43,11 @@ void EditingRoom::Receive(const EditingRoomMessage& message) {
   if (message.editing) {
     if (info.IsEditing()) {
       if (message.editorUserId != info.UserId() && !RoomManager::IsEditing) {
-        SceneNavigator::HideAlphaOverlay();
+        NavigatorState::HideAlphaOverlay();
         NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(key));
       }
     } else if (message.editorUserId == PlayerData::UserId) {
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
       if (LevelController* level = LevelController::Current()) level->RoomManager.StartEditMode();
     }
   }

@@ -74,7 +74,9 @@ void ChatMessageManager::StoreWithLimit(ChatMessageList& list, MessageContent co
 
 void ChatMessageManager::OnReceiveMessage(MessageContent content) {
   const lv::core::LifetimePtr<ChatMessageManager> alive = AliveSelf(this);
-  lv::engine::MainThreadDispatcher::Enqueue([alive, content = std::move(content)]() mutable {
+  // The line's one hand-off to the main thread (none when it is there already, as the socket's
+  // events are); the panel, the compact chat and the bubble are told in the same pass.
+  lv::engine::MainThreadDispatcher::RunOrEnqueue([alive, content = std::move(content)]() mutable {
     if (ChatMessageManager* self = alive.Get()) self->HandleOnMainThread(std::move(content));
   });
 }
@@ -121,7 +123,7 @@ void ChatMessageManager::HandleOnMainThread(MessageContent content) {
 
 void ChatMessageManager::ShowBubbleChat(MessageContent content) {
   const lv::core::LifetimePtr<ChatMessageManager> alive = AliveSelf(this);
-  lv::engine::MainThreadDispatcher::Enqueue([alive, content = std::move(content)]() {
+  lv::engine::MainThreadDispatcher::RunOrEnqueue([alive, content = std::move(content)]() {
     ChatMessageManager* self = alive.Get();
     if (!self || !self->bubbleFinder_) return;
     if (ChatBubbleView* bubble = self->bubbleFinder_(content.SenderId)) bubble->ShowByMessageContent(content);

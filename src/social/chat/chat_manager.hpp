@@ -82,9 +82,11 @@ class ChatMessageManager : public lv::core::WithLifetime {
   void SetBubbleFinder(BubbleFinder finder) { bubbleFinder_ = std::move(finder); }
   void SetClubChatLeaver(ClubChatLeaver leaver) { clubChatLeaver_ = std::move(leaver); }
 
-  // Accepts a record from any thread; it is handled on the main thread.
+  // Accepts a record from any thread; it is handled on the main thread: at once there (the
+  // socket's events arrive there), else at the next tick. The handling tells the panel, the
+  // compact chat and the bubble in the same pass, so a line reaches the main thread once.
   void OnReceiveMessage(MessageContent content);
-  // Shows the record in the bubble over its sender (on the main thread).
+  // Shows the record in the bubble over its sender (on the main thread: at once there).
   void ShowBubbleChat(MessageContent content);
   lv::engine::Task<void> SendMessage(MessageContent content, std::string channelId);
   lv::engine::Task<void> LoadChatHistory(ChatRoomCategory category, std::shared_ptr<ChatChannel> channel);

@@ -576,9 +576,10 @@ void ChatPanel::OnSelectPrivateChatButton(const std::string& userId, const std::
 }
 
 void ChatPanel::OnReceiveNewMessage(const MessageContent& content, const ChatMessageList* list) {
-  // The list as it is now: the handling runs on the main thread, after the caller has gone on.
+  // The list as it is now: called from another thread, the handling runs on the main thread after
+  // the caller has gone on; on the main thread (the chat module's handling) it runs at once.
   Ref<ChatPanel> self(this);
-  lv::engine::MainThreadDispatcher::Enqueue([self, record = content, lines = list ? *list : ChatMessageList()] {
+  lv::engine::MainThreadDispatcher::RunOrEnqueue([self, record = content, lines = list ? *list : ChatMessageList()] {
     if (self) self->HandleNewMessage(record, lines);
   });
 }

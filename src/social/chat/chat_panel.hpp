@@ -5,7 +5,8 @@
 // row sits below. Red-dot badges on the tabs, the private buttons and the switch tell where unread
 // lines are (ChatNotiPoint). ChatPanelMessage is the message area: the system category's own list
 // view and the one view the other categories share, the new-message button and the warning line.
-// Main thread; OnReceiveNewMessage may be called from any thread.
+// Main thread; OnReceiveNewMessage may be called from any thread (handled at once on the main
+// thread, else at its next tick).
 #include <cstdint>
 #include <functional>
 #include <map>

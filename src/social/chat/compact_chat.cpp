@@ -63,7 +63,7 @@ void SmallChatPanel::Init(std::function<void()> onClickSmallChatBox) {
 
 void SmallChatPanel::AddContentToChatBox(MessageContent content) {
   Ref<SmallChatPanel> self(this);
-  lv::engine::MainThreadDispatcher::Enqueue([self, record = std::move(content)]() mutable {
+  lv::engine::MainThreadDispatcher::RunOrEnqueue([self, record = std::move(content)]() mutable {
     if (self) self->CreateChatBoxItem(std::move(record));
   });
 }

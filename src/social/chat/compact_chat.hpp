@@ -42,7 +42,7 @@ class SmallChatPanel : public lv::engine::Behaviour {
   ChatRoomCategory SmallChatCategory() const { return chatCategory; }
   // Adds a listener to the open button that runs the action.
   void Init(std::function<void()> onClickSmallChatBox);
-  // Any thread: the line is made on the main thread.
+  // Any thread: the line is made on the main thread (at once when called there).
   void AddContentToChatBox(MessageContent content);
   void PreloadAvatar(const MessageContent& content) { (void)content; }
   // The lines on show, oldest first.

@@ -65,8 +65,11 @@ Task<void> MainGameChatManager::OnReconnectSocket() { co_await joinLeaveChat_.Re
 // ---- incoming
 
 void MainGameChatManager::OnReceiveNakamaChannelMessage(const MessageContent& content) {
-  std::lock_guard lock(receiveLock_);
-  if (!chatChannelGroup_.GetChannelByChannelId(content.ChannelId)) return;
+  {
+    std::lock_guard lock(receiveLock_);
+    if (!chatChannelGroup_.GetChannelByChannelId(content.ChannelId)) return;
+  }
+  // Handed on outside the lock: the handling runs at once on the main thread.
   chatMessageManager_.OnReceiveMessage(content);
 }
 

@@ -35,7 +35,7 @@ class FriendData {
   ::Lumaville::User User;
   ::Lumaville::Metadata Metadata;
   // Null until SetWallet.
-  std::shared_ptr<::Lumaville::Wallet> Wallet;
+  std::shared_ptr<const ::Lumaville::Wallet> Wallet;
   // The account's update time; the community lists put the user's last played time in.
   lv::DateTimeOffset LastUpdateTime;
 

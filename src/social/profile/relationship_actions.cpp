@@ -224,7 +224,7 @@ void Block::OnConfirmBlock() { RunBlock().Forget(); }
 void Block::OnConfirmUnblockUser() { RunUnblock().Forget(); }
 
 lv::engine::Task<void> Block::RunBlock() {
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   const std::string userId = TargetProfileData::UserId();
   const std::string username = TargetProfileData::Username();
   const lv::engine::Ref<Block> self(this);
@@ -237,7 +237,7 @@ lv::engine::Task<void> Block::RunBlock() {
   } else {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_block_failed"), true, true);
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 lv::engine::Task<void> Block::OnBlockComplete() {
@@ -269,7 +269,7 @@ void Block::UpdateProfileComponent() {
 }
 
 lv::engine::Task<void> Block::RunUnblock() {
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   const std::string userId = TargetProfileData::UserId();
   const std::string username = TargetProfileData::Username();
   const lv::engine::Ref<Block> self(this);
@@ -284,7 +284,7 @@ lv::engine::Task<void> Block::RunUnblock() {
   } else {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_unblock_failed"), true, true);
   }
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 // ---- Chat

@@ -65,7 +65,7 @@ class TargetProfileData {
 
   static const std::string& UserId() { return Account.User.Id; }
   static const std::string& Username() { return Account.User.Username; }
-  static const std::shared_ptr<::Lumaville::Wallet>& Wallet() { return Account.Wallet; }
+  static const std::shared_ptr<const ::Lumaville::Wallet>& Wallet() { return Account.Wallet; }
   // The local player's own profile, or none shown.
   static bool IsSelf();
   static bool IsShown() { return shown_; }

@@ -356,10 +356,10 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAuctionItem::ConfirmBuyItemAsync
     co_return Outcome(false);
   }
   AuctionRequest payload{auction_->AuctionId};
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   RpcOutcome<CommonResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, AuctionRequest>(eNetworkApi::RpcAuctionBuy, payload, true);
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (!outcome.success || !outcome.result.IsRewardSetDataValid()) {
     ToastFailed();
     co_return Outcome(false);
@@ -489,7 +489,7 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyI
     ToastFailed();
     co_return Outcome(false);
   }
-  SceneNavigator::ShowAlphaOverlay();
+  NavigatorState::ShowAlphaOverlay();
   if (onConfirmPurchase) onConfirmPurchase();
   AnswerSource source;
   FeatureOpCodeExecute::OnReceieveAppearanceGachaShopMessage = [source](std::optional<std::string> data) mutable {
@@ -500,13 +500,13 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyI
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, body, std::string());
   if (!sent) {
     FeatureOpCodeExecute::OnReceieveAppearanceGachaShopMessage = nullptr;
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     ToastFailed();
     co_return Outcome(false);
   }
   GiveUpAppearanceAfter(source, true).Forget();
   std::optional<std::string> data = co_await source.GetTask();
-  SceneNavigator::HideAlphaOverlay();
+  NavigatorState::HideAlphaOverlay();
   if (!data) {
     ToastFailed();
     co_return Outcome(false);

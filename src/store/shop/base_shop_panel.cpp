@@ -30,8 +30,10 @@ void BaseShopPanel::Initialize() {
   SetShopData();
   if (shopData_ != nullptr) shopData_->GenerateDataByShopData();
   if (buyItemShopUI_ != nullptr) {
+    // The shop whose contents were built: its id goes into every purchase record.
     buyItemShopUI_->SetData(
-        shopType_, [this] { OnBuyComplete(); }, [this] { return GetCurrentNewEquip(); });
+        shopType_, shopData_ != nullptr ? shopData_->ShopId() : shopId_, [this] { OnBuyComplete(); },
+        [this] { return GetCurrentNewEquip(); });
   }
   if (showItemShop_ == nullptr) return;
   showItemShop_->SetComponentAndAction(

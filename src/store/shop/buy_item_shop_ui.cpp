@@ -80,7 +80,7 @@ bool BaseBuyItem::ShowConfirmBuyItem() {
 PurchaseItemData BaseBuyItem::MakePurchase() {
   PurchaseItemData data;
   data.ShopType = ShopType();
-  data.ShopId = SceneNavigator::LastShopId;
+  data.ShopId = shopId_;
   data.ShopItemIdDict = ShopItemData();
   // The confirmation may end after the shop closed: the completion asks for the panel by its token.
   data.OnBuyComplete = [self = lv::core::LifetimePtr<BaseBuyItem>(this, AliveToken())](const PurchaseCallbackParam& result) {
@@ -179,7 +179,7 @@ void BuyDefaultItem::ShowSlideValuePopup() {
   const ActionType action = GetRentOrBuyKey(*itemButtonData_);
   CurrencyType currency = CurrencyType::currency00;
   UISlideValuePopupData slide;
-  slide.price = EffectValue::GetFinalPriceDiscountApplied(SceneNavigator::LastShopId, itemId, currency);
+  slide.price = EffectValue::GetFinalPriceDiscountApplied(shopId_, itemId, currency);
   slide.currencyId = currency == CurrencyType::currency00 ? std::string() : Wallet::CurrencyName(currency);
   slide.title = LocalizationSystem::GetText("data_" + std::string(ActionName(action)));
   if (action == ActionType::rent && itemButtonData_->RawItemData != nullptr) {
@@ -306,7 +306,7 @@ DetailImageType BuyHairGacha::DetailImage() const {
 BuyItemShopUI::BuyItemShopUI() = default;
 BuyItemShopUI::~BuyItemShopUI() = default;
 
-void BuyItemShopUI::SetData(::Lumaville::ShopType shopType, std::function<void()> onBuyComplete,
+void BuyItemShopUI::SetData(::Lumaville::ShopType shopType, std::string shopId, std::function<void()> onBuyComplete,
                             std::function<BaseBuyItem::NewEquip()> getCurrentNewEquip) {
   baseBuyItem_.reset();
   switch (shopType) {
@@ -329,6 +329,7 @@ void BuyItemShopUI::SetData(::Lumaville::ShopType shopType, std::function<void()
       if (auto* buy = buyButton.Get()) buy->gameObject()->SetActive(false);
       break;
   }
+  if (baseBuyItem_ != nullptr) baseBuyItem_->SetShopId(std::move(shopId));
 }
 
 void BuyItemShopUI::Clear() { baseBuyItem_.reset(); }

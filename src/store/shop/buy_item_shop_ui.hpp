@@ -1,7 +1,8 @@
 #pragma once
 // The buy panels of the item shop: what buying means for a shop kind. A buy panel owns the shop's
 // buy button and its currency bar, keeps the selection, and turns it into the PurchaseItemData that
-// ConfirmShop gets (this kind, SceneNavigator::LastShopId, the item lines, its OnBuyComplete):
+// ConfirmShop gets (this kind, the shop id the shop panel handed it, the item lines, its
+// OnBuyComplete):
 //   BuyDefaultItem  a general shop: the selected item in an amount of 1 to 99 chosen on the slider,
 //                   the button's text "buy" or "rent" by the item's rental time;
 //   BuyAvatarItem   the costume, appearance and colour shops: every item tried on, one of each;
@@ -56,8 +57,12 @@ class BaseBuyItem : public lv::core::WithLifetime {
   virtual PurchaseItemData::ItemCounts ShopItemData() const = 0;
   // The picture of the confirmation's gacha detail.
   virtual DetailImageType DetailImage() const { return DetailImageType::Unknown; }
-  // The confirmation's record: this kind, the last opened shop, the items, this panel's completion.
+  // The confirmation's record: this kind, the panel's shop, the items, this panel's completion.
   virtual PurchaseItemData MakePurchase();
+  // The shop whose items the panel buys: the shop panel hands it over (BuyItemShopUI::SetData), so
+  // the record names the shop the player buys in whatever screen opened since.
+  void SetShopId(std::string shopId) { shopId_ = std::move(shopId); }
+  const std::string& ShopId() const { return shopId_; }
   // Hands the record to the opened confirmation.
   void SetDataConfirmPanel(ConfirmShop& node, const PurchaseItemData& data) const;
   // A success shows the wallet with its effect and runs the shop panel's refresh.
@@ -81,6 +86,7 @@ class BaseBuyItem : public lv::core::WithLifetime {
   std::function<void()> onBuyComplete_;
   UsableItemButtonDataPtr itemButtonData_;
   std::map<ItemSubtype, UsableItemButtonDataPtr> currentSelectedDatas_;
+  std::string shopId_;
 };
 
 class BuyDefaultItem : public BaseBuyItem {
@@ -154,7 +160,7 @@ class BuyHairGacha : public BaseBuyItem {
 };
 
 // The shop screen's buy area: the button, its text and the currency bar; SetData makes the buy
-// panel of the kind (none for a kind without one).
+// panel of the kind (none for a kind without one) for the shop of that id.
 class BuyItemShopUI {
  public:
   lv::engine::Ref<lv::engine::ui::Button> buyButton;
@@ -166,7 +172,7 @@ class BuyItemShopUI {
   BuyItemShopUI(const BuyItemShopUI&) = delete;
   BuyItemShopUI& operator=(const BuyItemShopUI&) = delete;
 
-  void SetData(::Lumaville::ShopType shopType, std::function<void()> onBuyComplete,
+  void SetData(::Lumaville::ShopType shopType, std::string shopId, std::function<void()> onBuyComplete,
                std::function<BaseBuyItem::NewEquip()> getCurrentNewEquip);
   void Clear();
   BaseBuyItem* GetBaseBuyItem() const { return baseBuyItem_.get(); }

@@ -136,7 +136,7 @@ void ShowItemShop::ShowItemBySubtype(const CategoryData& categoryData, bool isRe
   host_->HideNoItem();
   data.CategoryData = categoryData;
   data.OnItemSelect = [this](const UsableItemButtonDataPtr& item) { OnSelectItem(item); };
-  data.ShopId = SceneNavigator::LastShopId;
+  data.ShopId = shopData_->ShopId();
   data.currentSelectItemId = selectedItemId_;
   data.IsUpdateSelect = isUpdateSelectGraphic_;
   if (const auto* auctions = dynamic_cast<const Auction::AuctionShopData*>(shopData_)) {
@@ -209,7 +209,8 @@ void ShowItemShop::ShowItemInfo(const UsableItemButtonData& data) {
   // The auction's price is its own, shown by the auction panel.
   if (shopType_ == ShopType::AuctionShop) return;
   CurrencyType currency = CurrencyType::currency00;
-  const std::int64_t unit = EffectValue::GetFinalPriceDiscountApplied(SceneNavigator::LastShopId, data.ItemId, currency);
+  const std::string shopId = shopData_ != nullptr ? shopData_->ShopId() : SceneNavigator::LastShopId;
+  const std::int64_t unit = EffectValue::GetFinalPriceDiscountApplied(shopId, data.ItemId, currency);
   if (auto* price = priceText.Get()) {
     price->SetText(currency == CurrencyType::currency00
                        ? std::string()

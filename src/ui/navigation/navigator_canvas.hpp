@@ -155,7 +155,7 @@ class NavigatorCanvas final : public lv::engine::Behaviour {
   // Hides the place's object when it shows (a place without a widget of the canvas).
   void HidePopupPlace(std::string_view key);
 
-  // The overlays are NavigatorState's switches (SceneNavigator::ShowClearOverlay and the rest);
+  // The overlays are NavigatorState's switches (NavigatorState::ShowClearOverlay and the rest);
   // the canvas presents them on overlayClearObject, overlayAlphaObject and overlayClearNetworkObject.
 
   // Fades in; once the cover is opaque runs inBetween, then fades out with onFinish.

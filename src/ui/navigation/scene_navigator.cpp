@@ -334,14 +334,14 @@ void SceneNavigator::SetMinigameNodeForChat(bool isOpen) {
 
 void SceneNavigator::GoTo(Node node, Action onFinish, bool clearStack, bool additive,
                           OpenNodeParameters openNodeParameters) {
-  ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   NodeData& record = Record(node);
   if (!stack_.empty() && stack_.back()->node == node) {
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     return;
   }
   Action completion = [onFinish = std::move(onFinish)] {
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     if (onFinish) onFinish();
   };
   OpenNode(record, clearStack, additive, std::move(completion), std::move(openNodeParameters));
@@ -421,7 +421,7 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
       // stack holds no screen that is not there.
       Debug::LogError("[SceneNavigator] The panel " + std::string(NodeName(record.node)) + " could not be made");
       if (instance) lv::engine::Object::Destroy(instance);
-      HideClearOverlay();
+      NavigatorState::HideClearOverlay();
       return;
     }
     // Widgets the panel's template left at their parents' middles are laid out in rows.
@@ -460,7 +460,7 @@ Task<void> SceneNavigator::OpenScene(Ref<SceneNavigator> self, NodeData* record,
   const std::string active = scenes && scenes->GetActiveScene() ? scenes->GetActiveScene()->name() : std::string();
   if (record->navigationScene != nullptr || active == name) {
     if (record->navigationScene != nullptr) record->navigationScene->WhenReOpen(std::move(parameters));
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     co_return;
   }
   std::exception_ptr error;
@@ -484,7 +484,7 @@ Task<void> SceneNavigator::OpenScene(Ref<SceneNavigator> self, NodeData* record,
     error = std::current_exception();
   }
   if (error) {
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
     std::rethrow_exception(error);
   }
   if (onFinish) onFinish();
@@ -676,11 +676,11 @@ void SceneNavigator::ShowSignOutConfirmationPopup(bool needRestart, Action onSig
 
 Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool needRestart, Action onSignedOut,
                                                Action onCancel) {
-  ShowClearOverlay();
+  NavigatorState::ShowClearOverlay();
   NavigatorState::HideAlertPopup();
   co_await lv::engine::Delay(kSignOutPauseMilliseconds);
   Action signOut = [self, needRestart, onSignedOut] {
-    ShowClearOverlay();
+    NavigatorState::ShowClearOverlay();
     // A step that fails is logged and the rest goes on: the overlay never stays over the screen.
     try {
       NetworkService::LogoutAllLinked();
@@ -694,10 +694,10 @@ Task<void> SceneNavigator::SignOutAfterConfirm(Ref<SceneNavigator> self, bool ne
     } else {
       ClearNode();
     }
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
   };
   const bool linked = NetworkService::IsAccountLinked();
-  HideClearOverlay();
+  NavigatorState::HideClearOverlay();
   if (linked) {
     signOut();
     co_return;
@@ -787,15 +787,6 @@ void SceneNavigator::HideAllPopups() {
   if (NavigatorFeatures::Current().ChannelSelectOpen()) NavigatorFeatures::Current().CloseChannelSelectPopup();
 }
 
-// ---- overlays
-
-void SceneNavigator::ShowClearOverlay() { NavigatorState::ShowClearOverlay(); }
-void SceneNavigator::HideClearOverlay() { NavigatorState::HideClearOverlay(); }
-void SceneNavigator::ShowAlphaOverlay() { NavigatorState::ShowAlphaOverlay(); }
-void SceneNavigator::HideAlphaOverlay() { NavigatorState::HideAlphaOverlay(); }
-void SceneNavigator::ShowClearOverlayNetwork() { NavigatorState::ShowClearOverlayNetwork(); }
-void SceneNavigator::HideClearOverlayNetwork() { NavigatorState::HideClearOverlayNetwork(); }
-
 // ---- fader and loading screen
 
 namespace {
@@ -823,7 +814,7 @@ void SceneNavigator::FadeOut(Action onFinish) {
   if (ImageFader* fader = FaderOf(*this)) {
     fader->FadeOut(std::move(onFinish));
   } else {
-    HideClearOverlay();
+    NavigatorState::HideClearOverlay();
   }
 }
 
@@ -912,7 +903,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
   std::exception_ptr error;
   try {
     MainGameMessageState::SendMainGameMessage(MainGameMessage::Unknown);
-    ShowAlphaOverlay();
+    NavigatorState::ShowAlphaOverlay();
     HideAllPopups();
     ClearNode();
     co_await self->FadeInAsync();
@@ -968,8 +959,8 @@ void SceneNavigator::SceneLoadCompleted(const lv::engine::AsyncOperation& operat
     return;
   }
   FadeOut();
-  HideClearOverlay();
-  HideAlphaOverlay();
+  NavigatorState::HideClearOverlay();
+  NavigatorState::HideAlphaOverlay();
 }
 
 void SceneNavigator::ShowPopupCantRestart(std::string message) {

@@ -165,13 +165,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // input-field popups, the alert; then the channel-select popup as its close button does.
   static void HideAllPopups();
 
-  // ---- overlays (plain switches: the first hide ends an overlay for every user)
-  static void ShowClearOverlay();
-  static void HideClearOverlay();
-  static void ShowAlphaOverlay();
-  static void HideAlphaOverlay();
-  static void ShowClearOverlayNetwork();
-  static void HideClearOverlayNetwork();
+  // The overlays have one door, NavigatorState (ShowClearOverlay, ShowAlphaOverlay and their
+  // network one); the canvas presents them.
 
   // ---- fader and loading screen
   void FadeIn(Action onFinish = nullptr);

@@ -125,7 +125,7 @@ class HudFixture : public lv::test::RequestRoadFixture {
     PlayerData::UserId = session.UserId;
     const boost::json::object info = Server::PlayerRecords(server).Read(session.UserId);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(boost::json::serialize(info)));
-    PlayerHub::Wallet().Init(boost::json::serialize(Server::PlayerRecords(server).Wallet(session.UserId)));
+    PlayerHub::InitWallet(boost::json::serialize(Server::PlayerRecords(server).Wallet(session.UserId)));
   }
   // Changes the player's record (and wallet) in the world, then loads the player again.
   template <class Change>

@@ -446,7 +446,7 @@ TEST_F(HudWidgetsTest, TheRoomEditorButtonClaimsASharedRoomBeforeItOpensTheEdito
     EXPECT_EQ(info.IsEditing() && info.UserId() == PlayerData::UserId, c.recordedSelf);
     EXPECT_EQ(NavigatorState::IsAlphaOverlayShown(), c.overlay) << "dimmed until the claim comes back";
     EXPECT_EQ(NavigatorState::IsPopupShowing(), c.popup);
-    SceneNavigator::HideAlphaOverlay();
+    NavigatorState::HideAlphaOverlay();
     NavigatorState::HideAlertPopup();
   }
   EditingRoom::InfoOf(SegmentType::MyClub).ResetInfo();

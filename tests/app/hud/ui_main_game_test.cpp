@@ -134,7 +134,7 @@ TEST_F(UiMainGameTest, OpeningThroughTheNavigatorShowsThePlayerAndASecondOpenCha
   EXPECT_FALSE(Shown(hud->bottomPanel)) << "an open canvas is left as it is";
 
   SetMoons(777);
-  PlayerHub::Wallet().OnUpdateWallet();
+  PlayerHub::SetWallet(PlayerHub::Wallet().CurrentWalletData);
   EXPECT_EQ(hud->CharacterInfo().moonCurrencyText->text(), PlayerHub::Wallet().MoonText());
   hud->CharacterInfo().SetOverrideNameInfo("Someone else");
   EXPECT_NE(hud->CharacterInfo().usernameText->text(), "Someone else") << "the override waits for the next fill";

@@ -387,7 +387,7 @@ TEST_P(MainSceneTest, PauseAndResumeFromEachMessage) {
     if (c.message == MainGameMessage::Error) {
       // No resume runs: the error's own popup leads on, over the overlay.
       EXPECT_TRUE(NavigatorState::IsAlphaOverlayShown());
-      SceneNavigator::HideAlphaOverlay();
+      NavigatorState::HideAlphaOverlay();
     }
     ASSERT_TRUE(WaitFor([] { return !NavigatorState::IsAlphaOverlayShown(); })) << Lines();
     EXPECT_EQ(PrintedStart("Popup: " + resumeText), c.popup) << Lines();

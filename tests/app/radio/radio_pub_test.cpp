@@ -76,7 +76,7 @@ class RadioPubTest : public test::ClientWorldFixture {
     FeatureOpCodeExecute::OnReceieveSaveFurnitureInteractMessage = nullptr;
     Match::JoinedMatch::PlayerCount = 0;
     Match::JoinedMatch::Data = Match::JoinMatchData();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     SettingManager::ResetForTests();
     ClientWorldFixture::TearDown();
   }
@@ -88,7 +88,7 @@ class RadioPubTest : public test::ClientWorldFixture {
     ASSERT_TRUE(Await(NetworkService::nakamaService().JoinMatchAsync(pub)));
     manager.emplace();
     Match::JoinedMatch::PlayerCount = 2;
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
     RadioController::Instance().PlayRadioOnEnterRoom(RadioController::GetRadioKey(RadioController::kPubMapId, 1));
   }
   // The other player's request and its answer's data.

@@ -37,7 +37,7 @@ class SettingAccountLinkTest : public test::IdentityWorldFixture {
     GoogleSigninManager::Instance().SetSignIn(&google);
     EXPECT_TRUE(Await(NetworkService::UpdateLocalAccount()));
     EXPECT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
     Texts({{"popup_link", "Linked with {0}"},
            {"game_setting_login", "Link with {0}"},
            {"game_setting_linked", "Linked: {0}"},
@@ -51,7 +51,7 @@ class SettingAccountLinkTest : public test::IdentityWorldFixture {
     GoogleSigninManager::SetWebClientId(std::string());
     // The device account of this fixture was configured once; the next one is configured anew.
     GoogleSigninManager::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     IdentityWorldFixture::TearDown();
   }
   std::int64_t Moons() { return Server::PlayerRecords(server).Wallet(session.UserId).at("currency02").as_int64(); }

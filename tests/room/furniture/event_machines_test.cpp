@@ -48,7 +48,7 @@ class EventMachinesTest : public test::MachineWorldFixture {
     records.WriteWallet(session.UserId, wallet);
     auto shown = std::make_shared<WalletData>(PlayerHub::Wallet().CurrentWalletData ? *PlayerHub::Wallet().CurrentWalletData : WalletData());
     (*shown)[CurrencyType::currency02] = currency02;
-    PlayerHub::Wallet().UpdateWallet(shown);
+    PlayerHub::SetWallet(shown);
   }
   std::int64_t Money() { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"); }
   // The effects the other player was shown: (effect, offset).

@@ -56,7 +56,7 @@ class AuctionShopTest : public test::MachineWorldFixture {
     records.WriteWallet(session.UserId, wallet);
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency02] = moon;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   void WriteSales(const json::object& records) { WriteStorage("SystemActivities", "AuctionRecords", json::object{{"records", records}}); }
   ShopPanel* OpenShop() {

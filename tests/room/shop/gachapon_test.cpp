@@ -41,7 +41,7 @@ class GachaponTest : public test::MachineWorldFixture {
     const std::shared_ptr<WalletData>& current = PlayerHub::Wallet().CurrentWalletData;
     auto data = current ? std::make_shared<WalletData>(*current) : std::make_shared<WalletData>();
     (*data)[CurrencyType::currency02] = moon;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   // Fills the store as its tab does, with a page for its widgets.
   void Fill(GachaponStore& store) {

@@ -65,13 +65,28 @@ class ItemShopTest : public test::MachineWorldFixture {
     records.WriteWallet(session.UserId, wallet);
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency01] = mint;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   ShopPanel* OpenShop(const std::string& shopId) {
     SceneNavigator::LastShopId = shopId;
     SceneNavigator::Instance()->GoTo(Node::Shop);
     EXPECT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
     return Shown<ShopPanel>(Node::Shop);
+  }
+  // The item as the shop's grid shows it once its subtype is shown; null when the shop lists none.
+  static UsableItemButtonDataPtr ShownItem(ShopPanel& shop, const std::string& itemId) {
+    const CategoryData category = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId)->CategoryData();
+    shop.showItemShop.ShowItemBySubtype(category, false);
+    for (const auto& item : shop.showItemShop.ShownItems()) {
+      if (item->ItemId == itemId) return item;
+    }
+    return nullptr;
+  }
+  // The buy panel's purchase opened in the confirmation node, which is returned.
+  ConfirmShop* OpenConfirmation(BaseBuyItem& buyer) {
+    if (!buyer.ShowConfirmBuyItem()) return nullptr;
+    if (!TickUntilReal([] { return Top() == Node::ConfirmShop; })) return nullptr;
+    return Shown<ConfirmShop>(Node::ConfirmShop);
   }
   static std::vector<std::string> Ids(const std::vector<std::shared_ptr<const RawItemData>>& items) {
     std::vector<std::string> ids;
@@ -165,11 +180,7 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), drinks.category);
   ASSERT_NE(tab, nullptr);
   shop->ShowSubtypeMenuByMenuButton(tab);
-  shop->showItemShop.ShowItemBySubtype(drinks, false);
-  UsableItemButtonDataPtr drink;
-  for (const auto& item : shop->showItemShop.ShownItems()) {
-    if (item->ItemId == "con00001__") drink = item;
-  }
+  UsableItemButtonDataPtr drink = ShownItem(*shop, "con00001__");
   ASSERT_NE(drink, nullptr);
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->showItemShop.SelectedItemId(), "con00001__");
@@ -182,9 +193,7 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_EQ(general->Amount(), BuyDefaultItem::MaxSellValue) << "never more than 99";
   general->SetAmount(3);
   const std::int64_t held = HeldOnServer("con00001__");
-  ASSERT_TRUE(shop->BuyItem()->ShowConfirmBuyItem());
-  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ConfirmShop; }));
-  ConfirmShop* confirm = Shown<ConfirmShop>(Node::ConfirmShop);
+  ConfirmShop* confirm = OpenConfirmation(*shop->BuyItem());
   ASSERT_NE(confirm, nullptr);
   EXPECT_EQ(confirm->Data().ShopItemIdDict, (PurchaseItemData::ItemCounts{{"con00001__", 3}}));
   EXPECT_EQ(confirm->Data().ShopId, "shop_general_00001");
@@ -195,6 +204,34 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_NE(shop->showItemShop.showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
       << shop->showItemShop.showOwnCount->ownCountText->text();
   EXPECT_TRUE(shop->buyItemShopUI.showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
+}
+
+// The navigator's last shop is what other screens write as they open and close (the wardrobe
+// clears it, the room editor names its own); the purchase names the shop it was made in.
+TEST_F(ItemShopTest, ThePurchaseNamesTheShopItWasMadeInWhateverScreenWroteTheLastShopSince) {
+  SetMint(1000);
+  PlayerData::IsInitialized = true;
+  ShopPanel* shop = OpenShop("shop_general_00001");
+  ASSERT_NE(shop, nullptr);
+  UsableItemButtonDataPtr drink = ShownItem(*shop, "con00001__");
+  ASSERT_NE(drink, nullptr);
+  shop->showItemShop.OnSelectItem(drink);
+  auto* general = dynamic_cast<BuyDefaultItem*>(shop->BuyItem());
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->ShopId(), "shop_general_00001");
+
+  SceneNavigator::LastShopId = "shop_fur_00";
+  EXPECT_EQ(general->MakePurchase().ShopId, "shop_general_00001");
+  SceneNavigator::LastShopId.clear();
+  general->SetAmount(2);
+  const std::int64_t held = HeldOnServer("con00001__");
+  ConfirmShop* confirm = OpenConfirmation(*general);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->Data().ShopId, "shop_general_00001");
+  confirm->OnConfirm();
+  ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 2; }))
+      << "the world sold from the shop the record names";
+  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 900);
 }
 
 TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes) {
@@ -216,12 +253,7 @@ TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes)
   });
   ShopPanel* shop = OpenShop("shop_general_00001");
   ASSERT_NE(shop, nullptr);
-  const CategoryData drinks = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__")->CategoryData();
-  shop->showItemShop.ShowItemBySubtype(drinks, false);
-  UsableItemButtonDataPtr drink;
-  for (const auto& item : shop->showItemShop.ShownItems()) {
-    if (item->ItemId == "con00001__") drink = item;
-  }
+  UsableItemButtonDataPtr drink = ShownItem(*shop, "con00001__");
   ASSERT_NE(drink, nullptr);
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "50 less 5 %, cut to a whole number";
@@ -498,7 +530,7 @@ TEST_F(ItemShopTest, AHairGachaDrawLeavesTheClientsWalletAsTheWorldsWhateverItWi
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency01] = 500;
     (*data)[CurrencyType::currency02] = 100;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   const CategoryData hair = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("ahr10049__")->CategoryData();
   // Each draw wins a cut or mint at random; two hair colours give two draws a cut could come in.

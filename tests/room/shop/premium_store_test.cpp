@@ -83,7 +83,7 @@ class PremiumStoreTest : public test::MachineWorldFixture {
     const std::shared_ptr<WalletData>& current = PlayerHub::Wallet().CurrentWalletData;
     auto data = current ? std::make_shared<WalletData>(*current) : std::make_shared<WalletData>();
     (*data)[CurrencyType::currency02] = moon;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   // The player's package counters (the record made when the player has none yet).
   static void SetLimits(const std::shared_ptr<TextMap<std::int32_t>>& limits) {

@@ -126,7 +126,7 @@ class PurchaseRoadTest : public test::MachineWorldFixture {
     auto data = std::make_shared<WalletData>();
     (*data)[CurrencyType::currency01] = mint;
     (*data)[CurrencyType::currency02] = moon;
-    PlayerHub::Wallet().UpdateWallet(data);
+    PlayerHub::SetWallet(data);
   }
   std::int64_t StoredMint() { return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"); }
   std::size_t Purchases() {

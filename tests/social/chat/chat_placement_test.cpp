@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/game_object.hpp"
@@ -135,10 +136,14 @@ TEST_F(SmallChatRouting, ALineGoesToTheAllPageAndToThePageOfItsCategory) {
   SmallChatManager manager;
   manager.SetActionSmallChat({all, world, zone});
 
-  manager.OnSmallChatReceiveNewMessage(Line("u1", "hello world", ChatRoomCategory::world));
-  manager.OnSmallChatReceiveNewMessage(Line("u2", "from the club", ChatRoomCategory::club));
+  // From another thread the pages make their lines on the main thread, at its next tick; on the
+  // main thread at once.
+  std::thread worker([&manager] { manager.OnSmallChatReceiveNewMessage(Line("u1", "hello world", ChatRoomCategory::world)); });
+  worker.join();
   EXPECT_TRUE(all->Lines().empty()) << "the pages make their lines on the main thread";
   Tick();
+  EXPECT_EQ(Shown(all), std::vector<std::string>{"T:chat_world | name of u1 : hello world"});
+  manager.OnSmallChatReceiveNewMessage(Line("u2", "from the club", ChatRoomCategory::club));
   EXPECT_EQ(Shown(all), (std::vector<std::string>{"T:chat_world | name of u1 : hello world",
                                                   "T:chat_club | name of u2 : from the club"}));
   EXPECT_EQ(Shown(world), std::vector<std::string>{"T:chat_world | name of u1 : hello world"});

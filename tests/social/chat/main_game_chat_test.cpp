@@ -4,7 +4,9 @@
 // senders and club codes; club events in order; a refused write joined again once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chat_fixture.hpp"
@@ -28,6 +30,16 @@ namespace gs = lv::services::gameserver;
 
 class MainGameChatTest : public lv::test::ChatFixture {
  protected:
+  // The lines shown in the bubble over one player's character.
+  struct BubbleRecorder : ChatBubbleView {
+    std::vector<std::string> seen;
+    void ShowByMessageContent(const MessageContent& content) override { seen.push_back(content.Message); }
+  };
+  void RecordBubblesOf(const std::string& userId, BubbleRecorder& bubble) {
+    chat->SetBubbleFinder([&bubble, userId](const std::string& id) -> ChatBubbleView* {
+      return id == userId ? &bubble : nullptr;
+    });
+  }
   ChatChannelGroup& Group() { return chat->GetChatChannelGroup(); }
   std::string IdOf(ChatRoomCategory category) { return Group().GetChannelIdByCategory(category); }
 
@@ -147,21 +159,20 @@ TEST_F(MainGameChatTest, AReconnectJoinsAgainForgetsTheZoneAndReloadsTheWorld) {
 TEST_F(MainGameChatTest, RecordsReachTheirListThePanelTheCompactChatAndTheBubble) {
   OtherPlayer& malee = AddOtherPlayer("malee");
   StartChat();
-  std::vector<std::string> bubbles;
-  struct Bubble : ChatBubbleView {
-    std::vector<std::string>* seen;
-    void ShowByMessageContent(const MessageContent& content) override { seen->push_back(content.Message); }
-  } bubble;
-  bubble.seen = &bubbles;
-  chat->SetBubbleFinder([&](const std::string& userId) -> ChatBubbleView* {
-    return userId == malee.session.UserId ? &bubble : nullptr;
-  });
+  BubbleRecorder bubble;
+  RecordBubblesOf(malee.session.UserId, bubble);
+  const std::vector<std::string>& bubbles = bubble.seen;
   JoinFirstMatch("match-a");
   const gs::IChannel zone = JoinAs(malee, "match-a", gs::ChannelType::Room);
   const gs::IChannel world = JoinAs(malee, "World Chat", gs::ChannelType::Room);
   const gs::IChannel elsewhere = JoinAs(malee, "not joined by the player", gs::ChannelType::Room);
 
+  // A line reaches the main thread once: the socket raises it there, and the panel, the compact
+  // chat and the bubble are told in that one pass.
   WriteAs(malee, zone.Id, Line("hello zone"));
+  ASSERT_TRUE(UntilPanelHas(1));
+  EXPECT_EQ(recorder.small.size(), 1u) << "the compact chat in the panel's pass";
+  EXPECT_EQ(bubbles, std::vector<std::string>{"hello zone"}) << "the bubble in the panel's pass";
   WriteAs(malee, world.Id, Line("hello world"));
   WriteAs(malee, elsewhere.Id, Line("never seen"));
   ASSERT_TRUE(UntilPanelHas(2));
@@ -173,6 +184,27 @@ TEST_F(MainGameChatTest, RecordsReachTheirListThePanelTheCompactChatAndTheBubble
   EXPECT_EQ(bubbles, std::vector<std::string>{"hello zone"}) << "only zone lines get a bubble";
   EXPECT_EQ(chat->GetMessageContentsByCategory(ChatRoomCategory::zone)->back().SenderName, "malee");
   EXPECT_TRUE(ChatMessageManager::HasUnreadChat()) << "the panel was closed";
+}
+
+// A line given from another thread is handled at the main thread's next tick, all of it at once.
+TEST_F(MainGameChatTest, ALineFromAnotherThreadIsHandledAtTheNextTick) {
+  StartChat();
+  MessageContent line;
+  line.Message = "from a worker";
+  line.SenderId = "system";
+  line.Category = ChatRoomCategory::system;
+  line.Code = MessageCode::ChatMessage;
+  std::thread worker([this, line] { chat->GetChatMessageManager().OnReceiveMessage(line); });
+  worker.join();
+  const std::size_t before = recorder.panel.size();
+  const std::size_t smallBefore = recorder.small.size();
+  EXPECT_TRUE(std::none_of(recorder.panel.begin(), recorder.panel.end(),
+                           [](const MessageContent& shown) { return shown.Message == "from a worker"; }))
+      << "nothing is handled off the main thread";
+  Tick();
+  ASSERT_EQ(recorder.panel.size(), before + 1) << "the next tick handles it";
+  EXPECT_EQ(recorder.panel.back().Message, "from a worker");
+  EXPECT_EQ(recorder.small.size(), smallBefore + 1) << "the compact chat in the same pass";
 }
 
 TEST_F(MainGameChatTest, AListKeepsTheNewestHundredAfterItsHistory) {

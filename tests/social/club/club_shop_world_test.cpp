@@ -61,7 +61,7 @@ class ClubShopWorldTest : public lv::test::MatchFixture {
     MakeClubPlayer(session.UserId, 5000);
     ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
     // The client's wallet is read apart from the record.
-    Await(PlayerHub::Wallet().UpdateWalletAsync());
+    Await(PlayerHub::ReloadWallet());
     root = lv::engine::GameObject::Create("Club");
     root->AddComponent<lv::engine::RectTransform>();
   }

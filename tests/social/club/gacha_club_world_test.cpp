@@ -51,11 +51,11 @@ class GachaClubWorldTest : public lv::test::MatchFixture {
     records.Write(session.UserId, info);
     records.WriteWallet(session.UserId, json::object{{"currency01", 100000}, {"currency02", 5000}});
     ASSERT_TRUE(Await(PlayerHub::RefreshPlayerInfo(true)));
-    Await(PlayerHub::Wallet().UpdateWalletAsync());
+    Await(PlayerHub::ReloadWallet());
     lv::engine::Task<bool> created = ClubManager::RequestCreateClub("Lotus");
     ASSERT_TRUE(Drive(created));
     ASSERT_TRUE(created.GetResult());
-    Await(PlayerHub::Wallet().UpdateWalletAsync());
+    Await(PlayerHub::ReloadWallet());
     // The ticket's icon is read from the world's content.
     ASSERT_TRUE(content.Start(contentDir.Path(), loop_, [this](const std::function<bool()>& done) { return TickUntilReal(done); }));
     root = GachaClub::BuildTemplate();

@@ -72,7 +72,7 @@ class WeddingRegistrationPanelTest : public ClientWorldFixture {
     NavigatorState::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();
-    PlayerHub::Wallet().Init(std::string_view("{}"));
+    PlayerHub::InitWallet(std::string_view("{}"));
     ClientWorldFixture::TearDown();
   }
 
@@ -85,7 +85,7 @@ class WeddingRegistrationPanelTest : public ClientWorldFixture {
     wallet["currency02"] = moon;
     records.WriteWallet(session.UserId, wallet);
     PlayerData::UpdatePlayerInfoDataAll(lv::json::Parse<PlayerInfo>(json::serialize(records.Read(session.UserId))));
-    PlayerHub::Wallet().Init(server.AdminGetAccount(session.UserId)->Wallet);
+    PlayerHub::InitWallet(server.AdminGetAccount(session.UserId)->Wallet);
   }
   // Married to the partner (or single), holding `tickets` tickets, with that much moon.
   void Become(bool married, std::int64_t tickets, std::int64_t moon) {

@@ -96,7 +96,7 @@ class MultiverseTravelTest : public lv::test::ChannelPopupFixture {
     boost::json::object wallet = records.Wallet(session.UserId);
     wallet["currency01"] = coins;
     records.WriteWallet(session.UserId, wallet);
-    PlayerHub::Wallet().Init(boost::json::serialize(wallet));
+    PlayerHub::InitWallet(boost::json::serialize(wallet));
   }
   std::int64_t WorldCoins() { return Server::PlayerRecords(server).Wallet(session.UserId).at("currency01").as_int64(); }
   std::int64_t ClientCoins() { return PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01); }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
@@ -12,6 +11,7 @@
 #include "core/memory_utils.hpp"
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
+#include "games/party/party_game_town.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/camera_follow.hpp"
@@ -53,7 +53,7 @@ Task<void> PartyGameMatchConnector::RecoverTown(bool townMatchLeft) {
     level->ActiveSegmentArea(true);
     level->ActivePlayArea(true);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) hud->EnabledMainGameUi();
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) doors->ShowMainGameUi(true);
   TravelController::GoToMyRoom(PlayerData::UserId, 1, true, nullptr, false);
 }
 
@@ -120,11 +120,7 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
     level->ActiveSegmentArea(false);
     level->ActivePlayArea(false);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    hud->DisabledMainGameUi();
-    hud->MigrateChatPanelToExternalUiSlot(kExternalGameChatSlot);
-    hud->Active(true);
-  }
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) doors->LendHudToExternalGame(kExternalGameChatSlot);
   co_await ReleaseLoaded();
   if (SceneNavigator* navigator = SceneNavigator::Instance()) {
     navigator->HideLoading();

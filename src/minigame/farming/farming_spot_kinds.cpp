@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "data/default_animation.hpp"
 #include "data/game_database.hpp"
 #include "data/interaction_records.hpp"
@@ -15,6 +14,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/tasks.hpp"
+#include "minigame/minigame_town.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -435,8 +435,9 @@ void SweepLeavesFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
   farmingStateSetup.SetUpdateData(plantStateData, plantData.harvest / animationStep);
   farmingTimeUI.SetDataAndComponent(plantStateData, plantData);
   SetState(FarmingState::growing);
-  if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
-    hud->characterControlPanel->HideInteractionPanel();
+  MainSceneDoors* doors = MinigameTown::MainScene();
+  if (CharacterControlPanel* panel = doors != nullptr ? doors->InteractionPanel() : nullptr) {
+    panel->HideInteractionPanel();
   }
 }
 

@@ -4,8 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -15,6 +13,7 @@
 #include "player/club_records.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/request_buttons.hpp"
@@ -130,7 +129,7 @@ void Travel::TryTravel(const std::function<void()>& action) {
 }
 
 void Travel::TryHideChatPanel() {
-  if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();
+  if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->CloseChat();
 }
 
 void Travel::ToMyRoom() { TravelController::GoToMyRoom(TargetProfileData::UserId(), 1, true, nullptr, false); }

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
@@ -21,6 +19,7 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/follow.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -255,7 +254,7 @@ lv::engine::Task<void> Block::OnBlockComplete() {
   if (MainGameChatManager* chat = MainGameChatManager::Current()) {
     std::string channelId;
     if (chat->GetChatChannelGroup().IsPrivateChannelExistByUserId(userId, channelId)) {
-      if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().LeavePrivateChat(channelId);
+      if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->LeavePrivateChat(channelId);
     }
   }
   if (self.Get()) UpdateProfileComponent();

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/export_file.hpp"
@@ -27,6 +26,7 @@
 #include "ui/panels/tap_over_ui.hpp"
 #include "world/camera_follow.hpp"
 #include "world/photo/texture_by_camera.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -104,10 +104,7 @@ void CameraMode::WhenClose() {
   renderPhotoCameraMode.ClearRenderObject();
   cameraModeFrame.Dispose();
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    if (GameObject* questFloat = hud->questFloatPanel.Get()) questFloat->SetActive(true);
-    hud->CloseMenuPanel();
-  }
+  if (MainSceneDoors* doors = WorldTown::MainScene()) doors->ShowQuestFloatClosingMenu();
   NavigationNode::WhenClose();
 }
 

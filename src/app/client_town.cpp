@@ -1,15 +1,23 @@
 #include "app/client_town.hpp"
 
 #include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
 #include "core/slot_list.hpp"
 #include "dialog/dialog_town.hpp"
+#include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
 #include "games/board/board_game_town.hpp"
 #include "games/party/party_game_town.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
+#include "inventory/inventory_town.hpp"
+#include "mail/mail_town.hpp"
 #include "minigame/minigame_town.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
+#include "social/club/club_town.hpp"
+#include "social/community/community_town.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
@@ -37,18 +45,26 @@ constexpr TownFeature kTownFeatures[] = {
     Feature<WorldTown>("WorldTown", "world"),
     Feature<AvatarTown>("AvatarTown", "avatar"),
     Feature<RoomTown>("RoomTown", "room"),
+    Feature<CommunityTown>("CommunityTown", "social/community"),
     Feature<ProfileTown>("ProfileTown", "social/profile"),
+    Feature<ClubTown>("ClubTown", "social/club"),
+    Feature<MarriageTown>("MarriageTown", "social/marriage"),
+    Feature<MailTown>("MailTown", "mail"),
     Feature<QuestTown>("QuestTown", "quest"),
     Feature<DialogTown>("DialogTown", "dialog"),
+    Feature<EventTown>("EventTown", "event"),
     Feature<StoreTown>("StoreTown", "store"),
+    Feature<InventoryTown>("InventoryTown", "inventory"),
     Feature<MinigameTown>("MinigameTown", "minigame"),
     Feature<PartyGameTown>("PartyGameTown", "games/party"),
     Feature<BoardGameTown>("BoardGameTown", "games/board"),
     Feature<ArcadeTown>("ArcadeTown", "games/arcade"),
+    Feature<VuduvAdidoTown>("VuduvAdidoTown", "games/vuduvadido"),
 };
 
 HudDoors hudDoors;
-Town clientTown(hudDoors);
+MainSceneChat mainSceneChat;
+Town clientTown(hudDoors, mainSceneChat);
 
 }  // namespace
 
@@ -56,10 +72,14 @@ void HandClientTown() {
   for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
 }
 
+void TakeBackClientTown() {
+  for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
+}
+
 void AddTownSlots(SlotList& list) {
   for (const TownFeature& feature : kTownFeatures) {
     list.Add(std::string("`") + feature.hold + "` town", feature.folder,
-             "`HandClientTown();` (the main scene's doors over the HUD, `HudDoors`)",
+             "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
              [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/tasks.hpp"
 #include "minigame/minigame_town.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -24,7 +25,6 @@
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/characters/character.hpp"
@@ -569,7 +569,7 @@ lv::engine::Task<void> SweepLeavesController::OnGetRewardId(std::shared_ptr<Rewa
   } else {
     if (tier > 3) {
       postedItemNotice = true;
-      if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Activity, itemId);
+      if (TownChat* chat = MinigameTown::Chat()) chat->SendGetItemNotice(NoticeType::Activity, itemId);
     }
     if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
   }

@@ -15,7 +15,6 @@
 #include "room/room_manager.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_manager.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"
@@ -52,9 +51,8 @@ lv::engine::Task<void> FurnitureInteractionManager::EndActionCurrentObjectAsync(
 namespace {
 
 bool IsChatOpen() {
-  const MainGameChatManager* chat = MainGameChatManager::Current();
-  const ChatHostView* host = chat ? chat->ChatHost() : nullptr;
-  return host != nullptr && host->IsOpeningChat();
+  const TownChat* chat = RoomTown::Chat();
+  return chat != nullptr && chat->IsChatOpen();
 }
 
 CharacterControlPanel* ControlPanel() {

@@ -11,6 +11,7 @@
 
 #include "app/hud/hud_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "data/interaction_records.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
@@ -137,7 +138,8 @@ class CharacterControlPanelTest : public lv::test::UiFixture {
   bool QuestFloatShown() const { return hud->questFloatPanel->activeSelf(); }
 
   HudDoors doors;
-  Town town{doors};
+  MainSceneChat chat;
+  Town town{doors, chat};
   UiMainGame* hud = nullptr;
   CharacterControlPanel* panel = nullptr;
   MainCharacter* main = nullptr;

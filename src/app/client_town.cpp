@@ -15,6 +15,7 @@
 #include "minigame/minigame_town.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
+#include "social/chat/chat_town.hpp"
 #include "social/club/club_town.hpp"
 #include "social/community/community_town.hpp"
 #include "social/marriage/marriage_town.hpp"
@@ -45,6 +46,7 @@ constexpr TownFeature kTownFeatures[] = {
     Feature<WorldTown>("WorldTown", "world"),
     Feature<AvatarTown>("AvatarTown", "avatar"),
     Feature<RoomTown>("RoomTown", "room"),
+    Feature<ChatTown>("ChatTown", "social/chat"),
     Feature<CommunityTown>("CommunityTown", "social/community"),
     Feature<ProfileTown>("ProfileTown", "social/profile"),
     Feature<ClubTown>("ClubTown", "social/club"),

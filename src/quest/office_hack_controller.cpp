@@ -2,7 +2,6 @@
 #include <regex>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "data/character_spine_data.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/game_database.hpp"
@@ -23,9 +22,8 @@ namespace {
 constexpr const char* kOfficeHackProgressKey = "OfficeHackController";
 
 bool MainSceneReady() {
-  const MainGameController* controller = MainGameController::Instance();
-  return controller != nullptr && controller->IsInitialized() && QuestTown::MainScene() != nullptr &&
-         QuestTown::MainScene()->HasHud();
+  const MainSceneDoors* doors = QuestTown::MainScene();
+  return doors != nullptr && doors->MainSceneStarted() && doors->HasHud();
 }
 
 lv::engine::Task<void> HidePlayerNameWhenReady(bool active) {

@@ -14,6 +14,7 @@ class GameObject;
 
 namespace Lumaville {
 
+class CameraFollow;
 class CharacterControlPanel;
 class ChatPanel;
 
@@ -21,8 +22,11 @@ class MainSceneDoors {
  public:
   virtual ~MainSceneDoors() = default;
 
-  // Whether a HUD runs.
+  // Whether a main scene runs with its modules initialised; whether a HUD runs.
+  virtual bool MainSceneStarted() const = 0;
   virtual bool HasHud() const = 0;
+  // The main scene's follow camera (none outside the main scene).
+  virtual CameraFollow* FollowCamera() const = 0;
   // The HUD's main-game panels shown (back in the town) or hidden (a cutscene, a game over the town).
   virtual void ShowMainGameUi(bool shown) = 0;
   // The HUD over an external game's scene: its main-game panels hidden, the chat panel in the

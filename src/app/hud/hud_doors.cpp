@@ -7,12 +7,23 @@
 #include "app/hud/handle_navigator_button.hpp"
 #include "app/hud/ui_confirmation_controller.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "engine/game_object.hpp"
 #include "world/input/character_control_panel.hpp"
 
 namespace Lumaville {
 
+bool HudDoors::MainSceneStarted() const {
+  const MainGameController* controller = MainGameController::Instance();
+  return controller != nullptr && controller->IsInitialized();
+}
+
 bool HudDoors::HasHud() const { return UiMainGame::Current() != nullptr; }
+
+CameraFollow* HudDoors::FollowCamera() const {
+  const MainGameController* controller = MainGameController::Instance();
+  return controller != nullptr ? controller->GetCameraFollow() : nullptr;
+}
 
 void HudDoors::ShowMainGameUi(bool shown) {
   UiMainGame* hud = UiMainGame::Current();

@@ -1,7 +1,7 @@
 #pragma once
-// HudDoors: the main scene's doors (town/main_scene_doors.hpp) over the running HUD, UiMainGame.
-// Each door finds the HUD when it is called, and does nothing while none runs. The composition
-// root makes the one instance and hands it to the town. Main thread.
+// HudDoors: the main scene's doors (town/main_scene_doors.hpp) over the running HUD, UiMainGame,
+// and the main scene's controller. Each door finds them when it is called, and does nothing while
+// none runs. The composition root makes the one instance and hands it to the town. Main thread.
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,9 @@ namespace Lumaville {
 
 class HudDoors final : public MainSceneDoors {
  public:
+  bool MainSceneStarted() const override;
   bool HasHud() const override;
+  CameraFollow* FollowCamera() const override;
   void ShowMainGameUi(bool shown) override;
   void LendHudToExternalGame(int chatSlot) override;
   void ReturnHudFromExternalGame() override;

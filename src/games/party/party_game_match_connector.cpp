@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
@@ -100,8 +99,8 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
   target.IsCreator = isCreator;
   target.password = std::move(password);
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
-  if (MainGameController* controller = MainGameController::Instance()) {
-    if (CameraFollow* follow = controller->GetCameraFollow()) follow->ResetCamera();
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) {
+    if (CameraFollow* follow = doors->FollowCamera()) follow->ResetCamera();
   }
   const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(targetMatch.meta.gameId);
   if (!game) {

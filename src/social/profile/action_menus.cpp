@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -153,8 +152,8 @@ void Travel::Dispose() {
 // ---- Challenge
 
 bool Challenge::CanInviteChallenge() {
-  MainGameController* main = MainGameController::Instance();
-  if (main == nullptr || !main->IsInitialized() || TargetProfileData::IsSelf()) return false;
+  const MainSceneDoors* doors = ProfileTown::MainScene();
+  if (doors == nullptr || !doors->MainSceneStarted() || TargetProfileData::IsSelf()) return false;
   const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
   PlayerCharacter* character = nullptr;
   return characters != nullptr && characters->TryGetPlayerCharacter(TargetProfileData::UserId(), character);

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/export_file.hpp"
 #include "core/main_game_message.hpp"
@@ -65,8 +64,8 @@ lv::Event<>& CameraMode::OnCapturePhoto() {
 
 void CameraMode::WhenOpen() {
   NavigationNode::WhenOpen();
-  if (MainGameController* controller = MainGameController::Instance()) {
-    if (CameraFollow* follow = controller->GetCameraFollow()) uiCamera = follow->UICamera;
+  if (MainSceneDoors* doors = WorldTown::MainScene()) {
+    if (CameraFollow* follow = doors->FollowCamera()) uiCamera = follow->UICamera;
   }
   const lv::engine::Ref<CameraMode> self(this);
   BindOnlyClick(closePhotoFrameUIButton.Get(), [self] {

@@ -1,5 +1,6 @@
 #include "app/client_slots.hpp"
 
+#include "app/client_town.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/config_storage.hpp"
@@ -92,6 +93,7 @@ SlotList ClientSlots() {
   NavigatorFeatures::AddSlots(list);
   TutorialPanel::AddSlots(list);
   MatchDispatchTables::AddSlots(list);
+  AddTownSlots(list);
   // The premium store's in-app purchases.
   IapPurchases::AddSlots(list);
   return list;

@@ -29,6 +29,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
+#include "app/client_town.hpp"
 #include "app/client_tutorial_reach.hpp"
 #include "dialog/cutscene/cutscene_content.hpp"
 #include "dialog/features/rename_player.hpp"
@@ -482,6 +483,7 @@ void WireMainScene() {
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
   TutorialPanel::SetReach(ClientTutorialReach());        // TutorialPanel: the HUD's guide map, chat, quests
+  HandClientTown();                                      // the features' towns: the main scene's doors
   RenamePlayer::RegisterTemplates();                     // the rename screens of the player and the club
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);
   SceneNavigator::SetRestartStep(SceneNavigator::kResetInitTutorial, &ResetInitTutorial);  // restart step

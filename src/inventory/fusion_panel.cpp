@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/reward_view.hpp"
+#include "inventory/inventory_town.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -44,7 +45,6 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -658,7 +658,7 @@ void FusionPanel::UpdateItemDictWithReward(const BaseReward& reward, bool isSend
 
 void FusionPanel::ShowNoticeMessage(const BaseReward& reward) {
   if (fusionHandler.Pools().GetTierFromReward(reward.itemId) >= FusionTierToSendNotice) {
-    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Fusion, reward.itemId);
+    if (TownChat* chat = InventoryTown::Chat()) chat->SendGetItemNotice(NoticeType::Fusion, reward.itemId);
   }
   FirebaseAnalyticsManager::LogEventFusion(reward.itemId, fusionHandler.PoolName, fusionHandler.TotalFusionPoint);
 }

@@ -11,6 +11,7 @@
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "minigame/selfie_area.hpp"
@@ -19,7 +20,6 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/friend.hpp"
@@ -67,7 +67,7 @@ class ChatHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string senderId, std::string content) override {
     const ContentData data = lv::json::Parse<ContentData>(content);
-    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->JoinPrivateChat(senderId, data.username);
+    if (TownChat* chat = MailTown::Chat()) chat->JoinPrivateChat(senderId, data.username);
     co_return;
   }
 };
@@ -85,7 +85,7 @@ class AcceptFriendHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string senderId, std::string content) override {
     const ContentData data = lv::json::Parse<ContentData>(content);
-    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->JoinPrivateChat(senderId, data.username);
+    if (TownChat* chat = MailTown::Chat()) chat->JoinPrivateChat(senderId, data.username);
     SendSystemChatMessageByKey("community_confirm_addfriend", data.username);
     co_return;
   }
@@ -231,7 +231,7 @@ std::string NotificationHandle::SendSystemChatMessageByKey(std::string_view loca
 }
 
 void NotificationHandle::SendSystemChatMessage(std::string message) {
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->SendSystemMessage(std::move(message), false);
+  if (TownChat* chat = MailTown::Chat()) chat->SendSystemMessage(std::move(message));
 }
 
 lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, std::string, std::string content) {
@@ -242,7 +242,7 @@ lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, 
   ::Lumaville::Metadata fromServer;
   co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
   co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->JoinClubChat();
+  if (TownChat* chat = MailTown::Chat()) co_await chat->JoinClubChat();
   const std::string line = SendSystemChatMessageByKey("club_acceptgroup", data.name);
   const auto& listener = ServerNotificationReceiver::Instance().OnReceiveClubAccept();
   if (listener) listener(line);

@@ -2,10 +2,6 @@
 #include <regex>
 #include <utility>
 
-#include "app/hud/handle_navigator_button.hpp"
-#include "app/hud/ui_main_game.hpp"
-#include "app/detail/small_buttons.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "data/character_spine_data.hpp"
 #include "data/dialogue_master_data.hpp"
 #include "data/game_database.hpp"
@@ -14,6 +10,7 @@
 #include "engine/tasks.hpp"
 #include "quest/quest_controller.hpp"
 #include "quest/quest_mechanics.hpp"
+#include "quest/quest_town.hpp"
 #include "world/level/level_controller.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/npc_character.hpp"
@@ -25,28 +22,23 @@ namespace {
 constexpr const char* kOfficeHackProgressKey = "OfficeHackController";
 
 bool MainSceneReady() {
-  const MainGameController* controller = MainGameController::Instance();
-  return controller != nullptr && controller->IsInitialized() && UiMainGame::Current() != nullptr;
+  const MainSceneDoors* doors = QuestTown::MainScene();
+  return doors != nullptr && doors->MainSceneStarted() && doors->HasHud();
 }
 
 lv::engine::Task<void> HidePlayerNameWhenReady(bool active) {
   co_await lv::engine::WaitUntil([] { return MainSceneReady(); });
-  UiMainGame* hud = UiMainGame::Current();
-  if (hud == nullptr) co_return;
-  hud->CharacterInfo().SetOverrideNameInfo(active ? std::string(OfficeHackController::OverridePlayerName) : std::string());
-  hud->CharacterInfo().SetInfo();
+  MainSceneDoors* doors = QuestTown::MainScene();
+  if (doors == nullptr) co_return;
+  doors->OverridePlayerName(active ? std::string(OfficeHackController::OverridePlayerName) : std::string());
 }
 
 lv::engine::Task<void> DisturbUiWhenReady(bool active) {
   co_await lv::engine::WaitUntil([] { return MainSceneReady(); });
-  UiMainGame* hud = UiMainGame::Current();
-  if (hud == nullptr) co_return;
+  MainSceneDoors* doors = QuestTown::MainScene();
+  if (doors == nullptr) co_return;
   for (const Node node : {Node::InAppPurchaseStore, Node::Costume}) {
-    std::vector<GoToNavigationNodeButton*> buttons;
-    if (!hud->HandleNavigatorButtons().TryGetNavigatorbuttons(node, buttons)) continue;
-    for (GoToNavigationNodeButton* button : buttons) {
-      if (button != nullptr) button->SetVfx(std::string(OfficeHackController::UiButtonVfxPath), active);
-    }
+    doors->SetNodeButtonsVfx(node, OfficeHackController::UiButtonVfxPath, active);
   }
 }
 

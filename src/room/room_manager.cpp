@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "base/guid.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
@@ -12,6 +11,7 @@
 #include "net/realtime/network_service.hpp"
 #include "net/response_error_type.hpp"
 #include "player/club_records.hpp"
+#include "room/room_town.hpp"
 #include "world/camera_follow.hpp"
 #include "player/player_data.hpp"
 #include "room/layout/room_layout_records.hpp"
@@ -197,8 +197,8 @@ void RoomManager::ExitEditMode() {
     }
   }
   // The camera follows the player again, at its normal size.
-  if (MainGameController* main = MainGameController::Instance()) {
-    if (CameraFollow* camera = main->GetCameraFollow()) camera->CameraZoomIn();
+  if (MainSceneDoors* doors = RoomTown::MainScene()) {
+    if (CameraFollow* camera = doors->FollowCamera()) camera->CameraZoomIn();
   }
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
@@ -13,6 +12,7 @@
 #include "world/input/character_control_panel.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -46,8 +46,9 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
     localCharacter = made;
     made->SetVisible(true);
     // The HUD's joystick and interaction panel act for the main character.
-    if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
-      hud->characterControlPanel->Initialize(made);
+    MainSceneDoors* doors = WorldTown::MainScene();
+    if (CharacterControlPanel* panel = doors != nullptr ? doors->InteractionPanel() : nullptr) {
+      panel->Initialize(made);
     }
     if (CharacterAnimator* animator = made->Animator()) animator->Flip(FacingDirection::ForwardRight);
   } else if (localCharacter->UserId != PlayerData::UserId) {

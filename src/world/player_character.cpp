@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
@@ -25,6 +24,7 @@
 #include "world/characters/online_character_control.hpp"
 #include "world/input/character_radar.hpp"
 #include "world/managers/character_pool.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -135,8 +135,8 @@ void PlayerCharacter::AddEventMove(bool isOnline) {
 }
 
 bool PlayerCharacter::ExecuteInteraction() {
-  UiMainGame* hud = UiMainGame::Current();
-  lv::engine::GameObject* select = hud != nullptr ? hud->characterSelect.Get() : nullptr;
+  MainSceneDoors* doors = WorldTown::MainScene();
+  lv::engine::GameObject* select = doors != nullptr ? doors->CharacterSelect() : nullptr;
   if (auto* button = select != nullptr ? select->GetComponent<CharacterSelectButton>() : nullptr) {
     button->Initialize(UserId, CharacterName, metadata_);
   }

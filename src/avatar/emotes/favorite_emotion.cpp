@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
+#include "avatar/avatar_town.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_instance.hpp"
 #include "engine/debug.hpp"
@@ -74,8 +73,8 @@ EmotionItemData::EmotionItemData(std::shared_ptr<FavoriteEmotion> favorite) : fa
 }
 
 bool EmotionItemData::IsChatPanelOpening() {
-  UiMainGame* hud = UiMainGame::Current();
-  return hud != nullptr && hud->chatUiMainGame && hud->chatUiMainGame->IsOpeningChat();
+  MainSceneDoors* doors = AvatarTown::MainScene();
+  return doors != nullptr && doors->IsChatOpen();
 }
 
 void EmotionItemData::InitDatas() {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
+#include "avatar/avatar_town.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "avatar/emotes/favorite_emotion.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -24,8 +23,8 @@ namespace {
 bool IsTrigger(const RawItemData& item) { return item.masterItem.ItemFunction().MainItemFunction == MainItemFunction::trigger; }
 
 Lumaville::ChatPanel* HudChatPanel() {
-  Lumaville::UiMainGame* hud = Lumaville::UiMainGame::Current();
-  return hud != nullptr && hud->chatUiMainGame ? hud->chatUiMainGame->ChatPanelOf() : nullptr;
+  Lumaville::MainSceneDoors* doors = Lumaville::AvatarTown::MainScene();
+  return doors != nullptr ? doors->ChatPanelOf() : nullptr;
 }
 
 void LogEmote(FirebaseAnalyticsManager::EventType type, const std::string& itemId) {

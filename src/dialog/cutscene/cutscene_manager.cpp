@@ -1,10 +1,10 @@
 #include "dialog/cutscene/cutscene_manager.hpp"
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/module_controller.hpp"
 #include "dialog/cutscene/cutscene_asset.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/layer_mask.hpp"
@@ -151,7 +151,7 @@ Task<void> CutsceneManager::PlayCutscene() {
     position = mainCharacter->transform()->position();
     mainCharacter->SetVisible(false);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) hud->DisabledMainGameUi();
+  if (MainSceneDoors* doors = DialogTown::MainScene()) doors->ShowMainGameUi(false);
   asset->StopAllNpcAnimation();
   ToggleRenderRewardPopup();
   SetActiveCoupleVfx(false);
@@ -169,7 +169,7 @@ Task<void> CutsceneManager::PlayCutscene() {
   }
   ToggleRenderRewardPopup();
   SetActiveCoupleVfx(true);
-  if (UiMainGame* hud = UiMainGame::Current()) hud->EnabledMainGameUi();
+  if (MainSceneDoors* doors = DialogTown::MainScene()) doors->ShowMainGameUi(true);
   if (mainGameController != nullptr) {
     if (CameraFollow* follow = mainGameController->GetModuleController().GetCameraFollow()) follow->ResetCameraControl();
   }

@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/chat_records.hpp"
@@ -21,7 +22,6 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -114,13 +114,13 @@ lv::engine::Task<void> VipGift::SendGiftZone() {
 }
 
 void VipGift::SendNoticeOnSendGift() {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (chat == nullptr) return;
+  TownChat* chat = EventTown::Chat();
+  if (chat == nullptr || !chat->HasChat()) return;
   std::vector<LogMessageArgs> args;
   args.emplace_back(boost::json::value(PlayerData::Name), LogMessageType::Default);
   args.emplace_back(boost::json::value(LocalizationSystem::GetItemName(vip_gift::kGiftItem)), LogMessageType::Default);
   args.emplace_back(boost::json::value(GetAreaName()), LogMessageType::Default);
-  chat->NoticeMessage().SendNoticeMessage(NoticeType::VipGift, std::move(args));
+  chat->SendNotice(NoticeType::VipGift, std::move(args));
 }
 
 std::string VipGift::GetAreaName() {

@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "data/records/arcade_records.hpp"
@@ -11,6 +10,7 @@
 #include "engine/debug.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tasks/cancellation.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/input/raycast_controller.hpp"
 
@@ -43,13 +43,7 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
 }
 
 void SetMainGameShown(bool shown) {
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    if (shown) {
-      hud->EnabledMainGameUi();
-    } else {
-      hud->DisabledMainGameUi();
-    }
-  }
+  if (MainSceneDoors* doors = ArcadeTown::MainScene()) doors->ShowMainGameUi(shown);
   RaycastController::AllowInteractable = shown;
 }
 

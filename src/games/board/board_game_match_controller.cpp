@@ -4,13 +4,13 @@
 
 #include <boost/json.hpp>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "data/records/arcade_records.hpp"
 #include "engine/debug.hpp"
+#include "games/board/board_game_town.hpp"
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -166,13 +166,7 @@ void ShowTown(bool shown) {
     level->ActiveSegmentArea(shown);
     level->ActivePlayArea(shown);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    if (shown) {
-      hud->EnabledMainGameUi();
-    } else {
-      hud->DisabledMainGameUi();
-    }
-  }
+  if (MainSceneDoors* doors = BoardGameTown::MainScene()) doors->ShowMainGameUi(shown);
 }
 
 void HideLoading() {

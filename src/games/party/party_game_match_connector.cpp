@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
@@ -12,6 +10,7 @@
 #include "core/memory_utils.hpp"
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
+#include "games/party/party_game_town.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/camera_follow.hpp"
@@ -53,7 +52,7 @@ Task<void> PartyGameMatchConnector::RecoverTown(bool townMatchLeft) {
     level->ActiveSegmentArea(true);
     level->ActivePlayArea(true);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) hud->EnabledMainGameUi();
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) doors->ShowMainGameUi(true);
   TravelController::GoToMyRoom(PlayerData::UserId, 1, true, nullptr, false);
 }
 
@@ -100,8 +99,8 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
   target.IsCreator = isCreator;
   target.password = std::move(password);
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
-  if (MainGameController* controller = MainGameController::Instance()) {
-    if (CameraFollow* follow = controller->GetCameraFollow()) follow->ResetCamera();
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) {
+    if (CameraFollow* follow = doors->FollowCamera()) follow->ResetCamera();
   }
   const std::optional<ePartyGame> game = EnumPartyGameExtention::Parse(targetMatch.meta.gameId);
   if (!game) {
@@ -120,11 +119,7 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
     level->ActiveSegmentArea(false);
     level->ActivePlayArea(false);
   }
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    hud->DisabledMainGameUi();
-    hud->MigrateChatPanelToExternalUiSlot(kExternalGameChatSlot);
-    hud->Active(true);
-  }
+  if (MainSceneDoors* doors = PartyGameTown::MainScene()) doors->LendHudToExternalGame(kExternalGameChatSlot);
   co_await ReleaseLoaded();
   if (SceneNavigator* navigator = SceneNavigator::Instance()) {
     navigator->HideLoading();

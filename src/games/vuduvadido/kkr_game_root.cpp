@@ -10,7 +10,7 @@
 #include "data/game_database.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_character_control.hpp"
@@ -28,6 +28,7 @@
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_house_view.hpp"
 #include "avatar/view/avatar_manager.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "world/characters/character_animator.hpp"
 #include "games/vuduvadido/kkr_disguise_look.hpp"
 #include "games/vuduvadido/kkr_interaction_system.hpp"
@@ -114,12 +115,12 @@ void BuildScene() {
     return running != nullptr && running->CharacterManager ? running->CharacterManager->GetPlayerCharacter(userId) : nullptr;
   };
   hud->rewardBoardPanel()->sendRankSNotice = [](const std::string& playerName) {
-    MainGameChatManager* chat = MainGameChatManager::Current();
-    if (chat == nullptr) {
+    TownChat* chat = VuduvAdidoTown::Chat();
+    if (chat == nullptr || !chat->HasChat()) {
       Debug::LogWarning("No world chat to tell the rank s result in");
       return;
     }
-    chat->NoticeMessage().SendNoticeMessage(
+    chat->SendNotice(
         NoticeType::KkrSSS, {LogMessageArgs(boost::json::string(playerName), LogMessageType::Default),
                              LogMessageArgs(boost::json::string("KKR_Game_Title"), LogMessageType::Minigame)});
   };

@@ -27,6 +27,7 @@
 #include "engine/ui/text.hpp"
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_resource.hpp"
+#include "inventory/inventory_town.hpp"
 #include "inventory/item_tile.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
@@ -39,7 +40,6 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -405,7 +405,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
   if (success) {
     const std::shared_ptr<const CraftData> recipe = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(itemId);
     if (recipe && recipe->tier >= 4) {
-      if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Craft, itemId);
+      if (TownChat* chat = InventoryTown::Chat()) chat->SendGetItemNotice(NoticeType::Craft, itemId);
     }
     if (auto* effect = panel->craftSuccess.Get()) effect->SetActive(true);
     panel->candyLine.Send();

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "data/default_animation.hpp"
 #include "data/game_database.hpp"
 #include "data/interaction_records.hpp"
@@ -15,6 +14,8 @@
 #include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/tasks.hpp"
+#include "minigame/minigame_town.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -24,7 +25,6 @@
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/characters/character.hpp"
@@ -435,8 +435,9 @@ void SweepLeavesFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
   farmingStateSetup.SetUpdateData(plantStateData, plantData.harvest / animationStep);
   farmingTimeUI.SetDataAndComponent(plantStateData, plantData);
   SetState(FarmingState::growing);
-  if (UiMainGame* hud = UiMainGame::Current(); hud != nullptr && hud->characterControlPanel) {
-    hud->characterControlPanel->HideInteractionPanel();
+  MainSceneDoors* doors = MinigameTown::MainScene();
+  if (CharacterControlPanel* panel = doors != nullptr ? doors->InteractionPanel() : nullptr) {
+    panel->HideInteractionPanel();
   }
 }
 
@@ -568,7 +569,7 @@ lv::engine::Task<void> SweepLeavesController::OnGetRewardId(std::shared_ptr<Rewa
   } else {
     if (tier > 3) {
       postedItemNotice = true;
-      if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(NoticeType::Activity, itemId);
+      if (TownChat* chat = MinigameTown::Chat()) chat->SendGetItemNotice(NoticeType::Activity, itemId);
     }
     if (animator != nullptr) animator->PlayOneTimeAnimation(happyAnimationId, nullptr, true);
   }

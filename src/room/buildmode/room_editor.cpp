@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "room/room_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -55,7 +56,6 @@
 #include "world/characters/main_character_control.hpp"
 #include "world/level/segment.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 
 namespace Lumaville {
 
@@ -487,7 +487,7 @@ void RoomEditor::SetConfirmAction(std::function<void()> action) {
 
 void RoomEditor::SetCamera(const lv::engine::Vector3& position) {
   if (cameraFollow == nullptr) {
-    if (MainGameController* main = MainGameController::Instance()) cameraFollow = main->GetCameraFollow();
+    if (MainSceneDoors* doors = RoomTown::MainScene()) cameraFollow = doors->FollowCamera();
   }
   openCameraTarget = {position.x - 1.75F, position.y, position.z - 1.75F};
   closeCameraTarget = position;

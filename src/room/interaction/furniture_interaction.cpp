@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "app/hud/handle_navigator_button.hpp"
 #include "base/json/enum_names.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "net/realtime/network_service.hpp"
@@ -15,8 +13,8 @@
 #include "room/interaction/furniture_interaction_manager.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "social/chat/chat_manager.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"
@@ -53,14 +51,13 @@ lv::engine::Task<void> FurnitureInteractionManager::EndActionCurrentObjectAsync(
 namespace {
 
 bool IsChatOpen() {
-  const MainGameChatManager* chat = MainGameChatManager::Current();
-  const ChatHostView* host = chat ? chat->ChatHost() : nullptr;
-  return host != nullptr && host->IsOpeningChat();
+  const TownChat* chat = RoomTown::Chat();
+  return chat != nullptr && chat->IsChatOpen();
 }
 
 CharacterControlPanel* ControlPanel() {
-  UiMainGame* hud = UiMainGame::Current();
-  return hud ? hud->characterControlPanel.get() : nullptr;
+  MainSceneDoors* doors = RoomTown::MainScene();
+  return doors != nullptr ? doors->InteractionPanel() : nullptr;
 }
 
 lv::engine::Task<void> Leave(lv::engine::Ref<FurnitureInteraction> self, std::shared_ptr<FurnitureUsingState> usingState) {
@@ -274,11 +271,11 @@ void FurnitureInteraction::SetupOnAction() {
 }
 
 void FurnitureInteraction::LockMenu() {
-  UiMainGame* hud = UiMainGame::Current();
-  if (hud == nullptr) return;
-  hud->HandleNavigatorButtons().LockAllButton();
+  MainSceneDoors* doors = RoomTown::MainScene();
+  if (doors == nullptr || !doors->HasHud()) return;
+  doors->LockSideButtons();
   onLeaveInteract = [] {
-    if (UiMainGame* current = UiMainGame::Current()) current->HandleNavigatorButtons().UnlockAllLockedButton();
+    if (MainSceneDoors* current = RoomTown::MainScene()) current->UnlockSideButtons();
   };
 }
 

@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "app/match/main_game_match_manager.hpp"
-#include "app/hud/handle_navigator_button.hpp"
-#include "app/hud/ui_confirmation_controller.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "base/format.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -29,6 +26,7 @@
 #include "room/interaction/furniture_interaction_manager.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/interaction_state.hpp"
+#include "room/room_town.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -147,7 +145,7 @@ void Bed::CheckOnLeaveMatchSuccess() {
   PlayerHub::Stamina().EndSimulateStaminaRegenBonus();
   PlayerHub::Stamina().ResetCollectiveStaminaRegenBonus();
   if (dynamic_cast<MassageChair*>(this) != nullptr) return;
-  if (UiMainGame* hud = UiMainGame::Current()) hud->HandleNavigatorButtons().UnlockAllLockedButton();
+  if (MainSceneDoors* doors = RoomTown::MainScene()) doors->UnlockSideButtons();
 }
 
 void Bed::ClaerParticle() {
@@ -295,11 +293,11 @@ void Couplebed::OnStopBed() { FurnitureInteractAnimationSendMessage(Furniture(),
 void Couplebed::OnLeaveInteract() {
   const std::string partner = PlayerData::Marry.Info().PartnerUid;
   bool rejected = false;
-  if (UiMainGame* hud = UiMainGame::Current()) {
+  if (MainSceneDoors* doors = RoomTown::MainScene()) {
     // The waiting rows of the offer: ConfirmationType and FeatureType names, then the spouse.
     for (const char* type : {"SendConfirmation", "SendInvitation"}) {
       const std::string id = lv::Format("{0}{1}{2}", std::string(type), std::string("coupleBed"), partner);
-      rejected = hud->UiConfirmationController().RejectTargetElement(id) || rejected;
+      rejected = doors->RejectConfirmation(id) || rejected;
     }
   }
   if (rejected) {

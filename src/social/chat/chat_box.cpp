@@ -4,7 +4,6 @@
 #include <any>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/date_time.hpp"
@@ -23,6 +22,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "social/chat/chat_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -351,8 +351,8 @@ ChatCameraState& CameraState() {
 }
 
 CameraFollow* FollowCamera() {
-  MainGameController* controller = MainGameController::Instance();
-  return controller == nullptr ? nullptr : controller->GetCameraFollow();
+  MainSceneDoors* doors = ChatTown::MainScene();
+  return doors != nullptr ? doors->FollowCamera() : nullptr;
 }
 
 }  // namespace

@@ -18,14 +18,15 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "player/community.hpp"
 #include "player/wallet.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -434,9 +435,9 @@ lv::engine::Task<void> ClubInfoPanel::OnConfirmDisbandClub() {
   std::function<lv::engine::Task<bool>()> request = [] { return ClubManager::RequestDisbandClub(); };
   const bool disbanded = co_await InfoUnderOverlay(std::move(request));
   if (!disbanded) co_return;
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) {
-    co_await chat->ManualSendChatMessageAsync(LocalizationSystem::GetText("club_log_disband"), ChatRoomCategory::club,
-                                              MessageCode::Disband);
+  if (TownChat* chat = ClubTown::Chat()) {
+    co_await chat->SendComposedLineAsync(LocalizationSystem::GetText("club_log_disband"), ChatRoomCategory::club,
+                                         MessageCode::Disband);
   }
   co_await OnLeaveClub();
 }
@@ -444,7 +445,7 @@ lv::engine::Task<void> ClubInfoPanel::OnConfirmDisbandClub() {
 lv::engine::Task<void> ClubInfoPanel::OnLeaveClub() {
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, false, true);
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->LeaveClubChat();
+  if (TownChat* chat = ClubTown::Chat()) co_await chat->LeaveClubChat();
   co_await PlayerSocial::Community().UnFollowAllClubMember();
   co_await PlayerHub::RefreshPlayerInfo(true);
   co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();

@@ -24,8 +24,8 @@
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/interaction/editing_room.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "localization/localization_system.hpp"
+#include "social/club/club_town.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
 
@@ -125,8 +125,8 @@ void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vec
 }
 
 void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vector<ActivityValue>& values) {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (chat == nullptr) return;
+  TownChat* chat = ClubTown::Chat();
+  if (chat == nullptr || !chat->HasChat()) return;
   LogMessage line;
   line.localizeKey = "club_log_" + std::string(lv::EnumName(action));
   std::vector<boost::json::value> args;
@@ -138,7 +138,7 @@ void ClubManager::SendClubChatActivity(ClubActivityAction action, const std::vec
     }
   }
   line.args = std::move(args);
-  chat->ManualSendChatMessage(lv::json::WriteText(line), ChatRoomCategory::club, MessageCode::GroupActivity, true);
+  chat->SendComposedLine(lv::json::WriteText(line), ChatRoomCategory::club, MessageCode::GroupActivity, true);
 }
 
 void ClubManager::UpdateClubInfo(std::shared_ptr<ClubInfo> clubInfo, const ClubRewardSetData& clubRewardSet) {

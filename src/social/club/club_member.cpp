@@ -16,8 +16,8 @@
 #include "net/realtime/chat_records.hpp"
 #include "player/player_data.hpp"
 #include "social/chat/chat_channel.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
@@ -214,9 +214,8 @@ ClubMemberNodeData ClubMember::GenerateClubMemberNodeData(const ClubMemberData& 
   };
   if (member.UserId() == PlayerData::UserId) {
     row.isOnline = true;
-  } else if (MainGameChatManager* chat = MainGameChatManager::Current()) {
-    const auto channel = chat->GetChatChannelGroup().GetChannelByCategory(ChatRoomCategory::club);
-    row.isOnline = channel && channel->IsUserJoinedChatByUserId(member.UserId());
+  } else if (TownChat* chat = ClubTown::Chat(); chat != nullptr && chat->HasChat()) {
+    row.isOnline = chat->IsInClubChat(member.UserId());
   }
   return row;
 }

@@ -16,10 +16,10 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_request_records.hpp"
 #include "localization/localization_system.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -164,7 +164,7 @@ lv::engine::Task<bool> ClubManager::RequestCreateClub(std::string name) {
   ::Lumaville::Metadata none;
   co_await PlayerHub::RefreshMetadata(true, none);
   co_await OwnClub().RefreshAllClubData();
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->JoinClubChat();
+  if (TownChat* chat = ClubTown::Chat()) co_await chat->JoinClubChat();
   std::vector<ActivityValue> values{OwnName()};
   SendClubChatActivity(ClubActivityAction::create, values);
   NavigatorState::HideClearOverlay();
@@ -195,7 +195,7 @@ lv::engine::Task<bool> ClubManager::RequestJoinClub(std::string clubId) {
     // An open club took the player in at once: the player's record names it now, and its chat
     // is joined, as after a creation.
     co_await PlayerHub::RefreshPlayerInfo(true);
-    if (MainGameChatManager* chat = MainGameChatManager::Current()) co_await chat->JoinClubChat();
+    if (TownChat* chat = ClubTown::Chat()) co_await chat->JoinClubChat();
   }
   LogClub(Count::Join);
   co_return true;

@@ -9,8 +9,8 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "services/gameserver/realtime.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "localization/localization_system.hpp"
+#include "social/community/community_town.hpp"
 
 namespace Lumaville {
 
@@ -170,9 +170,9 @@ std::optional<std::string> OnlineStatus::OnlineText(const std::string& userId, c
 void OnlineStatus::SendOnlineStatusToSystemText(const std::string& userId, const std::string& username) const {
   std::optional<std::string> text = OnlineText(userId, username);
   if (!text) return;
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (!chat) return;
-  chat->SendSystemMessage(std::move(*text), false);
+  TownChat* chat = CommunityTown::Chat();
+  if (chat == nullptr || !chat->HasChat()) return;
+  chat->SendSystemMessage(std::move(*text));
 }
 
 Task<bool> OnlineStatus::IsUserOnline(std::string userId, std::string username) {

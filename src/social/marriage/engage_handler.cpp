@@ -15,9 +15,9 @@
 #include "player/reward_set_data.hpp"
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "content/in_game_color_const.hpp"
@@ -136,7 +136,7 @@ lv::engine::Task<void> EngageHandler::OnRequestAccepted(ConfirmationType keyword
                                                         std::shared_ptr<PlayerInfo> playerInfo,
                                                         std::shared_ptr<RewardSetData> rewardSetData) {
   const std::string message = LocalizationSystem::GetTextFormat(nofiticationKey, senderName);
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->SendSystemMessage(message, false);
+  if (TownChat* chat = MarriageTown::Chat()) chat->SendSystemMessage(message);
   co_await UpdateData(playerInfo, rewardSetData);
   NavigatorState::ShowMessagePopup(message, [rewardSetData] { ShowRewards(rewardSetData); });
   Confirmations().OnReceiveRequestAccepted(keyword, featureType, senderId);

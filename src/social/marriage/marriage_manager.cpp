@@ -18,10 +18,10 @@
 #include "player/reward_set_data.hpp"
 #include "protocol/marriage_records.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "core/config.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -129,12 +129,12 @@ void DrawOwnCoupleLine() {
 }
 
 void PostNotice(NoticeType type, const std::string& accepterName) {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (chat == nullptr) return;
+  TownChat* chat = MarriageTown::Chat();
+  if (chat == nullptr || !chat->HasChat()) return;
   std::vector<LogMessageArgs> args;
   args.emplace_back(boost::json::value(PlayerData::Name), LogMessageType::Default);
   args.emplace_back(boost::json::value(accepterName), LogMessageType::Default);
-  chat->NoticeMessage().SendNoticeMessage(type, std::move(args));
+  chat->SendNotice(type, std::move(args));
 }
 
 lv::engine::Task<void> CompleteAccept(std::shared_ptr<PlayerInfo> playerInfo, std::shared_ptr<RewardSetData> rewardSet) {

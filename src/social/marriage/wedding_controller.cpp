@@ -24,9 +24,9 @@
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -491,7 +491,7 @@ void WeddingController::RecordShown(std::string line) {
 void WeddingController::CharacterShowBubbleDialogue(const std::string& characterId, const std::string& text,
                                                     const SpouseInfo& order01, const SpouseInfo& order02) {
   if (characterId == System_Key) {
-    if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->SendSystemMessage(text, false);
+    if (TownChat* chat = MarriageTown::Chat()) chat->SendSystemMessage(text);
     RecordShown(std::string(System_Key) + ": " + text);
   } else if (characterId == Priest_Npc) {
     if (NpcCharacter* priest = Priest()) {
@@ -508,12 +508,12 @@ void WeddingController::CharacterShowBubbleDialogue(const std::string& character
 }
 
 void WeddingController::PlayerPlayBubbleDialogue(const std::string& text, const std::string& senderId) {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (chat == nullptr || CharacterOf(senderId) == nullptr) return;
+  TownChat* chat = MarriageTown::Chat();
+  if (chat == nullptr || !chat->HasChat() || CharacterOf(senderId) == nullptr) return;
   MessageContent content;
   content.SenderId = senderId;
   content.Message = text;
-  chat->ManualShowBubbleMessage(std::move(content));
+  chat->ShowBubble(std::move(content));
 }
 
 lv::engine::Task<void> WeddingController::FinishWeddingCuremony() {
@@ -566,15 +566,15 @@ void WeddingController::ClearWeddingCuremony() {
 }
 
 void WeddingController::AnnouncementToWorldChat() {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  if (chat == nullptr) return;
+  TownChat* chat = MarriageTown::Chat();
+  if (chat == nullptr || !chat->HasChat()) return;
   std::vector<LogMessageArgs> args;
   for (std::string_view key : {SpouseOrder01_Key, SpouseOrder02_Key}) {
     const auto spouse = spouseDics.find(key);
     args.emplace_back(boost::json::value(spouse != spouseDics.end() ? spouse->second.name : std::string()),
                       LogMessageType::Default);
   }
-  chat->NoticeMessage().SendNoticeMessage(NoticeType::Marry, std::move(args));
+  chat->SendNotice(NoticeType::Marry, std::move(args));
 }
 
 void WeddingController::ShowMessage(std::string_view key) { NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(key)); }

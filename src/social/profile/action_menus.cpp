@@ -4,9 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -15,6 +12,7 @@
 #include "player/club_records.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/request_buttons.hpp"
@@ -130,7 +128,7 @@ void Travel::TryTravel(const std::function<void()>& action) {
 }
 
 void Travel::TryHideChatPanel() {
-  if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();
+  if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->CloseChat();
 }
 
 void Travel::ToMyRoom() { TravelController::GoToMyRoom(TargetProfileData::UserId(), 1, true, nullptr, false); }
@@ -154,8 +152,8 @@ void Travel::Dispose() {
 // ---- Challenge
 
 bool Challenge::CanInviteChallenge() {
-  MainGameController* main = MainGameController::Instance();
-  if (main == nullptr || !main->IsInitialized() || TargetProfileData::IsSelf()) return false;
+  const MainSceneDoors* doors = ProfileTown::MainScene();
+  if (doors == nullptr || !doors->MainSceneStarted() || TargetProfileData::IsSelf()) return false;
   const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
   PlayerCharacter* character = nullptr;
   return characters != nullptr && characters->TryGetPlayerCharacter(TargetProfileData::UserId(), character);

@@ -1,11 +1,10 @@
 #include "social/profile/relationship_actions.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
@@ -18,9 +17,9 @@
 #include "engine/ui/text.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/chat/chat_channel.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/follow.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -252,10 +251,9 @@ lv::engine::Task<void> Block::OnBlockComplete() {
       TargetProfileData::SetFollowActionData(false, true);
     }
   }
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) {
-    std::string channelId;
-    if (chat->GetChatChannelGroup().IsPrivateChannelExistByUserId(userId, channelId)) {
-      if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().LeavePrivateChat(channelId);
+  if (TownChat* chat = ProfileTown::Chat()) {
+    if (const std::optional<std::string> channelId = chat->PrivateChannelWith(userId)) {
+      if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->LeavePrivateChat(*channelId);
     }
   }
   if (self.Get()) UpdateProfileComponent();
@@ -320,7 +318,7 @@ void Chat::ShowChatPanel() {
     TargetProfileData::ClearOnClose();
     SceneNavigator::ClearAllPanel();
   }
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->OnSelectPrivateChatFromProfile(userId, username);
+  if (TownChat* chat = ProfileTown::Chat()) chat->OpenPrivateChatFromProfile(userId, username);
 }
 
 void RegisterRelationshipActions() {

@@ -4,8 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -18,6 +16,7 @@
 #include "player/player_social.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "localization/localization_system.hpp"
@@ -277,7 +276,7 @@ void UserProfileMarry::SendRequestEngage() {
     return;
   }
   const std::string userId = TargetProfileData::UserId();
-  if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();
+  if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->CloseChat();
   SceneNavigator::ClearNode();
   MarriageManager::SendRequestEngage(userId);
 }

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/detail/common_detail_panel.hpp"
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "base/format.hpp"
 #include "base/json/enum_names.hpp"
 #include "content/in_game_color_const.hpp"
@@ -33,6 +31,7 @@
 #include "social/club/club_lookup.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/profile/profile_editor.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -281,7 +280,7 @@ void Moon::OnInteract() {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_unable_cashshop"), true, true);
     return;
   }
-  if (UiMainGame* hud = UiMainGame::Current()) hud->ChatUiMainGameOf().TryCloseChat();
+  if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->CloseChat();
   if (SceneNavigator* navigator = SceneNavigator::Instance()) {
     navigator->CloseAndOpenNewNode(Node::InAppPurchaseStore, nullptr, OpenNodeParameters{std::any(Store::ShopPanelType::Shop)});
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "base/format.hpp"
 #include "core/main_game_message.hpp"
@@ -24,6 +23,7 @@
 #include "store/iap_purchases.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "store/premium/shop_stores.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -246,7 +246,7 @@ lv::engine::Task<void> FirstStepStorePanel::OnPackObtained(lv::engine::Ref<First
     co_return;
   }
   lv::engine::Debug::Log("[FirstStepStorePanel] The chain is finished");
-  if (UiMainGame* hud = UiMainGame::Current()) hud->SetIapRecommendButton();
+  if (MainSceneDoors* doors = StoreTown::MainScene()) doors->RefreshIapRecommendButton();
   panel->OnClose();
   NavigatorState::ShowAlertPopup(FirstStepAlert("iap_step_max", "iap_step_max_desc"));
 }

@@ -21,6 +21,7 @@
 #include "engine/tasks/completion_source.hpp"
 #include "localization/localization_system.hpp"
 #include "net/gacha_response.hpp"
+#include "net/realtime/chat_records.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "net/realtime/op_code_type.hpp"
@@ -33,9 +34,9 @@
 #include "room/room_manager.hpp"
 #include "room/layout/room_layout_records.hpp"
 #include "social/club/club_data.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "store/show_currency.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -49,7 +50,7 @@ constexpr const char* kLuxuryCostumeShop = "shop_cos_luxury_01";
 
 // A get-item notice on the world channel, when the chat runs.
 void PostGetItemNotice(NoticeType type, const std::string& itemId) {
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) chat->NoticeMessage().SendGetItemNotice(type, itemId);
+  if (TownChat* chat = StoreTown::Chat()) chat->SendGetItemNotice(type, itemId);
 }
 
 using AnswerSource = lv::engine::CompletionSource<std::optional<std::string>>;

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
@@ -18,6 +17,7 @@
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/travel_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -77,12 +77,7 @@ Task<void> PartyGameArea::GotoMyRoom(Action onFinish) {
 }
 
 void PartyGameArea::SetUIMaingame() {
-  UiMainGame* hud = UiMainGame::Current();
-  if (hud == nullptr) return;
-  hud->SetUIOnEnable = [] {
-    if (UiMainGame* current = UiMainGame::Current()) current->MigrateChatPanelToMainGameUiSlot();
-  };
-  hud->EnabledMainGameUi();
+  if (MainSceneDoors* doors = WorldTown::MainScene()) doors->ReturnHudFromExternalGame();
 }
 
 }  // namespace Lumaville

@@ -14,10 +14,10 @@
 #include "engine/transform.hpp"
 #include "room/room_manager.hpp"
 #include "social/chat/chat_manager.hpp"
-#include "social/chat/main_game_chat_manager.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/segment.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -30,9 +30,8 @@ constexpr float kWideBoundWidth = 14.22222f;
 constexpr float kBoundHeight = 16;
 
 bool ChatIsOpen() {
-  MainGameChatManager* chat = MainGameChatManager::Current();
-  ChatHostView* host = chat != nullptr ? chat->ChatHost() : nullptr;
-  return host != nullptr && host->IsOpeningChat();
+  const TownChat* chat = WorldTown::Chat();
+  return chat != nullptr && chat->IsChatOpen();
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "app/hud/chat_ui_main_game.hpp"
-#include "app/hud/ui_main_game.hpp"
 #include "avatar/helpers/avatar_util.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/view/avatar_manager.hpp"
@@ -26,6 +24,7 @@
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -253,8 +252,8 @@ lv::engine::Task<void> CharacterAvatarSkinControl::ApplyAsync(CharacterAvatarSki
 
 void CharacterAvatarSkinControl::OnApplySkinComplete() {
   if (playerCharacter_ && playerCharacter_->IsSelf()) SceneNavigator::FadeOutLoadingAndShowUI();
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    if (ChatPanel* chat = hud->ChatUiMainGameOf().ChatPanelOf()) chat->UpdateAllChatBoxes();
+  if (MainSceneDoors* doors = WorldTown::MainScene()) {
+    if (ChatPanel* chat = doors->ChatPanelOf()) chat->UpdateAllChatBoxes();
   }
   if (AvatarPlayerController* queue = AvatarPlayerController::GetExitInstance()) queue->OnCustomizeAvatarQueueComplete();
   SetActiveAvatarGraphic(true);

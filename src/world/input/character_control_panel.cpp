@@ -4,7 +4,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/hud/ui_main_game.hpp"
 #include "content/addressable_helper.hpp"
 #include "content/sprite_loader.hpp"
 #include "data/interaction_records.hpp"
@@ -24,6 +23,7 @@
 #include "world/input/joy_stick_input.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/npc_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -281,14 +281,14 @@ void CharacterControlPanel::HideInteractionPanel() {
 
 void CharacterControlPanel::ShowLeftPanel() {
   if (!IsLeftPanelActive() && !IsRightPanelActive()) {
-    if (UiMainGame* hud = UiMainGame::Current()) hud->HideQuestFloat();
+    if (MainSceneDoors* doors = WorldTown::MainScene()) doors->HideQuestFloat();
   }
   Show(subInteractionLeftPanel.Get(), true);
 }
 
 void CharacterControlPanel::ShowRightPanel() {
   if (!IsLeftPanelActive() && !IsRightPanelActive()) {
-    if (UiMainGame* hud = UiMainGame::Current()) hud->HideQuestFloat();
+    if (MainSceneDoors* doors = WorldTown::MainScene()) doors->HideQuestFloat();
   }
   Show(subInteractionRightPanel.Get(), true);
 }
@@ -297,7 +297,7 @@ void CharacterControlPanel::HideLeftPanel() {
   if (!IsLeftPanelActive()) return;
   Show(subInteractionLeftPanel.Get(), false);
   if (!IsRightPanelActive()) {
-    if (UiMainGame* hud = UiMainGame::Current()) hud->RestoreQuestFloat();
+    if (MainSceneDoors* doors = WorldTown::MainScene()) doors->RestoreQuestFloat();
   }
 }
 
@@ -305,7 +305,7 @@ void CharacterControlPanel::HideRightPanel() {
   if (!IsRightPanelActive()) return;
   Show(subInteractionRightPanel.Get(), false);
   if (!IsLeftPanelActive()) {
-    if (UiMainGame* hud = UiMainGame::Current()) hud->RestoreQuestFloat();
+    if (MainSceneDoors* doors = WorldTown::MainScene()) doors->RestoreQuestFloat();
   }
 }
 

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
-#include "app/hud/ui_main_game.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/export_file.hpp"
 #include "core/main_game_message.hpp"
@@ -27,6 +25,7 @@
 #include "ui/panels/tap_over_ui.hpp"
 #include "world/camera_follow.hpp"
 #include "world/photo/texture_by_camera.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -65,8 +64,8 @@ lv::Event<>& CameraMode::OnCapturePhoto() {
 
 void CameraMode::WhenOpen() {
   NavigationNode::WhenOpen();
-  if (MainGameController* controller = MainGameController::Instance()) {
-    if (CameraFollow* follow = controller->GetCameraFollow()) uiCamera = follow->UICamera;
+  if (MainSceneDoors* doors = WorldTown::MainScene()) {
+    if (CameraFollow* follow = doors->FollowCamera()) uiCamera = follow->UICamera;
   }
   const lv::engine::Ref<CameraMode> self(this);
   BindOnlyClick(closePhotoFrameUIButton.Get(), [self] {
@@ -104,10 +103,7 @@ void CameraMode::WhenClose() {
   renderPhotoCameraMode.ClearRenderObject();
   cameraModeFrame.Dispose();
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
-  if (UiMainGame* hud = UiMainGame::Current()) {
-    if (GameObject* questFloat = hud->questFloatPanel.Get()) questFloat->SetActive(true);
-    hud->CloseMenuPanel();
-  }
+  if (MainSceneDoors* doors = WorldTown::MainScene()) doors->ShowQuestFloatClosingMenu();
   NavigationNode::WhenClose();
 }
 

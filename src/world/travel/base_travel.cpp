@@ -10,6 +10,7 @@
 #include "world/camera_follow.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -87,8 +88,8 @@ void BaseTravel::InitLoadSegment() {
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->ShowLoading();
   // The camera leaves the old place centred at the normal size; it is bound anew when the
   // character is placed at the destination.
-  if (MainGameController* controller = MainGameController::Instance()) {
-    if (CameraFollow* follow = controller->GetCameraFollow()) follow->ResetCamera();
+  if (MainSceneDoors* doors = WorldTown::MainScene()) {
+    if (CameraFollow* follow = doors->FollowCamera()) follow->ResetCamera();
   }
   SetAreaId();
   SetCurrentIds();

@@ -12,6 +12,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_town.hpp"
 #include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
@@ -37,12 +38,15 @@ class CommunityFixture : public ChatFixture {
     Lumaville::SocialServices::ResetForTests();
     Lumaville::CommunityParts::Install();
     Lumaville::PlayerSocial::Install();
+    // The features reach the chat module through the town, as in the client.
+    Lumaville::HandClientTown();
     UseTexts({{"friend_online", "{0} the friend is online"},
               {"clubMember_online", "{0} of the club is online"},
               {"following_online", "{0} whom you follow is online"}});
   }
 
   void TearDown() override {
+    Lumaville::TakeBackClientTown();
     Lumaville::PlayerSocial::ResetForTests();
     Lumaville::SocialServices::ResetForTests();
     ChatFixture::TearDown();

@@ -9,7 +9,9 @@
 
 #include <boost/json.hpp>
 
+#include "app/hud/hud_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "data/interaction_records.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/prefab_registry.hpp"
@@ -23,6 +25,7 @@
 #include "world/input/character_control_panel.hpp"
 #include "world/input/character_radar.hpp"
 #include "world/input/joy_stick_input.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -98,6 +101,8 @@ class CharacterControlPanelTest : public lv::test::UiFixture {
  protected:
   CharacterControlPanelTest() {
     CharacterControlPanel::RegisterTemplate();
+    // The panel reaches the HUD's quest float through the town, as the client hands it.
+    WorldTown::Hand(&town);
     hud = UiMainGame::Create(root);
     panel = hud->characterControlPanel.get();
     // The joystick widget the template would make.
@@ -114,7 +119,10 @@ class CharacterControlPanelTest : public lv::test::UiFixture {
     control = body->AddComponent<RecordingControl>(&log);
     main->characterControl = Ref<CharacterControl>(control);
   }
-  ~CharacterControlPanelTest() override { lv::engine::PrefabRegistry::ClearForTests(); }
+  ~CharacterControlPanelTest() override {
+    WorldTown::Hand(nullptr);
+    lv::engine::PrefabRegistry::ClearForTests();
+  }
 
   Spot* Place(const std::string& name, Vector3 at, std::shared_ptr<const InteractableObjectData> data) {
     GameObject* object = GameObject::Create(name);
@@ -129,6 +137,9 @@ class CharacterControlPanelTest : public lv::test::UiFixture {
   bool Shown(const Ref<lv::engine::ui::Button>& button) const { return button->gameObject()->activeSelf(); }
   bool QuestFloatShown() const { return hud->questFloatPanel->activeSelf(); }
 
+  HudDoors doors;
+  MainSceneChat chat;
+  Town town{doors, chat};
   UiMainGame* hud = nullptr;
   CharacterControlPanel* panel = nullptr;
   MainCharacter* main = nullptr;

@@ -1,0 +1,89 @@
+#include "app/client_town.hpp"
+
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
+#include "avatar/avatar_town.hpp"
+#include "core/slot_list.hpp"
+#include "dialog/dialog_town.hpp"
+#include "event/event_town.hpp"
+#include "games/arcade/arcade_town.hpp"
+#include "games/board/board_game_town.hpp"
+#include "games/party/party_game_town.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
+#include "inventory/inventory_town.hpp"
+#include "mail/mail_town.hpp"
+#include "minigame/minigame_town.hpp"
+#include "quest/quest_town.hpp"
+#include "room/room_town.hpp"
+#include "social/chat/chat_town.hpp"
+#include "social/club/club_town.hpp"
+#include "social/community/community_town.hpp"
+#include "social/marriage/marriage_town.hpp"
+#include "social/profile/profile_town.hpp"
+#include "store/store_town.hpp"
+#include "town/town.hpp"
+#include "world/world_town.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+// A feature's registration: its hold and the folder it lives in.
+struct TownFeature {
+  const char* hold;
+  const char* folder;
+  void (*hand)(Town* town);
+  Town* (*held)();
+};
+
+template <class Hold>
+constexpr TownFeature Feature(const char* hold, const char* folder) {
+  return {hold, folder, &Hold::Hand, &Hold::Held};
+}
+
+// The features that stand on the town, one line each.
+constexpr TownFeature kTownFeatures[] = {
+    Feature<WorldTown>("WorldTown", "world"),
+    Feature<AvatarTown>("AvatarTown", "avatar"),
+    Feature<RoomTown>("RoomTown", "room"),
+    Feature<ChatTown>("ChatTown", "social/chat"),
+    Feature<CommunityTown>("CommunityTown", "social/community"),
+    Feature<ProfileTown>("ProfileTown", "social/profile"),
+    Feature<ClubTown>("ClubTown", "social/club"),
+    Feature<MarriageTown>("MarriageTown", "social/marriage"),
+    Feature<MailTown>("MailTown", "mail"),
+    Feature<QuestTown>("QuestTown", "quest"),
+    Feature<DialogTown>("DialogTown", "dialog"),
+    Feature<EventTown>("EventTown", "event"),
+    Feature<StoreTown>("StoreTown", "store"),
+    Feature<InventoryTown>("InventoryTown", "inventory"),
+    Feature<MinigameTown>("MinigameTown", "minigame"),
+    Feature<PartyGameTown>("PartyGameTown", "games/party"),
+    Feature<BoardGameTown>("BoardGameTown", "games/board"),
+    Feature<ArcadeTown>("ArcadeTown", "games/arcade"),
+    Feature<VuduvAdidoTown>("VuduvAdidoTown", "games/vuduvadido"),
+};
+
+HudDoors hudDoors;
+MainSceneChat mainSceneChat;
+Town clientTown(hudDoors, mainSceneChat);
+
+}  // namespace
+
+void HandClientTown() {
+  for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
+}
+
+void TakeBackClientTown() {
+  for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
+}
+
+void AddTownSlots(SlotList& list) {
+  for (const TownFeature& feature : kTownFeatures) {
+    list.Add(std::string("`") + feature.hold + "` town", feature.folder,
+             "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
+             [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
+  }
+}
+
+}  // namespace Lumaville

@@ -1,0 +1,16 @@
+#pragma once
+// The town the client's features stand on: the main scene's doors over the HUD (HudDoors) and its
+// chat module (MainSceneChat), handed to each feature's hold when the composition root wires the
+// client. A feature's registration is its line of the table in client_town.cpp.
+namespace Lumaville {
+
+class SlotList;
+
+// Hands the client's town to every feature of the table; takes it back (a test's tear-down).
+void HandClientTown();
+void TakeBackClientTown();
+// The features' holds in the client's slot list: each holds the town once the client is wired,
+// none after.
+void AddTownSlots(SlotList& list);
+
+}  // namespace Lumaville

@@ -90,7 +90,7 @@ const std::vector<Screen>& Screens() {
       {Node::Setting, Reach::Opened},
       {Node::Mails, Reach::Opened, {kUnlabelled}},
       {Node::Leaderboard, Reach::Opened, {kOff, kPlaceholder}},
-      {Node::Craft, Reach::Opened, {kUnlabelled, kOverflow, kPlaceholder}},
+      {Node::Craft, Reach::Opened},
       {Node::Album, Reach::NotBuilt},
       {Node::Index, Reach::Opened, {kPlaceholder}},
       {Node::Reward, Reach::NotBuilt},
@@ -269,7 +269,9 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       } else if (!has && expected) {
         ADD_FAILURE() << screen << ": no longer " << test::LayoutFaultName(kind) << "; take it off the known faults";
       }
-      if (has) summary_ << screen << " " << test::LayoutFaultName(kind) << "\n";
+      if (!has) continue;
+      summary_ << screen << ": " << test::LayoutFaultName(kind) << "\n";
+      for (const auto& finding : found->second) summary_ << "  " << finding.path << ": " << finding.detail << "\n";
     }
   }
 

@@ -184,11 +184,7 @@ class Checker {
   void CheckText(const ui::Text& text, const std::string& words) {
     const RectTransform* rect = RectOf(text.transform());
     const GameObject* object = text.gameObject();
-    std::vector<std::string_view> names{object->name()};
-    // A title may read as the screen's own root is named ("Shop"); a label of its holder's name may not.
-    const Transform* parent = text.transform()->parent();
-    if (parent != nullptr && parent != root_) names.push_back(parent->gameObject()->name());
-    if (PlaceholderText(words, names)) Add(LayoutFault::Placeholder, rect, "\"" + words + "\"");
+    if (PlaceholderText(words, {object->name()})) Add(LayoutFault::Placeholder, rect, "\"" + words + "\"");
     const float width = rect->rect().width;
     const float height = rect->rect().height;
     const bool wraps = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap;

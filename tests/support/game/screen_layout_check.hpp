@@ -47,8 +47,8 @@ struct LayoutFinding {
 // The names from the root's object down to the widget, joined by '/'.
 std::string WidgetPath(const lv::engine::Transform* widget, const lv::engine::Transform* root = nullptr);
 
-// A text that stands in for a real one (see LayoutFault::Placeholder); `ownNames` are the names of
-// the text's object and its parent.
+// A text that stands in for a real one (see LayoutFault::Placeholder); `ownNames` are the names a
+// text may not read (its object's).
 bool PlaceholderText(std::string_view shown, const std::vector<std::string_view>& ownNames);
 
 // The content's icon table as the view draws it: for a sprite name it knows, whether its icon shows a

@@ -56,7 +56,7 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
   ui::Text* name = setting_page::MakeText("Name", at);
   // Two lines of a small tile's width hold the longer names.
-  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 40});
+  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 2}, {size - 12, 46});
   name->SetFontSize(18);
   name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   tile.textScroll.textUI = name;

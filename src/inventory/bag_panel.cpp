@@ -396,6 +396,7 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     RectOf(tab)->SetSizeDelta({190, kTabHeight});
     setting_page::Fill(RectOf(tab->menuText.Get()));
     tab->menuText->SetFontSize(26);
+    tab->menuText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   }
 
   // The subtype column.

@@ -55,8 +55,10 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
   tile.loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
   ui::Text* name = setting_page::MakeText("Name", at);
-  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 4}, {size - 12, 36});
-  name->SetFontSize(20);
+  // Two lines of a small tile's width hold the longer names.
+  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 2}, {size - 12, 46});
+  name->SetFontSize(18);
+  name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   tile.textScroll.textUI = name;
   tile.amountText = setting_page::MakeText("Amount", at);
   setting_page::Place(TileRectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});

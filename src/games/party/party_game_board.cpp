@@ -7,6 +7,7 @@
 #include "app/match/party_game_match_manager.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/config.hpp"
 #include "data/records/shop_records.hpp"
@@ -30,6 +31,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -57,8 +59,77 @@ ButtonWidthLabel* BoardMakeLabelledButton(const std::string& name, lv::engine::T
   object->SetActive(true);
   auto* labelled = object->AddComponent<ButtonWidthLabel>();
   labelled->button = setting_page::MakeButton("Button", object->transform());
-  labelled->labelElement.tmpText = setting_page::MakeText("Label", object->transform());
+  // The label on the button, which it names.
+  lv::engine::ui::Text* label = setting_page::MakeText("Label", labelled->button->transform());
+  setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
+  label->SetFontSize(26);
+  label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  labelled->labelElement.tmpText = label;
   return labelled;
+}
+
+lv::engine::RectTransform* BoardRect(lv::engine::Component* component) {
+  return component->gameObject()->GetComponent<lv::engine::RectTransform>();
+}
+
+// The board on the 1920 x 1080 canvas: the title at the top left and the close button at the top
+// right; under the title the game filter and the tickets (the icon, the counts, the buy button);
+// the player's figure at the left; the rooms' column titles over the list of rooms (its empty and
+// not-found lines in its middle); the actions in a row at the bottom.
+void LayOutBoard(PrivateGameBoardPanel& board) {
+  namespace ui = lv::engine::ui;
+  auto text = [](TMPTextElement& element, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
+                 float font, ui::TextAnchor align) {
+    ui::Text* t = element.tmpText.Get();
+    if (t == nullptr) return;
+    setting_page::Place(BoardRect(t), anchor, at, size);
+    t->SetFontSize(font);
+    t->SetAlignment(align);
+  };
+  text(board.headerText, {0, 1}, {40, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
+  if (ui::Button* close = board.closeButton) setting_page::Place(BoardRect(close), {1, 1}, {-40, -24}, {100, 80});
+  if (DropDownWidthLabel* filter = board.gameTypeOption.Get()) {
+    setting_page::Place(BoardRect(filter), {0, 1}, {440, -120}, {420, 70});
+    if (ui::Text* label = filter->labelElement.tmpText.Get()) {
+      setting_page::Fill(BoardRect(label), 8);
+      label->SetFontSize(26);
+    }
+  }
+  if (ui::Image* ticket = board.ticketPartyGameIcon.Get()) setting_page::Place(BoardRect(ticket), {1, 1}, {-620, -120}, {70, 70});
+  text(board.ticketPartyGameText, {1, 1}, {-420, -120}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
+  text(board.ticketFreeText, {1, 1}, {-420, -156}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
+  if (ui::Button* buy = board.buyTicketButton.Get()) setting_page::Place(BoardRect(buy), {1, 1}, {-40, -120}, {360, 70});
+  if (lv::engine::GameObject* figure = board.avatarElement.Get()) {
+    // The figure stands centred on its place's pivot: at the left, under the title, clear of the list.
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {220, 470}, {360, 680});
+  }
+  // The column titles over the rooms.
+  constexpr float kListLeft = 440;
+  constexpr float kListWidth = 1920 - 40 - kListLeft;
+  const float columns[] = {0, 0.32f, 0.56f, 0.72f, 0.86f};
+  TMPTextElement* titles[] = {&board.roomNameLabel, &board.roomOwnerLabel, &board.questLabel, &board.roomPlayerCountLabel,
+                              &board.statusLabel};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const float right = i + 1 < 5 ? columns[i + 1] : 1.0f;
+    text(*titles[i], {0, 1}, {kListLeft + columns[i] * kListWidth, -220}, {(right - columns[i]) * kListWidth - 10, 50}, 26,
+         ui::TextAnchor::MiddleLeft);
+  }
+  if (lv::engine::Transform* list = board.matchBoxContent.Get()) {
+    setting_page::Place(list->gameObject()->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -280},
+                        {kListWidth, 600});
+  }
+  text(board.roomIsEmptyLabel, {0, 1}, {kListLeft, -540}, {kListWidth, 60}, 30, ui::TextAnchor::MiddleCenter);
+  text(board.notFoundStatusText, {0, 1}, {kListLeft, -610}, {kListWidth, 60}, 30, ui::TextAnchor::MiddleCenter);
+  // The actions at the bottom.
+  float x = kListLeft;
+  for (const lv::engine::Ref<ButtonWidthLabel>* action :
+       {&board.createButton, &board.findRoomButton, &board.quickJoinButton, &board.joinButton, &board.refreshButton}) {
+    ButtonWidthLabel* holder = action->Get();
+    if (holder == nullptr) continue;
+    setting_page::Place(BoardRect(holder), {0, 0}, {x, 40}, {270, 100});
+    if (ui::Button* button = holder->button.Get()) setting_page::Fill(BoardRect(button));
+    x += 290;
+  }
 }
 
 }  // namespace
@@ -156,8 +227,7 @@ void PrivateGameBoardPanel::WhenOpen() {
   label(quickJoinButton, PartyGameLocalizeKey::QuickJoin);
   label(refreshButton, PartyGameLocalizeKey::Refresh);
   if (ui::Image* icon = ticketPartyGameIcon.Get()) {
-    const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(Config::PartyGameTicketId());
-    icon->SetSprite(sprite ? sprite->name() : std::string());
+    icon->SetSprite(ItemIconName(Config::PartyGameTicketId()));
   }
   if (MatchInfoGUI* info = matchInfoGUI.Get()) info->Hide();
   LoadAvatar().Forget();
@@ -485,7 +555,7 @@ GameObject* PrivateGameBoardPanel::BuildTemplate() {
   board->quickJoinButton = BoardMakeLabelledButton("QuickJoin", at);
   board->joinButton = BoardMakeLabelledButton("Join", at);
   board->refreshButton = BoardMakeLabelledButton("Refresh", at);
-  board->buyTicketButton = setting_page::MakeButton("BuyTicket", at);
+  board->buyTicketButton = setting_page::MakeLabelledButton("BuyTicket", "party_buy_ticket", at, 24);
   GameObject* filter = setting_page::MakePage("GameType", at);
   filter->SetActive(true);
   auto* option = filter->AddComponent<DropDownWidthLabel>();
@@ -513,6 +583,7 @@ GameObject* PrivateGameBoardPanel::BuildTemplate() {
   board->avatarElement = avatarObject;
   board->loadingAvaterPanel = setting_page::MakePage("LoadingAvatar", avatarObject->transform());
   board->loadingAvaterPanel->SetActive(false);
+  LayOutBoard(*board);
   namespace avatar = ::Orvenic::Hollowmere::Avatar;
   if (lv::engine::PrefabRegistry::Contains(avatar::AvatarTemplates::UiAvatarAddress)) {
     if (GameObject* look = lv::engine::PrefabRegistry::Instantiate(avatar::AvatarTemplates::UiAvatarAddress, avatarObject->transform())) {

@@ -42,6 +42,8 @@
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "engine/ui/layout.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_buttons.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -418,7 +420,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
     panel->craftResultPanel.HideSelectCraftImage();
   }
   panel->outcomes_.push_back((success ? "success " : "failure ") + itemId);
-  if (auto* banner = panel->bannerText.Get()) banner->SetText(std::string(success ? successAnimationName : failedAnimationName));
+  if (auto* banner = panel->bannerText.Get()) banner->SetText(LocalizationSystem::GetText(success ? successAnimationName : failedAnimationName));
   co_await lv::engine::Delay(delayAnimation, false, token);
   panel = self.Get();
   if (panel == nullptr) co_return;
@@ -430,6 +432,92 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
 }
 
 // ---- the template
+
+namespace {
+
+lv::engine::RectTransform* CraftRect(lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
+lv::engine::RectTransform* CraftRect(lv::engine::Component* component) { return CraftRect(component->gameObject()); }
+
+// The craft half on the 1920 x 1080 canvas: the title at the top left with the book and the close
+// buttons at the top right; the materials down the left; beside them the table's six slots, the
+// results the table makes and the chosen result's picture; under the table the boosts, the banner of
+// the outcome and the craft button at the bottom right.
+void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
+  using lv::engine::Vector2;
+  namespace ui = lv::engine::ui;
+  constexpr float kTableLeft = 740;
+  constexpr float kTableTop = -130;
+  constexpr float kSlotGap = 20;
+  const float tableWidth = 3 * CraftPanel::kSlotSize + 2 * kSlotGap;
+  const float tableHeight = 2 * CraftPanel::kSlotSize + kSlotGap;
+  ui::Text* title = setting_page::MakeKeyText("Title", "craft_title", root->transform(), 46);
+  setting_page::Place(CraftRect(title), {0, 1}, {40, -24}, {620, 70});
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  if (ui::Button* close = panel.closeButton) setting_page::Place(CraftRect(close), {1, 1}, {-40, -24}, {100, 80});
+  if (ui::Button* book = panel.openCraftBookPanelButton.Get()) setting_page::Place(CraftRect(book), {1, 1}, {-160, -24}, {240, 80});
+  if (lv::engine::GameObject* half = panel.craftPanelObject.Get()) setting_page::Fill(CraftRect(half));
+  if (lv::engine::GameObject* book = panel.craftBookPanelObject.Get()) setting_page::Fill(CraftRect(book));
+
+  // The table: three slots a row, two rows.
+  CraftSlot& first = panel.craftTablePanel.craftSlots[0];
+  if (lv::engine::GameObject* cell = first.root.Get()) {
+    lv::engine::Transform* table = cell->transform()->parent();
+    setting_page::Place(CraftRect(table->gameObject()), {0, 1}, {kTableLeft, kTableTop}, {tableWidth, tableHeight});
+    for (std::size_t i = 0; i < CraftTable::MaxCraftSlot; ++i) {
+      lv::engine::GameObject* slot = panel.craftTablePanel.craftSlots[i].root.Get();
+      if (slot == nullptr) continue;
+      const float x = static_cast<float>(i % 3) * (CraftPanel::kSlotSize + kSlotGap);
+      const float y = -static_cast<float>(i / 3) * (CraftPanel::kSlotSize + kSlotGap);
+      setting_page::Place(CraftRect(slot), {0, 1}, {x, y}, {CraftPanel::kSlotSize, CraftPanel::kSlotSize});
+    }
+  }
+  // The results in a row at the right of the table, the chosen one's picture under them.
+  const float rightLeft = kTableLeft + tableWidth + 40;
+  const float rightWidth = 1920 - 40 - rightLeft;
+  if (lv::engine::Transform* results = panel.craftResultPanel.craftResultSlotContainer.Get()) {
+    setting_page::Place(CraftRect(results->gameObject()), {0, 1}, {rightLeft, kTableTop}, {rightWidth, 180});
+    auto* row = results->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+    row->SetSpacing(16);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+  }
+  if (lv::engine::GameObject* picture = panel.craftResultPanel.selectItemObject.Get()) {
+    setting_page::Place(CraftRect(picture), {0, 1}, {rightLeft, kTableTop - 200}, {rightWidth, 180});
+    if (ui::Text* name = panel.craftResultPanel.selectItemText.Get()) {
+      setting_page::Fill(CraftRect(name), 8);
+      name->SetFontSize(30);
+      name->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+
+  // The boosts under the table: the star, the candy and the protection, the protection's price.
+  const float boostsTop = kTableTop - tableHeight - 40;
+  if (ui::Button* star = panel.craftCurrencyController.starButton.Get()) {
+    lv::engine::Transform* boosts = star->transform()->parent();
+    setting_page::Place(CraftRect(boosts->gameObject()), {0, 1}, {kTableLeft, boostsTop}, {1920 - 40 - kTableLeft, 160});
+    float x = 0;
+    for (ui::Button* boost : {star, panel.craftCurrencyController.candyButton.Get(), panel.craftCurrencyController.moonShardToggle.Get()}) {
+      if (boost == nullptr) continue;
+      setting_page::Place(CraftRect(boost), {0, 1}, {x, 0}, {220, 90});
+      x += 240;
+    }
+    if (ui::Text* price = panel.craftCurrencyController.moonShardText.Get()) {
+      setting_page::Place(CraftRect(price), {0, 1}, {480, -100}, {220, 40});
+      price->SetFontSize(24);
+      price->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+  if (ui::Text* banner = panel.bannerText.Get()) {
+    setting_page::Place(CraftRect(banner), {0, 1}, {kTableLeft, boostsTop - 180}, {1920 - 40 - kTableLeft, 60});
+    banner->SetFontSize(34);
+    banner->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  if (ui::Button* craft = panel.confirmCraftButton.Get()) setting_page::Place(CraftRect(craft), {1, 0}, {-40, 40}, {320, 100});
+}
+
+}  // namespace
 
 lv::engine::GameObject* CraftPanel::BuildTemplate() {
   using lv::engine::GameObject;
@@ -446,7 +534,7 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   node->craftBookPanel = CraftBookPanel::Build(book);
   book->SetActive(false);
   node->craftBookPanelObject = book;
-  node->openCraftBookPanelButton = setting_page::MakeButton("Book", at);
+  node->openCraftBookPanelButton = setting_page::MakeLabelledButton("Book", "craft_book", at);
   GameObject* craftHalf = setting_page::MakePage("CraftHalf", at);
   craftHalf->SetActive(true);
   node->craftPanelObject = craftHalf;
@@ -460,23 +548,25 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
     GameObject* cell = setting_page::MakePage("Slot" + std::to_string(i), table->transform());
     cell->SetActive(true);
     slot.root = cell;
-    slot.button = setting_page::MakeButton("Take", cell->transform());
-    slot.iconText = setting_page::MakeText("Icon", cell->transform());
-    slot.iconText->gameObject()->SetActive(false);
+    CraftRect(cell)->SetSizeDelta({kSlotSize, kSlotSize});
+    slot.BuildFace(cell, kSlotSize, true);
     slot.dropItemSlot = cell->AddComponent<DropItemSlot>();
   }
-  node->craftResultPanel.craftResultSlotContainer = GameObject::Create("Results", at)->transform();
+  GameObject* results = setting_page::MakePage("Results", at);
+  results->SetActive(true);
+  node->craftResultPanel.craftResultSlotContainer = results->transform();
   GameObject* picture = setting_page::MakePage("Picture", at);
   picture->SetActive(false);
   node->craftResultPanel.selectItemObject = picture;
   node->craftResultPanel.selectItemText = setting_page::MakeText("Item", picture->transform());
   GameObject* boosts = setting_page::MakePage("Boosts", at);
   boosts->SetActive(true);
-  node->craftCurrencyController.starButton = setting_page::MakeButton("Star", boosts->transform());
-  node->craftCurrencyController.candyButton = setting_page::MakeButton("Candy", boosts->transform());
-  node->craftCurrencyController.moonShardToggle = setting_page::MakeButton("MoonShard", boosts->transform());
+  node->craftCurrencyController.starButton = setting_page::MakeLabelledButton("Star", "craft_boost_star", boosts->transform());
+  node->craftCurrencyController.candyButton = setting_page::MakeLabelledButton("Candy", "craft_boost_candy", boosts->transform());
+  node->craftCurrencyController.moonShardToggle =
+      setting_page::MakeLabelledButton("MoonShard", "craft_boost_protect", boosts->transform());
   node->craftCurrencyController.moonShardText = setting_page::MakeText("MoonShardText", boosts->transform());
-  node->confirmCraftButton = setting_page::MakeButton("Confirm", at);
+  node->confirmCraftButton = setting_page::MakeLabelledButton("Confirm", "craft_start", at, 34);
   for (auto [field, name] : {std::pair{&node->craftStart, "CraftStart"}, std::pair{&node->craftSuccess, "CraftSuccess"},
                              std::pair{&node->craftFailed, "CraftFailed"}}) {
     GameObject* effect = GameObject::Create(name, at);
@@ -517,6 +607,7 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   node->craftResourcePanel->floatingCraftItem = drag;
   node->craftResourcePanel->craftResourceButton = copyCell;
   floating->SetActive(false);
+  LayOutCraft(*node, root);
   return root;
 }
 

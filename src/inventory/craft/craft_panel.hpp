@@ -80,6 +80,8 @@ struct CraftLineParticle {
 class CraftPanel : public NavigationNode {
  public:
   static constexpr std::int64_t delayCraft = 2500;
+  // The side of a table slot on the panel.
+  static constexpr float kSlotSize = 160;
   static constexpr std::int64_t delayAnimation = 1000;
   static constexpr std::string_view successAnimationName = "banner_craft_success";
   static constexpr std::string_view failedAnimationName = "banner_craft_fail";

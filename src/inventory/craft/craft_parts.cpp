@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/format.hpp"
+#include "content/item_icon_name.hpp"
 #include "core/config.hpp"
 #include "core/extensions.hpp"
 #include "data/game_database.hpp"
@@ -16,7 +17,9 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/activity_records.hpp"
@@ -30,6 +33,11 @@ namespace Lumaville {
 
 namespace {
 
+// A result's place in the result row: its tile, its name and rate under it.
+constexpr float kResultTile = 110;
+constexpr float kResultWidth = 150;
+constexpr float kResultHeight = kResultTile + 64;
+
 bool IsKnownRecipe(const std::string& itemId) {
   const std::shared_ptr<PlayerActivityInfo>& activities = PlayerData::Activities();
   return activities && activities->IsCraftUnlocked(itemId);
@@ -39,20 +47,61 @@ bool IsKnownRecipe(const std::string& itemId) {
 
 // ---- CraftSlot
 
+void CraftSlot::BuildFace(lv::engine::GameObject* cell, float size, bool named) {
+  namespace ui = lv::engine::ui;
+  lv::engine::Transform* at = cell->transform();
+  button = setting_page::MakeButton("Take", at);
+  setting_page::Fill(button->GetComponent<lv::engine::RectTransform>());
+  button->GetComponent<ui::Image>()->SetColor({0.22f, 0.27f, 0.38f, 1});
+  if (named) {
+    lv::engine::GameObject* plus = setting_page::MakePage("Empty", button->transform());
+    plus->SetActive(true);
+    setting_page::Place(plus->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {size * 0.4f, size * 0.4f});
+    auto* mark = plus->AddComponent<ui::Image>();
+    mark->SetSprite("Add");
+    mark->SetRaycastTarget(false);
+    emptyMark = plus;
+  }
+  lv::engine::GameObject* icon = setting_page::MakePage("ItemIcon", button->transform());
+  setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, named ? size * 0.1f : 0},
+                      {size * 0.6f, size * 0.6f});
+  iconImage = icon->AddComponent<ui::Image>();
+  iconImage->SetRaycastTarget(false);
+  icon->SetActive(false);
+  if (named) {
+    iconText = setting_page::MakeText("Name", button->transform());
+    setting_page::Place(iconText->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 4}, {size - 8, 28});
+    iconText->SetFontSize(18);
+    iconText->SetAlignment(ui::TextAnchor::MiddleCenter);
+    iconText->gameObject()->SetActive(false);
+  }
+}
+
 void CraftSlot::SetItemImage(const std::string& itemId, const std::function<void()>& onFinish) {
   itemId_ = itemId;
+  if (auto* icon = iconImage.Get()) {
+    icon->SetSprite(ItemIconName(itemId));
+    icon->SetColor(tint_);
+    icon->gameObject()->SetActive(true);
+  }
   if (auto* text = iconText.Get()) {
     text->gameObject()->SetActive(true);
-    text->SetText(itemId);
+    text->SetText(LocalizationSystem::GetItemName(itemId));
   }
+  if (auto* plus = emptyMark.Get()) plus->SetActive(false);
   if (onFinish) onFinish();
 }
 
 void CraftSlot::ClearSlot() {
+  if (auto* icon = iconImage.Get()) {
+    icon->SetSprite("");
+    icon->gameObject()->SetActive(false);
+  }
   if (auto* text = iconText.Get()) {
     text->SetText("");
     text->gameObject()->SetActive(false);
   }
+  if (auto* plus = emptyMark.Get()) plus->SetActive(true);
 }
 
 // ---- CraftTable
@@ -170,7 +219,7 @@ void CraftResultSlot::SetSuccessRate(float additionSuccessRate) {
 
 void CraftResultSlot::SetIsKnowCraftItem(bool isKnow) {
   SetIconTint(isKnow ? lv::engine::Color(1, 1, 1, 1) : lv::engine::Color(0, 0, 0, 1));
-  if (auto* text = iconText.Get()) text->SetColor(IconTint());
+  if (auto* icon = iconImage.Get()) icon->SetColor(IconTint());
 }
 
 // ---- CraftResult
@@ -225,11 +274,28 @@ void CraftResult::SpawnPossibleResultSlot(const std::vector<std::shared_ptr<cons
       lv::engine::GameObject* root = setting_page::MakePage(std::string(CraftSlotPoolName) + std::to_string(i), at);
       root->SetActive(true);
       slot->root = root;
-      slot->button = setting_page::MakeButton("Select", root->transform());
-      slot->iconText = setting_page::MakeText("Icon", root->transform());
+      // A result: its icon on a tile, its name and success rate under it, a frame while chosen.
+      setting_page::Place(root->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, 0}, {kResultWidth, kResultHeight});
+      lv::engine::GameObject* tile = setting_page::MakePage("Tile", root->transform());
+      tile->SetActive(true);
+      setting_page::Place(tile->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, 0}, {kResultTile, kResultTile});
+      slot->BuildFace(tile, kResultTile, false);
       slot->nameText = setting_page::MakeText("Name", root->transform());
+      setting_page::Place(slot->nameText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -kResultTile - 4},
+                          {kResultWidth, 28});
+      slot->nameText->SetFontSize(18);
+      slot->nameText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
       slot->successRateText = setting_page::MakeText("Rate", root->transform());
-      lv::engine::GameObject* frame = lv::engine::GameObject::Create("Selected", root->transform());
+      setting_page::Place(slot->successRateText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1},
+                          {0, -kResultTile - 34}, {kResultWidth, 26});
+      slot->successRateText->SetFontSize(18);
+      slot->successRateText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+      lv::engine::GameObject* frame = setting_page::MakePage("Selected", tile->transform());
+      setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>(), -4);
+      auto* outline = frame->AddComponent<lv::engine::ui::Image>();
+      outline->SetColor({1.0f, 0.8f, 0.25f, 0.45f});
+      outline->SetRaycastTarget(false);
+      frame->transform()->SetAsFirstSibling();
       frame->SetActive(false);
       slot->selectGraphicObject = frame;
     }

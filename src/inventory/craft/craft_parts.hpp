@@ -33,8 +33,14 @@ class CraftSlot {
  public:
   lv::engine::Ref<lv::engine::GameObject> root;
   lv::engine::Ref<lv::engine::ui::Button> button;
-  lv::engine::Ref<lv::engine::ui::Text> iconText;  // the item shown (its id): the icon's stand-in
-  lv::engine::Ref<DropItemSlot> dropItemSlot;      // the table's slots only
+  lv::engine::Ref<lv::engine::ui::Image> iconImage;  // the item's icon
+  lv::engine::Ref<lv::engine::ui::Text> iconText;    // the item's name under its icon (the table's slots)
+  lv::engine::Ref<lv::engine::GameObject> emptyMark; // the plus of an empty table slot
+  lv::engine::Ref<DropItemSlot> dropItemSlot;        // the table's slots only
+
+  // The slot's face on `cell`, `size` square: the button over the whole cell, the item's icon and,
+  // with `named`, the item's name under it and the plus an empty slot shows.
+  void BuildFace(lv::engine::GameObject* cell, float size, bool named);
 
   virtual ~CraftSlot() = default;
   const std::string& ItemId() const { return itemId_; }

@@ -396,6 +396,9 @@ CraftResource* CraftResource::Build(lv::engine::GameObject* root) {
   tab->button = tabButton;
   tab->buttonImage = tabButton->gameObject()->GetComponent<ui::Image>();
   tab->menuText = setting_page::MakeText("Label", tabButton->transform());
+  setting_page::Fill(tab->menuText->GetComponent<lv::engine::RectTransform>(), 6);
+  tab->menuText->SetFontSize(26);
+  tab->menuText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   tab->menuText->SetText(LocalizationSystem::GetText(lv::EnumToString(ItemCategory::material)));
   list->craftMenuButtons.emplace_back(tab);
 

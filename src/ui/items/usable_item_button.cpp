@@ -6,6 +6,7 @@
 #include "base/json/enum_names.hpp"
 
 #include "base/format.hpp"
+#include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
@@ -274,9 +275,12 @@ void BaseUsableItemButton::SetItemSpriteIcon() {
   if (lv::engine::ui::Image* image = itemImage.Get()) {
     image->gameObject()->SetActive(true);
     const std::string itemId = itemButtonData ? itemButtonData->ItemId : std::string();
-    SpriteLoader::Sprite sprite = itemId.empty() ? nullptr : SpriteLoader::LoadItemIcon(itemId, ItemCategoryData());
-    if (!sprite) sprite = SpriteLoader::LoadUIIconAndMainSprite(kNoItemSprite);
-    image->SetSprite(sprite ? sprite->name() : std::string());
+    std::string name = ItemIconName(itemId, ItemCategoryData());
+    if (name.empty()) {
+      const SpriteLoader::Sprite none = SpriteLoader::LoadUIIconAndMainSprite(kNoItemSprite);
+      if (none) name = none->name();
+    }
+    image->SetSprite(name);
     image->SetEnabled(true);
   }
   HideLoadingImage();

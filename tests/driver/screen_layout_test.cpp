@@ -1,0 +1,416 @@
+// Every screen as a player meets it: the running client against the embedded world opens each node
+// of the navigator's table and each kind of popup, and the layout check looks at what it shows
+// (nothing outside the screen, no two buttons over each other, no button without a label or an
+// icon, no text past its box, no placeholder text or picture). The table below names every node;
+// a node the client gains later fails the test until it is named here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/road_fixture.hpp"
+#include "core/tooltip_type.hpp"
+#include "data/records/detail_image_type.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/screen.hpp"
+#include "services/content/assets.hpp"
+#include "services/content/content_system.hpp"
+#include "support/game/screen_layout_check.hpp"
+#include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/ui_tool_tip_popup.hpp"
+#include "ui/popups/value_popups.hpp"
+
+namespace Lumaville::screen_layout_test {
+namespace {
+
+using test::LayoutFault;
+
+// How the run reaches a node.
+enum class Reach {
+  // Opened from the HUD's main scene with the navigator's plain GoTo.
+  Opened,
+  // A scene of the start-up or of a game's own road (the splash, the title, the main scene whose
+  // HUD is checked, a minigame's and a game lobby's scenes).
+  Road,
+  // The client builds no screen for it: no template and no scene.
+  NotBuilt,
+  // It opens only from its feature with what it shows (a shop's id, a game's room): GoTo without
+  // them closes it again.
+  NeedsItsFeature,
+};
+
+struct Screen {
+  Node node;
+  Reach reach;
+  // The faults the screen still has, each by kind; the list only shrinks.
+  std::vector<LayoutFault> known = {};
+};
+
+constexpr auto kOff = LayoutFault::OffScreen;
+constexpr auto kOverlap = LayoutFault::Overlap;
+constexpr auto kUnlabelled = LayoutFault::Unlabelled;
+constexpr auto kOverflow = LayoutFault::Overflow;
+constexpr auto kPlaceholder = LayoutFault::Placeholder;
+
+const std::vector<Screen>& Screens() {
+  static const std::vector<Screen> screens = {
+      {Node::Splash, Reach::Road},
+      {Node::StartGame, Reach::Road},
+      {Node::MainGame, Reach::Road, {kOff, kOverlap}},
+      {Node::Dialog, Reach::NotBuilt},
+      {Node::InAppPurchaseStore, Reach::Opened},
+      {Node::Quest, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::CashShop, Reach::NotBuilt},
+      {Node::CreateCharacter, Reach::Opened},
+      {Node::Minigame, Reach::Road},
+      {Node::Travel, Reach::NotBuilt},
+      {Node::Bag, Reach::Opened, {kUnlabelled}},
+      {Node::Costume, Reach::Opened},
+      {Node::CharacterData, Reach::Opened, {kOff, kUnlabelled}},
+      {Node::Career, Reach::Opened},
+      {Node::WorkBoard, Reach::Opened, {kOverlap, kUnlabelled}},
+      {Node::Community, Reach::Opened},
+      {Node::Setting, Reach::Opened},
+      {Node::Mails, Reach::Opened, {kUnlabelled}},
+      {Node::Leaderboard, Reach::Opened, {kOff, kPlaceholder}},
+      {Node::Craft, Reach::Opened},
+      {Node::Album, Reach::NotBuilt},
+      {Node::Index, Reach::Opened, {kPlaceholder}},
+      {Node::Reward, Reach::NotBuilt},
+      {Node::MailDetail, Reach::NotBuilt},
+      {Node::Fishing, Reach::Opened},
+      {Node::Mining, Reach::Opened},
+      {Node::InsectCatching, Reach::Opened},
+      {Node::BirdWatching, Reach::Opened},
+      {Node::Farming, Reach::NotBuilt},
+      {Node::RoomEditor, Reach::Opened},
+      {Node::CameraMode, Reach::Opened},
+      {Node::SaveAvatar, Reach::Opened},
+      {Node::Selfie, Reach::NotBuilt},
+      {Node::Emotional, Reach::Opened},
+      {Node::NpcDialog, Reach::Opened},
+      {Node::Cheat, Reach::NotBuilt},
+      {Node::ConfirmShop, Reach::Opened, {kUnlabelled}},
+      {Node::NpcShop, Reach::NotBuilt},
+      {Node::CostumeShop, Reach::NotBuilt},
+      {Node::AppearanceShop, Reach::NotBuilt},
+      {Node::Gift, Reach::Opened},
+      {Node::UserProfile, Reach::Opened},
+      {Node::DailyTarot, Reach::Opened, {kUnlabelled}},
+      {Node::LoginReward, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::ExchangeShop, Reach::Opened},
+      {Node::AdvanceCraftMachine, Reach::Opened, {kUnlabelled}},
+      {Node::AppearanceGachaShop, Reach::NotBuilt},
+      {Node::NPCRelationship, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::PrivateGameBoard, Reach::Opened},
+      {Node::ArcadeGameLauncher, Reach::Opened, {kUnlabelled}},
+      {Node::BoardGameCollection, Reach::Opened},
+      {Node::GameLobby, Reach::Road},
+      {Node::ItemDetail, Reach::NotBuilt},
+      {Node::ClubCreate, Reach::Opened, {kUnlabelled}},
+      {Node::NoticeBanner, Reach::Opened},
+      {Node::RewardNotify, Reach::Opened, {kUnlabelled}},
+      {Node::Club, Reach::Opened, {kUnlabelled}},
+      {Node::RenamePlayer, Reach::Opened, {kUnlabelled}},
+      {Node::Radio, Reach::Opened},
+      {Node::CommonDetail, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::WeddingLobbyBrowse, Reach::Opened, {kUnlabelled}},
+      {Node::WeddingRegistration, Reach::Opened, {kUnlabelled}},
+      {Node::BoardGameSpyfallOption, Reach::NotBuilt},
+      {Node::Manual, Reach::Opened},
+      {Node::Loykratong, Reach::Opened},
+      {Node::ReviewGame, Reach::Opened, {kUnlabelled}},
+      {Node::Shop, Reach::Opened},
+      {Node::DailyMission, Reach::Opened, {kOverlap, kUnlabelled, kOverflow, kPlaceholder}},
+      {Node::GachaClub, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::WeddingInvitations, Reach::Opened},
+      {Node::WeddingCeremony, Reach::Opened},
+      {Node::SeaFishing, Reach::Opened},
+      {Node::EventMenu, Reach::Opened, {kOff, kUnlabelled}},
+      {Node::SweepLeaves, Reach::Opened},
+      {Node::Songkran, Reach::NeedsItsFeature},
+      {Node::GuaranteeDetail, Reach::Opened},
+      {Node::FusionShop, Reach::Opened, {kUnlabelled}},
+      {Node::CraftMachine, Reach::Opened, {kUnlabelled}},
+      {Node::GuaranteeTargetNotice, Reach::Opened},
+      {Node::RenameClub, Reach::Opened, {kUnlabelled}},
+      {Node::RingBell, Reach::Opened, {kOff, kUnlabelled, kPlaceholder}},
+      {Node::HalloweenDailyMission, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
+      {Node::FriendSuggestion, Reach::NeedsItsFeature},
+      {Node::TarnSecurityHouse, Reach::Opened, {kPlaceholder}},
+      {Node::StickerBook, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
+      {Node::MultiverseTravel, Reach::Opened, {kOverlap}},
+      {Node::Stargazing, Reach::Opened},
+      {Node::Monopoly, Reach::NotBuilt},
+      {Node::FightPirate, Reach::Opened},
+  };
+  return screens;
+}
+
+// The kinds of popup the navigator's canvas shows, each with the faults it still has.
+enum class Popup { Alert, Confirmation, SlideValue, InputField, Tooltip, DetailImage, MoreInfo, ItemDetail };
+
+struct PopupScreen {
+  Popup popup;
+  const char* name;
+  std::vector<LayoutFault> known = {};
+};
+
+const std::vector<PopupScreen>& Popups() {
+  static const std::vector<PopupScreen> popups = {
+      {Popup::Alert, "alert"},
+      {Popup::Confirmation, "confirmation"},
+      {Popup::SlideValue, "slide value", {kOverlap, kUnlabelled}},
+      {Popup::InputField, "input field", {kOverlap}},
+      {Popup::Tooltip, "tooltip"},
+      {Popup::DetailImage, "detail image", {kUnlabelled}},
+      {Popup::MoreInfo, "more info"},
+      {Popup::ItemDetail, "item detail", {kPlaceholder}},
+  };
+  return popups;
+}
+
+bool Built(Node node) {
+  const auto entry = std::find_if(NodeTable().begin(), NodeTable().end(), [node](const NodeEntry& e) { return e.node == node; });
+  if (entry == NodeTable().end()) return false;
+  if (entry->type == NodeType::Panel) return lv::engine::PrefabRegistry::Contains(PanelAddress(node));
+  return lv::engine::SceneManager::Current()->IsSceneRegistered(entry->name);
+}
+
+lv::engine::Vector2 ScreenSize() {
+  return {static_cast<float>(lv::engine::Screen::width()), static_cast<float>(lv::engine::Screen::height())};
+}
+
+// The content's icon table ("SpriteIcons"), which the view draws sprites and icon buttons from:
+// for each name, whether its icon has a glyph.
+std::map<std::string, bool, std::less<>> LoadIcons() {
+  namespace content = lv::services::content;
+  std::map<std::string, bool, std::less<>> icons;
+  content::ContentSystem* system = content::ContentSystem::Current();
+  if (system == nullptr) return icons;
+  content::AssetHandle<content::DataAsset> handle = system->LoadAsset<content::DataAsset>("SpriteIcons");
+  const std::shared_ptr<const content::DataAsset> data = handle.WaitForCompletion();
+  system->Release(handle);
+  const boost::json::value* entries = data ? data->value().if_contains("Icons") : nullptr;
+  if (entries == nullptr || !entries->is_object()) return icons;
+  for (const auto& [name, entry] : entries->get_object()) {
+    const boost::json::value* glyph = entry.is_object() ? entry.get_object().if_contains("glyph") : nullptr;
+    icons[std::string(name)] = glyph != nullptr && glyph->is_string() && !glyph->get_string().empty();
+  }
+  return icons;
+}
+
+// The findings of one screen, grouped by kind.
+struct Report {
+  std::map<LayoutFault, std::vector<test::LayoutFinding>> byKind;
+  void Add(const std::vector<test::LayoutFinding>& findings) {
+    for (const auto& finding : findings) byKind[finding.fault].push_back(finding);
+  }
+};
+
+class ScreenLayoutTest : public test::ClientRunFixture {
+ protected:
+  // Ticks until done or `frames` frames have passed, without the script's answers (a popup
+  // stays open to be looked at).
+  bool Frames(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Tick();
+    }
+    return done();
+  }
+
+  static bool TopIs(Node node) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (navigator->IsStackEmpty() || navigator->GetCurrentNode().node != node) return false;
+    const NodeData& top = navigator->GetCurrentNode();
+    return top.nodeObject != nullptr || top.navigationScene != nullptr;
+  }
+
+  static bool AtMainGame() {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame;
+  }
+
+  static const lv::engine::GameObject* RootOf(const NodeData& record) {
+    if (record.nodeObject != nullptr) return record.nodeObject->gameObject();
+    if (record.navigationScene != nullptr) return record.navigationScene->gameObject();
+    return nullptr;
+  }
+
+  // Compares a screen's findings with its known faults: a new kind fails with its widgets
+  // printed, a known kind no longer found fails so that the list shrinks.
+  void Compare(const std::string& screen, const Report& report, const std::vector<LayoutFault>& known) {
+    for (LayoutFault kind : test::kLayoutFaults) {
+      const bool expected = std::find(known.begin(), known.end(), kind) != known.end();
+      const auto found = report.byKind.find(kind);
+      const bool has = found != report.byKind.end() && !found->second.empty();
+      if (has && !expected) {
+        std::ostringstream out;
+        for (const auto& finding : found->second) out << "  " << finding.path << ": " << finding.detail << "\n";
+        ADD_FAILURE() << screen << ": " << test::LayoutFaultName(kind) << "\n" << out.str();
+      } else if (!has && expected) {
+        ADD_FAILURE() << screen << ": no longer " << test::LayoutFaultName(kind) << "; take it off the known faults";
+      }
+      if (!has) continue;
+      summary_ << screen << ": " << test::LayoutFaultName(kind) << "\n";
+      for (const auto& finding : found->second) summary_ << "  " << finding.path << ": " << finding.detail << "\n";
+    }
+  }
+
+  void CheckNode(const Screen& screen) {
+    const std::string name(NodeName(screen.node));
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    navigator->GoTo(screen.node);
+    const bool opened = Frames([&] { return TopIs(screen.node); }, 600);
+    if (screen.reach == Reach::NeedsItsFeature) {
+      EXPECT_FALSE(opened) << name << " opened on its own: check it as an opened node";
+    } else {
+      EXPECT_TRUE(opened) << name << " did not open\n" << Lines();
+    }
+    if (opened) {
+      // The panel's late arrangement runs in its first frames.
+      Ticks(100);
+      Report report;
+      report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
+      Compare(name, report, screen.known);
+    }
+    navigator->HideAllPopups();
+    for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
+      navigator->Back();
+      Frames([] { return AtMainGame(); }, 300);
+    }
+    ASSERT_TRUE(AtMainGame()) << "back from " << name;
+  }
+
+  void ShowPopup(Popup popup) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    switch (popup) {
+      case Popup::Alert:
+        navigator->ShowPopup("Notice", "The world is open.", "OK", "", [] {}, nullptr);
+        break;
+      case Popup::Confirmation:
+        navigator->ShowConfirmationPopup("Leave", "Leave the room?", "OK", "Cancel", [] {}, [] {});
+        break;
+      case Popup::SlideValue: {
+        UISlideValuePopupData data;
+        data.title = "Use";
+        data.buySellText = "How many?";
+        data.maxValue = 5;
+        data.confirm = "OK";
+        data.cancel = "Cancel";
+        navigator->ShowSlideValuePopup(std::move(data));
+        break;
+      }
+      case Popup::InputField: {
+        UIInputFieldPopupData data;
+        data.titleText = "Name";
+        data.messageText = "Your room's name";
+        data.confirmText = "OK";
+        data.onConfirm = [](std::string) {};
+        navigator->ShowInputFieldPopup(std::move(data));
+        break;
+      }
+      case Popup::Tooltip:
+        SceneNavigator::ShowTooltipPopup(TooltipType::Bag);
+        break;
+      case Popup::DetailImage:
+        SceneNavigator::ShowDetailPopup(DetailImageType::fusionShop, "");
+        break;
+      case Popup::MoreInfo:
+        SceneNavigator::ShowMoreInfoPopup("Moon", "The premium currency.", UIMoreInfoPopup::Pivot::CenterScreen,
+                                          dynamic_cast<lv::engine::RectTransform*>(UiMainGame::Current()->transform()));
+        break;
+      case Popup::ItemDetail:
+        navigator->ShowItemDetailPopup("mat00002__");
+        break;
+    }
+  }
+
+  void CheckPopup(const PopupScreen& popup) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    ShowPopup(popup.popup);
+    Ticks(30);
+    Report report;
+    NavigatorCanvas* canvas = navigator->GetNavigatorCanvas();
+    ASSERT_NE(canvas, nullptr);
+    report.Add(test::CheckLayout(canvas->gameObject(), ScreenSize(), Icons()));
+    Compare(std::string("popup ") + popup.name, report, popup.known);
+    SceneNavigator::HideAllPopups();
+    Ticks(30);
+  }
+
+  const test::IconTable& Icons() {
+    if (!iconTable_) {
+      iconNames_ = LoadIcons();
+      iconTable_ = [this](std::string_view name) -> std::optional<bool> {
+        const auto found = iconNames_.find(name);
+        if (found == iconNames_.end()) return std::nullopt;
+        return found->second;
+      };
+    }
+    return iconTable_;
+  }
+
+  std::ostringstream summary_;
+  std::map<std::string, bool, std::less<>> iconNames_;
+  test::IconTable iconTable_;
+};
+
+TEST_F(ScreenLayoutTest, TheTableNamesEveryNodeOnce) {
+  std::set<Node> named;
+  for (const Screen& screen : Screens()) EXPECT_TRUE(named.insert(screen.node).second) << NodeName(screen.node);
+  for (const NodeEntry& entry : NodeTable()) EXPECT_TRUE(named.count(entry.node)) << entry.name << " is not in the table";
+}
+
+TEST_F(ScreenLayoutTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  ASSERT_TRUE(AtMainGame());
+  // The HUD as the start-up leaves it.
+  for (const Screen& screen : Screens()) {
+    if (screen.node != Node::MainGame) continue;
+    UiMainGame* hud = UiMainGame::Current();
+    ASSERT_NE(hud, nullptr);
+    Report report;
+    report.Add(test::CheckLayout(hud->gameObject(), ScreenSize(), Icons()));
+    Compare("MainGame's HUD", report, screen.known);
+  }
+  for (const Screen& screen : Screens()) {
+    SCOPED_TRACE(std::string(NodeName(screen.node)));
+    if (screen.reach == Reach::Road) continue;
+    if (screen.reach == Reach::NotBuilt) {
+      EXPECT_FALSE(Built(screen.node)) << NodeName(screen.node) << " is built now: check it as an opened node";
+      continue;
+    }
+    if (!Built(screen.node)) {
+      ADD_FAILURE() << NodeName(screen.node) << " has no screen: name it as not built";
+      continue;
+    }
+    CheckNode(screen);
+    if (HasFatalFailure()) break;
+  }
+  for (const PopupScreen& popup : Popups()) CheckPopup(popup);
+  std::cout << "Layout faults still known:\n" << summary_.str();
+}
+
+}  // namespace
+}  // namespace Lumaville::screen_layout_test

@@ -1,0 +1,281 @@
+#include "support/game/screen_layout_check.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
+#include "engine/ui/text.hpp"
+
+namespace Lumaville::test {
+
+namespace {
+
+namespace ui = lv::engine::ui;
+using lv::engine::GameObject;
+using lv::engine::RectTransform;
+using lv::engine::Transform;
+
+// Pixels a widget may pass an edge or another widget by (rounding, a frame's outline).
+constexpr float kSlack = 2;
+
+struct Box {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool Empty() const { return right - left <= 0 || top - bottom <= 0; }
+  float Width() const { return right - left; }
+  float Height() const { return top - bottom; }
+};
+
+Box Intersect(Box a, Box b) {
+  return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
+}
+
+Box ScreenBox(const RectTransform* rect) {
+  lv::engine::Vector3 corners[4];
+  ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const auto& c : corners) {
+    box.left = std::min(box.left, c.x);
+    box.right = std::max(box.right, c.x);
+    box.bottom = std::min(box.bottom, c.y);
+    box.top = std::max(box.top, c.y);
+  }
+  return box;
+}
+
+const RectTransform* RectOf(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+
+bool Below(const Transform* t, const Transform* ancestor) {
+  for (const Transform* up = t; up != nullptr; up = up->parent()) {
+    if (up == ancestor) return true;
+  }
+  return false;
+}
+
+// What is left of the widget inside the masks and scroll views above it.
+Box ClippedBox(const RectTransform* rect) {
+  Box box = ScreenBox(rect);
+  for (const Transform* up = rect->parent(); up != nullptr; up = up->parent()) {
+    const GameObject* object = up->gameObject();
+    const RectTransform* upRect = RectOf(up);
+    if (upRect == nullptr) continue;
+    const auto* mask = object->GetComponent<ui::Mask>();
+    const auto* mask2d = object->GetComponent<ui::RectMask2D>();
+    if ((mask != nullptr && mask->enabled()) || (mask2d != nullptr && mask2d->enabled())) {
+      box = Intersect(box, ScreenBox(upRect));
+    }
+    const auto* scroll = object->GetComponent<ui::ScrollRect>();
+    if (scroll != nullptr && scroll->content() != nullptr && Below(rect, scroll->content())) {
+      const RectTransform* view = scroll->viewport() != nullptr ? scroll->viewport() : upRect;
+      box = Intersect(box, ScreenBox(view));
+    }
+  }
+  return box;
+}
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// A localization key or an id as typed ("btn_close", "mat00002__"): lower-case letters, digits and
+// underscores, with an underscore.
+bool LooksLikeKey(std::string_view text) {
+  if (text.size() < 3 || text.find('_') == std::string_view::npos) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+  });
+}
+
+// "[key]": the text of a key the tables lack.
+bool MissingKey(std::string_view text) {
+  if (text.size() < 3 || text.front() != '[' || text.back() != ']') return false;
+  const std::string_view inside = text.substr(1, text.size() - 2);
+  return std::none_of(inside.begin(), inside.end(), [](char c) { return c == ' ' || c == '[' || c == ']'; });
+}
+
+bool ShownText(const ui::Text* text, std::string& shown) {
+  if (text == nullptr || !text->IsVisible()) return false;
+  shown = Trimmed(text->GetParsedText());
+  return !shown.empty();
+}
+
+// A picture of its own: an image with a sprite (not its object's name, which marks a blank
+// picture) or a raw image with a texture.
+bool ShowsPicture(const ui::Graphic* graphic) {
+  if (graphic == nullptr || !graphic->IsVisible()) return false;
+  if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+    return image->hasSprite() && image->sprite() != image->gameObject()->name();
+  }
+  if (const auto* raw = dynamic_cast<const ui::RawImage*>(graphic)) return !raw->texture().empty();
+  return false;
+}
+
+struct Widget {
+  const RectTransform* rect;
+  Box box;
+};
+
+class Checker {
+ public:
+  Checker(const GameObject* root, lv::engine::Vector2 screen, const IconTable& icons)
+      : root_(root->transform()), screen_{0, 0, screen.x, screen.y}, icons_(icons) {}
+
+  std::vector<LayoutFinding> Run() {
+    Visit(root_);
+    for (std::size_t i = 0; i < interactive_.size(); ++i) {
+      for (std::size_t j = i + 1; j < interactive_.size(); ++j) CheckOverlap(interactive_[i], interactive_[j]);
+    }
+    return std::move(findings_);
+  }
+
+ private:
+  void Add(LayoutFault fault, const Transform* widget, std::string detail) {
+    findings_.push_back({fault, WidgetPath(widget, root_), std::move(detail)});
+  }
+
+  void Visit(const Transform* t) {
+    const GameObject* object = t->gameObject();
+    if (object == nullptr || !object->activeInHierarchy()) return;
+    if (const RectTransform* rect = RectOf(t)) CheckWidget(rect);
+    for (const Transform* child : t->children()) Visit(child);
+  }
+
+  void CheckWidget(const RectTransform* rect) {
+    const GameObject* object = rect->gameObject();
+    const auto* graphic = object->GetComponent<ui::Graphic>();
+    const Box clipped = ClippedBox(rect);
+    const bool shown = graphic != nullptr && graphic->IsVisible() && !clipped.Empty();
+    if (!shown) return;
+    const auto* text = dynamic_cast<const ui::Text*>(graphic);
+    std::string words;
+    if (text != nullptr && !ShownText(text, words)) return;
+    if (clipped.left < screen_.left - kSlack || clipped.bottom < screen_.bottom - kSlack ||
+        clipped.right > screen_.right + kSlack || clipped.top > screen_.top + kSlack) {
+      Add(LayoutFault::OffScreen, rect, Describe(clipped));
+    }
+    if (text != nullptr) CheckText(*text, words);
+    if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
+      if (image->hasSprite() && image->sprite() == object->name() && object->GetComponent<ui::Selectable>() == nullptr &&
+          !Icon(object->name()).has_value()) {
+        Add(LayoutFault::Placeholder, rect, "a picture named after its object");
+      }
+    }
+    const auto* selectable = object->GetComponent<ui::Selectable>();
+    if (selectable != nullptr && selectable->IsActive() && selectable->IsInteractable() && graphic->raycastTarget()) {
+      interactive_.push_back({rect, clipped});
+    }
+    if (const auto* button = dynamic_cast<const ui::Button*>(selectable); button != nullptr && !Labelled(object)) {
+      Add(LayoutFault::Unlabelled, rect, "neither a text nor a picture");
+    }
+  }
+
+  void CheckText(const ui::Text& text, const std::string& words) {
+    const RectTransform* rect = RectOf(text.transform());
+    const GameObject* object = text.gameObject();
+    if (PlaceholderText(words, {object->name()})) Add(LayoutFault::Placeholder, rect, "\"" + words + "\"");
+    const float width = rect->rect().width;
+    const float height = rect->rect().height;
+    const bool wraps = text.horizontalOverflow() == ui::HorizontalWrapMode::Wrap;
+    if ((!wraps && text.preferredWidth() > width + kSlack) || text.preferredHeight() > height + kSlack) {
+      Add(LayoutFault::Overflow, rect,
+          "\"" + words + "\" needs " + std::to_string(static_cast<int>(text.preferredWidth())) + " x " +
+              std::to_string(static_cast<int>(text.preferredHeight())) + " in " + std::to_string(static_cast<int>(width)) +
+              " x " + std::to_string(static_cast<int>(height)));
+    }
+  }
+
+  std::optional<bool> Icon(std::string_view name) const { return icons_ ? icons_(name) : std::nullopt; }
+
+  // A button shows a text or a picture of its own somewhere in it, or is an icon button: without a
+  // picture of its own, the view draws its object name's icon.
+  bool Labelled(const GameObject* button) const {
+    for (const auto* graphic : button->GetComponentsInChildren<ui::Graphic>()) {
+      std::string words;
+      if (ShownText(dynamic_cast<const ui::Text*>(graphic), words) || ShowsPicture(graphic)) return true;
+      const auto* image = dynamic_cast<const ui::Image*>(graphic);
+      if (image != nullptr && image->IsVisible() && image->hasSprite() && Icon(image->sprite()).value_or(false)) return true;
+    }
+    const auto* own = button->GetComponent<ui::Image>();
+    return own != nullptr && !own->hasSprite() && Icon(button->name()).value_or(false);
+  }
+
+  void CheckOverlap(const Widget& a, const Widget& b) {
+    if (Below(a.rect, b.rect) || Below(b.rect, a.rect)) return;
+    const Box both = Intersect(a.box, b.box);
+    if (both.Width() <= kSlack || both.Height() <= kSlack) return;
+    findings_.push_back({LayoutFault::Overlap, WidgetPath(a.rect, root_) + " and " + WidgetPath(b.rect, root_),
+                         Describe(both)});
+  }
+
+  static std::string Describe(const Box& box) {
+    return "at " + std::to_string(static_cast<int>(box.left)) + "," + std::to_string(static_cast<int>(box.bottom)) +
+           " size " + std::to_string(static_cast<int>(box.Width())) + " x " +
+           std::to_string(static_cast<int>(box.Height()));
+  }
+
+  const Transform* root_;
+  Box screen_;
+  const IconTable& icons_;
+  std::vector<Widget> interactive_;
+  std::vector<LayoutFinding> findings_;
+};
+
+}  // namespace
+
+std::string_view LayoutFaultName(LayoutFault fault) {
+  switch (fault) {
+    case LayoutFault::OffScreen:
+      return "outside the screen";
+    case LayoutFault::Overlap:
+      return "overlapping";
+    case LayoutFault::Unlabelled:
+      return "unlabelled button";
+    case LayoutFault::Overflow:
+      return "text overflowing";
+    case LayoutFault::Placeholder:
+      return "placeholder";
+  }
+  return "?";
+}
+
+std::string WidgetPath(const Transform* widget, const Transform* root) {
+  std::vector<std::string_view> names;
+  for (const Transform* up = widget; up != nullptr; up = up->parent()) {
+    names.push_back(up->gameObject()->name());
+    if (up == root) break;
+  }
+  std::string path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty()) path += '/';
+    path += *name;
+  }
+  return path;
+}
+
+bool PlaceholderText(std::string_view shown, const std::vector<std::string_view>& ownNames) {
+  static constexpr std::string_view kStandIns[] = {"Button", "Item Image", "Ticket Icon", "New Text", "Text", "Label"};
+  const std::string words = Trimmed(shown);
+  if (words.empty()) return false;
+  if (std::find(std::begin(kStandIns), std::end(kStandIns), words) != std::end(kStandIns)) return true;
+  if (words.rfind("UI[", 0) == 0 || MissingKey(words) || LooksLikeKey(words)) return true;
+  return std::find(ownNames.begin(), ownNames.end(), words) != ownNames.end();
+}
+
+std::vector<LayoutFinding> CheckLayout(const GameObject* root, lv::engine::Vector2 screen, const IconTable& icons) {
+  if (root == nullptr) return {};
+  return Checker(root, screen, icons).Run();
+}
+
+}  // namespace Lumaville::test

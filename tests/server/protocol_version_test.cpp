@@ -80,18 +80,20 @@ TEST_F(ProtocolVersionTest, AClientTheWorldCannotServeIsRefusedAndLoggedBeforeAn
     EXPECT_FALSE(server.AdminFindUserByCustomId(id).has_value()) << c.sent;
   }
   // Only the client too old gets the text the client's error handling takes for a needed update.
-  EXPECT_EQ(SignInWith("newer", Sent("2")).message.find(pv::kTooOldText), std::string::npos);
+  const Refused newer = SignInWith("player-newer", Sent("2"));
+  EXPECT_EQ(newer.code, kFailedPrecondition);
+  EXPECT_EQ(newer.message.find(pv::kTooOldText), std::string::npos) << newer.message;
 }
 
 TEST_F(ProtocolVersionTest, ARenewalOrASocketCarryingAVersionTheWorldDoesNotServeIsRefused) {
-  const gs::Session served = SignIn("anna");
+  const gs::Session served = SignIn("player-anna");
   const Refused renewal = RefusalOf([&] { server.SessionRefresh(served, Sent("2")); });
   EXPECT_EQ(renewal.code, kFailedPrecondition);
   EXPECT_NE(renewal.message.find("newer than this world's"), std::string::npos) << renewal.message;
 
   // A session issued before the world was installed, by a client newer than the world.
   world.reset();
-  const gs::Session newer = server.AuthenticateCustom("bo", std::nullopt, true, Sent("2"));
+  const gs::Session newer = server.AuthenticateCustom("player-bo", std::nullopt, true, Sent("2"));
   world = std::make_unique<World>(server, WorldRules::Load(WorldRules::SourceTreeFile()));
   AddFeatures(*world);
   world->Install();

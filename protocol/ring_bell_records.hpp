@@ -2,11 +2,20 @@
 // The ring bell's payloads as the client writes them and the world reads them: the house whose bell
 // is rung or that is complimented, and a fame step's claim (JSON keys: the member names); and the
 // fame tables of "Static"/"RingABells" as the world reads them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/json/json.hpp"
 #include "protocol/master_records.hpp"
+
+namespace Lumaville::RingBellLogTypes {
+
+// The type of an entry of a house's bell log (its "type"; 0 is none).
+inline constexpr std::int32_t kVisit = 1;
+inline constexpr std::int32_t kCompliment = 2;
+
+}  // namespace Lumaville::RingBellLogTypes
 
 namespace Lumaville::RingBell {
 

@@ -12,6 +12,10 @@ inline constexpr char kServerConfigs[] = "ServerConfigs";
 inline constexpr char kSystemAreas[] = "SystemAreas";
 inline constexpr char kTopLeaderboards[] = "TopLeaderboards";
 
+// The master data's tables (system objects keyed by MasterTables) and a player's mails.
+inline constexpr char kStatic[] = "Static";
+inline constexpr char kMails[] = "Mails";
+
 // A player's own documents (objects of the player): the player record and the own room's floors.
 inline constexpr char kMetadata[] = "Metadata";
 inline constexpr char kPlayerInfo[] = "PlayerInfo";

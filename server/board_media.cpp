@@ -6,8 +6,10 @@
 #include <system_error>
 
 #include "base/base64.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "engine/file_io.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville::Server {
 
@@ -89,7 +91,7 @@ std::vector<std::size_t> BannerMedia::AddressBanners(std::vector<SubStorageData>
   std::vector<std::size_t> addressed;
   for (std::size_t at = 0; at < entries.size(); ++at) {
     SubStorageData& entry = entries[at];
-    if (entry.collection != "Static" || entry.key != "Banners") continue;
+    if (entry.collection != StorageDocuments::kStatic || entry.key != MasterTables::kBanners) continue;
     json::value parsed = json::parse(entry.value);
     if (!parsed.is_object()) throw std::runtime_error("BannerMedia: Static/Banners is not an object of banners");
     bool changed = false;

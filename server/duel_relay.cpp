@@ -1,12 +1,14 @@
 #include "server/duel_relay.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
 #include "protocol/duel_codes.hpp"
+#include "protocol/match_codes.hpp"
 
 namespace Lumaville::Server {
 
@@ -16,11 +18,11 @@ namespace json = boost::json;
 namespace {
 
 // The client-to-client codes the duel speaks.
-constexpr std::int64_t kRejectConfirm = 20;
-constexpr std::int64_t kSendInvitation = 21;
-constexpr std::int64_t kConfirmInvitation = 22;
-constexpr std::int64_t kRpsActionGame = 23;
-constexpr std::int64_t kRejectRequest = 28;
+constexpr std::int64_t kRejectConfirm = Code(MatchOperationCode::RejectConfirm);
+constexpr std::int64_t kSendInvitation = Code(MatchOperationCode::SendInvitation);
+constexpr std::int64_t kConfirmInvitation = Code(MatchOperationCode::ConfirmInvitation);
+constexpr std::int64_t kRpsActionGame = Code(MatchOperationCode::RpsActionGame);
+constexpr std::int64_t kRejectRequest = Code(MatchOperationCode::RejectRequest);
 
 constexpr std::int64_t kChallengeTicks = duel::kChallengeMs / DuelRelay::kTickMs;
 constexpr std::int64_t kHeldTicks = duel::kHeldPickMs / DuelRelay::kTickMs;
@@ -31,7 +33,7 @@ struct Read {
   std::optional<std::string> state, value1, value2, value3;
 };
 
-std::optional<std::string> TextOf(const json::object& data, const char* key) {
+std::optional<std::string> TextOf(const json::object& data, std::string_view key) {
   const json::value* value = data.if_contains(key);
   if (value == nullptr || value->is_null()) return std::nullopt;
   if (value->is_string()) return std::string(value->as_string());
@@ -50,10 +52,10 @@ std::optional<Read> ReadMessage(const std::string& state) {
     read.target = std::string(target->as_string());
   }
   const json::object& values = data->as_object();
-  read.state = TextOf(values, "State");
-  read.value1 = TextOf(values, "Value1");
-  read.value2 = TextOf(values, "Value2");
-  read.value3 = TextOf(values, "Value3");
+  read.state = TextOf(values, OperationHashKeyName(OperationHashKey::State));
+  read.value1 = TextOf(values, OperationHashKeyName(OperationHashKey::Value1));
+  read.value2 = TextOf(values, OperationHashKeyName(OperationHashKey::Value2));
+  read.value3 = TextOf(values, OperationHashKeyName(OperationHashKey::Value3));
   return read;
 }
 

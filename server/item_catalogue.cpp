@@ -1,12 +1,13 @@
 #include "server/item_catalogue.hpp"
 
+#include "protocol/master_tables.hpp"
 #include "server/records.hpp"
 
 namespace Lumaville::Server {
 
 ItemCatalogue::ItemCatalogue(lv::services::gameserver::LocalServer& server)
-    : items_(MasterTable<lv::OrderedMap<std::string, ItemPrototypeRecord>>(server, "ItemPrototypes")),
-      categories_(MasterTable<lv::OrderedMap<std::string, CategoryRecord>>(server, "Categories")) {}
+    : items_(MasterTable<lv::OrderedMap<std::string, ItemPrototypeRecord>>(server, MasterTables::kItemPrototypes)),
+      categories_(MasterTable<lv::OrderedMap<std::string, CategoryRecord>>(server, MasterTables::kCategories)) {}
 
 const MasterItemRecord* ItemCatalogue::Master(const std::string& itemId) const {
   const ItemPrototypeRecord* item = items_.Find(itemId);

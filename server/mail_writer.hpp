@@ -8,18 +8,22 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/notification_codes.hpp"
+#include "protocol/shared_enums.hpp"
+#include "protocol/storage_documents.hpp"
+
 namespace lv::services::gameserver {
 class LocalServer;
 }
 
 namespace Lumaville::Server {
 
-inline constexpr std::string_view kMailsCollection = "Mails";
-inline constexpr std::int32_t kReceiveNewMail = 1003;
+inline constexpr std::string_view kMailsCollection = StorageDocuments::kMails;
+inline constexpr std::int32_t kReceiveNewMail = Code(NotificationCode::ReceiveNewMail);
 // The mail types as the client numbers them.
-inline constexpr std::int32_t kFriendMail = 1;
-inline constexpr std::int32_t kSystemMail = 2;
-inline constexpr std::int32_t kAnnounceMail = 3;
+inline constexpr std::int32_t kFriendMail = static_cast<std::int32_t>(MailType::friend_);
+inline constexpr std::int32_t kSystemMail = static_cast<std::int32_t>(MailType::system);
+inline constexpr std::int32_t kAnnounceMail = static_cast<std::int32_t>(MailType::announce);
 
 // A mail object with the members every mail has: unread, unclaimed, sent now, expiring after
 // lifetimeDays; the caller adds the texts, the sender and "attachments".

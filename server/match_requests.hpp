@@ -10,6 +10,8 @@
 
 #include <boost/json/fwd.hpp>
 
+#include "protocol/match_codes.hpp"
+
 namespace lv::services::gameserver {
 class LocalServer;
 class MatchDispatcher;
@@ -54,11 +56,5 @@ inline constexpr const char* kMatchZoneParam = "zoneId";
 
 // A new segment match with that label, which its requests read (MatchCall::label); its id.
 std::string CreateSegmentMatch(lv::services::gameserver::LocalServer& server, const std::string& label);
-
-// The opcode parts as the world reads them: type x 1000 + code.
-inline constexpr std::int64_t kRequestType = 1;
-inline constexpr std::int64_t kResponseType = 2;
-inline constexpr std::int64_t kErrorType = 3;
-inline constexpr std::int64_t kPushType = 5;
 
 }  // namespace Lumaville::Server

@@ -95,7 +95,7 @@ const boost::json::object& MatchCall::PayloadObject() const {
 void MatchCall::PushToOthers(std::int64_t pushCode, const boost::json::value& data) const {
   const std::vector<gs::UserPresence> others = OthersThan(match, sender.UserId);
   if (others.empty()) return;
-  match.BroadcastMessage(kPushType * 1000 + pushCode, boost::json::serialize(data), others, sender);
+  match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, pushCode), boost::json::serialize(data), others, sender);
 }
 
 void World::AddMatchRequest(std::int64_t code, MatchRequest request) {
@@ -150,10 +150,10 @@ std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label
 
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
                                const std::string& payload, const std::string& zoneId, const std::string& label) {
-  const std::int64_t code = opCode % 1000;
+  const std::int64_t code = MatchOpCode::CodeOf(opCode);
   const std::vector<gs::UserPresence> toSender{sender};
   auto error = [&](const std::string& message) {
-    match.BroadcastMessage(kErrorType * 1000 + code, message, toSender);
+    match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::RpcError, code), message, toSender);
   };
   const auto it = matchRequests_.find(code);
   if (it == matchRequests_.end()) {
@@ -199,7 +199,7 @@ void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresenc
     lv::engine::Debug::LogError("Match request " + std::to_string(code) + " failed: " + e.what());
     answer = ErrorReply(ReplyCode::Internal, "The request failed");
   }
-  match.BroadcastMessage(kResponseType * 1000 + code, answer, toSender);
+  match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerResponse, code), answer, toSender);
 }
 
 void World::InstallMatches() {

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/notification_codes.hpp"
+
 namespace lv::services::gameserver {
 class LocalServer;
 }
 
 namespace Lumaville::Server {
 
-inline constexpr std::int32_t kReceivePopular = 1009;
-inline constexpr std::int32_t kSplashWater = 1018;
-inline constexpr std::int32_t kKickToTitleScene = 1101;
-inline constexpr std::int32_t kSoftBan = 1102;
+inline constexpr std::int32_t kReceivePopular = Code(NotificationCode::ReceivePopular);
+inline constexpr std::int32_t kSplashWater = Code(NotificationCode::SplashWater);
+inline constexpr std::int32_t kKickToTitleScene = Code(NotificationCode::KickToTitleScene);
+inline constexpr std::int32_t kSoftBan = Code(NotificationCode::SoftBan);
 
 // The shown name of an account: its display name, else its user name; empty for no account.
 std::string ShownNameOf(lv::services::gameserver::LocalServer& server, const std::string& userId);

@@ -10,6 +10,7 @@
 #include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
+#include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
@@ -57,7 +58,7 @@ boost::json::value AnswerOf(const T& record) {
 // naming the table and the member path when it does not fit.
 template <class T>
 T MasterTable(lv::services::gameserver::LocalServer& server, const std::string& key) {
-  const boost::json::value table(SystemObject(server, "Static", key));
+  const boost::json::value table(SystemObject(server, StorageDocuments::kStatic, key));
   try {
     return lv::json::Read<T>(table, lv::json::ReadOptions{});
   } catch (const lv::json::JsonError& error) {

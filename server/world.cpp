@@ -11,6 +11,7 @@
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
+#include "protocol/protocol_version.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
 #include "server/chat_content.hpp"
@@ -46,6 +47,18 @@ std::optional<boost::json::object> ReadPayload(const std::string& payload) {
     throw Refusal(ReplyCode::BadRequest, over);
   }
   return std::move(value.as_object());
+}
+
+// A client whose protocol version this world does not serve is refused at sign-in, at a renewal
+// of its session and when its socket connects; each refusal is logged.
+std::string ProtocolVersionRefusal(const gs::SessionVars& vars) {
+  const auto sent = vars.find(ProtocolVersion::kSessionVar);
+  const std::string version = sent == vars.end() ? std::string() : sent->second;
+  const ProtocolVersion::Verdict verdict = ProtocolVersion::Judge(version);
+  if (verdict == ProtocolVersion::Verdict::Served) return {};
+  std::string refusal = ProtocolVersion::RefusalOf(verdict, version);
+  lv::engine::Debug::LogWarning("A client was refused: " + refusal);
+  return refusal;
 }
 
 }  // namespace
@@ -87,6 +100,7 @@ World::~World() {
   UninstallMatches();
   if (!installed_) return;
   server_.SetSignInHandler(nullptr);
+  server_.SetSessionVarsRule(nullptr);
   server_.SetUsernameRule(nullptr);
   UninstallGroupKinds(server_);
   server_.SetAccountUpdateRule(nullptr);
@@ -153,6 +167,7 @@ void World::Install() {
     });
   }
   server_.SetSignInHandler([this](const std::string& userId, bool) { SetUpAccount(userId); });
+  server_.SetSessionVarsRule(&ProtocolVersionRefusal);
   InstallMatches();
   server_.SetUsernameRule(&UsernameRefusal);
   InstallGroupKinds(server_);
@@ -172,11 +187,11 @@ const std::vector<std::string>& World::OwnedCollections() {
       StorageDocuments::kConfigs,           // the world's public tables (master data, the town's areas, the leaders)
       StorageDocuments::kSystemActivities,  // the world's event counters
       "FurnitureState",    // match values kept with persist
-      "Mails",             // a player's mails
+      StorageDocuments::kMails,             // a player's mails
       "Follows",           // who follows whom
       "Redeemed",          // the codes a player redeemed
       "Reviews",           // the players' reviews
-      "Static",            // the master data's tables
+      StorageDocuments::kStatic,            // the master data's tables
       "RequestAnswers",    // the last answer of a player's once-only procedures, by request id
       "IapTransactions",   // the in-app store's transactions redeemed, by transaction id
       "EventGames",        // the event games' cards dealt face down

@@ -2,15 +2,16 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/shared_enums.hpp"
 #include "services/gameserver/local_server.hpp"
 
 namespace Lumaville::Server {
 
 namespace {
 // The chat record's numbers: the world category, the notice code, a plain argument.
-constexpr int kWorldCategory = 4;
-constexpr int kNoticeCode = 1015;
-constexpr int kDefaultArgument = 0;
+constexpr int kWorldCategory = static_cast<int>(ChatRoomCategory::world);
+constexpr int kNoticeCode = static_cast<int>(MessageCode::Notice);
+constexpr int kDefaultArgument = static_cast<int>(LogMessageType::Default);
 }  // namespace
 
 std::string WorldNoticeContent(const std::string& noticeName, const std::vector<std::string>& args) {
@@ -28,7 +29,7 @@ std::string WorldNoticeContent(const std::string& noticeName, const std::vector<
 
 std::string PostWorldNotice(lv::services::gameserver::LocalServer& server, const std::string& noticeName,
                             const std::vector<std::string>& args) {
-  return server.PostRoomMessage(kWorldChatRoom, WorldNoticeContent(noticeName, args)).MessageId;
+  return server.PostRoomMessage(std::string(kWorldChatRoom), WorldNoticeContent(noticeName, args)).MessageId;
 }
 
 }  // namespace Lumaville::Server

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "protocol/chat_codes.hpp"
+
 namespace lv::services::gameserver {
 class LocalServer;
 }
 
 namespace Lumaville::Server {
-
-inline constexpr const char* kWorldChatRoom = "World Chat";
 
 // The record's JSON text.
 std::string WorldNoticeContent(const std::string& noticeName, const std::vector<std::string>& args);

@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
         const bool started = end == StartupEnd::Started;
         if (started && cli.world.worldNotice && world) {
           Lumaville::Server::PostWorldNotice(world->Server(), "Online", {*cli.world.worldNotice});
-          PrintLine("World notice posted on " + std::string(Lumaville::Server::kWorldChatRoom) + ": notice_Online " +
+          PrintLine("World notice posted on " + std::string(Lumaville::kWorldChatRoom) + ": notice_Online " +
                     *cli.world.worldNotice);
         }
         if (started && reader.HasInput()) {

@@ -24,7 +24,9 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/achievement_rules.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -151,8 +153,7 @@ std::string StatKey(const AchievementRecord& record, bool withEvent) {
 }
 
 bool IsCollective(std::string_view typeId) {
-  return typeId == "item" || typeId == "item_category" || typeId == "consume" || typeId == "consume_category" ||
-         typeId == "craft";
+  return AchievementRules::IsCollectiveType(typeId);
 }
 
 const AchievementRecord* FindIn(const std::vector<AchievementRecord>& list, const std::string& id) {
@@ -193,7 +194,7 @@ void TouchPlayerStats(json::object& info, std::int64_t now) {
   quest["achievementCountedAt"] = IsoTime(now);
 }
 
-AchievementsRecord Masters(const Call& call) { return MasterTable<AchievementsRecord>(call.world.Server(), "Achievements"); }
+AchievementsRecord Masters(const Call& call) { return MasterTable<AchievementsRecord>(call.world.Server(), MasterTables::kAchievements); }
 
 // Refuses a claim whose previous step was not claimed within that step's period, or that was
 // claimed within its own.
@@ -304,7 +305,7 @@ json::value ClaimServerAchievement(const Call& call) {
 
 // Whether the section event runs now ("Static"/"EventDatas").
 bool SectionRuns(const Call& call, std::int64_t sectionId) {
-  const json::object events = SystemObject(call.world.Server(), "Static", "EventDatas");
+  const json::object events = SystemObject(call.world.Server(), StorageDocuments::kStatic, MasterTables::kEventDatas);
   const json::value* datas = events.if_contains("datas");
   if (datas == nullptr || !datas->is_array()) return false;
   for (const json::value& entry : datas->as_array()) {

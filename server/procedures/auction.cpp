@@ -1,5 +1,5 @@
 // The auction: "auction_buy" {auctionId} (request 1120) buys one unit of an auction of the master
-// data ("Static", "AuctionPrototypes") at its price now. The price starts at the start cost and
+// data (StorageDocuments::kStatic, MasterTables::kAuctionPrototypes) at its price now. The price starts at the start cost and
 // loses the auction's discountPerDay at each daily reset hour passed since its resetAt; the stock
 // is shared by every player and each player buys at most its limitCount. Every unit sold appends
 // the buyer's id to the auction's list in ("SystemActivities", "AuctionRecords"), in the same
@@ -16,6 +16,7 @@
 
 #include "base/date_time.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_config_records.hpp"
@@ -85,7 +86,7 @@ json::value BuyAuction(const Call& call) {
   const json::object payload = call.PayloadObject();
   const std::string auctionId = RequiredPayloadText(payload, "auctionId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, "AuctionPrototypes");
+  const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, MasterTables::kAuctionPrototypes);
   const AuctionPrototypeRecord* found = auctions.Find(auctionId);
   if (found == nullptr) throw Refusal(ReplyCode::NotFound, "No auction " + auctionId);
   const AuctionPrototypeRecord& auction = *found;

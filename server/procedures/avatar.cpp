@@ -16,6 +16,7 @@
 #include "base/date_time.hpp"
 #include "base/text.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
@@ -177,7 +178,7 @@ std::set<std::string> TrophiesOf(const Call& call, const json::object& record) {
     }
   }
   std::set<std::string> trophies;
-  for (const AchievementRecord& entry : MasterTable<AchievementsRecord>(call.world.Server(), "Achievements").achievements) {
+  for (const AchievementRecord& entry : MasterTable<AchievementsRecord>(call.world.Server(), MasterTables::kAchievements).achievements) {
     if (entry.id.empty() || entry.trophyId.empty()) continue;
     if (finished.count(entry.id)) trophies.emplace(entry.trophyId);
   }

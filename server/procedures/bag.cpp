@@ -15,6 +15,7 @@
 
 #include "protocol/craft_records.hpp"
 #include "protocol/item_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -118,7 +119,7 @@ json::object& SkillLog(json::object& info) { return ObjectMember(ObjectMember(in
 // The sum of the sell-bonus fractions of the caller's running skills, in single precision as the
 // client sums them.
 float SellBonus(gs::LocalServer& server, const json::object& info, std::int64_t now) {
-  const SkillsRecord skills = MasterTable<SkillsRecord>(server, "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(server, MasterTables::kSkills);
   float bonus = 0.0f;
   for (const std::string& skillId : RunningSkillIds(info, now)) {
     const SkillRecord* skill = skills.Find(skillId);
@@ -256,7 +257,7 @@ json::value BagCapacityIncreaseItem(const Call& call) {
 void StartSkill(gs::LocalServer& server, json::object& info, const std::string& skillId, std::int64_t seconds,
                 std::int64_t now) {
   json::object& log = SkillLog(info);
-  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(server, "Consumes");
+  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(server, MasterTables::kConsumes);
   std::string stack;
   for (const auto& [key, consume] : consumes) {
     if (consume.skillId == skillId) stack = consume.stackId;
@@ -288,10 +289,10 @@ json::value Consume(const Call& call) {
   if (!item.category || item.category->subtype != "food" || !Consumable(item)) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no food");
   }
-  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(call.world.Server(), "Consumes");
+  const ConsumesRecord consumes = MasterTable<ConsumesRecord>(call.world.Server(), MasterTables::kConsumes);
   const ConsumeRecord* consume = consumes.Find(item.item.masterItemId);
   const std::string skillId = consume ? consume->skillId : std::string();
-  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), MasterTables::kSkills);
   const SkillRecord* skill = skillId.empty() ? nullptr : skills.Find(skillId);
 
   PlayerRecords records(call.world.Server());
@@ -324,7 +325,7 @@ json::value OpenBox(const Call& call, std::string_view kind) {
   std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   std::uniform_real_distribution<double> draw(0.0, 1.0);
-  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), MasterTables::kSkills);
   json::array drawn;
   std::vector<RewardRecord> given;
   std::int64_t bestTier = 0;
@@ -372,7 +373,7 @@ json::value CraftUnlock(const Call& call) {
   json::object info = records.Read(call.userId);
   json::array& learned = ArrayMember(ObjectMember(info, "activities"), "craftUnlocked");
   std::vector<std::string> unknown;
-  for (const auto& [recipeId, recipe] : MasterTable<CraftRecipesRecord>(call.world.Server(), "Crafts")) {
+  for (const auto& [recipeId, recipe] : MasterTable<CraftRecipesRecord>(call.world.Server(), MasterTables::kCrafts)) {
     const json::value id(recipeId);
     if (std::find(learned.begin(), learned.end(), id) == learned.end()) unknown.emplace_back(recipeId);
   }

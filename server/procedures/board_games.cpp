@@ -546,25 +546,25 @@ class BoardGameMatch final : public gs::MatchHandler {
   }
 
   void Received(gs::MatchDispatcher& d, const gs::UserPresence& sender, std::int64_t opCode, const std::string&) override {
-    const std::int64_t code = opCode % 1000;
+    const std::int64_t code = MatchOpCode::CodeOf(opCode);
     const std::vector<gs::UserPresence> toSender{sender};
     switch (static_cast<BoardGameOpCode>(code)) {
       case BoardGameOpCode::GetHostId:
-        d.BroadcastMessage(kResponseType * 1000 + code, OkReply(json::value(Host())), toSender);
+        d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerResponse, code), OkReply(json::value(Host())), toSender);
         return;
       case BoardGameOpCode::MarkReady:
       case BoardGameOpCode::MarkUnready:
         if (sender.UserId != Host()) {
-          d.BroadcastMessage(kResponseType * 1000 + code, ErrorReply(ReplyCode::Forbidden, "Only the host may do this"), toSender);
+          d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerResponse, code), ErrorReply(ReplyCode::Forbidden, "Only the host may do this"), toSender);
           return;
         }
         playing_ = code == static_cast<std::int64_t>(BoardGameOpCode::MarkReady);
         if (!playing_) referee_.Lobby();
         d.SetLabel(Label(gameType_, playing_));
-        d.BroadcastMessage(kResponseType * 1000 + code, OkReply(nullptr), toSender);
+        d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerResponse, code), OkReply(nullptr), toSender);
         return;
       default:
-        d.BroadcastMessage(kErrorType * 1000 + code,
+        d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::RpcError, code),
                            ErrorReply(ReplyCode::NotFound, "No such board-game request: " + std::to_string(code)), toSender);
     }
   }
@@ -614,7 +614,7 @@ class BoardGameMatch final : public gs::MatchHandler {
   void HostChanged(gs::MatchDispatcher& d) {
     if (Host() == announcedHost_) return;
     announcedHost_ = Host();
-    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(BoardGameOpCode::HoseSelected), announcedHost_);
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(BoardGameOpCode::HoseSelected)), announcedHost_);
   }
 
   std::string gameType_;

@@ -17,6 +17,8 @@
 #include <boost/json.hpp>
 
 #include "protocol/club_records.hpp"
+#include "protocol/master_tables.hpp"
+#include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
@@ -41,8 +43,8 @@ namespace json = boost::json;
 namespace {
 
 // The realtime server's notification codes of a club's join requests.
-constexpr std::int32_t kAcceptGroup = -4;
-constexpr std::int32_t kJoinGroupRequest = -5;
+constexpr std::int32_t kAcceptGroup = Code(NotificationCode::AcceptGroup);
+constexpr std::int32_t kJoinGroupRequest = Code(NotificationCode::JoinGroupRequest);
 
 constexpr const char* kClubCollection = StorageDocuments::kClubMetadata;
 constexpr const char* kInfoTag = StorageDocuments::kClubInfoTag;
@@ -203,7 +205,7 @@ void WriteSystem(gs::LocalServer& server, const std::string& key, const json::ob
 
 // The row of a level of "Static"/"ClubLevels" (the first row is level 1); none past the last.
 std::optional<ClubLevelRecord> ClubLevelRow(gs::LocalServer& server, std::int64_t level) {
-  std::vector<ClubLevelRecord> rows = MasterTable<ClubLevelsRecord>(server, "ClubLevels").levels;
+  std::vector<ClubLevelRecord> rows = MasterTable<ClubLevelsRecord>(server, MasterTables::kClubLevels).levels;
   if (level < 1 || level > static_cast<std::int64_t>(rows.size())) return std::nullopt;
   return std::move(rows[static_cast<std::size_t>(level - 1)]);
 }

@@ -17,6 +17,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/craft_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/item_catalogue.hpp"
@@ -75,7 +76,7 @@ json::value Craft(const Call& call) {
   if (request.candyCost < 0 || request.candyCost > kMaxCandy) {
     throw Refusal(ReplyCode::BadRequest, "A craft takes 0 to 100 candies");
   }
-  const CraftRecipesRecord recipes = MasterTable<CraftRecipesRecord>(server, "Crafts");
+  const CraftRecipesRecord recipes = MasterTable<CraftRecipesRecord>(server, MasterTables::kCrafts);
   const CraftRecipeRecord* recipe = recipes.Find(request.itemId);
   if (recipe == nullptr) throw Refusal(ReplyCode::NotFound, "No recipe makes " + request.itemId);
 

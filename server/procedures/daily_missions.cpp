@@ -29,6 +29,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -83,7 +84,7 @@ struct Board {
 
 Board BoardOf(gs::LocalServer& server, const std::string& categoryId) {
   Board board;
-  const json::object stored = SystemObject(server, "Static", "DailyMissions");
+  const json::object stored = SystemObject(server, StorageDocuments::kStatic, MasterTables::kDailyMissions);
   if (const json::value* prototypes = stored.if_contains("prototypes"); prototypes && prototypes->is_object()) {
     for (const auto& [key, entry] : prototypes->as_object()) {
       if (!entry.is_object() || TextMember(entry.as_object(), "categoryId") != categoryId) continue;
@@ -132,7 +133,7 @@ std::string PremiumSkill(const World& world) {
 
 bool RunsSkill(World& world, const json::object& info, const std::string& key, std::int64_t now) {
   if (key.empty()) return false;
-  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), MasterTables::kSkills);
   for (const std::string& id : RunningSkillIds(info, now)) {
     if (id == key) return true;
     const SkillRecord* skill = skills.Find(id);
@@ -205,7 +206,7 @@ json::object& TodaysBoard(const Call& call, json::object& info, const std::strin
 
 // The running skills' daily-mission capacity.
 std::int64_t MissionCap(World& world, const json::object& info, std::int64_t now) {
-  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), MasterTables::kSkills);
   double cap = 0;
   for (const std::string& id : RunningSkillIds(info, now)) {
     const SkillRecord* skill = skills.Find(id);
@@ -348,7 +349,7 @@ void StartPackageSkills(World& world, const std::string& userId, json::object& i
                                    [](const RewardRecord& reward) { return reward.rewardClass == "skill" && !reward.itemId.empty(); });
   if (!hasSkill) return;
   bool started = false;
-  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), MasterTables::kSkills);
   json::object& log = ObjectMember(ObjectMember(info, "activities"), "activeSkills");
   for (const RewardRecord& reward : rewards) {
     if (reward.rewardClass != "skill" || reward.itemId.empty()) continue;

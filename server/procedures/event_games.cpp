@@ -24,6 +24,7 @@
 
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/player_records.hpp"
@@ -108,7 +109,7 @@ namespace event_game_procedures {
 
 using namespace EventGames;
 
-constexpr const char* kRewardsTable = "DailyRewards";
+constexpr const char* kRewardsTable = MasterTables::kDailyRewards;
 // The world's own keeping of the pairs dealt face down, which the player's record does not show.
 constexpr const char* kHiddenCollection = "EventGames";
 constexpr const char* kHiddenPairsKey = "newyear25";
@@ -126,7 +127,7 @@ DailyRewardBoardRecord EventSheet(World& world, const std::string& boardId) {
 }
 
 bool SectionRunning(World& world, std::int64_t section, std::int64_t now) {
-  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), "EventDatas");
+  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), MasterTables::kEventDatas);
   for (const EventDataRecord& event : events.datas) {
     if (event.sectionId != section || !event.startAt || !event.endAt) continue;
     if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
@@ -173,7 +174,7 @@ struct DicePrice {
 };
 
 DicePrice DicePriceOf(World& world) {
-  const TicketFeaturesRecord features = MasterTable<TicketFeaturesRecord>(world.Server(), "TicketFeatures");
+  const TicketFeaturesRecord features = MasterTable<TicketFeaturesRecord>(world.Server(), MasterTables::kTicketFeatures);
   const FeatureCostRecord* entry = features.features.Find(std::string(kDiceFeature));
   if (entry == nullptr || !entry->costActive || !entry->cost || entry->cost->itemId.empty() || entry->cost->amount <= 0 ||
       (entry->cost->rewardClass != "item" && entry->cost->rewardClass != "currency")) {

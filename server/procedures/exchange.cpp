@@ -13,6 +13,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/craft_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
@@ -49,7 +50,7 @@ json::value Exchange(const Call& call) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const ExchangeRequest request = PayloadAs<ExchangeRequest>(call);
   Required(request.shopId, "shopId");
-  const ExchangeShopsRecord shops = MasterTable<ExchangeShopsRecord>(server, "Shops");
+  const ExchangeShopsRecord shops = MasterTable<ExchangeShopsRecord>(server, MasterTables::kShops);
   const ExchangeShopRecord* shop = shops.Find(request.shopId);
   if (shop == nullptr || !shop->exchange) {
     throw Refusal(ReplyCode::NotFound, "No exchange shop " + request.shopId);

@@ -19,7 +19,9 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_tables.hpp"
 #include "protocol/op_code_const.hpp"
+#include "protocol/shared_enums.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/match_requests.hpp"
@@ -48,10 +50,10 @@ constexpr std::int64_t kDefaultHungrySec = 600;
 constexpr std::int64_t kDefaultProtectSec = 120;
 
 // PlantActionType.
-constexpr std::int64_t kActionSeed = 1;
-constexpr std::int64_t kActionWater = 2;
-constexpr std::int64_t kActionHarvest = 3;
-constexpr std::int64_t kActionClear = 4;
+constexpr std::int64_t kActionSeed = static_cast<std::int64_t>(PlantActionType::seed);
+constexpr std::int64_t kActionWater = static_cast<std::int64_t>(PlantActionType::water);
+constexpr std::int64_t kActionHarvest = static_cast<std::int64_t>(PlantActionType::havest);
+constexpr std::int64_t kActionClear = static_cast<std::int64_t>(PlantActionType::clear);
 
 std::string Text(const json::object& object, std::string_view key) { return TextMember(object, key); }
 
@@ -104,13 +106,13 @@ void SendPlantsToJoiner(const MatchCall& call) {
   const json::object document = StoredObject(call.world.Server(), kActivities, where->key, where->ownerId);
   const json::value* plants = document.if_contains("areaPlants");
   if (plants == nullptr || !plants->is_object() || plants->as_object().empty()) return;
-  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeAreaInfo),
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeAreaInfo)),
                               json::serialize(json::object{{"areaPlants", *plants}}), {call.sender});
 }
 
-// The plant master record of the item ("Static", "Plants"); none when it is no plant.
+// The plant master record of the item (StorageDocuments::kStatic, MasterTables::kPlants); none when it is no plant.
 std::optional<json::object> PlantOf(World& world, const std::string& itemId) {
-  const json::object plants = SystemObject(world.Server(), "Static", "Plants");
+  const json::object plants = SystemObject(world.Server(), StorageDocuments::kStatic, MasterTables::kPlants);
   const json::value* plant = plants.if_contains(itemId);
   if (plant == nullptr || !plant->is_object()) return std::nullopt;
   return plant->as_object();

@@ -17,6 +17,7 @@
 
 #include "protocol/craft_records.hpp"
 #include "protocol/item_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/item_catalogue.hpp"
@@ -81,7 +82,7 @@ json::value Fusion(const Call& call) {
     }
   }
 
-  const FusionPrototypesRecord prototypes = MasterTable<FusionPrototypesRecord>(server, "FusionPrototypes");
+  const FusionPrototypesRecord prototypes = MasterTable<FusionPrototypesRecord>(server, MasterTables::kFusionPrototypes);
   const auto hour = static_cast<std::int32_t>(CalendarSecondOfDay(call.now) / 3600);
   const std::int32_t key = config.fusionMod != 0 ? hour % config.fusionMod : hour;
   const FusionPoolRecord* pool = nullptr;

@@ -13,6 +13,7 @@
 #include "protocol/gift_records.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/npc_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
@@ -128,7 +129,7 @@ json::value RelationshipGift(const Call& call) {
   const std::string& npcId = Required(request.npcId, "npcId");
   const std::int64_t count = CountWithin(request.count, "count", 10000);
 
-  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
+  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), MasterTables::kNpcs);
   const RawNpcData* npc = npcs.Find(npcId);
   if (npc == nullptr) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
   const std::string& relationId = npc->relationId;
@@ -164,7 +165,7 @@ json::value EventExchange(const Call& call) {
   const EventExchangeRequest request = PayloadAs<EventExchangeRequest>(call);
   const std::string& exchangeId = Required(request.ExchangeId, "ExchangeId");
   const std::int64_t amount = CountWithin(request.Amount, "Amount", kMaxExchangeAmount);
-  const EventExchangesRecord exchanges = MasterTable<EventExchangesRecord>(call.world.Server(), "EventExchanges");
+  const EventExchangesRecord exchanges = MasterTable<EventExchangesRecord>(call.world.Server(), MasterTables::kEventExchanges);
   const EventExchangeRecord* exchange = exchanges.Find(exchangeId);
   if (exchange == nullptr) throw Refusal(ReplyCode::NotFound, "No exchange " + exchangeId);
   if (exchange->CategoryId.empty()) throw Refusal(ReplyCode::Forbidden, "The exchange is not offered");
@@ -200,7 +201,7 @@ constexpr std::int64_t kSplashSection = 39;
 
 // Whether the event section is shown and running at `now` ("Static"/"EventDatas").
 bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {
-  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, "EventDatas").datas) {
+  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, MasterTables::kEventDatas).datas) {
     if (event.sectionId != section || !event.showUI || !event.startAt || !event.endAt) continue;
     if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
   }

@@ -8,6 +8,7 @@
 #include "base/text.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/hud_records.hpp"
+#include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -28,7 +29,7 @@ namespace json = boost::json;
 namespace {
 
 // The notification code of a megaphone line, delivered to every online player.
-constexpr std::int32_t kReceiveMegaphoneMessage = 1005;
+constexpr std::int32_t kReceiveMegaphoneMessage = Code(NotificationCode::ReceiveMegaphoneMessage);
 // The currency floors are paid in.
 constexpr const char* kFloorCurrency = "currency02";
 

@@ -16,6 +16,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/login_reward_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/avatar_rules.hpp"
@@ -34,7 +35,7 @@ namespace json = boost::json;
 namespace {
 
 // The reward boards of the master data ("Static"/"DailyRewards", member "rewards").
-constexpr const char* kRewardsKey = "DailyRewards";
+constexpr const char* kRewardsKey = MasterTables::kDailyRewards;
 // The main daily board, whose entries start again after the last.
 constexpr const char* kMainDailyBoard = "rwd00001";
 
@@ -68,7 +69,7 @@ bool IsEventBoardRunning(World& world, const std::string& boardId, std::int64_t 
     if (boardId == board.boardId) found = &board;
   }
   if (found == nullptr) return false;
-  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), "EventDatas");
+  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), MasterTables::kEventDatas);
   for (const EventDataRecord& event : events.datas) {
     if (!event.startAt || !event.endAt) continue;
     if (event.sectionId == found->section && event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
@@ -212,7 +213,7 @@ json::value DrawTarot(const Call& call) {
   std::uniform_int_distribution<std::size_t> pick(0, cards.size() - 1);
   const TarotCard& card = cards[pick(random)];
   const std::string& skillId = card.skillId;
-  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(call.world.Server(), MasterTables::kSkills);
   const SkillRecord* skill = skills.Find(skillId);
   const std::int64_t duration = skill ? skill->duration : 0;
   const std::int64_t endAt = duration > 0 ? call.now + duration : NextDailyReset(call.now);

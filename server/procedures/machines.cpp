@@ -18,8 +18,10 @@
 #include <boost/json.hpp>
 
 #include "protocol/craft_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/shared_enums.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/club_memberships.hpp"
@@ -46,8 +48,8 @@ constexpr const char* kZeroDate = "0001-01-01T00:00:00+00:00";
 constexpr std::int64_t kRoomChannel = 1;
 
 // PlantActionType of the answered entries.
-constexpr std::int64_t kActionHarvest = 3;
-constexpr std::int64_t kActionWaterAll = 5;
+constexpr std::int64_t kActionHarvest = static_cast<std::int64_t>(PlantActionType::havest);
+constexpr std::int64_t kActionWaterAll = static_cast<std::int64_t>(PlantActionType::water_all);
 
 std::string Text(const json::object& object, std::string_view key) {
   const json::value* value = object.if_contains(key);
@@ -90,7 +92,7 @@ PlotKind KindOf(const json::object& plot, std::int64_t now) {
 namespace {
 
 // The plots of a room's floor as its last save left it: the pieces of the zone's layout whose item
-// is a plant of ("Static", "Plants"), each with its plant.
+// is a plant of (StorageDocuments::kStatic, MasterTables::kPlants), each with its plant.
 std::map<std::string, std::string> FloorPlots(gs::LocalServer& server, const char* collection, const std::string& key,
                                               const std::string& ownerId, const std::string& zone) {
   std::map<std::string, std::string> plots;
@@ -98,7 +100,7 @@ std::map<std::string, std::string> FloorPlots(gs::LocalServer& server, const cha
   const json::value* floor = floors.if_contains(zone);
   const json::value* pieces = floor != nullptr && floor->is_object() ? floor->as_object().if_contains("furnitures") : nullptr;
   if (pieces == nullptr || !pieces->is_array()) return plots;
-  const json::object plants = SystemObject(server, "Static", "Plants");
+  const json::object plants = SystemObject(server, StorageDocuments::kStatic, MasterTables::kPlants);
   for (const json::value& piece : pieces->as_array()) {
     if (!piece.is_object()) continue;
     const std::string id = Text(piece.as_object(), "id");
@@ -320,7 +322,7 @@ std::string MachineItemOf(gs::LocalServer& server, const MachineRequest& request
 
 // The machine's recipe that makes the item; NotFound when it has none.
 AdvancedCraftRecord RecipeOf(gs::LocalServer& server, const std::string& machineItemId, const std::string& itemId) {
-  for (const auto& [key, recipe] : MasterTable<AdvancedCraftsRecord>(server, "CraftAdvancedPrototypes")) {
+  for (const auto& [key, recipe] : MasterTable<AdvancedCraftsRecord>(server, MasterTables::kCraftAdvancedPrototypes)) {
     if (recipe.machineId == machineItemId && recipe.itemId == itemId) return recipe;
   }
   throw Refusal(ReplyCode::NotFound, "The machine has no recipe for " + itemId);
@@ -537,7 +539,7 @@ RewardRecord GachaRewardOf(const GachaRewardRecord& drawn) {
   }
 }
 
-GachasRecord GachaTable(gs::LocalServer& server) { return MasterTable<GachasRecord>(server, "Gachas"); }
+GachasRecord GachaTable(gs::LocalServer& server) { return MasterTable<GachasRecord>(server, MasterTables::kGachas); }
 
 void AddMachinesFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWaterAll), [](const MatchCall& call) { return TendAll(call, false); });

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/trade_rules.hpp"
 #include "server/item_catalogue.hpp"
 #include "server/mail_writer.hpp"
 #include "server/player_records.hpp"
@@ -20,7 +21,6 @@ namespace json = boost::json;
 namespace {
 
 // The places of each item category in a bag before its capacity bonus.
-constexpr std::int64_t kStartBagCapacity = 100;
 // The most mails one request may name.
 constexpr std::size_t kMaxMailsPerRequest = 100;
 
@@ -151,7 +151,7 @@ void CheckBagRoom(gs::LocalServer& server, const json::object& info, const json:
     const std::string id(entry.key());
     if (held(id)) ++used[categories.Of(id)];
   }
-  const std::int64_t capacity = kStartBagCapacity + IntMember(info, "itemCapacityBonus");
+  const std::int64_t capacity = TradeRules::BagCapacity(IntMember(info, "itemCapacityBonus"));
   std::set<std::string> added;
   for (const json::value& reward : rewards) {
     if (!reward.is_object() || TextMember(reward.as_object(), "rewardClass") != "item") continue;
@@ -159,7 +159,7 @@ void CheckBagRoom(gs::LocalServer& server, const json::object& info, const json:
     if (id.empty() || held(id) || !added.insert(id).second) continue;
     const std::string category = categories.Of(id);
     if (category.empty()) throw Refusal(ReplyCode::NotFound, "No item " + id);
-    if (++used[category] > capacity) throw Refusal(ReplyCode::NotEnough, "not enough storage");
+    if (!TradeRules::BagHasRoom(capacity, used[category]++, 1)) throw Refusal(ReplyCode::NotEnough, "not enough storage");
   }
 }
 

@@ -26,7 +26,9 @@
 
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
+#include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/shared_enums.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -51,11 +53,11 @@ namespace {
 // How long a request waits for its acceptance, in seconds.
 constexpr std::int64_t kRequestLifetime = 30;
 // The marriage states of a player record's "marry"."State".
-constexpr std::int64_t kSingle = 0;
-constexpr std::int64_t kEngaged = 1;
-constexpr std::int64_t kMarried = 2;
+constexpr std::int64_t kSingle = static_cast<std::int64_t>(MarryState::Single);
+constexpr std::int64_t kEngaged = static_cast<std::int64_t>(MarryState::Engaged);
+constexpr std::int64_t kMarried = static_cast<std::int64_t>(MarryState::Married);
 // The notification a divorced partner gets: its client reads its record again.
-constexpr std::int32_t kDivorceNotification = 1011;
+constexpr std::int32_t kDivorceNotification = Code(NotificationCode::Divorce);
 
 // The "marry" section of the server configuration.
 struct MarryRules {
@@ -346,7 +348,7 @@ json::value EngageRequest(MarriageFeature& feature, const MatchCall& call) {
   if (ring.amount < 1) throw Refusal(ReplyCode::NotEnough, "No engagement ring " + rules.requestItem + " is held");
   feature.pending.Note(call.code, call.sender.UserId, request.toUid, server.Now());
   const MarryProposalPush push{ShownNameOf(server, call.sender.UserId), call.sender.UserId};
-  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*target}, call.sender);
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, call.code), lv::json::WriteText(push), {*target}, call.sender);
   return json::object{{"toUid", request.toUid}};
 }
 
@@ -367,7 +369,7 @@ json::value RegisterRequest(MarriageFeature& feature, const MatchCall& call) {
   }
   feature.pending.Note(call.code, call.sender.UserId, request.toUid, server.Now());
   const MarryProposalPush push{ShownNameOf(server, call.sender.UserId), call.sender.UserId};
-  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*target}, call.sender);
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, call.code), lv::json::WriteText(push), {*target}, call.sender);
   return json::object{{"toUid", request.toUid}};
 }
 
@@ -381,7 +383,7 @@ json::value Answered(const MatchCall& call, const std::string& requesterId, cons
                             {"rewardSet", json::object{{"items", std::move(requesterItems)},
                                                        {"updatedWallet", requesterWallet}}}};
   if (requester) {
-    call.match.BroadcastMessage(kPushType * 1000 + call.code, json::serialize(pushed), {*requester}, call.sender);
+    call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, call.code), json::serialize(pushed), {*requester}, call.sender);
   }
   return json::object{{"playerInfo", accepterInfo},
                       {"rewardSet", json::object{{"items", std::move(accepterItems)}, {"updatedWallet", accepterWallet}}}};
@@ -752,7 +754,7 @@ json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
   const std::optional<gs::UserPresence> partner = PresenceOf(call, request.toUid);
   if (!partner) throw MatchRequestError("The partner is not in this match");
   const MarryProposalPush push{ShownNameOf(call.world.Server(), call.sender.UserId), call.sender.UserId};
-  call.match.BroadcastMessage(kPushType * 1000 + call.code, lv::json::WriteText(push), {*partner}, call.sender);
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, call.code), lv::json::WriteText(push), {*partner}, call.sender);
   return json::object{{"toUid", request.toUid}};
 }
 
@@ -767,8 +769,8 @@ json::value WeddingAccept(MarriageFeature& feature, const MatchCall& call) {
   }
   if (!feature.weddings.OpenParty(call.match.MatchId())) throw MatchRequestError("The party has opened already");
   const std::vector<gs::UserPresence> everyone = call.match.Presences();
-  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeWeddingAcceptedOffset), "{}", everyone, call.sender);
-  call.match.BroadcastMessage(kPushType * 1000 + Code(OpCodeConst::OpCodeWeddingHostUpdateOffset),
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeWeddingAcceptedOffset)), "{}", everyone, call.sender);
+  call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeWeddingHostUpdateOffset)),
                               json::serialize(json::object{{"newMatchId", wedding->partyId}}), everyone, call.sender);
   return json::object{{"newMatchId", wedding->partyId}};
 }

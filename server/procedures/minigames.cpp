@@ -30,6 +30,8 @@
 
 #include "base/json/json.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
+#include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -139,7 +141,7 @@ json::value DoMinigame(const Call& call) {
   const bool isFever = FlagMember(payload, "isFever");
 
   gs::LocalServer& server = call.world.Server();
-  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
   const json::value* found = table.if_contains(spotId);
   if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No minigame " + spotId);
   const json::object& record = found->as_object();
@@ -192,7 +194,7 @@ json::value EventSongkran(const Call& call) {
   const json::object& payload = call.PayloadObject();
   const std::string spotId = RequiredPayloadText(payload, "spotId");
   gs::LocalServer& server = call.world.Server();
-  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
   const json::value* found = table.if_contains(spotId);
   if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No splash zone " + spotId);
   const json::object& record = found->as_object();
@@ -240,7 +242,7 @@ struct SelfieClaim {
 };
 LV_JSON_STRUCT(SelfieClaim, (), (groupId, furnitureUids, spotId))
 
-constexpr std::int32_t kSelfiePointUpdate = 1004;
+constexpr std::int32_t kSelfiePointUpdate = Code(NotificationCode::SelfiePointUpdate);
 constexpr std::int64_t kHourSeconds = 3600;
 
 // The clock hour a time falls in (rounded down, before the epoch too).
@@ -291,7 +293,7 @@ json::value LatestSelfiePoints(const Call& call) { return AreaSelfiePoint(Active
 // The running skills' selfie capacity.
 std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now) {
   if (world.Rules().selfieCapEffects.empty()) return 0;
-  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), "Skills");
+  const SkillsRecord skills = MasterTable<SkillsRecord>(world.Server(), MasterTables::kSkills);
   float cap = 0;
   for (const std::string& id : RunningSkillIds(info, now)) {
     const SkillRecord* skill = skills.Find(id);
@@ -333,7 +335,7 @@ json::value DoSelfie(const Call& call) {
   }
 
   gs::LocalServer& server = call.world.Server();
-  const json::object table = SystemObject(server, "Static", "Minigames");
+  const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
   const json::value* found = table.if_contains(claim.spotId.empty() ? std::string(kDefaultSelfieSpot) : claim.spotId);
   if (found == nullptr || !found->is_object()) found = table.if_contains(kDefaultSelfieSpot);
   if (found == nullptr || !found->is_object()) throw Refusal(ReplyCode::NotFound, "No selfie minigame " + claim.spotId);

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/travel_records.hpp"
@@ -28,7 +29,7 @@ constexpr const char* kFeaturePrefix = "multiverse_warp:";
 // The zone's record in the travel data ("Static"/"Travels") is enabled and its opening time holds
 // now; an unknown zone or one without a readable opening time is closed.
 bool ZoneIsOpen(lv::services::gameserver::LocalServer& server, const std::string& zoneId, std::int64_t now) {
-  const TravelStaticData travels = MasterTable<TravelStaticData>(server, "Travels");
+  const TravelStaticData travels = MasterTable<TravelStaticData>(server, MasterTables::kTravels);
   const lv::DateTimeOffset unset = lv::DateTimeOffset::MinValue();
   for (const ZoneOpenData& zone : travels.zones) {
     if (zone.zoneId != zoneId) continue;
@@ -43,7 +44,7 @@ bool ZoneIsOpen(lv::services::gameserver::LocalServer& server, const std::string
 // The fee of the zone's feature: nullopt when the feature costs name none (the warp is free).
 // Refusal Internal for a fee that is not a currency amount.
 std::optional<Amounts> ZoneFee(lv::services::gameserver::LocalServer& server, const std::string& zoneId) {
-  const TicketFeaturesRecord costs = MasterTable<TicketFeaturesRecord>(server, "TicketFeatures");
+  const TicketFeaturesRecord costs = MasterTable<TicketFeaturesRecord>(server, MasterTables::kTicketFeatures);
   const FeatureCostRecord* feature = costs.features.Find(kFeaturePrefix + zoneId);
   if (feature == nullptr || !feature->costActive || !feature->cost) return std::nullopt;
   const RewardRecord& fee = *feature->cost;

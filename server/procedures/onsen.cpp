@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_tables.hpp"
 #include "protocol/op_code_const.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -85,7 +86,7 @@ class OnsenStays {
     const std::int64_t day = NextDailyReset(now);
     if (stay.day != day) return;
     const std::int64_t soaked = stay.earlierSeconds + Soaked(stay);
-    const SkillsRecord masters = MasterTable<SkillsRecord>(world.Server(), "Skills");
+    const SkillsRecord masters = MasterTable<SkillsRecord>(world.Server(), MasterTables::kSkills);
     std::map<std::string, std::string> byEffect;  // effect id -> the skill of the longest step reached
     std::map<std::string, std::string> effectOf;  // every step skill -> its effect id
     for (const OnsenSoakStep& step : world.Rules().onsenSoakSteps) {

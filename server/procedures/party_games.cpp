@@ -212,7 +212,7 @@ class PartyGameMatch final : public gs::MatchHandler {
 
   void Received(gs::MatchDispatcher& d, const gs::UserPresence& sender, std::int64_t opCode,
                 const std::string& state) override {
-    const std::int64_t code = opCode % 1000;
+    const std::int64_t code = MatchOpCode::CodeOf(opCode);
     const std::vector<gs::UserPresence> toSender{sender};
     std::lock_guard lock(rooms_->mutex);
     Room* room = RoomOf(d);
@@ -249,14 +249,14 @@ class PartyGameMatch final : public gs::MatchHandler {
           throw Refusal(ReplyCode::NotFound, "No such party-game request: " + std::to_string(code));
       }
     } catch (const Refusal& refusal) {
-      d.BroadcastMessage(kErrorType * 1000 + code, ErrorReply(refusal.Code(), refusal.what()), toSender);
+      d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::RpcError, code), ErrorReply(refusal.Code(), refusal.what()), toSender);
       return;
     } catch (const std::exception& e) {
       lv::engine::Debug::LogError("Party-game request " + std::to_string(code) + " failed: " + e.what());
-      d.BroadcastMessage(kErrorType * 1000 + code, ErrorReply(ReplyCode::Internal, "The request failed"), toSender);
+      d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::RpcError, code), ErrorReply(ReplyCode::Internal, "The request failed"), toSender);
       return;
     }
-    d.BroadcastMessage(kResponseType * 1000 + code, OkReply(answer), toSender);
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerResponse, code), OkReply(answer), toSender);
     if (roundRequest) {
       if (AfterRound(*room)) Changed(d, *room);
       return;
@@ -266,7 +266,7 @@ class PartyGameMatch final : public gs::MatchHandler {
         started->Begin(d);
       } else {
         // A game without a round of its own here is in its playing state.
-        d.BroadcastMessage(kPushType * 1000 + pg::kGameStatePush, std::to_string(pg::kPlayingState));
+        d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, pg::kGameStatePush), std::to_string(pg::kPlayingState));
       }
     }
     if (room->round) AfterRound(*room);
@@ -304,7 +304,7 @@ class PartyGameMatch final : public gs::MatchHandler {
   void Changed(gs::MatchDispatcher& d, const Room& room) {
     json::object map;
     for (const auto& [id, flag] : room.ready) map[id] = flag;
-    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState),
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState)),
                        json::serialize(map));
     d.SetLabel(json::serialize(room.PublicMeta()));
   }

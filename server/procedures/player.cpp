@@ -4,6 +4,7 @@
 
 #include "protocol/level_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/player_records.hpp"
@@ -24,7 +25,7 @@ namespace {
 // The stamina capacity of level 1 in the master data's level table ("Static"/"Levels"); 0 when
 // the table has none.
 std::int64_t StartingStaminaCapacity(gs::LocalServer& server) {
-  for (const LevelData& level : MasterTable<StaminaAndExpResponse>(server, "Levels").baseLevels) {
+  for (const LevelData& level : MasterTable<StaminaAndExpResponse>(server, MasterTables::kLevels).baseLevels) {
     if (level.currentLevel == 1) return level.staminaCapacity;
   }
   return 0;

@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -53,7 +54,7 @@ ProtectedHouse HouseOf(const Call& call, const std::string& roomId) {
 // The floor's price: one currency amount of the feature costs; a feature without an active positive
 // currency price cannot be bought.
 Amounts FloorPrice(gs::LocalServer& server, const std::string& feature) {
-  const TicketFeaturesRecord costs = MasterTable<TicketFeaturesRecord>(server, "TicketFeatures");
+  const TicketFeaturesRecord costs = MasterTable<TicketFeaturesRecord>(server, MasterTables::kTicketFeatures);
   const FeatureCostRecord* entry = costs.features.Find(feature);
   if (entry == nullptr || !entry->costActive || !entry->cost) throw Refusal(ReplyCode::NotFound, "The floor has no price");
   const RewardRecord& price = *entry->cost;

@@ -18,6 +18,7 @@
 
 #include "base/date_time.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/npc_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
@@ -92,7 +93,7 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
 // The quest's master record; Refusal NotFound for a quest the master data lacks or that has no
 // start requirements (such a quest is never offered). A table that does not fit fails the request.
 QuestPrototypeRecord QuestMaster(const Call& call, const std::string& questId) {
-  const QuestPrototypesRecord quests = MasterTable<QuestPrototypesRecord>(call.world.Server(), "QuestPrototypes");
+  const QuestPrototypesRecord quests = MasterTable<QuestPrototypesRecord>(call.world.Server(), MasterTables::kQuestPrototypes);
   const QuestPrototypeRecord* master = quests.Find(questId);
   if (!master || !(master->condition || master->requirement)) throw Refusal(ReplyCode::NotFound, "No quest " + questId);
   return *master;
@@ -558,7 +559,7 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 // the step of the last claim, that step's reward is given and claimLevel becomes the points.
 json::value ClaimRelationshipReward(const Call& call) {
   const std::string npcId = RequiredPayloadText(call.PayloadObject(), "npcId");
-  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), "Npcs");
+  const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), MasterTables::kNpcs);
   const RawNpcData* npc = npcs.Find(npcId);
   if (!npc) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);
   const std::string relationId = npc->relationId;

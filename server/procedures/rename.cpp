@@ -12,6 +12,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -48,7 +49,7 @@ struct RenamePrice {
 };
 
 RenamePrice RenamePriceOf(gs::LocalServer& server, const json::object& info, const std::string& feature) {
-  const TicketFeaturesRecord features = MasterTable<TicketFeaturesRecord>(server, "TicketFeatures");
+  const TicketFeaturesRecord features = MasterTable<TicketFeaturesRecord>(server, MasterTables::kTicketFeatures);
   const FeatureCostRecord* entry = features.features.Find(feature);
   if (entry == nullptr) throw Refusal(ReplyCode::NotFound, "The rename has no price");
   if (entry->ticketActive && entry->ticket && !entry->ticket->itemId.empty()) {

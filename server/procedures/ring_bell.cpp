@@ -15,6 +15,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/ring_bell_records.hpp"
 #include "protocol/server_config_records.hpp"
@@ -37,9 +38,9 @@ namespace json = boost::json;
 namespace {
 
 constexpr const char* kZoneActivities = StorageDocuments::kZoneActivities;
-// The log types as the client numbers them.
-constexpr std::int32_t kVisitLog = 1;
-constexpr std::int32_t kComplimentLog = 2;
+// The log types of a house's log entries.
+constexpr std::int32_t kVisitLog = RingBellLogTypes::kVisit;
+constexpr std::int32_t kComplimentLog = RingBellLogTypes::kCompliment;
 // The entries a house's log keeps (the oldest go first).
 constexpr std::size_t kLogLimit = 50;
 // The points one compliment gives.
@@ -212,7 +213,7 @@ json::value Compliment(const Call& call, const HouseKind& kind) {
 // either letter case ("PlayerFame" as the shipped data spells it, "playerFame" as the client's
 // records name it).
 RingBell::FameTablesRecord FameTables(gs::LocalServer& server) {
-  json::object tables = SystemObject(server, "Static", "RingABells");
+  json::object tables = SystemObject(server, StorageDocuments::kStatic, MasterTables::kRingABells);
   SpellMembersAs<RingBell::FameTablesRecord>(tables);
   for (auto& table : tables) {
     if (!table.value().is_array()) continue;

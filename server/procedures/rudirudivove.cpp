@@ -92,7 +92,7 @@ json::object ReadBushAsset() {
 }
 
 Settings ReadSettings(gs::LocalServer& server) {
-  const json::object data = SystemObject(server, "Static", std::string(mtf::kMasterDataKey));
+  const json::object data = SystemObject(server, StorageDocuments::kStatic, std::string(mtf::kMasterDataKey));
   const json::object bushes = ReadBushAsset();
   Settings s;
   const json::object& phases = ObjectOf(data, "phases");
@@ -181,7 +181,7 @@ struct HideAndSeekGame::State {
   }
 
   static void Push(gs::MatchDispatcher& d, MTFGameOpCode code, const std::string& payload) {
-    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(code), payload);
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(code)), payload);
   }
   static void Push(gs::MatchDispatcher& d, MTFGameOpCode code, const json::value& payload) { Push(d, code, json::serialize(payload)); }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "protocol/master_tables.hpp"
+#include "protocol/trade_rules.hpp"
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/item_catalogue.hpp"
@@ -98,22 +100,6 @@ bool SameShopKind(ShopType kind, const std::string& featureId) {
   return false;
 }
 
-// The shop kind whose discount a shop of that kind takes (the general discount's kind is Default).
-std::optional<ShopType> DiscountKindOf(ShopType kind) {
-  switch (kind) {
-    case ShopType::Default:
-    case ShopType::BuildModeShop:
-    case ShopType::AppearanceColorShop:
-      return ShopType::Default;
-    case ShopType::CostumeShop:
-      return ShopType::CostumeShop;
-    case ShopType::AppearanceShop:
-      return ShopType::AppearanceShop;
-    default:
-      return std::nullopt;
-  }
-}
-
 std::string CurrencyName(std::int64_t number) {
   char currency[24];
   std::snprintf(currency, sizeof currency, "currency%02lld", static_cast<long long>(number));
@@ -147,13 +133,13 @@ ShopType ShopKindOf(std::string_view shopId) {
 float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, const std::string& currency) {
   // Mint prices only.
   if (currency != "currency01") return 0.0f;
-  const std::optional<ShopType> discountKind = DiscountKindOf(kind);
+  const std::optional<ShopType> discountKind = TradeRules::DiscountKindOf(kind);
   if (!discountKind) return 0.0f;
   const auto& effects = call.world.Rules().shopDiscountEffects;
   if (effects.empty()) return 0.0f;
   const std::vector<std::string> running = RunningSkillIds(info, call.now);
   if (running.empty()) return 0.0f;
-  const SkillsRecord masters = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillsRecord masters = MasterTable<SkillsRecord>(call.world.Server(), MasterTables::kSkills);
   float sum = 0.0f;
   for (const std::string& skillId : running) {
     const SkillRecord* skill = masters.Find(skillId);
@@ -172,7 +158,7 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
 PricedOrder PriceShopOrder(const Call& call, const json::object& info, const json::object& payload,
                            const std::string& shopId, ShopType kind, ReplyCode refusal) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const ShopsRecord shops = MasterTable<ShopsRecord>(server, "Shops");
+  const ShopsRecord shops = MasterTable<ShopsRecord>(server, MasterTables::kShops);
   const ShopRecord* shop = shopId.empty() ? nullptr : shops.Find(shopId);
   if (shop == nullptr) throw Refusal(refusal, "No such shop: " + shopId);
   if (!OnSaleByDate(*shop, call.now)) throw Refusal(refusal, "The shop " + shopId + " is closed");
@@ -211,8 +197,7 @@ PricedOrder PriceShopOrder(const Call& call, const json::object& info, const jso
     if (cost == 0) continue;
     const std::string currency = CurrencyName(master->buy->currency);
     const float discount = ShopDiscountOf(call, info, kind, currency);
-    const std::int64_t off = static_cast<std::int64_t>(discount * static_cast<float>(cost));
-    const std::int64_t unit = std::clamp<std::int64_t>(cost - off, 0, cost);
+    const std::int64_t unit = TradeRules::DiscountedPrice(cost, discount);
     order.price[currency] = AddAmounts(order.price[currency], MultiplyAmounts(unit, amount));
   }
   return order;
@@ -221,7 +206,7 @@ PricedOrder PriceShopOrder(const Call& call, const json::object& info, const jso
 void RequireBagRoom(const Call& call, const json::object& info, const Amounts& order) {
   const ItemCatalogue catalogue(call.world.Server());
   const auto categoryOf = [&](const std::string& itemId) { return catalogue.CategoryNameOf(itemId); };
-  const std::int64_t capacity = AddAmounts(kStartBagCapacity, IntMember(info, "itemCapacityBonus"));
+  const std::int64_t capacity = TradeRules::BagCapacity(IntMember(info, "itemCapacityBonus"));
   std::map<std::string, std::int64_t> held;
   if (const json::object* items = ObjectAt(info, "items")) {
     for (const auto& [itemId, entry] : *items) {
@@ -231,7 +216,9 @@ void RequireBagRoom(const Call& call, const json::object& info, const Amounts& o
   for (const auto& [itemId, amount] : order) {
     if (Owns(info, itemId)) continue;
     const std::string category = categoryOf(itemId);
-    if (++held[category] > capacity) throw Refusal(ReplyCode::NotEnough, "The bag has no room for " + category);
+    if (!TradeRules::BagHasRoom(capacity, held[category]++, 1)) {
+      throw Refusal(ReplyCode::NotEnough, "The bag has no room for " + category);
+    }
   }
 }
 

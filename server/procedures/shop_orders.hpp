@@ -19,8 +19,6 @@ struct Call;
 
 // The most of one item a single order buys.
 inline constexpr std::int64_t kMaxOrderAmount = 99;
-// The bag's room per category before the record's "itemCapacityBonus" (the client's StartBagCap).
-inline constexpr std::int64_t kStartBagCapacity = 100;
 
 // The shop's kind from its id, as the client derives it (first match): "" None, "shop_app_gacha"
 // GachaAppearanceShop, "shop_appcolor" AppearanceColorShop, "shop_app" AppearanceShop, "shop_cos"

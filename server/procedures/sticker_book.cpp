@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/sticker_book_records.hpp"
 #include "protocol/world_master_records.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kItemRequest = "item";
 
-StickerBooksRecord Books(World& world) { return MasterTable<StickerBooksRecord>(world.Server(), "StickerBooks"); }
+StickerBooksRecord Books(World& world) { return MasterTable<StickerBooksRecord>(world.Server(), MasterTables::kStickerBooks); }
 
 std::vector<const StickerPieceRecord*> PiecesOf(const StickerBooksRecord& books, const std::string& imageId) {
   std::vector<const StickerPieceRecord*> pieces;

@@ -20,6 +20,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/login_reward_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
@@ -51,7 +52,7 @@ const json::object* MemberObject(const json::object& object, std::string_view ke
 using PackageProducts = lv::OrderedMap<std::string, IapProductRecord>;
 
 // The in-game products by pack id.
-PackageProducts ProductsOf(gs::LocalServer& server) { return MasterTable<IapShopsRecord>(server, "IapShops").iapShops; }
+PackageProducts ProductsOf(gs::LocalServer& server) { return MasterTable<IapShopsRecord>(server, MasterTables::kIapShops).iapShops; }
 
 const IapPackageRecord* PackageOf(const PackageProducts& products, const std::string& packId) {
   const IapProductRecord* product = products.Find(packId);
@@ -102,7 +103,7 @@ bool HasActiveSkillOrEffect(gs::LocalServer& server, const json::object& info, c
   const json::object* activities = MemberObject(info, "activities");
   const json::object* skills = activities ? MemberObject(*activities, "activeSkills") : nullptr;
   if (skills == nullptr || key.empty()) return false;
-  const SkillsRecord masters = MasterTable<SkillsRecord>(server, "Skills");
+  const SkillsRecord masters = MasterTable<SkillsRecord>(server, MasterTables::kSkills);
   for (const auto& [entryKey, entry] : *skills) {
     if (!entry.is_object()) continue;
     const json::object& log = entry.as_object();
@@ -215,7 +216,7 @@ json::value ClaimRefillReward(const Call& call) {
   const std::string rewardId = RequiredPayloadText(payload, "rewardId");
   // Any other board is an event login board of feature "vip".
   if (boardId != kRefillBoard) return ClaimLoginBoard(call, "vip");
-  const DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(call.world.Server(), "DailyRewards");
+  const DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(call.world.Server(), MasterTables::kDailyRewards);
   const DailyRewardBoardRecord* board = boards.rewards.Find(boardId);
   if (board == nullptr) throw Refusal(ReplyCode::NotFound, "No board " + boardId);
   const std::vector<DailyRewardEntryRecord>& entries = board->entries;

@@ -14,6 +14,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
@@ -50,7 +51,7 @@ json::value RedeemStoreProduct(const Call& call) {
   if (!SystemObject(server, kTransactions, transactionId).empty()) {
     throw Refusal(ReplyCode::AlreadyDone, "The transaction " + transactionId + " is redeemed already");
   }
-  const IapShopsRecord shops = MasterTable<IapShopsRecord>(server, "IapShops");
+  const IapShopsRecord shops = MasterTable<IapShopsRecord>(server, MasterTables::kIapShops);
   const IapStoreProductRecord* product = shops.storeProducts.Find(productId);
   if (product == nullptr || !product->package || !product->package->enabled) {
     throw Refusal(ReplyCode::NotFound, "No store product " + productId);

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/request_records.hpp"
 #include "server/player_records.hpp"
@@ -28,7 +29,7 @@ namespace {
 json::value ClaimVipRankReward(const Call& call) {
   const std::string vipId = Required(PayloadAs<VipRewardClaimRequest>(call).vipId, "vipId");
   // The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
-  const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), "VIPs").data;
+  const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), MasterTables::kVIPs).data;
   std::size_t index = tiers.size();
   for (std::size_t i = 0; i < tiers.size(); ++i) {
     if (tiers[i].vipId == vipId) {

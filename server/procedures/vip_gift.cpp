@@ -15,6 +15,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -94,7 +95,7 @@ class ZonePresences {
 std::int64_t GiftZoneAllowance(const Call& call, const json::object& info) {
   const auto& effects = call.world.Rules().giftZoneEffects;
   if (effects.empty()) return 0;
-  const SkillsRecord masters = MasterTable<SkillsRecord>(call.world.Server(), "Skills");
+  const SkillsRecord masters = MasterTable<SkillsRecord>(call.world.Server(), MasterTables::kSkills);
   double sum = 0;
   for (const std::string& skillId : RunningSkillIds(info, call.now)) {
     const SkillRecord* skill = masters.Find(skillId);

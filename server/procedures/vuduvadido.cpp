@@ -24,6 +24,7 @@
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "protocol/storage_documents.hpp"
 #include "protocol/vuduvadido_codes.hpp"
@@ -155,7 +156,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     const std::filesystem::path assets = MasterdataBundle::SourceTreeFolder().parent_path();
     house_ = ParseFile(assets / "resources" / "Data" / "GameData" / "VuduvAdido" / "House.json").as_object();
     rules_ = ParseFile(assets / "server" / "vuduvadido.json").as_object();
-    master_ = SystemObject(server_, "Static", "MinigameVuduvAdido");
+    master_ = SystemObject(server_, StorageDocuments::kStatic, MasterTables::kMinigameVuduvAdido);
     if (const json::value* stats = master_.if_contains("playerStat"); stats && stats->is_object()) {
       stats_ = stats->as_object();
     }
@@ -1091,10 +1092,10 @@ class VuduvAdidoRound final : public PartyGameRound {
   }
 
   void Push(gs::MatchDispatcher& d, Code code, const json::value& payload) {
-    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(code), json::serialize(payload));
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(code)), json::serialize(payload));
   }
   void Push(gs::MatchDispatcher& d, Code code, const std::string& text) {
-    d.BroadcastMessage(kPushType * 1000 + static_cast<std::int64_t>(code), text);
+    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(code)), text);
   }
 
   gs::LocalServer& server_;

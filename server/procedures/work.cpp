@@ -18,6 +18,7 @@
 
 #include "protocol/level_records.hpp"
 #include "protocol/master_records.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
@@ -185,7 +186,7 @@ struct WorkCaller {
   const Call& call;
   PlayerRecords records;
   json::object info;
-  DropSkillsRecord Masters() const { return MasterTable<DropSkillsRecord>(call.world.Server(), "Skills"); }
+  DropSkillsRecord Masters() const { return MasterTable<DropSkillsRecord>(call.world.Server(), MasterTables::kSkills); }
   WorkBonuses Bonuses() const {
     const DropSkillsRecord masters = Masters();
     std::vector<WorkSkill> skills;
@@ -229,7 +230,7 @@ json::value WorkboardStart(const Call& call) {
   if (static_cast<std::int64_t>(jobIds.size()) > slots) {
     throw Refusal(ReplyCode::LimitReached, "More jobs than the " + std::to_string(slots) + " work slots");
   }
-  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), "WorkBoards");
+  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), MasterTables::kWorkBoards);
   const std::vector<std::string> unlocked = UnlockedCareers(info);
   std::vector<const WorkBoardJobRecord*> chosen;
   std::int64_t cost = 0;
@@ -305,9 +306,9 @@ json::value WorkboardFinish(const Call& call) {
   }
   const json::array actions = *running;
   const WorkBonuses bonuses = caller.Bonuses();
-  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), "WorkBoards");
+  const WorkBoardsRecord jobs = MasterTable<WorkBoardsRecord>(call.world.Server(), MasterTables::kWorkBoards);
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), "Levels");
+  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), MasterTables::kLevels);
   std::int64_t baseExp = 0;
   Amounts currencies;
   Amounts items;
@@ -416,7 +417,7 @@ json::value ActivateCareer(const Call& call) {
 
 void SyncCareerSkills(json::object& info, const CareerTable& careers, std::int64_t now) { SyncCareers(info, careers, now); }
 
-CareerTable CareerTableOf(gs::LocalServer& server) { return MasterTable<CareerTable>(server, "CareerPrototypes"); }
+CareerTable CareerTableOf(gs::LocalServer& server) { return MasterTable<CareerTable>(server, MasterTables::kCareerPrototypes); }
 
 std::int64_t FinalWorkStamina(std::int64_t base, const WorkBonuses& bonuses) {
   const float baseValue = static_cast<float>(base);
@@ -499,7 +500,7 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
     const std::int64_t kind = ActivityExperienceKind(reward.itemId);
     if (kind == 0 || reward.amount <= 0) continue;
     if (!skillsRead) {
-      const DropSkillsRecord masters = MasterTable<DropSkillsRecord>(call.world.Server(), "Skills");
+      const DropSkillsRecord masters = MasterTable<DropSkillsRecord>(call.world.Server(), MasterTables::kSkills);
       const auto& effects = call.world.Rules().workEffects;
       for (const WorkActiveSkill& active : WorkActiveSkills(info, masters, call.now)) {
         if (active.skill == nullptr) continue;
@@ -515,7 +516,7 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
   }
   if (baseExp <= 0 && jobExp <= 0) return;
   const CareerTable careers = CareerTableOf(call.world.Server());
-  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), "Levels");
+  const StaminaAndExpResponse levels = MasterTable<StaminaAndExpResponse>(call.world.Server(), MasterTables::kLevels);
   bool baseUp = false;
   bool jobUp = false;
   if (baseExp > 0) baseUp = AddExperience(ObjectMember(info, "baseLevel"), baseExp, levels.baseLevels);

@@ -11,12 +11,13 @@
 #include "data/achievement_records.hpp"
 #include "data/base_data_container.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class AchievementDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "Achievements";
+  static constexpr std::string_view StorageKey = MasterTables::kAchievements;
   static constexpr std::string_view ExtraDetailDataPath = "Data/AchievementExtraDetailLoadedData";
   static constexpr std::string_view ExtraDataPath = "Data/AchievementExtraData";
 

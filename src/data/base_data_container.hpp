@@ -19,6 +19,7 @@
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/storage_documents.hpp"
 
 namespace Lumaville {
 
@@ -325,7 +326,7 @@ class StorageInitializeData final : public StorageInitializeDataBase {
 // The base of every container that the game database loads.
 class BaseDataContainer {
  public:
-  static constexpr std::string_view StaticCollection = "Static";
+  static constexpr std::string_view StaticCollection = StorageDocuments::kStatic;
 
   virtual ~BaseDataContainer() = default;
 

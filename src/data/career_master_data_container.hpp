@@ -11,12 +11,13 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/career_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class CareerMasterDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "CareerPrototypes";
+  static constexpr std::string_view StorageKey = MasterTables::kCareerPrototypes;
   // The highest job level of a career.
   static constexpr std::int32_t MaxJobLevel = 20;
   // The highest released career tier: 0 until career data has been read, then 4. Shared.

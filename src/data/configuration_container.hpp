@@ -7,12 +7,13 @@
 
 #include "data/base_data_container.hpp"
 #include "data/configuration_data.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class ConfigurationContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "TicketFeatures";
+  static constexpr std::string_view StorageKey = MasterTables::kTicketFeatures;
 
   // One request: "Static"/"TicketFeatures" as ConfigurationData, received by ReadStorageData.
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;

@@ -11,13 +11,14 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/item/craft_data.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class CraftDataContainer : public BaseDataContainer {
  public:
   using CraftDataMap = lv::OrderedMap<std::string, CraftData>;
-  static constexpr std::string_view CraftsKey = "Crafts";
+  static constexpr std::string_view CraftsKey = MasterTables::kCrafts;
 
   // The stored recipes (crafted item id -> recipe); none until loaded.
   std::shared_ptr<const CraftDataMap> craftDatas() const;

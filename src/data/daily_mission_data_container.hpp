@@ -8,12 +8,13 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/daily_mission_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class DailyMissionDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "DailyMissions";
+  static constexpr std::string_view StorageKey = MasterTables::kDailyMissions;
   using MilestoneMap = lv::OrderedMap<std::string, MissionRewardMileStoneData>;
 
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;

@@ -13,13 +13,14 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/records/event_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville::Data {
 
 class EventDataContainer : public ::Lumaville::BaseDataContainer {
  public:
-  static constexpr std::string_view EventDatasKey = "EventDatas";
-  static constexpr std::string_view EventExchangesKey = "EventExchanges";
+  static constexpr std::string_view EventDatasKey = MasterTables::kEventDatas;
+  static constexpr std::string_view EventExchangesKey = MasterTables::kEventExchanges;
 
   using SectionMap = lv::OrderedMap<SectionEventType, EventData>;
   using SubEventMap = lv::OrderedMap<SubEventType, SectionMap>;

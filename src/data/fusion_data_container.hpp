@@ -15,6 +15,7 @@
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -59,7 +60,7 @@ struct FusionPoolKey {
 
 class FusionDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view FusionPrototypesKey = "FusionPrototypes";
+  static constexpr std::string_view FusionPrototypesKey = MasterTables::kFusionPrototypes;
   using FusionPoolMap = lv::OrderedMap<std::string, FusionData>;
 
   struct FusionDataResponse {

@@ -11,6 +11,7 @@
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -74,7 +75,7 @@ LV_JSON_ENUM(ShowCurrencyDisplayMode, MintAndMoon, TicketAndMoon, TicketAndMint,
 
 class GachaDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "Gachas";
+  static constexpr std::string_view StorageKey = MasterTables::kGachas;
   using GachaMap = lv::OrderedMap<std::string, GachaCostData>;
 
   // One request: "Static"/"Gachas" as a map of gacha id to cost record, to ReadGachasStorageData.

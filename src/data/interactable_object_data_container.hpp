@@ -17,6 +17,7 @@
 #include "data/interaction_records.hpp"
 #include "data/records/craft_machine_records.hpp"
 #include "data/records/npc_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -25,9 +26,9 @@ class InteractableObjectDataContainer : public BaseDataContainer {
   static constexpr std::string_view InteractableDataKey = "InteractableDatas";
   static constexpr std::string_view InteractAnimationDataKey = "InteractAnimationDatas";
   static constexpr std::string_view GraphicBoardDataKey = "Assets/QvResources/Data/GraphicBoardData.json";
-  static constexpr std::string_view PlantsKey = "Plants";
-  static constexpr std::string_view AdvanceCraftKey = "CraftAdvancedPrototypes";
-  static constexpr std::string_view MinigamesKey = "Minigames";
+  static constexpr std::string_view PlantsKey = MasterTables::kPlants;
+  static constexpr std::string_view AdvanceCraftKey = MasterTables::kCraftAdvancedPrototypes;
+  static constexpr std::string_view MinigamesKey = MasterTables::kMinigames;
 
   using PlantMap = lv::OrderedMap<std::string, PlantData>;
   using AdvanceCraftMap = lv::OrderedMap<std::string, RawAdvanceCraftData>;

@@ -20,6 +20,7 @@
 #include "data/item/master_item_data.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_instance.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -35,8 +36,8 @@ class ItemDataContainer : public BaseDataContainer {
   static constexpr std::int32_t IndexCategoryId = 3;
 
   // The storage keys, in request order.
-  static constexpr std::string_view ItemPrototypesKey = "ItemPrototypes";
-  static constexpr std::string_view CategoriesKey = "Categories";
+  static constexpr std::string_view ItemPrototypesKey = MasterTables::kItemPrototypes;
+  static constexpr std::string_view CategoriesKey = MasterTables::kCategories;
   static constexpr std::string_view Asset3DsKey = "Asset3Ds";
   static constexpr std::string_view ItemSetsKey = "ItemSets";
 

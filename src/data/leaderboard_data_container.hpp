@@ -13,12 +13,13 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/records/leaderboard_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class LeaderboardDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "LeaderboardPrototypes";
+  static constexpr std::string_view StorageKey = MasterTables::kLeaderboardPrototypes;
   static constexpr std::string_view RankingPrefix = "rank";
   using RawLeaderboardMap = lv::OrderedMap<std::string, RawLeaderboardData>;
 

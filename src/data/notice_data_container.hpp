@@ -13,12 +13,13 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/records/notice_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class NoticeDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "Banners";
+  static constexpr std::string_view StorageKey = MasterTables::kBanners;
   using BannerMap = lv::OrderedMap<std::string, RawBannerData>;
   using BannerList = std::vector<RawBannerData>;
 

@@ -19,6 +19,7 @@
 #include "data/character_spine_data.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/records/npc_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -40,7 +41,7 @@ class NpcDataContainer : public BaseDataContainer {
   // Whether the quest with this id is finished.
   using QuestFinishedQuery = std::function<bool(std::string_view questId)>;
 
-  static constexpr std::string_view StorageKey = "Npcs";
+  static constexpr std::string_view StorageKey = MasterTables::kNpcs;
   static constexpr std::string_view NpcDataPath = "Data/NpcLoadedData";
   static constexpr std::string_view NpcSpineDataPath = "Data/NpcLoadedSpineData";
   static constexpr std::string_view SkinConditionDataPath = "Data/SpineSkinConditionData";

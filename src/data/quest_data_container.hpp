@@ -13,6 +13,7 @@
 #include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -123,7 +124,7 @@ inline constexpr QuestDialogStatus QuestDialogStatus::Reward{6};
 
 class QuestDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "QuestPrototypes";
+  static constexpr std::string_view StorageKey = MasterTables::kQuestPrototypes;
   static constexpr std::string_view QuestItemRecieveKey = "Data/QuestItemRecieveLoadedData";
   static constexpr std::string_view QuestDialogKeyRequirementKey = "Data/QuestDialogKeyRequirementLoadedData";
   using PrototypeMap = lv::OrderedMap<std::string, QuestPrototypeData>;

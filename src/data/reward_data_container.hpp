@@ -12,6 +12,7 @@
 #include "data/base_reward.hpp"
 #include "data/item_enums.hpp"
 #include "data/section_event_type.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -21,7 +22,7 @@ enum class eNetworkApi : std::int32_t;
 
 class RewardDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "DailyRewards";
+  static constexpr std::string_view StorageKey = MasterTables::kDailyRewards;
 
   static constexpr std::string_view BoardIdDaily = "rwd00001";
   static constexpr std::string_view BoardIdWeekly = "rwd00002";

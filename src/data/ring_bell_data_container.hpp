@@ -16,6 +16,7 @@
 #include "core/segment_type.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -41,7 +42,7 @@ LV_JSON_STRUCT(FameData, (), (ClubFame, CoupleFame, PlayerFame))
 
 class RingBellDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "RingABells";
+  static constexpr std::string_view StorageKey = MasterTables::kRingABells;
   // The rank of a house that has reached none.
   static constexpr std::int32_t NoRank = -1;
 

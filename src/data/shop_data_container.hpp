@@ -10,6 +10,7 @@
 
 #include "base/date_time.hpp"
 #include "data/base_data_container.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/shared_enums.hpp"
 #include "data/store_records.hpp"
 
@@ -33,8 +34,8 @@ class ShopExtensions {
 
 class ShopDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view ShopsKey = "Shops";
-  static constexpr std::string_view AuctionPrototypesKey = "AuctionPrototypes";
+  static constexpr std::string_view ShopsKey = MasterTables::kShops;
+  static constexpr std::string_view AuctionPrototypesKey = MasterTables::kAuctionPrototypes;
 
   static constexpr std::string_view ShopGachaTypeKeyAppearance = "shop_app_gacha";
   static constexpr std::string_view ShopTypeKeyAppearanceColor = "shop_appcolor";

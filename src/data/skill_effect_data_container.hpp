@@ -12,13 +12,14 @@
 #include "data/records/npc_records.hpp"
 #include "data/skill_effect_records.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class SkillEffectDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view SkillsKey = "Skills";
-  static constexpr std::string_view ConsumesKey = "Consumes";
+  static constexpr std::string_view SkillsKey = MasterTables::kSkills;
+  static constexpr std::string_view ConsumesKey = MasterTables::kConsumes;
   static constexpr std::string_view SkillDataPath = "Data/SkillLoadedMasterData";
   static constexpr std::string_view EffectDataPath = "Data/EffectLoadedMasterData";
   static constexpr std::string_view OnsenSoakDataPath = "Data/OnsenSoakLoadedData";

@@ -10,13 +10,14 @@
 #include "data/base_data_container.hpp"
 #include "data/club_level_records.hpp"
 #include "data/records/level_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class StaminaAndExpDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view LevelsKey = "Levels";
-  static constexpr std::string_view ClubLevelsKey = "ClubLevels";
+  static constexpr std::string_view LevelsKey = MasterTables::kLevels;
+  static constexpr std::string_view ClubLevelsKey = MasterTables::kClubLevels;
   // The career tiers of the job-level table and the job levels of each tier.
   static constexpr std::int32_t MaxJobLevelTierIndex = 6;
   static constexpr std::int32_t MaxJobLevelIndex = 20;

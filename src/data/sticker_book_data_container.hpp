@@ -15,6 +15,7 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -73,7 +74,7 @@ LV_JSON_STRUCT(StickerBookStorageData, (), (books, images, pieces))
 
 class StickerBookDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "StickerBooks";
+  static constexpr std::string_view StorageKey = MasterTables::kStickerBooks;
 
   // One request: "Static"/"StickerBooks" as StickerBookStorageData, received by ReadStorageData.
   void AddStaticStorageObjects(StorageRequestList& storageInitializeObjects) override;

@@ -12,6 +12,7 @@
 #include "data/records/shop_records.hpp"
 #include "data/store_records.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
@@ -46,7 +47,7 @@ LV_JSON_RENAME(IapShopsStorageRawData, {"MoonShopPacks", "iapShops"}, {"StorePro
 
 class StorePurchaseDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "IapShops";
+  static constexpr std::string_view StorageKey = MasterTables::kIapShops;
   static constexpr std::string_view SpecialPackageConditionKey = "Data/SpecialPackageConditionData";
   static constexpr std::string_view PackageDynamicDisplayKey = "Data/PackageDynamicDisplayData";
   using ProductMap = lv::OrderedMap<std::string, InGameProductRawData>;

@@ -14,12 +14,13 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/records/room_records.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class TravelDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "Travels";
+  static constexpr std::string_view StorageKey = MasterTables::kTravels;
   // Map id -> the zone ids of that map, in the order of the zones.
   using MapZones = lv::OrderedMap<std::string, std::vector<std::string>>;
 

@@ -11,6 +11,7 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
+#include "protocol/master_tables.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
@@ -28,7 +29,7 @@ LV_JSON_STRUCT(VipTierData, (), (vipId, name, point, skill1, skill2, rewards))
 
 class VipDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "VIPs";
+  static constexpr std::string_view StorageKey = MasterTables::kVIPs;
 
   // The converted document.
   struct RawVipsStorage {

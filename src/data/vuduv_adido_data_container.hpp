@@ -12,12 +12,13 @@
 #include "data/records/stats.hpp"
 #include "data/records/vuduvadido/vuduvadido_master_records.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class VuduvAdidoDataContainer : public ::Lumaville::BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "MinigameVuduvAdido";
+  static constexpr std::string_view StorageKey = MasterTables::kMinigameVuduvAdido;
   static constexpr std::string_view YukiSlowSkillId = "skill_002";
 
   // One request: "Static"/"MinigameVuduvAdido" as a VuduvAdidoData, received by ReadStorageData.

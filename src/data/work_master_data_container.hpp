@@ -11,12 +11,13 @@
 #include "data/career_records.hpp"
 #include "data/records/work_records.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/master_tables.hpp"
 
 namespace Lumaville {
 
 class WorkMasterDataContainer : public BaseDataContainer {
  public:
-  static constexpr std::string_view StorageKey = "WorkBoards";
+  static constexpr std::string_view StorageKey = MasterTables::kWorkBoards;
   static constexpr std::string_view WorkAnimationDataPath = "Data/WorkAnimationData";
 
   using WorkMap = lv::OrderedMap<std::string, WorkBoardWorkData>;

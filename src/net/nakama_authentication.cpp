@@ -13,6 +13,7 @@
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/local_save_manager.hpp"
+#include "protocol/protocol_version.hpp"
 #include "services/gameserver/client.hpp"
 #include "services/identity/identity_service.hpp"
 
@@ -170,7 +171,8 @@ lv::engine::Task<std::string> IdTokenOf(std::string userId) {
 lv::engine::Task<gs::Session> AuthenticateRequest(std::shared_ptr<gs::Client> client,
                                                   std::string id, std::string credential,
                                                   gs::RetryConfigurationPtr retry) {
-  gs::SessionVars vars;
+  // The protocol this build speaks: the world refuses a version it does not serve.
+  gs::SessionVars vars{{ProtocolVersion::kSessionVar, ProtocolVersion::SessionValue()}};
   gs::Session session =
       co_await client->AuthenticateCustomAsync(std::move(id), std::nullopt, true, std::move(vars), std::move(credential), retry);
   co_return session;

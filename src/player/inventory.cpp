@@ -241,7 +241,7 @@ ItemInstanceList BaseInventory::GetItemInstanceBySubtype(ItemCategory category, 
 }
 
 std::int32_t BaseInventory::GetTotalCapacity() const {
-  const std::int64_t total = static_cast<std::int64_t>(StartBagCap) + GetCapacityBonus();
+  const std::int64_t total = TradeRules::BagCapacity(GetCapacityBonus());
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
@@ -261,7 +261,7 @@ bool BaseInventory::CanAddItem(const std::vector<std::string>& itemIds, ItemCate
     const std::int64_t count = ++added[category];
     auto list = bagItemDict.find(category);
     const std::int64_t size = list != bagItemDict.end() ? static_cast<std::int64_t>(list->second.size()) : 0;
-    if (capacity < size + count) {
+    if (!TradeRules::BagHasRoom(capacity, size, count)) {
       itemCategory = category;
       return false;
     }

@@ -16,6 +16,7 @@
 #include "data/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "player/club_records.hpp"
+#include "protocol/trade_rules.hpp"
 
 namespace Lumaville {
 
@@ -23,7 +24,7 @@ using ItemInstanceList = std::vector<std::shared_ptr<ItemInstance>>;
 
 class BaseInventory {
  public:
-  static constexpr std::int32_t StartBagCap = 100;
+  static constexpr std::int32_t StartBagCap = static_cast<std::int32_t>(TradeRules::kStartBagCapacity);
 
   BaseInventory() = default;
   virtual ~BaseInventory() = default;

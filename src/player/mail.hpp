@@ -13,7 +13,9 @@
 #include "base/json/json.hpp"
 #include "data/base_reward.hpp"
 #include "data/records/leaderboard_records.hpp"  // MailPayload, the payload of the delete request
+#include "protocol/procedure_names.hpp"
 #include "protocol/shared_enums.hpp"
+#include "protocol/storage_documents.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {
@@ -85,14 +87,14 @@ class Mail {
   using Task = lv::engine::Task<T>;
   using MailMap = lv::OrderedMap<std::string, MailEntry>;
 
-  static constexpr std::string_view Collection = "Mails";
+  static constexpr std::string_view Collection = StorageDocuments::kMails;
   static constexpr std::int32_t PageLimit = 100;
   static constexpr std::int32_t RpcMailDeleteId = 1043;
-  static constexpr std::string_view RpcMailDelete = "mail_delete";
+  static constexpr std::string_view RpcMailDelete = ProcedureNames::RpcMailDelete;
   static constexpr std::int32_t RpcMailReadId = 1041;
-  static constexpr std::string_view RpcMailRead = "mail_read";
+  static constexpr std::string_view RpcMailRead = ProcedureNames::RpcMailRead;
   static constexpr std::int32_t RpcMailClaimId = 1042;
-  static constexpr std::string_view RpcMailClaim = "mail_claim";
+  static constexpr std::string_view RpcMailClaim = ProcedureNames::RpcMailClaim;
 
   // The three inner maps, in the order system, friend, announce; never removed, only cleared.
   Mail();

@@ -1,3 +1,4 @@
+#include "protocol/achievement_rules.hpp"
 #include "quest/achievement_master_data.hpp"
 
 #include <algorithm>
@@ -39,8 +40,7 @@ std::string_view ToString(AchievementKeySource source) {
 }
 
 bool AchievementConditionType::IsCollectiveType(std::string_view typeId) {
-  return typeId == "item" || typeId == "item_category" || typeId == "consume" || typeId == "consume_category" ||
-         typeId == "craft";
+  return AchievementRules::IsCollectiveType(typeId);
 }
 
 void AchievementCondition::Checking() {

@@ -1,3 +1,4 @@
+#include "protocol/trade_rules.hpp"
 #include "work/effect_value.hpp"
 
 #include <algorithm>
@@ -44,10 +45,8 @@ float EffectValue::GetShopDiscountValue(ShopDiscountKind kind) {
 
 float EffectValue::GetDiscountPercentShop(ShopType shopType, CurrencyType currency) {
   if (currency != CurrencyType::currency01) return 0.0f;
-  switch (shopType) {
+  switch (TradeRules::DiscountKindOf(shopType).value_or(ShopType::None)) {
     case ShopType::Default:
-    case ShopType::BuildModeShop:
-    case ShopType::AppearanceColorShop:
       return GetShopDiscountValue(ShopDiscountKind::DiscountGeneral);
     case ShopType::CostumeShop:
       return GetShopDiscountValue(ShopDiscountKind::DiscountCostume);
@@ -71,10 +70,8 @@ std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view shopId, 
   const std::shared_ptr<const RawItemData> raw = database.ItemDataContainer().GetItemDataByItemId(std::string(itemId));
   if (!raw) return 0;
   currency = raw->masterItem.buy.currency;
-  const std::int64_t amount = std::max<std::int64_t>(raw->masterItem.buy.amount, 0);
   const float fraction = GetDiscountPercentShop(ShopDataContainer::GetShopType(shopId), currency);
-  const auto off = static_cast<std::int64_t>(fraction * static_cast<float>(amount));
-  return std::clamp<std::int64_t>(amount - off, 0, amount);
+  return TradeRules::DiscountedPrice(raw->masterItem.buy.amount, fraction);
 }
 
 }  // namespace Lumaville

@@ -27,10 +27,12 @@
 #include "net/response_data.hpp"
 #include "net/response_error_type.hpp"
 #include "net/network_api.hpp"
+#include "protocol/protocol_version.hpp"
 
 namespace {
 
 namespace gs = lv::services::gameserver;
+namespace pv = Lumaville::ProtocolVersion;
 using Lumaville::eNetworkApi;
 using Lumaville::MainGameMessage;
 using Lumaville::MainGameMessageState;
@@ -91,6 +93,11 @@ std::vector<Row> Rows() {
        ResponseErrorType::ServerUnavailable, false, Popup::Shown, "[server_unavailable", true});
   add({"version check", purchase, "", ServerSays("client version check failed"), nullptr, false,
        ResponseErrorType::ResponseVersionCheckFailed, false, Popup::Question});
+  // A world that no longer serves this build's protocol refuses it with the version-check text.
+  add({"protocol older than the world serves", purchase, "",
+       ServerSays(pv::RefusalOf(pv::Verdict::TooOld, pv::SessionValue(), pv::kCurrent + 1, pv::kCurrent + 1),
+                  gs::GrpcCode::FailedPrecondition),
+       nullptr, false, ResponseErrorType::ResponseVersionCheckFailed, false, Popup::Question});
   add({"cancelled", purchase, "", Kind(gs::FaultKind::Cancel), nullptr, false,
        ResponseErrorType::TaskCanceled, false, Popup::Question});
   add({"cancelled, listed procedure", eNetworkApi::RpcMailDelete, R"({"uuids":["m1"]})",

@@ -20,6 +20,7 @@
 #include "net/realtime/network_service.hpp"
 #include "net/sign_in_providers.hpp"
 #include "player/local_save_manager.hpp"
+#include "protocol/protocol_version.hpp"
 #include "request_road_fixture.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "services/crash/local_crash_reporter.hpp"
@@ -128,6 +129,20 @@ TEST_F(SessionTest, AGuestSignInAuthenticatesSavesTheValuesConnectsAndLoadsTheAc
     EXPECT_EQ(line.text.find(id), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(session.AuthToken), std::string::npos) << line.text;
   }
+}
+
+TEST_F(SessionTest, TheSignInSendsTheProtocolVersionWhichTheSocketsTokenCarries) {
+  gs::SessionVars seen;
+  server.SetSessionVarsRule([&seen](const gs::SessionVars& vars) {
+    seen = vars;
+    return std::string();
+  });
+  SignInAsGuest();
+  server.SetSessionVarsRule(nullptr);
+  EXPECT_EQ(seen, (gs::SessionVars{{ProtocolVersion::kSessionVar, ProtocolVersion::SessionValue()}}));
+  ASSERT_TRUE(NakamaService::session().has_value());
+  EXPECT_EQ(NakamaService::session()->Vars, seen);
+  EXPECT_TRUE(Nakama().nakamaSocket().IsConnected());
 }
 
 TEST_F(SessionTest, AFailedAuthenticationLeavesNoSessionAndSavesNothing) {

@@ -10,6 +10,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "protocol/trade_rules.hpp"
 #include "server/procedures/shop_orders.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -116,7 +117,7 @@ TEST_F(StorePackages, RefusalsChangeNothing) {
 
 TEST_F(StorePackages, ABagWithoutRoomForThePackagesItemsRefusesItAndTakesNothing) {
   // No room at all: every new item is one too many; currency rewards need none.
-  EditInfo(alice, [](json::object& info) { info["itemCapacityBonus"] = -kStartBagCapacity; });
+  EditInfo(alice, [](json::object& info) { info["itemCapacityBonus"] = -TradeRules::kStartBagCapacity; });
   const std::string before = Snapshot({alice.UserId});
   Expect(Buy(alice, "moon001", "mpk00002", 1), false, ReplyCode::NotEnough, "capsules and stones into a full bag");
   EXPECT_EQ(Snapshot({alice.UserId}), before);

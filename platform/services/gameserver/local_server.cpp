@@ -226,6 +226,11 @@ void RequireProof(const IdCheck& check, bool device, const std::string& id, cons
   }
 }
 
+void RequireVars(const SessionVarsRule& rule, const SessionVars& vars) {
+  if (!rule) return;
+  if (std::string refusal = rule(vars); !refusal.empty()) Fail(GrpcCode::FailedPrecondition, refusal);
+}
+
 }  // namespace
 
 // ============================================================================ Core: requests
@@ -450,6 +455,7 @@ Session LocalServer::Core::Authenticate(bool device, const std::string& id,
                                         const SessionVars& vars, const std::string& credential) {
   ValidateId(device, id);
   RequireProof(idCheck, device, id, credential);
+  RequireVars(varsRule, vars);
   auto& index = device ? data.byDeviceId : data.byCustomId;
   if (auto it = index.find(id); it != index.end()) {
     const auto& account = AccountOf(it->second);
@@ -492,7 +498,9 @@ Session LocalServer::Core::Refresh(const Session& session, const SessionVars& va
   if (it == data.accounts.end() || it->second.disableTime != 0) {
     Fail(GrpcCode::Unauthenticated, std::string(kRefreshInvalid));
   }
-  return Issue(it->second, vars.empty() ? claims->vars : vars, false);
+  const SessionVars& renewed = vars.empty() ? claims->vars : vars;
+  RequireVars(varsRule, renewed);
+  return Issue(it->second, renewed, false);
 }
 
 void LocalServer::Core::Logout(const Call& call, const Session& session) {
@@ -699,6 +707,11 @@ void LocalServer::SetFriendLimit(std::int32_t limit) {
 void LocalServer::SetIdCheck(IdCheck check) {
   std::lock_guard lock(mutex_);
   core_->idCheck = std::move(check);
+}
+
+void LocalServer::SetSessionVarsRule(SessionVarsRule rule) {
+  std::lock_guard lock(mutex_);
+  core_->varsRule = std::move(rule);
 }
 
 void LocalServer::SetSignInHandler(SignInHandler handler) {

@@ -124,6 +124,10 @@ using SignInHandler = std::function<void(const std::string& userId, bool created
 // The proof of an id that signs in or is linked: true when the credential the request carries
 // proves it. device: a device id (its requests carry no credential), else a custom id.
 using IdCheck = std::function<bool(bool device, const std::string& id, const std::string& credential)>;
+// The game's rule for the session variables a client signs in or renews its session with, and that
+// its socket connects with (those its auth token carries): empty when they are accepted, else the
+// refusal's message (the sign-in, renewal or connection fails as a failed precondition).
+using SessionVarsRule = std::function<std::string(const SessionVars& vars)>;
 // The game's own rule for a new user name: empty when the name is accepted, else the refusal's
 // message (the update fails as an invalid argument, the account unchanged).
 using UsernameRule = std::function<std::string(const std::string& username)>;
@@ -317,6 +321,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // own proof (a server of tests). It is called with the server's lock held and must not call the
   // server.
   void SetIdCheck(IdCheck check);
+  // ---- the game's rule for session variables (one; an empty function removes it). It is called
+  // with the server's lock held and must not call the server.
+  void SetSessionVarsRule(SessionVarsRule rule);
   // ---- the game's rule for names set by an account update (one; an empty function removes it)
   void SetUsernameRule(UsernameRule rule);
   // ---- the game's rule for a client's account update (one; an empty function removes it)

@@ -242,6 +242,7 @@ struct LocalServer::Core {
   std::atomic<int> rpcWaiters{0};
   UsernameRule usernameRule;  // empty: every well-formed name
   IdCheck idCheck;            // empty: an id is its own proof
+  SessionVarsRule varsRule;   // empty: every session's variables
   // Group name marks reserved to a kind: only the server side names a group with one, and a
   // client's listing shows a group whose name holds one only when it is of that kind.
   std::map<std::string, std::string> reservedGroupNames;

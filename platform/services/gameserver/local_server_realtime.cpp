@@ -414,6 +414,11 @@ UserPresence LocalServer::SocketConnect(const Session& session, bool appearOnlin
     if (core_->offline) throw WebException(WebExceptionStatus::ConnectFailure);
     auto claims = core_->CheckAuthToken(session.AuthToken);
     if (!claims) Fail(GrpcCode::Unauthenticated, "Auth token invalid");
+    if (core_->varsRule) {
+      if (std::string refusal = core_->varsRule(claims->vars); !refusal.empty()) {
+        Fail(GrpcCode::FailedPrecondition, refusal);
+      }
+    }
     userId = claims->userId;
     username = core_->AccountOf(userId).username;
   }

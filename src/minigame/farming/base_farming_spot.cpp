@@ -15,7 +15,7 @@
 #include "localization/localization_system.hpp"
 #include "minigame/gathering/reward_popup.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"

@@ -14,6 +14,7 @@
 #include "base/json/json.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/records/chat_effect_data.hpp"
+#include "protocol/chat_codes.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 #include "player/club_records.hpp"
@@ -21,36 +22,6 @@
 #include "services/gameserver/realtime.hpp"
 
 namespace Lumaville {
-
-// Values 0 to 9 are the game server's own channel message codes; 10 to 15 are written by the
-// server or by clubs into club channels; 1014 and 1015 by clients.
-enum class MessageCode : std::int32_t {
-  Unknown = -1,
-  ChatMessage = 0,
-  ChatUpdate = 1,
-  ChatRemove = 2,
-  JoinedGroup = 3,
-  AddedToGroup = 4,
-  LeftGroup = 5,
-  KickedFromGroup = 6,
-  PromotedInGroup = 7,
-  BannedInGroup = 8,
-  DemotedInGroup = 9,
-  GroupActivity = 10,
-  Disband = 11,
-  Visit = 12,
-  CraftClaim = 13,
-  ClubRingBell = 14,
-  ClubCompliment = 15,
-  Megaphone = 1014,
-  Notice = 1015
-};
-LV_JSON_ENUM(MessageCode, Unknown, ChatMessage, ChatUpdate, ChatRemove, JoinedGroup, AddedToGroup, LeftGroup,
-             KickedFromGroup, PromotedInGroup, BannedInGroup, DemotedInGroup, GroupActivity, Disband, Visit, CraftClaim,
-             ClubRingBell, ClubCompliment, Megaphone, Notice)
-
-enum class LogMessageType : std::int32_t { Default = 0, Item = 1, Minigame = 2 };
-LV_JSON_ENUM(LogMessageType, Default, Item, Minigame)
 
 // The key of a notice is "notice_" followed by the member's name.
 enum class NoticeType : std::int32_t {

@@ -15,10 +15,6 @@ namespace {
 
 namespace bj = boost::json;
 
-constexpr std::array<std::string_view, 13> kKeyNames = {
-    "FacingDirection", "WorldObjectId", "State",  "Value1", "Reward",       "Value2",          "Value3",
-    "Value4",          "Value5",        "Value6", "BoardGameSmg", "IsVisible", "IsMoveToDirection"};
-
 bj::value IdValue(const std::optional<std::string>& id) {
   if (!id) return nullptr;
   return bj::value(*id);
@@ -47,18 +43,6 @@ bool MatchOperationCodeExtensions::IsMinigame(MatchOperationCode code) {
     case MatchOperationCode::FightPirate: return true;
     default: return false;
   }
-}
-
-std::string_view OperationHashKeyName(OperationHashKey key) {
-  const auto i = static_cast<std::size_t>(key);
-  return i < kKeyNames.size() ? kKeyNames[i] : std::string_view();
-}
-
-std::optional<OperationHashKey> OperationHashKeyFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
-    if (kKeyNames[i] == name) return static_cast<OperationHashKey>(i);
-  }
-  return std::nullopt;
 }
 
 MatchValue MatchValue::Of(std::string_view text) { return MatchValue(bj::serialize(bj::value(bj::string_view(text.data(), text.size())))); }

@@ -9,72 +9,14 @@
 #include <string_view>
 #include <utility>
 
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 
 namespace Lumaville {
-
-// The code of a client-to-client message (the wire opcode itself); 1 and 2 are not assigned.
-enum class MatchOperationCode : std::int32_t {
-  UnitMove = 0,
-  Fishing = 3,
-  Mining = 4,
-  BirdWatching = 5,
-  InsectCatching = 6,
-  Selfie = 7,
-  ActionEmotion = 8,
-  Work = 9,
-  FurnitureInteract = 10,
-  FurnitureParticle = 11,
-  EditRoom = 12,
-  PartyGameMsg = 13,
-  MusicBox = 14,
-  EditingRoom = 15,
-  BoardGame = 16,
-  Invisible = 17,
-  Loykratong = 18,
-  WeddingCeremony = 19,
-  RejectConfirm = 20,
-  SendInvitation = 21,
-  ConfirmInvitation = 22,
-  RpsActionGame = 23,
-  SendRequest = 24,
-  ConfirmRequest = 25,
-  CoupleActivity = 26,
-  SeaFishing = 27,
-  RejectRequest = 28,
-  SweepLeaves = 29,
-  SongkranSplashing = 30,
-  MarryRegis = 31,
-  Divorce = 32,
-  RingBell = 33,
-  Stargazing = 34,
-  FightPirate = 35,
-};
 
 struct MatchOperationCodeExtensions {
   // The gathering minigame states (Mining is not one of them).
   static bool IsMinigame(MatchOperationCode code);
 };
-
-// The keys of a client-to-client message's data, written by name.
-enum class OperationHashKey : std::int32_t {
-  FacingDirection = 0,
-  WorldObjectId = 1,
-  State = 2,
-  Value1 = 3,
-  Reward = 4,
-  Value2 = 5,
-  Value3 = 6,
-  Value4 = 7,
-  Value5 = 8,
-  Value6 = 9,
-  BoardGameSmg = 10,
-  IsVisible = 11,
-  IsMoveToDirection = 12,
-};
-
-std::string_view OperationHashKeyName(OperationHashKey key);
-std::optional<OperationHashKey> OperationHashKeyFromName(std::string_view name);
 
 // One value of a message's data, kept as its JSON text: receivers read it by its text form and never
 // by the sender's runtime type.

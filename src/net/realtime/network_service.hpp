@@ -24,7 +24,7 @@
 #include "data/records/board_game_records.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/match_message.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "net/response_error_type.hpp"
 #include "services/gameserver/records.hpp"
 

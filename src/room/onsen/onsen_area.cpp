@@ -18,7 +18,7 @@
 #include "engine/physics/collider.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/quest_records.hpp"

@@ -67,7 +67,7 @@ class JoinLeaveChat {
   // Loads the newest history of a channel into it (the chat module's LoadChatHistory).
   using HistoryLoader = std::function<lv::engine::Task<void>(std::shared_ptr<ChatChannel>)>;
 
-  static constexpr std::string_view WorldChatRoomname = "World Chat";
+  static constexpr std::string_view WorldChatRoomname = kWorldChatRoom;
   static constexpr std::string_view SystemChatPrefix = "system_";
 
   JoinLeaveChat(ChatChannelGroup& group, HistoryLoader historyLoader);

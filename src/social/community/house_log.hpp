@@ -14,6 +14,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/ring_bell_records.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
 namespace Lumaville {
@@ -22,7 +23,11 @@ class BaseRingBellInfo;
 
 class HouseLog : public lv::engine::Cloneable<HouseLog> {
  public:
-  enum class LogType : std::int32_t { unknown = 0, visit = 1, compliment = 2 };
+  enum class LogType : std::int32_t {
+    unknown = 0,
+    visit = RingBellLogTypes::kVisit,
+    compliment = RingBellLogTypes::kCompliment
+  };
   LV_JSON_NESTED_ENUM(LogType, unknown, visit, compliment)
 
   // One entry of a house's log.

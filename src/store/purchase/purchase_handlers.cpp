@@ -24,7 +24,7 @@
 #include "net/realtime/chat_records.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_executors.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"

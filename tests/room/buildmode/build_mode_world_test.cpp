@@ -22,7 +22,7 @@
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"

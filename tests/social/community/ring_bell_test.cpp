@@ -21,7 +21,7 @@
 #include "net/realtime/game_database_storage.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"

@@ -51,14 +51,14 @@ enum class KKRGameOpCode : std::int32_t {
   PutMythicToTorch = kkr_codes::Shared(VuduvAdidoProtocol::Code::PutMythicToTorch),
   Decipher = kkr_codes::Shared(VuduvAdidoProtocol::Code::Decipher),
 
-  GhostBossSpawned = 651,
-  GhostBabySpawned = 652,
-  GhostMoved = 653,
-  GhostBeginAttack = 654,
-  UnspawnGhostBoss = 655,
-  GhostBossActiveSkill = 656,
-  DespawnGhostBaby = 657,
-  DarkSideGirlShadows = 660,
+  GhostBossSpawned = kkr_codes::Shared(VuduvAdidoProtocol::Code::GhostBossSpawned),
+  GhostBabySpawned = kkr_codes::Shared(VuduvAdidoProtocol::Code::GhostBabySpawned),
+  GhostMoved = kkr_codes::Shared(VuduvAdidoProtocol::Code::GhostMoved),
+  GhostBeginAttack = kkr_codes::Shared(VuduvAdidoProtocol::Code::GhostBeginAttack),
+  UnspawnGhostBoss = kkr_codes::Shared(VuduvAdidoProtocol::Code::UnspawnGhostBoss),
+  GhostBossActiveSkill = kkr_codes::Shared(VuduvAdidoProtocol::Code::GhostBossActiveSkill),
+  DespawnGhostBaby = kkr_codes::Shared(VuduvAdidoProtocol::Code::DespawnGhostBaby),
+  DarkSideGirlShadows = kkr_codes::Shared(VuduvAdidoProtocol::Code::DarkSideGirlShadows),
   LoliTaneeSwap = 661,
   LoliTaneeBeginSwap = 662,
 
@@ -74,15 +74,15 @@ enum class KKRGameOpCode : std::int32_t {
   EndGameReward = kkr_codes::Shared(VuduvAdidoProtocol::Code::EndGameReward),
   TutorialInfo = kkr_codes::Shared(VuduvAdidoProtocol::Code::TutorialInfo),
 
-  CheatGetKeys = 691,
-  CheatGetHolyItem = 692,
+  CheatGetKeys = kkr_codes::Shared(VuduvAdidoProtocol::Code::CheatGetKeys),
+  CheatGetHolyItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::CheatGetHolyItem),
   CheatActivateTorch = 693,
-  CheatSetLight = 694,
-  CheatGetMythicItem = 695,
+  CheatSetLight = kkr_codes::Shared(VuduvAdidoProtocol::Code::CheatSetLight),
+  CheatGetMythicItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::CheatGetMythicItem),
   CheatItemLocations = 696,
   CheatSetHP = 697,
   CheatSetGhostPosition = 698,
-  CheatGetCipherItem = 699,
+  CheatGetCipherItem = kkr_codes::Shared(VuduvAdidoProtocol::Code::CheatGetCipherItem),
 };
 // Sixty members: more than one describe list takes, so each is described on its own.
 // clang-format off

@@ -8,7 +8,7 @@
 #include "engine/tasks/awaiters.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/realtime/op_code_executors.hpp"
-#include "net/realtime/op_code_type.hpp"
+#include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"

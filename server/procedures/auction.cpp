@@ -137,6 +137,6 @@ json::value BuyAuction(const Call& call) {
 
 }  // namespace
 
-void AddAuctionFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcAuctionBuy, BuyAuction); }
+void AddAuctionFeature(World& world) { AddProcedure<ProcedureId::RpcAuctionBuy>(world, BuyAuction, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

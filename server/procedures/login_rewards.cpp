@@ -232,12 +232,12 @@ json::value DrawTarot(const Call& call) {
 }  // namespace
 
 void AddLoginRewardFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcDailyLogin, &ClaimDailyReward);
-  world.AddProcedure(ProcedureNames::RpcWeeklyLogin, &ClaimWeeklyReward);
-  world.AddProcedure(ProcedureNames::RpcMonthlyLogin, &ClaimMonthlyReward);
-  world.AddOnceProcedure(ProcedureNames::RpcOnlineLogin, &ClaimOnlineBoard);
-  world.AddOnceProcedure(ProcedureNames::RpcEvent1YearLogin, &ClaimEvent1YearReward);
-  world.AddProcedure(ProcedureNames::RpcTarotDraw, &DrawTarot);
+  AddProcedure<ProcedureId::RpcDailyLogin>(world, &ClaimDailyReward);
+  AddProcedure<ProcedureId::RpcWeeklyLogin>(world, &ClaimWeeklyReward);
+  AddProcedure<ProcedureId::RpcMonthlyLogin>(world, &ClaimMonthlyReward);
+  AddProcedure<ProcedureId::RpcOnlineLogin>(world, &ClaimOnlineBoard, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcEvent1YearLogin>(world, &ClaimEvent1YearReward, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcTarotDraw>(world, &DrawTarot);
 }
 
 }  // namespace Lumaville::Server

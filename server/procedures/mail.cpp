@@ -9,6 +9,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -198,9 +199,9 @@ json::value ClaimMails(const Call& call) {
 
 void AddMailFeature(World& world) {
   world.AddAccountSetUp(SendStartingMails);
-  world.AddProcedure(ProcedureNames::RpcMailDelete, DeleteMails);
-  world.AddProcedure(ProcedureNames::RpcMailRead, ReadMails);
-  world.AddProcedure(ProcedureNames::RpcMailClaim, ClaimMails);
+  AddProcedure<ProcedureId::RpcMailDelete>(world, DeleteMails);
+  AddProcedure<ProcedureId::RpcMailRead>(world, ReadMails);
+  AddProcedure<ProcedureId::RpcMailClaim>(world, ClaimMails);
 }
 
 }  // namespace Lumaville::Server

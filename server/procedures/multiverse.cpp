@@ -77,6 +77,6 @@ json::value MultiverseWarp(const Call& call) {
 
 }  // namespace
 
-void AddMultiverseFeature(World& world) { world.AddProcedure(ProcedureNames::RpcMultiverseWarp, MultiverseWarp); }
+void AddMultiverseFeature(World& world) { AddProcedure<ProcedureId::RpcMultiverseWarp>(world, MultiverseWarp); }
 
 }  // namespace Lumaville::Server

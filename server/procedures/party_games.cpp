@@ -487,11 +487,9 @@ void AddPartyGameFeature(World& world) {
   server.RegisterMatchHandler(std::string(pg::kMatchHandler), [rooms, &server](const std::map<std::string, std::string>&) {
     return std::unique_ptr<gs::MatchHandler>(std::make_unique<PartyGameMatch>(rooms, server));
   });
-  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_KKR,
-                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kVuduvAdido); });
-  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_HideAndSeek,
-                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kRuDiruDivove); });
-  world.AddMatchProcedure(ProcedureNames::RpcQueryPartyGame, [rooms](const Call& call) { return QueryPartyGames(call, rooms); });
+  AddProcedure<ProcedureId::RpcCreatePartyGameKKR>(world, [rooms](const Call& call) { return CreatePartyGame(call, rooms, kVuduvAdido); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcCreatePartyGameHideAndSeek>(world, [rooms](const Call& call) { return CreatePartyGame(call, rooms, kRuDiruDivove); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQueryPartyGame>(world, [rooms](const Call& call) { return QueryPartyGames(call, rooms); }, ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

@@ -108,6 +108,6 @@ json::value AreaPurchaseProtect(const Call& call) {
 
 }  // namespace
 
-void AddProtectionFeature(World& world) { world.AddProcedure(ProcedureNames::RpcAreaPurchaseProtect, AreaPurchaseProtect); }
+void AddProtectionFeature(World& world) { AddProcedure<ProcedureId::RpcAreaPurchaseProtect>(world, AreaPurchaseProtect); }
 
 }  // namespace Lumaville::Server

@@ -590,13 +590,13 @@ json::value ClaimRelationshipReward(const Call& call) {
 }  // namespace
 
 void AddQuestFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcQuestStart, &quests::QuestStart);
-  world.AddProcedure(ProcedureNames::RpcQuestUpdate, &quests::QuestUpdate);
-  world.AddProcedure(ProcedureNames::RpcQuestProgress, &quests::QuestProgress);
-  world.AddProcedure(ProcedureNames::RpcQuestReward, &quests::QuestReward);
-  world.AddProcedure(ProcedureNames::RpcQuestFinish, &quests::QuestFinish);
-  world.AddProcedure(ProcedureNames::RpcQuestCancel, &quests::QuestCancel);
-  world.AddProcedure(ProcedureNames::RpcNpcDailyReward, &quests::ClaimRelationshipReward);
+  AddProcedure<ProcedureId::RpcQuestStart>(world, &quests::QuestStart);
+  AddProcedure<ProcedureId::RpcQuestUpdate>(world, &quests::QuestUpdate);
+  AddProcedure<ProcedureId::RpcQuestProgress>(world, &quests::QuestProgress);
+  AddProcedure<ProcedureId::RpcQuestReward>(world, &quests::QuestReward);
+  AddProcedure<ProcedureId::RpcQuestFinish>(world, &quests::QuestFinish);
+  AddProcedure<ProcedureId::RpcQuestCancel>(world, &quests::QuestCancel);
+  AddProcedure<ProcedureId::RpcNpcDailyReward>(world, &quests::ClaimRelationshipReward);
 }
 
 }  // namespace Lumaville::Server

@@ -154,9 +154,9 @@ json::value AccountDeactivate(const Call& call) {
 }  // namespace
 
 void AddSettingsFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcRedeemCode, Redeem);
-  world.AddProcedure(ProcedureNames::RpcSendReview, PlayerComment);
-  world.AddProcedure(ProcedureNames::RpcAccountDeactivate, AccountDeactivate);
+  AddProcedure<ProcedureId::RpcRedeemCode>(world, Redeem);
+  AddProcedure<ProcedureId::RpcSendReview>(world, PlayerComment);
+  AddProcedure<ProcedureId::RpcAccountDeactivate>(world, AccountDeactivate);
 }
 
 }  // namespace Lumaville::Server

@@ -180,8 +180,8 @@ void GrantStickerBookPremium(World& world, const std::string& userId, const std:
 }
 
 void AddStickerBookFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPiece, &ClaimPiece);
-  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPicture, &ClaimImage);
+  AddProcedure<ProcedureId::RpcStickerBookFinishPiece>(world, &ClaimPiece);
+  AddProcedure<ProcedureId::RpcStickerBookFinishPicture>(world, &ClaimImage);
   world.AddAnswerStep(&RaisePieceStats);
 }
 

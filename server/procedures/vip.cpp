@@ -62,6 +62,6 @@ json::value ClaimVipRankReward(const Call& call) {
 
 }  // namespace
 
-void AddVipFeature(World& world) { world.AddProcedure(ProcedureNames::RpcVipTierRewardClaim, &ClaimVipRankReward); }
+void AddVipFeature(World& world) { AddProcedure<ProcedureId::RpcVipTierRewardClaim>(world, &ClaimVipRankReward); }
 
 }  // namespace Lumaville::Server

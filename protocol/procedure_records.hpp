@@ -3,9 +3,13 @@
 // constant: what the client writes and reads and the world reads and writes for it.
 #include <string_view>
 
+#include "protocol/login_reward_records.hpp"
+#include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
+#include "protocol/settings_records.hpp"
+#include "protocol/sticker_book_records.hpp"
 
 namespace Lumaville {
 

@@ -45,18 +45,18 @@
   X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantHarvest, 1030, "plant_harvest", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantClear, 1031, "plant_clear", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestStart, 1032, "quest_start", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestUpdate, 1033, "quest_update", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestProgress, 1034, "quest_progress", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestReward, 1035, "quest_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestCancel, 1036, "quest_cancel", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestFinish, 1037, "quest_finish", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQuestStart, 1032, "quest_start", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestUpdate, 1033, "quest_update", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestProgress, 1034, "quest_progress", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, FreeAnswer) \
+  X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, FreeAnswer) \
   X(RpcAchievementReward, 1038, "achievement_claim", 0, false, FreePayload, FreeAnswer) \
   X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, FreePayload, FreeAnswer) \
   X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMailRead, 1041, "mail_read", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMailClaim, 1042, "mail_claim", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMailDelete, 1043, "mail_delete", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
@@ -69,12 +69,12 @@
   X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, FreePayload, FreeAnswer) \
   X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, FreePayload, FreeAnswer) \
   X(RpcTarotDraw, 1055, "draw_tarot", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
@@ -86,16 +86,16 @@
   X(RpcGetAccount, 1070, "get_account", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetAccounts, 1071, "get_accounts", 1, true, FreePayload, FreeAnswer) \
   X(RpcIsBanBy, 1072, "is_ban_by", 1, true, FreePayload, FreeAnswer) \
-  X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, FreePayload, FreeAnswer) \
-  X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
+  X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
   X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRedeemCode, 1083, "redeem", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
   X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, FreePayload, FreeAnswer) \
   X(RpcNow, 1085, "now", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, FreePayload, FreeAnswer) \
@@ -130,9 +130,9 @@
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSendReview, 1118, "player_comment", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
+  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
+  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, FreePayload, FreeAnswer) \
@@ -154,14 +154,14 @@
   X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, FreePayload, FreeAnswer) \
   X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarkItem, 1141, "player_mark_item", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
+  X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, FreePayload, FreeAnswer) \
-  X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, FreePayload, FreeAnswer) \
+  X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
+  X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
   X(RpcGiftVip, 1149, "gift_vip", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
   X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, FreePayload, FreeAnswer) \
   X(RpcEventExchange, 1152, "event_exchange", 1, true, FreePayload, FreeAnswer)
 // clang-format on

@@ -18,6 +18,7 @@
 #include "protocol/master_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/request_records.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
@@ -81,9 +82,8 @@ std::optional<std::int64_t> UnixSecondsOf(const std::optional<lv::DateTimeOffset
   return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
 }
 
-json::value BuyAuction(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string auctionId = RequiredPayloadText(payload, "auctionId");
+json::value BuyAuction(const Call& call, const AuctionRequest& request) {
+  const std::string auctionId = Required(request.auctionId, "auctionId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, "AuctionPrototypes");
   const AuctionPrototypeRecord* found = auctions.Find(auctionId);

@@ -25,8 +25,8 @@ namespace {
 // (rewardCount.vipRank counts the claimed tiers) and be reached by activities.vipPoint. Its
 // currencies go into the wallet, its items into the record; vipRank rises by one. Answers
 // {playerInfo, rewardSet}. Any refusal changes nothing.
-json::value ClaimVipRankReward(const Call& call) {
-  const std::string vipId = Required(PayloadAs<VipRewardClaimRequest>(call).vipId, "vipId");
+json::value ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& request) {
+  const std::string vipId = Required(request.vipId, "vipId");
   // The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
   const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), "VIPs").data;
   std::size_t index = tiers.size();

@@ -10,6 +10,7 @@
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/npc_records.hpp"
+#include "protocol/party_game_records.hpp"
 #include "protocol/profile_records.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
@@ -28,7 +29,7 @@ LV_JSON_INSTANTIATE(Lumaville::AddPopularPayLoad, Lumaville::CommunityRequest, L
                     Lumaville::ListFollowingsRequest, Lumaville::ListFollowerResponse, Lumaville::ListFollowingResponse,
                     Lumaville::FollowPayLoad)
 LV_JSON_INSTANTIATE(Lumaville::VipRewardClaimRequest, Lumaville::Travel::MultiverseWarpRequest,
-                    Lumaville::TarnSecurity::PurchaseProtect)
+                    Lumaville::TarnSecurity::PurchaseProtect, Lumaville::AuctionRequest, Lumaville::MailPayload)
 LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEntryRecord,
                     Lumaville::DailyRewardBoardRecord, Lumaville::DailyRewardsRecord)
 LV_JSON_INSTANTIATE(Lumaville::QuestClaimItemPayload, Lumaville::QuestRequestPayload, Lumaville::QuestCancelPayload,
@@ -67,3 +68,7 @@ LV_JSON_INSTANTIATE(Lumaville::CraftRecipeRecord, Lumaville::CraftShopConfig, Lu
                     Lumaville::FusionRequest)
 LV_JSON_INSTANTIATE(Lumaville::BaseLevelData, Lumaville::LevelData, Lumaville::StaminaAndExpResponse)
 LV_JSON_INSTANTIATE(Lumaville::RawNpcRelationGiftData, Lumaville::RawNpcData)
+LV_JSON_INSTANTIATE(Lumaville::QueryMinigameMatchRequest, Lumaville::PartyGameMatchMeta,
+                    Lumaville::PartyGameEditMatch, Lumaville::PartyGameMatchData,
+                    Lumaville::PartyGamePlayerLobbyInfo, Lumaville::PartyGameCreateResponse,
+                    Lumaville::QueryMinigameMatchResponse)

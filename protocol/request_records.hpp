@@ -1,8 +1,9 @@
 #pragma once
 // Payloads of remote procedures as the client writes them and the world reads them: a VIP tier's
-// reward claim, the paid warp to another zone and a floor's protection purchase (JSON keys: the
-// member names).
+// reward claim, the paid warp to another zone, a floor's protection purchase, an auction's purchase
+// and the mails a mail request acts on (JSON keys: the member names).
 #include <string>
+#include <vector>
 
 #include "base/json/json.hpp"
 
@@ -36,7 +37,19 @@ LV_JSON_STRUCT(PurchaseProtect, (), (roomId, zoneId))
 
 }  // namespace TarnSecurity
 
+// "auction_buy": the auction to buy from.
+struct AuctionRequest {
+  std::string auctionId;
+};
+LV_JSON_STRUCT(AuctionRequest, (), (auctionId))
+
+// "mail_read", "mail_claim", "mail_delete": the mails the request acts on.
+struct MailPayload {
+  std::vector<std::string> uuids;
+};
+LV_JSON_STRUCT(MailPayload, (), (uuids))
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::VipRewardClaimRequest, Lumaville::Travel::MultiverseWarpRequest,
-               Lumaville::TarnSecurity::PurchaseProtect)
+               Lumaville::TarnSecurity::PurchaseProtect, Lumaville::AuctionRequest, Lumaville::MailPayload)

@@ -3,13 +3,17 @@
 // by the JSON record rules (base/json). A payload that does not fit its record is the caller's
 // fault and refused (400); a table that does not fit is the world's own and fails the request (500,
 // logged by World::Answer) with the member path.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
+#include "protocol/procedure_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -52,6 +56,49 @@ inline const std::string& Required(const std::string& value, std::string_view ke
 template <class T>
 boost::json::value AnswerOf(const T& record) {
   return lv::json::Write(record, lv::json::WriteOptions{});
+}
+
+// How the world runs a procedure: World::AddProcedure, AddOnceProcedure or AddMatchProcedure.
+enum class ProcedureRun { Plain, Once, MatchLookUp };
+
+namespace detail {
+template <class Answer, class Given>
+boost::json::value AnswerData(Given&& given) {
+  if constexpr (std::is_same_v<Answer, FreeAnswer>) {
+    return boost::json::value(std::forward<Given>(given));
+  } else {
+    static_assert(std::is_same_v<std::decay_t<Given>, Answer>, "the procedure gives its entry's answer record");
+    return AnswerOf(given);
+  }
+}
+}  // namespace detail
+
+// Registers a procedure over its request and answer records: the world reads the payload as a
+// Request (refused as PayloadAs refuses) and hands it to `handler` with the call, and writes what
+// it gives as an Answer. A FreePayload procedure is handed the call alone and reads the payload by
+// member; a FreeAnswer procedure gives the answer's JSON.
+template <class Request, class Answer, class Handler>
+void AddProcedure(World& world, std::string_view name, Handler handler, ProcedureRun run = ProcedureRun::Plain) {
+  Procedure procedure = [handler = std::move(handler)](const Call& call) -> boost::json::value {
+    if constexpr (std::is_same_v<Request, FreePayload>) {
+      return detail::AnswerData<Answer>(handler(call));
+    } else {
+      const Request request = PayloadAs<Request>(call);
+      return detail::AnswerData<Answer>(handler(call, request));
+    }
+  };
+  switch (run) {
+    case ProcedureRun::Plain: world.AddProcedure(name, std::move(procedure)); break;
+    case ProcedureRun::Once: world.AddOnceProcedure(name, std::move(procedure)); break;
+    case ProcedureRun::MatchLookUp: world.AddMatchProcedure(name, std::move(procedure)); break;
+  }
+}
+
+// Registers the procedure of the entry Id (protocol/procedures.hpp) under its name, over its records.
+template <ProcedureId Id, class Handler>
+void AddProcedure(World& world, Handler handler, ProcedureRun run = ProcedureRun::Plain) {
+  using Entry = ProcedureRecords<Id>;
+  AddProcedure<typename Entry::Request, typename Entry::Answer>(world, Entry::name, std::move(handler), run);
 }
 
 // The system object ("Static", key) as a T; a T of defaults when there is none. std::runtime_error

@@ -154,9 +154,9 @@ json::object SampleLook(const SamplePlayer& player) {
 }  // namespace
 
 void AddAccountsFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcGetAccount, GetAccount);
-  world.AddProcedure(ProcedureNames::RpcGetAccounts, GetAccounts);
-  world.AddProcedure(ProcedureNames::RpcTriggerGameStart, TriggerGameStart);
+  AddProcedure<ProcedureId::RpcGetAccount>(world, GetAccount);
+  AddProcedure<ProcedureId::RpcGetAccounts>(world, GetAccounts);
+  AddProcedure<ProcedureId::RpcTriggerGameStart>(world, TriggerGameStart);
 }
 
 bool IsSamplePlayerId(std::string_view customId) {

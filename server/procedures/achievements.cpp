@@ -472,10 +472,10 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
 }  // namespace
 
 void AddAchievementFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcAchievementReward, &achievements::ClaimAchievement);
-  world.AddProcedure(ProcedureNames::RpcClubAchievementReward, &achievements::ClaimClubAchievement);
-  world.AddProcedure(ProcedureNames::RpcServerAchievementReward, &achievements::ClaimServerAchievement);
-  world.AddProcedure(ProcedureNames::RpcChristmasSubmit, &achievements::SubmitChristmas);
+  AddProcedure<ProcedureId::RpcAchievementReward>(world, &achievements::ClaimAchievement);
+  AddProcedure<ProcedureId::RpcClubAchievementReward>(world, &achievements::ClaimClubAchievement);
+  AddProcedure<ProcedureId::RpcServerAchievementReward>(world, &achievements::ClaimServerAchievement);
+  AddProcedure<ProcedureId::RpcChristmasSubmit>(world, &achievements::SubmitChristmas);
   auto heldBefore = std::make_shared<achievements::HeldBeforeCalls>();
   world.AddCallStep([heldBefore](const Call& call) { heldBefore->Note(call); });
   world.AddAnswerStep([heldBefore](const Call& call, json::value& data) { achievements::RaiseStats(*heldBefore, call, data); });

@@ -124,6 +124,6 @@ json::value ClaimArcadeReward(const Call& call) {
 
 }  // namespace
 
-void AddArcadeFeature(World& world) { world.AddProcedure(ProcedureNames::RpcClaimArcadeGameReward, ClaimArcadeReward); }
+void AddArcadeFeature(World& world) { AddProcedure<ProcedureId::RpcClaimArcadeGameReward>(world, ClaimArcadeReward); }
 
 }  // namespace Lumaville::Server

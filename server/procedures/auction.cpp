@@ -19,6 +19,7 @@
 #include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/request_records.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
@@ -82,9 +83,8 @@ std::optional<std::int64_t> UnixSecondsOf(const std::optional<lv::DateTimeOffset
   return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
 }
 
-json::value BuyAuction(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string auctionId = RequiredPayloadText(payload, "auctionId");
+json::value BuyAuction(const Call& call, const AuctionRequest& request) {
+  const std::string auctionId = Required(request.auctionId, "auctionId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, MasterTables::kAuctionPrototypes);
   const AuctionPrototypeRecord* found = auctions.Find(auctionId);
@@ -138,6 +138,6 @@ json::value BuyAuction(const Call& call) {
 
 }  // namespace
 
-void AddAuctionFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcAuctionBuy, BuyAuction); }
+void AddAuctionFeature(World& world) { AddProcedure<ProcedureId::RpcAuctionBuy>(world, BuyAuction, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

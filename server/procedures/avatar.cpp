@@ -283,8 +283,8 @@ json::value UpdateProfile(const Call& call) {
 }  // namespace
 
 void AddAvatarFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcUpdateEquipment, UpdateEquipment);
-  world.AddProcedure(ProcedureNames::RpcUpdateProfile, UpdateProfile);
+  AddProcedure<ProcedureId::RpcUpdateEquipment>(world, UpdateEquipment);
+  AddProcedure<ProcedureId::RpcUpdateProfile>(world, UpdateProfile);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeUpdateEquipment), SaveEquipmentInMatch);
 }
 

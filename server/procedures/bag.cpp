@@ -426,14 +426,14 @@ json::value MarkItems(const Call& call) {
 
 void AddBagFeature(World& world) {
   using namespace bag;
-  world.AddProcedure(ProcedureNames::RpcSell, &Sell);
-  world.AddProcedure(ProcedureNames::RpcBagCapacityIncrease, &BagCapacityIncrease);
-  world.AddProcedure(ProcedureNames::RpcConsumeBag, &BagCapacityIncreaseItem);
-  world.AddProcedure(ProcedureNames::RpcConsumeFood, &Consume);
-  world.AddProcedure(ProcedureNames::RpcConsumeGachaBoxGuarantee, &GachaBox);
-  world.AddProcedure(ProcedureNames::RpcConsumeGachaGiftBox, &GachaGiftBox);
-  world.AddProcedure(ProcedureNames::RpcCraftUnlock, &CraftUnlock);
-  world.AddProcedure(ProcedureNames::RpcMarkItem, &MarkItems);
+  AddProcedure<ProcedureId::RpcSell>(world, &Sell);
+  AddProcedure<ProcedureId::RpcBagCapacityIncrease>(world, &BagCapacityIncrease);
+  AddProcedure<ProcedureId::RpcConsumeBag>(world, &BagCapacityIncreaseItem);
+  AddProcedure<ProcedureId::RpcConsumeFood>(world, &Consume);
+  AddProcedure<ProcedureId::RpcConsumeGachaBoxV2>(world, &GachaBox);
+  AddProcedure<ProcedureId::RpcConsumeGachaGiftBox>(world, &GachaGiftBox);
+  AddProcedure<ProcedureId::RpcCraftUnlock>(world, &CraftUnlock);
+  AddProcedure<ProcedureId::RpcMarkItem>(world, &MarkItems);
 }
 
 }  // namespace Lumaville::Server

@@ -661,7 +661,7 @@ void AddBoardGameFeature(World& world) {
     return std::unique_ptr<gs::MatchHandler>(
         std::make_unique<BoardGameMatch>(type == params.end() ? "SpyfallTextMode" : type->second, Capacity(server), words));
   });
-  world.AddMatchProcedure(ProcedureNames::RpcCreateBoardgameMatch, &CreateBoardgameMatch);
+  AddProcedure<ProcedureId::RpcCreateBoardgameMatch>(world, &CreateBoardgameMatch, ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

@@ -925,24 +925,24 @@ std::int32_t ClubMemberCapacity(gs::LocalServer& server, std::int64_t level) {
 }
 
 void AddClubFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcClubCreate, ClubCreate);
-  world.AddProcedure(ProcedureNames::RpcClubJoin, ClubRequest);
-  world.AddProcedure(ProcedureNames::RpcClubCancelRequest, ClubCancelRequest);
-  world.AddProcedure(ProcedureNames::RpcClubApprove, ClubApprove);
-  world.AddProcedure(ProcedureNames::RpcClubReject, ClubReject);
-  world.AddProcedure(ProcedureNames::RpcClubKick, ClubKick);
-  world.AddProcedure(ProcedureNames::RpcClubLeave, ClubLeave);
-  world.AddProcedure(ProcedureNames::RpcClubDisband, ClubDisband);
-  world.AddProcedure(ProcedureNames::RpcClubPromote, ClubPromote);
-  world.AddProcedure(ProcedureNames::RpcClubDemote, ClubDemote);
-  world.AddProcedure(ProcedureNames::RpcClubUpdate, ClubUpdate);
-  world.AddProcedure(ProcedureNames::RpcClubCheckIn, ClubCheckIn);
-  world.AddProcedure(ProcedureNames::RpcClubDonate, ClubDonate);
-  world.AddProcedure(ProcedureNames::RpcClubUpgrade, ClubUpgrade);
-  world.AddProcedure(ProcedureNames::RpcClubBagCapacityIncrease, ClubBuyBagSlot);
-  world.AddProcedure(ProcedureNames::RpcClubDiscard, ClubDiscard);
-  world.AddOnceProcedure(ProcedureNames::RpcClubPurchase, ClubPurchase);
-  world.AddOnceProcedure(ProcedureNames::RpcGachaClubGuarantee, ClubGacha);
+  AddProcedure<ProcedureId::RpcClubCreate>(world, ClubCreate);
+  AddProcedure<ProcedureId::RpcClubJoin>(world, ClubRequest);
+  AddProcedure<ProcedureId::RpcClubCancelRequest>(world, ClubCancelRequest);
+  AddProcedure<ProcedureId::RpcClubApprove>(world, ClubApprove);
+  AddProcedure<ProcedureId::RpcClubReject>(world, ClubReject);
+  AddProcedure<ProcedureId::RpcClubKick>(world, ClubKick);
+  AddProcedure<ProcedureId::RpcClubLeave>(world, ClubLeave);
+  AddProcedure<ProcedureId::RpcClubDisband>(world, ClubDisband);
+  AddProcedure<ProcedureId::RpcClubPromote>(world, ClubPromote);
+  AddProcedure<ProcedureId::RpcClubDemote>(world, ClubDemote);
+  AddProcedure<ProcedureId::RpcClubUpdate>(world, ClubUpdate);
+  AddProcedure<ProcedureId::RpcClubCheckIn>(world, ClubCheckIn);
+  AddProcedure<ProcedureId::RpcClubDonate>(world, ClubDonate);
+  AddProcedure<ProcedureId::RpcClubUpgrade>(world, ClubUpgrade);
+  AddProcedure<ProcedureId::RpcClubBagCapacityIncrease>(world, ClubBuyBagSlot);
+  AddProcedure<ProcedureId::RpcClubDiscard>(world, ClubDiscard);
+  AddProcedure<ProcedureId::RpcClubPurchase>(world, ClubPurchase, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcGachaClub>(world, ClubGacha, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -157,6 +157,6 @@ json::value Craft(const Call& call) {
 }  // namespace craft
 }  // namespace
 
-void AddCraftFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcCraft, craft::Craft); }
+void AddCraftFeature(World& world) { AddProcedure<ProcedureId::RpcCraft>(world, craft::Craft, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

@@ -363,9 +363,9 @@ void StartPackageSkills(World& world, const std::string& userId, json::object& i
 }
 
 void AddDailyMissionFeature(World& world) {
-  world.AddOnceProcedure(ProcedureNames::RpcDailyMissionSubmit, SubmitMission);
-  world.AddOnceProcedure(ProcedureNames::RpcDailyMissionClaimReward, ClaimMilestone);
-  world.AddOnceProcedure(ProcedureNames::RpcDailyMissionReroll, RerollMission);
+  AddProcedure<ProcedureId::RpcDailyMissionSubmit>(world, SubmitMission, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcDailyMissionClaimReward>(world, ClaimMilestone, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcDailyMissionReroll>(world, RerollMission, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

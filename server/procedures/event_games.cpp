@@ -451,8 +451,8 @@ json::value RollEventDice(const Call& call) { return event_game_procedures::Roll
 
 void AddEventGameFeature(World& world) {
   world.AddAccountSetUp(event_game_procedures::SetUpEventGames);
-  world.AddOnceProcedure(ProcedureNames::RpcClaimEventBingoReward, event_game_procedures::DrawBingo);
-  world.AddOnceProcedure(ProcedureNames::RpcClaimEventNewYear25Reward, event_game_procedures::TurnPairCard);
+  AddProcedure<ProcedureId::RpcClaimEventValentine25Reward>(world, event_game_procedures::DrawBingo, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcClaimEventNewYear25Reward>(world, event_game_procedures::TurnPairCard, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -118,6 +118,6 @@ json::value Exchange(const Call& call) {
 }  // namespace exchange
 }  // namespace
 
-void AddExchangeFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcExchange, exchange::Exchange); }
+void AddExchangeFeature(World& world) { AddProcedure<ProcedureId::RpcExchange>(world, exchange::Exchange, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

@@ -149,6 +149,6 @@ json::value Fusion(const Call& call) {
 }  // namespace fusion
 }  // namespace
 
-void AddFusionFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcFusion, fusion::Fusion); }
+void AddFusionFeature(World& world) { AddProcedure<ProcedureId::RpcFusion>(world, fusion::Fusion, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

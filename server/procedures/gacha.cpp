@@ -226,8 +226,8 @@ json::value PullForPlayer(const Call& call, bool pooled) {
 }  // namespace
 
 void AddGachaFeature(World& world) {
-  world.AddOnceProcedure(ProcedureNames::RpcGachaPool, [](const Call& call) { return PullForPlayer(call, true); });
-  world.AddOnceProcedure(ProcedureNames::RpcGachaMachineGuarantee, [](const Call& call) { return PullForPlayer(call, false); });
+  AddProcedure<ProcedureId::RpcGachaPool>(world, [](const Call& call) { return PullForPlayer(call, true); }, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcGachaMachineV2>(world, [](const Call& call) { return PullForPlayer(call, false); }, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -250,10 +250,10 @@ std::set<std::string> FriendsOf(const Call& call) {
 }
 
 void AddGiftFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcGiftRecivers, &GiftByReceivers);
-  world.AddProcedure(ProcedureNames::RpcNpcGift, &RelationshipGift);
-  world.AddProcedure(ProcedureNames::RpcEventExchange, &EventExchange);
-  world.AddProcedure(ProcedureNames::RpcEventSongkranSplashwater, &SplashWater);
+  AddProcedure<ProcedureId::RpcGiftRecivers>(world, &GiftByReceivers);
+  AddProcedure<ProcedureId::RpcNpcGift>(world, &RelationshipGift);
+  AddProcedure<ProcedureId::RpcEventExchange>(world, &EventExchange);
+  AddProcedure<ProcedureId::RpcEventSongkranSplashwater>(world, &SplashWater);
 }
 
 }  // namespace Lumaville::Server

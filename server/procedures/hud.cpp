@@ -179,9 +179,9 @@ json::value Megaphone(const Call& call) {
 }  // namespace
 
 void AddHudFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcPurchaseFloor, PurchaseFloor);
-  world.AddProcedure(ProcedureNames::RpcClubPurchaseFloor, ClubPurchaseFloor);
-  world.AddProcedure(ProcedureNames::RpcMegaphone, Megaphone);
+  AddProcedure<ProcedureId::RpcPurchaseFloor>(world, PurchaseFloor);
+  AddProcedure<ProcedureId::RpcClubPurchaseFloor>(world, ClubPurchaseFloor);
+  AddProcedure<ProcedureId::RpcMegaphone>(world, Megaphone);
 }
 
 }  // namespace Lumaville::Server

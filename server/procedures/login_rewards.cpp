@@ -112,8 +112,7 @@ std::int64_t PlayedSecondsToday(const Call& call) {
 
 // The online board's claim: the entry at the caller's claimed count of today, in order, whose
 // time the played seconds of today reach; Claimed + 1.
-json::value ClaimOnlineBoard(const Call& call) {
-  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
+json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, "online");
@@ -145,8 +144,7 @@ json::value ClaimOnlineBoard(const Call& call) {
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
 // The weekly board's Number starts again each Monday. An event board only while its section runs.
 // Answers {playerInfo, rewardSet}.
-json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
-  const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
+json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request, std::string_view feature) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
@@ -185,16 +183,25 @@ json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
+json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
+  return ClaimLoginBoard(call, PayloadAs<ClaimDailyRewardRequest>(call), feature);
+}
+
 namespace {
 
-json::value ClaimDailyReward(const Call& call) { return ClaimLoginBoard(call, "daily"); }
-json::value ClaimWeeklyReward(const Call& call) { return ClaimLoginBoard(call, "weekly"); }
-json::value ClaimMonthlyReward(const Call& call) { return ClaimLoginBoard(call, "monthly"); }
+json::value ClaimDailyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+  return ClaimLoginBoard(call, request, "daily");
+}
+json::value ClaimWeeklyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+  return ClaimLoginBoard(call, request, "weekly");
+}
+json::value ClaimMonthlyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+  return ClaimLoginBoard(call, request, "monthly");
+}
 // The dice board's roll shares the event board's claim.
-json::value ClaimEvent1YearReward(const Call& call) {
-  const json::value* board = call.PayloadObject().if_contains("boardId");
-  if (board != nullptr && board->is_string() && board->as_string() == "rwe00017") return RollEventDice(call);
-  return ClaimLoginBoard(call, "event_1year");
+json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardRequest& request) {
+  if (request.boardId == "rwe00017") return RollEventDice(call);
+  return ClaimLoginBoard(call, request, "event_1year");
 }
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at
@@ -233,12 +240,12 @@ json::value DrawTarot(const Call& call) {
 }  // namespace
 
 void AddLoginRewardFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcDailyLogin, &ClaimDailyReward);
-  world.AddProcedure(ProcedureNames::RpcWeeklyLogin, &ClaimWeeklyReward);
-  world.AddProcedure(ProcedureNames::RpcMonthlyLogin, &ClaimMonthlyReward);
-  world.AddOnceProcedure(ProcedureNames::RpcOnlineLogin, &ClaimOnlineBoard);
-  world.AddOnceProcedure(ProcedureNames::RpcEvent1YearLogin, &ClaimEvent1YearReward);
-  world.AddProcedure(ProcedureNames::RpcTarotDraw, &DrawTarot);
+  AddProcedure<ProcedureId::RpcDailyLogin>(world, &ClaimDailyReward);
+  AddProcedure<ProcedureId::RpcWeeklyLogin>(world, &ClaimWeeklyReward);
+  AddProcedure<ProcedureId::RpcMonthlyLogin>(world, &ClaimMonthlyReward);
+  AddProcedure<ProcedureId::RpcOnlineLogin>(world, &ClaimOnlineBoard, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcEvent1YearLogin>(world, &ClaimEvent1YearReward, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcTarotDraw>(world, &DrawTarot);
 }
 
 }  // namespace Lumaville::Server

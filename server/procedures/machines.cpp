@@ -545,11 +545,11 @@ void AddMachinesFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantWaterAll), [](const MatchCall& call) { return TendAll(call, false); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantHarvestAll), [](const MatchCall& call) { return TendAll(call, true); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodePurchaseGachaMachine), &DrawGachaMachine);
-  world.AddProcedure(ProcedureNames::RpcAdvancedCraftSet, &SetCraft);
-  world.AddProcedure(ProcedureNames::RpcAdvancedCraftFill, &FillCraft);
-  world.AddProcedure(ProcedureNames::RpcAdvancedCraftCraft, &StartCraft);
-  world.AddProcedure(ProcedureNames::RpcAdvancedCraftClaim, &ClaimCraft);
-  world.AddProcedure(ProcedureNames::RpcAdvancedCraftClean, &CleanCraft);
+  AddProcedure<ProcedureId::RpcAdvancedCraftSet>(world, &SetCraft);
+  AddProcedure<ProcedureId::RpcAdvancedCraftFill>(world, &FillCraft);
+  AddProcedure<ProcedureId::RpcAdvancedCraftCraft>(world, &StartCraft);
+  AddProcedure<ProcedureId::RpcAdvancedCraftClaim>(world, &ClaimCraft);
+  AddProcedure<ProcedureId::RpcAdvancedCraftClean>(world, &CleanCraft);
 }
 
 void SeedMachineActivities(World& world, const std::string& clubId, const std::vector<std::string>& members,

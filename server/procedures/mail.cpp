@@ -4,12 +4,14 @@
 #include <boost/json.hpp>
 
 #include "protocol/procedure_names.hpp"
+#include "protocol/request_records.hpp"
 #include "protocol/trade_rules.hpp"
 #include "server/item_catalogue.hpp"
 #include "server/mail_writer.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -50,17 +52,13 @@ void SendStartingMails(World& world, const std::string& userId, std::int64_t now
 }
 
 // The payload's mail ids, each once: at least one, at most 100.
-std::set<std::string> MailIdsOf(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const json::value* uuids = payload.if_contains("uuids");
-  if (!uuids || !uuids->is_array() || uuids->as_array().empty()) {
-    throw Refusal(ReplyCode::BadRequest, "The payload names no mail (\"uuids\")");
-  }
-  if (uuids->as_array().size() > kMaxMailsPerRequest) throw Refusal(ReplyCode::BadRequest, "Too many mails in one request");
+std::set<std::string> MailIdsOf(const MailPayload& payload) {
+  if (payload.uuids.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no mail (\"uuids\")");
+  if (payload.uuids.size() > kMaxMailsPerRequest) throw Refusal(ReplyCode::BadRequest, "Too many mails in one request");
   std::set<std::string> keys;
-  for (const json::value& uuid : uuids->as_array()) {
-    if (!uuid.is_string() || uuid.as_string().empty()) throw Refusal(ReplyCode::BadRequest, "A mail id is not a text");
-    keys.emplace(uuid.as_string());
+  for (const std::string& uuid : payload.uuids) {
+    if (uuid.empty()) throw Refusal(ReplyCode::BadRequest, "A mail id is not a text");
+    keys.emplace(uuid);
   }
   return keys;
 }
@@ -101,8 +99,8 @@ bool Flag(const json::object& object, std::string_view key) {
 }
 
 // "mail_delete" {"uuids"}: deletes mails of the caller's own mailbox, all or none.
-json::value DeleteMails(const Call& call) {
-  const std::set<std::string> keys = MailIdsOf(call);
+json::value DeleteMails(const Call& call, const MailPayload& payload) {
+  const std::set<std::string> keys = MailIdsOf(payload);
   const std::map<std::string, json::object> mails = OwnMails(call, keys);
   std::vector<gs::StorageObjectId> ids;
   for (const auto& [key, mail] : mails) ids.push_back({std::string(kMailsCollection), key, call.userId, ""});
@@ -111,8 +109,8 @@ json::value DeleteMails(const Call& call) {
 }
 
 // "mail_read" {"uuids"}: marks the caller's own mails read, all or none; answers the mails.
-json::value ReadMails(const Call& call) {
-  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(call));
+json::value ReadMails(const Call& call, const MailPayload& payload) {
+  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(payload));
   json::array answer;
   for (auto& [key, mail] : mails) {
     if (!Flag(mail, "isReaded")) {
@@ -166,8 +164,8 @@ void CheckBagRoom(gs::LocalServer& server, const json::object& info, const json:
 // "mail_claim" {"uuids"}: gives the attachments of the caller's own unclaimed, unexpired mails and
 // marks them claimed, all or none (a claimed or expired mail refuses the request, and so does a bag
 // without room). Answers {playerInfo, rewardSet, mails}.
-json::value ClaimMails(const Call& call) {
-  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(call));
+json::value ClaimMails(const Call& call, const MailPayload& payload) {
+  std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(payload));
   json::array rewards;
   for (const auto& [key, mail] : mails) {
     if (Flag(mail, "isClaimed")) throw Refusal(ReplyCode::AlreadyDone, "The mail " + key + " is claimed already");
@@ -198,9 +196,9 @@ json::value ClaimMails(const Call& call) {
 
 void AddMailFeature(World& world) {
   world.AddAccountSetUp(SendStartingMails);
-  world.AddProcedure(ProcedureNames::RpcMailDelete, DeleteMails);
-  world.AddProcedure(ProcedureNames::RpcMailRead, ReadMails);
-  world.AddProcedure(ProcedureNames::RpcMailClaim, ClaimMails);
+  AddProcedure<ProcedureId::RpcMailDelete>(world, DeleteMails);
+  AddProcedure<ProcedureId::RpcMailRead>(world, ReadMails);
+  AddProcedure<ProcedureId::RpcMailClaim>(world, ClaimMails);
 }
 
 }  // namespace Lumaville::Server

@@ -787,13 +787,11 @@ void AddMarriageFeature(World& world) {
                         [feature](const MatchCall& call) { return RegisterRequest(*feature, call); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodeMarryRegisterAccept),
                         [feature](const MatchCall& call) { return RegisterAccept(*feature, call); });
-  world.AddProcedure(ProcedureNames::RpcMarryDivorce, Divorce);
-  world.AddProcedure(ProcedureNames::RpcMarryLoveActivity, LoveActivity);
-  world.AddProcedure(ProcedureNames::RpcMarryWeddingInvite, WeddingInvite);
-  world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateWedding,
-                          [feature](const Call& call) { return GetOrCreateWedding(*feature, call); });
-  world.AddMatchProcedure(ProcedureNames::RpcQueryWeddingMatch,
-                          [feature](const Call& call) { return QueryWeddingMatch(*feature, call); });
+  AddProcedure<ProcedureId::RpcMarryDivorce>(world, Divorce);
+  AddProcedure<ProcedureId::RpcMarryLoveActivity>(world, LoveActivity);
+  AddProcedure<ProcedureId::RpcMarryWeddingInvite>(world, WeddingInvite);
+  AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, [feature](const Call& call) { return GetOrCreateWedding(*feature, call); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQueryWeddingMatch>(world, [feature](const Call& call) { return QueryWeddingMatch(*feature, call); }, ProcedureRun::MatchLookUp);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest),
                         [feature](const MatchCall& call) { return WeddingRequest(*feature, call); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingAccept),

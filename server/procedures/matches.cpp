@@ -14,6 +14,7 @@
 #include "server/club_memberships.hpp"
 #include "server/procedures/features.hpp"
 #include "server/reply.hpp"
+#include "server/records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -152,13 +153,10 @@ json::value MarryGetOrCreateMatch(const Call& call, const AreaData& areas) {
 
 void AddMatchesFeature(World& world) {
   std::shared_ptr<const AreaData> areas = world.Areas();
-  world.AddMatchProcedure(ProcedureNames::RpcQuerySystemMatch, [areas](const Call& call) { return QuerySystemMatch(call, *areas); });
-  world.AddMatchProcedure(ProcedureNames::RpcGetOrCreateRoomMatch,
-                          [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); });
-  world.AddMatchProcedure(ProcedureNames::RpcClubGetOrCreateRoom,
-                          [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); });
-  world.AddMatchProcedure(ProcedureNames::RpcMarryGetOrCreateMarry,
-                          [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); });
+  AddProcedure<ProcedureId::RpcQuerySystemMatch>(world, [areas](const Call& call) { return QuerySystemMatch(call, *areas); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcGetOrCreateRoomMatch>(world, [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcClubGetOrCreateRoom>(world, [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcMarryGetOrCreateMatch>(world, [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); }, ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

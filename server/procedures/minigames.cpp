@@ -377,10 +377,10 @@ class SelfieHourAnnouncer {
 }  // namespace
 
 void AddMinigameFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcDoMinigame, DoMinigame);
-  world.AddProcedure(ProcedureNames::RpcEventSongKranSplash, EventSongkran);
-  world.AddProcedure(ProcedureNames::RpcGetSelfiePoints, &LatestSelfiePoints);
-  world.AddProcedure(ProcedureNames::RpcDoSelfie, &DoSelfie);
+  AddProcedure<ProcedureId::RpcDoMinigame>(world, DoMinigame);
+  AddProcedure<ProcedureId::RpcEventSongkranSplash>(world, EventSongkran);
+  AddProcedure<ProcedureId::RpcGetSelfiePoints>(world, &LatestSelfiePoints);
+  AddProcedure<ProcedureId::RpcDoSelfie>(world, &DoSelfie);
   auto announcer = std::make_shared<SelfieHourAnnouncer>();
   world.AddClockStep([announcer](World& w, std::int64_t now) { announcer->Advance(w, now); });
 }

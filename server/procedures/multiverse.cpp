@@ -58,8 +58,8 @@ std::optional<Amounts> ZoneFee(lv::services::gameserver::LocalServer& server, co
 // "multiverse_warp" {ZoneId}: the zone enabled and open in the travel data, its fee taken; answers
 // the common answer with the caller's player record and the updated wallet. A closed or unknown
 // zone or a fee the wallet cannot pay: refused, nothing taken.
-json::value MultiverseWarp(const Call& call) {
-  const std::string zoneId = Required(PayloadAs<Travel::MultiverseWarpRequest>(call).ZoneId, "ZoneId");
+json::value MultiverseWarp(const Call& call, const Travel::MultiverseWarpRequest& request) {
+  const std::string zoneId = Required(request.ZoneId, "ZoneId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
   if (!ZoneIsOpen(server, zoneId, call.now)) throw Refusal(ReplyCode::Forbidden, "The zone " + zoneId + " is closed");
   const std::optional<Amounts> fee = ZoneFee(server, zoneId);
@@ -78,6 +78,6 @@ json::value MultiverseWarp(const Call& call) {
 
 }  // namespace
 
-void AddMultiverseFeature(World& world) { world.AddProcedure(ProcedureNames::RpcMultiverseWarp, MultiverseWarp); }
+void AddMultiverseFeature(World& world) { AddProcedure<ProcedureId::RpcMultiverseWarp>(world, MultiverseWarp); }
 
 }  // namespace Lumaville::Server

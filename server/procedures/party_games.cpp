@@ -18,6 +18,7 @@
 #include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "protocol/party_game_codes.hpp"
+#include "protocol/party_game_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -436,12 +437,16 @@ void RequirePlay(gs::LocalServer& server, const std::string& userId, const Party
 
 // "party_game_create_kkr" / "party_game_create_hideandseek" {ghostType, difficulty, matchName,
 // maxPlayer}: a new match of the procedure's game hosted by the caller: {"matchId"}.
-json::value CreatePartyGame(const Call& call, const std::shared_ptr<Rooms>& rooms, const std::string& gameId) {
+PartyGameCreateResponse CreatePartyGame(const Call& call, const QueryMinigameMatchRequest& request,
+                                        const std::shared_ptr<Rooms>& rooms, const std::string& gameId) {
   gs::LocalServer& server = call.world.Server();
   const PartyGameRules rules = ReadRules(server);
-  RoomMeta meta = ReadMeta(call.PayloadObject());
   // The creation names no password: the host sets one by an edit in the lobby.
-  meta.password.clear();
+  RoomMeta meta;
+  meta.maxPlayer = request.maxPlayer;
+  meta.matchName = request.matchName;
+  meta.difficulty = request.difficulty;
+  meta.ghostType = request.ghostType;
   CheckMeta(meta, gameId, rules);
   RequirePlay(server, call.userId, rules, call.now);
   Room room;
@@ -455,13 +460,14 @@ json::value CreatePartyGame(const Call& call, const std::shared_ptr<Rooms>& room
     room.order = ++rooms->made;
     rooms->rooms.emplace(matchId, std::move(room));
   }
-  return json::object{{"matchId", matchId}};
+  return PartyGameCreateResponse{matchId};
 }
 
 // "party_game_query_match" {gameId}: the matches of that game ("" or none: of every game), oldest
 // first: {"matchInfos": [{matchId, meta, population, isPlaying}]}.
 json::value QueryPartyGames(const Call& call, const std::shared_ptr<Rooms>& rooms) {
-  const std::string gameId = call.object ? PayloadText(*call.object, "gameId") : std::string();
+  // An empty payload asks for the matches of every game.
+  const std::string gameId = call.object ? PayloadAs<QueryMinigameMatchRequest>(call).gameId : std::string();
   std::vector<std::pair<std::uint64_t, json::object>> found;
   {
     std::lock_guard lock(rooms->mutex);
@@ -487,11 +493,15 @@ void AddPartyGameFeature(World& world) {
   server.RegisterMatchHandler(std::string(pg::kMatchHandler), [rooms, &server](const std::map<std::string, std::string>&) {
     return std::unique_ptr<gs::MatchHandler>(std::make_unique<PartyGameMatch>(rooms, server));
   });
-  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_KKR,
-                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kVuduvAdido); });
-  world.AddMatchProcedure(ProcedureNames::RpcCreatePartyGame_HideAndSeek,
-                          [rooms](const Call& call) { return CreatePartyGame(call, rooms, kRuDiruDivove); });
-  world.AddMatchProcedure(ProcedureNames::RpcQueryPartyGame, [rooms](const Call& call) { return QueryPartyGames(call, rooms); });
+  const auto create = [rooms](const char* gameId) {
+    return [rooms, gameId](const Call& call, const QueryMinigameMatchRequest& request) {
+      return CreatePartyGame(call, request, rooms, gameId);
+    };
+  };
+  AddProcedure<ProcedureId::RpcCreatePartyGameKKR>(world, create(kVuduvAdido), ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcCreatePartyGameHideAndSeek>(world, create(kRuDiruDivove), ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQueryPartyGame>(world, [rooms](const Call& call) { return QueryPartyGames(call, rooms); },
+                                               ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

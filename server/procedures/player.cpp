@@ -85,7 +85,7 @@ json::value ClaimBindingGift(const Call& call) {
 
 void AddPlayerFeature(World& world) {
   world.AddAccountSetUp(SetUpNewPlayer);
-  world.AddProcedure(ProcedureNames::RpcGetGivawayMoon, ClaimBindingGift);
+  AddProcedure<ProcedureId::RpcGetGivawayMoon>(world, ClaimBindingGift);
 }
 
 }  // namespace Lumaville::Server

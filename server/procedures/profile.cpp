@@ -32,7 +32,7 @@ json::value IsBanBy(const Call& call) {
 }  // namespace
 
 void AddProfileFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcIsBanBy, IsBanBy);
+  AddProcedure<ProcedureId::RpcIsBanBy>(world, IsBanBy);
 }
 
 }  // namespace Lumaville::Server

@@ -75,8 +75,7 @@ bool HoldsLicenceItem(const json::object& info, const std::string& itemId) {
 // house, the licence held and the floor's price paid; the floor's protection then ends 7 days after
 // the later of now and its current end. Answers {areaInfo, playerInfo, rewardSet}. Every refusal
 // leaves the floors and the wallet as they were.
-json::value AreaPurchaseProtect(const Call& call) {
-  const TarnSecurity::PurchaseProtect request = PayloadAs<TarnSecurity::PurchaseProtect>(call);
+json::value AreaPurchaseProtect(const Call& call, const TarnSecurity::PurchaseProtect& request) {
   const std::string& roomId = Required(request.roomId, "roomId");
   const std::string& zoneId = Required(request.zoneId, "zoneId");
   gs::LocalServer& server = call.world.Server();
@@ -109,6 +108,6 @@ json::value AreaPurchaseProtect(const Call& call) {
 
 }  // namespace
 
-void AddProtectionFeature(World& world) { world.AddProcedure(ProcedureNames::RpcAreaPurchaseProtect, AreaPurchaseProtect); }
+void AddProtectionFeature(World& world) { AddProcedure<ProcedureId::RpcAreaPurchaseProtect>(world, AreaPurchaseProtect); }
 
 }  // namespace Lumaville::Server

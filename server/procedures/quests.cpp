@@ -376,8 +376,7 @@ void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototy
 // "quest_start" {questId, claimItems, addKeyIds}: a known quest that is not running, inside its
 // window, with a repeat left in its period and its start requirements met, is added to the logs
 // with the saved keys; the claim item of those keys is given.
-json::value QuestStart(const Call& call) {
-  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
@@ -399,8 +398,7 @@ json::value QuestStart(const Call& call) {
 // "quest_update" {questId, claimItems, addKeyIds, removeKeyIds}: a running quest's keys; the
 // claim-only form (no keys) gives a claimed item of the current condition while fewer than its
 // target are held, up to the target.
-json::value QuestUpdate(const Call& call) {
-  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
@@ -436,8 +434,7 @@ json::value QuestUpdate(const Call& call) {
 // "quest_progress" {questId, keyId, claimItems, addKeyIds, removeKeyIds}: a condition of the running
 // quest not yet met, with all its items held: the items are taken, the condition id is added to the
 // log's progresses and the keys are applied.
-json::value QuestProgress(const Call& call) {
-  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string conditionId = Required(payload.keyId.value_or(""), "keyId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
@@ -473,8 +470,7 @@ json::value QuestProgress(const Call& call) {
 // "quest_reward" {questId, keyId, isFinishQuest, claimItems, addKeyIds, removeKeyIds}: a key of the
 // running quest's reward table not given in this run: its rewards are given (questRewardeds notes the
 // key with the time) and the keys applied; with isFinishQuest the quest finishes.
-json::value QuestReward(const Call& call) {
-  const QuestRequestPayload payload = PayloadAs<QuestRequestPayload>(call);
+json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string rewardKey = Required(payload.keyId.value_or(""), "keyId");
   const bool finish = payload.isFinishQuest.value_or(false);
@@ -502,8 +498,8 @@ json::value QuestReward(const Call& call) {
 }
 
 // "quest_finish" {questId}: the running quest finishes.
-json::value QuestFinish(const Call& call) {
-  const std::string questId = Required(PayloadAs<QuestRequestPayload>(call).questId, "questId");
+json::value QuestFinish(const Call& call, const QuestRequestPayload& request) {
+  const std::string questId = Required(request.questId, "questId");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -515,8 +511,8 @@ json::value QuestFinish(const Call& call) {
 
 // "quest_cancel" {questIds}: the logs of the listed quests that are running are removed; a list
 // naming no running quest is refused.
-json::value QuestCancel(const Call& call) {
-  const std::vector<std::string> questIds = Listed(PayloadAs<QuestCancelPayload>(call).questIds, "questIds");
+json::value QuestCancel(const Call& call, const QuestCancelPayload& request) {
+  const std::vector<std::string> questIds = Listed(request.questIds, "questIds");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   bool any = false;
@@ -591,13 +587,13 @@ json::value ClaimRelationshipReward(const Call& call) {
 }  // namespace
 
 void AddQuestFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcQuestStart, &quests::QuestStart);
-  world.AddProcedure(ProcedureNames::RpcQuestUpdate, &quests::QuestUpdate);
-  world.AddProcedure(ProcedureNames::RpcQuestProgress, &quests::QuestProgress);
-  world.AddProcedure(ProcedureNames::RpcQuestReward, &quests::QuestReward);
-  world.AddProcedure(ProcedureNames::RpcQuestFinish, &quests::QuestFinish);
-  world.AddProcedure(ProcedureNames::RpcQuestCancel, &quests::QuestCancel);
-  world.AddProcedure(ProcedureNames::RpcNpcDailyReward, &quests::ClaimRelationshipReward);
+  AddProcedure<ProcedureId::RpcQuestStart>(world, &quests::QuestStart);
+  AddProcedure<ProcedureId::RpcQuestUpdate>(world, &quests::QuestUpdate);
+  AddProcedure<ProcedureId::RpcQuestProgress>(world, &quests::QuestProgress);
+  AddProcedure<ProcedureId::RpcQuestReward>(world, &quests::QuestReward);
+  AddProcedure<ProcedureId::RpcQuestFinish>(world, &quests::QuestFinish);
+  AddProcedure<ProcedureId::RpcQuestCancel>(world, &quests::QuestCancel);
+  AddProcedure<ProcedureId::RpcNpcDailyReward>(world, &quests::ClaimRelationshipReward);
 }
 
 }  // namespace Lumaville::Server

@@ -43,6 +43,6 @@ json::value RadioConfirmChannel(const Call& call) {
 
 }  // namespace
 
-void AddRadioFeature(World& world) { world.AddProcedure(ProcedureNames::RpcRadioConfirmChannel, RadioConfirmChannel); }
+void AddRadioFeature(World& world) { AddProcedure<ProcedureId::RpcRadioConfirmChannel>(world, RadioConfirmChannel); }
 
 }  // namespace Lumaville::Server

@@ -172,8 +172,8 @@ json::value RenameClub(const Call& call) {
 }  // namespace
 
 void AddRenameFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcRenamePlayer, RenamePlayer);
-  world.AddProcedure(ProcedureNames::RpcRenameClub, RenameClub);
+  AddProcedure<ProcedureId::RpcRenamePlayer>(world, RenamePlayer);
+  AddProcedure<ProcedureId::RpcRenameClub>(world, RenameClub);
 }
 
 }  // namespace Lumaville::Server

@@ -374,11 +374,11 @@ void SeedOwnRoom(World& world, const std::string& userId, std::int64_t) {
 
 void AddRoomsFeature(World& world) {
   world.AddAccountSetUp(SeedOwnRoom);
-  world.AddProcedure(ProcedureNames::RpcSetMyRoomArea, SetMyRoomArea);
-  world.AddProcedure(ProcedureNames::RpcSetMyClubArea, SetMyClubArea);
-  world.AddProcedure(ProcedureNames::RpcSetMaritalArea, SetMarryArea);
-  world.AddProcedure(ProcedureNames::RpcSetSystemArea, SetSystemArea);
-  world.AddOnceProcedure(ProcedureNames::RpcPurchaseAddUpdateArea, PurchaseAndUpdateArea);
+  AddProcedure<ProcedureId::RpcSetMyRoomArea>(world, SetMyRoomArea);
+  AddProcedure<ProcedureId::RpcSetMyClubArea>(world, SetMyClubArea);
+  AddProcedure<ProcedureId::RpcSetMarryArea>(world, SetMarryArea);
+  AddProcedure<ProcedureId::RpcSetSystemArea>(world, SetSystemArea);
+  AddProcedure<ProcedureId::RpcPurchaseAddUpdateArea>(world, PurchaseAndUpdateArea, ProcedureRun::Once);
 }
 
 namespace {

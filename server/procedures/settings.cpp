@@ -58,8 +58,8 @@ void WriteRedeemedCodes(gs::LocalServer& server, const std::string& userId, cons
 
 // "redeem" {"Code"}: a code of the world's table, valid now and not yet used by the caller, pays
 // its rewards into the caller's wallet and answers {}.
-json::value Redeem(const Call& call) {
-  const std::string code = Required(PayloadAs<RedeemRequest>(call).Code, "Code");
+json::value Redeem(const Call& call, const RedeemRequest& request) {
+  const std::string code = Required(request.Code, "Code");
   const auto& table = call.world.Rules().redeemCodes;
   const auto rule = table.find(code);
   if (rule == table.end()) throw Refusal(ReplyCode::NotFound, "code not found");
@@ -89,8 +89,7 @@ constexpr std::size_t kCommentLimit = 1000;
 
 // "player_comment" {rating, comment}: keeps the review (1 to 5 stars, the comment as written) with
 // the caller's account and answers {}.
-json::value PlayerComment(const Call& call) {
-  const ReviewRequest request = PayloadAs<ReviewRequest>(call);
+json::value PlayerComment(const Call& call, const ReviewRequest& request) {
   if (request.rating < 1 || request.rating > 5) {
     throw Refusal(ReplyCode::BadRequest, "The rating is not a whole number from 1 to 5");
   }
@@ -135,8 +134,7 @@ std::string MarryMember(const json::object& info, std::string_view key) {
 // "account_deactivate" {marryGroupId, marryPartner}: sets the caller's deletion time (now plus the
 // grace period), which the next start reads as a pending deletion. The marriage named must be the
 // caller's own (or none named for a single player); a member of a club is refused.
-json::value AccountDeactivate(const Call& call) {
-  const Setting::DeactivateRequest request = PayloadAs<Setting::DeactivateRequest>(call);
+json::value AccountDeactivate(const Call& call, const Setting::DeactivateRequest& request) {
   const std::string marryGroupId = request.marryGroupId.value_or("");
   const std::string marryPartner = request.marryPartner.value_or("");
   PlayerRecords records(call.world.Server());
@@ -154,9 +152,9 @@ json::value AccountDeactivate(const Call& call) {
 }  // namespace
 
 void AddSettingsFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcRedeemCode, Redeem);
-  world.AddProcedure(ProcedureNames::RpcSendReview, PlayerComment);
-  world.AddProcedure(ProcedureNames::RpcAccountDeactivate, AccountDeactivate);
+  AddProcedure<ProcedureId::RpcRedeemCode>(world, Redeem);
+  AddProcedure<ProcedureId::RpcSendReview>(world, PlayerComment);
+  AddProcedure<ProcedureId::RpcAccountDeactivate>(world, AccountDeactivate);
 }
 
 }  // namespace Lumaville::Server

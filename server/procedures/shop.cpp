@@ -55,6 +55,6 @@ json::value Purchase(const Call& call) {
 
 }  // namespace
 
-void AddShopFeature(World& world) { world.AddOnceProcedure(ProcedureNames::RpcPurchase, Purchase); }
+void AddShopFeature(World& world) { AddProcedure<ProcedureId::RpcPurchase>(world, Purchase, ProcedureRun::Once); }
 
 }  // namespace Lumaville::Server

@@ -402,13 +402,13 @@ std::vector<std::string> SuggestedFriends(World& world, const std::string& userI
 void AddSocialFeature(World& world) {
   // Friends are the local server's own; an acceptance past the cap on either side is refused.
   world.Server().SetFriendLimit(kFriendLimit);
-  world.AddProcedure(ProcedureNames::RpcAddPopular, AddPopular);
-  world.AddProcedure(ProcedureNames::RpcFollow, FollowUser);
-  world.AddProcedure(ProcedureNames::RpcUnFollow, UnFollowUser);
-  world.AddProcedure(ProcedureNames::RpcTargetFriendCount, TargetFriendCount);
-  world.AddProcedure(ProcedureNames::RpcListFollowers, ListFollowers);
-  world.AddProcedure(ProcedureNames::RpcListFollowing, ListFollowings);
-  world.AddProcedure(ProcedureNames::RpcSearchFriendByPSN, QueryPersonality);
+  AddProcedure<ProcedureId::RpcAddPopular>(world, AddPopular);
+  AddProcedure<ProcedureId::RpcFollow>(world, FollowUser);
+  AddProcedure<ProcedureId::RpcUnFollow>(world, UnFollowUser);
+  AddProcedure<ProcedureId::RpcTargetFriendCount>(world, TargetFriendCount);
+  AddProcedure<ProcedureId::RpcListFollowers>(world, ListFollowers);
+  AddProcedure<ProcedureId::RpcListFollowing>(world, ListFollowings);
+  AddProcedure<ProcedureId::RpcSearchFriendByPSN>(world, QueryPersonality);
 }
 
 }  // namespace Lumaville::Server

@@ -79,8 +79,7 @@ json::value Pay(PlayerRecords& records, const Call& call, json::object& info, co
 
 // "sticker_book_claim_piece" {pieceId, isPremium}: the album released and in use, the stat at
 // least the need, the track unclaimed, premium only on a premium album.
-json::value ClaimPiece(const Call& call) {
-  const ClaimPieceRequestPayload request = PayloadAs<ClaimPieceRequestPayload>(call);
+json::value ClaimPiece(const Call& call, const ClaimPieceRequestPayload& request) {
   const std::string& pieceId = Required(request.pieceId, "pieceId");
   const bool premium = request.isPremium;
   const StickerBooksRecord books = Books(call.world);
@@ -107,8 +106,7 @@ json::value ClaimPiece(const Call& call) {
 
 // "sticker_book_claim_image" {imageId, isPremium}: every piece claimed (both tracks of a piece with
 // premium rewards), the track unclaimed, premium only on a premium album.
-json::value ClaimImage(const Call& call) {
-  const ClaimImageRequestPayload request = PayloadAs<ClaimImageRequestPayload>(call);
+json::value ClaimImage(const Call& call, const ClaimImageRequestPayload& request) {
   const std::string& imageId = Required(request.imageId, "imageId");
   const bool premium = request.isPremium;
   const StickerBooksRecord books = Books(call.world);
@@ -181,8 +179,8 @@ void GrantStickerBookPremium(World& world, const std::string& userId, const std:
 }
 
 void AddStickerBookFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPiece, &ClaimPiece);
-  world.AddProcedure(ProcedureNames::RpcStickerBookFinishPicture, &ClaimImage);
+  AddProcedure<ProcedureId::RpcStickerBookFinishPiece>(world, &ClaimPiece);
+  AddProcedure<ProcedureId::RpcStickerBookFinishPicture>(world, &ClaimImage);
   world.AddAnswerStep(&RaisePieceStats);
 }
 

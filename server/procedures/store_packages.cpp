@@ -347,8 +347,8 @@ void ResetPackageLimits(gs::LocalServer& server, json::object& info, std::int64_
 }
 
 void AddStorePackageFeature(World& world) {
-  world.AddOnceProcedure(ProcedureNames::RpcPurchasePackage, PurchasePackage);
-  world.AddOnceProcedure(ProcedureNames::RpcVipLogin, ClaimRefillReward);
+  AddProcedure<ProcedureId::RpcPurchasePackage>(world, PurchasePackage, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcVipLogin>(world, ClaimRefillReward, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -90,7 +90,7 @@ json::value RedeemStoreProduct(const Call& call) {
 }  // namespace
 
 void AddStoreProductFeature(World& world) {
-  world.AddOnceProcedure(ProcedureNames::RpcIapPurchase, RedeemStoreProduct);
+  AddProcedure<ProcedureId::RpcIapPurchase>(world, RedeemStoreProduct, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -26,8 +26,8 @@ namespace {
 // (rewardCount.vipRank counts the claimed tiers) and be reached by activities.vipPoint. Its
 // currencies go into the wallet, its items into the record; vipRank rises by one. Answers
 // {playerInfo, rewardSet}. Any refusal changes nothing.
-json::value ClaimVipRankReward(const Call& call) {
-  const std::string vipId = Required(PayloadAs<VipRewardClaimRequest>(call).vipId, "vipId");
+json::value ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& request) {
+  const std::string vipId = Required(request.vipId, "vipId");
   // The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
   const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), MasterTables::kVIPs).data;
   std::size_t index = tiers.size();
@@ -63,6 +63,6 @@ json::value ClaimVipRankReward(const Call& call) {
 
 }  // namespace
 
-void AddVipFeature(World& world) { world.AddProcedure(ProcedureNames::RpcVipTierRewardClaim, &ClaimVipRankReward); }
+void AddVipFeature(World& world) { AddProcedure<ProcedureId::RpcVipTierRewardClaim>(world, &ClaimVipRankReward); }
 
 }  // namespace Lumaville::Server

@@ -204,7 +204,7 @@ void AddVipGiftFeature(World& world) {
   auto presences = std::make_shared<vip_gift_zone::ZonePresences>();
   world.AddMatchJoinListener([presences](const MatchCall& call) { presences->Joined(call); });
   world.AddMatchLeaveListener([presences](const std::string& matchId, const std::string& userId) { presences->Left(matchId, userId); });
-  world.AddProcedure(ProcedureNames::RpcGiftVip, [presences](const Call& call) { return vip_gift_zone::GiftVip(*presences, call); });
+  AddProcedure<ProcedureId::RpcGiftVip>(world, [presences](const Call& call) { return vip_gift_zone::GiftVip(*presences, call); });
 }
 
 }  // namespace Lumaville::Server

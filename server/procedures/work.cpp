@@ -533,10 +533,10 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
 }
 
 void AddWorkFeature(World& world) {
-  world.AddProcedure(ProcedureNames::RpcWorkBoardStart, WorkboardStart);
-  world.AddProcedure(ProcedureNames::RpcWorkBoardFinish, WorkboardFinish);
-  world.AddProcedure(ProcedureNames::RpcWorkboardRent, WorkboardRent);
-  world.AddProcedure(ProcedureNames::RpcActivateCareer, ActivateCareer);
+  AddProcedure<ProcedureId::RpcWorkBoardStart>(world, WorkboardStart);
+  AddProcedure<ProcedureId::RpcWorkBoardFinish>(world, WorkboardFinish);
+  AddProcedure<ProcedureId::RpcWorkboardRent>(world, WorkboardRent);
+  AddProcedure<ProcedureId::RpcActivateCareer>(world, ActivateCareer);
 }
 
 }  // namespace Lumaville::Server

@@ -7,6 +7,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "protocol/request_records.hpp"
 #include "protocol/master_records.hpp"
 
 namespace Lumaville {
@@ -25,12 +26,6 @@ struct LeaderboardMasterData {
 };
 LV_JSON_STRUCT(LeaderboardMasterData, (), (id, unit, group))
 
-// The mails a mail request acts on.
-struct MailPayload {
-  std::vector<std::string> uuids;
-};
-LV_JSON_STRUCT(MailPayload, (), (uuids))
-
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::LeaderboardMasterData, Lumaville::MailPayload)
+LV_JSON_EXTERN(Lumaville::LeaderboardMasterData)

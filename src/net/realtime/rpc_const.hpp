@@ -1,6 +1,6 @@
 #pragma once
-// RpcConst: the names of the game server's remote procedures as the server knows them (the list of
-// protocol/procedure_names.hpp), and the two lists by which the request executor recognises
+// RpcConst: the names of the game server's remote procedures as the server knows them (the entries of
+// protocol/procedures.hpp), and the two lists by which the request executor recognises
 // cancelled calls whose failure is ignored.
 #include <array>
 #include <cstddef>
@@ -19,9 +19,10 @@ struct RpcConst : ProcedureNames {
   };
   // Every constant with its value, in declaration order.
   static constexpr std::array Entries = {
-#define LUMAVILLE_RPC_ENTRY(name, value) Entry{#name, value},
-      LUMAVILLE_PROCEDURE_NAMES(LUMAVILLE_RPC_ENTRY)
+#define LUMAVILLE_RPC_ENTRY(constant, number, name, ...) Entry{#constant, name},
+      LUMAVILLE_PROCEDURES(LUMAVILLE_RPC_ENTRY)
 #undef LUMAVILLE_RPC_ENTRY
+      Entry{"RpcSystemGetCommonStorage", RpcSystemGetCommonStorage},
   };
 
   // A cancelled call whose debug text begins with one of these words (the text split at blanks) is

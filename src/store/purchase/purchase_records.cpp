@@ -1,5 +1,5 @@
 #include "store/purchase/purchase_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::ClubPurchaseRequest, Lumaville::AuctionRequest, Lumaville::AppearancePurchaseLine,
+LV_JSON_INSTANTIATE(Lumaville::ClubPurchaseRequest, Lumaville::AppearancePurchaseLine,
                     Lumaville::AppearancePurchaseRequest, Lumaville::AppearanceGachaPurchaseRequest,
                     Lumaville::AppearanceGachaResponse, Lumaville::GachaMachineRequest)

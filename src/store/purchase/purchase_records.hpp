@@ -9,6 +9,7 @@
 
 #include "base/json/json.hpp"
 #include "net/shared_request_records.hpp"
+#include "protocol/request_records.hpp"
 #include "store/build_mode_purchase_records.hpp"
 
 namespace Lumaville {
@@ -19,11 +20,6 @@ struct ClubPurchaseRequest {
   std::string groupId;
 };
 LV_JSON_STRUCT(ClubPurchaseRequest, (), (shopId, items, groupId))
-
-struct AuctionRequest {
-  std::string auctionId;
-};
-LV_JSON_STRUCT(AuctionRequest, (), (auctionId))
 
 // One appearance line: the item without its colour ("hrf10001__") and the colour apart.
 struct AppearancePurchaseLine {
@@ -60,6 +56,6 @@ LV_JSON_STRUCT(GachaMachineRequest, (), (boxId, useTicket, multiple))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AuctionRequest, Lumaville::AppearancePurchaseLine,
+LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AppearancePurchaseLine,
                Lumaville::AppearancePurchaseRequest, Lumaville::AppearanceGachaPurchaseRequest,
                Lumaville::AppearanceGachaResponse, Lumaville::GachaMachineRequest)

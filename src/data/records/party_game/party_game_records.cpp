@@ -5,11 +5,6 @@
 #include <cstdint>
 #include <system_error>
 
-LV_JSON_INSTANTIATE(Lumaville::QueryMinigameMatchRequest, Lumaville::PartyGameMatchMeta,
-                    Lumaville::PartyGameEditMatch, Lumaville::PartyGameMatchData,
-                    Lumaville::PartyGamePlayerLobbyInfo, Lumaville::PartyGameCreateResponse,
-                    Lumaville::QueryMinigameMatchResponse)
-
 namespace Lumaville {
 
 std::string EnumPartyGameExtention::ToGameId(ePartyGame game) {

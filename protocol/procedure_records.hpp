@@ -1,0 +1,30 @@
+#pragma once
+// The request and answer records of every procedure (protocol/procedures.hpp), by the procedure's
+// constant: what the client writes and reads and the world reads and writes for it.
+#include <string_view>
+
+#include "protocol/login_reward_records.hpp"
+#include "protocol/party_game_records.hpp"
+#include "protocol/procedures.hpp"
+#include "protocol/quest_records.hpp"
+#include "protocol/request_records.hpp"
+#include "protocol/settings_records.hpp"
+#include "protocol/sticker_book_records.hpp"
+
+namespace Lumaville {
+
+template <ProcedureId Id>
+struct ProcedureRecords;
+
+#define LUMAVILLE_PROCEDURE_RECORDS(constant, number, procedureName, autoRetry, manualRetry, RequestRecord, \
+                                    AnswerRecord)                                                            \
+  template <>                                                                                                \
+  struct ProcedureRecords<ProcedureId::constant> {                                                           \
+    static constexpr std::string_view name = procedureName;                                                  \
+    using Request = RequestRecord;                                                                           \
+    using Answer = AnswerRecord;                                                                             \
+  };
+LUMAVILLE_PROCEDURES(LUMAVILLE_PROCEDURE_RECORDS)
+#undef LUMAVILLE_PROCEDURE_RECORDS
+
+}  // namespace Lumaville

@@ -1,0 +1,201 @@
+#pragma once
+// The world's remote procedures, one entry each: the client calls a procedure by its constant and
+// number (eNetworkApi, net/network_api.hpp), names it on the wire by its name, retries it by its
+// rule (net/request_table.cpp), and the world registers its answer under the same entry with the
+// entry's request and answer records (protocol/procedure_records.hpp). Adding a procedure is one
+// line here; docs/architecture.md ("Adding a procedure") shows the rest.
+#include <cstdint>
+#include <string_view>
+
+// X(constant, number, name, automatic retries, manual retry, request record, answer record).
+// The number is the client's request number (eNetworkApi), from 1001. The name is what the world
+// answers to: an empty name is a request no procedure serves, and two constants may share a name
+// (the client calls the same procedure for two of its screens). FreePayload and FreeAnswer mark a
+// procedure whose payload or answer the world still reads or writes by member (docs/server.md).
+// clang-format off
+#define LUMAVILLE_PROCEDURES(X) \
+  X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
+  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchase, 1003, "purchase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetSystemArea, 1010, "set_system_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDoMinigame, 1013, "do_minigame", 1, true, FreePayload, FreeAnswer) \
+  X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, FreePayload, FreeAnswer) \
+  X(RpcFollow, 1015, "follow", 1, true, FreePayload, FreeAnswer) \
+  X(RpcUnFollow, 1016, "unfollow", 1, true, FreePayload, FreeAnswer) \
+  X(RpcListFollowers, 1017, "list_followers", 1, true, FreePayload, FreeAnswer) \
+  X(RpcListFollowing, 1018, "list_followings", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAddPopular, 1019, "add_popular", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeFood, 1024, "consume", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPlantSeed, 1028, "plant_seed", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPlantHarvest, 1030, "plant_harvest", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPlantClear, 1031, "plant_clear", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQuestStart, 1032, "quest_start", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestUpdate, 1033, "quest_update", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestProgress, 1034, "quest_progress", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, FreeAnswer) \
+  X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, FreeAnswer) \
+  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, FreePayload, FreeAnswer) \
+  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
+  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
+  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
+  X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSell, 1047, "sell", 1, true, FreePayload, FreeAnswer) \
+  X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
+  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRenamePlayer, 1067, "rename", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRenameClub, 1068, "club_rename", 1, true, FreePayload, FreeAnswer) \
+  X(RpcUpdateProfile, 1069, "update_profile", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetAccount, 1070, "get_account", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetAccounts, 1071, "get_accounts", 1, true, FreePayload, FreeAnswer) \
+  X(RpcIsBanBy, 1072, "is_ban_by", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
+  X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
+  X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
+  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
+  X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
+  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, FreePayload, FreeAnswer) \
+  X(RpcNow, 1085, "now", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMegaphone, 1087, "megaphone", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClubCreate, 1088, "club_create", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubDisband, 1089, "club_disband", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubJoin, 1090, "club_request", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubReject, 1091, "club_reject", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubApprove, 1092, "club_approve", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubKick, 1093, "club_kick", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubLeave, 1094, "club_leave", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubPromote, 1095, "club_promote", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubDemote, 1096, "club_demote", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubUpdate, 1098, "club_update", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubPurchase, 1103, "club_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
+  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
+  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
+  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
+  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
+  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
+  X(RpcFusion, 1131, "fusion", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcComplimentPlayer, 1135, "social_ring_compliment_player", 1, true, FreePayload, FreeAnswer) \
+  X(RpcComplimentClub, 1136, "social_ring_compliment_club", 1, true, FreePayload, FreeAnswer) \
+  X(RpcComplimentMarry, 1137, "social_ring_compliment_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarkItem, 1141, "player_mark_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
+  X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
+  X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
+  X(RpcGiftVip, 1149, "gift_vip", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
+  X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, FreePayload, FreeAnswer) \
+  X(RpcEventExchange, 1152, "event_exchange", 1, true, FreePayload, FreeAnswer)
+// clang-format on
+
+namespace Lumaville {
+
+// A procedure by its entry's constant; the number is the entry's (and eNetworkApi's).
+enum class ProcedureId : std::int32_t {
+#define LUMAVILLE_PROCEDURE_ID(constant, number, ...) constant = number,
+  LUMAVILLE_PROCEDURES(LUMAVILLE_PROCEDURE_ID)
+#undef LUMAVILLE_PROCEDURE_ID
+};
+
+// The request of a procedure whose payload has no record yet: the world reads it by member.
+struct FreePayload {};
+// The answer of a procedure whose answer has no record yet: the world writes its JSON.
+struct FreeAnswer {};
+
+// A procedure's entry without its records (what the client's request table and the world's
+// registry read).
+struct ProcedureEntry {
+  std::string_view constant;
+  std::int32_t number;
+  std::string_view name;
+  int maxAutoRetryAttempt;
+  bool askManualRetry;
+};
+
+// The entries, in the order of their numbers.
+inline constexpr ProcedureEntry kProcedures[] = {
+#define LUMAVILLE_PROCEDURE_ENTRY(constant, number, name, autoRetry, manualRetry, Request, Answer) \
+  ProcedureEntry{#constant, number, name, autoRetry, manualRetry},
+    LUMAVILLE_PROCEDURES(LUMAVILLE_PROCEDURE_ENTRY)
+#undef LUMAVILLE_PROCEDURE_ENTRY
+};
+
+}  // namespace Lumaville

@@ -162,7 +162,7 @@ TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) 
 // Notifications sent while held reach the listing (in their numbers' order) and the store only
 // when the hold ends, through an inner hold to the outer one; a discarded hold's notifications,
 // their change taken back, reach nobody and leave nothing in the store.
-TEST_F(LocalServerStore, HeldNotificationsArriveWhenTheHoldEndsAndDiscardedOnesNever) {
+TEST_F(LocalServerStore, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNever) {
   const auto subjects = [](LocalServer& server, const Session& session) {
     std::vector<std::string> seen;
     for (const IApiNotification& n : server.ListNotifications(session, 100, "").Notifications) seen.push_back(n.Subject);
@@ -174,11 +174,11 @@ TEST_F(LocalServerStore, HeldNotificationsArriveWhenTheHoldEndsAndDiscardedOnesN
     server.OpenStore(file);
     session = server.AuthenticateCustom("held-user", std::nullopt, true, {});
     {
-      LocalServer::HeldNotifications outer(server);
+      LocalServer::HeldDeliveries outer(server);
       LocalServer::Transaction transaction(server);
       server.SendNotification(session.UserId, "first", "{}", 1, "", true);
       {
-        LocalServer::HeldNotifications inner(server);
+        LocalServer::HeldDeliveries inner(server);
         server.SendNotification(session.UserId, "second", "{}", 1, "", true);
       }
       EXPECT_TRUE(subjects(server, session).empty()) << "held until the outer hold ends";
@@ -188,7 +188,7 @@ TEST_F(LocalServerStore, HeldNotificationsArriveWhenTheHoldEndsAndDiscardedOnesN
     server.SendNotification(session.UserId, "third", "{}", 1, "", true);
     EXPECT_EQ(subjects(server, session), (std::vector<std::string>{"first", "second", "third"}));
     {
-      LocalServer::HeldNotifications refused(server);
+      LocalServer::HeldDeliveries refused(server);
       LocalServer::Transaction transaction(server);
       server.SendNotification(session.UserId, "taken back", "{}", 1, "", true);
       transaction.Rollback();

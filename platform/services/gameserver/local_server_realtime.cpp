@@ -362,8 +362,8 @@ LocalServer::Realtime& LocalServer::Rt() const {
 
 namespace {
 
-// The notifications this thread holds back (LocalServer::HeldNotifications), innermost first.
-thread_local LocalServer::HeldNotifications* tHeldNotifications = nullptr;
+// The notifications this thread holds back (LocalServer::HeldDeliveries), innermost first.
+thread_local LocalServer::HeldDeliveries* tHeldDeliveries = nullptr;
 
 // Runs work under the realtime lock with an outbox, then delivers what it gathered.
 template <class Work>
@@ -958,25 +958,33 @@ void LocalServer::PostGroupEvents(bool post) {
     }
   }
   if (events.empty()) return;
-  Realtime& rt = Rt();
-  const std::string now = ToIsoTime(Now());
-  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
-  Act(rt, [&](Outbox& out) {
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      IApiChannelMessage msg;
-      msg.Code = events[i].code;
-      msg.SenderId = events[i].userId;
-      msg.Username = usernames[i];
-      msg.Content = events[i].content;
-      msg.CreateTime = now;
-      // The change they tell is committed: an event the store refuses (logged) is left out, the
-      // others are posted.
-      try {
-        PostAsServer(rt, out, keep, "3." + events[i].groupId, msg);
-      } catch (const Exception&) {
+  auto deliver = [this, events = std::move(events), usernames = std::move(usernames)] {
+    Realtime& rt = Rt();
+    const std::string now = ToIsoTime(Now());
+    const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
+    Act(rt, [&](Outbox& out) {
+      for (std::size_t i = 0; i < events.size(); ++i) {
+        IApiChannelMessage msg;
+        msg.Code = events[i].code;
+        msg.SenderId = events[i].userId;
+        msg.Username = usernames[i];
+        msg.Content = events[i].content;
+        msg.CreateTime = now;
+        // The change they tell is committed: an event the store refuses (logged) is left out, the
+        // others are posted.
+        try {
+          PostAsServer(rt, out, keep, "3." + events[i].groupId, msg);
+        } catch (const Exception&) {
+        }
       }
-    }
-  });
+    });
+  };
+  // Under the world's lock the channels' events wait, as its notifications do.
+  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
+    held->held_.push_back(std::move(deliver));
+  } else {
+    deliver();
+  }
 }
 
 namespace {
@@ -1245,7 +1253,7 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
       for (const auto& sid : u->second) rt.Push(out, sid, n);
     });
   };
-  if (HeldNotifications* held = tHeldNotifications; held != nullptr && &held->server_ == this) {
+  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
     held->held_.push_back(std::move(deliver));
   } else {
     deliver();
@@ -1253,13 +1261,13 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
   return n.Id;
 }
 
-LocalServer::HeldNotifications::HeldNotifications(LocalServer& server)
-    : server_(server), outer_(tHeldNotifications) {
-  tHeldNotifications = this;
+LocalServer::HeldDeliveries::HeldDeliveries(LocalServer& server)
+    : server_(server), outer_(tHeldDeliveries) {
+  tHeldDeliveries = this;
 }
 
-LocalServer::HeldNotifications::~HeldNotifications() {
-  tHeldNotifications = outer_;
+LocalServer::HeldDeliveries::~HeldDeliveries() {
+  tHeldDeliveries = outer_;
   if (outer_ != nullptr && &outer_->server_ == &server_) {
     for (auto& deliver : held_) outer_->held_.push_back(std::move(deliver));
     return;
@@ -1268,7 +1276,7 @@ LocalServer::HeldNotifications::~HeldNotifications() {
     try {
       deliver();
     } catch (const std::exception& e) {
-      lv::engine::Debug::LogError(std::string("A held notification could not be delivered: ") + e.what());
+      lv::engine::Debug::LogError(std::string("A held delivery could not be made: ") + e.what());
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/option_table.hpp"
 #include "server/local_world.hpp"
 #include "services/iap/iap_receipt.hpp"
 
@@ -28,19 +29,19 @@ struct WorldSwitches {
   // The online notice of this player's name on the world chat.
   std::optional<std::string> worldNotice;
 
-  // Takes a flag switch; false when the argument is none of them.
-  bool Read(std::string_view arg) {
-    bool* flag = arg == "--server-closed"      ? &serverClosed
-                 : arg == "--client-too-old"   ? &clientTooOld
-                 : arg == "--no-remote-config" ? &noRemoteConfig
-                 : arg == "--content-failing"  ? &contentFailing
-                 : arg == "--durable"          ? &durable
-                 : arg == "--new-world"        ? &newWorld
-                 : arg == "--sample-sign-in"   ? &sampleSignIn
-                                               : nullptr;
-    if (flag == nullptr) return false;
-    *flag = true;
-    return true;
+  // The switches' lines of a program's option table.
+  void AddTo(OptionTable& table) {
+    table.Flag("--server-closed", "the world answers that the server is closed (maintenance)", [this] { serverClosed = true; })
+        .Flag("--client-too-old", "the world asks every client for a newer version", [this] { clientTooOld = true; })
+        .Flag("--no-remote-config", "the remote configuration cannot be reached", [this] { noRemoteConfig = true; })
+        .Flag("--content-failing", "every content download fails", [this] { contentFailing = true; })
+        .Flag("--durable", "every commit synced to the disk (survives a power loss)", [this] { durable = true; })
+        .Flag("--new-world", "a damaged store or state file, or a lost token key, is moved aside and a new world starts",
+              [this] { newWorld = true; })
+        .Flag("--sample-sign-in", "the sample players sign in by their custom ids alone (a developer's world)",
+              [this] { sampleSignIn = true; })
+        .Value("--world-notice", "NAME", "the online notice of NAME on the world chat once the world is up",
+               [this](const std::string& name) { worldNotice = name; });
   }
   // What the world is built with.
   void ApplyTo(LocalWorldSettings& settings) const {

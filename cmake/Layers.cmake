@@ -63,7 +63,7 @@ function(lv_test_suite name dir)
   endif()
   target_link_libraries(${name} PRIVATE ${support} ${ARGN} GTest::gmock)
   lv_test_precompiled_headers(${name} REUSE_FROM lv_test_support)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS ${name}
                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -8,7 +8,13 @@
 # "-O0 -g" to step through a test in a debugger).
 set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type of the test build" FORCE)
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1" CACHE STRING "Flags of the test build" FORCE)
-set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
+# The thread sanitizer's build (scripts/test --tsan, -DLV_SANITIZE_THREAD=ON before -C) takes it
+# in their place.
+if(LV_SANITIZE_THREAD)
+  set(LV_SANITIZE OFF CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
+else()
+  set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
+endif()
 set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
 # The benchmarks are built too (not run), so that a change that breaks one shows in the test build.
 set(LV_BUILD_BENCH ON CACHE BOOL "Build the benchmarks" FORCE)

@@ -35,6 +35,22 @@ if(LV_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The thread sanitizer finds data races between the threads of the world (the gateway's contexts,
+# the content host's connections, the task pool, the store's writer); it cannot go with the
+# address sanitizer, so it is a build of its own (scripts/test --tsan).
+if(LV_SANITIZE_THREAD)
+  if(LV_SANITIZE)
+    message(FATAL_ERROR "LV_SANITIZE_THREAD and LV_SANITIZE exclude each other")
+  endif()
+  # Boost.Asio orders its handlers with fences (std_fenced_block), which the sanitizer does not
+  # model; g++ warns of each. The code's own synchronisation uses no fence.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-var-tracking)
+  endif()
+endif()
+
 if(LV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -2,10 +2,16 @@
 # what the build needs, builds the release client and the world process (build/release), and names
 # the embedded world's voice server by the four voice settings unless the caller set them, its
 # signing key made for this run.
-"$root/scripts/setup"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" -j "$(nproc)" --target lumaville lumaville-world
+# Several clients started at once build one after the other: the first builds, the others wait for
+# its lock and find the build done.
+mkdir -p "$root/build"
+(
+  flock 9
+  "$root/scripts/setup"
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DLV_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$root/build/release" -j "$(nproc)" --target lumaville lumaville-world
+) 9>"$root/build/release.lock"
 export LUMAVILLE_VOICE_ISSUER="${LUMAVILLE_VOICE_ISSUER:-lumaville-local}"
 export LUMAVILLE_VOICE_SERVER="${LUMAVILLE_VOICE_SERVER:-https://voice.lumaville.local/api/$LUMAVILLE_VOICE_ISSUER}"
 export LUMAVILLE_VOICE_DOMAIN="${LUMAVILLE_VOICE_DOMAIN:-voice.lumaville.local}"

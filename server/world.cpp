@@ -137,6 +137,8 @@ void World::AddClockStep(ClockStep step) { clockSteps_.push_back(std::move(step)
 
 void World::AdvanceClock() {
   if (clockSteps_.empty()) return;
+  // What the steps notify goes out once the world's lock is let go (see Answer).
+  gs::LocalServer::HeldDeliveries held(server_);
   std::lock_guard lock(mutex_);
   // The steps ran at this second already (a frame's loop calls in many times a second).
   const std::int64_t now = server_.Now();
@@ -207,6 +209,10 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (context.requestId.size() > kRequestIdLimit) return ErrorReply(ReplyCode::BadRequest, "The request id is too long");
   const bool once = once_.count(name) > 0 && !context.requestId.empty();
   const bool matchLookUp = underMatchLock_.count(name) > 0;
+  // The notifications the procedure sends reach their players after the world's lock is let go,
+  // and only when it commits: a match's handlers take the world's lock under the realtime lock,
+  // so nothing under the world's lock may wait for the realtime lock.
+  gs::LocalServer::HeldDeliveries held(server_);
   std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
   if (!matchLookUp) RunClockSteps(context.now);
   // The procedure is one transaction: what it changed is committed before it answers, or taken
@@ -243,35 +249,43 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       } catch (const gs::ApiResponseException& refused) {
         // The store did not take the commit (a full disk says so): everything is rolled back, and
         // the player is told why.
+        held.Discard();
         return ErrorReply(ReplyCode::Internal, refused.Message());
       }
     }
     return answer;
   } catch (const Refusal& refusal) {
     if (transaction) transaction->Rollback();
+    held.Discard();
     return ErrorReply(refusal.Code(), refusal.what());
   } catch (const gs::RpcError&) {
+    held.Discard();
     throw;  // the call itself fails, as the procedure asked (the transaction is rolled back)
   } catch (const std::exception& error) {
     if (transaction) transaction.reset();
+    held.Discard();
     lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
     return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
   }
 }
 
 void World::ChangeUnderWorldLock(const std::function<void()>& change) {
+  gs::LocalServer::HeldDeliveries held(server_);
   std::lock_guard lock(mutex_);
   gs::LocalServer::Transaction transaction(server_);
   try {
     change();
   } catch (...) {
     transaction.Rollback();
+    held.Discard();
     throw;
   }
   transaction.Commit();
 }
 
 void World::SetUpAccount(const std::string& userId) {
+  // The starting mails' notices go out once the account is set up and the lock let go.
+  gs::LocalServer::HeldDeliveries held(server_);
   std::lock_guard lock(mutex_);
   // The player record marks an account as set up: an account that has one is left as it is.
   if (PlayerRecords(server_).Find(userId)) return;
@@ -279,8 +293,13 @@ void World::SetUpAccount(const std::string& userId) {
   // The set-ups are one transaction: an account is set up whole or not at all (its next sign-in
   // sets it up again).
   gs::LocalServer::Transaction transaction(server_);
-  for (const AccountSetUp& setUp : setUps_) setUp(*this, userId, now);
-  transaction.Commit();
+  try {
+    for (const AccountSetUp& setUp : setUps_) setUp(*this, userId, now);
+    transaction.Commit();
+  } catch (...) {
+    held.Discard();
+    throw;
+  }
 }
 
 std::vector<std::string> World::ProcedureNames() const {

@@ -40,6 +40,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "player/local_save_manager.hpp"
+#include "apps/option_table.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #include "server/world.hpp"
@@ -67,69 +68,49 @@ constexpr std::chrono::seconds kStoppingAlertWait{2};
 struct Options {
   int frames = kDefaultFrames;
   bool verbose = false;
+  bool help = false;
+  bool version = false;
   std::optional<std::string> script;
+  std::optional<std::filesystem::path> dataDir;
+  Lumaville::ViewOptions view;
   // The switches of the world in this process; its notice is posted once the main scene is up.
   Lumaville::WorldSwitches world;
   // A world process to play in ("http://127.0.0.1:PORT"); none: the world in this process.
   std::optional<std::string> server;
 };
 
-// "--frames N" / "--frames=N" (frames run after the start-up when nobody answers; a whole number
-// from 0), "--script FILE" (the answers, one a line), "--verbose" (the log on the console), and the
-// world's switches (WorldSwitches: "--server-closed", "--client-too-old", "--no-remote-config",
-// "--content-failing", "--durable");
-// "--world-notice NAME" has the world post the online notice of NAME on the world chat once the
-// main scene is up; "--new-world" moves a damaged store or state file of the world in this process
-// aside and starts a new world (without it such a file stops the client, naming the file).
-Options ReadOptions(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> value;
-    if (arg == "--frames") {
-      if (i + 1 >= argc) throw std::invalid_argument("--frames needs a number of frames");
-      value = argv[++i];
-    } else if (arg.rfind("--frames=", 0) == 0) {
-      value = arg.substr(9);
-    } else if (arg == "--script") {
-      if (i + 1 >= argc) throw std::invalid_argument("--script needs a file");
-      options.script = argv[++i];
-    } else if (arg.rfind("--script=", 0) == 0) {
-      options.script = arg.substr(9);
-    } else if (arg == "--world-notice") {
-      if (i + 1 >= argc) throw std::invalid_argument("--world-notice needs a player name");
-      options.world.worldNotice = argv[++i];
-    } else if (arg.rfind("--world-notice=", 0) == 0) {
-      options.world.worldNotice = arg.substr(15);
-    } else if (arg == "--server") {
-      if (i + 1 >= argc) throw std::invalid_argument("--server needs a world's address");
-      options.server = argv[++i];
-    } else if (arg.rfind("--server=", 0) == 0) {
-      options.server = arg.substr(9);
-    } else if (arg == "--verbose") {
-      options.verbose = true;
-    } else {
-      options.world.Read(arg);  // a switch of the world, or an argument the client does not know
-    }
-    if (value) {
-      const std::optional<std::int32_t> frames = lv::TryParseInt32(*value);
-      if (!frames || *frames < 0) {
-        throw std::invalid_argument("--frames needs a whole number from 0, not \"" + *value + "\"");
-      }
-      options.frames = *frames;
-    }
-  }
-  return options;
-}
+constexpr const char* kClientSummary =
+    "The game's client. Without --server it plays in a world of its own, in this process; the\n"
+    "world's switches below apply to that world (a world process takes its own).";
 
-constexpr const char* kClientUsage =
-    "usage: lumaville [--server URL] [--data-dir DIR] [--script FILE] [--frames N] [--screenshots DIR]\n"
-    "                 [--window] [--verbose] [--version] [--world-notice NAME] [--new-world] [--durable]\n"
-    "                 [--server-closed] [--client-too-old] [--no-remote-config] [--content-failing]\n"
-    "  --server URL       play in a world process (\"http://127.0.0.1:PORT\"); without it, a world in this process\n"
-    "  --data-dir DIR     the client's own folder (its session, cache and settings)\n"
-    "  --script FILE      the answers, one a line, instead of the terminal\n"
-    "  --screenshots DIR  a picture of every screen shown, into DIR; --window: a window to play in\n";
+// Every option of the client: the table "--help" prints.
+Lumaville::OptionTable ClientOptions(Options& options) {
+  Lumaville::OptionTable table;
+  table.Value("--server", "URL", "play in a world process (\"http://127.0.0.1:PORT\"); without it, a world in this process",
+              [&options](const std::string& url) { options.server = url; })
+      .Value("--data-dir", "DIR", "the client's own folder (its session, cache and settings)",
+             [&options](const std::string& dir) { options.dataDir = dir; })
+      .Value("--script", "FILE", "the answers, one a line, instead of the terminal",
+             [&options](const std::string& file) { options.script = file; })
+      .Value("--frames", "N", "frames run after the start-up when nobody answers (a whole number from 0)",
+             [&options](const std::string& value) {
+               const std::optional<std::int32_t> frames = lv::TryParseInt32(value);
+               if (!frames || *frames < 0) {
+                 throw std::invalid_argument("--frames needs a whole number from 0, not \"" + value + "\"");
+               }
+               options.frames = *frames;
+             })
+      .Value("--screenshots", "DIR", "a picture of every screen shown, into DIR",
+             [&options](const std::string& dir) { options.view.screenshots = dir; })
+      .Flag("--window", "a window to play in", [&options] { options.view.window = true; })
+      .Flag("--verbose", "the log on the console", [&options] { options.verbose = true; })
+      .Flag("--version", "the client's version, and nothing starts",
+            [&options] { options.version = true; })
+      .Flag("--help", "this list, and nothing starts", [&options] { options.help = true; })
+      .Flag("-h", "the same as --help", [&options] { options.help = true; });
+  options.world.AddTo(table);
+  return table;
+}
 
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -156,15 +137,21 @@ Lumaville::ScriptReader MakeReader(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("Lumaville %s\n", LV_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kClientUsage, stdout);
-      return 0;
-    }
+  Options cli;
+  const Lumaville::OptionTable table = ClientOptions(cli);
+  try {
+    table.Parse(argc, argv);
+  } catch (const Lumaville::UsageError& e) {
+    std::fprintf(stderr, "lumaville: %s\n%s", e.what(), table.Usage("lumaville", kClientSummary).c_str());
+    return 2;
+  }
+  if (cli.help) {
+    std::fputs(table.Usage("lumaville", kClientSummary).c_str(), stdout);
+    return 0;
+  }
+  if (cli.version) {
+    std::printf("Lumaville %s\n", LV_VERSION);
+    return 0;
   }
   Lumaville::HandOverToView(argc, argv);
   // A start to the HUD takes about this much of the heap: made present at once (after the hand-over,
@@ -174,12 +161,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   int exitCode = 0;
   try {
-    const Options cli = ReadOptions(argc, argv);
-    const Lumaville::ViewOptions viewOptions = Lumaville::ReadViewOptions(argc, argv);
     Lumaville::ScriptReader reader = MakeReader(cli);
     lv::engine::Debug::SetConsoleEnabled(cli.verbose);
     lv::engine::EngineOptions options;
-    options.dataDir = lv::engine::DataDirectoryArgument(argc, argv);
+    options.dataDir = cli.dataDir;
     options.version = LV_VERSION;
     lv::engine::EngineHost engine(options);
     // Without a shipped folder the start would wait its whole limit for a title that never comes.
@@ -235,7 +220,7 @@ int main(int argc, char** argv) {
         };
         Lumaville::ClientTextView view(engine.Scenes(), print);
         const std::unique_ptr<Lumaville::ClientView> pictures =
-            Lumaville::ClientView::Make(viewOptions, engine.Scenes(), PrintLine);
+            Lumaville::ClientView::Make(cli.view, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
         road.SetActions(&actions);
         if (pictures) actions.SetPictureTaker([&pictures](const std::string& name) { pictures->TakePicture(name); });

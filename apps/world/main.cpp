@@ -25,6 +25,7 @@
 #include "base/culture.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
+#include "apps/option_table.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #ifdef LV_TEST_WORLD
@@ -82,7 +83,8 @@ struct WorldOptions {
   int port = 0;
   std::optional<std::filesystem::path> data;
   bool verbose = false;
-  bool help = false;  // "--help": the options are printed and nothing starts
+  bool help = false;     // "--help": the options are printed and nothing starts
+  bool version = false;  // "--version": the version is printed and nothing starts
   // New guests from one address in an hour (unset: the world's default; 0: no limit).
   std::optional<std::int32_t> signUpsPerHour;
   Lumaville::WorldSwitches world;
@@ -227,115 +229,97 @@ void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::opt
 }
 #endif
 
-// "--listen ADDRESS:PORT" (port 0: a free one), "--data DIR", "--verbose", the fault switches
-// "--server-closed", "--client-too-old", "--no-remote-config", "--content-failing", and
-// "--world-notice NAME" (the online notice of NAME on the world chat, posted at the start),
-// "--durable" (every commit synced to the disk), "--new-world" (a damaged store or state file, or
-// a lost identity token key, moved aside, and a new world), "--sample-sign-in" (the sample players
-// sign in by their custom ids alone: a developer's world) and "--sign-ups-per-hour N" (new guests
-// one address may make in an hour, 0: no limit); the test world also takes "--start-level N", "--start-moon N"
-// (every new player's head start), "--start-items ID:N,ID:N" (items every new player holds) and
-// "--married-pairs" (new players married two by two), "--calm-ghosts" (VuduvAdido's ghosts see
-// nobody), "--still-ghosts" (calm ghosts that do not move either), "--gentle-ghosts" (each ghost's
-// blow one hit point), "--quick-spyfall" (Spyfall's
-// showing phases a fifth of their length) and "--clock-at HH:MM" (the world's clock reads that time
-// of day in UTC+7 at the start) with "--clock-on Sun|Mon|...|Sat" (and that day of the week).
-WorldOptions ReadWorldOptions(int argc, char** argv) {
-  WorldOptions options;
-  auto valueOf = [&](int& i, const std::string& arg, const std::string& name) -> std::optional<std::string> {
-    if (arg == name) {
-      if (i + 1 >= argc) throw std::invalid_argument(name + " needs a value");
-      return std::string(argv[++i]);
-    }
-    if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
-    return std::nullopt;
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (auto listen = valueOf(i, arg, "--listen")) {
-      const std::size_t colon = listen->rfind(':');
-      const std::optional<std::int32_t> port =
-          colon == std::string::npos ? std::nullopt : lv::TryParseInt32(listen->substr(colon + 1));
-      if (!port || *port < 0 || *port > 65535 || colon == 0) {
-        throw std::invalid_argument("--listen needs ADDRESS:PORT (a port from 0 to 65535), not \"" + *listen + "\"");
-      }
-      options.address = listen->substr(0, colon);
-      options.port = *port;
-    } else if (auto data = valueOf(i, arg, "--data")) {
-      if (data->empty()) throw std::invalid_argument("--data needs a folder");
-      options.data = *data;
-    } else if (auto notice = valueOf(i, arg, "--world-notice")) {
-      options.world.worldNotice = *notice;
-    } else if (auto limit = valueOf(i, arg, "--sign-ups-per-hour")) {
-      options.signUpsPerHour = lv::TryParseInt32(*limit);
-      if (!options.signUpsPerHour || *options.signUpsPerHour < 0) {
-        throw std::invalid_argument("--sign-ups-per-hour needs a whole number from 0, not \"" + *limit + "\"");
-      }
-    } else if (arg == "--verbose") {
-      options.verbose = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-#ifdef LV_TEST_WORLD
-    } else if (auto level = valueOf(i, arg, "--start-level")) {
-      options.startLevel = lv::TryParseInt32(*level).value_or(0);
-    } else if (auto moon = valueOf(i, arg, "--start-moon")) {
-      options.startMoon = lv::TryParseInt32(*moon).value_or(0);
-    } else if (auto items = valueOf(i, arg, "--start-items")) {
-      std::size_t begin = 0;
-      while (begin < items->size()) {
-        std::size_t end = items->find(',', begin);
-        if (end == std::string::npos) end = items->size();
-        const std::string entry = items->substr(begin, end - begin);
-        begin = end + 1;
-        if (entry.empty()) continue;
-        const std::size_t colon = entry.rfind(':');
-        const std::optional<std::int32_t> amount =
-            colon == std::string::npos ? std::optional<std::int32_t>(1) : lv::TryParseInt32(entry.substr(colon + 1));
-        const std::string itemId = colon == std::string::npos ? entry : entry.substr(0, colon);
-        if (itemId.empty() || !amount || *amount <= 0) {
-          throw std::invalid_argument("--start-items needs ID:N entries (N above 0), not \"" + entry + "\"");
-        }
-        options.startItems.emplace_back(itemId, *amount);
-      }
-    } else if (arg == "--calm-ghosts") {
-      options.calmGhosts = true;
-    } else if (arg == "--still-ghosts") {
-      options.calmGhosts = true;
-      options.stillGhosts = true;
-    } else if (arg == "--gentle-ghosts") {
-      options.gentleGhosts = true;
-    } else if (arg == "--quick-spyfall") {
-      options.quickSpyfall = true;
-    } else if (arg == "--married-pairs") {
-      options.marriedPairs = true;
-    } else if (auto clock = valueOf(i, arg, "--clock-at")) {
-      options.clockAt = TimeOfDayOf(*clock);
-      if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + *clock + "\"");
-    } else if (auto day = valueOf(i, arg, "--clock-on")) {
-      options.clockOn = WeekdayOf(*day);
-      if (!options.clockOn) throw std::invalid_argument("--clock-on needs Sun, Mon, Tue, Wed, Thu, Fri or Sat, not \"" + *day + "\"");
-#endif
-    } else if (!options.world.Read(arg)) {
-      throw std::invalid_argument("unknown option \"" + arg + "\"");
-    }
+// The whole number from `low` of an option, or the option's refusal.
+std::int32_t WholeNumber(const std::string& option, const std::string& value, std::int32_t low) {
+  const std::optional<std::int32_t> number = lv::TryParseInt32(value);
+  if (!number || *number < low) {
+    throw std::invalid_argument(option + " needs a whole number from " + std::to_string(low) + ", not \"" + value + "\"");
   }
-  return options;
+  return *number;
 }
 
-constexpr const char* kWorldUsage =
-    "usage: lumaville-world [--listen ADDRESS:PORT] [--data DIR] [--verbose] [--world-notice NAME]\n"
-    "                       [--durable] [--new-world] [--server-closed] [--client-too-old]\n"
-    "                       [--no-remote-config] [--content-failing] [--sample-sign-in]\n"
-    "                       [--sign-ups-per-hour N]\n"
+constexpr const char* kWorldSummary =
+    "The game's world as a process of its own, served on loopback; it prints its address once it\n"
+    "listens, and on SIGTERM or SIGINT it finishes what is in flight, saves its state and exits.";
+
+// Every option of the world: the table "--help" prints.
+Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
+  Lumaville::OptionTable table;
+  table
+      .Value("--listen", "ADDRESS:PORT", "where clients reach the world (port 0: a free one, printed at the start)",
+             [&options](const std::string& listen) {
+               const std::size_t colon = listen.rfind(':');
+               const std::optional<std::int32_t> port =
+                   colon == std::string::npos ? std::nullopt : lv::TryParseInt32(listen.substr(colon + 1));
+               if (!port || *port < 0 || *port > 65535 || colon == 0) {
+                 throw std::invalid_argument("--listen needs ADDRESS:PORT (a port from 0 to 65535), not \"" + listen +
+                                             "\"");
+               }
+               options.address = listen.substr(0, colon);
+               options.port = *port;
+             })
+      .Value("--data", "DIR", "the folder of the world's store (kept across starts)",
+             [&options](const std::string& dir) { options.data = dir; })
+      .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
+             [&options](const std::string& value) { options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0); })
+      .Flag("--verbose", "the log on the console", [&options] { options.verbose = true; })
+      .Flag("--version", "the world's version, and nothing starts", [&options] { options.version = true; })
+      .Flag("--help", "this list, and nothing starts", [&options] { options.help = true; })
+      .Flag("-h", "the same as --help", [&options] { options.help = true; });
+  options.world.AddTo(table);
 #ifdef LV_TEST_WORLD
-    "  the test world also: [--start-level N] [--start-moon N] [--start-items ID:N,ID:N] [--married-pairs]\n"
-    "                          [--calm-ghosts] [--still-ghosts] [--gentle-ghosts] [--quick-spyfall]\n"
-    "                          [--clock-at HH:MM] [--clock-on Sun|Mon|Tue|Wed|Thu|Fri|Sat]\n"
+  table.Value("--start-level", "N", "the test world: every new player starts at this level",
+              [&options](const std::string& value) { options.startLevel = WholeNumber("--start-level", value, 0); })
+      .Value("--start-moon", "N", "the test world: every new player starts with this much moon",
+             [&options](const std::string& value) { options.startMoon = WholeNumber("--start-moon", value, 0); })
+      .Value("--start-items", "ID:N,ID:N", "the test world: items every new player holds from the start",
+             [&options](const std::string& items) {
+               std::size_t begin = 0;
+               while (begin < items.size()) {
+                 std::size_t end = items.find(',', begin);
+                 if (end == std::string::npos) end = items.size();
+                 const std::string entry = items.substr(begin, end - begin);
+                 begin = end + 1;
+                 if (entry.empty()) continue;
+                 const std::size_t colon = entry.rfind(':');
+                 const std::optional<std::int32_t> amount = colon == std::string::npos
+                                                                ? std::optional<std::int32_t>(1)
+                                                                : lv::TryParseInt32(entry.substr(colon + 1));
+                 const std::string itemId = colon == std::string::npos ? entry : entry.substr(0, colon);
+                 if (itemId.empty() || !amount || *amount <= 0) {
+                   throw std::invalid_argument("--start-items needs ID:N entries (N above 0), not \"" + entry + "\"");
+                 }
+                 options.startItems.emplace_back(itemId, *amount);
+               }
+             })
+      .Flag("--married-pairs", "the test world: new players married two by two, in the order they are made",
+            [&options] { options.marriedPairs = true; })
+      .Flag("--calm-ghosts", "the test world: VuduvAdido's ghosts see nobody (they roam, never chase or strike)",
+            [&options] { options.calmGhosts = true; })
+      .Flag("--still-ghosts", "the test world: calm ghosts that do not move either",
+            [&options] {
+              options.calmGhosts = true;
+              options.stillGhosts = true;
+            })
+      .Flag("--gentle-ghosts", "the test world: each ghost's blow takes one hit point",
+            [&options] { options.gentleGhosts = true; })
+      .Flag("--quick-spyfall", "the test world: Spyfall's showing phases a fifth of their length",
+            [&options] { options.quickSpyfall = true; })
+      .Value("--clock-at", "HH:MM", "the test world: the world's clock reads that time of day (UTC+7) at the start",
+             [&options](const std::string& clock) {
+               options.clockAt = TimeOfDayOf(clock);
+               if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + clock + "\"");
+             })
+      .Value("--clock-on", "DAY", "the test world: with --clock-at, that day of the week too (Sun, Mon, ... Sat)",
+             [&options](const std::string& day) {
+               options.clockOn = WeekdayOf(day);
+               if (!options.clockOn) {
+                 throw std::invalid_argument("--clock-on needs Sun, Mon, Tue, Wed, Thu, Fri or Sat, not \"" + day + "\"");
+               }
+             });
 #endif
-    "  --listen ADDRESS:PORT  where clients reach the world (port 0: a free one, printed at the start)\n"
-    "  --data DIR             the folder of the world's store (kept across starts)\n"
-    "  --sample-sign-in       the sample players sign in by their custom ids alone (a developer's world)\n"
-    "  --sign-ups-per-hour N  new guests one address may make in an hour (default 30, 0: no limit)\n";
+  return table;
+}
 
 void WorldLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -345,12 +329,23 @@ void WorldLine(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  WorldOptions cli;
+  const Lumaville::OptionTable table = WorldOptionTable(cli);
   try {
-    const WorldOptions cli = ReadWorldOptions(argc, argv);
-    if (cli.help) {
-      std::fputs(kWorldUsage, stdout);
-      return 0;
-    }
+    table.Parse(argc, argv);
+  } catch (const Lumaville::UsageError& e) {
+    std::fprintf(stderr, "lumaville-world: %s\n%s", e.what(), table.Usage("lumaville-world", kWorldSummary).c_str());
+    return 2;
+  }
+  if (cli.help) {
+    std::fputs(table.Usage("lumaville-world", kWorldSummary).c_str(), stdout);
+    return 0;
+  }
+  if (cli.version) {
+    std::printf("Lumaville world %s\n", LV_VERSION);
+    return 0;
+  }
+  try {
     lv::engine::Debug::SetConsoleEnabled(cli.verbose);
     lv::engine::EngineOptions engineOptions;
     engineOptions.dataDir = cli.data;

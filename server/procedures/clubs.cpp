@@ -273,7 +273,8 @@ json::object SaveClub(gs::LocalServer& server, Club& club, std::int64_t now, std
   info["memberCount"] = memberCount;
   if (const json::value* items = summary.if_contains("items")) info["items"] = *items;
   info["purchasedFloor"] = std::max<std::int64_t>(IntMember(summary, "purchasedFloor"), 1);
-  const json::object& point = ObjectMember(info, "point");
+  // A copy: the look-ups of info below may add members to it and move its values.
+  const json::object point = ObjectMember(info, "point");
   summary["clubLevel"] = IntMember(info, "clubLevel");
   summary["creatorName"] = TextMember(info, "creatorName");
   summary["memberCount"] = memberCount;

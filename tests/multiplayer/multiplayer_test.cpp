@@ -385,6 +385,33 @@ class MultiplayerTest : public testing::Test {
   std::vector<std::unique_ptr<ChildProcess>> clients_;
 };
 
+// Both programs read their command line by one table: an option they do not know (or a stray
+// word) ends them with status 2 and their usage, and "--help" lists every option with its text.
+TEST(ProgramOptions, AnUnknownOptionEndsAProgramWithItsUsageAndHelpListsEveryOption) {
+  const auto run = [](const std::vector<std::string>& argv) {
+    ChildProcess child(argv.front(), argv);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!child.Reap() && Clock::now() < deadline) child.Pump(std::chrono::milliseconds(50));
+    child.Pump(std::chrono::milliseconds(50));
+    return std::make_pair(child.Stop(), child.Transcript());
+  };
+  for (const std::string exe : {LV_CLIENT_EXE, LV_WORLD_EXE}) {
+    for (const std::string wrong : {"--bogus", "stray"}) {
+      const auto [status, transcript] = run({exe, wrong});
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << transcript;
+      EXPECT_NE(transcript.find("unknown option \"" + wrong + "\""), std::string::npos) << transcript;
+      EXPECT_NE(transcript.find("usage: "), std::string::npos) << transcript;
+    }
+    const auto [status, usage] = run({exe, "--help"});
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << usage;
+    for (const char* option : {"--data", "--verbose", "--version", "--durable", "--new-world", "--server-closed",
+                               "--client-too-old", "--no-remote-config", "--content-failing", "--sample-sign-in",
+                               "--world-notice NAME"}) {
+      EXPECT_NE(usage.find("  " + std::string(option)), std::string::npos) << option << " missing in\n" << usage;
+    }
+  }
+}
+
 // Both clients start together against one world, each reaches the main scene as its own player
 // with its socket connected, and the world keeps running and ends cleanly once they have left.
 // (A new player's first match is its own room, so the two do not meet there.)

@@ -159,6 +159,48 @@ TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) 
   EXPECT_EQ(next.AdminGetAccount(session.UserId)->Wallet, "{}");
 }
 
+// Notifications sent while held reach the listing (in their numbers' order) and the store only
+// when the hold ends, through an inner hold to the outer one; a discarded hold's notifications,
+// their change taken back, reach nobody and leave nothing in the store.
+TEST_F(LocalServerStore, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNever) {
+  const auto subjects = [](LocalServer& server, const Session& session) {
+    std::vector<std::string> seen;
+    for (const IApiNotification& n : server.ListNotifications(session, 100, "").Notifications) seen.push_back(n.Subject);
+    return seen;
+  };
+  Session session;
+  {
+    LocalServer server;
+    server.OpenStore(file);
+    session = server.AuthenticateCustom("held-user", std::nullopt, true, {});
+    {
+      LocalServer::HeldDeliveries outer(server);
+      LocalServer::Transaction transaction(server);
+      server.SendNotification(session.UserId, "first", "{}", 1, "", true);
+      {
+        LocalServer::HeldDeliveries inner(server);
+        server.SendNotification(session.UserId, "second", "{}", 1, "", true);
+      }
+      EXPECT_TRUE(subjects(server, session).empty()) << "held until the outer hold ends";
+      transaction.Commit();
+    }
+    // Sent after the held ones were numbered, listed after them.
+    server.SendNotification(session.UserId, "third", "{}", 1, "", true);
+    EXPECT_EQ(subjects(server, session), (std::vector<std::string>{"first", "second", "third"}));
+    {
+      LocalServer::HeldDeliveries refused(server);
+      LocalServer::Transaction transaction(server);
+      server.SendNotification(session.UserId, "taken back", "{}", 1, "", true);
+      transaction.Rollback();
+      refused.Discard();
+    }
+    EXPECT_EQ(subjects(server, session).size(), 3u);
+  }
+  LocalServer next;
+  ASSERT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(subjects(next, session), (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST_F(LocalServerStore, ADamagedRowIsRefusedByTheFilesAndTheRowsName) {
   {
     LocalServer server;

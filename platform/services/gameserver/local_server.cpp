@@ -864,10 +864,10 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
     std::shared_ptr<const RpcHandler>& handler;
     ~Release() {
       handler.reset();
-      // Pairs with the fence of UnregisterRpc: either it sees this copy gone, or this call sees
-      // it waiting and wakes it.
-      std::atomic_thread_fence(std::memory_order_seq_cst);
-      if (server.core_->rpcWaiters.load(std::memory_order_relaxed) == 0) return;
+      // Pairs with the count's increase in UnregisterRpc: the two changes of the count are in one
+      // order, so either it reads this copy gone after its increase, or this call reads it
+      // waiting and wakes it.
+      if (server.core_->rpcWaiters.fetch_add(0, std::memory_order_acq_rel) == 0) return;
       { std::lock_guard lock(server.mutex_); }
       server.rpcEnded_.notify_all();
     }
@@ -913,8 +913,7 @@ bool LocalServer::UnregisterRpc(const std::string& id) {
   std::shared_ptr<const RpcHandler> removed = std::move(it->second);
   core_->rpcs.erase(it);
   // Each call still running holds a copy of the handler.
-  core_->rpcWaiters.fetch_add(1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  core_->rpcWaiters.fetch_add(1, std::memory_order_acq_rel);
   rpcEnded_.wait(lock, [&] { return removed.use_count() == 1; });
   core_->rpcWaiters.fetch_sub(1, std::memory_order_relaxed);
   return true;

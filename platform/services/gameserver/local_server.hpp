@@ -524,7 +524,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // A one-use token that joins the match (what a matchmaker hands out).
   std::string MakeMatchToken(const std::string& matchId);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
-  // ListNotifications when persistent. senderId "" is the system. Its id.
+  // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
+  // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.
   std::string SendNotification(const std::string& userId, const std::string& subject,
                                const std::string& content, std::int32_t code,
                                const std::string& senderId, bool persistent);
@@ -533,6 +534,28 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The users with at least one connection, by id.
   std::vector<std::string> OnlineUserIds() const;
   std::vector<std::string> MatchIds() const;
+
+  // What a thread sends to the sockets while one of these is open on it (its notifications and
+  // the group channels' events of its commits) waits for its end, and is delivered then (a
+  // persistent notification also kept), outside the locks its owner took after making it;
+  // Discard() drops the notifications, when the change that sent them is taken back. The world
+  // opens one before its own lock: nothing then takes the realtime lock under the world's, which a
+  // match's handlers take under the realtime lock. One made inside another hands what it holds to
+  // the outer one.
+  class HeldDeliveries {
+   public:
+    explicit HeldDeliveries(LocalServer& server);
+    ~HeldDeliveries();
+    HeldDeliveries(const HeldDeliveries&) = delete;
+    HeldDeliveries& operator=(const HeldDeliveries&) = delete;
+    void Discard() { held_.clear(); }
+
+   private:
+    friend class LocalServer;
+    LocalServer& server_;
+    HeldDeliveries* outer_;
+    std::vector<std::function<void()>> held_;
+  };
 
   // ---- chat written by the server itself
   // A message in the room channel of that name, as from the server (no sender): kept in the

@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -110,7 +111,15 @@ struct LocalServer::Realtime {
   std::map<std::string, std::vector<std::pair<std::uint64_t, IApiNotification>>> notifications;
   std::map<std::string, PartyRec> parties;
   std::map<std::string, std::set<std::string>> followers;  // followed user -> follower sids
-  std::uint64_t seq = 0;
+  // The order of the kept messages and notifications (the store's and the cursors'); taken by
+  // NextSeq, also without the lock (a held notification takes its number under the world's).
+  std::atomic<std::uint64_t> seq{0};
+  std::uint64_t NextSeq() { return seq.fetch_add(1) + 1; }
+  void SeeSeq(std::uint64_t kept) {
+    std::uint64_t now = seq.load();
+    while (now < kept && !seq.compare_exchange_weak(now, kept)) {
+    }
+  }
   SocketFaults faults;
   bool hold = false;
   Outbox held;
@@ -352,6 +361,9 @@ LocalServer::Realtime& LocalServer::Rt() const {
 }
 
 namespace {
+
+// The notifications this thread holds back (LocalServer::HeldDeliveries), innermost first.
+thread_local LocalServer::HeldDeliveries* tHeldDeliveries = nullptr;
 
 // Runs work under the realtime lock with an outbox, then delivers what it gathered.
 template <class Work>
@@ -821,9 +833,8 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
                            ch.userIdOne, ch.userIdTwo};
     if (msg.Persistent) {
       // Acknowledged once the store holds it.
-      const std::uint64_t seq = rt.seq + 1;
+      const std::uint64_t seq = rt.NextSeq();
       KeepInStore([&](detail::Store& store) { store.KeepMessage(seq, msg); });
-      rt.seq = seq;
       rt.history[ch.id].push_back({seq, msg});
     }
     for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
@@ -916,9 +927,8 @@ IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const Ke
     msg.RoomName = ch->second.roomName;
     msg.GroupId = ch->second.groupId;
   }
-  const std::uint64_t seq = rt.seq + 1;
+  const std::uint64_t seq = rt.NextSeq();
   keep([&](detail::Store& store) { store.KeepMessage(seq, msg); });
-  rt.seq = seq;
   rt.history[channelId].push_back({seq, msg});
   if (ch != rt.channels.end()) {
     for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
@@ -953,25 +963,33 @@ void LocalServer::PostGroupEvents(bool post) {
     }
   }
   if (events.empty()) return;
-  Realtime& rt = Rt();
-  const std::string now = ToIsoTime(Now());
-  const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
-  Act(rt, [&](Outbox& out) {
-    for (std::size_t i = 0; i < events.size(); ++i) {
-      IApiChannelMessage msg;
-      msg.Code = events[i].code;
-      msg.SenderId = events[i].userId;
-      msg.Username = usernames[i];
-      msg.Content = events[i].content;
-      msg.CreateTime = now;
-      // The change they tell is committed: an event the store refuses (logged) is left out, the
-      // others are posted.
-      try {
-        PostAsServer(rt, out, keep, "3." + events[i].groupId, msg);
-      } catch (const Exception&) {
+  auto deliver = [this, events = std::move(events), usernames = std::move(usernames)] {
+    Realtime& rt = Rt();
+    const std::string now = ToIsoTime(Now());
+    const KeepChange keep = [this](const std::function<void(detail::Store&)>& write) { KeepInStore(write); };
+    Act(rt, [&](Outbox& out) {
+      for (std::size_t i = 0; i < events.size(); ++i) {
+        IApiChannelMessage msg;
+        msg.Code = events[i].code;
+        msg.SenderId = events[i].userId;
+        msg.Username = usernames[i];
+        msg.Content = events[i].content;
+        msg.CreateTime = now;
+        // The change they tell is committed: an event the store refuses (logged) is left out, the
+        // others are posted.
+        try {
+          PostAsServer(rt, out, keep, "3." + events[i].groupId, msg);
+        } catch (const Exception&) {
+        }
       }
-    }
-  });
+    });
+  };
+  // Under the world's lock the channels' events wait, as its notifications do.
+  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
+    held->held_.push_back(std::move(deliver));
+  } else {
+    deliver();
+  }
 }
 
 namespace {
@@ -1223,18 +1241,49 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
   IApiNotification n{detail::NewUuid(), subject, content, code, senderId, ToIsoTime(Now()),
                      persistent};
   Realtime& rt = Rt();
-  Act(rt, [&](Outbox& out) {
-    if (persistent) {
-      const std::uint64_t seq = rt.seq + 1;
-      KeepInStore([&](detail::Store& store) { store.KeepNotification(seq, userId, n); });
-      rt.seq = seq;
-      rt.notifications[userId].emplace_back(seq, n);
-    }
-    auto u = rt.userConns.find(userId);
-    if (u == rt.userConns.end()) return;
-    for (const auto& sid : u->second) rt.Push(out, sid, n);
-  });
+  // Numbered now; kept in the store (a commit of its own), put into the listing in its number's
+  // place (a held one may come after a later one) and sent to the user's sockets when delivered.
+  const std::uint64_t seq = persistent ? rt.NextSeq() : 0;
+  auto deliver = [this, &rt, userId, seq, n] {
+    if (seq != 0) KeepInStore([&](detail::Store& store) { store.KeepNotification(seq, userId, n); });
+    Act(rt, [&](Outbox& out) {
+      if (seq != 0) {
+        auto& kept = rt.notifications[userId];
+        const auto at = std::upper_bound(kept.begin(), kept.end(), seq,
+                                         [](std::uint64_t s, const auto& entry) { return s < entry.first; });
+        kept.emplace(at, seq, n);
+      }
+      auto u = rt.userConns.find(userId);
+      if (u == rt.userConns.end()) return;
+      for (const auto& sid : u->second) rt.Push(out, sid, n);
+    });
+  };
+  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
+    held->held_.push_back(std::move(deliver));
+  } else {
+    deliver();
+  }
   return n.Id;
+}
+
+LocalServer::HeldDeliveries::HeldDeliveries(LocalServer& server)
+    : server_(server), outer_(tHeldDeliveries) {
+  tHeldDeliveries = this;
+}
+
+LocalServer::HeldDeliveries::~HeldDeliveries() {
+  tHeldDeliveries = outer_;
+  if (outer_ != nullptr && &outer_->server_ == &server_) {
+    for (auto& deliver : held_) outer_->held_.push_back(std::move(deliver));
+    return;
+  }
+  for (const auto& deliver : held_) {
+    try {
+      deliver();
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogError(std::string("A held delivery could not be made: ") + e.what());
+    }
+  }
 }
 
 IApiNotificationList LocalServer::ListNotifications(const Session& session, int limit,
@@ -1294,12 +1343,12 @@ void LocalServer::TakeHistory(detail::KeptHistory history) {
   rt.history.clear();
   rt.notifications.clear();
   for (auto& kept : history.messages) {
-    rt.seq = std::max(rt.seq, kept.seq);
+    rt.SeeSeq(kept.seq);
     const std::string channelId = kept.message.ChannelId;
     rt.history[channelId].push_back({kept.seq, std::move(kept.message)});
   }
   for (auto& kept : history.notifications) {
-    rt.seq = std::max(rt.seq, kept.seq);
+    rt.SeeSeq(kept.seq);
     rt.notifications[kept.userId].emplace_back(kept.seq, std::move(kept.notification));
   }
 }

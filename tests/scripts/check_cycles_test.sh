@@ -2,20 +2,8 @@
 # scripts/check-cycles passes on the tree and fails on a planted include that brings a new folder
 # into a cycle, and on a planted global look-up above the ceiling.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-cycles" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-cycles
 
 copy() {
   rm -rf "$scratch/tree"

@@ -2,20 +2,8 @@
 # scripts/check-folders passes on the tree and fails on a type that lands outside its subsystem's
 # folder and on a folder that loses the types its row names, each planted in a scratch copy.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-folders" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-folders
 
 copy() {
   rm -rf "$scratch/tree"

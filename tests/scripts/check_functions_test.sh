@@ -4,20 +4,8 @@
 # namespace-scope table) and on a file whose braces it cannot follow; a function of 200 lines and a
 # long one in an answer-script action file pass.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-functions" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-functions
 
 copy() {
   rm -rf "$scratch/tree"

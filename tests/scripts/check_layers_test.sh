@@ -2,20 +2,8 @@
 # scripts/check-layers passes on the tree and fails, naming the line, on each kind of include
 # against the layers planted in a scratch copy of the tree.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-layers" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-layers
 
 # A fresh copy of the sources for one planted include; the check must name exactly that line.
 copy() {

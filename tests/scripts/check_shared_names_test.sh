@@ -3,20 +3,8 @@
 # the client, on a procedure name the client spells beside the world, and on a world constant that
 # repeats a client enumeration's code.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-shared-names" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-shared-names
 
 copy() {
   rm -rf "$scratch/tree"

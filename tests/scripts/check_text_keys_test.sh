@@ -5,20 +5,8 @@
 # a key of a game's table (named as a literal, a named constant or one side of a choice, with the
 # suffix its lookup adds) is looked for in that table only.
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-if ! out=$("$root/scripts/check-text-keys" "$root" 2>&1); then
-  fail "the tree itself does not pass:"
-  echo "$out" >&2
-fi
+. "$(dirname "$0")/check_harness.sh" "$@"
+check_passes_on_the_tree check-text-keys
 
 # A scratch tree: two texts in English, one of them in Thai; the profile table has one key in both.
 tree=$scratch/tree

@@ -30,6 +30,7 @@
 #include "services/content/content_system.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"

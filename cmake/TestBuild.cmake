@@ -15,6 +15,7 @@ if(LV_SANITIZE_THREAD)
 else()
   set(LV_SANITIZE ON CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
 endif()
+set(LV_WERROR ON CACHE BOOL "Treat warnings as errors" FORCE)
 set(LV_BUILD_TESTS ON CACHE BOOL "Build the test suites" FORCE)
 # The benchmarks are built too (not run), so that a change that breaks one shows in the test build.
 set(LV_BUILD_BENCH ON CACHE BOOL "Build the benchmarks" FORCE)

@@ -15,7 +15,12 @@ if(LV_MOLD)
   add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,-z,keep-text-section-prefix>")
 endif()
 
-add_compile_options(-Wall -Wextra -Werror -Werror=unused-result -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Werror=unused-result -Wno-missing-field-initializers)
+# Warnings are errors in the test build (cmake/TestBuild.cmake, so in CI) and wherever LV_WERROR is
+# on; a user's build with another compiler's new warnings still builds.
+if(LV_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # Each function in a section of its own, so that a link may place the functions in an order of its
 # own (the client's, apps/lumaville); the sanitized and the fuzzing builds keep a section a source.
@@ -102,4 +107,3 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-error=restrict -Wno-error=maybe-uninitialized -Wno-error=dangling-pointer)
 endif()
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)

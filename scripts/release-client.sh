@@ -9,8 +9,8 @@ mkdir -p "$root/build"
   flock 9
   "$root/scripts/setup"
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLV_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$root/build/release" -j "$(nproc)" --target lumaville lumaville-world
+    -DLV_BUILD_TESTS=OFF -DLV_UNITY=ON >/dev/null
+  cmake --build "$root/build/release" -j "$("$root/scripts/build-jobs" 1536)" --target lumaville lumaville-world
 ) 9>"$root/build/release.lock"
 export LUMAVILLE_VOICE_ISSUER="${LUMAVILLE_VOICE_ISSUER:-lumaville-local}"
 export LUMAVILLE_VOICE_SERVER="${LUMAVILLE_VOICE_SERVER:-https://voice.lumaville.local/api/$LUMAVILLE_VOICE_ISSUER}"

@@ -31,6 +31,7 @@
 #include "base/culture.hpp"
 #include "core/config.hpp"
 #include "protocol/data_storage_version_helper.hpp"
+#include "protocol/protocol_version.hpp"
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
@@ -40,6 +41,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "player/local_save_manager.hpp"
+#include "apps/log_level_option.hpp"
 #include "apps/option_table.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
@@ -104,10 +106,11 @@ Lumaville::OptionTable ClientOptions(Options& options) {
              [&options](const std::string& dir) { options.view.screenshots = dir; })
       .Flag("--window", "a window to play in", [&options] { options.view.window = true; })
       .Flag("--verbose", "the log on the console", [&options] { options.verbose = true; })
-      .Flag("--version", "the client's version, and nothing starts",
+      .Flag("--version", "the client's version and the protocol version it speaks, and nothing starts",
             [&options] { options.version = true; })
       .Flag("--help", "this list, and nothing starts", [&options] { options.help = true; })
       .Flag("-h", "the same as --help", [&options] { options.help = true; });
+  Lumaville::AddLogLevelOption(table);
   options.world.AddTo(table);
   return table;
 }
@@ -150,7 +153,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cli.version) {
-    std::printf("Lumaville %s\n", LV_VERSION);
+    std::printf("Lumaville %s (protocol %lld)\n", LV_VERSION,
+                static_cast<long long>(Lumaville::ProtocolVersion::kCurrent));
     return 0;
   }
   Lumaville::HandOverToView(argc, argv);

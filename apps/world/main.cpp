@@ -4,6 +4,7 @@
 // host's address as plain endpoints). It prints one line with its address once it listens; on
 // SIGTERM or SIGINT it stops taking connections, finishes what is in flight, saves its state and
 // exits 0. It logs no token, key or password.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,8 @@
 #include "base/culture.hpp"
 #include "engine/debug.hpp"
 #include "engine/engine_host.hpp"
+#include "engine/log_output.hpp"
+#include "apps/log_level_option.hpp"
 #include "apps/option_table.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
@@ -36,6 +39,8 @@
 #include "server/world.hpp"
 #include "server/player_notices.hpp"
 #include "server/world_notice.hpp"
+#include "protocol/protocol_version.hpp"
+#include "services/net/status_routes.hpp"
 #include "services/net/world_gateway.hpp"
 #include "services/voice/voice_settings.hpp"
 
@@ -83,6 +88,7 @@ struct WorldOptions {
   int port = 0;
   std::optional<std::filesystem::path> data;
   bool verbose = false;
+  bool openStatus = false;  // /healthz and /metrics answered to every address, not only loopback
   bool help = false;     // "--help": the options are printed and nothing starts
   bool version = false;  // "--version": the version is printed and nothing starts
   // New guests from one address in an hour (unset: the world's default; 0: no limit).
@@ -262,10 +268,15 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
              [&options](const std::string& dir) { options.data = dir; })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
              [&options](const std::string& value) { options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0); })
-      .Flag("--verbose", "the log on the console", [&options] { options.verbose = true; })
-      .Flag("--version", "the world's version, and nothing starts", [&options] { options.version = true; })
+      .Flag("--verbose", "the log on the console (the world writes it to DIR/world/logs/world.log too)",
+            [&options] { options.verbose = true; })
+      .Flag("--open-status", "/healthz and /metrics answered to every address (default: loopback peers only)",
+            [&options] { options.openStatus = true; })
+      .Flag("--version", "the world's version and the protocol version it speaks, and nothing starts",
+            [&options] { options.version = true; })
       .Flag("--help", "this list, and nothing starts", [&options] { options.help = true; })
       .Flag("-h", "the same as --help", [&options] { options.help = true; });
+  Lumaville::AddLogLevelOption(table);
   options.world.AddTo(table);
 #ifdef LV_TEST_WORLD
   table.Value("--start-level", "N", "the test world: every new player starts at this level",
@@ -321,10 +332,16 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
   return table;
 }
 
+// A line for the operator: on the console, and in the log file.
 void WorldLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+  lv::engine::LogOutput::Note(line);
 }
+
+// The log file's size before it is rotated, and the older files kept.
+constexpr std::size_t kLogFileBytes = std::size_t{16} << 20;
+constexpr std::size_t kLogFilesKept = 5;
 
 }  // namespace
 
@@ -342,7 +359,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cli.version) {
-    std::printf("Lumaville world %s\n", LV_VERSION);
+    std::printf("Lumaville world %s (protocol %lld, serving from %lld)\n", LV_VERSION,
+                static_cast<long long>(Lumaville::ProtocolVersion::kCurrent),
+                static_cast<long long>(Lumaville::ProtocolVersion::kOldestServed));
     return 0;
   }
   try {
@@ -379,11 +398,31 @@ int main(int argc, char** argv) {
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 
+    // Its folder is the world's own now (its lock held): the log goes there. A log that cannot be
+    // written is said, and the world serves without it.
+    try {
+      lv::engine::LogOutput::SetFile((world.Folder() / "logs" / "world.log").string(), kLogFileBytes, kLogFilesKept);
+    } catch (const std::runtime_error& e) {
+      WorldLine(std::string("World: ") + e.what() + "; the log goes to the console only");
+    }
+
     lv::services::net::GatewayOptions gatewayOptions;
     gatewayOptions.address = cli.address;
     gatewayOptions.port = cli.port;
-    lv::services::net::WorldGateway gateway(gatewayOptions, world.Server(), world.Server(), world.Routes());
+    gatewayOptions.metrics = std::make_shared<lv::services::net::GatewayMetrics>();
+    // Ready once it listens over its opened store, not ready again once it stops.
+    auto ready = std::make_shared<std::atomic<bool>>(false);
+    lv::services::net::HttpRoutes routes = world.Routes();
+    lv::services::net::AddStatusRoutes(
+        routes, {[ready] { return ready->load(); }, gatewayOptions.metrics,
+                 [&world] {
+                   return std::vector<std::pair<std::string, double>>{
+                       {"lumaville_matches", static_cast<double>(world.Server().MatchIds().size())}};
+                 },
+                 cli.openStatus});
+    lv::services::net::WorldGateway gateway(gatewayOptions, world.Server(), world.Server(), std::move(routes));
     gateway.Start();
+    ready->store(true);
     WorldLine("World listening on " + gateway.Url() + " (" + std::to_string(world.SeededObjects()) +
               " master-data objects seeded, " +
               (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
@@ -403,6 +442,7 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     // No new connections; what is in flight finishes; the realtime sockets close.
+    ready->store(false);
     gateway.Stop();
     world.Server().FlushAutoSave();
     WorldLine("World stopped; its state is saved");

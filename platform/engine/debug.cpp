@@ -1,9 +1,15 @@
 #include "engine/debug.hpp"
+#include "engine/log_output.hpp"
 
+#include <spdlog/cfg/env.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -18,11 +24,22 @@ struct LogState {
   std::vector<std::pair<std::uint64_t, Debug::Listener>> listeners;
   std::uint64_t nextId = 0;
   std::shared_ptr<spdlog::logger> logger;
+  // The lowest level the console and the file write (the program's own notes go to the file
+  // whatever it is).
+  std::atomic<int> level{spdlog::level::trace};
+  // The log file's writer, once set: set once and kept for the process's life, so that a line
+  // written on another thread never sees it go.
+  std::shared_ptr<spdlog::logger> fileHolder;
+  std::atomic<spdlog::logger*> file{nullptr};
 
   LogState() {
     logger = spdlog::stderr_color_mt("lumaville");
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(spdlog::level::trace);
+    if (std::getenv("SPDLOG_LEVEL") != nullptr) {
+      spdlog::cfg::load_env_levels();
+      level = logger->level();
+    }
   }
 };
 
@@ -48,6 +65,10 @@ void Debug::Write(LogType type, std::string_view message) {
   // The console, once asked for (the developer's "--verbose"), stays on whatever the players'
   // switch says: the splash's switch-off must not empty a verbose run.
   if (s.console.load(std::memory_order_relaxed)) s.logger->log(LevelOf(type), "{}", message);
+  if (auto* file = s.file.load(std::memory_order_acquire);
+      file != nullptr && LevelOf(type) >= s.level.load(std::memory_order_relaxed)) {
+    file->log(LevelOf(type), "{}", message);
+  }
   if (!s.enabled.load(std::memory_order_relaxed)) return;
   std::lock_guard lock(s.mutex);
   if (s.listeners.empty()) return;
@@ -71,6 +92,40 @@ void Debug::LogException(std::exception_ptr error) {
   } catch (...) {
     Write(LogType::Exception, "Unknown exception");
   }
+}
+
+bool LogOutput::SetLevel(std::string_view name) {
+  std::string text(name);
+  if (text == "warning") text = "warn";
+  const spdlog::level::level_enum level = spdlog::level::from_str(text);
+  // from_str answers "off" for a name it does not know.
+  if (level == spdlog::level::off && text != "off") return false;
+  auto& s = LogData();
+  s.logger->set_level(level);
+  s.level = level;
+  return true;
+}
+
+void LogOutput::SetFile(const std::string& path, std::size_t maxBytes, std::size_t files) {
+  auto& s = LogData();
+  std::lock_guard lock(s.mutex);
+  if (s.file.load() != nullptr) throw std::runtime_error("The log file is already set");
+  try {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes, files);
+    s.fileHolder = std::make_shared<spdlog::logger>("lumaville-file", std::move(sink));
+  } catch (const std::exception& e) {
+    throw std::runtime_error("Cannot write the log file " + path + ": " + e.what());
+  }
+  s.fileHolder->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  s.fileHolder->set_level(spdlog::level::trace);
+  s.fileHolder->flush_on(spdlog::level::info);
+  s.file.store(s.fileHolder.get(), std::memory_order_release);
+}
+
+void LogOutput::Note(std::string_view message) {
+  if (auto* file = LogData().file.load(std::memory_order_acquire)) file->info("{}", message);
 }
 
 void Debug::SetLogEnabled(bool enabled) { LogData().enabled = enabled; }

@@ -497,7 +497,9 @@ struct GwShared {
   std::atomic<std::size_t> freedSinceTrim{0};
 
   GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
-      : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {}
+      : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {
+    if (!options.metrics) options.metrics = std::make_shared<GatewayMetrics>();
+  }
 
   // The connection waits for a request; the address's oldest waiting connection is closed when it
   // has too many.
@@ -611,11 +613,13 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
         ticket_(std::move(ticket)),
         shared_(ticket_->shared) {
     ++shared_->sockets;
+    shared_->options.metrics->SocketOpened();
   }
   ~GwSocketConn() {
     // What the threads' end left unsent.
     shared_->Discharge(queuedBytes_ + writingBytes_);
     --shared_->sockets;
+    shared_->options.metrics->SocketClosed();
     if (registered_) shared_->Unregister(this);
   }
 
@@ -1012,8 +1016,11 @@ void GwSocketConn::Shutdown() {
 class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWaiter {
  public:
   GwHttpConn(tcp::socket socket, std::shared_ptr<GwShared> shared, std::string address)
-      : GwWaiter(std::move(address)), stream_(std::move(socket)), shared_(std::move(shared)) {}
+      : GwWaiter(std::move(address)), stream_(std::move(socket)), shared_(std::move(shared)) {
+    shared_->options.metrics->ConnectionOpened();
+  }
   ~GwHttpConn() override {
+    shared_->options.metrics->ConnectionClosed();
     shared_->Unwait(*this);
     shared_->Discharge(answerBytes_);
     if (registered_) shared_->Unregister(this);
@@ -1076,6 +1083,8 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
 
   void OnRead(beast::error_code ec) {
     awaiting_ = false;
+    requestRead_ = std::chrono::steady_clock::now();
+    requestKind_ = GatewayMetrics::Kind::Unknown;
     if (ec) Shared().Unwait(*this);
     if (ec == http::error::body_limit) {
       Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted, "Request body too large")),
@@ -1117,6 +1126,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     const bool api = path.compare(0, kApi.size(), kApi) == 0;
     const bool rpc = path.compare(0, kRpc.size(), kRpc) == 0;
     if (api || rpc) {
+      requestKind_ = rpc ? GatewayMetrics::Kind::Rpc : GatewayMetrics::Kind::Api;
       if (req.method() != http::verb::post) {
         return GwReplyOf(GwApiFailure(gs::GrpcCode::Unimplemented, "Only POST is served here"));
       }
@@ -1149,6 +1159,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     }
     const std::string method(req.method_string());
     if (const HttpRouteHandler* handler = Shared().extra.Find(method, path)) {
+      requestKind_ = GatewayMetrics::Kind::Route;
       HttpServerRequest request;
       request.method = method;
       request.path = path;
@@ -1173,8 +1184,9 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   }
 
   void Reply(HttpServerReply reply, bool close, int statusOverride = 0) {
-    auto res = std::make_shared<http::response<http::string_body>>(
-        static_cast<http::status>(statusOverride != 0 ? statusOverride : reply.status), 11);
+    const int status = statusOverride != 0 ? statusOverride : reply.status;
+    Shared().options.metrics->Answered(requestKind_, status, std::chrono::steady_clock::now() - requestRead_);
+    auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(status), 11);
     res->set(http::field::content_type, reply.contentType);
     for (auto& [name, value] : reply.headers) res->set(name, value);
     res->body() = std::move(reply.body);
@@ -1242,6 +1254,9 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   bool served_ = false;    // a request was answered: the connection is kept alive
   bool stopping_ = false;
   std::size_t answerBytes_ = 0;
+  // The request at work: when it was whole, and what it asked for (the metrics' kind).
+  std::chrono::steady_clock::time_point requestRead_;
+  GatewayMetrics::Kind requestKind_ = GatewayMetrics::Kind::Unknown;
   asio::steady_timer timer_{stream_.get_executor()};
   std::chrono::steady_clock::time_point deadline_;
   bool deadlineWatched_ = false;
@@ -1338,6 +1353,7 @@ void WorldGateway::Start() {
 int WorldGateway::Port() const { return impl_->port; }
 
 std::size_t WorldGateway::QueuedBytes() const { return impl_->shared->queuedBytes.load(); }
+const std::shared_ptr<GatewayMetrics>& WorldGateway::Metrics() const { return impl_->shared->options.metrics; }
 
 std::string WorldGateway::Url() const {
   return "http://" + impl_->shared->options.address + ":" + std::to_string(Port());

@@ -11,6 +11,7 @@
 
 #include "services/gameserver/realtime.hpp"
 #include "services/gameserver/server_api.hpp"
+#include "services/net/gateway_metrics.hpp"
 #include "services/net/http_routes.hpp"
 
 namespace lv::services::net {
@@ -40,6 +41,9 @@ struct GatewayOptions {
   // the world's total (answers and pushes of every connection) is over it.
   std::size_t maxQueuedBytes = std::size_t{256} << 20;
   std::size_t maxQueuedBytesPerSocket = std::size_t{4} << 20;
+  // Where the gateway counts its requests and connections (a new one when unset): the world's
+  // /metrics reads it.
+  std::shared_ptr<GatewayMetrics> metrics;
 };
 
 class WorldGateway {
@@ -59,6 +63,8 @@ class WorldGateway {
   std::string Url() const;
   // The bytes of answers and pushes queued to the clients and not yet sent, all connections.
   std::size_t QueuedBytes() const;
+  // The requests answered and the connections open (options.metrics when it was given).
+  const std::shared_ptr<GatewayMetrics>& Metrics() const;
   // Stops taking connections, finishes the requests in flight, closes the realtime sockets (their
   // clients see them closed) and ends the threads. Safe to call twice.
   void Stop();

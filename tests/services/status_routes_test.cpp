@@ -45,7 +45,9 @@ TEST(StatusRoutes, HealthAnswersByReadinessAndPeer) {
     net::AddStatusRoutes(routes, {[ready] { return ready->load(); }, nullptr, {}, c.anyAddress});
     const net::HttpServerReply reply = StatusAsk(routes, "/healthz", c.from);
     EXPECT_EQ(reply.status, c.status) << c.from << (c.ready ? " ready" : " not ready") << (c.anyAddress ? " open" : "");
-    if (c.status == 200) EXPECT_EQ(reply.body, "ok\n");
+    if (c.status == 200) {
+      EXPECT_EQ(reply.body, "ok\n");
+    }
     // A longer path under the prefix is not the endpoint.
     EXPECT_EQ(StatusAsk(routes, "/healthzzz", c.from).status, 404);
   }

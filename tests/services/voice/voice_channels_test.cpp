@@ -21,20 +21,20 @@
 namespace lv::services::voice {
 namespace {
 
-constexpr const char* kKey = "Zx81Pq27Lm90Rt45Vb63Nc12Hs78Jd04";
+constexpr const char* kChannelsKey = "Zx81Pq27Lm90Rt45Vb63Nc12Hs78Jd04";
 
 VoiceOptions Settings() {
   VoiceOptions options;
   options.server = "https://voice.lumaville.test/api/issuer-1";
   options.domain = "voice.lumaville";
   options.issuer = "issuer-1";
-  options.key = kKey;
+  options.key = kChannelsKey;
   return options;
 }
 
 AccountId Account(const std::string& name) { return AccountId{"issuer-1", name, "voice.lumaville", name, "local"}; }
 
-std::string JoinToken(const std::string& name, const std::string& channel, const std::string& key = kKey) {
+std::string JoinToken(const std::string& name, const std::string& channel, const std::string& key = kChannelsKey) {
   const std::int64_t later =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() + 60;
   return SignToken("join", Account(name).UniqueName(), channel, later, key);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/shipped_root.hpp"
 #include "base/text.hpp"
 #include "protocol/data_storage_version_helper.hpp"
 #include "base/json/document.hpp"
@@ -408,7 +409,7 @@ std::string MasterdataBundle::PackFolder(const std::filesystem::path& folder, co
 }
 
 std::filesystem::path MasterdataBundle::SourceTreeFolder() {
-  return (std::filesystem::path(LV_SOURCE_DIR) / "assets" / "world" / "masterdata").lexically_normal();
+  return (lv::base::ShippedRoot() / "assets" / "world" / "masterdata").lexically_normal();
 }
 
 }  // namespace Lumaville

@@ -41,7 +41,7 @@ class MasterdataBundle {
   // file's version hash (SHA-256, uppercase hex).
   static std::string PackFolder(const std::filesystem::path& folder, const std::filesystem::path& outputFile);
 
-  // assets/world/masterdata of the source tree this library was built from.
+  // assets/world/masterdata of the shipped data (base/shipped_root.hpp).
   static std::filesystem::path SourceTreeFolder();
 };
 

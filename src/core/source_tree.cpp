@@ -1,15 +1,10 @@
 #include "core/source_tree.hpp"
 
-#ifndef LV_SOURCE_DIR
-#error "LV_SOURCE_DIR names the source tree (set by src/CMakeLists.txt)"
-#endif
+#include "base/shipped_root.hpp"
 
 namespace Lumaville {
 
-const std::filesystem::path& SourceTree::Root() {
-  static const std::filesystem::path root = std::filesystem::path(LV_SOURCE_DIR).lexically_normal();
-  return root;
-}
+const std::filesystem::path& SourceTree::Root() { return lv::base::ShippedRoot(); }
 
 std::filesystem::path SourceTree::Path(std::string_view relative) {
   return (Root() / std::filesystem::path(relative)).lexically_normal();

@@ -1,8 +1,7 @@
 #pragma once
-// SourceTree: the project's source tree as the build recorded it, where the shipped assets (the
-// world's master data, resources and localization tables) are read from when no other folder is
-// set. The path is given to the build as a definition, so a compiler cache that rewrites source
-// paths does not change it.
+// SourceTree: where the shipped assets (the world's master data, resources and localization tables)
+// are read from when no other folder is set: the installed program's share folder, else the source
+// tree the build recorded (base/shipped_root.hpp).
 #include <filesystem>
 #include <string_view>
 

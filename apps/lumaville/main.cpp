@@ -129,7 +129,7 @@ Lumaville::ScriptReader MakeReader(const Options& options) {
       std::printf("? ");
       std::fflush(stdout);
       return static_cast<bool>(std::getline(std::cin, line));
-    });
+    }, Lumaville::ScriptReader::Source::Terminal);
   }
   return Lumaville::ScriptReader();
 }
@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
           PrintLine(line);
         };
         Lumaville::ClientTextView view(engine.Scenes(), print);
+        // A line that answers nothing is told what the question offers.
+        reader.SetRefusals([&view](const std::string& line) { view.Print(line); });
         const std::unique_ptr<Lumaville::ClientView> pictures =
             Lumaville::ClientView::Make(cli.view, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });

@@ -369,7 +369,7 @@ TEST_P(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmpty
   EXPECT_TRUE(Printed("> Community")) << Lines();
   EXPECT_TRUE(Printed("Community: [close]")) << "the panel opened and ended its opening\n" << Lines();
   EXPECT_TRUE(Printed("> close")) << Lines();
-  EXPECT_TRUE(Printed("Not on the HUD: Nowhere")) << Lines();
+  EXPECT_TRUE(PrintedStart("Not on the HUD: Nowhere (the HUD offers: ")) << Lines();
   EXPECT_TRUE(Printed("> default")) << Lines();
 }
 

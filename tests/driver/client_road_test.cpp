@@ -242,6 +242,22 @@ TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
   EXPECT_NE(navigator->GetCurrentNode().GetSceneRootComponent<Profile::UserProfileScene>(), nullptr);
 }
 
+// A name given at the start (the client's --name) names the new character without asking, though
+// the script would answer the name's question otherwise.
+TEST_P(ClientRoadTest, AGivenNameNamesTheNewCharacterWithoutAsking) {
+  reader = ScriptReader([next = 0](std::string& line) mutable {
+    // The language, the download, the terms, the sign-in, the gender, the parts, then a name.
+    line = next++ < 6 ? "default" : "Scripted";
+    return next <= 7;
+  });
+  Start();
+  road->SetName("Nadia");
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  EXPECT_TRUE(Printed("> Nadia")) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: Nadia signed in")) << Lines();
+}
+
 TEST(ClientRoadNameTest, GeneratedNamesFollowTheGamesRule) {
   for (std::uint32_t seed : {0u, 1u, 899999u, 900000u, 4294967295u}) {
     const std::string name = ClientRoad::GeneratedName(seed);

@@ -451,5 +451,16 @@ TEST_F(ClientRoadActionsTest, TheStickerBooksBannerOpensTheBookWhoseClaimRunsWit
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the panels had gone\n" << Lines();
 }
 
+// "leaderboard next" shows the next board of the kind shown; the tournaments, which list one
+// board, show it again rather than no board.
+TEST_F(ClientRoadActionsTest, TheNextLeaderboardOfAKindOfOneBoardIsThatBoard) {
+  RunActions({"leaderboard", "leaderboard next", "close", ""});
+  if (HasFatalFailure()) return;
+  const auto shown = std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.rfind("Leaderboard tour0001 (tournament): ", 0) == 0; });
+  EXPECT_EQ(shown, 2) << Lines();
+  EXPECT_FALSE(PrintedStart("The leaderboards show no board")) << Lines();
+}
+
 }  // namespace
 }  // namespace Lumaville::client_road_test

@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 
+#include "server/developer_raise.hpp"
 #include "server/procedures/features.hpp"
 #include "services/gameserver/local_server.hpp"
 
@@ -50,12 +51,39 @@ bool SoftBan(gs::LocalServer& server, const std::string& userId) {
   return SendOperatorCommand(server, userId, "soft ban", kSoftBan);
 }
 
-std::string RunOperatorCommand(gs::LocalServer& server, const std::string& line) {
+namespace {
+
+// A whole number from 0 to `limit` of the whole text.
+std::optional<std::int64_t> AmountOf(const std::string& text, std::int64_t limit) {
+  std::int64_t amount = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || amount < 0 || amount > limit) {
+    return std::nullopt;
+  }
+  return amount;
+}
+
+}  // namespace
+
+std::string RunOperatorCommand(gs::LocalServer& server, const std::string& line, bool developerRaise) {
   std::istringstream words(line);
   std::string verb;
   std::string userId;
   std::string extra;
   words >> verb >> userId;
+  if (verb == "raise") {
+    if (!developerRaise) return "Refused: raise needs a world started with --developer-raise";
+    std::string level;
+    std::string moon;
+    words >> level >> moon;
+    const std::optional<std::int64_t> levelAmount = AmountOf(level, kRaiseLevelLimit);
+    const std::optional<std::int64_t> moonAmount = AmountOf(moon, kRaiseMoonLimit);
+    if (userId.empty() || !levelAmount || !moonAmount || (words >> extra)) {
+      return "raise needs USER_ID-OR-NAME LEVEL (0 to " + std::to_string(kRaiseLevelLimit) + ") MOON (0 to " +
+             std::to_string(kRaiseMoonLimit) + ")";
+    }
+    return RaisePlayer(server, userId, static_cast<std::int32_t>(*levelAmount), *moonAmount);
+  }
   const bool shaped = !userId.empty() && !(words >> extra);
   if (shaped && verb == "kick") {
     return KickToTitle(server, userId) ? "Sent back to the title: " + userId : "No such account: " + userId;
@@ -71,7 +99,8 @@ std::string RunOperatorCommand(gs::LocalServer& server, const std::string& line)
       return "Pirate fight score: " + std::to_string(AddPirateFightScore(server, score));
     }
   }
-  return "Operator commands: kick USER_ID, softban USER_ID, piratescore N";
+  return std::string("Operator commands: kick USER_ID, softban USER_ID, piratescore N") +
+         (developerRaise ? ", raise USER_ID-OR-NAME LEVEL MOON" : "");
 }
 
 }  // namespace Lumaville::Server

@@ -30,8 +30,11 @@ void NotifySplashWater(lv::services::gameserver::LocalServer& server, const std:
 // The operator's commands. False (nothing sent) for a user id without an account.
 bool KickToTitle(lv::services::gameserver::LocalServer& server, const std::string& userId);
 bool SoftBan(lv::services::gameserver::LocalServer& server, const std::string& userId);
-// One line of the world process's console, "kick USER_ID", "softban USER_ID" or "piratescore N"
-// (N added to the pirate fight's community score): the command run, and the line that answers it.
-std::string RunOperatorCommand(lv::services::gameserver::LocalServer& server, const std::string& line);
+// One line of the world process's console, "kick USER_ID", "softban USER_ID", "piratescore N"
+// (N added to the pirate fight's community score) or, with `developerRaise` (a world started with
+// "--developer-raise"), "raise USER_ID-OR-NAME LEVEL MOON" (server/developer_raise.hpp): the
+// command run, and the line that answers it.
+std::string RunOperatorCommand(lv::services::gameserver::LocalServer& server, const std::string& line,
+                               bool developerRaise = false);
 
 }  // namespace Lumaville::Server

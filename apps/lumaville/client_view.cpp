@@ -539,7 +539,8 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
   if (options.window) {
     std::string reason;
     impl->window = lv::engine::render::ViewWindow::Open("Lumaville", std::max(1, lv::engine::Screen::width()),
-                                                        std::max(1, lv::engine::Screen::height()), &reason);
+                                                        std::max(1, lv::engine::Screen::height()), &reason,
+                                                        {options.tileIndex, options.tileCount});
     output(impl->window ? std::string("Window: open") : "Window: " + reason + "; running headless");
     if (!impl->window && !impl->folder) return nullptr;
   }

@@ -21,11 +21,17 @@ namespace Lumaville {
 struct ViewOptions {
   std::optional<std::filesystem::path> screenshots;
   bool window = false;
+  // "--window-tile I/N": the window is the I-th (from 1) of N tiling the display.
+  int tileIndex = 0;
+  int tileCount = 1;
 };
 
-// "--screenshots DIR" / "--screenshots=DIR" and "--window"; other arguments are left alone.
-// Throws std::invalid_argument for "--screenshots" without a folder.
+// "--screenshots DIR" / "--screenshots=DIR", "--window" and "--window-tile I/N"; other arguments
+// are left alone. Throws std::invalid_argument for "--screenshots" without a folder or a tile that
+// is not I/N with I from 1 to N.
 ViewOptions ReadViewOptions(int argc, char** argv);
+// Reads "I/N" into the options' tile; throws std::invalid_argument for any other text.
+void ReadWindowTile(const std::string& text, ViewOptions& options);
 
 // First thing at the start. The client comes as two programs: "lumaville", which draws nothing
 // and maps none of the drawing and window libraries, and "lumaville-view" beside it, which has the

@@ -79,6 +79,8 @@ struct Options {
   Lumaville::WorldSwitches world;
   // A world process to play in ("http://127.0.0.1:PORT"); none: the world in this process.
   std::optional<std::string> server;
+  // The new player's name (none: the character's name is asked, or made up without input).
+  std::optional<std::string> name;
 };
 
 constexpr const char* kClientSummary =
@@ -105,6 +107,10 @@ Lumaville::OptionTable ClientOptions(Options& options) {
       .Value("--screenshots", "DIR", "a picture of every screen shown, into DIR",
              [&options](const std::string& dir) { options.view.screenshots = dir; })
       .Flag("--window", "a window to play in", [&options] { options.view.window = true; })
+      .Value("--window-tile", "I/N", "the window is the I-th of N side by side or in rows, each fitting its part of the display",
+             [&options](const std::string& tile) { Lumaville::ReadWindowTile(tile, options.view); })
+      .Value("--name", "NAME", "a new player's name, given at the character's creation instead of asking",
+             [&options](const std::string& name) { options.name = name; })
       .Flag("--verbose", "the log on the console", [&options] { options.verbose = true; })
       .Flag("--version", "the client's version and the protocol version it speaks, and nothing starts",
             [&options] { options.version = true; })
@@ -132,7 +138,7 @@ Lumaville::ScriptReader MakeReader(const Options& options) {
       std::printf("? ");
       std::fflush(stdout);
       return static_cast<bool>(std::getline(std::cin, line));
-    });
+    }, Lumaville::ScriptReader::Source::Terminal);
   }
   return Lumaville::ScriptReader();
 }
@@ -223,10 +229,13 @@ int main(int argc, char** argv) {
           PrintLine(line);
         };
         Lumaville::ClientTextView view(engine.Scenes(), print);
+        // A line that answers nothing is told what the question offers.
+        reader.SetRefusals([&view](const std::string& line) { view.Print(line); });
         const std::unique_ptr<Lumaville::ClientView> pictures =
             Lumaville::ClientView::Make(cli.view, engine.Scenes(), PrintLine);
         Lumaville::ClientRoad road([&view](const std::string& line) { view.Print(line); });
         road.SetActions(&actions);
+        if (cli.name) road.SetName(*cli.name);
         if (pictures) actions.SetPictureTaker([&pictures](const std::string& name) { pictures->TakePicture(name); });
         // Every mode runs its frames at the target frame rate and sleeps between them.
         lv::engine::FramePacer pacer;

@@ -93,6 +93,8 @@ struct WorldOptions {
   bool version = false;  // "--version": the version is printed and nothing starts
   // New guests from one address in an hour (unset: the world's default; 0: no limit).
   std::optional<std::int32_t> signUpsPerHour;
+  // A developer's world: the console's "raise" brings a player's level and moon up (off unless asked).
+  bool developerRaise = false;
   Lumaville::WorldSwitches world;
 #ifdef LV_TEST_WORLD
   // The test world's new players start at this level with this much moon (0: as a new player).
@@ -268,6 +270,8 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
              [&options](const std::string& dir) { options.data = dir; })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
              [&options](const std::string& value) { options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0); })
+      .Flag("--developer-raise", "the console's \"raise USER_ID-OR-NAME LEVEL MOON\" lifts a player (a developer's world)",
+            [&options] { options.developerRaise = true; })
       .Flag("--verbose", "the log on the console (the world writes it to DIR/world/logs/world.log too)",
             [&options] { options.verbose = true; })
       .Flag("--open-status", "/healthz and /metrics answered to every address (default: loopback peers only)",
@@ -433,7 +437,9 @@ int main(int argc, char** argv) {
     while (stopRequested == 0) {
       engine.Tick();
       for (const std::string& command : console->Take()) {
-        if (!command.empty()) WorldLine(Lumaville::Server::RunOperatorCommand(world.Server(), command));
+        if (!command.empty()) {
+          WorldLine(Lumaville::Server::RunOperatorCommand(world.Server(), command, cli.developerRaise));
+        }
       }
       world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)

@@ -1,5 +1,5 @@
-// The board games of the world: "create_boardgame_match" makes a "board_game" match labelled with
-// its game type, and every such match names its host (the earliest-joined presence), keeps the
+// The board games of the world: "create_boardgame_match" gives the open "board_game" match of a
+// game type, or makes one labelled with its game type, and every such match names its host (the earliest-joined presence), keeps the
 // playing mark the host sets, holds at most its capacity of players and ends when left empty or
 // never joined. The Spyfall envelopes its players send each other pass a referee that follows the
 // game as the relayed messages make it and drops (logged) what breaks the game's rules: a kind only
@@ -633,7 +633,23 @@ std::int64_t Capacity(gs::LocalServer& server) {
   return limit > 0 ? limit : bp::kDefaultCapacity;
 }
 
-// "create_boardgame_match" {meta {GameType}}: a new board-game match of that type: {id}.
+// The open match of that type (not playing, with a free seat) the world already has; "" when none.
+// Players who choose one game at the same moment each find no match to join and ask for one: the
+// first asking makes it, and the others are given it, so that they meet in one lobby.
+std::string OpenBoardGameMatch(const Call& call, const std::string& type) {
+  if (call.session == nullptr) return std::string();
+  const std::int64_t capacity = Capacity(call.world.Server());
+  const gs::IApiMatchList open = call.world.Server().ListMatches(
+      *call.session, 0, static_cast<std::int32_t>(capacity - 1), 100, true, BoardGameMatch::Label(type, false));
+  for (const gs::IApiMatch& match : open.Matches) {
+    if (match.HandlerName == bp::kMatchHandler) return match.MatchId;
+  }
+  return std::string();
+}
+
+// "create_boardgame_match" {meta {GameType}}: the board-game match of that type to join: {id}, an
+// open one of the world's when it has one, else a new one. Match look-ups run one at a time, so
+// two asking at once are given one match.
 json::value CreateBoardgameMatch(const Call& call) {
   const json::object payload = call.PayloadObject();
   const json::value* meta = payload.if_contains("meta");
@@ -642,8 +658,11 @@ json::value CreateBoardgameMatch(const Call& call) {
   if (type != "SpyfallTextMode" && type != "SpyfallVoiceMode") {
     throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
   }
-  const std::string id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler),
-                                                                      BoardGameMatch::Label(type, false), {{"GameType", type}});
+  std::string id = OpenBoardGameMatch(call, type);
+  if (id.empty()) {
+    id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler), BoardGameMatch::Label(type, false),
+                                                      {{"GameType", type}});
+  }
   return json::object{{"id", id}};
 }
 

@@ -484,11 +484,12 @@ json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
   if (ticket.amount >= 1) {
     TakeOne(requester, rules.registerTicket);
   } else {
-    try {
-      TakeFromWallet(requesterWallet, Amounts{{kMoon, rules.registerCost}});
-    } catch (const Refusal& refusal) {
-      throw MatchRequestError(std::string("The registration cannot be paid: ") + refusal.what());
+    const std::int64_t held = IntMember(requesterWallet, kMoon);
+    if (held < rules.registerCost) {
+      throw MatchRequestError("The registration costs " + std::to_string(rules.registerCost) + " moon; " +
+                              ShownNameOf(server, accept.fromUid) + " holds " + std::to_string(held));
     }
+    TakeFromWallet(requesterWallet, Amounts{{kMoon, rules.registerCost}});
   }
   SetMarry(requester, kMarried, own.marryUid, call.sender.UserId);
   SetMarry(accepter, kMarried, own.marryUid, accept.fromUid);

@@ -1,10 +1,12 @@
 #include "driver/client_road.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "driver/client_text_view.hpp"
 #include "driver/script_actions.hpp"
@@ -19,7 +21,6 @@
 #include "app/title_scene_manager.hpp"
 #include "avatar/creation/create_character_panel.hpp"
 #include "base/exception_text.hpp"
-#include "core/any_case_json.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/ui_guide_popup.hpp"
@@ -69,6 +70,14 @@ T* FindIn(std::string_view scene, lv::engine::Ref<T>& kept) {
 }
 
 constexpr std::string_view kCreationScene = ClientScenes::kCreationScene;
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+bool SameText(std::string_view a, std::string_view b) { return Lowered(a) == Lowered(b); }
 constexpr std::string_view kMainScene = ClientScenes::kMainScene;
 
 }  // namespace
@@ -84,6 +93,12 @@ void ClientRoad::KeepStartBundles() {
 }
 
 ClientRoad::~ClientRoad() = default;
+
+bool ClientRoad::Quit() {
+  Print("> quit");
+  lv::engine::Application::Quit();
+  return true;
+}
 
 std::string ClientRoad::GeneratedName(std::uint32_t seed) { return "Player" + std::to_string(100000 + seed % 900000); }
 
@@ -183,10 +198,7 @@ bool ClientRoad::AskToClose(const std::string& label, NavigationNode& panel, Scr
 bool ClientRoad::AskToClose(const std::string& label, const std::function<void()>& close, ScriptReader& reader,
                             bool actionFirst) {
   Print(label + ": [close]");
-  if (reader.Next() == ScriptReader::Answer::Quit) {
-    lv::engine::Application::Quit();
-    return true;
-  }
+  if (reader.NextChoice({"close"}, actionFirst).Quits()) return Quit();
   // An action line runs first, the panel still open; the panel is offered again after it.
   if (actionFirst && reader.HasHeldAction()) return true;
   Print("> close");
@@ -202,12 +214,9 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
     if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown())) {
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
-      const std::string offered = next ? "[next]" : step.nextGuideButton ? "[next guide]" : "[tap the guide]";
-      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " " + offered);
-      if (reader.Next() == ScriptReader::Answer::Quit) {
-        lv::engine::Application::Quit();
-        return true;
-      }
+      const std::string offered = next ? "next" : step.nextGuideButton ? "next guide" : "tap the guide";
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");
+      if (reader.NextChoice({offered}).Quits()) return Quit();
       if (next) {
         Print("> next");
         TutorialPanel::ShowNextTutorialStep();
@@ -244,8 +253,9 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     auto* suggestion = top.GetSceneRootComponent<FriendSuggestion>();
     if (suggestion == nullptr) return false;
     Print("Friend suggestion: [close] [skip today]");
-    const ScriptReader::Answer answer = reader.Next();
-    const bool skip = answer == ScriptReader::Answer::Cancel;
+    const ScriptReader::Choice answer = reader.NextChoice({"close", "skip today"});
+    if (answer.Quits()) return Quit();
+    const bool skip = answer.label ? *answer.label == 1 : answer.answer == ScriptReader::Answer::Cancel;
     Print(skip ? "> skip today" : "> close");
     suggestion->Close(skip);
     return true;
@@ -301,6 +311,13 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
       }
       return AskToClose(label, *top.nodeObject, reader, true);
     }
+    // A button's screen that is a scene of its own (the manual) is offered the same way.
+    if (top.node == hudNode_ && top.nodeObject == nullptr && top.navigationScene != nullptr &&
+        !NavigatorState::IsAlphaOverlayShown()) {
+      hudOpenPolls_ = 0;
+      NavigationScene* scene = top.navigationScene;
+      return AskToClose(std::string(NodeName(top.node)), [scene] { scene->OnClose(); }, reader, true);
+    }
     // A panel an action left open (a conversation, the sticker book, the leaderboards) is offered
     // the same way: the next action line is meant for it and runs with the panel open.
     if (actionLast_ && !NavigatorState::IsAlphaOverlayShown()) {
@@ -318,12 +335,23 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     // script's turn at the HUD rather than leaving the client waiting for an answer nobody asks.
     if (++hudOpenPolls_ < kHudWaitPolls) return false;
     hudOpenPolls_ = 0;
+    // At the terminal the player is offered the way back, as the device's back button takes it.
+    if (reader.AtTerminal()) {
+      return AskToClose(std::string(NodeName(top.node)), [navigator] { navigator->Back(); }, reader, true);
+    }
     hudEnded_ = true;
     Print(std::string(NodeName(top.node)) + " is open; the script cannot close it");
     return true;
   }
   if (hudWaitPolls_ > 0) {
-    // The pressed button's node opens over the next frames.
+    // The pressed button's node opens over the next frames, unless the button answered with a
+    // toast or a popup instead (a feature not open to the player yet): the HUD is offered again.
+    if (NavigatorState::Notices().size() != noticesAtPress_ || popupSincePress_) {
+      hudWaitPolls_ = 0;
+      popupSincePress_ = false;
+      Print(std::string(NodeName(hudNode_)) + " did not open");
+      return true;
+    }
     if (--hudWaitPolls_ > 0) return false;
     Print(std::string(NodeName(hudNode_)) + " did not open");
     return true;
@@ -339,41 +367,72 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;
   const bool buildShown = build != nullptr && build->gameObject()->activeInHierarchy();
   if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
-  Print("HUD:" + offered + " [club]");
+  Print("HUD:" + offered + " [club]" + (reader.AtTerminal() ? " (or an action; quit leaves)" : ""));
   const std::optional<std::string> answer = reader.NextText();
-  if (actions_ != nullptr && reader.HasHeldAction()) {
-    actions_->Start(*reader.TakeAction());
+  // The buttons by their names as shown, else in any case.
+  std::vector<std::pair<Node, std::function<void()>>> pressable;
+  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
+    if (!button || !button->IsInteractable() || !button->button) continue;
+    GoToNavigationNodeButton* feature = button.Get();
+    pressable.emplace_back(feature->GetNode(), [feature] { feature->button->onClick.Invoke(); });
+  }
+  if (buildShown) pressable.emplace_back(Node::RoomEditor, [build] { build->onClick.Invoke(); });
+  const auto pressed = [&]() -> const std::pair<Node, std::function<void()>>* {
+    if (!answer || answer->empty()) return nullptr;
+    for (const auto& entry : pressable) {
+      if (NodeName(entry.first) == *answer) return &entry;
+    }
+    // "club" is the club's own answer; the club button is "Club".
+    if (*answer == "club" || answer->rfind("club ", 0) == 0) return nullptr;
+    for (const auto& entry : pressable) {
+      if (SameText(NodeName(entry.first), *answer)) return &entry;
+    }
+    return nullptr;
+  }();
+  // A script's action line is held by the reader; the terminal's is read as it was typed, once it
+  // names no button of the HUD.
+  std::optional<std::string> action;
+  if (reader.HasHeldAction()) {
+    action = reader.TakeAction();
+  } else if (answer && pressed == nullptr && ScriptReader::IsActionLine(*answer)) {
+    action = answer;
+  }
+  if (action && actions_ != nullptr) {
+    actions_->Start(*action);
     actionLast_ = true;
     return true;
   }
   actionLast_ = false;
-  if (!answer || answer->empty() || *answer == "quit") {
+  if (answer && ScriptReader::ParseAnswer(*answer) == ScriptReader::Answer::Quit) {
+    hudEnded_ = true;
+    return Quit();
+  }
+  if (!answer || answer->empty()) {
+    // At the terminal an empty line asks again; a script's ends its turn at the HUD.
+    if (answer && reader.AtTerminal()) return true;
     hudEnded_ = true;
     Print("> default");
-    if (answer && *answer == "quit") lv::engine::Application::Quit();
     return true;
   }
-  for (const auto& button : hud->HandleNavigatorButtons().featureButtons) {
-    if (!button || !button->IsInteractable() || NodeName(button->GetNode()) != *answer || !button->button) continue;
-    Print("> " + *answer);
-    hudNode_ = button->GetNode();
+  if (pressed != nullptr) {
+    Print("> " + std::string(NodeName(pressed->first)));
+    hudNode_ = pressed->first;
     hudWaitPolls_ = kHudWaitPolls;
-    button->button->onClick.Invoke();
+    noticesAtPress_ = NavigatorState::Notices().size();
+    popupSincePress_ = false;
+    pressed->second();
     return true;
   }
-  if (*answer == "club" || answer->rfind("club ", 0) == 0) {
-    Print("> " + *answer);
-    clubAnswer_.emplace(RunClubAnswer(*answer));
+  const std::string lowered = Lowered(*answer);
+  if (lowered == "club" || lowered.rfind("club ", 0) == 0) {
+    // The answer's words after "club" keep their case (a club's or a player's name).
+    const std::string command = "club" + answer->substr(4);
+    Print("> " + command);
+    clubAnswer_.emplace(RunClubAnswer(command));
     return true;
   }
-  if (buildShown && *answer == NodeName(Node::RoomEditor)) {
-    Print("> " + *answer);
-    hudNode_ = Node::RoomEditor;
-    hudWaitPolls_ = kHudWaitPolls;
-    build->onClick.Invoke();
-    return true;
-  }
-  Print("Not on the HUD: " + *answer);
+  Print("Not on the HUD: " + *answer + " (the HUD offers:" + offered + " [club]" +
+        (actions_ != nullptr ? ", an action" : "") + ", quit)");
   return true;
 }
 
@@ -552,8 +611,9 @@ bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation,
   if (!creationGenderAsked_) {
     creationGenderAsked_ = true;
     Print("Character gender: [male] [female]");
-    const std::optional<std::string> answer = reader.NextText();
-    const bool female = answer && (*answer == "female" || *answer == "cancel" || *answer == "2");
+    const ScriptReader::Choice answer = reader.NextChoice({"male", "female"});
+    if (answer.Quits()) return Quit();
+    const bool female = answer.label ? *answer.label == 1 : answer.answer == ScriptReader::Answer::Cancel;
     Print(female ? "> female" : "> male");
     if (female) creation.createCharacterGender.OnClickSwapGender();
     return true;
@@ -564,6 +624,7 @@ bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation,
     for (const auto& item : creation.OfferedItems()) offered += " [" + item->itemId + "]";
     Print("Character parts:" + offered);
     const std::optional<std::string> answer = reader.NextText();
+    if (answer && *answer == "quit") return Quit();
     std::string chosen;
     std::size_t start = 0;
     const std::string line = answer.value_or("");
@@ -584,7 +645,14 @@ bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation,
   lv::engine::ui::InputField* field = creation.createCharacterSave.characterNameInput.nameInputText.Get();
   if (field == nullptr) return false;
   Print("Character name:");
-  const std::optional<std::string> answer = reader.NextText();
+  // A name given at the start is the first answer; one the world refuses is asked for after it.
+  std::optional<std::string> answer;
+  if (!givenName_.empty()) {
+    answer = std::exchange(givenName_, std::string());
+  } else {
+    answer = reader.NextText();
+  }
+  if (answer && *answer == "quit") return Quit();
   const std::string name = answer && !answer->empty() ? *answer : GeneratedName(nameSeed_++);
   Print("> " + name);
   field->SetText(name);
@@ -595,7 +663,10 @@ bool ClientRoad::AnswerCreation(CreateCharacter::CreateCharacterPanel& creation,
 bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   ShowMainScene();
   // The alert popup is the text view's to answer.
-  if (NavigatorState::AlertPopup().IsShowing()) return false;
+  if (NavigatorState::AlertPopup().IsShowing()) {
+    if (hudWaitPolls_ > 0) popupSincePress_ = true;
+    return false;
+  }
   if (AnswerPromptScreen(reader)) return true;
   if (AnswerHud(reader)) return true;
   if (auto* splash = FindIn<SplashSceneManager>(GameDatabaseAppHooks::kSplashScene, keptSplash_);
@@ -605,12 +676,19 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
     std::string labels;
     for (const auto& config : configs) labels += " [" + config.button.label + "]";
     Print("Choose the language:" + labels);
-    // Confirm (or the default) takes English when offered, cancel the other one.
-    const ScriptReader::Answer answer = reader.Next();
+    // A language by its label; confirm (or the default) takes English when offered, cancel the other one.
+    std::vector<std::string> names;
+    for (const auto& config : configs) names.push_back(config.button.label);
+    const ScriptReader::Choice answer = reader.NextChoice(names);
+    if (answer.Quits()) return Quit();
     const TitleButton* chosen = &configs.front().button;
-    for (const auto& config : configs) {
-      const bool english = config.language == lv::engine::SystemLanguage::English;
-      if (english == (answer != ScriptReader::Answer::Cancel)) chosen = &config.button;
+    if (answer.label) {
+      chosen = &configs[*answer.label].button;
+    } else {
+      for (const auto& config : configs) {
+        const bool english = config.language == lv::engine::SystemLanguage::English;
+        if (english == (answer.answer != ScriptReader::Answer::Cancel)) chosen = &config.button;
+      }
     }
     Print("> " + chosen->label);
     chosen->Click();
@@ -623,10 +701,8 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
   } else if (title->serviceAgreementPopup.serviceAgreementPanel) {
     const std::string accept = LabelOf(title->serviceAgreementPopup.acceptServiceButton, "Accept");
     Print("Terms: accept the terms of service and the privacy policy [" + accept + "]");
-    if (reader.Next() == ScriptReader::Answer::Quit) {
-      lv::engine::Application::Quit();
-      return true;
-    }
+    // The button's label is the answer here, whatever the HUD's actions call "accept".
+    if (reader.NextChoice({accept}).Quits()) return Quit();
     Print("> " + accept);
     title->serviceAgreementPopup.AcceptService();
     return true;
@@ -640,15 +716,18 @@ bool ClientRoad::AnswerQuestion(ScriptReader& reader) {
                                                                {"Google", &popup.googleSignInButton},
                                                                {"Apple", &popup.appleSignInButton}};
     std::string offered;
-    for (const auto& [name, button] : providers) {
-      if (button->visible) offered += std::string(" [") + name + "]";
+    std::vector<std::string> names;
+    std::vector<const std::pair<const char*, TitleButton*>*> shown;
+    for (const auto& provider : providers) {
+      if (!provider.second->visible) continue;
+      offered += std::string(" [") + provider.first + "]";
+      names.emplace_back(provider.first);
+      shown.push_back(&provider);
     }
     Print("Sign in with:" + offered);
-    const std::optional<std::string> answer = reader.NextText();
-    const std::pair<const char*, TitleButton*>* chosen = &providers[0];
-    for (const auto& provider : providers) {
-      if (answer && provider.second->visible && PlayerJson::EqualsIgnoreCase(*answer, provider.first)) chosen = &provider;
-    }
+    const ScriptReader::Choice answer = reader.NextChoice(names);
+    if (answer.Quits()) return Quit();
+    const std::pair<const char*, TitleButton*>* chosen = answer.label ? shown[*answer.label] : &providers[0];
     Print(std::string("> ") + chosen->first);
     chosen->second->Click();
     return true;

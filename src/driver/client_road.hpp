@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
@@ -65,11 +66,16 @@ class ClientRoad {
   // The actions an answer line at the HUD may start (none: such a line is not on the HUD).
   void SetActions(ScriptActions* actions) { actions_ = actions; }
 
+  // The name a new character is given at its creation, instead of asking for one.
+  void SetName(std::string name) { givenName_ = std::move(name); }
+
   // A legal user name made of "Player" and a number.
   static std::string GeneratedName(std::uint32_t seed);
 
  private:
   void Print(const std::string& line) const { output_(line); }
+  // The player's "quit": the application asked to quit (the question answered).
+  bool Quit();
   // Prints the title's sign-in status and loading label when they changed.
   void ShowTitleLabels(const TitleSceneManager& title);
   // Character creation's questions, one a poll while its confirm button is usable: the gender, the
@@ -99,6 +105,7 @@ class ClientRoad {
   Output output_;
   ScriptActions* actions_ = nullptr;
   std::uint32_t nameSeed_;
+  std::string givenName_;
   bool termsShown_ = false;
   bool loginPressed_ = false;
   bool signInAnswered_ = false;
@@ -121,6 +128,9 @@ class ClientRoad {
   // Polls left for the pressed HUD button's node to open.
   static constexpr int kHudWaitPolls = 600;
   int hudWaitPolls_ = 0;
+  // The toasts shown when the HUD button was pressed, and whether a popup showed since.
+  std::size_t noticesAtPress_ = 0;
+  bool popupSincePress_ = false;
   int hudOpenPolls_ = 0;
   // The scenes' parts the road last found (looked for again once gone, inactive or of another
   // scene manager).

@@ -279,7 +279,20 @@ bool ClientTextView::AnswerPopup(ScriptReader& reader) {
   const bool cancel = popup.IsCancelVisible();
   const bool close = popup.IsCloseVisible();
   if (!confirm && !cancel && !close) return false;
-  ScriptReader::Answer answer = reader.Next();
+  // The buttons' own labels answer too ("Ok", "Register"), in any case.
+  const UIAlertPopupData& shown = popup.alertPopupData();
+  std::vector<std::string> labels;
+  std::vector<ScriptReader::Answer> pressed;
+  if (confirm && !shown.confirm.empty()) {
+    labels.push_back(shown.confirm);
+    pressed.push_back(ScriptReader::Answer::Confirm);
+  }
+  if (cancel && !shown.cancel.empty()) {
+    labels.push_back(shown.cancel);
+    pressed.push_back(ScriptReader::Answer::Cancel);
+  }
+  const ScriptReader::Choice choice = reader.NextChoice(labels);
+  ScriptReader::Answer answer = choice.label ? pressed[*choice.label] : choice.answer;
   if (answer == ScriptReader::Answer::Quit) {
     output_("> quit");
     lv::engine::Application::Quit();
@@ -368,23 +381,55 @@ bool ScriptReader::IsActionLine(std::string_view line) {
   return ScriptActions::IsActionWord(word);
 }
 
-ScriptReader::Answer ScriptReader::Next() {
-  if (held_) return Answer::Default;
-  while (const std::optional<std::string> line = ReadLine()) {
-    if (IsActionLine(*line)) {
-      held_ = *line;
-      return Answer::Default;
-    }
-    if (const std::optional<Answer> answer = ParseAnswer(*line)) return *answer;
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
-  return Answer::Default;
+  return true;
 }
+
+}  // namespace
+
+std::string ScriptReader::Offered(const std::vector<std::string>& labels) {
+  std::string offered;
+  for (const std::string& label : labels) offered += "[" + label + "] ";
+  return offered + (labels.empty() ? "confirm, cancel, close, default or quit" : "default or quit");
+}
+
+void ScriptReader::Refuse(const std::string& line, const std::vector<std::string>& labels) const {
+  if (!refusals_) return;
+  // At the terminal an action is typed at the HUD, once the start-up is complete.
+  const bool action = IsActionLine(line);
+  refusals_("Not an answer here: " + line + " (the answers: " + Offered(labels) + ")" +
+            (action ? "; actions are taken at the HUD" : ""));
+}
+
+ScriptReader::Choice ScriptReader::NextChoice(const std::vector<std::string>& labels, bool takesActions) {
+  if (held_) return {};
+  while (const std::optional<std::string> line = ReadLine()) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (SameIgnoringCase(*line, labels[i])) return {i, Answer::Default};
+    }
+    if (const std::optional<Answer> answer = ParseAnswer(*line)) return {std::nullopt, *answer};
+    if (IsActionLine(*line) && (kind_ == Source::Script || takesActions)) {
+      held_ = *line;
+      return {};
+    }
+    Refuse(*line, labels);
+  }
+  return {};
+}
+
+ScriptReader::Answer ScriptReader::Next() { return NextChoice({}).answer; }
 
 std::optional<std::string> ScriptReader::NextText() {
   if (held_) return std::string();
   const std::optional<std::string> line = ReadLine();
   if (!line) return std::nullopt;
-  if (IsActionLine(*line)) {
+  if (kind_ == Source::Script && IsActionLine(*line)) {
     held_ = *line;
     return std::string();
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/scene_manager.hpp"
 
@@ -94,20 +95,38 @@ class ClientTextView {
 };
 
 // ScriptReader: the player's answers to the client's questions, one a line, from a script file or
-// the terminal; with neither every question takes its default. An answer is "confirm" (also "ok",
-// "yes", "y", "1"), "cancel" ("no", "n", "2"), "close" ("x", "3"), "default" or an empty line (the
-// question's default), "quit" (leave the client); any other text is refused and the next line read.
-// A line that starts with an action's word (ScriptActions: "travel", "walk", "chat", ...) is what
-// the player does at the HUD: it is held, and every question asked before the HUD takes it
-// takes its default, so the start-up's prompts may come and go without shifting the actions.
+// the terminal; with neither every question takes its default. A question may offer labels (a
+// button's, a choice's): a line naming one of them in any case is that label. Else an answer is
+// "confirm" (also "ok", "yes", "y", "1"), "cancel" ("no", "n", "2"), "close" ("x", "3"), "default"
+// or an empty line (the question's default), "quit" (leave the client); any other text is refused
+// with a line naming what the question offers, and the next line read.
+// In a script a line that starts with an action's word (ScriptActions: "travel", "walk", "chat",
+// ...) is what the player does at the HUD: it is held, and every question asked before the HUD
+// takes it takes its default, so the start-up's prompts may come and go without shifting the
+// actions. At the terminal the player answers the question shown: an action's word that is not
+// one of its labels is refused like any other line, except where the HUD takes actions.
 class ScriptReader {
  public:
   enum class Answer { Default, Confirm, Cancel, Close, Quit };
+  // Where the lines come from: a script read ahead, or a person at the terminal.
+  enum class Source { Script, Terminal };
   // Reads a line; false at the end of the input.
   using LineSource = std::function<bool(std::string& line)>;
+  using Output = std::function<void(const std::string& line)>;
+
+  // The answer to a question offering labels: the label named, else the answer of the line.
+  struct Choice {
+    std::optional<std::size_t> label;
+    Answer answer = Answer::Default;
+    bool Quits() const { return !label && answer == Answer::Quit; }
+  };
 
   ScriptReader() = default;  // no input: every answer is the default
-  explicit ScriptReader(LineSource source) : source_(std::move(source)) {}
+  explicit ScriptReader(LineSource source, Source kind = Source::Script)
+      : source_(std::move(source)), kind_(kind) {}
+
+  // Where a refused line's answer is printed (none: refused in silence).
+  void SetRefusals(Output refusals) { refusals_ = std::move(refusals); }
 
   // The answer of one line; nothing for a line that names no answer.
   static std::optional<Answer> ParseAnswer(std::string_view line);
@@ -115,24 +134,34 @@ class ScriptReader {
 
   // The next answer; Default once the input has ended (or without one).
   Answer Next();
+  // The next answer to a question offering `labels`; with `takesActions` (a panel of the HUD) an
+  // action line is held for the HUD wherever it was typed.
+  Choice NextChoice(const std::vector<std::string>& labels, bool takesActions = false);
   // The next line as text (a choice or a name), its comment and outer blanks removed: "" for an
-  // empty line or "default"; nothing once the input has ended (or without one).
+  // empty line or "default"; nothing once the input has ended (or without one). At the terminal an
+  // action line is text too (the HUD reads its actions so).
   std::optional<std::string> NextText();
   bool Ended() const { return (ended_ && !held_) || !source_; }
   bool HasInput() const { return static_cast<bool>(source_); }
+  bool AtTerminal() const { return kind_ == Source::Terminal; }
   // An action line was read and waits for the HUD.
   bool HasHeldAction() const { return held_.has_value(); }
   // The held action line (then no longer held); nothing without one.
   std::optional<std::string> TakeAction();
   // The line starts with an action's word.
   static bool IsActionLine(std::string_view line);
+  // "[A] [B], default or quit": what a question offering `labels` takes.
+  static std::string Offered(const std::vector<std::string>& labels);
 
  private:
   // The next line without its comment and outer blanks; nothing at the end of the input. A line
   // of only a comment is skipped.
   std::optional<std::string> ReadLine();
+  void Refuse(const std::string& line, const std::vector<std::string>& labels) const;
 
   LineSource source_;
+  Source kind_ = Source::Script;
+  Output refusals_;
   bool ended_ = false;
   std::optional<std::string> held_;
 };

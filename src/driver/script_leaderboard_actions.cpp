@@ -1,5 +1,6 @@
 #include "driver/script_leaderboard_actions.hpp"
 
+#include <cstddef>
 #include <string>
 
 #include "engine/tasks/awaiters.hpp"
@@ -27,6 +28,11 @@ Task<void> ShowLeaderboards(ScriptPrint print, bool next, std::chrono::seconds l
                            ? LeaderboardManager::Instance().GetCurrentLeaderboard()->id
                            : std::string();
   if (next && shown != nullptr) {
+    // The next board of the kind shown; a kind of one board shows that board again.
+    const LeaderboardManager& manager = LeaderboardManager::Instance();
+    const std::size_t boards =
+        LeaderboardPanel::IsLeaderboardType() ? manager.leaderBoardList.size() : manager.tournamentBoardList.size();
+    if (boards <= 1) before.clear();
     shown->LoadNextLeaderboardAsync();
   } else {
     LeaderboardPanel::OpenTournamentBoard();

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/hud/ui_confirmation_controller.hpp"
 #include "base/culture.hpp"
 #include "base/format.hpp"
+#include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/object.hpp"
 #include "net/realtime/network_service.hpp"
@@ -24,6 +26,7 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
+#include "social/marriage/marriage_features.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "social/marriage/wedding_invitations_panel.hpp"
@@ -465,6 +468,25 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     const std::string partner = MarriageManager::playerMarry().PartnerUid;
     if (partner.empty()) {
       print("No partner to register with");
+      co_return;
+    }
+    // As the marriage office's registration asks: the partner present, the ticket or the price held.
+    MarriageRegistorFeature office;
+    const DialogFeatureAvailability available = office.CheckAvailable();
+    if (!office.CanRegister()) {
+      print("Registration refused: " + available.label);
+      co_return;
+    }
+    bool ticketLocked = false;
+    const bool ticket = MarriageRegistorFeature::HasTicket(ticketLocked);
+    if (ticketLocked) {
+      print("Registration refused: the registration ticket is locked");
+      co_return;
+    }
+    const std::int64_t price = Config::MarriageRegisterCost();
+    const std::int64_t held = PlayerHub::Wallet().Moon();
+    if (!ticket && held < price) {
+      print("Registration refused: it costs " + std::to_string(price) + " moon and " + std::to_string(held) + " is held");
       co_return;
     }
     MarriageManager::Engage().SendRequestMarryRegister(ConfirmationType::SendInvitation, FeatureType::marry, partner);

@@ -4,7 +4,9 @@
 //                          button does, once an earlier proposal's row is gone ("Proposal sent
 //                          to NAME").
 //   "marry register"       asks the partner of the engagement, present in the match, to register
-//                          the marriage, as the marriage office's registration does.
+//                          the marriage, as the marriage office's registration does; refused, it
+//                          says why ("Registration refused: Your partner must be here with you.",
+//                          "Registration refused: it costs 300 moon and 120 is held").
 //   "marry accept engage|marry"  waits for the other player's request of that kind and accepts it
 //                          ("Accepted the engage request of NAME").
 //   "marry await single|engaged|married"  waits until the player's marriage is in that state and

@@ -140,7 +140,12 @@ Task<void> BoardCreate(ScriptPrint print, PrivateGameBoardPanel* board, ePartyGa
   if (index >= 0 && form->gameTypeOption) form->gameTypeOption->dropdown->SetValue(index);
   if (form->nameRoomInput) form->nameRoomInput->input->SetText(name);
   if (!form->playerCountOption || !BoardSelectOption(form->playerCountOption->dropdown.Get(), players)) {
-    print("The create form offers no " + players + " players");
+    // The sizes the chosen game allows, which the form offers.
+    const CreatePartyGameElement* chosen = form->CurrentElement();
+    print("The create form offers no " + players + " players" +
+          (chosen != nullptr ? ": the game takes " + std::to_string(chosen->MinPlayerSize()) + " to " +
+                                   std::to_string(chosen->MaxPlayerSize()) + " players"
+                             : std::string()));
     co_return;
   }
   // A VuduvAdido room's boss, chosen in its part of the form (the first, "ghost_030", without one).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "game_database_fixture.hpp"
 #include "source_tree.hpp"
 #include "data/game_database.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -126,6 +128,29 @@ TEST_F(ShippedContainerDataTest, BoardsBannersAndTravels) {
   ASSERT_NE(offer.Find("map_town01"), nullptr);
   EXPECT_TRUE(travel.IsZoneOpen("zone_town01")) << "the town warp's zone";
   EXPECT_FALSE(travel.GetMapDataDictByLocationId("loc_onsen").empty());
+}
+
+// Every board the leaderboards list in its period has its name and description in both
+// languages, so that none shows its text key.
+TEST_F(ShippedContainerDataTest, EveryListedBoardHasItsNameAndDescriptionInBothLanguages) {
+  const boost::json::value boards = boost::json::parse(Static("LeaderboardPrototypes"));
+  for (const char* language : {"English", "Thai"}) {
+    const std::filesystem::path table =
+        LocalizationSystem::SourceTreeAssetFolder() / (std::string(language) + "LeaderboardLocalizationData.json");
+    std::set<std::string> keys;
+    const boost::json::value entries = boost::json::parse(lv::engine::File::ReadAllText(table));
+    for (const boost::json::value& entry : entries.as_array()) {
+      keys.insert(std::string(entry.at("key").as_string()));
+    }
+    for (const auto& [id, board] : boards.as_object()) {
+      // A board with a period ended, or with none, is not listed.
+      const boost::json::value* end = board.as_object().if_contains("endAt");
+      if (!board.as_object().contains("startAt") || end == nullptr || end->as_string() < "2027") continue;
+      for (const char* suffix : {"_name", "_desc"}) {
+        EXPECT_TRUE(keys.count(std::string(id) + suffix) > 0) << language << " has no " << id << suffix;
+      }
+    }
+  }
 }
 
 TEST_F(ShippedContainerDataTest, NpcsLooksAndDialogues) {

@@ -242,6 +242,22 @@ TEST_P(ClientRoadTest, TheHudsButtonsOpenTheirScreensInTheRunningClient) {
   EXPECT_NE(navigator->GetCurrentNode().GetSceneRootComponent<Profile::UserProfileScene>(), nullptr);
 }
 
+// A name given at the start (the client's --name) names the new character without asking, though
+// the script would answer the name's question otherwise.
+TEST_P(ClientRoadTest, AGivenNameNamesTheNewCharacterWithoutAsking) {
+  reader = ScriptReader([next = 0](std::string& line) mutable {
+    // The language, the download, the terms, the sign-in, the gender, the parts, then a name.
+    line = next++ < 6 ? "default" : "Scripted";
+    return next <= 7;
+  });
+  Start();
+  road->SetName("Nadia");
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  EXPECT_TRUE(Printed("> Nadia")) << Lines();
+  EXPECT_TRUE(PrintedStart("Start-up complete: Nadia signed in")) << Lines();
+}
+
 TEST(ClientRoadNameTest, GeneratedNamesFollowTheGamesRule) {
   for (std::uint32_t seed : {0u, 1u, 899999u, 900000u, 4294967295u}) {
     const std::string name = ClientRoad::GeneratedName(seed);
@@ -369,7 +385,7 @@ TEST_P(ClientRoadHudTest, AfterTheStartUpTheHudsButtonsOpenTheirPanelsAndAnEmpty
   EXPECT_TRUE(Printed("> Community")) << Lines();
   EXPECT_TRUE(Printed("Community: [close]")) << "the panel opened and ended its opening\n" << Lines();
   EXPECT_TRUE(Printed("> close")) << Lines();
-  EXPECT_TRUE(Printed("Not on the HUD: Nowhere")) << Lines();
+  EXPECT_TRUE(PrintedStart("Not on the HUD: Nowhere (the HUD offers: ")) << Lines();
   EXPECT_TRUE(Printed("> default")) << Lines();
 }
 
@@ -433,6 +449,17 @@ TEST_F(ClientRoadActionsTest, TheStickerBooksBannerOpensTheBookWhoseClaimRunsWit
   EXPECT_FALSE(PrintedStart("StickerBook is open")) << Lines();
   EXPECT_TRUE(Printed("> close")) << Lines();
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the panels had gone\n" << Lines();
+}
+
+// "leaderboard next" shows the next board of the kind shown; the tournaments, which list one
+// board, show it again rather than no board.
+TEST_F(ClientRoadActionsTest, TheNextLeaderboardOfAKindOfOneBoardIsThatBoard) {
+  RunActions({"leaderboard", "leaderboard next", "close", ""});
+  if (HasFatalFailure()) return;
+  const auto shown = std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.rfind("Leaderboard tour0001 (tournament): ", 0) == 0; });
+  EXPECT_EQ(shown, 2) << Lines();
+  EXPECT_FALSE(PrintedStart("The leaderboards show no board")) << Lines();
 }
 
 }  // namespace

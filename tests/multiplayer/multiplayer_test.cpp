@@ -1039,6 +1039,27 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLob
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Three players choose Spyfall at the same moment: none finds a match to join, each asks the world
+// for one, and the world gives all three the one it made first, so they meet in one lobby.
+TEST_F(MultiplayerTest, ThreePlayersChoosingSpyfallAtOnceMeetInOneLobby) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  std::vector<ChildProcess*> players;
+  for (const char* name : {"Albina", "Bruno", "Carla"}) {
+    players.push_back(&StartPlayer(url, name, {"spyfall play"}));
+  }
+  std::vector<std::pair<ChildProcess*, std::string>> joined;
+  for (ChildProcess* player : players) joined.emplace_back(player, "Spyfall lobby joined: ");
+  ASSERT_TRUE(AllPrinted(joined, std::chrono::seconds(300)));
+  const std::string first = *players.front()->FindLine("Spyfall lobby joined: ");
+  const std::string match = first.substr(first.find("joined: ") + 8);
+  ASSERT_FALSE(match.empty()) << first;
+  for (ChildProcess* player : players) {
+    EXPECT_TRUE(player->FindLine("Spyfall lobby joined: " + match)) << Transcripts(All());
+  }
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Four players play a Spyfall voice-mode game: the turns go round the seats in order on every
 // client (each speaker taps the finish button), the vote follows the last turn, and all four see one
 // winner and are back in the lobby; the world's referee drops none of the turns.

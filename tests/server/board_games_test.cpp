@@ -150,7 +150,8 @@ TEST_F(BoardGamesTest, ANinthPlayerIsRefusedUntilAPlaceFrees) {
 TEST_F(BoardGamesTest, AMatchLeftEmptyOrNeverJoinedEnds) {
   Player& a = NewPlayer("a");
   matchId = Create(a);
-  const std::string never = Create(a);
+  // Of the other type: a match of the first would be given the open one.
+  const std::string never = Create(a, "SpyfallVoiceMode");
   ASSERT_EQ(Join(a, matchId), "");
   server.SocketLeaveMatch(a.self.SessionId, matchId);
   EXPECT_FALSE(Listed(matchId));
@@ -159,6 +160,33 @@ TEST_F(BoardGamesTest, AMatchLeftEmptyOrNeverJoinedEnds) {
   EXPECT_TRUE(Listed(never));
   server.AdvanceMatches(60'000);
   EXPECT_FALSE(Listed(never));
+}
+
+// Players who choose one game at the same moment each ask for a match: they are given the one open
+// match of that game, not one each; a match of the other game, one playing or one full is not given.
+TEST_F(BoardGamesTest, PlayersAskingForOneGameAreGivenItsOpenMatch) {
+  Player& a = NewPlayer("a");
+  Player& b = NewPlayer("b");
+  matchId = Create(a);
+  EXPECT_EQ(Create(b), matchId) << "before the first has joined";
+  ASSERT_EQ(Join(a, matchId), "");
+  ASSERT_EQ(Join(b, matchId), "");
+  EXPECT_EQ(Create(NewPlayer("c")), matchId);
+  const std::string voice = Create(a, "SpyfallVoiceMode");
+  EXPECT_NE(voice, matchId) << "another game";
+  EXPECT_EQ(Create(b, "SpyfallVoiceMode"), voice);
+  // Once its host marks it playing, the next player is given a match of its own.
+  Request(a, 601);
+  ASSERT_TRUE(json::parse(Listed(matchId)->Label).at("isPlaying").as_bool());
+  const std::string next = Create(NewPlayer("d"));
+  EXPECT_NE(next, matchId);
+  EXPECT_NE(next, voice);
+}
+
+TEST_F(BoardGamesTest, AFullMatchIsNotGivenToTheNextPlayer) {
+  Seat(8);
+  const std::string next = Create(NewPlayer("ninth"));
+  EXPECT_NE(next, matchId);
 }
 
 TEST_F(BoardGamesTest, AnEnvelopeGoesToItsReceiverOnlyOrToEveryOtherPlayer) {

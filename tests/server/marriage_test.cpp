@@ -17,6 +17,7 @@
 
 #include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
+#include "server/player_notices.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/world.hpp"
@@ -274,6 +275,43 @@ TEST_F(MarriageTest, RequestsAreRefusedWithoutTheRingOrBetweenTheWrongPlayers) {
   Engage(ann, bob);
   EXPECT_FALSE(Propose(ann, cat, 403).Ok());
   EXPECT_FALSE(Propose(cat, ann, 403).Ok());
+}
+
+// A registration the requester cannot pay is refused with its price and what the requester holds,
+// and changes nothing; once the price is held it goes through.
+TEST_F(MarriageTest, ARegistrationWithoutItsPriceSaysThePriceAndWhatIsHeld) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  Hold(ann, kRing, 1);
+  Engage(ann, bob);
+  SetMoon(ann, 120);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  const std::string before = Snapshot({&ann, &bob});
+  const Answer refused = Accept(bob, ann, 404);
+  EXPECT_EQ(refused.opCode, 3404);
+  EXPECT_NE(refused.text.find("The registration costs " + std::to_string(kRegisterCost) + " moon; " +
+                              ShownNameOf(server, ann.Id()) + " holds 120"),
+            std::string::npos)
+      << refused.text;
+  EXPECT_EQ(Snapshot({&ann, &bob}), before);
+  SetMoon(ann, kRegisterCost);
+  EXPECT_TRUE(Accept(bob, ann, 404).Ok());
+  EXPECT_EQ(Moon(ann), 0);
+}
+
+// Each refused request carries the code of its cause, by which the requester is told why: the
+// other player not in the match (404), the ring not held (402), the players not free to (403).
+TEST_F(MarriageTest, ARefusedRequestCarriesTheCodeOfItsCause) {
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  const auto code = [](const Answer& answer) { return json::parse(answer.text).at("code").as_int64(); };
+  EXPECT_EQ(code(Propose(ann, bob)), 402) << "no ring";
+  Hold(ann, kRing, 1);
+  EXPECT_EQ(code(Propose(ann, bob, 403)), 403) << "not engaged";
+  const Answer absent = Request(ann, 401, json::object{{"toUid", "someone-elsewhere"}});
+  EXPECT_EQ(code(absent), 404) << absent.text;
+  const Answer partnerAbsent = Request(ann, 403, json::object{{"toUid", "someone-elsewhere"}});
+  EXPECT_EQ(code(partnerAbsent), 404) << partnerAbsent.text;
 }
 
 TEST_F(MarriageTest, TheRegistrationTakesATicketBeforeMoonAndTheItemsFollowTheRoleFlag) {

@@ -662,10 +662,16 @@ def christmas_tree_assets():
     folder = R + "Graphic/furniture/indoor/decor/"
     models = [model(folder + "model/%s.fbx" % m, 2, 2, 6, 1, "plant") for m in ("fid00375_model", "fid00376_model", "fid00362_model")]
     textures = [texture(folder + "texture/%s.png" % t, subtype="plant") for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
-    return models, textures
+    # A piece loads the animation of the model it shows: each level's model has one, as the pieces'
+    # own models have theirs.
+    controllers = [controller(R + "Furniture/Animation/%s/AnimState.controller" % family, ["idle", "use"])
+                   for family in ("fid00375", "fid00376", "fid00362")
+                   if all(c["address"] != R + "Furniture/Animation/%s/AnimState.controller" % family
+                          for c in FURNITURE_CONTROLLERS)]
+    return models, textures, controllers
 
 
-CHRISTMAS_TREE_MODELS, CHRISTMAS_TREE_TEXTURES = christmas_tree_assets()
+CHRISTMAS_TREE_MODELS, CHRISTMAS_TREE_TEXTURES, CHRISTMAS_TREE_CONTROLLERS = christmas_tree_assets()
 
 
 # The music: the towns and the onsen by map and zone, the title, the party, board and arcade games.
@@ -865,7 +871,7 @@ ASSETS = {
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
                        loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES + CHRISTMAS_TREE_TEXTURES,
     "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})] +
-                            FURNITURE_CONTROLLERS,
+                            FURNITURE_CONTROLLERS + CHRISTMAS_TREE_CONTROLLERS,
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],

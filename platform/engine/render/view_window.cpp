@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/application.hpp"
@@ -55,7 +57,33 @@ void TypeIntoField(std::string_view text) {
 ViewWindow::ViewWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ViewWindow::~ViewWindow() = default;
 
-std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width, int height, std::string* reason) {
+WindowBounds ViewWindow::Fit(int frameWidth, int frameHeight, WindowBounds usable, WindowTile tile) {
+  const int count = std::max(1, tile.count);
+  const int index = std::clamp(tile.index, 0, count - 1);
+  int columns = 1;
+  while (columns * columns < count) ++columns;
+  const int rows = (count + columns - 1) / columns;
+  const int cellWidth = std::max(1, usable.width / columns);
+  const int cellHeight = std::max(1, usable.height / rows);
+  const double scale = std::min({1.0, static_cast<double>(cellWidth) / std::max(1, frameWidth),
+                                 static_cast<double>(cellHeight) / std::max(1, frameHeight)});
+  WindowBounds bounds;
+  bounds.width = std::max(1, static_cast<int>(std::lround(frameWidth * scale)));
+  bounds.height = std::max(1, static_cast<int>(std::lround(frameHeight * scale)));
+  bounds.x = usable.x + (index % columns) * cellWidth + (cellWidth - bounds.width) / 2;
+  bounds.y = usable.y + (index / columns) * cellHeight + (cellHeight - bounds.height) / 2;
+  return bounds;
+}
+
+WindowBounds ViewWindow::Bounds() const {
+  WindowBounds bounds;
+  SDL_GetWindowPosition(impl_->window, &bounds.x, &bounds.y);
+  SDL_GetWindowSize(impl_->window, &bounds.width, &bounds.height);
+  return bounds;
+}
+
+std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width, int height, std::string* reason,
+                                             WindowTile tile) {
   const auto fail = [reason](std::string why) {
     if (reason) *reason = std::move(why);
     return std::unique_ptr<ViewWindow>();
@@ -73,7 +101,11 @@ std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width
   auto impl = std::make_unique<Impl>();
   impl->width = width;
   impl->height = height;
-  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  // The frame keeps its size; the window shows it scaled to the part of the display it is given.
+  SDL_Rect usable{0, 0, width, height};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const WindowBounds place = Fit(width, height, {usable.x, usable.y, usable.w, usable.h}, tile);
+  impl->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) return fail(std::string("no window: ") + SDL_GetError());
   impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);

@@ -4,8 +4,10 @@
 // button (or a finger) go through InputDriver to Input and the current EventSystem as finger 0 in
 // screen pixels (y upwards), the wheel to Input::mouseScrollDelta, typed text,
 // backspace and return go to the selected input field, and closing the window asks the
-// application to quit. The window is as large as the frames it shows; it may be resized, and the
-// frame is then scaled into it with the pointer mapped back. Main thread.
+// application to quit. The window is as large as the frames it shows where the display holds
+// them, else as large as fits at the frame's shape; several windows tile the display in rows and
+// columns, each in its own cell. It may be resized, and the frame is then scaled into it with the
+// pointer mapped back. Main thread.
 #include <memory>
 #include <string>
 
@@ -13,11 +15,34 @@ namespace lv::engine::render {
 
 class CanvasRenderer;
 
+// A window's place on the display, in the display's pixels.
+struct WindowBounds {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowBounds&) const = default;
+};
+
+// Which of `count` windows on the display this one is (from 0).
+struct WindowTile {
+  int index = 0;
+  int count = 1;
+};
+
 class ViewWindow {
  public:
-  // Opens a window of width x height. Null, with the reason in *reason, when there is no display
-  // (or the video system cannot start).
-  static std::unique_ptr<ViewWindow> Open(const std::string& title, int width, int height, std::string* reason);
+  // Opens a window for frames of width x height, in the cell of `tile` on the display. Null, with
+  // the reason in *reason, when there is no display (or the video system cannot start).
+  static std::unique_ptr<ViewWindow> Open(const std::string& title, int width, int height, std::string* reason,
+                                          WindowTile tile = {});
+  // The place of the window of `tile` for frames of frameWidth x frameHeight on a display whose
+  // usable area is `usable`: the area cut into the fewest columns, then rows, that hold `count`
+  // cells; the window at the frame's shape, as large as its cell holds but never above the
+  // frame's size, centred in its cell.
+  static WindowBounds Fit(int frameWidth, int frameHeight, WindowBounds usable, WindowTile tile);
+  // Where the window stands now.
+  WindowBounds Bounds() const;
   ~ViewWindow();
   ViewWindow(const ViewWindow&) = delete;
   ViewWindow& operator=(const ViewWindow&) = delete;

@@ -53,8 +53,9 @@ LV_JSON_STRUCT(EngageRequestPayload, (), (toUid))
 
 struct EngageAnswer {
   bool ok = false;
+  std::int32_t code = 0;
 };
-LV_JSON_STRUCT(EngageAnswer, (), (ok))
+LV_JSON_STRUCT(EngageAnswer, (), (ok, code))
 
 // The engagement request received last, the partner's record as last read and the handshakes.
 struct MarriageState {
@@ -97,19 +98,37 @@ std::optional<EngageRequest> ReadRequestPush(const ServerMessage& push, const ch
   return request;
 }
 
-// The answer to the own request (401, 403): taken, or refused, which ends the feature's waiting row.
+}  // namespace
+
+std::string_view MarriageManager::RefusalKey(FeatureType featureType, std::int32_t code) {
+  // The world's codes: 402 the ring (or the price) is not held, 404 the other player is not in the match.
+  constexpr std::int32_t kNotHeld = 402;
+  constexpr std::int32_t kNotPresent = 404;
+  if (featureType == FeatureType::marry) {
+    return code == kNotPresent ? "marriage_registration_spouse_absent" : "marriage_registration_no_spouse_2";
+  }
+  if (code == kNotPresent) return "propose_notify_target_not_present";
+  if (code == kNotHeld) return "propose_notify_need_ring";
+  return "propose_notify_target_not_available";
+}
+
+namespace {
+
+// The answer to the own request (401, 403): taken, or refused, which ends the feature's waiting row
+// and tells the player why, by the world's code.
 void OnRequestAnswered(const ServerMessage& response, FeatureType featureType) {
-  bool ok = false;
+  EngageAnswer answer;
   try {
-    ok = lv::json::Parse<EngageAnswer>(response.data).ok;
+    answer = lv::json::Parse<EngageAnswer>(response.data);
   } catch (const std::exception&) {
-    ok = false;
+    answer = EngageAnswer{};
   }
   MarriageManager::Engage().OnReceiveSendRequestComplete();
-  if (ok) return;
+  if (answer.ok) return;
   lv::engine::Debug::LogWarning("The marriage request was refused: " + response.data);
   if (UIConfirmationController* bar = ConfirmationHandler::UiController()) bar->ForceRejectWidthMatchesFeatureType(featureType);
-  NavigatorState::ShowNotification(LocalizationSystem::GetText("propose_notify_target_not_available"), true, true);
+  NavigatorState::ShowNotification(LocalizationSystem::GetText(std::string(MarriageManager::RefusalKey(featureType, answer.code))),
+                                   true, true);
 }
 
 // The answer of an acceptance: {playerInfo, rewardSet}; none (logged) when it does not read.

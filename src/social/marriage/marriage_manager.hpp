@@ -109,6 +109,10 @@ class MarriageManager {
 
   // The handshakes of an engagement and a registration (one handler for the run).
   static EngageHandler& Engage();
+  // The text key that tells the player why the world refused an engagement (engage) or a
+  // registration (marry) request, by the refusal's code: the other player not in the match, the
+  // ring not held, or the players not free to do it.
+  static std::string_view RefusalKey(FeatureType featureType, std::int32_t code);
   // The profile's proposal: the engagement request to a player of the current match (401).
   static void SendRequestEngage(std::string targetUserId);
   // Push 401: the request is kept as the one received last, told in a notice

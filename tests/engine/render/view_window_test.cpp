@@ -121,6 +121,56 @@ TEST_F(ViewWindowTest, WithoutADisplayTheWindowSaysSoAndDoesNotOpen) {
   if (saved) setenv("DISPLAY", keep.c_str(), 1);
 }
 
+// A frame of 1920 x 1080 on a display of 1280 x 800: alone it is scaled to the display's width;
+// two windows stand side by side, three or four in two rows, each inside its own cell; a frame the
+// cell holds keeps its size.
+TEST(ViewWindowFitTest, EachWindowFitsItsCellOfTheDisplayAtTheFramesShape) {
+  const WindowBounds display{0, 0, 1280, 800};
+  struct Case {
+    int index, count;
+    WindowBounds expected;
+  };
+  const Case cases[] = {
+      {0, 1, {0, 40, 1280, 720}},  {0, 2, {0, 220, 640, 360}},   {1, 2, {640, 220, 640, 360}},
+      {0, 3, {0, 20, 640, 360}},   {2, 3, {0, 420, 640, 360}},   {3, 4, {640, 420, 640, 360}},
+      {7, 4, {640, 420, 640, 360}},  // an index past the last is the last cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
+    EXPECT_EQ(ViewWindow::Fit(1920, 1080, display, {c.index, c.count}), c.expected);
+  }
+  EXPECT_EQ(ViewWindow::Fit(1000, 500, display, {}), (WindowBounds{140, 150, 1000, 500})) << "never enlarged";
+  EXPECT_EQ(ViewWindow::Fit(1920, 1080, {0, 24, 1280, 776}, {1, 2}), (WindowBounds{640, 232, 640, 360}))
+      << "below a panel";
+}
+
+// Two windows for full-size frames on a 1280 x 800 display open side by side, neither beyond the
+// display, neither over the other.
+TEST_F(ViewWindowTest, TwoWindowsOfLargeFramesOpenSideBySideInsideTheDisplay) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+  {
+    std::string reason;
+    auto first = ViewWindow::Open("Lumaville", 1920, 1080, &reason, {0, 2});
+    ASSERT_NE(first, nullptr) << reason;
+    const WindowBounds a = first->Bounds();
+    first.reset();
+    auto second = ViewWindow::Open("Lumaville", 1920, 1080, &reason, {1, 2});
+    ASSERT_NE(second, nullptr) << reason;
+    const WindowBounds b = second->Bounds();
+    for (const WindowBounds& w : {a, b}) {
+      EXPECT_LE(w.width, 640);
+      EXPECT_GE(w.x, 0);
+      EXPECT_LE(w.x + w.width, 1280);
+      EXPECT_LE(w.y + w.height, 800);
+    }
+    EXPECT_LE(a.x + a.width, b.x) << "side by side";
+  }
+  unsetenv("DISPLAY");
+}
+
 TEST_F(ViewWindowTest, AClickAtAButtonsCentreInTheWindowReachesItsClickEvent) {
   if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
   VirtualDisplay display;

@@ -28,6 +28,7 @@
 #include "room/furniture/function/christmas_tree_furniture.hpp"
 #include "room/furniture/function/function_furniture_setup.hpp"
 #include "room/furniture/furniture_setup.hpp"
+#include "support/log_capture.hpp"
 #include "room/furniture/machines/event_machines.hpp"
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
@@ -341,7 +342,8 @@ TEST_F(FunctionFurnitureTest, TheStatueAndTheTreeReadTheirRecords) {
   EXPECT_EQ(ChristmasTreeShow::CountOf(std::string(R"({"count":150000})")), 150000);
   EXPECT_FALSE(ChristmasTreeShow::CountOf(std::string(R"({"count":"many"})")));
 
-  // The tree grows: each level's model takes the place of the one before.
+  // The tree grows: each level's model takes the place of the one before, with its animation.
+  lv::test::LogCapture log;
   lv::engine::Ref<BaseFurnitureObject> tree = Build("foe00011__");
   ASSERT_NE(tree.Get(), nullptr);
   for (const auto& [level, model] : {std::pair{1, "fid00376_model"}, std::pair{2, "fid00362_model"}}) {
@@ -354,6 +356,9 @@ TEST_F(FunctionFurnitureTest, TheStatueAndTheTreeReadTheirRecords) {
       if (tree->transform()->GetChild(i)->gameObject()->name().ends_with("_model")) ++models;
     }
     EXPECT_EQ(models, 1) << "level " << level << " replaces the model";
+  }
+  for (const auto& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("No content location"), std::string::npos) << "every level's model has its content: " << line.text;
   }
   // A model that does not load takes the piece with it.
   AssetData3D missing;

@@ -301,5 +301,24 @@ TEST_F(LoveActivityValidatorTest, PassesAtFullStaminaAndAlertsOnePointBelow) {
   PlayerHub::ResetForTests();
 }
 
+// A refused engagement or registration request tells the player its cause, by the world's code.
+TEST(MarriageRefusalTest, EachRefusalCodeNamesItsCause) {
+  struct Case {
+    FeatureType feature;
+    std::int32_t code;
+    std::string_view key;
+  };
+  const Case cases[] = {
+      {FeatureType::engage, 404, "propose_notify_target_not_present"},
+      {FeatureType::engage, 402, "propose_notify_need_ring"},
+      {FeatureType::engage, 403, "propose_notify_target_not_available"},
+      {FeatureType::marry, 404, "marriage_registration_spouse_absent"},
+      {FeatureType::marry, 403, "marriage_registration_no_spouse_2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MarriageManager::RefusalKey(c.feature, c.code), c.key) << static_cast<int>(c.feature) << " " << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include "core/slot_list.hpp"
 #include "data/game_database.hpp"
 #include "data/tutorial_data_container.hpp"
+#include "dialog/tutorial_panel_canvas.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
@@ -60,6 +61,11 @@ std::optional<TutorialPanel::GuideType> TutorialUiGuideType(std::string_view tex
   return std::nullopt;
 }
 
+// The stores and the steps the panel reads.
+LocalSaveManager& TutorialLocalSave() { return LocalSaveManager::Instance(); }
+StorageSaveManager& TutorialRemoteSave() { return StorageSaveManager::Instance(); }
+const auto& TutorialSteps() { return GameDatabase::Instance().TutorialDataContainer().tutorialMessageDict(); }
+
 // Everything the controller and the panel keep between calls: one tutorial at a time.
 struct TutorialRunState {
   // The controller.
@@ -81,6 +87,7 @@ struct TutorialRunState {
   std::uint64_t generation = 0;
   TutorialPanel::View view;
   TutorialPanel::Reach reach;
+  Ref<TutorialPanelCanvas> panelCanvas;
   std::vector<std::string> shown;
 };
 
@@ -108,8 +115,19 @@ void TutorialActiveOverlay() {
   v.skipText = true;
 }
 
+// The drawn panel, built under the reach's parent the first time it is wanted (and again after the
+// canvas it stood on went).
+TutorialPanelCanvas* TutorialCanvas() {
+  TutorialRunState& s = TutorialState();
+  if (!s.panelCanvas && s.reach.panelParent) {
+    if (lv::engine::Transform* parent = s.reach.panelParent()) s.panelCanvas = TutorialPanelCanvas::Build(parent);
+  }
+  return s.panelCanvas.Get();
+}
+
 void TutorialSetActive(bool shown) {
   TutorialViewOf().shown = shown;
+  if (shown) TutorialCanvas();
   if (!shown) {
     TutorialViewOf().messageBox = false;
     TutorialViewOf().focused = nullptr;
@@ -119,6 +137,7 @@ void TutorialSetActive(bool shown) {
 void TutorialSetMessageBox(TutorialPosition position) {
   if (static_cast<std::int32_t>(position) < 0 || static_cast<std::int32_t>(position) > 3) return;
   TutorialViewOf().position = position;
+  if (TutorialPanelCanvas* canvas = TutorialState().panelCanvas.Get()) canvas->SetMessageBoxRectTranform(position);
 }
 
 void TutorialShowMessageText(const TutorialData& data) {
@@ -334,8 +353,9 @@ void TutorialStartGuideStep() {
   TutorialShowNextTutorialGuideStepRoutine(generation).Forget();
 }
 
+// The panel's canvas sorts by itself over everything of the navigator canvas: layer "UI", 70.
 void TutorialSetCanvasSortingLayer() {
-  // The panel's canvas sorts by itself over everything of the navigator canvas: layer "UI", 70.
+  if (TutorialPanelCanvas* canvas = TutorialCanvas()) canvas->SetCanvasSortingLayer();
 }
 
 void TutorialClaimTutorialProvideReward(std::string_view key) {
@@ -510,7 +530,7 @@ bool TutorialController::CheckHasDoneBuildTutorial() {
 bool TutorialController::GetHoldWorkBoardForTutorial() { return TutorialPanel::IsHoldWorkBoard(); }
 
 bool TutorialController::CheckSkipTutorial() {
-  LocalSaveManager& save = LocalSaveManager::Instance();
+  LocalSaveManager& save = TutorialLocalSave();
   return save.IsInitialized() && save.LoadInt(SkipTutorialKey) == 1;
 }
 
@@ -519,7 +539,7 @@ bool TutorialController::CheckSkipTutorial() {
 void TutorialPanel::SetReach(Reach reach) { TutorialState().reach = std::move(reach); }
 
 void TutorialPanel::AddSlots(SlotList& list) {
-  list.Add("`TutorialPanel::SetReach` (the HUD's guide map, the HUD's chat, the quests)", "dialog",
+  list.Add("`TutorialPanel::SetReach` (the guide maps, the furniture, the player's guides, the movement lock, the session displays, the chat, the quests, the panel's place)", "dialog",
            "`TutorialPanel::SetReach(ClientTutorialReach());` (src/app)",
            [] { return static_cast<bool>(TutorialState().reach.mainGuide); }, [] { SetReach({}); });
 }
@@ -532,7 +552,7 @@ void TutorialPanel::ShowTutorialMessage(std::string_view key, TutorialFocus* tut
     return;
   }
   if (CheckTutorialFirstTime(key)) return;
-  const auto& steps = GameDatabase::Instance().TutorialDataContainer().tutorialMessageDict();
+  const auto& steps = TutorialSteps();
   if (!steps.ContainsKey(key) || steps.At(std::string(key)).empty()) {
     Debug::LogError("Tutorial data not found");
     // A session that asked for it must still end, or its caller would wait for good.
@@ -595,7 +615,7 @@ void TutorialPanel::ShowTutorialGuide(std::string_view key, Action onTutorialSes
     Debug::LogError("Tutorial is running");
     return;
   }
-  const auto& steps = GameDatabase::Instance().TutorialDataContainer().tutorialMessageDict();
+  const auto& steps = TutorialSteps();
   if (!steps.ContainsKey(key) || steps.At(std::string(key)).empty()) {
     Debug::LogError("Tutorial data not found");
     if (onTutorialSessionEnd) onTutorialSessionEnd();
@@ -651,18 +671,20 @@ void TutorialPanel::Hide() {
 
 const TutorialPanel::View& TutorialPanel::CurrentView() { return TutorialState().view; }
 
+TutorialPanelCanvas* TutorialPanel::Canvas() { return TutorialState().panelCanvas.Get(); }
+
 bool TutorialPanel::IsRunning() { return TutorialState().currentTutorialDatas.has_value(); }
 
 bool TutorialPanel::CheckTutorialFirstTime(std::string_view key) {
   TutorialState().currentTutorialKey = std::string(key);
-  if (StorageSaveManager::Instance().HasKey(key)) return true;
-  LocalSaveManager& save = LocalSaveManager::Instance();
+  if (TutorialRemoteSave().HasKey(key)) return true;
+  LocalSaveManager& save = TutorialLocalSave();
   return save.IsInitialized() && save.HasKey(key);
 }
 
 void TutorialPanel::SaveTutorialKey(std::string_view key) {
   if (key.empty() || key == TutorialKey::Mall_Travel_Guide || key == TutorialKey::Quest_Guide) return;
-  StorageSaveManager& save = StorageSaveManager::Instance();
+  StorageSaveManager& save = TutorialRemoteSave();
   if (key == TutorialKey::Quest_Done_Guide) {
     save.Save(TutorialKey::Mall_Travel_Guide, true);
     save.Save(TutorialKey::Quest_Guide, true);
@@ -670,7 +692,7 @@ void TutorialPanel::SaveTutorialKey(std::string_view key) {
   save.Save(key, true);
 }
 
-void TutorialPanel::SkipTutorial(std::string_view key) { LocalSaveManager::Instance().Save(key, 1); }
+void TutorialPanel::SkipTutorial(std::string_view key) { TutorialLocalSave().Save(key, 1); }
 
 void TutorialPanel::SkipAllTutorial() {
   for (std::string_view key : TutorialKey::All) {
@@ -680,7 +702,7 @@ void TutorialPanel::SkipAllTutorial() {
 }
 
 void TutorialPanel::ResetTutorial() {
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = TutorialLocalSave();
   for (std::string_view key : TutorialKey::All) store.DeleteKey(key);
 }
 

@@ -17,11 +17,13 @@
 
 namespace lv::engine {
 class GameObject;
+class Transform;
 }
 
 namespace Lumaville {
 
 class SlotList;
+class TutorialPanelCanvas;
 
 // The names of the tutorials: each is the stored done key and the key of its steps in the tutorial
 // data.
@@ -197,6 +199,8 @@ class TutorialPanel {
     std::function<void(const std::string& questId)> claimQuestReward;
     // The quest is rewarded.
     std::function<bool(const std::string& questId)> questRewarded;
+    // Where the drawn panel is built when it first shows (the navigator canvas's content).
+    std::function<lv::engine::Transform*()> panelParent;
   };
 
   TutorialPanel() = delete;
@@ -221,6 +225,8 @@ class TutorialPanel {
   // Hides the panel (the restart, the navigator hiding its popups).
   static void Hide();
   static const View& CurrentView();
+  // The drawn panel (built under the reach's parent when a tutorial first shows), or null.
+  static TutorialPanelCanvas* Canvas();
   // A tutorial's steps are running.
   static bool IsRunning();
 

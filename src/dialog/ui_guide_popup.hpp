@@ -11,6 +11,7 @@
 
 namespace lv::engine {
 class GameObject;
+class Transform;
 }
 
 namespace Lumaville {
@@ -25,8 +26,42 @@ class UiGuidePopup {
     bool arrow = false;
     bool focusCircle = false;
     bool overlay = false;
+    // The focus hole's shape (square, else the circle) and its scale of the target's size.
+    bool focusSquare = false;
+    float focusScale = 0;
+    // The button laid over a furniture target.
+    bool furnitureButton = false;
+    // The target stands under the guide, above its overlay.
+    bool lifted = false;
     std::string targetName;
   };
+
+  // The arrow beside its target: its local offset (y, or x for a channel button), its turn about z
+  // and how far it bobs, from where the target stands on screen (a fraction of the height).
+  struct ArrowPlacement {
+    float offset = 0;
+    bool alongX = false;
+    float rotationZ = 0;
+    float bob = 0;
+  };
+  static constexpr float minRange = 0;
+  static constexpr float maxRange = 0.5f;
+  static ArrowPlacement PlaceArrow(float screenFraction, bool inRoomOverlay, bool channelButton);
+  // The focus hole of a target: none without a rectangle or for an NPC dialog element without its
+  // own row layout; the square at scale 1 for such a row and for a channel button; else the circle
+  // at 1.5.
+  struct FocusHole {
+    bool shown = false;
+    float scale = 0;
+    bool square = false;
+  };
+  static FocusHole FocusHoleOf(bool hasRect, bool inNpcDialog, bool npcRowLayout, bool channelButton);
+
+  // Where the guide lifts its target to (the navigator canvas's guide place); without one the
+  // target stays where it is.
+  static void SetPopupParent(std::function<lv::engine::Transform*()> parent);
+  // Whether an object is a channel button (the match popup's).
+  static void SetChannelButtonTest(std::function<bool(const lv::engine::GameObject&)> test);
 
   UiGuidePopup() = delete;
 

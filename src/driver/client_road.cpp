@@ -23,6 +23,7 @@
 #include "base/exception_text.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "dialog/tutorial_controller.hpp"
+#include "driver/script_tutorial_actions.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
@@ -219,10 +220,10 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
       if (reader.NextChoice({offered}).Quits()) return Quit();
       if (next) {
         Print("> next");
-        TutorialPanel::ShowNextTutorialStep();
+        TapTutorialNext();
       } else if (step.nextGuideButton) {
         Print("> next guide");
-        TutorialPanel::NextTutorialGuideStep();
+        TapTutorialNextGuide();
       } else {
         Print("> " + (target != nullptr ? target->name() : std::string("guide")));
         lv::engine::ui::Button* button = target ? target->GetComponent<lv::engine::ui::Button>() : nullptr;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dialog/tutorial_controller.hpp"
+#include "dialog/tutorial_panel_canvas.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -37,7 +38,33 @@ std::string TutorialPanelLine() {
   return line;
 }
 
+// The drawn button, when the panel is drawn and shows it.
+lv::engine::ui::Button* TutorialDrawnButton(bool guide) {
+  TutorialPanelCanvas* panel = TutorialPanel::Canvas();
+  if (panel == nullptr) return nullptr;
+  lv::engine::ui::Button* button = guide ? panel->nextGuideBtn.Get() : panel->nextTutorialBtn.Get();
+  // The panel shows the view at the end of the frame: it is brought up to date first.
+  panel->Present(TutorialPanel::CurrentView());
+  return button != nullptr && button->gameObject()->activeInHierarchy() && button->interactable() ? button : nullptr;
+}
+
 }  // namespace
+
+void TapTutorialNext() {
+  if (lv::engine::ui::Button* button = TutorialDrawnButton(false)) {
+    button->onClick.Invoke();
+  } else {
+    TutorialPanel::ShowNextTutorialStep();
+  }
+}
+
+void TapTutorialNextGuide() {
+  if (lv::engine::ui::Button* button = TutorialDrawnButton(true)) {
+    button->onClick.Invoke();
+  } else {
+    TutorialPanel::NextTutorialGuideStep();
+  }
+}
 
 Task<void> RunTutorialAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
   const auto until = TutorialClock::now() + limit;
@@ -72,9 +99,9 @@ Task<void> RunTutorialAction(ScriptPrint print, std::vector<std::string> words, 
   const TutorialPanel::View& view = TutorialPanel::CurrentView();
   const std::string before = view.messageId;
   if (view.nextTutorialButton && view.nextTutorialInteractable) {
-    TutorialPanel::ShowNextTutorialStep();
+    TapTutorialNext();
   } else {
-    TutorialPanel::NextTutorialGuideStep();
+    TapTutorialNextGuide();
   }
   // The next step, or the end of the tutorial.
   while (TutorialClock::now() < until && TutorialPanel::IsRunning() &&

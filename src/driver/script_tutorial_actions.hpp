@@ -20,4 +20,9 @@ namespace Lumaville {
 lv::engine::Task<void> RunTutorialAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 lv::engine::Task<void> RunGuideAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
 
+// A tap on the drawn panel's next-message or next-guide button (the panel's own next step when
+// nothing is drawn).
+void TapTutorialNext();
+void TapTutorialNextGuide();
+
 }  // namespace Lumaville

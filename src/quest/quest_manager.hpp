@@ -194,6 +194,9 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // moves the quest's status; the callback then gets the success.
   lv::engine::Task<void> RequestSetStatus(std::uint32_t questId, Keys newKeys, Keys removingKeys, QuestStatus status,
                                           bool hasReward, bool hasProgress, FinishCallback onFinishRequest);
+  // Starts the quest and claims its reward at once, without dialog keys (a tutorial's gift): the
+  // answer is merged and the quest is Rewarded; a refused start or reward is logged.
+  lv::engine::Task<bool> ClaimRewardDirectly(std::string questId);
   // Cancels a running quest: back to Unlocked when it may be taken again, else Locked.
   lv::engine::Task<bool> CancelQuest(std::uint32_t id);
   // The progress request of the quest's current condition, merged on success.

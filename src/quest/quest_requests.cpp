@@ -337,6 +337,11 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestReward(s
   payload.removeKeyIds = removingKeys;
   payload.claimItems = QuestClaimPayload(GetClaimItemsByKeys(*master, newKeys));
   payload.keyId = GetRewardKeyByDialogKeys(id, newKeys ? &*newKeys : nullptr);
+  if (payload.keyId->empty() && (!newKeys || newKeys->empty())) {
+    // A claim without keys (a direct claim) names the quest's one reward line.
+    const std::vector<std::string> keys = GetRewardKeysByQuestId(master->questId);
+    if (keys.size() == 1) payload.keyId = keys.front();
+  }
   payload.isFinishQuest = isFinish;
   const auto claims = payload.claimItems;
   std::optional<BaseRewardResponse> answer = co_await SendQuestRpc(eNetworkApi::RpcQuestReward, std::move(payload));
@@ -557,6 +562,26 @@ lv::engine::Task<bool> QuestManager::CancelQuest(std::uint32_t id) {
   };
   co_await RequestSetStatus(id, std::nullopt, std::nullopt, target, false, false, std::move(callback));
   co_return *success;
+}
+
+lv::engine::Task<bool> QuestManager::ClaimRewardDirectly(std::string questId) {
+  const auto master = GetData(questId);
+  if (!master) co_return false;
+  const std::uint32_t id = master->id;
+  RequestResult started = co_await RequestQuestStart(id, std::nullopt);
+  if (!started.success) {
+    Debug::LogError("ClaimRewardDirectly QuestStart " + questId + " Fail");
+    co_return false;
+  }
+  RequestResult rewarded = co_await RequestQuestReward(id, std::nullopt, std::nullopt, true);
+  if (!rewarded.success) {
+    Debug::LogError("ClaimRewardDirectly QuestReward " + questId + " Fail");
+    co_return false;
+  }
+  if (rewarded.playerInfo) PlayerData::UpdatePlayerInfoData(*rewarded.playerInfo, rewarded.rewardSet);
+  SetQuestStatus(id, QuestStatus::Rewarded);
+  CheckNotiPoint();
+  co_return true;
 }
 
 }  // namespace Lumaville

@@ -652,7 +652,8 @@ TEST(QuestSample, TheShippedQuestsFitTheirLinesAndNpcs) {
       if (row.questId == questId) lines.push_back(DialogueMasterData::Convert(&row, static_cast<std::int32_t>(lines.size())));
     }
     master->InitNpcList(lines);
-    EXPECT_FALSE(master->npcTalkList.empty()) << questId << " has lines";
+    // The costume guide's gift is claimed without a conversation.
+    EXPECT_EQ(master->npcTalkList.empty(), questId == "qss0216") << questId << " has lines";
     EXPECT_EQ(master->duration >= 0, questId == "qss0002") << questId << ": only the hurried quest has a time limit";
     if (questId == "qss0001") {
       EXPECT_EQ(master->npcTalkStart, "npc001");

@@ -18,6 +18,7 @@
 #include "data/tutorial_data_container.hpp"
 #include "dialog/beginner_guide_events.hpp"
 #include "dialog/tutorial_controller.hpp"
+#include "dialog/tutorial_panel_canvas.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
@@ -25,6 +26,8 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/game_data.hpp"
 #include "player/local_save_manager.hpp"
@@ -492,6 +495,94 @@ TEST_F(TutorialTest, TheUiGuideEndsOnceAndTheFurnitureEndLeavesTheGuideMode) {
   // The event of the buttons ends no guide once it has ended.
   BeginnerGuideEvents::ClickButtonGuide().Invoke();
   EXPECT_EQ(finished, 1);
+}
+
+TEST_F(TutorialTest, TheMessageBoxTakesEachPresetsPositionSizeAndAnchors) {
+  TutorialPanelCanvas* panel = TutorialPanelCanvas::Build(GameObject::Create("Navigator")->transform());
+  struct Case {
+    TutorialPosition position;
+    lv::engine::Vector2 anchored, size, anchor;
+  };
+  const Case cases[] = {
+      {TutorialPosition::Top, {0, -500}, {1690, 270}, {0.5f, 1}},
+      {TutorialPosition::Bottom, {0, 400}, {1690, 270}, {0.5f, 0}},
+      {TutorialPosition::Left, {700, 0}, {630, 460}, {0, 0.5f}},
+      {TutorialPosition::Right, {-700, 0}, {630, 460}, {1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    panel->SetMessageBoxRectTranform(c.position);
+    const int n = static_cast<int>(c.position);
+    EXPECT_EQ(panel->messageBox->anchoredPosition(), c.anchored) << n;
+    EXPECT_EQ(panel->messageBox->sizeDelta(), c.size) << n;
+    EXPECT_EQ(panel->messageBox->anchorMin(), c.anchor) << n;
+    EXPECT_EQ(panel->messageBox->anchorMax(), c.anchor) << n;
+  }
+  // A value outside the four leaves the box where it is.
+  panel->SetMessageBoxRectTranform(static_cast<TutorialPosition>(7));
+  EXPECT_EQ(panel->messageBox->anchoredPosition(), (lv::engine::Vector2{-700, 0}));
+}
+
+TEST_F(TutorialTest, TheDrawnPanelSortsAboveTheScreensAndShowsTheRunningStep) {
+  GameObject* navigator = GameObject::Create("Navigator");
+  TutorialPanel::Reach reach;
+  reach.panelParent = [navigator] { return navigator->transform(); };
+  TutorialPanel::SetReach(reach);
+  EXPECT_EQ(TutorialPanel::Canvas(), nullptr) << "built when a tutorial first shows";
+
+  int ended = 0;
+  TutorialPanel::ShowTutorialMessage(TutorialKey::Player_Status, nullptr, [&ended] { ++ended; });
+  TutorialPanelCanvas* panel = TutorialPanel::Canvas();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform()->parent(), navigator->transform());
+  EXPECT_TRUE(panel->canvas->overrideSorting());
+  EXPECT_EQ(panel->canvas->sortingLayerName(), TutorialPanel::UiSortingLayer);
+  EXPECT_EQ(panel->canvas->sortingOrder(), TutorialPanel::OverlaySortingOrder);
+  Ticks(1);
+  EXPECT_TRUE(panel->content->activeSelf());
+  EXPECT_TRUE(panel->overlay->activeSelf());
+  EXPECT_TRUE(panel->messageBox->gameObject()->activeSelf());
+  EXPECT_EQ(panel->messageBox->anchoredPosition(), TutorialPanelCanvas::BottomMessageBox.position);
+  EXPECT_EQ(panel->tutorialText->text(), View().text);
+  EXPECT_FALSE(panel->tutorialText->text().empty());
+  // The skip timer: a tap before it ran out does nothing; its circle empties as it runs.
+  EXPECT_FALSE(panel->nextTutorialBtn->interactable());
+  EXPECT_TRUE(panel->timerCircle->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->skipText->activeSelf());
+  EXPECT_FALSE(panel->nextGuideBtn->gameObject()->activeSelf());
+  const std::string first = View().messageId;
+  ASSERT_TRUE(TickUntil([panel] { return panel->nextTutorialBtn->interactable(); }, 1.0 / 60, 120));
+  EXPECT_TRUE(panel->skipText->activeSelf());
+  panel->nextTutorialBtn->onClick.Invoke();
+  Ticks(1);
+  EXPECT_NE(View().messageId, first);
+  EXPECT_EQ(panel->tutorialText->text(), View().text);
+
+  for (int step = 0; step < 2; ++step) {
+    ASSERT_TRUE(TickUntil([panel] { return panel->nextTutorialBtn->interactable(); }, 1.0 / 60, 120));
+    panel->nextTutorialBtn->onClick.Invoke();
+  }
+  Ticks(1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(panel->content->activeSelf());
+}
+
+TEST_F(TutorialTest, TheDrawnNextGuideButtonAdvancesAGuide) {
+  GameObject* navigator = GameObject::Create("Navigator");
+  TutorialPanel::Reach reach;
+  reach.panelParent = [navigator] { return navigator->transform(); };
+  TutorialPanel::SetReach(reach);
+  int ended = 0;
+  TutorialPanel::ShowTutorialGuide(TutorialKey::Park_Travel_Guide, [&ended] { ++ended; });
+  UntilStep("ttrptg0001");
+  Ticks(1);
+  TutorialPanelCanvas* panel = TutorialPanel::Canvas();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->nextGuideBtn->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(panel->nextTutorialBtn->gameObject()->activeSelf());
+  panel->nextGuideBtn->onClick.Invoke();
+  ASSERT_TRUE(TickUntil([&ended] { return ended == 1; }, 1.0 / 60, 200));
+  Ticks(1);
+  EXPECT_FALSE(panel->content->activeSelf());
 }
 
 }  // namespace

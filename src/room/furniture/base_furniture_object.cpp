@@ -2,7 +2,10 @@
 
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
+#include "dialog/beginner_guide_events.hpp"
+#include "dialog/object_guide.hpp"
 #include "dialog/tutorial_controller.hpp"
+#include "dialog/ui_guide_popup.hpp"
 #include "engine/animator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
@@ -185,7 +188,14 @@ void BaseFurnitureObject::SetInterfaceGrid(int level) {
 
 void BaseFurnitureObject::EndEditFuriniture() { furnitureSelectAndAction_->EndEditFuriniture(); }
 
-bool BaseFurnitureObject::ExecuteInteraction() { return furnitureSelectAndAction_->Select(); }
+bool BaseFurnitureObject::ExecuteInteraction() {
+  // An object guide ends at its own piece, whose interaction then runs again and selects it; while
+  // the guide runs a piece is not selected.
+  const bool guided = ObjectGuide::IsObjectGuideMode();
+  BeginnerGuideEvents::ClickObjectGuide().Invoke(ModelTransform() ? ModelTransform() : transform());
+  if (guided) return false;
+  return furnitureSelectAndAction_->Select();
+}
 
 void BaseFurnitureObject::EndExecuteInteraction() { furnitureSelectAndAction_->DeSelect(); }
 
@@ -207,7 +217,7 @@ void BaseFurnitureObject::SetNewFacingDirectionAndPosition(lv::engine::Transform
 }
 
 void BaseFurnitureObject::Update() {
-  if (TutorialController::IsTutorialMode()) return;
+  if (TutorialController::IsTutorialMode() || UiGuidePopup::IsUiGuideMode()) return;
   if (furnitureSelectAndAction_->EnableDrag && isHold_) {
     FurnitureObjectMovePositionExtension::MoveObjectToPosition(*this, lv::engine::Input::mousePosition());
   }

@@ -51,6 +51,10 @@
 #include "net/realtime/network_service.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
+#include "quest/quest_manager.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "dialog/tutorial_panel_canvas.hpp"
+#include "engine/ui/canvas.hpp"
 #include "../road_fixture.hpp"
 #include "services/gameserver/server_api.hpp"
 #include "localization/localization_system.hpp"
@@ -153,6 +157,14 @@ TEST_P(MainSceneTest, TheStepsShowTheirLoadingLabelsAndThePromptsRunInOrderToThe
                                       "SetFirstSelfieSpot", "NoticeOnline"}));
   EXPECT_TRUE(Printed("Notice banners: [close]")) << Lines();
   EXPECT_TRUE(Printed("Daily tarot: [close]")) << Lines();
+  // The costume guide of a new player gave its chair: its gift's quest was claimed at the world.
+  EXPECT_TRUE(PrintedStart("Tutorial Costume Guide ttrcsg0001:")) << Lines();
+  EXPECT_TRUE(WaitFor([] { return QuestManager::Instance().IsFinished("qss0216"); })) << Lines();
+  EXPECT_EQ(PlayerData::Inventory.GetItemAmount("fis00001__"), 1);
+  EXPECT_TRUE(TutorialPanel::CheckTutorialFirstTime(TutorialKey::Tutorial_Reward));
+  // The tutorial was drawn on the navigator canvas, above its screens.
+  ASSERT_NE(TutorialPanel::Canvas(), nullptr);
+  EXPECT_EQ(TutorialPanel::Canvas()->canvas->sortingOrder(), TutorialPanel::OverlaySortingOrder);
   EXPECT_FALSE(PrintedStart("Friend suggestion:")) << "a player of level 1 is not offered friends";
   EXPECT_TRUE(Printed("Toast: Mint x 100")) << "the daily reward's first day: " << Lines();
   // After the game start's merge the login boards' kinds and the reward badge were made: a first

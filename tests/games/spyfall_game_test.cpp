@@ -337,17 +337,23 @@ class HostSpyfall final : public SpyfallGameManagerBase {
   std::vector<std::pair<SpyfallClientMessage, MessageData>> sent;
 };
 
+// Seats "me", "ann", "bob" and "cat" in that order, each named by his id, on the cards when given.
+void SeatFourPlayers(SpyfallGameManagerBase& game, SpyfallPlayerPanel* cards = nullptr) {
+  for (const char* id : {"me", "ann", "bob", "cat"}) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    info.name = id;
+    game.playerInfosDict[id] = info;
+    game.sortingPlayerList.push_back(id);
+    if (cards != nullptr) cards->AddPlayerSlot(info, [](const std::string&) {});
+  }
+}
+
 class SpyfallHostTest : public lv::test::TaskFixture {
  protected:
   void SetUp() override {
     PlayerData::UserId = "me";
-    for (const char* id : {"me", "ann", "bob", "cat"}) {
-      SpyfallPlayerInfo info;
-      info.id = id;
-      info.name = id;
-      game.playerInfosDict[id] = info;
-      game.sortingPlayerList.push_back(id);
-    }
+    SeatFourPlayers(game);
     game.RegisterPhases();
     game.gameLogicState.Change(Phase::Vote);
   }
@@ -415,14 +421,7 @@ class SpyfallWaitingTest : public lv::test::SceneFixture {
     main = SpyfallMainPanel::Build(holder->transform());
     ui->mainPanel = main;
     main->Open();
-    for (const char* id : {"me", "ann", "bob", "cat"}) {
-      SpyfallPlayerInfo info;
-      info.id = id;
-      info.name = id;
-      game.playerInfosDict[id] = info;
-      game.sortingPlayerList.push_back(id);
-      main->PlayerPanel->AddPlayerSlot(info, [](const std::string&) {});
-    }
+    SeatFourPlayers(game, main->PlayerPanel.Get());
     game.RegisterPhases();
     Tick();
   }

@@ -467,17 +467,6 @@ void WireMasterData(const ClientEnvironment& env) {
   }
 }
 
-// What the player's state tells the player: the social toasts on the navigator's toasts, the local
-// character's new pop icon above it, the social analytics events to the analytics, the level-ups
-// of the reward sets as the level-up effect.
-struct PlayerEventLinks {
-  lv::ScopedConnection toast;
-  lv::ScopedConnection popImage;
-  lv::ScopedConnection analytics;
-  lv::ScopedConnection baseLevelUp;
-  lv::ScopedConnection jobLevelUp;
-};
-
 // The level-up effect above the local character (when it shows) and the "levelUp" sound.
 void ShowLevelUpEffect() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::levelUp));
@@ -488,20 +477,18 @@ void ShowLevelUpEffect() {
   ParticleFactory::GenerateParticle(VfxConst::LevelupVfxId, kOffset, character->transform(), kScale);
 }
 
-PlayerEventLinks& PlayerLinks() {
-  static PlayerEventLinks links;
-  return links;
-}
-
+// What the player's state tells the player: the social toasts on the navigator's toasts, the local
+// character's new pop icon above it, the social analytics events to the analytics, the level-ups
+// of the reward sets as the level-up effect. The listeners go with the client (UnwireClient clears
+// these events).
 void WirePlayerEvents() {
-  PlayerEventLinks& links = PlayerLinks();
-  links.toast = SocialEvents::OnToast.Add([](const std::string& text) { NavigatorState::ShowNotification(text); });
-  links.popImage = SocialEvents::OnLocalCharacterPopImage.Add([](const std::string& name) {
+  SocialEvents::OnToast.Add([](const std::string& text) { NavigatorState::ShowNotification(text); });
+  SocialEvents::OnLocalCharacterPopImage.Add([](const std::string& name) {
     if (Character* character = MainCharacterControl::MainGameCharacter()) character->SetPopImage(name);
   });
-  links.analytics = SocialEvents::OnAnalyticsEvent.Add([](const std::string& name) { FirebaseAnalyticsManager::LogEvent(name); });
-  links.baseLevelUp = RewardSetDisplay::OnBaseLevelUp().Add(&ShowLevelUpEffect);
-  links.jobLevelUp = RewardSetDisplay::OnJobLevelUp().Add(&ShowLevelUpEffect);
+  SocialEvents::OnAnalyticsEvent.Add([](const std::string& name) { FirebaseAnalyticsManager::LogEvent(name); });
+  RewardSetDisplay::OnBaseLevelUp().Add(&ShowLevelUpEffect);
+  RewardSetDisplay::OnJobLevelUp().Add(&ShowLevelUpEffect);
 }
 
 // The player: its servers, its state as the data layer reads it, and its load.
@@ -686,7 +673,11 @@ void UnwireClient() {
   WebRequest::SetInProcessHost(nullptr);
   BaseHoldButton::CancelDelay();
   QuestManager::Instance().SetHooks({});
-  PlayerLinks() = PlayerEventLinks();
+  SocialEvents::OnToast.Clear();
+  SocialEvents::OnLocalCharacterPopImage.Clear();
+  SocialEvents::OnAnalyticsEvent.Clear();
+  RewardSetDisplay::OnBaseLevelUp().Clear();
+  RewardSetDisplay::OnJobLevelUp().Clear();
 }
 
 }  // namespace Lumaville

@@ -154,6 +154,15 @@
 #include "player/player_data_updater.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
+#include "player/social_services.hpp"
+#include "world/characters/character.hpp"
+#include "data/sfx_data.hpp"
+#include "player/reward_display.hpp"
+#include "ui/effects/particle_factory.hpp"
+#include "ui/effects/vfx_const.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "world/characters/main_character_control.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "data/dialogue_data_container.hpp"
 #include "data/quest_data_container.hpp"
 #include "quest/achievement_progress.hpp"
@@ -458,6 +467,30 @@ void WireMasterData(const ClientEnvironment& env) {
   }
 }
 
+// The level-up effect above the local character (when it shows) and the "levelUp" sound.
+void ShowLevelUpEffect() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::levelUp));
+  Character* character = MainCharacterControl::MainGameCharacter();
+  if (!character) return;
+  const lv::engine::Vector3 kOffset{0.0f, 2.3f, 0.0f};
+  const lv::engine::Vector3 kScale{1.5f, 1.5f, 1.5f};
+  ParticleFactory::GenerateParticle(VfxConst::LevelupVfxId, kOffset, character->transform(), kScale);
+}
+
+// What the player's state tells the player: the social toasts on the navigator's toasts, the local
+// character's new pop icon above it, the social analytics events to the analytics, the level-ups
+// of the reward sets as the level-up effect. The listeners go with the client (UnwireClient clears
+// these events).
+void WirePlayerEvents() {
+  SocialEvents::OnToast.Add([](const std::string& text) { NavigatorState::ShowNotification(text); });
+  SocialEvents::OnLocalCharacterPopImage.Add([](const std::string& name) {
+    if (Character* character = MainCharacterControl::MainGameCharacter()) character->SetPopImage(name);
+  });
+  SocialEvents::OnAnalyticsEvent.Add([](const std::string& name) { FirebaseAnalyticsManager::LogEvent(name); });
+  RewardSetDisplay::OnBaseLevelUp().Add(&ShowLevelUpEffect);
+  RewardSetDisplay::OnJobLevelUp().Add(&ShowLevelUpEffect);
+}
+
 // The player: its servers, its state as the data layer reads it, and its load.
 void WirePlayer() {
   PlayerServer::Set(std::make_shared<NetworkPlayerServer>());          // PlayerServer
@@ -466,6 +499,7 @@ void WirePlayer() {
   PlayerData::InstallPlayerStateHooks();                               // PlayerStateHooks
   CommunityParts::Install();                                           // SocialServices::CommunityParts
   PlayerSocial::Install();                                             // the player's social components
+  WirePlayerEvents();  // SocialEvents: the toasts, the pop icon, the analytics; RewardSetDisplay: the level-ups
   PlayerHub::SetLoadStep("InitClub", &ClientPlayerLoadSteps::InitClub);                  // PlayerHub load step
   PlayerHub::SetLoadStep("InitMarriage", &MarriageManager::LoadCoupleRecord);            // PlayerHub load step
   PlayerHub::SetLoadStep("SubscribeRestart", &ClientPlayerLoadSteps::SubscribeRestart);  // PlayerHub load step
@@ -640,6 +674,11 @@ void UnwireClient() {
   WebRequest::SetInProcessHost(nullptr);
   BaseHoldButton::CancelDelay();
   QuestManager::Instance().SetHooks({});
+  SocialEvents::OnToast.Clear();
+  SocialEvents::OnLocalCharacterPopImage.Clear();
+  SocialEvents::OnAnalyticsEvent.Clear();
+  RewardSetDisplay::OnBaseLevelUp().Clear();
+  RewardSetDisplay::OnJobLevelUp().Clear();
 }
 
 }  // namespace Lumaville

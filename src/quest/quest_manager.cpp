@@ -121,8 +121,7 @@ std::vector<std::shared_ptr<QuestData>> QuestManager::DataInitializer::LoadKeys(
   if (playerQuest_ && playerQuest_->QuestLogs) {
     for (const QuestLog& log : *playerQuest_->QuestLogs) {
       const std::shared_ptr<QuestMasterData> master = find(log.QuestId);
-      // A log with no master or no saved key conflicts with the master data.
-      if (!master || log.Keys.empty()) continue;
+      if (manager_.CheckDataConflict(log, master.get())) continue;
       if (std::find(finished.begin(), finished.end(), master->id) != finished.end()) continue;
       records.push_back(std::make_shared<QuestData>(master->id, log.QuestId, log.StartTime, QuestStatus::Active));
     }
@@ -487,11 +486,31 @@ bool QuestManager::HasKey(const std::string& key, std::int32_t keyDelayHour, std
   return false;
 }
 
+bool QuestManager::CheckDataConflict(const QuestLog& log, const QuestMasterData* master) {
+  if (!master || log.Keys.empty()) return true;
+  const std::vector<std::string> masterKeys = dialogManager().GetMasterDialogKeys(master->questId);
+  std::string missing;
+  for (const std::string& key : log.Keys) {
+    if (std::find(masterKeys.begin(), masterKeys.end(), key) != masterKeys.end()) continue;
+    if (!missing.empty()) missing += ",";
+    missing += key;
+  }
+  if (missing.empty()) return false;
+  lv::engine::Debug::LogError("Please report to dev team >> some savedkeys " + missing +
+                              " are not presents in masterdata!! --> SKIPPED");
+  return true;
+}
+
 const std::vector<std::string>* QuestManager::GetCurrentDialogKeys(const std::string& questId) const {
   const auto playerQuest = PlayerQuest();
   if (!playerQuest || !playerQuest->QuestLogs) return nullptr;
   for (const QuestLog& log : *playerQuest->QuestLogs) {
-    if (log.QuestId == questId) return &log.Keys;
+    if (log.QuestId != questId) continue;
+    if (log.Keys.empty()) {
+      Debug::LogError("Please check dialog save key from server CANNOT be NULL!! " + questId);
+      return nullptr;
+    }
+    return &log.Keys;
   }
   return nullptr;
 }

@@ -37,6 +37,7 @@ const char* QuestStatusName(QuestStatus status);
 
 struct QuestPrototypeData;
 struct PlayerQuestInfo;
+struct QuestLog;
 struct RewardClaimed;
 struct RewardSetData;
 struct PlayerInfo;
@@ -175,8 +176,12 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // A special key counts: the quest's offering NPC is here, and the key has been held strictly
   // longer than its delay; otherwise the moment it will count may become the scheduled check.
   bool HasKey(const std::string& key, std::int32_t keyDelayHour, std::uint32_t questUid);
-  // The dialog keys saved in the player's log of the quest; null without a log.
+  // The dialog keys saved in the player's first log of the quest; null without a log, and null with
+  // the quest log's error for a log without keys.
   const std::vector<std::string>* GetCurrentDialogKeys(const std::string& questId) const;
+  // Whether a saved log may not become a running quest: no master, no saved key, or saved keys
+  // that the quest's dialogue lines do not hold (those are logged with the quest's error line).
+  bool CheckDataConflict(const QuestLog& log, const QuestMasterData* master);
   // Whether the quest's current condition is met (false for a quest without one).
   bool CheckQuestCondition(std::uint32_t id);
 

@@ -252,19 +252,12 @@ std::optional<lv::DateTimeOffset> EffectManager::GetExpireTimeOfSkill(std::strin
 
 bool EffectManager::HasKeyAndEffecting(std::string_view key, std::string& skillId) const {
   skillId.clear();
-  if (key.empty()) return false;
-  const lv::DateTimeOffset now = TimeUtils::Now();
-  for (const Active& active : active_) {
-    if (active.endAt != lv::DateTimeOffset() && active.endAt <= now) continue;
-    const SkillMasterData* skill = nullptr;
-    const EffectMasterData* effect = nullptr;
-    const bool known = TryGetActiveSkillAndEffectData(active.skillId, skill, effect);
-    if (active.skillId == key || (known && effect->id == key)) {
-      skillId = active.skillId;
-      return true;
-    }
-  }
-  return false;
+  const auto& activity = PlayerData::Activities();
+  if (!activity || !activity->ActiveSkills) return false;
+  const SkillRecieveLog* log = activity->ActiveSkills->Find(std::string(key));
+  if (log == nullptr) return false;
+  skillId = log->SkillId;
+  return log->EffectEndAt > TimeUtils::Now();
 }
 
 ChatEffectData EffectManager::GetChatPanelEffectData(const std::vector<std::string>& skillIds, bool* counted) {

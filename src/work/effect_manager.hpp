@@ -150,8 +150,8 @@ class EffectManager {
   std::int32_t NextOnsenSoakDuration() const { return nextOnsenSoakDuration_; }
   bool ShouldCheckNewOnsenSkill() const { return shouldCheckNewOnsenSkill_; }
 
-  // Whether an active skill runs on the key now (its end after now, or none): the skill's own id or
-  // its effect's id; skillId names the first such skill ("" when none).
+  // Whether the player's skill log entry under the key ends after now; skillId is the entry's skill
+  // ("" without an entry). An entry without end answers false.
   bool HasKeyAndEffecting(std::string_view key, std::string& skillId) const;
 
   void ResetForTests();

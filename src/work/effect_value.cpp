@@ -16,42 +16,15 @@
 
 namespace Lumaville {
 
-namespace {
-
-bool SameShopKind(EffectValue::ShopDiscountKind kind, eEffectSubFeature featureId) {
-  if (featureId == eEffectSubFeature::All) return true;
-  if (kind == EffectValue::ShopDiscountKind::DiscountAppearance) return featureId == eEffectSubFeature::Appearance;
-  if (kind == EffectValue::ShopDiscountKind::DiscountCostume) return featureId == eEffectSubFeature::Costume;
-  return false;
-}
-
-}  // namespace
-
-float EffectValue::GetShopDiscountValue(ShopDiscountKind kind) {
-  const SkillEffectDataContainer& data = GameDatabase::Instance().SkillEffectDataContainer();
-  float sum = 0.0f;
-  for (const std::string& skillId : EffectManager::Instance().ActiveList()) {
-    const SkillMasterData* skill = data.GetSkillData(skillId);
-    const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
-    if (effect == nullptr) continue;
-    if (effect->feature != eEffectFeature::Shop || effect->method != eEffectMethod::Discount) continue;
-    // Every discount kind is of mint (currency01).
-    if (effect->target == eEffectTarget::Currency02) continue;
-    if (!SameShopKind(kind, effect->featureId)) continue;
-    sum += skill->value;
-  }
-  return sum > 0.0f ? sum : 0.0f;
-}
-
 float EffectValue::GetDiscountPercentShop(ShopType shopType, CurrencyType currency) {
   if (currency != CurrencyType::currency01) return 0.0f;
   switch (TradeRules::DiscountKindOf(shopType).value_or(ShopType::None)) {
     case ShopType::Default:
-      return GetShopDiscountValue(ShopDiscountKind::DiscountGeneral);
+      return LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType::DiscountGeneral);
     case ShopType::CostumeShop:
-      return GetShopDiscountValue(ShopDiscountKind::DiscountCostume);
+      return LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType::DiscountCostume);
     case ShopType::AppearanceShop:
-      return GetShopDiscountValue(ShopDiscountKind::DiscountAppearance);
+      return LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType::DiscountAppearance);
     default:
       return 0.0f;
   }

@@ -14,18 +14,10 @@ class EffectValue {
  public:
   EffectValue() = delete;
 
-  // The discount kinds of the effect values (their key in the summed values).
-  enum class ShopDiscountKind : std::int32_t { DiscountCostume = 4, DiscountAppearance = 5, DiscountGeneral = 6 };
-
-  // The summed value (a fraction: 0.1 = 10 %) of the discount kind over the active skills: each
-  // active skill with a skill and an effect record whose effect is a shop discount passing the
-  // currency rule (target "Currency01"/"Currency02" names the kind's currency, mint; any other target
-  // passes) and the shop rule (featureId "All"; "Costume" for the costume kind, "Appearance" for the
-  // appearance kind); 0 when none.
-  static float GetShopDiscountValue(ShopDiscountKind kind);
-  // 0 unless the currency is currency01; then DiscountGeneral for Default, BuildModeShop and
-  // AppearanceColorShop, DiscountCostume for CostumeShop, DiscountAppearance for AppearanceShop, 0
-  // for any other shop type.
+  // 0 unless the currency is currency01; then the summed value (a fraction: 0.1 = 10 %) of the
+  // local player's skills DiscountGeneral for Default, BuildModeShop and AppearanceColorShop,
+  // DiscountCostume for CostumeShop, DiscountAppearance for AppearanceShop, 0 for any other shop
+  // type.
   static float GetDiscountPercentShop(ShopType shopType, CurrencyType currency);
   // The unit price of the item in the last opened shop (SceneNavigator::LastShopId): 0 with currency
   // currency00 when the shop or item id is empty or the shop does not sell the item; otherwise the

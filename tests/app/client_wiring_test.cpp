@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <iostream>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -112,6 +113,22 @@
 #include "ui/popups/ui_detail_image_popup.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "app/main_scene/handle_on_pause.hpp"
+#include "app/match/main_game_match_manager.hpp"
+#include "core/tmp_dropdown_custom.hpp"
+#include "dialog/beginner_guide_events.hpp"
+#include "net/realtime/nakama_socket.hpp"
+#include "player/club_records.hpp"
+#include "player/inventory.hpp"
+#include "player/level_and_exp.hpp"
+#include "player/quest_records.hpp"
+#include "player/stamina.hpp"
+#include "player/wallet.hpp"
+#include "room/layout/segment_spawner.hpp"
+#include "social/chat/chat_manager.hpp"
+#include "social/community/friend_request.hpp"
+#include "world/photo/camera_mode.hpp"
+#include <regex>
 #include "ui/widgets/base_hold_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "data/interactable_object_data_container.hpp"
@@ -669,6 +686,125 @@ TEST_F(ClientWiringTest, UnwiringDropsTheLinksIntoTheEnvironment) {
   EXPECT_FALSE(SceneNavigator::HasRestartStep(SceneNavigator::kResetClubRoomEditorInfo));
   EXPECT_FALSE(static_cast<bool>(MatchDispatchTables::GetEditingRoomReceiver()));
   EXPECT_EQ(Profile::UserProfileScene::RegisteredComponentCount(), 0u) << "the profile's fields";
+}
+
+}  // namespace
+}  // namespace Lumaville::client_wiring_test
+
+namespace Lumaville::client_wiring_test {
+namespace {
+
+// One event the client raises for whoever listens, as the running client holds it after the wiring.
+struct WalkedEvent {
+  const char* name;           // Owner::Member, as the header declares it
+  std::function<std::size_t()> subscribers;
+  // Where its subscriber adds itself when that one starts later than the wiring ("" : the
+  // composition root subscribes).
+  const char* laterSubscriber;
+};
+
+template <class... Args>
+std::function<std::size_t()> CountOf(const lv::Event<Args...>& event) {
+  return [&event] { return event.Count(); };
+}
+
+// Every process-wide event of the client and the events of the player's state, with who listens.
+std::vector<WalkedEvent> ClientEvents() {
+  return {
+      {"SocialEvents::OnToast", CountOf(SocialEvents::OnToast), ""},
+      {"SocialEvents::OnLocalCharacterPopImage", CountOf(SocialEvents::OnLocalCharacterPopImage), ""},
+      {"SocialEvents::OnAnalyticsEvent", CountOf(SocialEvents::OnAnalyticsEvent), ""},
+      {"RewardSetDisplay::OnBaseLevelUp", CountOf(RewardSetDisplay::OnBaseLevelUp()), ""},
+      {"RewardSetDisplay::OnJobLevelUp", CountOf(RewardSetDisplay::OnJobLevelUp()), ""},
+      {"TMP_DropdownCustom::OnHoldTargetMade", CountOf(TMP_DropdownCustom::OnHoldTargetMade()), ""},
+      {"PlayerRewardCount::OnDailyReset", CountOf(PlayerRewardCount::OnDailyReset), ""},
+      {"NakamaSocket::OnSocketCreated", CountOf(NakamaSocket::OnSocketCreated()), "src/net/realtime/network_service_facade.cpp"},
+      {"SegmentSpawner::OnCompleteFurnituresSetup", CountOf(SegmentSpawner::OnCompleteFurnituresSetup),
+       "src/quest/quest_manager.cpp"},
+      {"BeginnerGuideEvents::ClickButtonGuide", CountOf(BeginnerGuideEvents::ClickButtonGuide()), "src/dialog/ui_guide_popup.cpp"},
+      {"NetworkEnvironment::OnExternalGameErrorPopup", CountOf(NetworkEnvironment::OnExternalGameErrorPopup()),
+       "src/games/party/external_game_root.cpp"},
+      {"FriendRequest::FriendAddedBadge", CountOf(CommunityUI::FriendRequest::FriendAddedBadge()), "src/social/community/community_menu.cpp"},
+      {"ChatMessageManager::OnPromoteDemote", CountOf(ChatMessageManager::OnPromoteDemote), "src/social/club/club_panel.cpp"},
+      {"ChatMessageManager::OnKick", CountOf(ChatMessageManager::OnKick), "src/social/club/club_manager.cpp"},
+      {"PauseHandle::OnPauseCallback", CountOf(PauseHandle::OnPauseCallback()), "src/games/arcade/arcade_external_game_manager.cpp"},
+      {"MainGameMatchManager::OnJoinMatch", CountOf(MainGameMatchManager::OnJoinMatch), "src/app/hud/ui_main_game.cpp"},
+      {"MainGameMatchManager::OnLeaveMatchSuccess", CountOf(MainGameMatchManager::OnLeaveMatchSuccess),
+       "src/social/club/club_manager.cpp"},
+      {"CameraMode::OnCapturePhoto", CountOf(CameraMode::OnCapturePhoto()), "src/quest/selfie_quest_controller.cpp"},
+      {"PlayerClubInfo::OnDailyReset", CountOf(PlayerClubInfo::OnDailyReset), "src/social/club/club_manager.cpp"},
+      {"PlayerData::OnFinishUpdatePlayerInfo", CountOf(PlayerData::OnFinishUpdatePlayerInfo), "src/quest/quest_manager.cpp"},
+      // The player's state.
+      {"Wallet::OnWalletUpdate", CountOf(PlayerHub::Wallet().OnWalletUpdate), "src/app/hud/ui_main_game.cpp"},
+      {"Stamina::OnUpdate", CountOf(PlayerHub::Stamina().OnUpdate), "src/ui/widgets/small_widgets.cpp"},
+      {"Stamina::OnStaminaFullNoticeDue", CountOf(PlayerHub::Stamina().OnStaminaFullNoticeDue), ""},
+      {"Stamina::OnStaminaFullNoticeCancelled", CountOf(PlayerHub::Stamina().OnStaminaFullNoticeCancelled), ""},
+      {"PlayerInventory::OnInventoryUpdated", CountOf(PlayerData::Inventory.OnInventoryUpdated), "src/mail/noti_point_controller.cpp"},
+      {"PlayerInventory::OnBagItemSeen", CountOf(PlayerData::Inventory.OnBagItemSeen), "src/mail/noti_point_controller.cpp"},
+      {"PlayerInventory::OnBagItemsRebuilt", CountOf(PlayerData::Inventory.OnBagItemsRebuilt), "src/mail/noti_point_controller.cpp"},
+      {"LevelAndExp::OnUnlockedCareersChanged", CountOf(PlayerData::LevelAndExp.OnUnlockedCareersChanged),
+       "src/mail/noti_point_controller.cpp"},
+  };
+}
+
+// The member's name, after the owner.
+std::string MemberOf(const std::string& name) { return name.substr(name.rfind("::") + 2); }
+
+TEST_F(ClientWiringTest, EveryEventOfTheClientHasASubscriberInTheRunningClient) {
+  WireClient(environment);
+  std::vector<std::string> unheard;
+  for (const WalkedEvent& event : ClientEvents()) {
+    const std::string later = event.laterSubscriber;
+    if (later.empty()) {
+      if (event.subscribers() == 0) unheard.push_back(event.name);
+      continue;
+    }
+    // A subscriber that starts with its feature: the named source adds itself to the event.
+    const std::string text = lv::engine::File::ReadAllText(SourceTree::Path(later));
+    const std::string member = MemberOf(event.name);
+    const std::regex adds(member + R"((\(\))?\s*\.\s*Add\(|)" + member + R"((\(\))?\s*\+=)");
+    if (!std::regex_search(text, adds)) unheard.push_back(std::string(event.name) + " (not in " + later + ")");
+  }
+  EXPECT_TRUE(unheard.empty()) << "raised for no one: " << ::testing::PrintToString(unheard);
+}
+
+TEST_F(ClientWiringTest, TheWalkCoversEveryProcessWideEventTheClientDeclares) {
+  std::set<std::string> walked;
+  for (const WalkedEvent& event : ClientEvents()) walked.insert(MemberOf(event.name));
+  // A static event member, or a static accessor of one, at the class's own level.
+  const std::regex declared(R"(^  static (inline )?lv::Event<[^;{]*>&? (\w+)\s*[;(])");
+  std::vector<std::string> missing;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceTree::Path("src"))) {
+    if (entry.path().extension() != ".hpp") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::smatch match;
+      if (std::regex_search(line, match, declared) && !walked.count(match[2].str())) {
+        missing.push_back(entry.path().filename().string() + ": " + match[2].str());
+      }
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << "events the walk does not name: " << ::testing::PrintToString(missing);
+}
+
+TEST_F(ClientWiringTest, TheSocialToastsReachThePlayersToastsAndItsEventsTheAnalytics) {
+  WireClient(environment);
+  const std::size_t before = NavigatorState::Notices().size();
+  const struct {
+    const char* raised;
+  } toasts[] = {{"Friend request sent to Ann"}, {"Friend removed"}};
+  for (const auto& toast : toasts) SocialEvents::OnToast.Invoke(toast.raised);
+  ASSERT_EQ(NavigatorState::Notices().size(), before + 2);
+  EXPECT_EQ(NavigatorState::Notices()[before].text, "Friend request sent to Ann");
+  EXPECT_FALSE(NavigatorState::Notices()[before].isReward);
+  EXPECT_EQ(NavigatorState::Notices()[before + 1].text, "Friend removed");
+  SocialEvents::OnAnalyticsEvent.Invoke("AddFriend");
+  EXPECT_EQ(analytics.EventsNamed("AddFriend").size(), 1u);
+
+  UnwireClient();
+  SocialEvents::OnToast.Invoke("after the client went");
+  EXPECT_EQ(NavigatorState::Notices().size(), before + 2) << "the unwired client no longer listens";
 }
 
 }  // namespace

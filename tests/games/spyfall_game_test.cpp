@@ -3,7 +3,10 @@
 // the word container's dealable records, and a non-host manager's handlers keeping the rules on
 // what arrives: votes and hints once and only in their phase, from and for players still in, an
 // unknown outcast read as nobody, a deal or lobby data that does not read changing nothing; the
-// host's recount of a vote that came after the vote's end.
+// host's recount of a vote that came after the vote's end; the waiting panel while the local player
+// waits for the others.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -19,6 +22,7 @@
 #include "games/board/spyfall/spyfall_game_manager.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -333,17 +337,23 @@ class HostSpyfall final : public SpyfallGameManagerBase {
   std::vector<std::pair<SpyfallClientMessage, MessageData>> sent;
 };
 
+// Seats "me", "ann", "bob" and "cat" in that order, each named by his id, on the cards when given.
+void SeatFourPlayers(SpyfallGameManagerBase& game, SpyfallPlayerPanel* cards = nullptr) {
+  for (const char* id : {"me", "ann", "bob", "cat"}) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    info.name = id;
+    game.playerInfosDict[id] = info;
+    game.sortingPlayerList.push_back(id);
+    if (cards != nullptr) cards->AddPlayerSlot(info, [](const std::string&) {});
+  }
+}
+
 class SpyfallHostTest : public lv::test::TaskFixture {
  protected:
   void SetUp() override {
     PlayerData::UserId = "me";
-    for (const char* id : {"me", "ann", "bob", "cat"}) {
-      SpyfallPlayerInfo info;
-      info.id = id;
-      info.name = id;
-      game.playerInfosDict[id] = info;
-      game.sortingPlayerList.push_back(id);
-    }
+    SeatFourPlayers(game);
     game.RegisterPhases();
     game.gameLogicState.Change(Phase::Vote);
   }
@@ -400,6 +410,72 @@ TEST_F(SpyfallHostTest, ALateVoteThatKeepsTheLeaderChangesNothingAndOutsideTheRe
 
 // The collection's Spyfall box opens its variants instead of starting; a variant's box closes the
 // sub-panel and hands its own type to where the collection's box sends games.
+// The host's game over the scene's panels: the waiting panel while the local player waits for the
+// others' hints and votes, closed as the phase ends.
+class SpyfallWaitingTest : public lv::test::SceneFixture {
+ protected:
+  void SetUp() override {
+    PlayerData::UserId = "me";
+    holder = lv::engine::GameObject::Create("Spyfall");
+    auto* ui = holder->AddComponent<BoardGameExternalUIManager>();
+    main = SpyfallMainPanel::Build(holder->transform());
+    ui->mainPanel = main;
+    main->Open();
+    SeatFourPlayers(game, main->PlayerPanel.Get());
+    game.RegisterPhases();
+    Tick();
+  }
+  void TearDown() override {
+    lv::engine::GameObject::DestroyImmediate(holder);
+    PlayerData::UserId.clear();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Tick();
+  }
+  bool Waiting() const { return main->waitingPanel->gameObject()->activeSelf(); }
+  std::size_t WaitingLines() const {
+    return static_cast<std::size_t>(std::count_if(game.Journal().begin(), game.Journal().end(), [](const std::string& line) {
+      return line.rfind("Spyfall waiting: ", 0) == 0;
+    }));
+  }
+
+  lv::engine::GameObject* holder = nullptr;
+  SpyfallMainPanel* main = nullptr;
+  HostSpyfall game;
+};
+
+TEST_F(SpyfallWaitingTest, TheWaitingPanelShowsWhileTheLocalPlayerWaitsForTheOthersHintsAndVotes) {
+  struct Case {
+    const char* what;
+    Phase phase;
+    std::function<void(HostSpyfall&)> act;
+    const char* description;
+    Phase next;
+  };
+  const Case cases[] = {
+      {"the hint sent", Phase::HintKeyword, [](HostSpyfall& g) { g.OnSendHintKeyWord("round").Forget(); }, "Waiting_Hint",
+       Phase::HintKeywordResult},
+      {"the vote cast", Phase::Vote, [](HostSpyfall& g) { g.OnVotedPlayer("ann").Forget(); }, "Waiting_Vote",
+       Phase::VoteResult},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.gameLogicState.Change(c.phase);
+    Frames(3);
+    EXPECT_FALSE(Waiting()) << "nothing to wait for yet";
+    const std::size_t lines = WaitingLines();
+    c.act(game);
+    Frames(3);
+    ASSERT_TRUE(Waiting());
+    EXPECT_EQ(main->waitingPanel->textTitle->text(), LocalizationSystem::GetSpyfallLocalized("Waiting_Title"));
+    EXPECT_EQ(main->waitingPanel->textDescription->text(), LocalizationSystem::GetSpyfallLocalized(c.description));
+    EXPECT_EQ(WaitingLines(), lines + 1);
+    game.gameLogicState.Change(c.next);
+    Frames(120);
+    EXPECT_FALSE(Waiting()) << "closed when the phase ends";
+  }
+}
+
 class BoardGameCollectionTest : public lv::test::SceneFixture {};
 
 TEST_F(BoardGameCollectionTest, SpyfallsBoxOpensItsVariantsAndAVariantAsksForItsOwnType) {

@@ -117,6 +117,56 @@ TEST_F(SpyfallPanelsTest, EightCardsOfDistinctColoursTakePlayersInOrderAndVoteFo
   EXPECT_EQ(cards.GetPlayerSlot("p5"), nullptr);
 }
 
+TEST_F(SpyfallPanelsTest, TheVoteMarksPopUpOneEach500MsAfterTheCountShowsEachWithItsEventAndSound) {
+  auto* hub = holder->AddComponent<SpyfallGlobalEvent>();
+  auto* audio = holder->AddComponent<SpyfallAudioPlayer>();
+  std::vector<std::string> played;
+  audio->onPlayed = [&played](const std::string& name) { played.push_back(name); };
+  int pops = 0;
+  lv::ScopedConnection popping = hub->UiEvent().OnVoteCountPoppingUp.Add([&pops] { ++pops; });
+  Tick();
+  SpyfallPlayerPanel& cards = *main->PlayerPanel;
+  for (const char* id : {"me", "p1", "p2", "p3"}) cards.AddPlayerSlot(Info(id), [](const std::string&) {});
+  cards.IncreaseVoteCount("p1", cards.GetPlayerColor("me"));
+  cards.IncreaseVoteCount("p1", cards.GetPlayerColor("p2"));
+  cards.IncreaseVoteCount("p2", cards.GetPlayerColor("p3"));
+  EXPECT_EQ(pops, 0) << "a vote's mark does not pop up as it arrives";
+
+  cards.EnabledVoteResultState();
+  const auto& p1 = cards.GetPlayerSlot("p1")->voteDisplays;
+  const auto& p2 = cards.GetPlayerSlot("p2")->voteDisplays;
+  const auto shownMarks = [](const std::vector<lv::engine::Ref<lv::engine::ui::Image>>& marks) {
+    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](const auto& mark) { return Shown(mark->gameObject()); }));
+  };
+  EXPECT_TRUE(Shown(cards.GetPlayerSlot("p1")->voteCountElement.Get()));
+  EXPECT_EQ(shownMarks(p1), 0) << "the marks hidden first";
+  EXPECT_EQ(shownMarks(p2), 0);
+  // At each 500 ms each card brings back its next mark.
+  const struct {
+    int atMs;
+    int p1Shown, p2Shown, pops;
+  } steps[] = {{480, 0, 0, 0}, {560, 1, 1, 2}, {960, 1, 1, 2}, {1100, 2, 1, 3}, {2000, 2, 1, 3}};
+  int elapsed = 0;
+  for (const auto& step : steps) {
+    while (elapsed < step.atMs) {
+      Tick(0.02);
+      elapsed += 20;
+    }
+    SCOPED_TRACE(step.atMs);
+    EXPECT_EQ(shownMarks(p1), step.p1Shown);
+    EXPECT_EQ(shownMarks(p2), step.p2Shown);
+    EXPECT_EQ(pops, step.pops);
+  }
+  EXPECT_EQ(std::count(played.begin(), played.end(), "Pop"), 3) << "each pop-up with its sound";
+
+  // Marks cleared during a wait are left alone and the pop-up ends.
+  cards.IncreaseVoteCount("p3", cards.GetPlayerColor("me"));
+  cards.EnabledVoteResultState();
+  cards.ClearAllPlayersVoteCount();
+  for (int i = 0; i < 60; ++i) Tick(0.02);
+  EXPECT_EQ(pops, 3);
+}
+
 TEST_F(SpyfallPanelsTest, TheHintPanelSendsTheCensoredTypedTextAndCountsDown) {
   SpyfallHintPanel& hint = *main->HintPanel;
   std::vector<std::string> sent;

@@ -1,6 +1,7 @@
 // Spyfall's rules as tables: the deal's spy count and distinct spies by party size, the keywords
 // and answer group of a record, the outcast and the tied players of a vote, the end rule and the
-// judgement of the spy's answer; the word record's group and the player record's reset.
+// judgement of the spy's answer; the word record's group, the player record's reset and its JSON
+// with the censored name.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -9,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
+#include "base/json/json.hpp"
 #include "engine/random.hpp"
 #include "games/board/spyfall/spyfall_rules.hpp"
+#include "social/chat/profanity_checker.hpp"
 
 namespace Lumaville::Spyfall {
 namespace {
@@ -126,6 +131,35 @@ TEST(SpyfallRecords, TheWordGroupSkipsEmptyWordsAndTheResetKeepsTheName) {
   EXPECT_FALSE(info.isReady || info.isOutcast);
   EXPECT_EQ(info.voteCount, 0);
   EXPECT_NE(lv::json::WriteText(info).find("\"role\":0"), std::string::npos);
+}
+
+TEST(SpyfallRules, ThePlayerRecordCarriesItsCensoredNameWhichAReaderIgnores) {
+  ProfanityChecker::ResetForTests();
+  ProfanityChecker::Initialize();  // the shipped word lists
+  SpyfallPlayerInfo info;
+  info.name = "damn Ann";
+  info.id = "u1";
+  info.role = SpyfallPlayerRole::Spy;
+  info.isReady = true;
+  info.voteCount = 2;
+  EXPECT_EQ(ResultName(info), "**** Ann");
+  EXPECT_EQ(info.name, "damn Ann") << "the name keeps the raw text";
+
+  const boost::json::object record = boost::json::parse(PlayerInfoText(info)).as_object();
+  EXPECT_EQ(record.size(), 7u);
+  EXPECT_EQ(record.at("ResultName").as_string(), "**** Ann");
+  EXPECT_EQ(record.at("name").as_string(), "damn Ann");
+  EXPECT_EQ(record.at("id").as_string(), "u1");
+  EXPECT_EQ(record.at("role").as_int64(), 1);
+  EXPECT_EQ(record.at("isReady").as_bool(), true);
+  EXPECT_EQ(record.at("isOutcast").as_bool(), false);
+  EXPECT_EQ(record.at("voteCount").as_int64(), 2);
+
+  const SpyfallPlayerInfo read = lv::json::Parse<SpyfallPlayerInfo>(PlayerInfoText(info));
+  EXPECT_EQ(read.name, "damn Ann");
+  EXPECT_EQ(read.role, SpyfallPlayerRole::Spy);
+  EXPECT_EQ(read.voteCount, 2);
+  ProfanityChecker::ResetForTests();
 }
 
 }  // namespace

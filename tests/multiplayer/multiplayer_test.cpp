@@ -1006,7 +1006,8 @@ TEST_F(MultiplayerTest, AChallengedPlayerAcceptsAndTheTwoDuelWhileAThirdSeesNoth
 // Four players play a whole Spyfall text-mode game: each loads the game's scene from the town, the
 // first makes the match and hosts it, all four ready up, hint, vote Dario out and then Carla, the
 // voted-out spy (if one is) answers with the first word offered, and every client sees
-// the same winner and is back in the lobby; the world's referee drops none of their moves.
+// the same winner and is back in the lobby; each waited on the waiting panel for the others'
+// hints; the world's referee drops none of their moves.
 TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLobby) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -1034,6 +1035,8 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLob
     EXPECT_NE(line->find(side), std::string::npos) << *line << " against " << winner;
     EXPECT_TRUE(player->FindLine("Spyfall keyword: ")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("Spyfall voted out: ")) << player->Transcript();
+    EXPECT_TRUE(player->FindLine("Spyfall waiting: The others are still describing their keywords"))
+        << "each waited for the others' hints\n" << player->Transcript();
   }
   EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();

@@ -54,6 +54,14 @@ std::shared_ptr<DialogueMasterData> Line(const std::string& npc, const std::stri
   return line;
 }
 
+// A dialogue line of a quest that saves the keys.
+std::shared_ptr<DialogueMasterData> SavingLine(const std::string& questId, std::vector<std::string> keys) {
+  auto line = std::make_shared<DialogueMasterData>();
+  line->questId = questId;
+  line->saveKeys = std::move(keys);
+  return line;
+}
+
 class QuestCore : public lv::test::TaskFixture {
  protected:
   QuestCore() {
@@ -337,12 +345,18 @@ TEST_F(QuestCore, LoadingTheSavedQuests) {
   noRequirement.requirement.reset();
   prototypes.Set("qss0003", noRequirement);
   prototypes.Set("qss0004", Prototype("qss0004", "main"));
+  prototypes.Set("qss0005", Prototype("qss0005", "main"));
+  const DialogLines lines{SavingLine("qss0001", {"qss0001_accept"}), SavingLine("qss0002", {"qss0002_accept"}),
+                          SavingLine("qss0005", {"qss0005_accept"})};
+  manager.dialogManager().Initialize(&lines, true);
   Finished("qss0001", "2026-05-01T10:00:00+07:00", 1);
   Finished("qss0002", "2026-05-01T10:00:00+07:00", 3);
   quest->QuestLogs->push_back(QuestLog("qss0001", At("2026-05-01T09:00:00+07:00"), {"qss0001_accept"}, {}));
   quest->QuestLogs->push_back(QuestLog("qss0002", At("2026-05-02T09:00:00+07:00"), {"qss0002_accept"}, {}));
   quest->QuestLogs->push_back(QuestLog("qss0004", At("2026-05-02T09:00:00+07:00"), {}, {}));
   quest->QuestLogs->push_back(QuestLog("qss0009", At("2026-05-02T09:00:00+07:00"), {"x"}, {}));
+  // A log whose keys the quest's lines no longer hold stays out of the running quests.
+  quest->QuestLogs->push_back(QuestLog("qss0005", At("2026-05-02T09:00:00+07:00"), {"qss0005_accept", "qss0005_old"}, {}));
 
   QuestManager::Hooks hooks = manager.hooks();
   auto shared = std::make_shared<const QuestDataContainer::PrototypeMap>(prototypes);
@@ -355,7 +369,7 @@ TEST_F(QuestCore, LoadingTheSavedQuests) {
   PlayerData::IsInitialized = true;
   ASSERT_TRUE(RunUntilCompleted(init));
   EXPECT_TRUE(manager.IsInitialized());
-  EXPECT_EQ(manager.masterIndices(), (std::vector<std::uint32_t>{10001, 20002, 10004}));
+  EXPECT_EQ(manager.masterIndices(), (std::vector<std::uint32_t>{10001, 20002, 10004, 10005}));
   EXPECT_EQ(manager.GetData("qss0003"), nullptr);
   ASSERT_EQ(manager.dataDict.size(), 2u);
   EXPECT_EQ(manager.dataDict.at(10001)->status, QuestStatus::Rewarded);
@@ -363,8 +377,54 @@ TEST_F(QuestCore, LoadingTheSavedQuests) {
   EXPECT_EQ(manager.dataDict.at(20002)->status, QuestStatus::Active);
   EXPECT_EQ(manager.dataDict.at(20002)->startTime, At("2026-05-02T09:00:00+07:00"));
   EXPECT_EQ(manager.activeQuestIndices, std::vector<std::uint32_t>{20002});
-  EXPECT_EQ(manager.unlockQuestIndices, std::vector<std::uint32_t>{10004});
+  EXPECT_EQ(manager.unlockQuestIndices, (std::vector<std::uint32_t>{10004, 10005}));
   PlayerData::IsInitialized = false;
+}
+
+TEST_F(QuestCore, ASavedLogConflictsUnlessTheQuestsLinesHoldEverySavedKeyAndItsKeysAreReadOnlyWhenItHasSome) {
+  const DialogLines lines{SavingLine("qss0006", {"qss0006_accept"}), SavingLine("qss0006", {"qss0006_talk", "C"}),
+                          SavingLine("qss0007", {"qss0007_accept"})};
+  manager.dialogManager().Initialize(&lines, true);
+  const auto master = Master(Prototype("qss0006", "general"));
+  const std::string skipped = "Please report to dev team >> some savedkeys ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    bool conflict;
+    std::string logged;  // the error line, "" for none
+  };
+  const Case cases[] = {
+      {"every key in the lines", {"qss0006_accept", "qss0006_talk", "C"}, false, ""},
+      {"one key of the quest's lines", {"qss0006_talk"}, false, ""},
+      {"a key of another quest", {"qss0006_accept", "qss0007_accept"}, true,
+       skipped + "qss0007_accept are not presents in masterdata!! --> SKIPPED"},
+      {"two unknown keys", {"x", "qss0006_accept", "y"}, true, skipped + "x,y are not presents in masterdata!! --> SKIPPED"},
+      {"no key", {}, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lv::test::LogCapture log;
+    EXPECT_EQ(manager.CheckDataConflict(QuestLog("qss0006", At("2026-05-02T09:00:00+07:00"), c.keys, {}), master.get()),
+              c.conflict);
+    if (c.logged.empty()) {
+      EXPECT_FALSE(log.Contains("Please report to dev team"));
+    } else {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+  }
+  EXPECT_TRUE(manager.CheckDataConflict(QuestLog("qss0006", At("2026-05-02T09:00:00+07:00"), {"qss0006_accept"}, {}),
+                                        nullptr))
+      << "a log without its master";
+
+  // The keys a saved log holds are read only when it holds some.
+  quest->QuestLogs->push_back(QuestLog("qss0006", At("2026-05-02T09:00:00+07:00"), {}, {}));
+  manager.enableLog = true;
+  lv::test::LogCapture log;
+  EXPECT_EQ(manager.GetCurrentDialogKeys("qss0006"), nullptr);
+  EXPECT_TRUE(log.Contains("Quest| Please check dialog save key from server CANNOT be NULL!! qss0006"));
+  quest->QuestLogs->back().Keys = {"qss0006_accept"};
+  ASSERT_NE(manager.GetCurrentDialogKeys("qss0006"), nullptr);
+  EXPECT_EQ(*manager.GetCurrentDialogKeys("qss0006"), std::vector<std::string>{"qss0006_accept"});
 }
 
 TEST_F(QuestCore, TheLogChannelIsSilentUnlessSwitchedOnAndAShortHoldingKeyKeepsItsQuestClosed) {

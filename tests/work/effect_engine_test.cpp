@@ -1,8 +1,10 @@
 // The effect engine over a small master data of its own: the stack check of a consumable against
 // the active skills, the drop bonuses by target and source, the drop rate and the food's extra
-// stamina, the onsen steps up to "MAX" and the skills a soak earns.
+// stamina, the onsen steps up to "MAX" and the skills a soak earns; the list-wide summed values
+// (the shop discounts the prices read) and the skill log's look-up by key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,9 @@
 #include "player/quest_records.hpp"
 #include "support/engine_fixture.hpp"
 #include "work/effect_manager.hpp"
+#include "work/effect_value.hpp"
+#include "work/skill_and_effect.hpp"
+#include "work/skills/raw_effect_value.hpp"
 
 namespace Lumaville {
 namespace {
@@ -50,7 +55,13 @@ constexpr const char* kSkills = R"({
   "skl_food_a": {"skillId":"skl_food_a","effectId":"eff_stamina","successRate":1,"value":20,"valueType":1},
   "skl_food_b": {"skillId":"skl_food_b","effectId":"eff_stamina","successRate":1,"value":30,"valueType":1},
   "skl_food_c": {"skillId":"skl_food_c","effectId":"eff_stamina","successRate":1,"value":5,"valueType":1},
-  "skl_plain":  {"skillId":"skl_plain","effectId":"eff_stamina","successRate":1,"value":1,"valueType":1}
+  "skl_plain":  {"skillId":"skl_plain","effectId":"eff_stamina","successRate":1,"value":1,"valueType":1},
+  "skl_costume_mint": {"skillId":"skl_costume_mint","effectId":"eff_costume_mint","value":0.1},
+  "skl_costume_moon": {"skillId":"skl_costume_moon","effectId":"eff_costume_moon","value":0.1},
+  "skl_all_any":      {"skillId":"skl_all_any","effectId":"eff_all_any","value":0.05},
+  "skl_look_mint":    {"skillId":"skl_look_mint","effectId":"eff_look_mint","value":0.2},
+  "skl_all_moon":     {"skillId":"skl_all_moon","effectId":"eff_all_moon","value":0.3},
+  "skl_sell":         {"skillId":"skl_sell","effectId":"eff_sell","value":0.25}
 })";
 constexpr const char* kEffects = R"([
   {"id":"eff_stamina","feature":"PlayerData","featureId":"Food","method":"Receive","target":"Stamina"},
@@ -65,7 +76,13 @@ constexpr const char* kEffects = R"([
   {"id":"eff_chat_name","feature":"Chat","featureId":"Name","method":"CharName","target":"Color","clientProcess":"Process"},
   {"id":"eff_chat_line","feature":"Chat","featureId":"Message","method":"Chat","target":"Color","clientProcess":2},
   {"id":"eff_chat_bubble","feature":"Chat","featureId":"Message","method":"Time","target":"Duration","clientProcess":2},
-  {"id":"eff_chat_vfx","feature":"Chat","featureId":"CharInfo","method":"Avatar","target":"VisualEffect"}
+  {"id":"eff_chat_vfx","feature":"Chat","featureId":"CharInfo","method":"Avatar","target":"VisualEffect"},
+  {"id":"eff_costume_mint","feature":"Shop","featureId":"Costume","method":"Discount","target":"Currency01"},
+  {"id":"eff_costume_moon","feature":"Shop","featureId":"Costume","method":"Discount","target":"Currency02"},
+  {"id":"eff_all_any","feature":"Shop","featureId":"All","method":"Discount","target":"AllItem"},
+  {"id":"eff_look_mint","feature":"Shop","featureId":"Appearance","method":"Discount","target":"Currency01"},
+  {"id":"eff_all_moon","feature":"Shop","featureId":"All","method":"Discount","target":"Currency02"},
+  {"id":"eff_sell","feature":"Shop","featureId":"All","method":"Overcharge","target":"AllItem"}
 ])";
 constexpr const char* kConsumes = R"({
   "fod_a":  {"skillId":"skl_food_a","stackId":"stk_stamina","consumeId":"fod_a"},
@@ -327,6 +344,106 @@ TEST_F(EffectEngineTest, TheActiveListKeepsTheLogsOrderThenTheStaffSkills) {
     PlayerData::PlayerInfo.IsCustomerService = c.customerService;
     EffectManager::Instance().Refresh();
     EXPECT_EQ(EffectManager::Instance().ActiveList(), c.active);
+  }
+}
+
+TEST_F(EffectEngineTest, TheListWideValuesAreTheStaminaCapTheFourShopDiscountsAndTheSellBonusInOrder) {
+  using T = SkillAndEffect::RawEffectValueType;
+  struct Expected {
+    T type;
+    bool present;
+    float value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> active;
+    std::vector<Expected> values;  // the list-wide values in their order
+  };
+  const std::vector<Case> cases = {
+      {"a costume discount of 0.1 in mint",
+       {"skl_costume_mint"},
+       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, false, 0}, {T::DiscountCostume, true, 0.1f},
+        {T::DiscountGeneral, false, 0}, {T::DiscountMoon, false, 0}, {T::SellBonusAll, false, 0}}},
+      {"a costume discount in moon counts for no kind",
+       {"skl_costume_moon"},
+       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, false, 0}, {T::DiscountCostume, false, 0},
+        {T::DiscountGeneral, false, 0}, {T::DiscountMoon, false, 0}, {T::SellBonusAll, false, 0}}},
+      {"an all-shops discount of any target goes to every kind; moon only to the moon kind",
+       {"skl_all_any", "skl_all_moon", "skl_look_mint", "skl_costume_mint", "skl_sell", "skl_no_effect"},
+       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, true, 0.25f}, {T::DiscountCostume, true, 0.15f},
+        {T::DiscountGeneral, true, 0.05f}, {T::DiscountMoon, true, 0.35f}, {T::SellBonusAll, true, 0.25f}}},
+  };
+  PlayerData::PlayerInfo.Stamina.Bonus = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SkillAndEffect::RawEffectValue values(c.active, GameDatabase::Instance().SkillEffectDataContainer(),
+                                                PlayerData::PlayerInfo);
+    std::vector<T> order;
+    for (const auto& [type, data] : values.RawEffectValues()) order.push_back(type);
+    std::vector<T> expectedOrder;
+    for (const Expected& e : c.values) {
+      expectedOrder.push_back(e.type);
+      const auto* data = values.GetRawEffectValue(e.type);
+      ASSERT_NE(data, nullptr) << "each list-wide value is put, present or not: " << static_cast<int>(e.type);
+      EXPECT_EQ(data->HasRawValue, e.present) << static_cast<int>(e.type);
+      EXPECT_FLOAT_EQ(data->RawValue, e.value) << static_cast<int>(e.type);
+    }
+    std::sort(expectedOrder.begin(), expectedOrder.end());
+    EXPECT_EQ(order, expectedOrder) << "no other value from these skills";
+  }
+}
+
+TEST_F(EffectEngineTest, TheShopPricesReadTheDiscountsTheSummedValuesHold) {
+  const struct {
+    ShopType shop;
+    CurrencyType currency;
+    float fraction;
+  } cases[] = {
+      {ShopType::CostumeShop, CurrencyType::currency01, 0.15f},
+      {ShopType::AppearanceShop, CurrencyType::currency01, 0.25f},
+      {ShopType::Default, CurrencyType::currency01, 0.05f},
+      {ShopType::CostumeShop, CurrencyType::currency02, 0.0f},
+  };
+  SetActive({"skl_all_any", "skl_look_mint", "skl_costume_mint"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shop));
+    EXPECT_FLOAT_EQ(EffectValue::GetDiscountPercentShop(c.shop, c.currency), c.fraction);
+  }
+  EXPECT_FLOAT_EQ(LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType::DiscountCostume), 0.15f);
+}
+
+TEST_F(EffectEngineTest, AKeyIsInEffectOnlyWhileItsLogEntryEndsAfterNow) {
+  struct Entry {
+    const char* key;
+    const char* skillId;
+    int endMinutes;  // from now; 0: no end
+  };
+  const Entry log[] = {{"key_running", "skl_food_a", 60}, {"key_ended", "skl_food_b", -1}, {"key_no_end", "skl_plain", 0}};
+  auto activity = std::make_shared<PlayerActivityInfo>();
+  activity->ActiveSkills = std::make_shared<TextMap<SkillRecieveLog>>();
+  const lv::DateTimeOffset now = TimeUtils::Now();
+  for (const Entry& e : log) {
+    SkillRecieveLog entry;
+    entry.SkillId = e.skillId;
+    entry.EffectStartAt = now - TimeSpan(1, 0, 0);
+    if (e.endMinutes != 0) entry.EffectEndAt = now + TimeSpan(0, e.endMinutes, 0);
+    (*activity->ActiveSkills)[e.key] = entry;
+  }
+  PlayerData::PlayerInfo.Activity = activity;
+  EffectManager::Instance().Refresh();
+  const struct {
+    const char* key;
+    bool effecting;
+    const char* skillId;
+  } cases[] = {
+      {"key_running", true, "skl_food_a"},  {"key_ended", false, "skl_food_b"}, {"key_no_end", false, "skl_plain"},
+      {"skl_food_a", false, ""},            {"eff_stamina", false, ""},         {"key_unknown", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string skillId = "stale";
+    EXPECT_EQ(EffectManager::Instance().HasKeyAndEffecting(c.key, skillId), c.effecting);
+    EXPECT_EQ(skillId, c.skillId);
   }
 }
 

@@ -24,16 +24,10 @@ namespace Lumaville {
 
 namespace {
 
-// An active skill of that id, or one whose effect has that id.
+// The player's skill log entry under the key is in force (EffectManager::HasKeyAndEffecting).
 bool HasKeyAndEffecting(const std::string& key) {
-  const EffectManager& effects = EffectManager::Instance();
-  for (const std::string& skillId : effects.ActiveList()) {
-    if (skillId == key) return true;
-    const SkillMasterData* skill = nullptr;
-    const EffectMasterData* effect = nullptr;
-    if (effects.TryGetActiveSkillAndEffectData(skillId, skill, effect) && effect && effect->id == key) return true;
-  }
-  return false;
+  std::string skillId;
+  return EffectManager::Instance().HasKeyAndEffecting(key, skillId);
 }
 
 // The special condition hides the package from the player now.

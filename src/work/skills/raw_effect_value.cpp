@@ -1,5 +1,8 @@
 #include "work/skills/raw_effect_value.hpp"
 
+#include <utility>
+
+#include "data/item_enums.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "player/player_records.hpp"
 
@@ -65,24 +68,63 @@ constexpr ValueRule kValueRules[] = {
      RuleAdds::Present},
 };
 
+// A shop discount kind: the value it fills, the shop it serves and the currency it discounts.
+struct ShopDiscountKind {
+  RawEffectValueType type;
+  ShopType shop;
+  CurrencyType currency;
+};
+
+constexpr ShopDiscountKind kShopDiscountKinds[] = {
+    {RawEffectValueType::DiscountAppearance, ShopType::AppearanceShop, CurrencyType::currency01},
+    {RawEffectValueType::DiscountCostume, ShopType::CostumeShop, CurrencyType::currency01},
+    {RawEffectValueType::DiscountGeneral, ShopType::Default, CurrencyType::currency01},
+    {RawEffectValueType::DiscountMoon, ShopType::None, CurrencyType::currency02},
+};
+
+// An effect aimed at a currency counts only for that currency; any other target for every one.
+bool PassesCurrencyRule(CurrencyType currency, eEffectTarget target) {
+  if (target == eEffectTarget::Currency01) return currency == CurrencyType::currency01;
+  if (target == eEffectTarget::Currency02) return currency == CurrencyType::currency02;
+  return true;
+}
+
 }  // namespace
 
 RawEffectValue::RawEffectValue(const std::vector<std::string>& activeList, const SkillEffectDataContainer& data,
                                const PlayerInfo& player) {
+  // The skills and effects of the active ids; ids without either are skipped.
+  std::vector<std::pair<const SkillMasterData*, const EffectMasterData*>> active;
+  for (const std::string& id : activeList) {
+    const SkillMasterData* skill = data.GetSkillData(id);
+    const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
+    if (effect != nullptr) active.emplace_back(skill, effect);
+  }
+  const auto sumOf = [&active](auto&& counts) {
+    float sum = 0.0f;
+    for (const auto& [skill, effect] : active) {
+      if (counts(*effect)) sum += skill->value;
+    }
+    return RawEffectValueData{sum > 0.0f, sum};
+  };
+  // The list-wide values, in their order: the stamina cap, the four shop discounts, the sell bonus.
   values_[RawEffectValueType::StaminaCap] = RawEffectValueData{true, static_cast<float>(player.Stamina.Bonus)};
-  float sellBonus = 0.0f;
-  for (const std::string& id : activeList) {
-    const SkillMasterData* skill = data.GetSkillData(id);
-    const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
-    if (effect == nullptr) continue;
-    if (effect->feature == eEffectFeature::Shop && effect->method == eEffectMethod::Overcharge) sellBonus += skill->value;
+  for (const ShopDiscountKind& kind : kShopDiscountKinds) {
+    values_[kind.type] = sumOf([&kind](const EffectMasterData& e) {
+      return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Discount && PassesCurrencyRule(kind.currency, e.target) &&
+             IsSameShopType(kind.shop, e.featureId);
+    });
   }
-  if (sellBonus > 0.0f) values_[RawEffectValueType::SellBonusAll] = RawEffectValueData{true, sellBonus};
-  for (const std::string& id : activeList) {
-    const SkillMasterData* skill = data.GetSkillData(id);
-    const EffectMasterData* effect = skill ? data.GetEffectData(skill->effectId) : nullptr;
-    if (effect != nullptr) CaluculateRawEffectValue(*skill, *effect);
-  }
+  values_[RawEffectValueType::SellBonusAll] =
+      sumOf([](const EffectMasterData& e) { return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Overcharge; });
+  for (const auto& [skill, effect] : active) CaluculateRawEffectValue(*skill, *effect);
+}
+
+bool RawEffectValue::IsSameShopType(ShopType shopType, eEffectSubFeature featureId) {
+  if (featureId == eEffectSubFeature::All) return true;
+  if (shopType == ShopType::AppearanceShop) return featureId == eEffectSubFeature::Appearance;
+  if (shopType == ShopType::CostumeShop) return featureId == eEffectSubFeature::Costume;
+  return false;
 }
 
 void RawEffectValue::CaluculateRawEffectValue(const SkillMasterData& skill, const EffectMasterData& effect) {

@@ -13,6 +13,7 @@
 #include "games/board/spyfall/spyfall_audio.hpp"
 #include "games/board/spyfall/spyfall_message_values.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -80,7 +81,7 @@ Task<void> SpyfallGameManagerBase::SendUpdateLobbyData() {
   for (const std::string& id : sortingPlayerList) {
     const SpyfallPlayerInfo* info = PlayerInfo(id);
     if (info == nullptr) continue;
-    infos[id] = bj::parse(lv::json::WriteText(*info));
+    infos[id] = bj::parse(Spyfall::PlayerInfoText(*info));
   }
   SpyfallMessageData data;
   data[OperationHashKey::Value1] = MatchValue::FromJson(bj::serialize(ListJson(sortingPlayerList)));
@@ -227,8 +228,8 @@ void SpyfallGameManagerBase::RegisterPhases() {
       main->spyAnswerPanel->onSelect = nullptr;
       main->spyAnswerPanel->ClearCurrentChoices();
       if (main->spyAnswerPanel->gameObject()->activeSelf()) main->spyAnswerPanel->Close();
-      if (main->waitingPanel && main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Close();
     }
+    CloseWaitingPanel();
   });
   gameLogicState.AddEnterMessage(Phase::SpyAnswerResult, [this] { SpyAnswerResultEnter().Forget(); });
   gameLogicState.AddLeaveMessage(Phase::SpyAnswerResult, [this] {

@@ -198,6 +198,11 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   // The hint panel of the typed hint, for a player still in.
   void OpenHintPanel();
   void CloseHintPanel();
+  // The waiting panel while the local player waits for the others (its title and the Spyfall text
+  // of the description key), with the line "Spyfall waiting: " + the description; closed when the
+  // phase ends.
+  void OpenWaitingPanel(const std::string& descriptionKey);
+  void CloseWaitingPanel();
   void Note(const std::string& line);
   // The hint's entry in the history (once a player and round).
   void AddToHistory(const std::string& userId, const std::string& hint);

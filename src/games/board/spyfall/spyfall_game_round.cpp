@@ -9,6 +9,7 @@
 #include "games/board/spyfall/spyfall_message_values.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
 #include "games/board/spyfall/spyfall_rules.hpp"
+#include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville {
@@ -164,9 +165,24 @@ void SpyfallGameManagerBase::CloseHintPanel() {
   if (main != nullptr && main->HintPanel && main->HintPanel->gameObject()->activeSelf()) main->HintPanel->Close();
 }
 
+void SpyfallGameManagerBase::OpenWaitingPanel(const std::string& descriptionKey) {
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr || !main->waitingPanel) return;
+  const std::string description = LocalizationSystem::GetSpyfallLocalized(descriptionKey);
+  main->waitingPanel->SetInfo(LocalizationSystem::GetSpyfallLocalized("Waiting_Title"), description);
+  if (!main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Open();
+  Note("Spyfall waiting: " + description);
+}
+
+void SpyfallGameManagerBase::CloseWaitingPanel() {
+  SpyfallMainPanel* main = MainPanel();
+  if (main != nullptr && main->waitingPanel && main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Close();
+}
+
 void SpyfallGameManagerBase::HintKeywordExit() {
   ClearStateCountdown();
   CloseHintPanel();
+  CloseWaitingPanel();
   if (SpyfallPlayerPanel* cards = Cards()) cards->HideAllSentHintMark();
 }
 
@@ -196,7 +212,10 @@ Task<void> SpyfallGameManagerBase::OnSendHintKeyWord(std::string hint) {
   if (Phase() != Phase::HintKeyword && Phase() != Phase::HintKeywordResult) co_return;
   hinted_ = true;
   playerHintedKeyword[PlayerData::UserId] = hint;
-  if (Phase() == Phase::HintKeyword) CloseHintPanel();
+  if (Phase() == Phase::HintKeyword) {
+    CloseHintPanel();
+    OpenWaitingPanel("Waiting_Hint");
+  }
   if (SpyfallPlayerPanel* cards = Cards()) {
     if (SpyfallPlayerSlot* own = cards->GetPlayerSlot(PlayerData::UserId)) own->ShowSentHint();
   }
@@ -225,6 +244,7 @@ Task<void> SpyfallGameManagerBase::VoteEnter() {
 
 void SpyfallGameManagerBase::VoteExit() {
   ClearStateCountdown();
+  CloseWaitingPanel();
   if (SpyfallPlayerPanel* cards = Cards()) cards->DisabledVoteState();
 }
 
@@ -251,6 +271,7 @@ Task<void> SpyfallGameManagerBase::OnVotedPlayer(std::string targetPlayerId) {
   co_await Send(Kind::Voted, std::move(data));
   if (!alive) co_return;
   TakeVote(PlayerData::UserId, targetPlayerId);
+  if (Phase() == Phase::Vote) OpenWaitingPanel("Waiting_Vote");
 }
 
 std::int32_t SpyfallGameManagerBase::GetAlivePlayerCount() const {
@@ -302,15 +323,20 @@ Task<void> SpyfallGameManagerBase::ShowVoteResult(std::int32_t showing) {
   const lv::core::LifetimeToken alive = AliveToken();
   if (Phase() != Phase::VoteResult || showing != voteResultShown_) co_return;
   SetStateDisplay("Show results vote");
+  // Each vote's mark on its card, in the voter's colour; the cards then hide them and bring them
+  // back one by one, and the outcome waits for the card with the most.
+  std::int32_t most = 0;
   if (SpyfallPlayerPanel* cards = Cards()) {
     cards->ClearAllPlayersVoteCount();
-    cards->EnabledVoteResultState();
     for (const auto& [voter, target] : votedBy_) cards->IncreaseVoteCount(target, cards->GetPlayerColor(voter));
+    cards->EnabledVoteResultState();
+    most = cards->GetHigherVoteCount();
+  } else {
+    for (const auto& [id, info] : playerInfosDict) most = std::max(most, info.voteCount);
   }
-  std::int32_t most = 0;
-  for (const auto& [id, info] : playerInfosDict) most = std::max(most, info.voteCount);
-  co_await lv::engine::Delay(static_cast<std::int64_t>(most) * SpyfallConfigure::ShowVoteCountDuration +
-                             SpyfallConfigure::DelayShowVoteCountDuration);
+  const std::int64_t wait = static_cast<std::int64_t>(most) * SpyfallConfigure::ShowVoteCountDuration +
+                            SpyfallConfigure::DelayShowVoteCountDuration;
+  co_await lv::engine::Delay(wait);
   if (!alive || Phase() != Phase::VoteResult || showing != voteResultShown_) co_return;
   const std::string outcast = outcastVotedPlayerId;
   if (outcast.empty()) {

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_history_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <algorithm>
 #include <string>
@@ -34,7 +35,7 @@ void SpyfallHintBox::BindParts() {
 
 void SpyfallHintBox::SetInfo(const SpyfallPlayerInfo& playerInfo, const std::string& hint, lv::engine::Color playerColor) {
   BindParts();
-  Write(nameText, ProfanityChecker::Censoring(playerInfo.name));
+  Write(nameText, Spyfall::ResultName(playerInfo));
   Write(hintText, ": " + hint);
   if (colorImage) colorImage->SetColor(playerColor);
 }

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_outcast_result_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <string>
 
@@ -55,7 +56,7 @@ void SpyfallOutcastPlayerSlot::SetInfo(const SpyfallPlayerInfo& shown) {
 lv::engine::Task<void> SpyfallOutcastPlayerSlot::RevealOutcast(lv::engine::Color playerColor) {
   // The name, the colour and the mark at once: the reveal does not wait on the picture's fetch.
   revealed = true;
-  Write(textName, ProfanityChecker::Censoring(playerInfo.name));
+  Write(textName, Spyfall::ResultName(playerInfo));
   if (imageFrame) imageFrame->SetColor(playerColor);
   Show(outcastMask, true);
   if (loadAction) {

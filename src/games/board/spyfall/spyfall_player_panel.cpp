@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_player_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +9,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/tasks/awaiters.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
+#include "games/board/spyfall/spyfall_game_manager.hpp"
 #include "games/board/spyfall/spyfall_panel_parts.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
@@ -59,7 +62,7 @@ void SpyfallPlayerSlot::SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std:
       if (onVoted && playerInfo) onVoted(playerInfo->id);
     });
   }
-  Write(textName, ProfanityChecker::Censoring(ProfanityChecker::Censoring(playerInfo->name)));
+  Write(textName, Spyfall::ResultName(*playerInfo));
   Write(voteLabel, LocalizationSystem::GetSpyfallLocalized("Vote"));
   ClearVoteCount();
   EnabledLobbyMode();
@@ -111,7 +114,33 @@ void SpyfallPlayerSlot::DisabledVoteMode() {
   Show(onGetVotedElement, false);
 }
 
-void SpyfallPlayerSlot::EnabledVoteCount() { Show(voteCountElement, true); }
+void SpyfallPlayerSlot::EnabledVoteCount() {
+  if (!voteDisplays.empty()) HideVoteDisplay();
+  Show(voteCountElement, true);
+  // A pop-up started again replaces the one running.
+  PopUpVoteMarks(Ref<SpyfallPlayerSlot>(this), ++voteMarksRound_).Forget();
+}
+
+void SpyfallPlayerSlot::HideVoteDisplay() {
+  for (const Ref<ui::Image>& mark : voteDisplays) ShowOf(mark, false);
+}
+
+lv::engine::Task<void> SpyfallPlayerSlot::PopUpVoteMarks(Ref<SpyfallPlayerSlot> self, std::uint64_t round) {
+  constexpr std::int64_t kWaitMs = SpyfallConfigure::ShowVoteCountDuration;
+  for (std::size_t i = 0;; ++i) {
+    SpyfallPlayerSlot* slot = self.Get();
+    if (slot == nullptr || slot->voteMarksRound_ != round || i >= slot->voteDisplays.size()) co_return;
+    co_await lv::engine::Delay(kWaitMs);
+    slot = self.Get();
+    // Marks cleared meanwhile are not touched.
+    if (slot == nullptr || slot->voteMarksRound_ != round || i >= slot->voteDisplays.size()) co_return;
+    ShowOf(slot->voteDisplays[i], true);
+    if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance(); hub && !hub->UiEvent().OnVoteCountPoppingUp.Empty()) {
+      hub->UiEvent().OnVoteCountPoppingUp();
+    }
+  }
+}
+
 void SpyfallPlayerSlot::DisabledVoteCount() { Show(voteCountElement, false); }
 
 void SpyfallPlayerSlot::SetReadyDisplay(bool isReady) {
@@ -144,7 +173,6 @@ void SpyfallPlayerSlot::IncreaseVoteCount(lv::engine::Color voterColor) {
   constexpr float kMark = 28;
   At(mark, {0, 0.5f}, {static_cast<float>(voteDisplays.size()) * (kMark + 6), 0}, {kMark, kMark});
   voteDisplays.emplace_back(mark);
-  if (SpyfallGlobalEvent* hub = SpyfallGlobalEvent::Instance()) hub->UiEvent().OnVoteCountPoppingUp();
 }
 
 void SpyfallPlayerSlot::ClearVoteCount() {
@@ -152,6 +180,7 @@ void SpyfallPlayerSlot::ClearVoteCount() {
     if (mark) GameObject::Destroy(mark->gameObject());
   }
   voteDisplays.clear();
+  ++voteMarksRound_;
 }
 
 void SpyfallPlayerPanel::EnableLobbyMode() {

@@ -52,8 +52,12 @@ class SpyfallPlayerSlot final : public lv::engine::Cloneable<SpyfallPlayerSlot> 
   void EnabledGameMode();
   void EnabledVoteMode();
   void DisabledVoteMode();
+  // The vote result: the marks hidden, the count part shown, then the marks popping up one each
+  // SpyfallConfigure::ShowVoteCountDuration (500 ms of scaled game time), each with the hub's
+  // OnVoteCountPoppingUp; nobody awaits it.
   void EnabledVoteCount();
   void DisabledVoteCount();
+  void HideVoteDisplay();
   void SetReadyDisplay(bool isReady);
   void ShowHintDisplay(const std::string& hintText);
   void HideHintDispaly();
@@ -70,6 +74,11 @@ class SpyfallPlayerSlot final : public lv::engine::Cloneable<SpyfallPlayerSlot> 
 
  protected:
   void OnDisable() override { loadAction.Dispose(); }
+
+ private:
+  static lv::engine::Task<void> PopUpVoteMarks(lv::engine::Ref<SpyfallPlayerSlot> self, std::uint64_t round);
+  // Counts the pop-ups started and the clearings of the marks: a pop-up of an earlier round stops.
+  std::uint64_t voteMarksRound_ = 0;
 };
 
 // The row of eight cards and which player each shows.

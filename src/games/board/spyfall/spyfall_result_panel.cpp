@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_result_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <string>
 
@@ -48,7 +49,7 @@ void SpyfallPlayerGameResultSlot::BindParts() {
 void SpyfallPlayerGameResultSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
   BindParts();
   playerInfo = shown;
-  Write(textName, ProfanityChecker::Censoring(shown.name));
+  Write(textName, Spyfall::ResultName(shown));
   if (imageFrame) imageFrame->SetColor(playerColor);
   if (loadAction) {
     loadAction.Cancel();

@@ -5,8 +5,20 @@
 
 #include "core/extensions.hpp"
 #include "engine/random.hpp"
+#include "social/chat/profanity_checker.hpp"
+
+#include <boost/json.hpp>
 
 namespace Lumaville::Spyfall {
+
+std::string ResultName(const SpyfallPlayerInfo& info) { return ProfanityChecker::Censoring(info.name); }
+
+std::string PlayerInfoText(const SpyfallPlayerInfo& info) {
+  boost::json::value record = boost::json::parse(lv::json::WriteText(info));
+  record.as_object()["ResultName"] = ResultName(info);
+  return boost::json::serialize(record);
+}
+
 
 Deal DealRoles(const std::vector<std::string>& playerIds) {
   Deal deal;

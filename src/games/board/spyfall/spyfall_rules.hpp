@@ -14,6 +14,12 @@
 
 namespace Lumaville::Spyfall {
 
+// The name as the players see it: the player's name through the profanity censor.
+std::string ResultName(const SpyfallPlayerInfo& info);
+// The record as the host sends it in the lobby data: its six fields and "ResultName" (which a
+// reader ignores).
+std::string PlayerInfoText(const SpyfallPlayerInfo& info);
+
 struct Deal {
   std::int32_t totalSpyCount = BoardGameProtocol::kMinSpy;
   std::map<std::string, SpyfallPlayerRole> roles;

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_show_role_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -20,7 +21,7 @@ using spyfall_parts::Write;
 void SpyfallShowRolePanel::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Color playerColor) {
   playerInfo = shown;
   Write(headerLabel, LocalizationSystem::GetSpyfallLocalized("Player_Outcast"));
-  Write(textName, ProfanityChecker::Censoring(shown.name));
+  Write(textName, Spyfall::ResultName(shown));
   const bool spy = shown.role == SpyfallPlayerRole::Spy;
   // The role's own name, not a text of the tables.
   Write(textRole, spy ? "Spy" : "villager");

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_spy_answer_result_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <string>
 
@@ -41,7 +42,7 @@ void SpyfallSpyAnswerSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::C
   BindParts();
   playerInfo = shown;
   Write(textAnswer, answer);
-  Write(textName, ProfanityChecker::Censoring(shown.name));
+  Write(textName, Spyfall::ResultName(shown));
   Show(correctIcon, isCorrect);
   Show(IncorrectIcon, !isCorrect);
   if (!loadAction) loadAction.Create();

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_vote_draw_panel.hpp"
+#include "games/board/spyfall/spyfall_rules.hpp"
 
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
@@ -28,7 +29,7 @@ void SpyfallVoteDrawSlot::SetInfo(const SpyfallPlayerInfo& shown, lv::engine::Co
   imageFrame = PartOf<ui::Image>(this, "Frame");
   playerAvatarUI = PartOf<ui::RawImage>(this, "Avatar");
   playerInfo = shown;
-  Write(textName, ProfanityChecker::Censoring(shown.name));
+  Write(textName, Spyfall::ResultName(shown));
   if (imageFrame) imageFrame->SetColor(playerColor);
   if (!loadAction) loadAction.Create();
   LoadSpyfallAvatarIcon(Ref<lv::engine::Component>(this), &loadAction, playerInfo.id, playerAvatarUI, nullptr).Forget();

@@ -74,7 +74,7 @@ const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {Node::Splash, Reach::Road},
       {Node::StartGame, Reach::Road},
-      {Node::MainGame, Reach::Road, {kOff, kOverlap}},
+      {Node::MainGame, Reach::Road},
       {Node::Dialog, Reach::NotBuilt},
       {Node::InAppPurchaseStore, Reach::Opened},
       {Node::Quest, Reach::Opened, {kUnlabelled, kPlaceholder}},

@@ -1,7 +1,6 @@
 #include "inventory/base_item_info.hpp"
 
 #include <functional>
-#include <string>
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -23,7 +22,6 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "localization/localization_data_container.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "work/skill_and_effect.hpp"
@@ -74,11 +72,7 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   const MasterItemData& master = rawItemData->masterItem;
   shownItemId_ = rawItemData->itemId;
   SetText(itemName, LocalizationSystem::GetItemName(rawItemData->itemId));
-  // An item the tables give no description shows none, rather than its id.
-  std::string description;
-  LocalizationDataContainer::Instance().TryGetLocalizedTextByTypeAndKey(LocalizationType::ItemDescription, rawItemData->itemId,
-                                                                        description);
-  SetText(itemDescription, description);
+  SetText(itemDescription, LocalizationSystem::GetItemDescription(rawItemData->itemId));
   // A figure where the item has one; otherwise (also without its template) the item's sprite.
   if (ItemSubtypeExtension::IsUseSpriteIcon(rawItemData->CategoryData()) || !ShowAvatarIcon(*rawItemData)) {
     ReleaseAvatarIcon();

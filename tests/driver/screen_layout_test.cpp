@@ -93,7 +93,7 @@ const std::vector<Screen>& Screens() {
       {Node::Leaderboard, Reach::Opened},
       {Node::Craft, Reach::Opened},
       {Node::Album, Reach::NotBuilt},
-      {Node::Index, Reach::Opened},
+      {Node::Index, Reach::Opened, {kPlaceholder}},
       {Node::Reward, Reach::NotBuilt},
       {Node::MailDetail, Reach::NotBuilt},
       {Node::Fishing, Reach::Opened},

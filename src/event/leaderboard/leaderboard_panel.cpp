@@ -74,6 +74,10 @@ std::optional<std::pair<std::string, std::string>> ReadBoardMetadata(const std::
 
 // ---- the row
 
+namespace {
+constexpr lv::engine::Color kMedalColor{1, 0.8f, 0.25f, 1};
+}  // namespace
+
 const LeaderboardItem::Decoration& LeaderboardItem::DecorationOf(std::string_view rank) {
   static const std::map<std::string, Decoration, std::less<>> table = {
       {"1", {0, "icon_rank01", "text_box_rank01", SpriteAtlasGroup::Leaderboard, false, true}},
@@ -116,8 +120,9 @@ void LeaderboardItem::SetData(const ItemData& itemData) {
     icon->SetSprite(hasIcon ? BoardSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Leaderboard,
                                                                                  decoration.iconPath, SpriteLoader::LoadSpriteType::Panel))
                             : std::string());
-    // A medal the content has no picture of leaves the rank's number alone.
-    SetShown(icon->gameObject(), hasIcon && icon->hasSprite());
+    // A medal the content has no picture of shows as a gold badge.
+    icon->SetColor(icon->hasSprite() ? lv::engine::Color(1, 1, 1, 1) : kMedalColor);
+    SetShown(icon->gameObject(), hasIcon);
   }
   if (lv::engine::ui::Button* button = profileButton.Get()) {
     button->onClick.RemoveAllListeners();
@@ -549,6 +554,7 @@ void LayOutBoardRow(LeaderboardItem& row) {
   if (lv::engine::GameObject* frame = row.border.Get()) setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>());
   if (lv::engine::ui::Image* medal = row.rankIcon.Get()) {
     setting_page::Place(BoardRect(medal), {0, 0.5f}, {10, 0}, {80, 80});
+    medal->SetColor(kMedalColor);
     medal->gameObject()->SetActive(false);
   }
   BoardText(row.rankText.Get(), {0, 0.5f}, {10, 0}, {80, 80}, 32, TextAnchor::MiddleCenter);

@@ -27,6 +27,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -56,6 +57,10 @@ void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool activ
 
 void MoveUnder(TarotCard* card, const lv::engine::Ref<lv::engine::GameObject>& holder) {
   if (card != nullptr && holder.Get() != nullptr) card->transform()->SetParent(holder->transform(), false);
+}
+
+void SetDealt(TarotCard* card, bool dealt) {
+  if (lv::engine::ui::Button* button = card != nullptr ? card->objectButton.Get() : nullptr) button->SetInteractable(dealt);
 }
 
 void SetPositionX(TarotCard* card, float x) {
@@ -185,6 +190,8 @@ lv::engine::Task<void> DailyTarot::Initialize(lv::engine::Ref<DailyTarot> self) 
     panel->startingPosX.push_back(x);
     SetPositionX(card, 0.0f);
     if (card == nullptr) continue;
+    // A card of the shuffled deck takes no tap until it is dealt to its place.
+    SetDealt(card, false);
     const int index = static_cast<int>(i);
     card->Init([self, index] { RequestDrawCard(self, index).Forget(); },
                [self, index] { ShowCardReading(self, index).Forget(); }, true);
@@ -219,6 +226,7 @@ lv::engine::Task<void> DailyTarot::DisplayCards(lv::engine::Ref<DailyTarot> self
     panel = self.Get();
     if (panel == nullptr) co_return;
     SetPositionX(panel->cardObjs[i].Get(), panel->startingPosX[i]);
+    SetDealt(panel->cardObjs[i].Get(), true);
     panel->dealDelays_.push_back(delay);
     co_await lv::engine::Delay(delay, false);
     delay += dealDelayStepMs;
@@ -310,6 +318,13 @@ lv::engine::Task<void> DailyTarot::ShowCardReading(lv::engine::Ref<DailyTarot> s
   panel->SetBlocked(false);
 }
 
+namespace {
+// The cards' size on the 1920 x 1080 canvas and the step between their middles.
+constexpr float kCardWidth = 300;
+constexpr float kCardHeight = 460;
+constexpr float kCardStep = 340;
+}  // namespace
+
 void DailyTarot::RegisterTemplate() {
   lv::engine::PrefabRegistry::Register(PanelAddress(Node::DailyTarot), [] {
     using lv::engine::GameObject;
@@ -319,32 +334,60 @@ void DailyTarot::RegisterTemplate() {
     panel->popup = rect;
     lv::engine::Transform* at = root->transform();
     panel->closeButton = setting_page::MakeButton("Close", at);
+    setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -30}, {90, 90});
     panel->headerText = setting_page::MakeText("Header", at);
+    setting_page::Place(panel->headerText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -60}, {1200, 80});
+    panel->headerText->SetFontSize(48);
+    panel->headerText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
     panel->headerText->SetText(LocalizationSystem::GetText("tarot_header"));
     panel->headerText->gameObject()->SetActive(false);
     panel->stepOne = setting_page::MakePage("StepOne", at);
     panel->stepTwo = setting_page::MakePage("StepTwo", at);
     panel->stepThree = setting_page::MakePage("StepThree", at);
     panel->stepOne->SetActive(true);
+    for (GameObject* step : {panel->stepOne.Get(), panel->stepTwo.Get(), panel->stepThree.Get()}) {
+      setting_page::Fill(step->GetComponent<lv::engine::RectTransform>());
+    }
     for (int i = 0; i < kCardCount; ++i) {
       GameObject* cardObject = GameObject::Create("Card" + std::to_string(i));
       auto* cardRect = cardObject->AddComponent<lv::engine::RectTransform>();
       cardRect->SetParent(panel->stepOne->transform(), false);
-      cardRect->SetAnchoredPosition({(static_cast<float>(i) - 2.0f) * 180.0f, 0.0f});
+      // The five cards face down in a row across the middle, each its back's button; a card
+      // turned over shows its picture with its name over it and its meaning under it.
+      cardRect->SetAnchoredPosition({(static_cast<float>(i) - 2.0f) * kCardStep, -20.0f});
+      cardRect->SetSizeDelta({kCardWidth, kCardHeight});
       auto* card = cardObject->AddComponent<TarotCard>();
       card->objectButton = setting_page::MakeButton("Button", cardObject->transform());
+      setting_page::Fill(card->objectButton->GetComponent<lv::engine::RectTransform>());
+      setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
       card->title = setting_page::MakeText("Title", cardObject->transform());
+      setting_page::Place(card->title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -16}, {kCardWidth - 24, 56});
+      card->title->SetFontSize(28);
+      card->title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
       card->description = setting_page::MakeText("Description", cardObject->transform());
+      setting_page::Place(card->description->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 16},
+                          {kCardWidth - 24, 150});
+      card->description->SetFontSize(20);
+      card->description->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
       GameObject* iconObject = GameObject::Create("Icon");
       iconObject->AddComponent<lv::engine::RectTransform>()->SetParent(cardObject->transform(), false);
+      setting_page::Place(iconObject->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 30}, {200, 200});
       card->icon = iconObject->AddComponent<lv::engine::ui::Image>();
       card->fx = setting_page::MakePage("Fx", cardObject->transform());
       card->Display();
       panel->cardObjs.emplace_back(card);
     }
+    // The reading under the turned card, the skill's note at the bottom.
     panel->readingObj = setting_page::MakePage("Reading", at);
+    setting_page::Place(panel->readingObj->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 130}, {1400, 150});
     panel->readingText = setting_page::MakeText("ReadingText", panel->readingObj->transform());
+    setting_page::Fill(panel->readingText->GetComponent<lv::engine::RectTransform>(), 8);
+    panel->readingText->SetFontSize(30);
+    panel->readingText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
     panel->alertText = setting_page::MakeText("Alert", at);
+    setting_page::Place(panel->alertText->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 50}, {1400, 60});
+    panel->alertText->SetFontSize(28);
+    panel->alertText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
     panel->alertText->SetText(LocalizationSystem::GetText("tarot_alert"));
     panel->alertText->gameObject()->SetActive(false);
     panel->blockPanel = setting_page::MakePage("Block", at);

@@ -1,9 +1,11 @@
 #include "event/login_reward.hpp"
 
+#include <algorithm>
 #include <any>
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
@@ -17,6 +19,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -28,9 +31,11 @@
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "ui/items/category_buttons_module.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -65,18 +70,89 @@ lv::engine::GameObject* MakeLoginObject(const std::string& name, lv::engine::Tra
   return go;
 }
 
-template <class T>
-T* MakeLoginToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
-  lv::engine::GameObject* go = MakeLoginObject(name, parent);
-  auto* t = go->AddComponent<T>();
-  auto* check = MakeLoginObject("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
-  t->toggle = go->AddComponent<lv::engine::ui::Toggle>();
-  t->toggle->SetGraphic(check);
-  t->label = setting_page::MakeText("Label", go->transform());
-  t->colorAffectedGraphics.emplace_back(MakeLoginObject("Bg", go->transform())->AddComponent<lv::engine::ui::Image>());
-  t->notiPoint = MakeLoginObject("Noti", go->transform())->AddComponent<NotiPoint>();
-  t->notiPoint->SetNotiStatus(false);
-  return t;
+
+// The boards on the 1920 x 1080 canvas: at the right of the tabs, under the title.
+constexpr float kBoardLeft = 400;
+constexpr float kBoardTop = 150;
+constexpr float kBoardWidth = 1920 - kBoardLeft - 40;
+constexpr float kBoardHeight = 1080 - kBoardTop - 40;
+constexpr int kDaysPerRow = 7;
+
+lv::engine::RectTransform* LoginRect(lv::engine::Component* part) {
+  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
+}
+
+// A day's cell `size` large: the tier's plate over it, the item's picture in the middle with its
+// amount at its corner and its name under it, the day at the top, and the cell's button over all
+// of it reading the day, so that a tap anywhere on the cell claims it.
+void LayOutDay(RewardLoginItem& cell, lv::engine::Vector2 size) {
+  namespace ui = lv::engine::ui;
+  const auto fill = [](lv::engine::Component* part) {
+    if (lv::engine::RectTransform* rect = LoginRect(part)) setting_page::Fill(rect);
+  };
+  const auto fillObject = [](const lv::engine::Ref<lv::engine::GameObject>& part) {
+    if (part) setting_page::Fill(part->GetComponent<lv::engine::RectTransform>());
+  };
+  LoginRect(&cell)->SetSizeDelta(size);
+  const float picture = std::min(size.x, size.y) * 0.5f;
+  fill(cell.tierBorderImage.Get());
+  if (ui::Image* plate = cell.tierBgImage.Get()) {
+    // A plain plate in the tier's colour.
+    plate->SetSprite("");
+    plate->SetColor({0.85f, 0.86f, 0.9f, 1});
+    setting_page::Fill(LoginRect(plate), 4);
+  }
+  if (ui::Image* icon = cell.itemImage.Get()) setting_page::Place(LoginRect(icon), {0.5f, 0.5f}, {0, 4}, {picture, picture});
+  if (ui::Image* loading = cell.loadingImage.Get()) setting_page::Place(LoginRect(loading), {0.5f, 0.5f}, {0, 4}, {picture / 2, picture / 2});
+  if (ui::Text* amount = cell.amountText.Get()) {
+    setting_page::Place(LoginRect(amount), {1, 0.5f}, {-6, -picture / 2}, {size.x / 2, 28});
+    amount->SetFontSize(20);
+    amount->SetAlignment(ui::TextAnchor::MiddleRight);
+  }
+  if (ui::Text* name = cell.textScroll.textUI.Get()) {
+    setting_page::Place(LoginRect(name), {0.5f, 0}, {0, 6}, {size.x - 12, 26});
+    name->SetFontSize(18);
+    name->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  fillObject(cell.claimedPanel);
+  fillObject(cell.canbeClaimedHighlight);
+  fillObject(cell.canbeClaimedVfx);
+  if (NotiPoint* dot = cell.notiPoint.Get()) setting_page::Place(LoginRect(dot), {1, 1}, {-4, -4}, {22, 22});
+  if (ui::Button* button = cell.itemButton.Get()) {
+    button->transform()->SetAsLastSibling();
+    setting_page::Fill(LoginRect(button));
+    if (auto* face = button->GetComponent<ui::Image>()) face->SetColor({1, 1, 1, 0.06f});
+    if (ui::Text* day = cell.dayNumberText.Get()) {
+      day->transform()->SetParent(button->transform(), false);
+      setting_page::Place(LoginRect(day), {0.5f, 1}, {0, -4}, {size.x - 12, 30});
+      day->SetFontSize(22);
+      day->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+}
+
+// A board: its subtitle at the top, its days in rows of seven under it, as large as the rows leave
+// room for.
+void LayOutLoginBoard(lv::engine::GameObject& page, lv::engine::ui::Text* subtitle,
+                      const std::vector<lv::engine::Ref<RewardLoginItem>>& cells) {
+  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {kBoardLeft, -kBoardTop}, {kBoardWidth, kBoardHeight});
+  if (subtitle != nullptr) {
+    setting_page::Place(LoginRect(subtitle), {0, 1}, {0, 0}, {kBoardWidth, 60});
+    subtitle->SetFontSize(30);
+    subtitle->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  }
+  constexpr float kGap = 14;
+  const int rows = std::max(1, (static_cast<int>(cells.size()) + kDaysPerRow - 1) / kDaysPerRow);
+  const float width = (kBoardWidth - (kDaysPerRow - 1) * kGap) / kDaysPerRow;
+  const float height = std::min(width * 1.2f, (kBoardHeight - 80 - (rows - 1) * kGap) / static_cast<float>(rows));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    RewardLoginItem* cell = cells[i].Get();
+    if (cell == nullptr) continue;
+    LayOutDay(*cell, {width, height});
+    const float column = static_cast<float>(i % kDaysPerRow);
+    const float row = static_cast<float>(i / kDaysPerRow);
+    setting_page::Place(LoginRect(cell), {0, 1}, {column * (width + kGap), -80 - row * (height + kGap)}, {width, height});
+  }
 }
 
 // A board's scene objects: its page, the cells, the subtitle and the tab badge.
@@ -88,6 +164,7 @@ std::unique_ptr<Board> MakeLoginBoard(const std::string& name, int cells, lv::en
   board->panel = page;
   board->subtitleLabel = setting_page::MakeText("Subtitle", page->transform());
   for (int i = 0; i < cells; ++i) board->rewardItems.emplace_back(RewardLoginItem::Make("Day" + std::to_string(i + 1), page->transform()));
+  LayOutLoginBoard(*page, board->subtitleLabel.Get(), board->rewardItems);
   return board;
 }
 
@@ -293,16 +370,28 @@ void LoginReward::RegisterTemplate() {
     column->toggleGroupParent = MakeLoginObject("ParentGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
     column->toggleGroupParent->SetAllowSwitchOff(true);
     GameObject* templates = MakeLoginObject("Templates", at);
-    column->normalCategoryPrototype = MakeLoginToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
-    column->subCategoryPrototype = MakeLoginToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
-    auto* parent = MakeLoginToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+    column->normalCategoryPrototype = LeftCategory::MakeToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
+    column->subCategoryPrototype = LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
+    auto* parent = LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+    // A folded parent keeps its sub tabs out of sight.
     parent->childrenHolder = MakeLoginObject("Children", parent->transform())->transform();
+    parent->childrenHolder->gameObject()->SetActive(false);
     parent->arrowIcon = MakeLoginObject("Arrow", parent->transform());
     column->parentCategoryPrototype = parent;
     templates->SetActive(false);
     screen->categoryButtonsModule = column;
 
+    // The title at the top left, the close button at the top right, the tabs in a column at the
+    // left and the boards at their right.
+    lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "login_reward_title", at, 44);
+    title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    setting_page::Place(LoginRect(title), {0, 1}, {40, -36}, {900, 80});
+    setting_page::Place(LoginRect(screen->closeButton), {1, 1}, {-40, -30}, {90, 90});
+    setting_page::Place(columnObject->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -kBoardTop},
+                        {LeftCategory::kTabWidth, kBoardHeight});
+    LeftCategory::LayOutColumn(columnObject->transform());
     GameObject* boards = MakeLoginObject("Boards", at);
+    setting_page::Fill(boards->GetComponent<lv::engine::RectTransform>());
     screen->weeklyPanel = MakeLoginBoard<WeeklyLoginRewardPanel>("Weekly", 7, boards->transform());
     screen->monthlyPanel = MakeLoginBoard<MonthlyLoginRewardPanel>("Monthly", RewardManager::MaxCountMonthlyReward, boards->transform());
     screen->onlinePanel = MakeLoginBoard<OnlineLoginRewardPanel>("Online", RewardManager::MaxOnlineClaimCount, boards->transform());
@@ -311,7 +400,13 @@ void LoginReward::RegisterTemplate() {
     screen->eventLoginPrototype7Days = MakeLoginBoard<EventLoginRewardPanel>("Event7Days", 7, boards->transform());
     screen->eventLoginPrototype7Days->timeText = setting_page::MakeText("TimeLeft", screen->eventLoginPrototype7Days->panel->transform());
 
+    for (EventLoginRewardPanel* board : {screen->eventLoginPrototype30Days.get(), screen->eventLoginPrototype7Days.get()}) {
+      setting_page::Place(LoginRect(board->timeText.Get()), {1, 1}, {0, 0}, {500, 60});
+      board->timeText->SetFontSize(26);
+      board->timeText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
+    }
     screen->blockPanel = setting_page::MakePage("Block", at);
+    setting_page::Fill(screen->blockPanel->GetComponent<lv::engine::RectTransform>());
     screen->blockPanel->SetActive(false);
     return root;
   });

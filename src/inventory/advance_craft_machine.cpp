@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -485,10 +486,26 @@ lv::engine::GameObject* AdvanceCraftMachine::BuildTemplate() {
   GameObject* boxes = setting_page::MakePage("Materials", at);
   boxes->SetActive(true);
   node->addItemParrent = boxes->transform();
-  node->startCraftButton = setting_page::MakeButton("StartCraft", at);
-  node->acceptMaterialButton = setting_page::MakeButton("AcceptMaterial", at);
-  node->abandonButton = setting_page::MakeButton("Abandon", at);
-  node->putAllMaterialButton = setting_page::MakeButton("PutAllMaterial", at);
+  node->startCraftButton = setting_page::MakeLabelledButton("StartCraft", "advance_craft_start_button", at, 28);
+  node->acceptMaterialButton = setting_page::MakeLabelledButton("AcceptMaterial", "advance_craft_accept_button", at, 28);
+  node->abandonButton = setting_page::MakeLabelledButton("Abandon", "abandon", at, 28);
+  node->putAllMaterialButton = setting_page::MakeLabelledButton("PutAllMaterial", "advance_craft_put_all_button", at, 28);
+  // On the 1920 x 1080 canvas: the title at the top left and the close button at the top right;
+  // the recipe's result and time at the left, the materials' boxes at the right, and the actions in
+  // a row at the bottom right.
+  auto rectOf = [](lv::engine::Component* part) { return part->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  setting_page::Place(rectOf(node->titleText.Get()), {0, 1}, {60, -36}, {1000, 70});
+  node->titleText->SetFontSize(44);
+  node->titleText->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  setting_page::Place(rectOf(node->closeButton), {1, 1}, {-40, -28}, {90, 90});
+  setting_page::Place(rectOf(info->transform()), {0, 1}, {60, -140}, {700, 760});
+  setting_page::Place(rectOf(boxes->transform()), {1, 1}, {-60, -140}, {1000, 700});
+  float x = -60;
+  for (lv::engine::ui::Button* action : {node->abandonButton.Get(), node->putAllMaterialButton.Get(),
+                                         node->acceptMaterialButton.Get(), node->startCraftButton.Get()}) {
+    setting_page::Place(rectOf(action), {1, 0}, {x, 40}, {250, 90});
+    x -= 270;
+  }
   return root;
 }
 

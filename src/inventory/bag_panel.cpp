@@ -4,6 +4,7 @@
 #include <any>
 #include <utility>
 
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
 #include "services/content/content_system.hpp"
@@ -523,7 +524,7 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   capacity->AddComponent<lv::engine::RectTransform>();
   panel->bagCapacity.amountItemText = setting_page::MakeText("Count", capacity->transform());
   panel->bagCapacity.addCapButton = setting_page::MakeButton("Add", capacity->transform());
-  panel->indexButton = setting_page::MakeButton("Index", at);
+  panel->indexButton = setting_page::MakeLabelledButton("Index", "index_title", at, 24);
   GameObject* noItem = GameObject::Create("NoItem", at);
   noItem->AddComponent<lv::engine::RectTransform>();
   panel->noItemImage = noItem->AddComponent<lv::engine::ui::Image>();

@@ -30,6 +30,8 @@
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -258,6 +260,32 @@ GameObject* MailCard::BuildTemplate(lv::engine::Transform* parent) {
   card->rewardTemplate = mini;
   card->claim = PopupParts::PushButton("Claim", at);
   card->remove = PopupParts::PushButton("Delete", at);
+  // The card: its backgrounds over the whole of it; the select button over its left part reading
+  // the mail's status, title, attachments and dates; the claim and delete buttons at its right.
+  setting_page::Fill(card->readBackground->GetComponent<lv::engine::RectTransform>());
+  card->readBackground->GetComponent<lv::engine::ui::Image>()->SetColor({0.3f, 0.35f, 0.45f, 0.6f});
+  setting_page::Fill(card->selectedMarker->GetComponent<lv::engine::RectTransform>());
+  card->selectedMarker->GetComponent<lv::engine::ui::Image>()->SetColor({1, 0.85f, 0.3f, 0.35f});
+  lv::engine::Transform* body = card->select->transform();
+  setting_page::Place(card->select->rectTransform(), {0, 0.5f}, {0, 0}, {520, 130});
+  const auto text = [body](lv::engine::ui::Text* t, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                           lv::engine::Vector2 size, float font) {
+    t->transform()->SetParent(body, false);
+    setting_page::Place(t->rectTransform(), anchor, offset, size);
+    t->SetFontSize(font);
+    t->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  };
+  card->statusIcon->transform()->SetParent(body, false);
+  setting_page::Place(card->statusIcon->rectTransform(), {0, 1}, {12, -12}, {40, 40});
+  text(card->title.Get(), {0, 1}, {64, -8}, {444, 44}, 26);
+  rewards->SetParent(body, false);
+  setting_page::Place(rewards, {0, 0.5f}, {64, -2}, {444, 50});
+  text(card->date.Get(), {0, 0}, {64, 6}, {220, 30}, 20);
+  text(card->expire.Get(), {0, 0}, {290, 6}, {218, 30}, 20);
+  setting_page::Place(card->claim->rectTransform(), {1, 1}, {-12, -10}, {160, 52});
+  setting_page::LabelWithKey(card->claim->transform(), "mail_claim", 24);
+  setting_page::Place(card->remove->rectTransform(), {1, 0}, {-12, 10}, {160, 52});
+  setting_page::LabelWithKey(card->remove->transform(), "mail_delete", 24);
   card->selectedMarker->SetActive(false);
   card->readBackground->SetActive(false);
   root->gameObject()->SetActive(false);
@@ -650,6 +678,60 @@ void MailPanel::DeleteAllMail() {
   delete_.DeleteAllMail(mailDataDict_, AliveToken());
 }
 
+namespace {
+
+// The mailbox on its 1600 x 900 sheet: the title at the top left and the close button in the
+// corner, the tabs in a row under the title, the cards' list at the left and the selected mail's
+// detail at its right, the actions on every mail in a row at the bottom.
+void LayOutMailbox(MailPanel& panel, lv::engine::RectTransform* frame, lv::engine::RectTransform* cards,
+                   lv::engine::RectTransform* content, lv::engine::RectTransform* detail,
+                   lv::engine::RectTransform* rewardView, lv::engine::RectTransform* rewardContent) {
+  namespace ui = lv::engine::ui;
+  ui::Text* title = setting_page::MakeKeyText("Title", "mail_title", frame, 44);
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::Place(title->rectTransform(), {0, 1}, {40, -24}, {700, 70});
+  setting_page::Place(panel.closeButton->rectTransform(), {1, 1}, {-20, -20}, {80, 80});
+  setting_page::Place(dynamic_cast<lv::engine::RectTransform*>(panel.tabContainer), {0, 1}, {40, -110}, {900, 90});
+  std::vector<lv::engine::RectTransform*> tabs;
+  for (const MailPanel::Tab& tab : panel.Tabs()) {
+    tabs.push_back(tab.button->rectTransform());
+    if (tab.label != nullptr) {
+      setting_page::Fill(tab.label->rectTransform(), 6);
+      tab.label->SetFontSize(28);
+      tab.label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+    if (tab.notiPoint != nullptr) {
+      setting_page::Place(tab.notiPoint->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-4, -4}, {24, 24});
+    }
+  }
+  setting_page::Row(tabs, {16, 0});
+  setting_page::Place(cards, {0, 1}, {40, -220}, {700, 560});
+  setting_page::Place(content, {0, 1}, {0, 0}, {700, 560});
+  setting_page::Place(detail, {1, 1}, {-40, -220}, {800, 560});
+  MailDetail& shown = panel.Detail();
+  const auto text = [](ui::Text* t, lv::engine::Vector2 offset, lv::engine::Vector2 size, float font) {
+    setting_page::Place(t->rectTransform(), {0, 1}, offset, size);
+    t->SetFontSize(font);
+    t->SetAlignment(ui::TextAnchor::UpperLeft);
+  };
+  text(shown.dateText, {20, -10}, {760, 32}, 22);
+  text(shown.titleText, {20, -50}, {760, 52}, 32);
+  text(shown.messageText, {20, -112}, {760, 260}, 24);
+  text(shown.expireText, {20, -380}, {760, 32}, 22);
+  setting_page::Place(rewardView, {0, 1}, {20, -424}, {760, 120});
+  setting_page::Place(rewardContent, {0, 1}, {0, 0}, {760, 120});
+  const std::pair<ui::Button*, const char*> actions[] = {
+      {panel.readAllButton, "mail_read_all"}, {panel.claimAllButton, "mail_claim_all"}, {panel.deleteAllButton, "mail_delete_all_button"}};
+  float x = 40;
+  for (const auto& [button, key] : actions) {
+    setting_page::Place(button->rectTransform(), {0, 0}, {x, 24}, {280, 84});
+    setting_page::LabelWithKey(button->transform(), key, 28);
+    x += 300;
+  }
+}
+
+}  // namespace
+
 GameObject* MailPanel::BuildTemplate() {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Mails)));
   auto* rootRect = root->AddComponent<lv::engine::RectTransform>();
@@ -701,6 +783,7 @@ GameObject* MailPanel::BuildTemplate() {
   panel->readAllButton = PopupParts::PushButton("ReadAll", frame);
   panel->claimAllButton = PopupParts::PushButton("ClaimAll", frame);
   panel->deleteAllButton = PopupParts::PushButton("DeleteAll", frame);
+  LayOutMailbox(*panel, frame, cards, content, detail, rewardView, rewardContent);
   return root;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
@@ -25,6 +26,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
@@ -316,6 +318,54 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData p
   co_return result;
 }
 
+namespace {
+
+lv::engine::RectTransform* ConfirmRect(lv::engine::Component* part) {
+  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
+}
+
+// On the 1920 x 1080 canvas: a sheet in the middle with the title and its information button at
+// the top, the close button in its corner, the items bought, their count and the price under them,
+// and the cancel and confirm buttons at the bottom.
+void LayOutConfirmShop(ConfirmShop& node, lv::engine::GameObject* root) {
+  namespace ui = lv::engine::ui;
+  lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", root->transform());
+  sheet->SetActive(true);
+  sheet->AddComponent<ui::Image>()->SetColor({0.13f, 0.16f, 0.23f, 0.96f});
+  setting_page::Place(ConfirmRect(sheet->transform()), {0.5f, 0.5f}, {0, 0}, {1040, 680});
+  sheet->transform()->SetAsFirstSibling();
+  constexpr float kLeft = 440;    // the sheet's left edge from the screen's middle
+  constexpr float kTop = 340;     // its top edge
+  auto place = [](lv::engine::Component* part, lv::engine::Vector2 at, lv::engine::Vector2 size) {
+    if (lv::engine::RectTransform* rect = ConfirmRect(part)) setting_page::Place(rect, {0.5f, 0.5f}, at, size);
+  };
+  auto text = [&](ui::Text* t, lv::engine::Vector2 at, lv::engine::Vector2 size, float font) {
+    if (t == nullptr) return;
+    place(t, at, size);
+    t->SetFontSize(font);
+    t->SetAlignment(ui::TextAnchor::MiddleCenter);
+  };
+  text(setting_page::MakeKeyText("Title", "confirm_shop_title", sheet->transform(), 42), {0, kTop - 60}, {760, 70}, 42);
+  place(node.tooltipButton.Get(), {350, kTop - 60}, {70, 70});
+  place(node.closeButton, {kLeft + 40, kTop - 50}, {80, 80});
+  text(node.itemListText.Get(), {0, 90}, {900, 220}, 30);
+  text(node.itemCountText.Get(), {0, -60}, {900, 50}, 28);
+  text(node.priceText.Get(), {0, -130}, {900, 60}, 34);
+  place(node.cancelButton.Get(), {-170, -kTop + 90}, {260, 90});
+  place(node.confirmButton.Get(), {170, -kTop + 90}, {260, 90});
+  // The gachapon's choices take the confirm button's row.
+  text(node.ticketPriceText.Get(), {0, -200}, {900, 50}, 28);
+  float x = -300;
+  for (ui::Button* buy : {node.gachaTicketButton.Get(), node.gachaCurrencyButton.Get(), node.tenPullButton.Get()}) {
+    place(buy, {x, -kTop + 90}, {260, 90});
+    x += 300;
+  }
+  place(node.rateInfoButton.Get(), {-kLeft + 60, kTop - 60}, {70, 70});
+  place(node.guaranteeTargetButton.Get(), {-kLeft + 150, kTop - 60}, {70, 70});
+}
+
+}  // namespace
+
 lv::engine::GameObject* ConfirmShop::BuildTemplate() {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::ConfirmShop)));
@@ -326,17 +376,18 @@ lv::engine::GameObject* ConfirmShop::BuildTemplate() {
   node->popup = rect;
   lv::engine::Transform* at = root->transform();
   node->closeButton = setting_page::MakeButton("Close", at);
-  node->tooltipButton = setting_page::MakeButton("Tooltip", at);
+  // The shop's hint opens from the information button beside the title.
+  node->tooltipButton = setting_page::MakeButton("Info", at);
   node->itemListText = setting_page::MakeText("Items", at);
   node->itemCountText = setting_page::MakeText("ItemCount", at);
   node->priceText = setting_page::MakeText("Price", at);
-  GameObject* basic = GameObject::Create("BasicConfirm");
-  basic->transform()->SetParent(at, false);
+  GameObject* basic = GameObject::Create("BasicConfirm", at);
+  setting_page::Fill(basic->AddComponent<lv::engine::RectTransform>());
   node->basicConfirmGroup = basic;
   node->confirmButton = setting_page::MakeButton("Confirm", basic->transform());
   node->cancelButton = setting_page::MakeButton("Cancel", at);
-  GameObject* gacha = GameObject::Create("GachaConfirm");
-  gacha->transform()->SetParent(at, false);
+  GameObject* gacha = GameObject::Create("GachaConfirm", at);
+  setting_page::Fill(gacha->AddComponent<lv::engine::RectTransform>());
   node->gachaConfirmGroup = gacha;
   node->ticketPriceText = setting_page::MakeText("TicketPrice", gacha->transform());
   node->gachaTicketButton = setting_page::MakeButton("BuyWithTicket", gacha->transform());
@@ -345,6 +396,7 @@ lv::engine::GameObject* ConfirmShop::BuildTemplate() {
   node->rateInfoButton = setting_page::MakeButton("Rates", gacha->transform());
   node->guaranteeTargetButton = setting_page::MakeButton("Guarantee", gacha->transform());
   gacha->SetActive(false);
+  LayOutConfirmShop(*node, root);
   return root;
 }
 

@@ -145,6 +145,11 @@ TEST_F(LoginRewardPanelTest, TheTabsListTheBoardsAndTheCellsAreClaimedInTurn) {
   ASSERT_EQ(screen->activePanel, screen->onlinePanel.get());
   const OnlineLoginRewardPanel& online = *screen->onlinePanel;
   EXPECT_EQ(States(online, 3), (std::vector<S>{S::canClaim, S::cannotClaim, S::cannotClaim}));
+  // The board holds cells for its longest run: its three rewards show, the cells past them stand hidden.
+  ASSERT_GT(online.rewardItems.size(), 3u);
+  for (std::size_t i = 0; i < online.rewardItems.size(); ++i) {
+    EXPECT_EQ(online.rewardItems[i]->gameObject()->activeSelf(), i < 3) << "cell " << i;
+  }
   EXPECT_FALSE(online.rewardItems[1]->itemButton->Click()) << "a cell not yet offered takes no tap";
   Tap(screen, online, 0);
   EXPECT_EQ(States(online, 3), (std::vector<S>{S::alreadyClaimed, S::canClaim, S::cannotClaim}));

@@ -13,6 +13,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
@@ -116,8 +118,40 @@ void ChatUiMainGame::Build(lv::engine::Transform* parent) {
 
 namespace {
 // The compact chat's place: its margin from the HUD's lower left corner and its side.
-constexpr float kSmallChatMargin = 30;
-constexpr float kSmallChatSide = 110;
+constexpr float kSmallChatMargin = 24;
+// Above the character's control pad, which holds the lower left corner.
+constexpr float kSmallChatBottom = 300;
+constexpr float kSmallChatWidth = 520;
+constexpr float kSmallChatHeight = 170;
+// The page indicator's strip under the pages, and the open button at each page's right.
+constexpr float kSlideBarHeight = 28;
+constexpr float kOpenSide = 80;
+
+// A page of the compact chat at its place `index` pages across: its latest lines from the bottom
+// up at the left, the button that opens the chat panel at the right.
+void LayOutSmallChatPage(SmallChatPanel& page, std::size_t index, lv::engine::Vector2 size) {
+  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {size.x * static_cast<float>(index), 0}, size);
+  if (lv::engine::ui::Button* open = page.openChatBoxButton.Get()) {
+    setting_page::Place(open->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {-8, 0}, {kOpenSide, kOpenSide});
+  }
+  if (GameObject* lines = page.smallChatBoxContainer.Get()) {
+    setting_page::Place(lines->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {8, 0},
+                        {size.x - kOpenSide - 32, size.y - 12});
+    auto* column = lines->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+    column->SetChildAlignment(lv::engine::ui::TextAnchor::LowerLeft);
+    column->SetSpacing(2);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+  }
+  if (GameObject* line = page.smallChatBoxPrefab.Get()) {
+    if (auto* text = line->GetComponent<lv::engine::ui::Text>()) {
+      text->SetFontSize(22);
+      text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    }
+  }
+}
 }  // namespace
 
 std::vector<SmallChatPanel*> UiMainGameSmallChat::SmallChatPanelList() const {
@@ -162,25 +196,45 @@ void UiMainGameSmallChat::Build(lv::engine::Transform* parent) {
   place->SetAnchorMin({0, 0});
   place->SetAnchorMax({0, 0});
   place->SetPivot({0, 0});
-  place->SetAnchoredPosition({kSmallChatMargin, kSmallChatMargin});
-  place->SetSizeDelta({kSmallChatSide, kSmallChatSide});
+  place->SetAnchoredPosition({kSmallChatMargin, kSmallChatBottom});
+  place->SetSizeDelta({kSmallChatWidth, kSmallChatHeight});
+  // One page a chat category, side by side in a view one page wide that scrolls across; the dots
+  // of the page indicator in a row under it.
+  constexpr float kPageHeight = kSmallChatHeight - kSlideBarHeight;
   GameObject* view = setting_page::MakePage("Pages", root->transform());
+  setting_page::Place(view->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, 0}, {kSmallChatWidth, kPageHeight});
   GameObject* content = setting_page::MakePage("Content", view->transform());
   auto* scroll = view->AddComponent<lv::engine::ui::ScrollRect>();
   scroll->SetContent(content->GetComponent<lv::engine::RectTransform>());
   scroll->SetViewport(view->GetComponent<lv::engine::RectTransform>());
+  scroll->SetHorizontal(true);
+  scroll->SetVertical(false);
   smallChatScrollRect = scroll;
   GameObject* bar = setting_page::MakePage("SlideBar", root->transform());
+  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, 0}, {kSmallChatWidth, kSlideBarHeight});
   const std::pair<const char*, ChatRoomCategory> pages[] = {{"All", ChatRoomCategory::all},
                                                             {"World", ChatRoomCategory::world},
                                                             {"Zone", ChatRoomCategory::zone},
                                                             {"Club", ChatRoomCategory::club}};
   for (const auto& [name, category] : pages) {
-    smallChatPanelList.emplace_back(SmallChatPanel::Build(name, category, content->transform()));
+    SmallChatPanel* page = SmallChatPanel::Build(name, category, content->transform());
+    LayOutSmallChatPage(*page, smallChatPanelList.size(), {kSmallChatWidth, kPageHeight});
+    smallChatPanelList.emplace_back(page);
     GameObject* dot = setting_page::MakePage(std::string(name) + "Dot", bar->transform());
+    setting_page::Place(dot->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {16, 16});
     auto* image = dot->AddComponent<lv::engine::ui::Image>();
     image->SetColor({1, 1, 1, ChatSlideBar::InActiveAlpha});
     smallChatSlideBar.slideBar.emplace_back(image);
+  }
+  setting_page::Place(content->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, 0},
+                      {kSmallChatWidth * static_cast<float>(smallChatPanelList.size()), kPageHeight});
+  std::vector<lv::engine::RectTransform*> dots;
+  for (lv::engine::Transform* dot : bar->transform()->children()) {
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(dot)) dots.push_back(rect);
+  }
+  const float dotsWidth = setting_page::Row(dots, {12, 0});
+  for (lv::engine::RectTransform* dot : dots) {
+    dot->SetAnchoredPosition({dot->anchoredPosition().x + (kSmallChatWidth - dotsWidth) / 2, dot->anchoredPosition().y});
   }
 }
 

@@ -20,6 +20,7 @@
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/working_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "engine/ui/layout.hpp"
 #include "core/restart_event.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
@@ -139,8 +140,11 @@ const Placement kHudLayout[] = {
     {"SafeArea/GroupOverlay", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
 };
 
-// The children of a column, each a button's size, one under the other from the top.
+// The children of a column, each a button's size, one under the other from the top. The side
+// column closes up over the buttons the place hides (a side button shows only where its feature
+// is), so that the shown ones stay on the screen.
 constexpr const char* kHudColumns[] = {"SafeArea/TopRightPanel/SideButtons", "SafeArea/MenuHolder/MenuPanel/FeatureButtons"};
+constexpr const char* kHudClosingColumn = "SafeArea/TopRightPanel/SideButtons";
 
 void Place(lv::engine::RectTransform* rect, const Placement& where) {
   rect->SetAnchorMin(where.anchor);
@@ -172,6 +176,15 @@ void LayOutHud(lv::engine::Transform* root) {
       Place(rect, {"", kTop, {0, y}, {kButton, kButton}});
       y -= kButton + kGap;
     }
+  }
+  if (lv::engine::Transform* column = root->Find(kHudClosingColumn)) {
+    auto* group = column->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+    group->SetChildAlignment(lv::engine::ui::TextAnchor::UpperCenter);
+    group->SetSpacing(kGap);
+    group->SetChildControlWidth(false);
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandWidth(false);
+    group->SetChildForceExpandHeight(false);
   }
 }
 

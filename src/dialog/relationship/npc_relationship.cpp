@@ -16,6 +16,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "quest/quest_manager.hpp"
@@ -87,11 +88,19 @@ void NPCRelationship::InitPageView() {
       lv::engine::ui::Button* button = setting_page::MakeButton("Page" + std::to_string(page + 1), pageContent.Get());
       lv::engine::Ref<NPCRelationship> self(this);
       const std::string npcId = pageIds_[page];
+      // Each page's button reads its character's name.
+      setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {pageCellWidth - 10, 80});
+      lv::engine::ui::Text* label = setting_page::MakeText("Label", button->transform());
+      setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
+      label->SetFontSize(24);
+      label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+      label->SetText(LocalizationSystem::GetNpcName(npcId));
       button->onClick.AddListener([self, npcId] {
         if (self) self->SetupPage(npcId);
       });
     }
   }
+  ShowPageScroll();
   SetupPage(pageIds_.front());
   lv::engine::Ref<NPCRelationship> self(this);
   if (snapLeft) snapLeft->onClick.RemoveAllListeners();
@@ -158,6 +167,7 @@ void NPCRelationship::SnapLeft() {
   const double step = static_cast<double>(maxDisplayPageItem_) / static_cast<double>(count - maxDisplayPageItem_);
   if (RoundTwoDecimals(scrollPosition_) <= 0) return;
   scrollPosition_ = scrollPosition_ - step < 0 ? 0 : scrollPosition_ - step;
+  ShowPageScroll();
 }
 
 void NPCRelationship::SnapRight() {
@@ -166,7 +176,53 @@ void NPCRelationship::SnapRight() {
   const double step = static_cast<double>(maxDisplayPageItem_) / static_cast<double>(count - maxDisplayPageItem_);
   if (RoundTwoDecimals(scrollPosition_) >= 1) return;
   scrollPosition_ = scrollPosition_ + step > 1 ? 1 : scrollPosition_ + step;
+  ShowPageScroll();
 }
+
+void NPCRelationship::ShowPageScroll() {
+  if (!pageContent) return;
+  // The row of pages slides by the part of it the list cannot show, as far as the position says.
+  const float overflow = std::max(0.0f, pageCellWidth * static_cast<float>(pageContent->childCount()) - pageListWidth);
+  const float shift = overflow * static_cast<float>(scrollPosition_);
+  for (int i = 0; i < pageContent->childCount(); ++i) {
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(pageContent->GetChild(i))) {
+      rect->SetAnchoredPosition({pageCellWidth * static_cast<float>(i) - shift, 0});
+    }
+  }
+}
+
+namespace {
+
+// On the 1920 x 1080 canvas: the character's name at the top left and the close button at the
+// top right; under the name the relationship's points and bar, the description and the info; at
+// the right what the character likes and dislikes; the characters' pages in a row at the bottom
+// between the arrows that slide it.
+void LayOutRelationship(NPCRelationship& panel, lv::engine::GameObject* bar) {
+  using lv::engine::ui::TextAnchor;
+  const auto text = [](lv::engine::ui::Text* t, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
+                       float font, TextAnchor align) {
+    if (t == nullptr) return;
+    setting_page::Place(t->GetComponent<lv::engine::RectTransform>(), anchor, at, size);
+    t->SetFontSize(font);
+    t->SetAlignment(align);
+  };
+  text(panel.npcName.Get(), {0, 1}, {60, -36}, {900, 70}, 44, TextAnchor::MiddleLeft);
+  setting_page::Place(panel.closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -30}, {90, 90});
+  text(panel.relationshipPointText.Get(), {0, 1}, {60, -130}, {800, 50}, 28, TextAnchor::MiddleLeft);
+  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {0, 1}, {60, -190}, {800, 36});
+  text(panel.npcDesc.Get(), {0, 1}, {60, -250}, {800, 300}, 26, TextAnchor::UpperLeft);
+  text(panel.infoDesc.Get(), {0, 1}, {60, -570}, {800, 250}, 24, TextAnchor::UpperLeft);
+  text(panel.likeDesc.Get(), {1, 1}, {-60, -150}, {760, 320}, 26, TextAnchor::UpperLeft);
+  text(panel.dislikeDesc.Get(), {1, 1}, {-60, -500}, {760, 320}, 26, TextAnchor::UpperLeft);
+  setting_page::Place(panel.snapLeft->GetComponent<lv::engine::RectTransform>(), {0, 0}, {40, 40}, {90, 90});
+  setting_page::Place(panel.snapRight->GetComponent<lv::engine::RectTransform>(), {1, 0}, {-40, 40}, {90, 90});
+  panel.pageCellWidth = 240;
+  panel.pageListWidth = 1920 - 2 * 150;
+  setting_page::Place(panel.pageContent->gameObject()->GetComponent<lv::engine::RectTransform>(), {0, 0}, {150, 45},
+                      {panel.pageListWidth, 80});
+}
+
+}  // namespace
 
 lv::engine::GameObject* NPCRelationship::BuildTemplate() {
   using lv::engine::GameObject;
@@ -182,6 +238,7 @@ lv::engine::GameObject* NPCRelationship::BuildTemplate() {
   GameObject* bar = GameObject::Create("PointsBar", at);
   bar->AddComponent<lv::engine::RectTransform>();
   auto* fill = bar->AddComponent<lv::engine::ui::Image>();
+  fill->SetColor({0.95f, 0.45f, 0.6f, 1});
   fill->SetType(lv::engine::ui::Image::Type::Filled);
   fill->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
   panel->relationshipPointFill = fill;
@@ -191,10 +248,12 @@ lv::engine::GameObject* NPCRelationship::BuildTemplate() {
   panel->dislikeDesc = setting_page::MakeText("Dislikes", at);
   GameObject* pages = GameObject::Create("Pages", at);
   pages->AddComponent<lv::engine::RectTransform>();
+  pages->AddComponent<lv::engine::ui::RectMask2D>();
   panel->pageContent = pages->transform();
-  panel->snapLeft = setting_page::MakeButton("SnapLeft", at);
-  panel->snapRight = setting_page::MakeButton("SnapRight", at);
+  panel->snapLeft = setting_page::MakeButton("PreviousPage", at);
+  panel->snapRight = setting_page::MakeButton("NextPage", at);
   panel->closeButton = setting_page::MakeButton("Close", at);
+  LayOutRelationship(*panel, bar);
   return root;
 }
 

@@ -82,6 +82,8 @@ class NPCRelationship : public NavigationNode {
   std::int32_t maxDisplayPageItem() const { return maxDisplayPageItem_; }
   double scrollPosition() const { return scrollPosition_; }
   void SetScrollPosition(double position) { scrollPosition_ = position; }
+  // Moves the row of pages to the scroll position.
+  void ShowPageScroll();
   // The portrait shown: an avatar, a picture, or the default avatar.
   bool AvatarShown() const { return avatarShown_; }
   const std::string& PortraitSprite() const { return portraitSprite_; }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "base/json/json.hpp"
 #include "core/extensions.hpp"
@@ -19,6 +20,7 @@
 #include "engine/tasks/awaiters.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -72,6 +74,10 @@ std::optional<std::pair<std::string, std::string>> ReadBoardMetadata(const std::
 
 // ---- the row
 
+namespace {
+constexpr lv::engine::Color kMedalColor{1, 0.8f, 0.25f, 1};
+}  // namespace
+
 const LeaderboardItem::Decoration& LeaderboardItem::DecorationOf(std::string_view rank) {
   static const std::map<std::string, Decoration, std::less<>> table = {
       {"1", {0, "icon_rank01", "text_box_rank01", SpriteAtlasGroup::Leaderboard, false, true}},
@@ -114,6 +120,8 @@ void LeaderboardItem::SetData(const ItemData& itemData) {
     icon->SetSprite(hasIcon ? BoardSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Leaderboard,
                                                                                  decoration.iconPath, SpriteLoader::LoadSpriteType::Panel))
                             : std::string());
+    // A medal the content has no picture of shows as a gold badge.
+    icon->SetColor(icon->hasSprite() ? lv::engine::Color(1, 1, 1, 1) : kMedalColor);
     SetShown(icon->gameObject(), hasIcon);
   }
   if (lv::engine::ui::Button* button = profileButton.Get()) {
@@ -515,6 +523,48 @@ lv::engine::ui::Image* MakeBoardImage(const std::string& name, lv::engine::Trans
   return object->AddComponent<lv::engine::ui::Image>();
 }
 
+// The board on the 1920 x 1080 canvas: the title at the top with the close button in the corner,
+// the boards' kinds in a row under it; at the left the board shown with its arrows, description,
+// period, record's name and unit and the swap; at the right its records' list with the player's
+// own record under it.
+constexpr float kRecordsWidth = 1000;
+constexpr float kRowHeight = 100;
+
+lv::engine::RectTransform* BoardRect(lv::engine::Component* part) {
+  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
+}
+
+void BoardText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
+               float font, lv::engine::ui::TextAnchor align) {
+  if (text == nullptr) return;
+  setting_page::Place(BoardRect(text), anchor, at, size);
+  text->SetFontSize(font);
+  text->SetAlignment(align);
+}
+
+// A record's row: its plate, the rank (its medal or its number) and the holder's picture at the
+// left, the name over the second line, the score and the profile button at the right.
+void LayOutBoardRow(LeaderboardItem& row) {
+  using lv::engine::ui::TextAnchor;
+  BoardRect(&row)->SetSizeDelta({kRecordsWidth, kRowHeight});
+  if (lv::engine::ui::Image* plate = row.bg.Get()) {
+    setting_page::Fill(BoardRect(plate));
+    plate->SetColor({0.22f, 0.27f, 0.38f, 0.9f});
+  }
+  if (lv::engine::GameObject* frame = row.border.Get()) setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>());
+  if (lv::engine::ui::Image* medal = row.rankIcon.Get()) {
+    setting_page::Place(BoardRect(medal), {0, 0.5f}, {10, 0}, {80, 80});
+    medal->SetColor(kMedalColor);
+    medal->gameObject()->SetActive(false);
+  }
+  BoardText(row.rankText.Get(), {0, 0.5f}, {10, 0}, {80, 80}, 32, TextAnchor::MiddleCenter);
+  if (lv::engine::ui::Image* picture = row.dataIcon3.Get()) setting_page::Place(BoardRect(picture), {0, 0.5f}, {110, 0}, {80, 80});
+  BoardText(row.label1.Get(), {0, 1}, {210, -8}, {460, 46}, 28, TextAnchor::MiddleLeft);
+  BoardText(row.label2.Get(), {0, 0}, {210, 8}, {460, 38}, 22, TextAnchor::MiddleLeft);
+  BoardText(row.scoreText.Get(), {1, 0.5f}, {-140, 0}, {220, 60}, 30, TextAnchor::MiddleRight);
+  if (lv::engine::ui::Button* profile = row.profileButton.Get()) setting_page::Place(BoardRect(profile), {1, 0.5f}, {-12, 0}, {110, 80});
+}
+
 LeaderboardItem* MakeBoardRow(const std::string& name, lv::engine::Transform* parent) {
   lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
   object->AddComponent<lv::engine::RectTransform>();
@@ -532,6 +582,7 @@ LeaderboardItem* MakeBoardRow(const std::string& name, lv::engine::Transform* pa
   row->scoreText = setting_page::MakeText("Score", at);
   row->profileButton = setting_page::MakeButton("Profile", at);
   row->fontMaterials = {"rank01", "rank02", "rank03", "rank04", "rank05", "rank_other"};
+  LayOutBoardRow(*row);
   return row;
 }
 
@@ -582,10 +633,45 @@ lv::engine::GameObject* LeaderboardPanel::BuildTemplate() {
   scroll->SetContent(content);
   panel->scrollRect = scroll;
   LeaderboardItem* row = MakeBoardRow("LeaderboardItem", at);
-  row->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({900, 100});
   row->gameObject()->SetActive(false);
   panel->itemTemplate = row->gameObject();
   panel->ownerLeaderboardRecord = MakeBoardRow("OwnerRecord", at);
+  using lv::engine::ui::TextAnchor;
+  BoardText(title, {0.5f, 1}, {0, -30}, {1000, 70}, 44, TextAnchor::MiddleCenter);
+  setting_page::Place(BoardRect(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
+  setting_page::Place(sorts->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -120}, {1840, 70});
+  std::vector<lv::engine::RectTransform*> kinds;
+  for (const LeaderboardSortItem& item : panel->leaderBoardSort.leaderboardSortItems) {
+    if (lv::engine::RectTransform* kind = BoardRect(item.ToggleSort.Get())) {
+      kind->SetSizeDelta({200, 64});
+      kinds.push_back(kind);
+    }
+  }
+  setting_page::Row(kinds, {12, 0});
+  setting_page::Place(BoardRect(panel->previousLeaderboardButton.Get()), {0, 1}, {40, -220}, {80, 80});
+  BoardText(panel->leaderboardNameText.Get(), {0, 1}, {130, -220}, {620, 80}, 34, TextAnchor::MiddleCenter);
+  setting_page::Place(BoardRect(panel->nextLeaderboardButton.Get()), {0, 1}, {760, -220}, {80, 80});
+  BoardText(panel->leaderboardDescText.Get(), {0, 1}, {40, -320}, {800, 200}, 26, TextAnchor::UpperLeft);
+  BoardText(panel->leaderboardDurationText.Get(), {0, 1}, {40, -540}, {800, 50}, 26, TextAnchor::MiddleLeft);
+  BoardText(panel->leaderboardRecordTitleText.Get(), {0, 1}, {40, -610}, {800, 50}, 26, TextAnchor::MiddleLeft);
+  BoardText(panel->leaderboardUnitText.Get(), {0, 1}, {40, -670}, {800, 50}, 26, TextAnchor::MiddleLeft);
+  setting_page::Place(swap->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -760}, {320, 90});
+  setting_page::Fill(BoardRect(panel->swapButton.Get()));
+  if (lv::engine::ui::Text* label = panel->swapButtonLabel.Get()) {
+    setting_page::Fill(BoardRect(label), 6);
+    label->SetFontSize(28);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+  }
+  setting_page::Place(listRect, {1, 1}, {-40, -220}, {kRecordsWidth, 640});
+  setting_page::Place(content, {0, 1}, {0, 0}, {kRecordsWidth, 640});
+  auto* rows = content->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+  rows->SetSpacing(8);
+  rows->SetChildAlignment(TextAnchor::UpperLeft);
+  rows->SetChildControlWidth(false);
+  rows->SetChildControlHeight(false);
+  rows->SetChildForceExpandWidth(false);
+  rows->SetChildForceExpandHeight(false);
+  setting_page::Place(BoardRect(panel->ownerLeaderboardRecord.Get()), {1, 0}, {-40, 40}, {kRecordsWidth, kRowHeight});
   return root;
 }
 

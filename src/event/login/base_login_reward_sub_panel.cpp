@@ -79,6 +79,7 @@ void BaseLoginRewardSubPanel::SetRewardDisplay(const std::vector<BaseReward>& re
       };
     }
     cell->SetOnClick(nullptr);
+    cell->gameObject()->SetActive(true);
     try {
       cell->Init(std::make_shared<const BaseReward>(rewards[i]), GetRewardItemNumberText(index), onFinish);
     } catch (const std::exception& e) {
@@ -86,6 +87,10 @@ void BaseLoginRewardSubPanel::SetRewardDisplay(const std::vector<BaseReward>& re
       lv::engine::Debug::LogWarning("The reward cell " + std::to_string(index) + " did not load its reward: " + e.what());
     }
     cell->SetClaimStatus(CheckClaimStatusByIndex(lastClaimedIndex, index, claimableIndices), false, setNotiIfClaimable);
+  }
+  // A board has cells for its longest run: those past this run's rewards stand empty, hidden.
+  for (std::size_t i = count; i < rewardItems.size(); ++i) {
+    if (RewardLoginItem* cell = rewardItems[i].Get()) cell->gameObject()->SetActive(false);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "games/arcade/arcade_launcher_panel.hpp"
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/game_object.hpp"
@@ -8,9 +9,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -99,13 +102,40 @@ lv::engine::GameObject* ArcadeGameLauncherPanel::BuildTemplate() {
   auto* panel = root->AddComponent<ArcadeGameLauncherPanel>();
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
-  panel->closeButton = setting_page::MakeButton("Close", at);
-  panel->bunnyHitPlayButton = setting_page::MakeButton("VedavAzu", at);
-  panel->meowBoPlayButton = setting_page::MakeButton("DazidaDuvEva", at);
-  panel->hitTheDuckiePlayButton = setting_page::MakeButton("RevaDaVo", at);
-  panel->goldenfishScoopingPlayButton = setting_page::MakeButton("RediZavUdidi", at);
-  panel->tossTheGoosePlayButton = setting_page::MakeButton("DidoruzeruZevudavu", at);
-  panel->circusTaoKaiPlayButton = setting_page::MakeButton("DuzUdaVireva", at);
+  // On the 1920 x 1080 canvas: a sheet in the middle with the title at its top left, the close
+  // button in its top right corner and the six games' buttons, each with its game's name, in two
+  // rows of three.
+  lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  sheet->AddComponent<lv::engine::ui::Image>()->SetColor({0.13f, 0.16f, 0.23f, 0.96f});
+  setting_page::Place(sheet->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {1280, 760});
+  lv::engine::Transform* on = sheet->transform();
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "arcade_launcher_title", on, 44);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 1}, {48, -32}, {900, 70});
+  panel->closeButton = setting_page::MakeButton("Close", on);
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-32, -28}, {90, 90});
+  const std::pair<lv::engine::Ref<lv::engine::ui::Button>*, const char*> games[] = {
+      {&panel->bunnyHitPlayButton, "VedavAzu"},
+      {&panel->meowBoPlayButton, "DazidaDuvEva"},
+      {&panel->hitTheDuckiePlayButton, "RevaDaVo"},
+      {&panel->goldenfishScoopingPlayButton, "RediZavUdidi"},
+      {&panel->tossTheGoosePlayButton, "DidoruzeruZevudavu"},
+      {&panel->circusTaoKaiPlayButton, "DuzUdaVireva"},
+  };
+  const char* names[] = {"arcade_game_ard00001", "arcade_game_ard00002", "arcade_game_ard00003",
+                         "arcade_game_ard00004", "arcade_game_ard00005", "arcade_game_ard00006"};
+  constexpr float kCellWidth = 360;
+  constexpr float kCellHeight = 240;
+  constexpr float kGap = 40;
+  for (std::size_t i = 0; i < 6; ++i) {
+    lv::engine::ui::Button* button = setting_page::MakeLabelledButton(games[i].second, names[i], on, 32);
+    *games[i].first = button;
+    const float column = static_cast<float>(i % 3);
+    const float row = static_cast<float>(i / 3);
+    setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0.5f, 1},
+                        {(column - 1) * (kCellWidth + kGap), -150 - row * (kCellHeight + kGap)}, {kCellWidth, kCellHeight});
+  }
   return root;
 }
 

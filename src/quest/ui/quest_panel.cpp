@@ -21,6 +21,9 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/marry_records.hpp"
@@ -35,10 +38,12 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/category_buttons_module.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -72,27 +77,43 @@ GameObject* MakeQuestPanelObject(const std::string& name, lv::engine::Transform*
   return go;
 }
 
+// The list's rows on the 1920 x 1080 canvas: the width of the list, each row's height and its
+// button at the right.
+constexpr float kListLeft = 400;
+constexpr float kListTop = 150;
+constexpr float kRowWidth = 1920 - kListLeft - 40;
+constexpr float kRowHeight = 140;
+constexpr float kRowButtonWidth = 240;
+
+// A row of the list under `content`, a plate its width, the list's layout standing it under the
+// one before.
+GameObject* MakeListRow(const std::string& name, lv::engine::Transform* content) {
+  GameObject* row = GameObject::Create(name, content);
+  row->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({kRowWidth, kRowHeight});
+  auto* plate = row->AddComponent<lv::engine::ui::Image>();
+  plate->SetSprite("");
+  plate->SetColor({0.3f, 0.35f, 0.45f, 0.6f});
+  return row;
+}
+
+void RowText(const std::string& name, const std::string& shown, GameObject* row, lv::engine::Vector2 at,
+             lv::engine::Vector2 size, float fontSize) {
+  lv::engine::ui::Text* text = setting_page::MakeText(name, row->transform());
+  text->SetText(shown);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  setting_page::Place(text->rectTransform(), {0, 1}, at, size);
+}
+
+void PlaceRowButton(lv::engine::ui::Button* button) {
+  setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {-20, 0}, {kRowButtonWidth, 84});
+}
+
 // The quest type's text key ("main", "general", ...); "" for a number that is no type.
 std::string QuestTypeTextOf(std::uint32_t type) {
   return type >= 1 && type <= QuestType::texts.size() ? std::string(QuestType::texts[type - 1]) : std::string();
 }
 
-template <class T>
-T* MakeQuestTabTemplate(const std::string& name, lv::engine::Transform* parent) {
-  GameObject* go = MakeQuestPanelObject(name, parent);
-  auto* tab = go->AddComponent<T>();
-  auto* check = MakeQuestPanelObject("Check", go->transform())->AddComponent<lv::engine::ui::Image>();
-  tab->toggle = go->AddComponent<lv::engine::ui::Toggle>();
-  tab->toggle->SetGraphic(check);
-  tab->label = setting_page::MakeText("Label", go->transform());
-  tab->colorAffectedGraphics.emplace_back(MakeQuestPanelObject("Bg", go->transform())->AddComponent<lv::engine::ui::Image>());
-  tab->tagBg = MakeQuestPanelObject("TagBg", go->transform())->AddComponent<lv::engine::ui::Image>();
-  tab->tagLabel = setting_page::MakeText("Tag", tab->tagBg->transform());
-  tab->tagBg->gameObject()->SetActive(false);
-  tab->notiPoint = MakeQuestPanelObject("Noti", go->transform())->AddComponent<NotiPoint>();
-  tab->notiPoint->SetNotiStatus(false);
-  return tab;
-}
 
 // The uid a node parameter names: a number or its text; 0 for anything else.
 std::uint32_t UidOf(const std::any& parameter) {
@@ -330,13 +351,17 @@ int QuestPanel::SelectType(std::uint32_t type) {
     lv::engine::Ref<QuestPanel> self(this);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       Row& row = rows_[i];
-      GameObject* object = setting_page::MakePage("Quest" + std::to_string(row.uid), content.Get());
-      setting_page::MakeText("Title", object->transform())->SetText(row.title);
-      setting_page::MakeText("Log", object->transform())->SetText(row.log);
+      GameObject* object = MakeListRow("Quest" + std::to_string(row.uid), content.Get());
       GameObject* icon = GameObject::Create("Icon", object->transform());
       icon->AddComponent<lv::engine::RectTransform>();
       icon->AddComponent<lv::engine::ui::Image>()->SetSprite(row.icon);
-      lv::engine::ui::Button* button = setting_page::MakeButton("Button", object->transform());
+      setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {20, 0}, {96, 96});
+      RowText("Title", row.title, object, {136, -14}, {kRowWidth - 136 - kRowButtonWidth - 40, 50}, 30);
+      RowText("Log", row.log, object, {136, -66}, {kRowWidth - 136 - kRowButtonWidth - 40, 60}, 22);
+      // A completed quest is handed in at its NPC; any other is cancelled from here.
+      lv::engine::ui::Button* button = setting_page::MakeLabelledButton(
+          "Button", row.status == QuestStatus::Completed ? "quest_hand_in" : "quest_cancel_button", object->transform(), 26);
+      PlaceRowButton(button);
       const std::uint32_t uid = row.uid;
       button->onClick.AddListener([self, uid] {
         if (self) self->OnClickAcceptOrCancel(uid);
@@ -358,12 +383,16 @@ int QuestPanel::SelectAchievementType(std::uint32_t type) {
   if (content) {
     lv::engine::Ref<QuestPanel> self(this);
     for (const AchievementRow& row : achievementRows_) {
-      GameObject* object = setting_page::MakePage("Achievement" + std::to_string(row.uid), content.Get());
-      setting_page::MakeText("Title", object->transform())->SetText(row.title);
-      setting_page::MakeText("Description", object->transform())->SetText(row.description);
-      setting_page::MakeText("Amount", object->transform())
-          ->SetText(std::to_string(row.have) + "/" + std::to_string(row.target));
-      lv::engine::ui::Button* button = setting_page::MakeButton("Claim", object->transform());
+      GameObject* object = MakeListRow("Achievement" + std::to_string(row.uid), content.Get());
+      constexpr float kTextWidth = kRowWidth - kRowButtonWidth - 260;
+      RowText("Title", row.title, object, {24, -14}, {kTextWidth, 50}, 30);
+      RowText("Description", row.description, object, {24, -66}, {kTextWidth, 60}, 22);
+      RowText("Amount", std::to_string(row.have) + "/" + std::to_string(row.target), object,
+              {kRowWidth - kRowButtonWidth - 220, -40}, {180, 60}, 28);
+      // The claim is offered once the target is reached; a claimed row says so.
+      lv::engine::ui::Button* button = setting_page::MakeLabelledButton(
+          "Claim", row.state == eRewardClaimState::alreadyClaimed ? "achievement_claimed" : "achievement_claim", object->transform(), 26);
+      PlaceRowButton(button);
       button->SetInteractable(row.state == eRewardClaimState::canClaim);
       const std::uint32_t uid = row.uid;
       button->onClick.AddListener([self, uid] {
@@ -515,10 +544,13 @@ GameObject* QuestPanel::BuildTemplate() {
   column->toggleGroupParent->SetAllowSwitchOff(true);
   GameObject* templates = MakeQuestPanelObject("Templates", at);
   column->normalCategoryPrototype =
-      MakeQuestTabTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
-  column->subCategoryPrototype = MakeQuestTabTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
-  auto* parent = MakeQuestTabTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+      LeftCategory::MakeToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform(), true);
+  column->subCategoryPrototype =
+      LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform(), true);
+  auto* parent = LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform(), true);
+  // A folded parent keeps its sub tabs out of sight.
   parent->childrenHolder = MakeQuestPanelObject("Children", parent->transform())->transform();
+  parent->childrenHolder->gameObject()->SetActive(false);
   parent->arrowIcon = MakeQuestPanelObject("Arrow", parent->transform());
   column->parentCategoryPrototype = parent;
   templates->SetActive(false);
@@ -526,8 +558,34 @@ GameObject* QuestPanel::BuildTemplate() {
   panel->currencyUi = Store::ShowCurrency::BuildBar(at);
   panel->notiCate = MakeQuestPanelObject("Noti", panel->switchButton->transform())->AddComponent<NotiPoint>();
   panel->notiCate->SetNotiStatus(false);
-  panel->content = setting_page::MakePage("Content", at)->transform();
+  // The rows stand one under the other in a view at the right of the tabs that scrolls down.
+  GameObject* list = MakeQuestPanelObject("List", at);
+  auto* listRect = list->GetComponent<lv::engine::RectTransform>();
+  setting_page::Place(listRect, {0, 1}, {kListLeft, -kListTop}, {kRowWidth, 1080 - kListTop - 40});
+  auto* scroll = list->AddComponent<lv::engine::ui::ScrollRect>();
+  scroll->SetHorizontal(false);
+  scroll->SetVertical(true);
+  list->AddComponent<lv::engine::ui::RectMask2D>();
+  panel->content = setting_page::MakePage("Content", list->transform())->transform();
+  auto* contentRect = panel->content->gameObject()->GetComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, {kRowWidth, 1080 - kListTop - 40});
+  auto* rows = panel->content->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+  rows->SetChildAlignment(lv::engine::ui::TextAnchor::UpperLeft);
+  rows->SetSpacing(12);
+  rows->SetChildControlWidth(false);
+  rows->SetChildControlHeight(false);
+  rows->SetChildForceExpandWidth(false);
+  rows->SetChildForceExpandHeight(false);
+  auto* fit = panel->content->gameObject()->AddComponent<lv::engine::ui::ContentSizeFitter>();
+  fit->SetVerticalFit(lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+  scroll->SetViewport(listRect);
+  scroll->SetContent(contentRect);
   panel->emptyLabel = setting_page::MakePage("EmptyLabel", at);
+  setting_page::Place(panel->emptyLabel->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -kListTop - 200},
+                      {kRowWidth, 80});
+  lv::engine::ui::Text* empty = setting_page::MakeKeyText("Label", "quest_list_empty", panel->emptyLabel->transform(), 32);
+  setting_page::Fill(empty->rectTransform());
+  empty->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->emptyLabel->SetActive(false);
   panel->blockPanel = setting_page::MakePage("BlockPanel", at);
   panel->blockPanel->SetActive(false);
@@ -535,6 +593,31 @@ GameObject* QuestPanel::BuildTemplate() {
   setting_page::MakeText("Label", panel->loadingLabel->transform())->SetText(LocalizationSystem::GetText("loading"));
   panel->loadingLabel->SetActive(false);
   panel->closeButton = setting_page::MakeButton("Close", at);
+  // The switch between the quests and the achievements at the top left as the screen's title, the
+  // currencies and the close button at the top right, the tabs in a column at the left.
+  setting_page::Place(panel->switchButton->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {320, 90});
+  setting_page::Fill(panel->switchLabel->rectTransform(), 8);
+  panel->switchLabel->SetFontSize(32);
+  panel->switchLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(panel->notiCate->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-4, -4}, {24, 24});
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -30}, {90, 90});
+  setting_page::Place(panel->tabs->gameObject()->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -kListTop},
+                      {LeftCategory::kTabWidth, 1080 - kListTop - 40});
+  LeftCategory::LayOutColumn(panel->tabs.Get());
+  if (Store::ShowCurrency* currency = panel->currencyUi.Get()) {
+    setting_page::Place(currency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-160, -40}, {480, 70});
+    float x = 0;
+    for (lv::engine::ui::Text* amount : {currency->mintText.Get(), currency->moonText.Get()}) {
+      if (amount == nullptr) continue;
+      setting_page::Place(amount->rectTransform(), {0, 0.5f}, {x, 0}, {230, 60});
+      amount->SetFontSize(28);
+      amount->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
+      x += 250;
+    }
+  }
+  setting_page::Fill(panel->blockPanel->GetComponent<lv::engine::RectTransform>());
+  setting_page::Place(panel->loadingLabel->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -kListTop - 200},
+                      {kRowWidth, 80});
   return root;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -18,6 +19,7 @@
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -89,10 +91,27 @@ lv::engine::GameObject* ClubCreate::BuildTemplate() {
   auto* panel = root->AddComponent<ClubCreate>();
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
-  panel->clubNameInput.nameInputText = setting_page::MakeInput("ClubNameInput", at);
-  panel->costLabel = setting_page::MakeText("Cost", at);
-  panel->okButton = setting_page::MakeButton("Ok", at);
-  panel->cancelButton = setting_page::MakeButton("Cancel", at);
+  // A sheet in the middle: the title, the name's field, the founding's cost under it, and the
+  // cancel and confirm buttons at the bottom.
+  lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  sheet->AddComponent<lv::engine::ui::Image>()->SetColor({0.13f, 0.16f, 0.23f, 0.96f});
+  setting_page::Place(sheet->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {960, 560});
+  lv::engine::Transform* on = sheet->transform();
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "club_create_title", on, 44);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -40}, {860, 70});
+  panel->clubNameInput.nameInputText = setting_page::MakeInput("ClubNameInput", on);
+  setting_page::Place(panel->clubNameInput.nameInputText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -160},
+                      {760, 90});
+  panel->costLabel = setting_page::MakeText("Cost", on);
+  panel->costLabel->SetFontSize(28);
+  panel->costLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(panel->costLabel->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -280}, {760, 60});
+  panel->cancelButton = setting_page::MakeLabelledButton("Cancel", "cancel", on, 30);
+  setting_page::Place(panel->cancelButton->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {-170, 48}, {300, 90});
+  panel->okButton = setting_page::MakeLabelledButton("Ok", "ok", on, 30);
+  setting_page::Place(panel->okButton->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {170, 48}, {300, 90});
   return root;
 }
 

@@ -1,6 +1,7 @@
 #include "social/profile/character_data.hpp"
 
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
@@ -25,8 +26,10 @@
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/radar_chart.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
@@ -349,6 +352,34 @@ CharaterData::CharacterDataList* DataListPage(const std::string& name, lv::engin
   page->mintText = Label("MintText", rect);
   page->moonText = Label("MoonText", rect);
   page->copyIdButton = PopupParts::PushButton("CopyIdButton", rect, nullptr, {80, 80});
+  // One line a value from the page's top; the copy button at the end of the id's line and the
+  // spouse under the marriage.
+  constexpr float kLine = 52;
+  float y = -16;
+  for (lv::engine::Component* line :
+       std::initializer_list<lv::engine::Component*>{page->nameText.Get(), page->idText.Get(), page->levelText.Get(),
+                                                     page->expText.Get(), page->careerText.Get(), page->genderText.Get(),
+                                                     page->marryText.Get(), page->spouseElement->transform(),
+                                                     page->clubText.Get(), page->vipTierText.Get(), page->vipPointText.Get(),
+                                                     page->popularText.Get(), page->followerText.Get(), page->mintText.Get(),
+                                                     page->moonText.Get()}) {
+    auto* lineRect = line->gameObject()->GetComponent<RectTransform>();
+    setting_page::Place(lineRect, {0, 1}, {20, y}, {500, kLine - 6});
+    if (auto* text = line->gameObject()->GetComponent<lv::engine::ui::Text>()) {
+      text->SetFontSize(24);
+      text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    }
+    if (line == page->idText.Get()) {
+      setting_page::Place(page->copyIdButton->rectTransform(), {0, 1}, {530, y}, {130, kLine - 6});
+      setting_page::LabelWithKey(page->copyIdButton->transform(), "copy_id_button", 22);
+    }
+    y -= kLine;
+  }
+  if (lv::engine::ui::Text* spouse = page->spouseText.Get()) {
+    setting_page::Fill(spouse->rectTransform());
+    spouse->SetFontSize(24);
+    spouse->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  }
   return page;
 }
 
@@ -427,6 +458,49 @@ CharaterData::CharacterDataSubButton* Tab(const std::string& name, RectTransform
   return tab;
 }
 
+// On the 1920 x 1080 canvas: the target's picture and name at the top left, the tabs in a row in
+// the middle of the top, the close button in the corner with the player's own picture and name
+// under it; the tab's pages under them, the target's at the left and the player's own, shown to
+// compare, at the right; the show and hide buttons of the comparison at the right.
+void LayOutCharacterData(CharacterData& screen, RectTransform* root) {
+  using lv::engine::ui::TextAnchor;
+  setting_page::Place(screen.closeButton->rectTransform(), {1, 1}, {-40, -30}, {90, 90});
+  setting_page::Place(screen.targetIconManager->rectTransform(), {0, 1}, {40, -24}, {100, 100});
+  setting_page::Place(screen.targetNameText->rectTransform(), {0, 1}, {150, -44}, {400, 60});
+  screen.targetNameText->SetFontSize(30);
+  screen.targetNameText->SetAlignment(TextAnchor::MiddleLeft);
+  setting_page::Place(screen.ownIconManager->rectTransform(), {1, 1}, {-40, -140}, {100, 100});
+  setting_page::Place(screen.ownNameText->rectTransform(), {1, 1}, {-150, -160}, {400, 60});
+  screen.ownNameText->SetFontSize(30);
+  screen.ownNameText->SetAlignment(TextAnchor::MiddleRight);
+  const std::pair<CharaterData::CharacterDataSubButton*, const char*> tabs[] = {
+      {screen.charaterDataListButton.Get(), "character_data_tab_data"},
+      {screen.personalityButton.Get(), "subtype_personality"},
+      {screen.trophyButton.Get(), "character_data_tab_trophy"},
+      {screen.showAvatarButton.Get(), "character_data_tab_avatar"}};
+  float x = -390;
+  for (const auto& [tab, key] : tabs) {
+    lv::engine::ui::Button* button = tab->button.Get();
+    setting_page::Place(button->rectTransform(), {0.5f, 1}, {x, -30}, {250, 84});
+    setting_page::LabelWithKey(button->transform(), key, 26);
+    if (NotiPoint* dot = tab->notiPoint.Get()) setting_page::Place(dot->GetComponent<RectTransform>(), {1, 1}, {-4, -4}, {24, 24});
+    x += 260;
+  }
+  setting_page::Place(screen.showButton->rectTransform(), {1, 1}, {-40, -270}, {150, 80});
+  setting_page::LabelWithKey(screen.showButton->transform(), "character_data_compare_show", 24);
+  setting_page::Place(screen.hideButton->rectTransform(), {1, 1}, {-40, -270}, {150, 80});
+  setting_page::LabelWithKey(screen.hideButton->transform(), "character_data_compare_hide", 24);
+  for (const char* name : {"CharacterDataPanel", "PersonalityPanel", "TrophyPanel", "ShowAvatarPanel"}) {
+    auto* pages = dynamic_cast<RectTransform*>(root->Find(name));
+    if (pages == nullptr) continue;
+    setting_page::Place(pages, {0.5f, 0}, {0, 30}, {1400, 800});
+    if (auto* target = dynamic_cast<RectTransform*>(pages->Find("Target"))) setting_page::Place(target, {0, 1}, {0, 0}, {690, 800});
+    if (auto* own = dynamic_cast<RectTransform*>(pages->Find("Own"))) setting_page::Place(own, {1, 1}, {0, 0}, {690, 800});
+  }
+  setting_page::Place(screen.personalityPanel.matchObject->GetComponent<RectTransform>(), {0.5f, 0}, {0, 840}, {400, 70});
+  setting_page::Place(screen.bgMine->GetComponent<RectTransform>(), {0.5f, 0}, {355, 30}, {690, 800});
+}
+
 }  // namespace
 
 GameObject* CharacterData::BuildTemplate() {
@@ -460,6 +534,7 @@ GameObject* CharacterData::BuildTemplate() {
   screen->hideButton = PopupParts::PushButton("HideButton", rootRect, nullptr, {120, 80});
   screen->bgMine = PopupParts::Rect("BgMine", rootRect, {700, 900})->gameObject();
   screen->bgMine->SetActive(false);
+  LayOutCharacterData(*screen, rootRect);
   return root;
 }
 

@@ -1,4 +1,6 @@
 #include "ui/widgets/reward_notify.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <algorithm>
@@ -176,8 +178,8 @@ GameObject* RewardNotify::BuildTemplate() {
   panel->popup = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
   panel->titleText = PopupParts::Label("Title", frame);
-  lv::engine::ui::Text* confirmLabel = nullptr;
-  panel->confirmButton = PopupParts::PushButton("ConfirmButton", frame, &confirmLabel, {300, 90});
+  panel->confirmButton = PopupParts::PushButton("ConfirmButton", frame, nullptr, {300, 90});
+  setting_page::LabelWithKey(panel->confirmButton->transform(), "ok", 34);
   RectTransform* view = PopupParts::Rect("Grid", frame, {1000, 480});
   panel->grid = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   RectTransform* content = PopupParts::Rect("Content", view, {1000, 480});
@@ -195,6 +197,15 @@ GameObject* RewardNotify::BuildTemplate() {
     tier->SetActive(false);
     panel->tierEffects[static_cast<std::size_t>(i)] = tier;
   }
+  // The title at the top, the close button in the top right corner, the rewards' grid under the
+  // title and the confirm button at the bottom.
+  setting_page::Place(panel->titleText->GetComponent<RectTransform>(), {0.5f, 1}, {0, -40}, {860, 70});
+  panel->titleText->SetFontSize(40);
+  panel->titleText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(panel->closeButton->GetComponent<RectTransform>(), {1, 1}, {-24, -24}, {80, 80});
+  setting_page::Place(view, {0.5f, 1}, {0, -130}, {1000, 480});
+  setting_page::Place(content, {0, 1}, {0, 0}, {1000, 480});
+  setting_page::Place(panel->confirmButton->GetComponent<RectTransform>(), {0.5f, 0}, {0, 40}, {300, 90});
   return root;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -206,6 +207,8 @@ void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t ind
     }
   } else {
     if (ui::Button* button = SlotButton()) button->onClick.RemoveAllListeners();
+    // An open slot asks for a job card.
+    if (label) label->SetText(LocalizationSystem::GetText("work_slot_free"));
     if (slot.type == WorkSlotType::Rent && label) {
       // The rent's time left when the panel was built; not counted down.
       label->SetText(TimeUtils::GetDurationText(slot.rentEndAt - TimeUtils::Now()));
@@ -282,7 +285,16 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   grid->SetSpacing({14, 14});
   grid->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
   grid->SetConstraintCount(4);
-  view->slotColumn_ = Holder("Slots", at, {1, 1}, {-40, -96}, {kSlotSize.x, size.y - 230})->transform();
+  // The slots in a column that scrolls, under the close button and clear of the actions.
+  RectTransform* slotView = Holder("SlotList", at, {1, 1}, {-40, -130}, {kSlotSize.x, size.y - 260})->GetComponent<RectTransform>();
+  auto* slotScroll = slotView->gameObject()->AddComponent<ui::ScrollRect>();
+  slotScroll->SetHorizontal(false);
+  slotScroll->SetVertical(true);
+  slotView->gameObject()->AddComponent<ui::RectMask2D>();
+  view->slotColumn_ = Holder("Slots", slotView, {0, 1}, {0, 0}, {kSlotSize.x, size.y - 260})->transform();
+  slotScroll->SetViewport(slotView);
+  slotScroll->SetContent(RectOf(view->slotColumn_.Get()));
+  view->slotColumn_->gameObject()->AddComponent<ui::ContentSizeFitter>()->SetVerticalFit(ui::ContentSizeFitter::FitMode::PreferredSize);
   auto* column = view->slotColumn_->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
   column->SetSpacing(8);
   column->SetChildForceExpandWidth(false);

@@ -1,0 +1,71 @@
+#include "ui/items/category_toggle_template.hpp"
+
+#include "engine/rect_transform.hpp"
+#include "engine/ui/layout.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+
+namespace Lumaville::LeftCategory {
+
+namespace {
+
+lv::engine::RectTransform* Rect(lv::engine::GameObject* object) {
+  auto* rect = object->GetComponent<lv::engine::RectTransform>();
+  return rect != nullptr ? rect : object->AddComponent<lv::engine::RectTransform>();
+}
+
+// A plain plate of `color` (no picture; the column's colours tint the tab's) named `name` under
+// `parent`.
+lv::engine::ui::Image* Plate(const std::string& name, lv::engine::Transform* parent, lv::engine::Color color) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
+  Rect(object);
+  auto* image = object->AddComponent<lv::engine::ui::Image>();
+  image->SetSprite("");
+  image->SetColor(color);
+  return image;
+}
+
+}  // namespace
+
+void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
+  lv::engine::GameObject* go = tab.gameObject();
+  lv::engine::Transform* at = go->transform();
+  Rect(go)->SetSizeDelta({kTabWidth, kTabHeight});
+  // The plate first, so that the mark and the label stand over it.
+  lv::engine::ui::Image* plate = Plate("Bg", at, {0.2f, 0.25f, 0.35f, 1});
+  setting_page::Fill(plate->rectTransform());
+  tab.colorAffectedGraphics.emplace_back(plate);
+  lv::engine::ui::Image* check = Plate("Check", at, {1, 0.8f, 0.3f, 1});
+  setting_page::Place(check->rectTransform(), {0, 0.5f}, {0, 0}, {10, kTabHeight});
+  tab.toggle = go->AddComponent<lv::engine::ui::Toggle>();
+  tab.toggle->SetGraphic(check);
+  tab.label = setting_page::MakeText("Label", at);
+  setting_page::Fill(tab.label->rectTransform(), 12);
+  tab.label->SetFontSize(26);
+  tab.label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  if (withTag) {
+    tab.tagBg = Plate("TagBg", at, {0.9f, 0.4f, 0.4f, 1});
+    setting_page::Place(tab.tagBg->rectTransform(), {1, 0.5f}, {-8, 0}, {104, 40});
+    tab.tagLabel = setting_page::MakeText("Tag", tab.tagBg->transform());
+    setting_page::Fill(tab.tagLabel->rectTransform(), 2);
+    tab.tagLabel->SetFontSize(20);
+    tab.tagLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+    tab.tagBg->gameObject()->SetActive(false);
+  }
+  lv::engine::GameObject* dot = lv::engine::GameObject::Create("Noti", at);
+  setting_page::Place(Rect(dot), {1, 1}, {-4, -4}, {24, 24});
+  tab.notiPoint = dot->AddComponent<NotiPoint>();
+  tab.notiPoint->SetNotiStatus(false);
+}
+
+void LayOutColumn(lv::engine::Transform* holder) {
+  if (holder == nullptr) return;
+  auto* column = holder->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+  column->SetChildAlignment(lv::engine::ui::TextAnchor::UpperLeft);
+  column->SetSpacing(8);
+  column->SetChildControlWidth(true);
+  column->SetChildControlHeight(false);
+  column->SetChildForceExpandWidth(true);
+  column->SetChildForceExpandHeight(false);
+}
+
+}  // namespace Lumaville::LeftCategory

@@ -1,0 +1,31 @@
+#pragma once
+// The category column's toggle templates as the list screens draw them: a tab the column's width
+// with its plate, the mark of the selected tab at its left edge, its label, its badge in the top
+// right corner and, where the screen tags its categories, the tag at its right; and the column
+// that stands its tabs one under the other.
+#include <string>
+
+#include "ui/items/category_buttons_module.hpp"
+
+namespace Lumaville::LeftCategory {
+
+// The tab's size on the 1920 x 1080 canvas.
+inline constexpr float kTabWidth = 320;
+inline constexpr float kTabHeight = 80;
+
+// Builds the parts of `tab` under its object and sizes it.
+void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag);
+
+// Stands the column's tabs one under the other from the top of `holder`, each its width.
+void LayOutColumn(lv::engine::Transform* holder);
+
+// A toggle template `name` under `parent`, of the kind T.
+template <class T>
+T* MakeToggleTemplate(const std::string& name, lv::engine::Transform* parent, bool withTag = false) {
+  lv::engine::GameObject* go = lv::engine::GameObject::Create(name, parent);
+  auto* tab = go->AddComponent<T>();
+  BuildToggleParts(*tab, withTag);
+  return tab;
+}
+
+}  // namespace Lumaville::LeftCategory

@@ -4,7 +4,7 @@
 
 #include "games/party/party_game_localize_key.hpp"
 #include "localization/localization_system.hpp"
-#include "ui/sound/sound_manager.hpp"
+#include "games/party/party_game_sound.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -32,7 +32,7 @@ UIAlertPopupData PartyGamePopupPanel::BuildAlert(const std::string& localizeId, 
 
 void PartyGamePopupPanel::ShowPartyGameAlertPopup(const std::string& localizeId, std::function<void()> onAccept,
                                                   std::function<void()> onCancel) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("cancel");
+  PlayPartyGameSound("cancel");
   ShowPopup(BuildAlert(localizeId, std::move(onAccept), std::move(onCancel)));
 }
 

@@ -12,8 +12,9 @@
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
 #include "games/party/party_game_lobby_sub_info_panel.hpp"
+#include "games/party/party_game_popup_panel.hpp"
+#include "games/party/party_game_sound.hpp"
 #include "localization/localization_system.hpp"
-#include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -124,13 +125,10 @@ void KKRLobbyPanel::OnKickTrigger(std::size_t index) {
 
 void KKRLobbyPanel::AlertPopup(const std::string& key, bool cancelable, std::function<void()> onAccept,
                                std::function<void()> onCancel) {
-  UIAlertPopupData data;
-  data.message = KKRLobbyText(key);
-  data.confirm = KKRLobbyText("OK");
-  if (cancelable) data.cancel = KKRLobbyText("Cancel");
-  data.OnConfirm = std::move(onAccept);
-  data.OnCancel = std::move(onCancel);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("cancel");
+  // Cancelable alerts have their cancel button even without a cancel action.
+  if (cancelable && !onCancel) onCancel = [] {};
+  UIAlertPopupData data = PartyGamePopupPanel::BuildAlert(key, std::move(onAccept), cancelable ? std::move(onCancel) : nullptr);
+  PlayPartyGameSound("cancel");
   if (showAlert) {
     showAlert(std::move(data));
   } else {

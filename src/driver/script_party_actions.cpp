@@ -98,7 +98,8 @@ Task<void> JoinPartyGame(ScriptPrint print, std::string name, std::string passwo
   print(lobby ? "Joined party match " + name : "Did not join party match " + name);
 }
 
-// A lobby step of the running party game: its Ready, Start and Leave buttons, the host's password.
+// A lobby step of the running party game: its Ready, Start and Leave buttons, the host's kick of
+// a row and password.
 void UseLobby(const ScriptPrint& print, const std::vector<std::string>& words) {
   const std::string& what = words[1];
   PartyGameLobbyRoot* root = MatchPlayerManager::gameMode == GameMode::ExternalGame ? PartyGameLobbyRoot::Current() : nullptr;
@@ -116,6 +117,19 @@ void UseLobby(const ScriptPrint& print, const std::vector<std::string>& words) {
   } else if (what == "password" && words.size() <= 3) {
     // The lobby has no password field: the host's edit of the room, as its settings send it.
     root->EditPassword(words.size() == 3 ? words[2] : std::string());
+  } else if (what == "kick" && words.size() == 3) {
+    // The host's kick button on the row that shows the player's name.
+    std::string kicked;
+    if (lobby != nullptr) {
+      for (const PartyGamePlayerLobbyInfo& row : lobby->Rows()) {
+        if (row.name == words[2]) kicked = row.id;
+      }
+    }
+    if (kicked.empty()) {
+      print("No lobby row of " + words[2]);
+    } else {
+      lobby->TryKickPlayer(kicked);
+    }
   } else if (what == "leave" && words.size() == 2) {
     if (lobby != nullptr) {
       lobby->OnLeaveTrigger();

@@ -14,6 +14,8 @@
 //   "party ready" / "party start" / "party leave"  the lobby's Ready, Start (the host) and Leave
 //                               buttons.
 //   "party password [TEXT]"     the host sets or clears the room's password.
+//   "party kick NAME"           the host's kick of the lobby row showing NAME ("No lobby row of
+//                               NAME" when none does).
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>

@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
+#include "games/party/party_game_lobby_sub_info_panel.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
@@ -182,7 +183,9 @@ TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBefo
   Tick();
   EXPECT_TRUE(lobby->startButton->gameObject()->activeSelf()) << "the host starts";
   EXPECT_FALSE(lobby->readyButton->gameObject()->activeSelf());
-  EXPECT_EQ(lobby->roomText->text(), frame->RoomLine());
+  EXPECT_EQ(lobby->showMoreGUI->roomNameText->text(), frame->RoomLine());
+  EXPECT_TRUE(lobby->showMoreGUI->gameObject()->activeSelf()) << "the room line opens expanded";
+  EXPECT_FALSE(lobby->showLessGUI->gameObject()->activeSelf());
 
   // The world chat closes it in the lobby and gives it back when it closes.
   hud->UnfocusMode(true);

@@ -42,6 +42,8 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/local_save_store.hpp"
+#include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -334,6 +336,9 @@ TEST_F(FishingBar, ATapOutsideTheWindowOrNoTapIsAMiss) {
 // The other gameplays on a panel that records their verdicts.
 class Gameplays : public lv::test::EngineFixture {
  public:
+  // The gameplays' sounds read the player's sound settings.
+  Gameplays() { saveStore.emplace(dataDir.Path()); }
+  ~Gameplays() override { saveStore.reset(); }
   template <class Gameplay>
   Gameplay* Start() {
     lv::engine::GameObject* root = lv::engine::GameObject::Create("Panel");
@@ -357,6 +362,8 @@ class Gameplays : public lv::test::EngineFixture {
 
  protected:
   RecordingController* controller = nullptr;
+  lv::test::TempDataDir dataDir;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
 };
 
 TEST_F(Gameplays, EachGivesFeverOnlyForTheRightTapsAndTakesItsMinimumTime) {
@@ -399,6 +406,79 @@ TEST_F(Gameplays, MiningStrikesOnlyStarsThatHaveStartedAndAClosedRingEndsTheFeve
   for (double t = 0; t < 2.9; t += 1.0 / 60) Tick();
   EXPECT_EQ(mining->CurrentPlayStarIndex(), 2) << "the closed ring struck its star";
   EXPECT_FALSE(mining->isFever);
+}
+
+// Mining's widgets: one panel left empty, the stars placed in order inside the others, each
+// strike hiding its ring and showing its burst.
+TEST_F(Gameplays, MiningPlacesItsStarsInThePanelsItDoesNotSkipAndAStrikeShowsOnTheStar) {
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    auto* mining = Start<MiningGameplay>();
+    ASSERT_EQ(mining->panel.size(), static_cast<std::size_t>(MiningGameplay::starNum + 1));
+    ASSERT_EQ(mining->barRect.size(), static_cast<std::size_t>(MiningGameplay::starNum));
+    ASSERT_GE(mining->indexToSkip, 0);
+    ASSERT_LT(mining->indexToSkip, MiningGameplay::starNum + 1);
+    int star = 0;
+    for (int p = 0; p < MiningGameplay::starNum + 1; ++p) {
+      if (p == mining->indexToSkip) continue;
+      const lv::engine::RectTransform& area = *mining->panel[p];
+      const lv::engine::RectTransform& bar = *mining->barRect[star];
+      const float slackX = (area.rect().width - bar.rect().width) * 0.5f + 0.01f;
+      const float slackY = (area.rect().height - bar.rect().height) * 0.5f + 0.01f;
+      EXPECT_LE(std::abs(bar.anchoredPosition().x - area.anchoredPosition().x), slackX) << "star " << star;
+      EXPECT_LE(std::abs(bar.anchoredPosition().y - area.anchoredPosition().y), slackY) << "star " << star;
+      EXPECT_FLOAT_EQ(mining->radius[star]->localScale().x, MiningGameplay::startScale);
+      EXPECT_TRUE(mining->idleParticleArray[star]->activeSelf());
+      EXPECT_FALSE(mining->tapParticleArray[star]->activeSelf());
+      ++star;
+    }
+    lv::engine::Object::Destroy(mining->gameObject());
+    Tick();
+  }
+  auto* mining = Start<MiningGameplay>();
+  for (int i = 0; i < 30; ++i) Tick();
+  EXPECT_LT(mining->radius[0]->localScale().x, MiningGameplay::startScale) << "the first ring shrinks";
+  EXPECT_FLOAT_EQ(mining->radius[1]->localScale().x, MiningGameplay::startScale) << "the second has not started";
+  mining->OnTapArea();
+  EXPECT_FALSE(mining->radius[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(mining->tapParticleArray[0]->activeSelf());
+  EXPECT_FALSE(mining->idleParticleArray[0]->activeSelf());
+  EXPECT_FALSE(mining->starButton[0]->interactable());
+  EXPECT_TRUE(mining->starButton[1]->interactable());
+}
+
+// The area narrowed by the chat: the insect's crawl and its trap follow the new width, sea fishing
+// draws its speed again; the fill bar's image follows its fill.
+TEST_F(Gameplays, ANarrowedAreaRedrawsTheInsectsTrapAndSeaFishingsSpeed) {
+  auto* insect = Start<InsectCatchingGameplay>();
+  const float trap = insect->TrapX();
+  const float speed = insect->Speed();
+  Tick();
+  insect->areaWidth = 1000;
+  Tick();
+  EXPECT_FLOAT_EQ(insect->Speed(), speed * 1000 / 1600);
+  EXPECT_FLOAT_EQ(insect->TrapX(), trap * 1000 / 1600);
+  EXPECT_FLOAT_EQ(insect->trapRectTransform->anchoredPosition().x, insect->TrapX());
+  EXPECT_FALSE(insect->TrapClosed());
+  insect->OnTapArea();
+  EXPECT_TRUE(insect->TrapClosed());
+  EXPECT_FALSE(insect->insectTransform->gameObject()->activeSelf()) << "the trap closed over the insect";
+
+  auto* sea = Start<SeaFishingGameplay>();
+  for (int i = 0; i < 20; ++i) Tick();  // past the start delay
+  const float multiply = sea->Multiply();
+  EXPECT_FLOAT_EQ(sea->starRectTransform->anchoredPosition().x, sea->StarX());
+  sea->areaWidth = 1000;
+  Tick();
+  EXPECT_NE(sea->Multiply(), multiply) << "a new width draws the speed again";
+  EXPECT_GE(sea->Multiply(), 1.0f);
+  EXPECT_LE(sea->Multiply(), 3.0f);
+
+  auto* bar = Start<FillBarGameplay>();
+  ASSERT_NE(bar->fillImage.Get(), nullptr);
+  for (int i = 0; i < 121; ++i) Tick();
+  EXPECT_NEAR(bar->fillImage->fillAmount(), 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(bar->fillImage->fillAmount(), bar->Fill());
 }
 
 // The bird is in the frame by the trigger of the frame's box, frame after frame, whatever the last

@@ -608,6 +608,26 @@ TEST_F(MultiplayerTest, AKnownCustomIdSignsInOnlyWithItsIdentitysTokenOnAWorldPr
   EXPECT_EQ(sampleIn.first, 200) << sampleIn.second;
 }
 
+// The host's kick and the ready rows: one guest marks ready, the host kicks the other, who goes
+// home with the host's word; the one who stayed keeps his ready row.
+TEST_F(MultiplayerTest, TheHostKicksOneGuestFromTheLobbyAndTheOtherKeepsHisReadyRow) {
+  const std::string url = StartWorld();
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Kickers 3", "wait Party lobby: Kickers-(3/3)",
+                                                   "wait Bojana (Ready)", "party kick Cleona",
+                                                   "wait Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"});
+  ChildProcess& bojana = StartPlayer(url, "Bojana", {"party find Kickers", "party join Kickers", "wait Kickers-(3/3)",
+                                                     "party ready", "wait-next Party lobby: Kickers-(2/3)"});
+  ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Kickers", "party join Kickers"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Kickers"},
+                          {&bojana, "Joined party match Kickers"},
+                          {&cleona, "Joined party match Kickers"}}));
+  ASSERT_TRUE(AllPrinted({{&cleona, "Back home from the party game"},
+                          {&host, "Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"},
+                          {&bojana, "Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"}}));
+  for (ChildProcess* process : {world_.get(), &host, &bojana, &cleona}) EXPECT_FALSE(process->Ended()) << process->Transcript();
+}
+
 // The world is killed while two friends play: each client takes its lost-connection path back to
 // the title. A world started again on the same folder and port still holds their friendship: a
 // client started again on each data folder signs in as its player and lists the other.

@@ -26,11 +26,11 @@
 #include "games/party/party_game_create_panel.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_match_box.hpp"
+#include "games/party/party_game_sound.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -44,9 +44,7 @@ namespace ui = lv::engine::ui;
 
 namespace {
 
-void BoardPlaySound(const char* name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
-}
+void BoardPlaySound(const char* name) { PlayPartyGameSound(name); }
 
 std::string BoardText(std::string_view key) { return LocalizationSystem::GetPartyGameLocalized(key); }
 

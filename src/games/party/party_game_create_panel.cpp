@@ -20,12 +20,12 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_localize_key.hpp"
+#include "games/party/party_game_sound.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -37,9 +37,7 @@ namespace ui = lv::engine::ui;
 
 namespace {
 
-void FormPlaySound(const char* name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
-}
+void FormPlaySound(const char* name) { PlayPartyGameSound(name); }
 
 std::string FormText(std::string_view key) { return LocalizationSystem::GetPartyGameLocalized(key); }
 

@@ -6,8 +6,11 @@
 
 #include "engine/debug.hpp"
 #include "engine/player_loop.hpp"
+#include "games/party/party_game_lobby_sub_info_panel.hpp"
 #include "net/realtime/network_service.hpp"
+#include "net/realtime/match_message.hpp"
 #include "player/player_data.hpp"
+#include "player/quest_records.hpp"
 #include "world/handle_join_leave_match.hpp"
 
 namespace Lumaville {
@@ -22,13 +25,14 @@ PartyGameLobbyPanel::PartyGameLobbyPanel(const PartyGameLobbyPanel& other)
       readyDuration_(other.readyDuration_),
       startDuration_(other.startDuration_) {}
 
-void PartyGameLobbyPanel::AddRow(const std::string& userId, const std::string& name) {
-  for (const PartyGamePlayerLobbyInfo& row : rows_) {
-    if (row.id == userId) return;
+PartyGamePlayerLobbyInfo* PartyGameLobbyPanel::AddRow(const std::string& userId, const std::string& name,
+                                                      bool loadUserName) {
+  for (PartyGamePlayerLobbyInfo& row : rows_) {
+    if (row.id == userId) return &row;
   }
   if (static_cast<std::int32_t>(rows_.size()) >= MaxPlayerCount()) {
     lv::engine::Debug::LogWarning("The lobby is full: no row for " + userId);
-    return;
+    return nullptr;
   }
   PartyGamePlayerLobbyInfo row;
   row.id = userId;
@@ -37,13 +41,15 @@ void PartyGameLobbyPanel::AddRow(const std::string& userId, const std::string& n
   // A player who comes (back) shows not ready until the map says otherwise; the host is ready.
   row.isReady = row.isHost;
   const bool local = userId == PlayerData::UserId;
+  PartyGamePlayerLobbyInfo* added = nullptr;
   if (row.isHost) {
-    rows_.insert(rows_.begin(), std::move(row));
+    added = &*rows_.insert(rows_.begin(), std::move(row));
   } else {
-    rows_.push_back(std::move(row));
+    added = &rows_.emplace_back(std::move(row));
   }
   // A presence names its account; the row shows the player's display name.
-  if (!local) FetchName(userId, AliveToken()).Forget();
+  if (loadUserName && !local) FetchName(userId, AliveToken()).Forget();
+  return added;
 }
 
 Task<void> PartyGameLobbyPanel::FetchName(std::string userId, lv::core::LifetimeToken alive) {
@@ -63,7 +69,11 @@ void PartyGameLobbyPanel::GeneratePlayerListOnEntry(const std::map<std::string, 
 
 void PartyGameLobbyPanel::AddPlayerOnJoined(const std::map<std::string, std::string>& players) {
   std::lock_guard lock(rowsLock_.mutex);
-  for (const auto& [userId, name] : players) AddRow(userId, name);
+  for (const auto& [userId, name] : players) {
+    // A player who joins again shows not ready again (the host stays ready).
+    PartyGamePlayerLobbyInfo* row = AddRow(userId, name);
+    if (row != nullptr) row->isReady = row->isHost;
+  }
 }
 
 void PartyGameLobbyPanel::RemovePlayerOnLeaved(const std::vector<std::string>& userIds) {
@@ -78,25 +88,47 @@ void PartyGameLobbyPanel::ClearAllPlayerElement() {
   rows_.clear();
 }
 
+void PartyGameLobbyPanel::ClearUnexpectedElement() {
+  std::erase_if(rows_, [this](const PartyGamePlayerLobbyInfo& row) { return !IsElementAvaliable(row); });
+}
+
+void PartyGameLobbyPanel::ClearUnexpedtedElementWithLock() {
+  std::lock_guard lock(rowsLock_.mutex);
+  ClearUnexpectedElement();
+}
+
 void PartyGameLobbyPanel::UpdatePlayerReadyStatus(const std::map<std::string, bool>& readyMap) {
   std::lock_guard lock(rowsLock_.mutex);
-  std::erase_if(rows_, [&](const PartyGamePlayerLobbyInfo& row) { return !readyMap.contains(row.id); });
+  const std::string& host = GetMatchData().meta.hostUserId;
   const auto& presences = HandleJoinLeaveMatch::PlayerPresences();
   for (const auto& [userId, ready] : readyMap) {
-    bool known = false;
-    for (const PartyGamePlayerLobbyInfo& row : rows_) known = known || row.id == userId;
-    if (!known) {
+    PartyGamePlayerLobbyInfo* row = nullptr;
+    for (PartyGamePlayerLobbyInfo& each : rows_) {
+      if (each.id == userId) row = &each;
+    }
+    if (row != nullptr && userId == host) continue;
+    if (row == nullptr) {
       const auto name = presences.find(userId);
-      AddRow(userId, name != presences.end() ? name->second : (userId == PlayerData::UserId ? PlayerData::Name : userId));
+      row = AddRow(userId, name != presences.end() ? name->second : (userId == PlayerData::UserId ? PlayerData::Name : userId));
+      if (row == nullptr) continue;
     }
-    for (PartyGamePlayerLobbyInfo& row : rows_) {
-      if (row.id == userId) row.isReady = ready || row.isHost;
-    }
+    row->isReady = ready || row->isHost;
+    if (userId == PlayerData::UserId) awaitingReady_ = false;
   }
-  if (awaitedReady_) {
-    if (PartyGamePlayerLobbyInfo* local = LocalRow(); local != nullptr && local->isReady == *awaitedReady_) {
-      awaitedReady_.reset();
-    }
+}
+
+void PartyGameLobbyPanel::UpdatePlayerReadyStatus(PartyGamePlayerLobbyInfo playerInfo) {
+  std::lock_guard lock(rowsLock_.mutex);
+  ClearUnexpectedElement();
+  playerInfo.isHost = playerInfo.id == GetMatchData().meta.hostUserId;
+  for (PartyGamePlayerLobbyInfo& row : rows_) {
+    if (row.id != playerInfo.id) continue;
+    row.isHost = playerInfo.isHost;
+    row.isReady = playerInfo.isReady || row.isHost;
+    return;
+  }
+  if (PartyGamePlayerLobbyInfo* row = AddRow(playerInfo.id, playerInfo.name, false)) {
+    row->isReady = playerInfo.isReady || row->isHost;
   }
 }
 
@@ -114,7 +146,41 @@ std::vector<PartyGamePlayerLobbyInfo> PartyGameLobbyPanel::Rows() {
 
 bool PartyGameLobbyPanel::IsAllPlayerAreaReady() {
   std::lock_guard lock(rowsLock_.mutex);
-  return std::all_of(rows_.begin(), rows_.end(), [](const PartyGamePlayerLobbyInfo& row) { return row.isReady; });
+  ClearUnexpectedElement();
+  const std::string& host = GetMatchData().meta.hostUserId;
+  return std::all_of(rows_.begin(), rows_.end(),
+                     [&host](const PartyGamePlayerLobbyInfo& row) { return row.isReady || row.id == host; });
+}
+
+bool PartyGameLobbyPanel::IsHasEnoughTriketToPlay(bool& isLocked) {
+  isLocked = false;
+  const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
+  if (counts && counts->RemainingPartyGame() > 0) return true;
+  std::int32_t amount = 0;
+  return PlayerData::Inventory.IsItemAvailable(TicketId(), amount, isLocked, true, false);
+}
+
+void PartyGameLobbyPanel::TryKickPlayer(const std::string& userId) {
+  std::optional<PartyGamePlayerLobbyInfo> row;
+  {
+    std::lock_guard lock(rowsLock_.mutex);
+    for (const PartyGamePlayerLobbyInfo& each : rows_) {
+      if (each.id == userId) row = each;
+    }
+    if (!row || !IsElementAvaliable(*row)) {
+      ClearUnexpectedElement();
+      return;
+    }
+  }
+  if (row->isHost || !IsLocalIsHost()) return;
+  lv::engine::Debug::Log("Send Kick " + row->name + " masseage");
+  std::map<OperationHashKey, MatchValue> message;
+  message[OperationHashKey::State] = MatchValue::Of(std::string("Lobby"));
+  message[OperationHashKey::Value1] = MatchValue::Of(static_cast<std::int64_t>(PartyGameLobbyOpCode::UnitKick));
+  message[OperationHashKey::Value2] = MatchValue::Of(userId);
+  NetworkService::SendMatchMessageStateData(MatchOperationCode::PartyGameMsg, std::move(message), std::string(),
+                                            std::string())
+      .Forget();
 }
 
 std::string PartyGameLobbyPanel::RoomLine() {
@@ -124,41 +190,46 @@ std::string PartyGameLobbyPanel::RoomLine() {
     count = rows_.size();
   }
   const PartyGameMatchMeta& meta = GetMatchData().meta;
-  return meta.matchName + "-(" + std::to_string(count) + "/" + std::to_string(meta.maxPlayer) + ")";
+  return PartyGameLobbySubInfoPanel::RoomLine(meta.matchName, static_cast<std::int32_t>(count), meta.maxPlayer);
 }
 
 void PartyGameLobbyPanel::OnReadyTrigger() {
-  if (readyLocked_ || readyDuration_.isProcessing || IsLocalIsHost()) return;
+  if (readyLocked_ || readyDuration_.isProcessing) return;
   bool ready = true;
   {
     std::lock_guard lock(rowsLock_.mutex);
-    if (const PartyGamePlayerLobbyInfo* local = LocalRow()) ready = !local->isReady;
+    const PartyGamePlayerLobbyInfo* local = LocalRow();
+    if (local == nullptr) return;
+    ready = !local->isReady;
   }
+  // The cooldown runs from the press, whatever the request's fate.
+  readyDuration_.Start(kButtonCooldown);
+  // The host is always ready: there is nothing to ask.
+  if (IsLocalIsHost() && !ready) return;
   SendReady(ready, AliveToken()).Forget();
 }
 
 Task<void> PartyGameLobbyPanel::SendReady(bool ready, lv::core::LifetimeToken alive) {
   readyLocked_ = true;
-  awaitedReady_ = ready;
+  awaitingReady_ = true;
   const std::int64_t code = static_cast<std::int64_t>(ready ? PartyGameLobbyOpCode::MarkReady
                                                             : PartyGameLobbyOpCode::MarkNotReady);
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::nullopt,
                                                                    std::string());
   if (!alive) co_return;
   if (sent) {
-    const std::optional<bool>* awaited = &awaitedReady_;
+    const bool* awaiting = &awaitingReady_;
     const lv::engine::CancellationToken token = LifetimeCancellation();
     // The map that confirms it, or the time-out; either way Ready unlocks.
     std::int32_t waited = 0;
-    while (awaited->has_value() && waited < kReadyConfirmMs) {
+    while (*awaiting && waited < kReadyConfirmMs) {
       co_await lv::engine::Delay(std::chrono::milliseconds(100), true, token);
       if (!alive) co_return;
       waited += 100;
     }
   }
-  awaitedReady_.reset();
+  awaitingReady_ = false;
   readyLocked_ = false;
-  readyDuration_.Start(kButtonCooldown);
 }
 
 void PartyGameLobbyPanel::Update() {

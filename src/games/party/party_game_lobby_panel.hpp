@@ -49,16 +49,31 @@ class PartyGameLobbyPanel : public lv::engine::Behaviour, public lv::core::WithL
   void AddPlayerOnJoined(const std::map<std::string, std::string>& players);
   void RemovePlayerOnLeaved(const std::vector<std::string>& userIds);
   void ClearAllPlayerElement();
-  // The room's ready map (push 616): each entry's row (made for an unknown id, with the name the
-  // presences give) takes its flag; rows the map does not name are dropped.
+  // The room's ready map (push 616): each named row takes its flag (the host's stays "Host"), a row
+  // is made for an unknown id (its name fetched); rows the map does not name keep theirs. An entry
+  // for the local player confirms a pending ready request.
   void UpdatePlayerReadyStatus(const std::map<std::string, bool>& readyMap);
+  // One player's ready state from his own peer message (616): stale rows dropped first, the host
+  // flag taken from the match, the row updated or made with the name the message gives.
+  void UpdatePlayerReadyStatus(PartyGamePlayerLobbyInfo playerInfo);
+  // The rows whose player is no longer in the game are dropped.
+  void ClearUnexpedtedElementWithLock();
 
-  // Ready: a player who is not the host asks for the other state and waits for the map that
-  // confirms it (kReadyConfirmMs at most); Ready is locked meanwhile and kButtonCooldown after.
+  // Ready: ignored while the ready cooldown (kButtonCooldown from the press) runs; a player who is
+  // not the host asks for the other state and waits for the map that confirms it (kReadyConfirmMs
+  // at most), Ready locked meanwhile. Nothing without a row of the local player.
   void OnReadyTrigger();
-  // The room line: "name-(players/limit)".
+  // The ready mask's fill: the cooldown's remaining seconds (1 down to 0).
+  float ReadyMaskFill() const { return readyDuration_.isProcessing ? readyDuration_.currentDuration() : 0.0f; }
+  // The host's kick of a row's player: the peer message naming him when he is still in the game,
+  // else the stale rows are dropped. The row stays until his leave arrives.
+  void TryKickPlayer(const std::string& userId);
+  // A free party-game play left today, or a usable ticket (`TicketId`); a locked ticket shows the
+  // locked-item popup and sets `isLocked`.
+  bool IsHasEnoughTriketToPlay(bool& isLocked);
+  // The room line: "name-(players/limit)", the name through the word filter.
   std::string RoomLine();
-  // Whether every row is ready (true for none).
+  // Whether every row still in the game is ready (true for none); stale rows are dropped first.
   bool IsAllPlayerAreaReady();
 
   // The rows in their order (a copy, taken under the lock).
@@ -76,9 +91,12 @@ class PartyGameLobbyPanel : public lv::engine::Behaviour, public lv::core::WithL
 
  private:
   lv::engine::Task<void> SendReady(bool ready, lv::core::LifetimeToken alive);
+  // Caller holds the lock.
+  void ClearUnexpectedElement();
   // The player's display name from the server, into the row when it still stands.
   lv::engine::Task<void> FetchName(std::string userId, lv::core::LifetimeToken alive);
-  void AddRow(const std::string& userId, const std::string& name);
+  // A row for the player (none when the lobby is full); its display name fetched when asked.
+  PartyGamePlayerLobbyInfo* AddRow(const std::string& userId, const std::string& name, bool loadUserName = true);
 
   // A re-entrant lock that a copied panel does not share.
   struct RowsLock {
@@ -89,8 +107,8 @@ class PartyGameLobbyPanel : public lv::engine::Behaviour, public lv::core::WithL
   };
   RowsLock rowsLock_;
   std::vector<PartyGamePlayerLobbyInfo> rows_;
-  // The ready request's confirmation: the flag it waits for, until the map shows it.
-  std::optional<bool> awaitedReady_;
+  // A ready request waits for its confirmation (a ready map naming the local player).
+  bool awaitingReady_ = false;
   bool readyLocked_ = false;
   CountDown readyDuration_;
   CountDown startDuration_;

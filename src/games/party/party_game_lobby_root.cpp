@@ -13,6 +13,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
+#include "games/party/party_game_popup_panel.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -77,6 +78,7 @@ void PartyGameLobbyRoot::AddLobbyParts(PartyGameLobbyRoot* root, ePartyGame game
   hall->topLeaderboardFurniture = statue->AddComponent<TopLeaderboardFurniture>();
   root->hallOfFame = hall;
   root->voice = VoiceChatGUIController::Build(object->transform());
+  root->popup = object->AddComponent<PartyGamePopupPanel>();
   if (game == ePartyGame::vuduvadidorun) {
     SettingLobbyPanel* settings = SettingLobbyPanel::Build(object->transform());
     settings->root = root;
@@ -130,7 +132,19 @@ void PartyGameFrameLobbyPanel::OnSettingTrigger() {
 }
 
 void PartyGameFrameLobbyPanel::OnRequestStartGame() {
-  if (root) root->RequestStart();
+  if (!root || !IsLocalIsHost()) return;
+  PartyGamePopupPanel* alerts = root->popup.Get();
+  if (!IsAllPlayerAreaReady()) {
+    if (alerts != nullptr) alerts->ShowPartyGameAlertPopup("Player_Is_Not_Ready_Yet", {});
+    return;
+  }
+  bool isLocked = false;
+  if (IsHasEnoughTriketToPlay(isLocked)) {
+    root->RequestStart();
+    return;
+  }
+  if (isLocked) return;
+  if (alerts != nullptr) alerts->ShowPartyGameAlertPopup(std::string(PartyGameLocalizeKey::TicketNotEnough), {});
 }
 
 // ---- root

@@ -20,6 +20,7 @@
 namespace Lumaville {
 
 class PartyGameLobbyRoot;
+class PartyGamePopupPanel;
 class SettingLobbyPanel;
 class VoiceChatGUIController;
 
@@ -43,6 +44,8 @@ class PartyGameFrameLobbyPanel final : public lv::engine::Cloneable<PartyGameFra
   void OnLeaveTrigger() override;
   // The host of a VuduvAdido room opens the room's settings.
   void OnSettingTrigger() override;
+  // The host's start: everybody ready ("Player_Is_Not_Ready_Yet"), then a free play or a ticket
+  // ("Ticket_Not_Enough"; a locked ticket shows only its own popup).
   void OnRequestStartGame() override;
 };
 
@@ -67,6 +70,8 @@ class PartyGameLobbyRoot : public lv::engine::Cloneable<PartyGameLobbyRoot, Exte
   // The host's settings of a VuduvAdido room (none in RuDiruDivove) and the voice switches.
   lv::engine::Ref<SettingLobbyPanel> settings;
   lv::engine::Ref<VoiceChatGUIController> voice;
+  // The scene's alerts in the party-game table's words.
+  lv::engine::Ref<PartyGamePopupPanel> popup;
   // The leaderboard of the game's hall of fame: "rank0026" VuduvAdido, "rank0038" RuDiruDivove.
   std::string_view HallOfFameBoard() const { return game == ePartyGame::hideandseek ? "rank0038" : "rank0026"; }
 

@@ -9,8 +9,8 @@
 // The drop-down needs its item's widgets complete.
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/input_field.hpp"
+#include "games/party/party_game_sound.hpp"
 #include "player/player_data.hpp"
-#include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
 
@@ -18,9 +18,7 @@ namespace ui = lv::engine::ui;
 
 namespace {
 
-void PlaySound(const char* name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
-}
+void PlaySound(const char* name) { PlayPartyGameSound(name); }
 
 template <class Widget>
 void RemoveClicks(const lv::engine::Ref<Widget>& widget) {

@@ -21,6 +21,7 @@
 #include "app/match/match_player_manager.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
+#include "games/party/party_game_popup_panel.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
 #include "games/rudirudivove/mtf_scene_view.hpp"
@@ -148,39 +149,44 @@ bool MTFLobbyPanel::IsElementAvaliable(const PartyGamePlayerLobbyInfo& element) 
   return element.id == PlayerData::UserId || HandleJoinLeaveMatch::PlayerPresences().contains(element.id);
 }
 
+PartyGamePopupPanel& MTFLobbyPanel::Popup() {
+  if (!popup) {
+    popup = gameObject()->GetComponent<PartyGamePopupPanel>();
+    if (!popup) popup = gameObject()->AddComponent<PartyGamePopupPanel>();
+  }
+  return *popup;
+}
+
 void MTFLobbyPanel::OnLeaveTrigger() {
   lv::engine::Ref<MTFGameRoot> game(root);
-  UIAlertPopupData alert;
-  alert.message = LocalizationSystem::GetPartyGameLocalized("Want_To_Leave");
-  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
-  alert.cancel = LocalizationSystem::GetPartyGameLocalized("Cancel");
-  alert.OnConfirm = [game] {
-    MTFGameRoot* current = game.Get();
-    if (current == nullptr) return;
-    FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
-                                       FirebaseAnalyticsManager::EventCountType::LeaveUBT);
-    current->soundManager.PlayOneShot(SfxEnum::confirm);
-    current->Leave();
-  };
-  NavigatorState::ShowAlertPopup(std::move(alert));
+  Popup().ShowPartyGameAlertPopup(
+      "Want_To_Leave",
+      [game] {
+        MTFGameRoot* current = game.Get();
+        if (current == nullptr) return;
+        FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                           FirebaseAnalyticsManager::EventCountType::LeaveUBT);
+        current->soundManager.PlayOneShot(SfxEnum::confirm);
+        current->Leave();
+      },
+      [] {});
 }
 
 bool MTFLobbyPanel::CheckIsPlayable() {
-  // The rows of players still present, then their count and readiness (the world checks the ticket).
-  const std::vector<PartyGamePlayerLobbyInfo> rows = Rows();
-  const std::int64_t present =
-      std::count_if(rows.begin(), rows.end(), [this](const PartyGamePlayerLobbyInfo& row) { return IsElementAvaliable(row); });
-  std::string refusal;
-  if (present < PlayerRequirmenetCount()) {
-    refusal = "Player_Is_Not_Enough";
-  } else if (!IsAllPlayerAreaReady()) {
-    refusal = "Player_Is_Not_Ready_Yet";
+  PartyGamePopupPanel& alerts = Popup();
+  // The rows of players still present, then their count, readiness and the play to spend.
+  ClearUnexpedtedElementWithLock();
+  if (static_cast<std::int64_t>(Rows().size()) < PlayerRequirmenetCount()) {
+    alerts.ShowPartyGameAlertPopup("Player_Is_Not_Enough", {});
+    return false;
   }
-  if (refusal.empty()) return true;
-  UIAlertPopupData alert;
-  alert.message = LocalizationSystem::GetPartyGameLocalized(refusal);
-  alert.confirm = LocalizationSystem::GetPartyGameLocalized(PartyGameLocalizeKey::OK);
-  NavigatorState::ShowAlertPopup(std::move(alert));
+  if (!IsAllPlayerAreaReady()) {
+    alerts.ShowPartyGameAlertPopup("Player_Is_Not_Ready_Yet", {});
+    return false;
+  }
+  bool isLocked = false;
+  if (IsHasEnoughTriketToPlay(isLocked)) return true;
+  if (!isLocked) alerts.ShowPartyGameAlertPopup(std::string(PartyGameLocalizeKey::TicketNotEnough), {});
   return false;
 }
 

@@ -28,9 +28,13 @@
 namespace Lumaville {
 
 class MTFGameRoot;
+class PartyGamePopupPanel;
 
 class MTFLobbyPanel final : public lv::engine::Cloneable<MTFLobbyPanel, PartyGameLobbyPanel> {
  public:
+  // The lobby's alerts (on the panel's object, made at the first).
+  lv::engine::Ref<PartyGamePopupPanel> popup;
+  PartyGamePopupPanel& Popup();
   lv::engine::Ref<MTFGameRoot> root;
   bool isOpen = false;
   const PartyGameMatchData& GetMatchData() override;

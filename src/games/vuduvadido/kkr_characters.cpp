@@ -949,11 +949,9 @@ void VuduvAdidoOnlineCharacterControl::ExecuteLobbyCommand(const PartyGameMessag
     case PartyGameLobbyOpCode::UpdateReadyState: {
       if (!data || root == nullptr || !root->lobby) return;
       const auto row = ReadPeer<PartyGamePlayerLobbyInfo>(data->Text(), "ready state");
+      // A player tells his own state only.
       if (!row || row->id != UserId()) return;
-      std::map<std::string, bool> readyMap;
-      for (const PartyGamePlayerLobbyInfo& each : root->lobby->Rows()) readyMap[each.id] = each.isReady;
-      readyMap[row->id] = row->isReady;
-      root->lobby->UpdatePlayerReadyStatus(readyMap);
+      root->lobby->UpdatePlayerReadyStatus(*row);
       return;
     }
     default:

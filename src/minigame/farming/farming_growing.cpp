@@ -8,6 +8,16 @@
 #include "engine/renderer.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "localization/localization_system.hpp"
+#include "engine/camera.hpp"
+#include "engine/game_object.hpp"
+#include "engine/layer_mask.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "minigame/minigame_town.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "world/camera_follow.hpp"
 
 namespace Lumaville {
 
@@ -267,6 +277,59 @@ void FarmingGrowingLoop::CheckAndSetGrowingState(const lv::DateTimeOffset& now, 
 void FarmingTimeUI::SetDataAndComponent(std::optional<PlantStateData> record, const PlantData& data) {
   plantStateData = std::move(record);
   plantData = data;
+  // The panel faces the main scene's follow camera.
+  if (lv::engine::ui::Canvas* panelCanvas = canvas.Get()) {
+    MainSceneDoors* doors = MinigameTown::MainScene();
+    CameraFollow* follow = doors != nullptr ? doors->FollowCamera() : nullptr;
+    if (follow != nullptr && follow->UICamera != nullptr) panelCanvas->SetWorldCamera(follow->UICamera);
+  }
+}
+
+void FarmingTimeUI::BuildPanel(lv::engine::Transform* parent) {
+  // A canvas of its own above the spot: a unit of it is a hundredth of a world unit.
+  lv::engine::GameObject* holder = setting_page::MakePage("ShowStateObject", parent);
+  holder->SetLayer(lv::engine::LayerMask::NameToLayer("NameText"));
+  auto* panelCanvas = holder->AddComponent<lv::engine::ui::Canvas>();
+  panelCanvas->SetRenderMode(lv::engine::ui::RenderMode::WorldSpace);
+  auto* rect = holder->GetComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0.5f, 0.5f});
+  rect->SetAnchorMax({0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta({320, 200});
+  holder->transform()->SetLocalPosition({0, 1.6f, 0});
+  holder->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* back = holder->AddComponent<lv::engine::ui::Image>();
+  back->SetColor({0, 0, 0, 0.55f});
+  back->SetRaycastTarget(false);
+  auto line = [holder](const char* name, float y, float height, float size) {
+    lv::engine::ui::Text* text = setting_page::MakeText(name, holder->transform());
+    auto* at = text->GetComponent<lv::engine::RectTransform>();
+    at->SetAnchorMin({0, 1});
+    at->SetAnchorMax({1, 1});
+    at->SetPivot({0.5f, 1});
+    at->SetSizeDelta({-16, height});
+    at->SetAnchoredPosition({0, -y});
+    text->SetFontSize(size);
+    text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+    text->SetRaycastTarget(false);
+    return text;
+  };
+  itemNameTextField = line("ItemName", 6, 36, 26);
+  topicTextField = line("Topic", 42, 30, 20);
+  timeTextField = line("Time", 72, 120, 22);
+  timeTextField->SetRichText(true);
+  showStateObject = holder;
+  canvas = panelCanvas;
+  holder->SetActive(false);
+}
+
+void FarmingTimeUI::Draw() {
+  if (lv::engine::ui::Text* text = itemNameTextField.Get()) text->SetText(itemNameText);
+  if (lv::engine::ui::Text* text = topicTextField.Get()) text->SetText(topicText);
+  if (lv::engine::ui::Text* text = timeTextField.Get()) text->SetText(timeText);
+  if (lv::engine::GameObject* panel = showStateObject.Get(); panel != nullptr && panel->activeSelf() != panelActive) {
+    panel->SetActive(panelActive);
+  }
 }
 
 void FarmingTimeUI::ShowTime(FarmingState state) { ShowStateDetail(state).Forget(); }
@@ -282,6 +345,7 @@ lv::engine::Task<void> FarmingTimeUI::ShowStateDetail(FarmingState state) {
       self->SetStartText();
     }
     self->CalculaterAndShowTime(state, TimeUtils::Now());
+    self->Draw();
     bool cancelled = false;
     try {
       co_await lv::engine::Delay(DelayShowTimeMS, false, token);
@@ -292,6 +356,7 @@ lv::engine::Task<void> FarmingTimeUI::ShowStateDetail(FarmingState state) {
     if (cancelled) co_return;
   }
   self->panelActive = false;
+  self->Draw();
 }
 
 void FarmingTimeUI::SetStartText() {

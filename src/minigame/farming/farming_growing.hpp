@@ -17,11 +17,13 @@
 #include "engine/object.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/tasks/task.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "minigame/farming/plant_execute.hpp"
 
 namespace lv::engine {
 class SpriteRenderer;
 class GameObject;
+class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {
@@ -124,11 +126,21 @@ class FarmingTimeUI {
 
   ~FarmingTimeUI() { Release(); }
 
-  // The panel's texts (what a template's text fields show) and whether it is up.
+  // The panel's texts (what its text fields show) and whether it is up.
   bool panelActive = false;
   std::string itemNameText;
   std::string topicText;
   std::string timeText;
+  // The drawn panel above the spot (its world-space canvas) and its three text fields; without
+  // them the texts are only kept.
+  lv::engine::Ref<lv::engine::GameObject> showStateObject;
+  lv::engine::Ref<lv::engine::ui::Canvas> canvas;
+  lv::engine::Ref<lv::engine::ui::Text> itemNameTextField;
+  lv::engine::Ref<lv::engine::ui::Text> topicTextField;
+  lv::engine::Ref<lv::engine::ui::Text> timeTextField;
+
+  // The panel drawn above a spot (under `parent`, hidden), its fields set on this display.
+  void BuildPanel(lv::engine::Transform* parent);
 
   void SetDataAndComponent(std::optional<PlantStateData> record, const PlantData& data);
   void ShowTime(FarmingState state);
@@ -142,6 +154,8 @@ class FarmingTimeUI {
   std::optional<PlantStateData> plantStateData;
   PlantData plantData;
   std::optional<lv::engine::CancellationTokenSource> cts;
+  // The texts and the panel's visibility onto the drawn panel.
+  void Draw();
 };
 
 }  // namespace Lumaville

@@ -459,7 +459,9 @@ void RegisterKind(const char* name) {
   lv::engine::PrefabRegistry::Register(std::string(FarmingFurniture::TemplateFolder) + name, [name] {
     lv::engine::GameObject* root = lv::engine::GameObject::Create(name);
     root->AddComponent<lv::engine::BoxCollider>();
-    root->AddComponent<SpotT>();
+    auto* spot = root->AddComponent<SpotT>();
+    // The growing times' panel above the spot.
+    spot->farmingTimeUI.BuildPanel(root->transform());
     return root;
   });
 }

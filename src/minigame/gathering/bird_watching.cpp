@@ -6,39 +6,27 @@
 #include "engine/random.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tags.hpp"
+#include "minigame/gathering/gathering_parts.hpp"
 
 namespace Lumaville {
 
 // ---- bird watching
 
 void BirdGameplay::MakeParts() {
-  using lv::engine::GameObject;
-  using lv::engine::RectTransform;
-  auto part = [this](const char* name, lv::engine::Vector2 size) {
-    GameObject* object = GameObject::Create(name);
-    auto* rect = object->AddComponent<RectTransform>();
-    rect->SetParent(transform(), false);
-    rect->SetSizeDelta(size);
-    return rect;
-  };
+  if (!frameTransform) {
+    frameTransform = MakeWidget("CameraFrame", transform(), {frameWidth, frameWidth * 0.75f}, {1, 1, 1, 0.35f});
+  }
   if (!birdTransform) {
-    birdTransform = part("Bird", {birdWidth, birdWidth * 0.75f});
-    GameObject* bird = birdTransform->gameObject();
+    birdTransform = MakeWidget("Bird", transform(), {birdWidth, birdWidth * 0.75f}, {0.35f, 0.55f, 0.95f, 1});
+    lv::engine::GameObject* bird = birdTransform->gameObject();
     bird->SetTag(lv::engine::Tags::NameToTag(tagToDetect));
     bird->AddComponent<lv::engine::BoxCollider2D>()->size = birdTransform->rect().size();
   }
-  if (!frameTransform) frameTransform = part("CameraFrame", {frameWidth, frameWidth * 0.75f});
   if (!boxCollider2D) {
     boxCollider2D = gameObject()->AddComponent<lv::engine::BoxCollider2D>();
     boxCollider2D->size = frameTransform->rect().size();
     boxCollider2D->isTrigger = true;
   }
-}
-
-float BirdGameplay::AreaWidth() const {
-  const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(transform());
-  const float width = rect != nullptr ? rect->rect().width : 0.0f;
-  return width > 0 ? width : areaWidth;
 }
 
 float BirdGameplay::BirdX() const { return birdTransform ? birdTransform->anchoredPosition().x : 0.0f; }
@@ -55,6 +43,8 @@ void BirdGameplay::PlaceFrame(float randomMultiply) {
 
 void BirdGameplay::Setup() {
   MakeParts();
+  gathering_parts::Show(tapParticle, false);
+  gathering_parts::Show(idleParticle, true);
   isFever = false;
   time_ = 0;
   // The bird's flag is left to the trigger: a bird placed where it already overlaps the frame (the
@@ -80,6 +70,7 @@ void BirdGameplay::OnTapArea() {
   if (!isPlaying) return;
   birdAnimation_ = birdIn_ ? goodEndAnimationName : badEndAnimationName;
   isFever = birdIn_;
+  PlaySound("camera");
   End();
 }
 
@@ -96,6 +87,8 @@ void BirdGameplay::Update() {
 }
 
 void BirdGameplay::End() {
+  gathering_parts::Show(idleParticle, false);
+  gathering_parts::Show(tapParticle, true);
   isPlaying = false;
   GatherWhenTimeIsUp(time_);
 }

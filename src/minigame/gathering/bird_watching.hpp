@@ -13,7 +13,8 @@ namespace Lumaville {
 // does its trigger box (on the gameplay's own object): the bird's collider, tagged "Minigame",
 // entering and leaving that box tells whether the bird is in the frame. An area that narrows (the
 // chat opened) places the frame again by the same draw; the bird keeps its speed. The round always
-// lasts 4 s. The bird, the frame and the box are made when the template gives none.
+// lasts 4 s. A photo sounds "camera". The bird, the frame and the box are made (and drawn) when the
+// template gives none.
 class BirdGameplay : public BaseGatheringMinigameGameplay, public lv::engine::ICollisionHandler2D {
  public:
   static constexpr const char* flyingBirdAnimationName = "flying_01";
@@ -21,8 +22,6 @@ class BirdGameplay : public BaseGatheringMinigameGameplay, public lv::engine::IC
   static constexpr const char* badEndAnimationName = "flying_02";
   static constexpr const char* tagToDetect = "Minigame";
 
-  // The area's width when the gameplay's object has no rectangle of its own.
-  float areaWidth = 1600.0f;
   // The sizes of the bird and the frame made when the template gives none.
   float birdWidth = 120.0f;
   float frameWidth = 260.0f;
@@ -41,8 +40,6 @@ class BirdGameplay : public BaseGatheringMinigameGameplay, public lv::engine::IC
   float BirdX() const;
   float FrameX() const;
   float Speed() const { return speed_; }
-  // The width of the gameplay's area: its rectangle's, or `areaWidth`.
-  float AreaWidth() const;
   // What the bird plays: flying, then the good or the bad end at a photo.
   const std::string& BirdAnimation() const { return birdAnimation_; }
   // The frame and its box at w x 0.5 x the round's draw in [-0.4, 0.4].

@@ -33,6 +33,7 @@
 #include "player/reward_set_data.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -54,6 +55,36 @@ using gathering_parts::Show;
 void BaseGatheringMinigameGameplay::Play(BaseGatheringMinigameController* owner) {
   controller = owner;
   isPlaying = true;
+}
+
+float BaseGatheringMinigameGameplay::AreaWidth() const {
+  const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(transform());
+  const float width = rect != nullptr ? rect->rect().width : 0.0f;
+  return width > 0 ? width : areaWidth;
+}
+
+void BaseGatheringMinigameGameplay::PlaySound(const char* soundName) {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(soundName);
+}
+
+lv::engine::Transform* BaseGatheringMinigameGameplay::WidgetParent() {
+  if (lv::engine::GameObject* ui = gameplayInterface.Get()) return ui->transform();
+  return transform();
+}
+
+lv::engine::RectTransform* BaseGatheringMinigameGameplay::MakeWidget(const std::string& name,
+                                                                     lv::engine::Transform* parent,
+                                                                     lv::engine::Vector2 size, lv::engine::Color color,
+                                                                     bool shown) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create(name);
+  auto* rect = object->AddComponent<lv::engine::RectTransform>();
+  rect->SetParent(parent, false);
+  rect->SetSizeDelta(size);
+  auto* image = object->AddComponent<lv::engine::ui::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  if (!shown) object->SetActive(false);
+  return rect;
 }
 
 Task<void> BaseGatheringMinigameGameplay::DelayGather(Ref<BaseGatheringMinigameGameplay> self, float playedSeconds) {
@@ -328,10 +359,11 @@ lv::engine::GameObject* BuildPanel(Node node) {
   ui->AddComponent<lv::engine::ui::Image>()->SetColor({0.1f, 0.3f, 0.5f, 0.9f});
   gameplay->gameplayInterface = ui;
   ui->SetActive(false);
-  GameObject* particle = GameObject::Create("TapParticle");
-  particle->AddComponent<RectTransform>()->SetParent(rootRect, false);
-  particle->SetActive(false);
-  gameplay->tapParticle = particle;
+  // The idle glow while the round waits for a tap, the burst of the tap.
+  gameplay->idleParticle =
+      BaseGatheringMinigameGameplay::MakeWidget("IdleParticle", uiRect, {960, 160}, {1, 1, 0.7f, 0.12f}, false)->gameObject();
+  gameplay->tapParticle =
+      BaseGatheringMinigameGameplay::MakeWidget("TapParticle", uiRect, {300, 300}, {1, 1, 1, 0.5f}, false)->gameObject();
   GameObject* fever = GameObject::Create("Fever");
   fever->AddComponent<RectTransform>()->SetParent(rootRect, false);
   fever->SetActive(false);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/json/json.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
 #include "minigame/gathering_spot.hpp"
@@ -40,8 +41,16 @@ class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
 
   lv::engine::Ref<lv::engine::GameObject> gameplayInterface;
   lv::engine::Ref<lv::engine::GameObject> tapParticle;
+  // The effect of a round waiting for the player's tap.
+  lv::engine::Ref<lv::engine::GameObject> idleParticle;
   bool isFever = false;
   bool isPlaying = false;
+  // The area's width when the gameplay's object has no rectangle of its own.
+  float areaWidth = 1600.0f;
+
+  // The width of the gameplay's area (its rectangle's, which narrows with the panel when the chat
+  // opens; `areaWidth` without one).
+  float AreaWidth() const;
 
   virtual void Setup() {}
   virtual void SetupTapOverUIException() {}
@@ -51,6 +60,10 @@ class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
   // Whether a tap now would make (or keep) the round a fever round.
   virtual bool WouldBeFever() const { return false; }
   BaseGatheringMinigameController* Controller() const { return controller.Get(); }
+  // A drawn widget under the parent: a rectangle of the size with an image of the colour (hidden
+  // when `shown` is false).
+  static lv::engine::RectTransform* MakeWidget(const std::string& name, lv::engine::Transform* parent,
+                                               lv::engine::Vector2 size, lv::engine::Color color, bool shown = true);
 
  protected:
   // The tap effect, then the verdict to the controller (after `minimumPlaySeconds` of play).
@@ -58,6 +71,11 @@ class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
   // The verdict to the controller once the round's time is up after `playedSeconds` of play (at once
   // when it is); a gameplay gone meanwhile gives none.
   void GatherWhenTimeIsUp(float playedSeconds);
+  // One of the gameplay's sounds, played once.
+  static void PlaySound(const char* soundName);
+  // Where the gameplay's widgets are drawn: the interface shown while the round plays (centred on
+  // the area), or the gameplay's own object.
+  lv::engine::Transform* WidgetParent();
   lv::engine::Ref<BaseGatheringMinigameController> controller;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/random.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 #include "minigame/gathering/gathering_parts.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "world/characters/character.hpp"
@@ -71,7 +73,30 @@ SeaFishingInput* SeaFishingGameplay::Input() {
   return seaFishingInput.Get();
 }
 
+void SeaFishingGameplay::MakeParts() {
+  lv::engine::Transform* parent = WidgetParent();
+  if (!barImage) {
+    MakeWidget("BarBack", parent, {BarMaxSize, 40}, {0, 0, 0, 0.4f})->SetAnchoredPosition({0, -120});
+    auto* image = MakeWidget("Bar", parent, {BarMinSize, 40}, {0.2f, 0.7f, 1.0f, 1})->GetComponent<lv::engine::ui::Image>();
+    image->SetType(lv::engine::ui::Image::Type::Filled);
+    image->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
+    barImage = image;
+    dynamic_cast<lv::engine::RectTransform*>(image->transform())->SetAnchoredPosition({0, -120});
+  }
+  if (!noteRectTransform) noteRectTransform = MakeWidget("Note", parent, {noteWidth, noteWidth}, {1, 0.45f, 0.6f, 0.8f});
+  if (!starRectTransform) starRectTransform = MakeWidget("Star", parent, {starWidth, starWidth}, {1, 0.9f, 0.1f, 1});
+  if (!holdParticleObject) {
+    holdParticleObject = MakeWidget("Hold", parent, {BarMaxSize + 40, 80}, {0.6f, 0.9f, 1, 0.3f}, false)->gameObject();
+  }
+}
+
+void SeaFishingGameplay::DrawWidgets() {
+  if (starRectTransform) starRectTransform->SetAnchoredPosition({starX_, starRectTransform->anchoredPosition().y});
+  if (barImage) barImage->SetFillAmount(barFill_);
+}
+
 void SeaFishingGameplay::Setup() {
+  MakeParts();
   Dispose();
   isFever = false;
   Show(tapParticle, false);
@@ -84,6 +109,14 @@ void SeaFishingGameplay::Setup() {
   barFill_ = 1;
   barWidth_ = lv::engine::Random::Range(BarMinSize, BarMaxSize);
   canvasWidth_ = 0;
+  Show(idleParticle, true);
+  if (noteRectTransform) noteRectTransform->SetAnchoredPosition({noteX, noteRectTransform->anchoredPosition().y});
+  if (barImage) {
+    auto* bar = dynamic_cast<lv::engine::RectTransform*>(barImage->transform());
+    if (bar != nullptr) bar->SetSizeDelta({barWidth_, bar->sizeDelta().y});
+    barImage->gameObject()->SetActive(true);
+  }
+  DrawWidgets();
 }
 
 void SeaFishingGameplay::Play(BaseGatheringMinigameController* owner) {
@@ -126,8 +159,8 @@ void SeaFishingGameplay::StepMovePhase(float dt) {
     StopLoop();
     return;
   }
-  if (areaWidth != canvasWidth_) {
-    canvasWidth_ = areaWidth;
+  if (const float width = AreaWidth(); width != canvasWidth_) {
+    canvasWidth_ = width;
     multiply_ = lv::engine::Random::Range(1.0f, 3.0f);
     speed_ = -std::abs(noteX * multiply_);
   }
@@ -172,6 +205,7 @@ void SeaFishingGameplay::Update() {
   }
   StepMovePhase(dt);
   StepHoldPhase(dt);
+  DrawWidgets();
 }
 
 void SeaFishingGameplay::SetFeverAndEndMinigame(bool fever) {
@@ -185,7 +219,9 @@ void SeaFishingGameplay::EndMinigame() {
   state_ = State::Idle;
   isPlaying = false;
   Show(tapParticle, true);
+  Show(idleParticle, false);
   Show(holdParticleObject, false);
+  DrawWidgets();
   CharacterMinigameEffect::Remove(playerCharacter.Get());
   GatherWhenTimeIsUp(totalTime_);
 }

@@ -7,6 +7,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
 
 namespace Lumaville {
@@ -47,7 +48,10 @@ class SeaFishingInput : public lv::engine::Behaviour,
 // [1, 3] whenever the area's width changes, after a start delay of up to 0.25 s. A press beside the
 // note fails the round at once; a press on it, or the move's time running out, starts the hold: the
 // bar (312 to 400 wide) drains in 1 s, and holding for at least 90 % of its time is a fever round; a
-// release during the hold counts nothing more. The verdict waits for 4 s of phase time.
+// release during the hold counts nothing more. The verdict waits for 4 s of phase time. The speed
+// belongs to the area's width: when the chat narrows the area the speed and its multiplier are
+// drawn again. The star, the note, the bar and the hold effect are made (and drawn) when the
+// template gives none.
 class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
  public:
   enum class State { Idle = 0, Move = 1, Hold = 2, Fail = 3 };
@@ -58,12 +62,15 @@ class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
   static constexpr float BarMaxSize = 400.0f;
   static constexpr float FeverHoldShare = 0.9f;
 
-  float areaWidth = 1600.0f;
   float noteX = -312.0f;
   float starWidth = 80.0f;
   float noteWidth = 80.0f;
   lv::engine::Ref<SeaFishingInput> seaFishingInput;
   lv::engine::Ref<lv::engine::GameObject> holdParticleObject;
+  lv::engine::Ref<lv::engine::RectTransform> starRectTransform;
+  lv::engine::Ref<lv::engine::RectTransform> noteRectTransform;
+  // The draining bar of the hold.
+  lv::engine::Ref<lv::engine::ui::Image> barImage;
 
   void Setup() override;
   void Play(BaseGatheringMinigameController* owner) override;
@@ -96,6 +103,9 @@ class SeaFishingGameplay : public BaseGatheringMinigameGameplay {
 
  private:
   void EndMinigame();
+  void MakeParts();
+  // The star's and the bar's widgets from the phase's values.
+  void DrawWidgets();
   void StepMovePhase(float dt);
   void StepHoldPhase(float dt);
   SeaFishingInput* Input();

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "app/match/match_player_manager.hpp"
+#include "core/config.hpp"
+#include "core/config_storage.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/sfx_data.hpp"
@@ -30,8 +32,11 @@
 #include "games/rudirudivove/mtf_skill_effects.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
+#include "player/quest_records.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
+#include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
@@ -83,8 +88,27 @@ class MTFGameTest : public lv::test::TaskFixture {
     root->hooks.rankingMarkDisconnected = [this](const std::vector<std::string>& ids) { disconnected = ids; };
     root->hooks.rankingGenerate = [this](const std::vector<MTFPlayerRuntimeInfo>& records) { rows = records.size(); };
     root->gameManager->OnJoinMatchSuccess("m1");
+    // The lobby's alerts sound through the player's sound settings.
+    saveStore.emplace(dataDir.Path());
+    // Three free plays a day, none used: the host's start has a play to spend.
+    ConfigStorage::SetReader([](std::string, std::string, std::string) {
+      return lv::engine::FromResult(std::optional<std::string>(R"({"partyGame":{"ticketPerDay":3}})"));
+    });
+    lv::engine::Task<bool> sync = Config::SyncServerConfig();
+    RunUntilCompleted(sync);
+    try {
+      sync.GetResult();
+    } catch (const std::exception&) {
+      // The document names no stamina durations; its party-game section is stored all the same.
+    }
+    ConfigStorage::SetReader(nullptr);
+    savedCounts_ = PlayerData::PlayerInfo.RewardCount;
+    PlayerData::PlayerInfo.RewardCount = std::make_shared<PlayerRewardCount>();
   }
   void TearDown() override {
+    PlayerData::PlayerInfo.RewardCount = savedCounts_;
+    Config::ResetServerConfig();
+    saveStore.reset();
     scenes.reset();
     // A request that failed without a world put the client in its error state, which would keep
     // every later popup from showing.
@@ -133,6 +157,9 @@ class MTFGameTest : public lv::test::TaskFixture {
   std::vector<std::string> disconnected;
   std::size_t rows = 0;
   float countdown = -1;
+  lv::test::TempDataDir dataDir;
+  std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+  std::shared_ptr<PlayerRewardCount> savedCounts_;
 };
 
 TEST_F(MTFGameTest, TheLobbyThenPlayShowTheirMapsAndMusicAndTheBushesComeFromTheDataAsset) {
@@ -274,7 +301,7 @@ TEST_F(MTFGameTest, AStartOrEditTheWorldRefusesSaysWhyInTheLobbyAndKeepsThePlaye
   Tick();
   EXPECT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby);
   EXPECT_TRUE(root->gameManager->isJoinOrInitializeSuccess()) << "the player is still in the game's lobby";
-  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  root->lobby->UpdatePlayerReadyStatus({{"host", true}, {"me", true}, {"you", true}, {"them", true}});
   root->lobby->OnRequestStartGame();
   EXPECT_EQ(Sent(617), 1) << "the host can start again";
 }
@@ -505,17 +532,35 @@ TEST_F(MTFGameTest, TheLocalRewardShowsOncePerMessageAndEachPlayerKeepsOneRow) {
   }
 }
 
+// The day's free plays used and no ticket: the host is told so and nothing is sent.
+TEST_F(MTFGameTest, WithoutAFreePlayOrATicketTheHostsStartSaysTicketNotEnough) {
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  NavigatorState::HideAlertPopup();
+  PartyGameMatchData match;
+  match.matchId = "m1";
+  match.meta.hostUserId = "me";
+  root->SetMatchData(match);
+  PlayerData::PlayerInfo.RewardCount->PartyGame = 3;
+  root->lobby->UpdatePlayerReadyStatus({{"host", true}, {"me", true}, {"you", true}, {"them", true}});
+  root->lobby->OnRequestStartGame();
+  EXPECT_EQ(Sent(617), 0);
+  ASSERT_TRUE(NavigatorState::AlertPopup().IsShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetPartyGameLocalized("Ticket_Not_Enough"));
+  NavigatorState::HideAlertPopup();
+}
+
 TEST_F(MTFGameTest, TheHostStartsOnlyWhenEveryoneIsReadyAndOncePerCooldown) {
   PartyGameMatchData match;
   match.matchId = "m1";
   match.meta.hostUserId = "me";
   root->SetMatchData(match);
   ASSERT_TRUE(root->lobby->IsLocalIsHost());
-  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", false}});
+  root->lobby->UpdatePlayerReadyStatus({{"host", true}, {"me", true}, {"you", true}, {"them", false}});
   root->lobby->OnRequestStartGame();
   EXPECT_EQ(Sent(617), 0) << "a player is not ready";
   NavigatorState::HideAlertPopup();
-  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  root->lobby->UpdatePlayerReadyStatus({{"host", true}, {"me", true}, {"you", true}, {"them", true}});
   root->lobby->OnRequestStartGame();
   EXPECT_EQ(Sent(617), 1);
   EXPECT_EQ(sent.back().second, "null");

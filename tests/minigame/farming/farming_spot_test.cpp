@@ -15,12 +15,15 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
 #include "minigame/gathering/reward_popup.hpp"
 #include "minigame/gathering/sweep_leaves.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/op_code_executors.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/function/room_states.hpp"
+#include "room/furniture/minigame/minigame_furniture.hpp"
 #include "support/task_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -236,6 +239,36 @@ TEST_F(FarmingSpotTest, TheTimePanelShowsTheThreeRemainingTimes) {
   EXPECT_TRUE(panel.panelActive);
   Ticks(40);
   EXPECT_FALSE(panel.panelActive);
+}
+
+// The panel drawn above a spot: its three fields show the texts while the display runs, and the
+// panel hides with it.
+TEST_F(FarmingSpotTest, TheDrawnTimePanelShowsItsTextsAboveTheSpotForThreeRefreshes) {
+  FarmingTemplates::RegisterTemplates();
+  lv::engine::GameObject* spotObject = lv::engine::Object::Instantiate(
+      std::string(FarmingFurniture::TemplateFolder) + "PlotFarmingFurniturePrefab");
+  ASSERT_NE(spotObject, nullptr);
+  auto* spot = spotObject->GetComponent<BaseFarmingSpot>();
+  ASSERT_NE(spot, nullptr);
+  FarmingTimeUI& panel = spot->farmingTimeUI;
+  ASSERT_TRUE(panel.showStateObject);
+  ASSERT_TRUE(panel.timeTextField);
+  EXPECT_FALSE(panel.showStateObject->activeSelf());
+  EXPECT_EQ(panel.canvas->renderMode(), lv::engine::ui::RenderMode::WorldSpace);
+  PlantData durations;
+  const PlantStateData record = Record(-30, 60, 570, 180);
+  DeriveDurations(durations, record);
+  panel.SetDataAndComponent(record, durations);
+  panel.ShowTime(FarmingState::growing);
+  EXPECT_TRUE(panel.showStateObject->activeSelf());
+  EXPECT_EQ(panel.timeTextField->text(), panel.timeText);
+  EXPECT_FALSE(panel.timeText.empty());
+  EXPECT_EQ(panel.topicTextField->text(), panel.topicText);
+  EXPECT_EQ(panel.itemNameTextField->text(), panel.itemNameText);
+  EXPECT_TRUE(panel.timeTextField->supportRichText()) << "the colour tags are drawn, not shown";
+  Ticks(200);
+  EXPECT_FALSE(panel.showStateObject->activeSelf());
+  lv::engine::Object::DestroyImmediate(spotObject);
 }
 
 TEST_F(FarmingSpotTest, PushesOfOtherPlayersChangeThePlotButNotThePlayer) {

@@ -930,15 +930,16 @@ class VuduvAdidoRound final : public PartyGameRound {
   }
   double SpellFactor(const Player& player) const { return nowMs_ < player.slowUntilMs ? player.slowFactor : 1.0; }
 
-  // A cast at the circle: the piece of relationship sends the boss to heaven; the third of the
-  // other mystic items to hell. Either way the round is won.
+  // A cast at the circle leaves the item in the bag: the piece of relationship sends the boss to
+  // heaven; the third distinct one of the other mystic items to hell (an item cast already is
+  // refused). Either way the round is won.
   void CastAtCircle(gs::MatchDispatcher& d, const Player& player, const std::string& item) {
     if (Count(item) < 1) throw Refusal(ReplyCode::Forbidden, "The item is not held");
     const bool relic = item == relic_;
     if (!relic && KKRMysticItem(item) == false) throw Refusal(ReplyCode::Forbidden, "Not a mystic item");
-    Take(item);
+    if (!relic && hellCasts_.contains(item)) throw Refusal(ReplyCode::Forbidden, "The item was cast already");
     Push(d, Code::CreateMythicCircle, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", "CIRCLE"}});
-    if (!relic && ++hellCasts_ < 3) return;
+    if (!relic && (hellCasts_.insert(item), hellCasts_.size() < 3)) return;
     circleMade_ = true;
     holy_ = relic;
     Push(d, Code::UnspawnGhostBoss, json::object{{"type", relic ? 1 : 2}, {"playerId", player.id}});
@@ -1082,7 +1083,9 @@ class VuduvAdidoRound final : public PartyGameRound {
       results.push_back(std::move(entry));
     }
     Push(d, Code::EndGameReward, json::object{{"players", std::move(results)}});
-    BackToLobby(d);
+    // The clients go back to their lobby on their own countdown after the rewards: the match's lobby
+    // is open again without a state push.
+    over_ = true;
   }
 
   void BackToLobby(gs::MatchDispatcher& d) {
@@ -1144,7 +1147,7 @@ class VuduvAdidoRound final : public PartyGameRound {
   std::int64_t nextBabyMs_ = 0;
   std::int64_t lastGhostTickMs_ = 0;
   std::int64_t nightmareUntilMs_ = 0;
-  std::int64_t hellCasts_ = 0;
+  std::set<std::string> hellCasts_;
   bool holy_ = false;
 };
 

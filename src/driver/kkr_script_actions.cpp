@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr std::chrono::seconds kStepLimit{10};
+// The play logs' slideshow before the reward cards, with room to spare.
+constexpr std::chrono::seconds kDealLimit{20};
 
 KKRGameManager* Game() { return KKRGameRoot::Root != nullptr ? &KKRGameRoot::Root->GameManager : nullptr; }
 
@@ -803,13 +805,27 @@ Task<void> KkrPick(KkrMove move) {
     move.print("A card is 1 to 4");
     co_return;
   }
+  // The cards are dealt once the play logs have shown.
+  std::function<bool()> dealt = [] {
+    KKRGameRoot* shown = KKRGameRoot::Root;
+    KKRRewardPanel* panel = shown != nullptr && shown->UIManager ? shown->UIManager->rewardBoardPanel() : nullptr;
+    return panel == nullptr || !panel->gameObject()->activeSelf() ||
+           (panel->localPlayerReward && panel->localPlayerReward->rewardGroup && panel->localPlayerReward->rewardGroup->activeSelf());
+  };
+  // The round's refused requests of the end (a place after the escape) do not end this wait.
+  const Clock::time_point until = Clock::now() + kDealLimit;
+  while (Clock::now() < until && Game() != nullptr && !dealt()) {
+    co_await lv::engine::Delay(std::chrono::milliseconds(50), true);
+  }
   KKRGameRoot* root = KKRGameRoot::Root;
   KKRRewardPanel* rewards = root != nullptr && root->UIManager ? root->UIManager->rewardBoardPanel() : nullptr;
+  KKRGameManager* game = Game();
+  if (game == nullptr) co_return;
   if (rewards != nullptr && rewards->gameObject()->activeSelf() && rewards->localPlayerReward &&
       static_cast<std::size_t>(*card - 1) < rewards->localPlayerReward->rewardSlot.size()) {
     if (!rewards->localPlayerReward->rewardSlot[*card - 1]->rewardButton->Click()) move.print("The card could not be pressed");
   } else {
-    move.game->PickReward(*card - 1);
+    game->PickReward(*card - 1);
   }
 }
 

@@ -318,7 +318,7 @@ TEST_F(KKRCharactersTest, ASearchTellsItsStartStopAndFinishAndWalkingAwayInterru
   EXPECT_EQ(start.furnitureId, "F_1_1");
   EXPECT_TRUE(start.isSearching);
   EXPECT_EQ(start.furnitureType, KKRFurnitureType::Furniture);
-  EXPECT_EQ(lv::json::Parse<StartGetItemMessage>(list[1].payload).decorateId, "F_1_1");
+  EXPECT_EQ(list[1].payload, R"({"playerId":null,"decorateId":"F_1_1"})");
   EXPECT_TRUE(control->isSearching);
   EXPECT_FALSE(control->IsInteractAble());
 

@@ -1,5 +1,5 @@
 // VuduvAdido's game manager as one client follows a round from the world's pushes: the bag's id
-// ranges, the house of a draw, pushes that name unknown players or furniture or do not parse, the
+// ranges and slots, the state machine and its lock, spectating, the house of a draw, pushes that name unknown players or furniture or do not parse, the
 // consumables that never count below 0, the escape's id and countdown, a gone player who stays
 // gone, the health rule, the cipher's repeated digit and the local player's requests.
 #include <optional>
@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/firebase_analytics_manager.hpp"
+#include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "localization/localization_system.hpp"
+#include "services/analytics/local_analytics.hpp"
+#include "support/log_capture.hpp"
 
 namespace Lumaville {
 namespace {
@@ -53,6 +57,195 @@ class KKRGameManagerTest : public ::testing::Test {
   KKRGameManager game;
   std::vector<std::pair<std::int64_t, std::string>> sent;
 };
+
+TEST(KKRInventory, EachItemTakesTheFirstFreeSlotOfItsTypeThatFitsAndIsNotStoredWithoutOne) {
+  KKRInventory bag;
+  ASSERT_EQ(bag.Slots(KKRItemType::Key).size(), 4u);
+  ASSERT_EQ(bag.Slots(KKRItemType::Mystic).size(), 10u);
+  ASSERT_EQ(bag.Slots(KKRItemType::CipherDigit).size(), 4u);
+  ASSERT_EQ(bag.Slots(KKRItemType::Consumable).size(), 3u);
+  // The key slots are fixed to their keys, in order: a key goes to its own slot whatever came first.
+  EXPECT_TRUE(bag.Add("item013"));
+  EXPECT_EQ(bag.Slots(KKRItemType::Key)[2].itemId, "item013");
+  EXPECT_TRUE(bag.Slots(KKRItemType::Key)[0].itemId.empty());
+  EXPECT_FALSE(bag.Add("item013")) << "its one slot is taken";
+  EXPECT_EQ(bag.Count("item013"), 1);
+  for (const char* key : {"item011", "item012"}) EXPECT_TRUE(bag.Add(key));
+  EXPECT_FALSE(bag.HasAllKeys());
+  EXPECT_TRUE(bag.Add("item014"));
+  EXPECT_TRUE(bag.HasAllKeys());
+  EXPECT_TRUE(bag.IsFull(KKRItemType::Key));
+
+  struct Case {
+    KKRItemType type;
+    std::size_t slots;
+    const char* first;
+  };
+  for (const Case c : {Case{KKRItemType::Mystic, 10, "item001"}, Case{KKRItemType::CipherDigit, 4, "item030"}}) {
+    for (std::size_t i = 0; i < c.slots; ++i) EXPECT_TRUE(bag.Add(c.first)) << i;
+    EXPECT_TRUE(bag.IsFull(c.type));
+    EXPECT_FALSE(bag.Add(c.first)) << "no slot left";
+    EXPECT_EQ(bag.Count(c.first), static_cast<std::int32_t>(c.slots));
+    // A used one frees its slot, which the next takes.
+    bag.Remove(c.first);
+    EXPECT_TRUE(bag.Slots(c.type)[0].itemId.empty());
+    EXPECT_TRUE(bag.Add(c.first));
+    EXPECT_EQ(bag.Slots(c.type)[0].itemId, c.first);
+  }
+  // The potions stack on their own slots without a limit; an id of no type is not stored.
+  for (int i = 0; i < 12; ++i) EXPECT_TRUE(bag.Add("item016"));
+  EXPECT_EQ(bag.Slots(KKRItemType::Consumable)[1].count, 12);
+  EXPECT_FALSE(bag.Add("item020"));
+  bag.Clear();
+  EXPECT_TRUE(bag.Items().empty());
+  EXPECT_EQ(bag.Slots(KKRItemType::Key)[3].fixedItemId, "item014");
+}
+
+TEST(KKRStateMachine, AStateTextThatIsNoNumberOrNamesNoStateChangesNothingAndIsLogged) {
+  struct Case {
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"x", "OnReceiveGameState => Cant' cast <x> to int"},
+      {"", "OnReceiveGameState => Cant' cast <> to int"},
+      {"3.5", "OnReceiveGameState => Cant' cast <3.5> to int"},
+      {"0", "The type None of not exit or set contein on state machine contein"},
+      {"6", "The type GameError of not exit or set contein on state machine contein"},
+      {"9", "The type 9 of not exit or set contein on state machine contein"},
+  };
+  for (const Case& c : cases) {
+    KKRGameManager game;
+    game.OnServerPush(671, "3");
+    lv::test::LogCapture logs;
+    game.OnServerPush(671, c.text);
+    EXPECT_EQ(game.CurrentState(), KKRGameManager::kPlaying) << c.text;
+    EXPECT_TRUE(logs.Contains(c.logged)) << c.text;
+  }
+}
+
+TEST(KKRStateMachine, VictoryAndDefeatLockTheStatesAndTheClientReturnsToTheLobbyOnItsOwnTime) {
+  lv::services::analytics::LocalAnalytics analytics;
+  FirebaseAnalyticsManager::SetService(&analytics);
+  const auto values = [&analytics] {
+    std::vector<std::string> out;
+    for (const auto& event : analytics.EventsNamed("ExternalGame")) {
+      for (const auto& parameter : event.Parameters) out.push_back(std::get<std::string>(parameter.Value));
+    }
+    return out;
+  };
+  // Defeat: locked for 2 s (the world's lobby push in between is ignored), then the lobby.
+  KKRGameManager game;
+  game.OnServerPush(671, "2");
+  game.OnServerPush(671, "3");
+  game.OnServerPush(671, "5");
+  EXPECT_TRUE(game.StateLocked());
+  game.OnServerPush(671, "2");
+  game.OnServerPush(671, "3");
+  game.UpdateStates(1.9f);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kLose);
+  game.UpdateStates(0.2f);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kLobby);
+  EXPECT_FALSE(game.StateLocked());
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartKKR", "EndKKR"}));
+
+  // Victory: no timer of its own; the reward screen's countdown ends it.
+  game.OnServerPush(671, "3");
+  game.OnServerPush(671, "4");
+  game.UpdateStates(30);
+  game.OnServerPush(671, "2");
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kVictory);
+  game.ExecuteContiuseState(KKRGameManager::kVictory);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kLobby);
+  game.OnServerPush(671, "3");
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kPlaying) << "unlocked again";
+  EXPECT_EQ(values(), (std::vector<std::string>{"StartKKR", "EndKKR", "StartKKR", "EndKKR", "StartKKR"}));
+  FirebaseAnalyticsManager::SetService(nullptr);
+}
+
+// A player's character as the round sees it: its room, down and escaped.
+class FakeCharacter final : public IKKRCharacterController {
+ public:
+  explicit FakeCharacter(std::string room) : room_(std::move(room)) {}
+  std::string UserName() const override { return {}; }
+  const std::string& currentArriveRoomId() const override { return room_; }
+  StatsHandler* statsHandler() override { return nullptr; }
+  void SetArriveRoomId(const std::string& roomId, bool) override { room_ = roomId; }
+  void EnableSystem(bool) override {}
+  void InitStats(const Stats&) override {}
+  void SetStatsValue(const Stats&, bool) override {}
+  void ExecuteResurection() override {}
+  void ExecuteHide(bool) override {}
+  void ExecuteStopCastMagicCircle() override {}
+  bool isDead() const override { return dead; }
+  void Exited() override { exited = true; }
+  bool isExited() const override { return exited; }
+  void ResetAll() override {}
+  bool dead = false;
+  bool exited = false;
+
+ private:
+  std::string room_;
+};
+
+TEST_F(KKRGameManagerTest, SpectatingWatchesAPlayerStillInTheHouseAndTheLocalEscapeTurnsToOne) {
+  FakeCharacter mine("1");
+  FakeCharacter anna("2");
+  FakeCharacter bruno("3");
+  FakeCharacter carla("4");
+  game.RegisterCharacter("me", &mine);
+  game.RegisterCharacter("anna", &anna);
+  game.RegisterCharacter("you", &bruno);
+  game.RegisterCharacter("zed", &carla);
+  std::vector<std::pair<std::string, std::string>> views;
+  game.SetViewHook([&views](const std::string& userId, const std::string& room) { views.emplace_back(userId, room); });
+
+  // An escaped player is not watched; an unknown one neither.
+  anna.exited = true;
+  EXPECT_FALSE(game.SwitchToFocusOtherView("anna"));
+  EXPECT_FALSE(game.SwitchToFocusOtherView("nobody"));
+  EXPECT_TRUE(views.empty());
+  EXPECT_TRUE(game.SwitchToFocusOtherView("zed"));
+  EXPECT_EQ(game.FocusedUserId(), "zed");
+  EXPECT_TRUE(game.SwitchToFocusLocalView());
+  EXPECT_EQ(views, (std::vector<std::pair<std::string, std::string>>{{"zed", "4"}, {"me", ""}}));
+  views.clear();
+
+  // The first other player neither down nor escaped: anna escaped, Bruno down, so Carla.
+  bruno.dead = true;
+  game.SpectorOtherPlayerInRoom();
+  EXPECT_EQ(views, (std::vector<std::pair<std::string, std::string>>{{"zed", "4"}}));
+  carla.exited = true;
+  views.clear();
+  game.SpectorOtherPlayerInRoom();
+  EXPECT_TRUE(views.empty()) << "nobody left to watch: nothing changes";
+
+  // The local player's escape turns the view to one still playing; once escaped the local view
+  // is not taken back.
+  carla.exited = false;
+  game.SwitchToFocusLocalView();
+  views.clear();
+  game.OnServerPush(639, R"("me")");
+  EXPECT_TRUE(mine.exited);
+  EXPECT_EQ(views, (std::vector<std::pair<std::string, std::string>>{{"zed", "4"}}));
+  EXPECT_FALSE(game.SwitchToFocusLocalView());
+  EXPECT_EQ(game.FocusedUserId(), "zed");
+  for (const char* id : {"me", "anna", "you", "zed"}) game.UnregisterCharacter(id, game.CharacterOf(id));
+}
+
+TEST_F(KKRGameManagerTest, ACastAtTheCircleLeavesTheMysticItemInTheBagAndATorchSpendsIt) {
+  game.OnServerPush(672, R"({"playerId":"me","itemId":"item003","decorateId":"r1_f1"})");
+  game.OnServerPush(675, R"({"playerId":"me","itemId":"item003","decorateId":"CIRCLE"})");
+  EXPECT_EQ(game.CircleCasts(), 1);
+  EXPECT_EQ(game.Bag().Count("item003"), 1);
+  const KKRFurniture* tower = nullptr;
+  for (const KKRFurniture& furniture : game.House().Furniture()) {
+    if (furniture.type == KKRFurnitureType::FlameTower) tower = &furniture;
+  }
+  ASSERT_NE(tower, nullptr);
+  game.OnServerPush(641, R"({"playerId":"me","decorateId":")" + tower->id + R"(","itemId":"item003","enable":true})");
+  EXPECT_EQ(game.Bag().Count("item003"), 0);
+}
 
 TEST_F(KKRGameManagerTest, TheDrawPlacesTheRoomsInTheirZonesAndThePlayersAtTheSpawn) {
   ASSERT_EQ(game.House().Rooms().size(), 6u);
@@ -164,7 +357,11 @@ TEST_F(KKRGameManagerTest, TheRequestsCarryTheLocalPlayerAndARepeatedDigitSendsN
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].first, 633);
   EXPECT_EQ(sent[0].second, R"({"roomId":"","PlayerId":"me","PosX":4.5,"PosY":-4.0})");
-  EXPECT_EQ(sent[1], (std::pair<std::int64_t, std::string>{635, R"({"playerId":"me","decorateId":"r1_f2"})"}));
+  // The search and the repair leave the player to the sender: null on the wire.
+  EXPECT_EQ(sent[1], (std::pair<std::int64_t, std::string>{635, R"({"playerId":null,"decorateId":"r1_f2"})"}));
+  game.Repair();
+  EXPECT_EQ(sent.back(), (std::pair<std::int64_t, std::string>{637, R"({"playerId":null,"decorateId":"LIGHT"})"}));
+  sent.pop_back();
   EXPECT_FALSE(game.Decipher({1, 2, 1, 3}));
   EXPECT_FALSE(game.Decipher({1, 2, 10, 3}));
   EXPECT_EQ(sent.size(), 2u);

@@ -558,6 +558,9 @@ TEST_F(KKRGhostManagerTest, AStrikeShowsTheGhostsAttackEffectAndIsHeardOnlyFromI
       baby.posX = 20;
       ghosts.ExecuteSpawnGhostServerPushMsg(baby, false);
       ghosts.Update(0.1f);
+      // Its coming is heard everywhere.
+      EXPECT_EQ(sounds, std::vector<std::string>{"babyGhostSpawn in "});
+      sounds.clear();
     }
     ghosts.ExecuteGhostDealDamageServerPushMsg(c.index, "me");
     EXPECT_EQ(effects, c.effects);

@@ -25,6 +25,7 @@
 #include "games/party/party_game_camera.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_effects.hpp"
+#include "games/vuduvadido/kkr_furniture_manager.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_ghost_view.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
@@ -236,16 +237,110 @@ TEST_F(KKRHouseViewTest, EachPieceOfFurnitureShowsItsKindsPartsAsItsStateSays) {
     EXPECT_EQ(shown(tower, "LightOff"), c.smoke) << c.cooling << c.lit;
   }
 
-  // The generator: its lamps while it works, its sparks while it is broken.
+  // The generator: its lamps while it works, its sparks while it is broken, its repair effect while
+  // someone repairs it.
   KKRFurnitureObject* generator = piece(KKRFurnitureType::Generator);
-  generator->PlayAnimation();
+  generator->working = true;
   Ticks(1);
   EXPECT_TRUE(shown(generator, "GeneratorLamps"));
   EXPECT_FALSE(shown(generator, "GeneratorBrokenVFX"));
-  generator->StopAnimation();
+  EXPECT_FALSE(shown(generator, "GeneratorRepairVFX"));
+  generator->working = false;
+  generator->repairing = true;
   Ticks(1);
   EXPECT_FALSE(shown(generator, "GeneratorLamps"));
   EXPECT_TRUE(shown(generator, "GeneratorBrokenVFX"));
+  EXPECT_TRUE(shown(generator, "GeneratorRepairVFX"));
+  generator->repairing = false;
+  Ticks(1);
+  EXPECT_FALSE(shown(generator, "GeneratorRepairVFX"));
+
+  // The cipher machine: its solved look once deciphered.
+  KKRFurnitureObject* cipher = piece(KKRFurnitureType::Decipher);
+  Ticks(1);
+  EXPECT_FALSE(shown(cipher, "CipherSolved"));
+  cipher->deciphered = true;
+  Ticks(1);
+  EXPECT_TRUE(shown(cipher, "CipherSolved"));
+}
+
+TEST_F(KKRHouseViewTest, APieceShakesWhileWorkedAtAndStoppingRestoresItsScaleButAJarOnlyWobblesOnce) {
+  const auto piece = [](KKRFurnitureType type) {
+    auto* made = lv::engine::GameObject::Create("Furniture")->AddComponent<KKRFurnitureObject>();
+    made->furnitureType = type;
+    return made;
+  };
+  const auto unscaled = [](const KKRFurnitureObject* p) {
+    const lv::engine::Vector3 s = p->transform()->localScale();
+    return s.x == 1 && s.y == 1 && s.z == 1;
+  };
+  for (const KKRFurnitureType type : {KKRFurnitureType::Furniture, KKRFurnitureType::Generator}) {
+    KKRFurnitureObject* cupboard = piece(type);
+    cupboard->PlayAnimation();
+    bool shook = false;
+    for (int i = 0; i < 10; ++i) {
+      Ticks(1);
+      shook = shook || !unscaled(cupboard);
+    }
+    EXPECT_TRUE(shook);
+    cupboard->StopAnimation();
+    EXPECT_TRUE(unscaled(cupboard));
+    EXPECT_FALSE(cupboard->playing);
+  }
+  // A jar wobbles when someone slips in and settles by itself; stopping it changes nothing.
+  KKRFurnitureObject* jar = piece(KKRFurnitureType::HidePoint);
+  jar->PlayAnimation();
+  EXPECT_FALSE(jar->playing);
+  Ticks(1);
+  jar->StopAnimation();
+  for (int i = 0; i < 120; ++i) Ticks(1);
+  EXPECT_TRUE(unscaled(jar));
+}
+
+TEST_F(KKRHouseViewTest, AFailedLightingCoolsTheTowerDownForTwentySecondsAndALeaverStopsHisPiece) {
+  auto make = [](const std::string& id, KKRFurnitureType type) {
+    auto* made = lv::engine::GameObject::Create("Furniture " + id)->AddComponent<KKRFurnitureObject>();
+    made->decorId = id;
+    made->furnitureType = type;
+    return made;
+  };
+  KKRFurnitureManager furniture;
+  KKRFurnitureObject* tower = make("tower", KKRFurnitureType::FlameTower);
+  KKRFurnitureObject* cupboard = make("cupboard", KKRFurnitureType::Furniture);
+  ASSERT_TRUE(furniture.SetupFurniture(tower));
+  ASSERT_TRUE(furniture.SetupFurniture(cupboard));
+  EXPECT_FALSE(furniture.SetupFurniture(make("tower", KKRFurnitureType::Furniture))) << "an id held twice";
+  EXPECT_EQ(furniture.GetFurniture("tower"), tower);
+
+  furniture.SetKindFrameTowerLight("tower", false);
+  EXPECT_TRUE(tower->isFlameTowerCooldown);
+  EXPECT_FLOAT_EQ(tower->FlameTowerCooldownLeft(), KKRFurnitureObject::FLAMETOWER_COOLDOWN_TIME);
+  struct Step {
+    float seconds;
+    bool cooling;
+  };
+  for (const Step step : {Step{19.5f, true}, Step{0.6f, false}}) {
+    tower->UpdateFurniture(step.seconds);
+    EXPECT_EQ(tower->isFlameTowerCooldown, step.cooling) << step.seconds;
+  }
+  // A cupboard has no cooldown; an unknown tower is skipped.
+  cupboard->StartFlameTowerCooldown();
+  EXPECT_FALSE(cupboard->isFlameTowerCooldown);
+  furniture.SetKindFrameTowerLight("nowhere", true);
+  furniture.SetKindFrameTowerLight("tower", true);
+  EXPECT_TRUE(tower->isFlameLightOn);
+
+  // The piece a player works at stops when he leaves; another player's goes on.
+  KKRFurnitureObject* other = make("other", KKRFurnitureType::Furniture);
+  furniture.SetupFurniture(other);
+  cupboard->PlayAnimation();
+  other->PlayAnimation();
+  furniture.SetLastInteractFurniture("you", cupboard);
+  furniture.SetLastInteractFurniture("me", other);
+  furniture.StopFurnitureAnimationByUserId("you");
+  furniture.StopFurnitureAnimationByUserId("nobody");
+  EXPECT_FALSE(cupboard->playing);
+  EXPECT_TRUE(other->playing);
 }
 
 TEST_F(KKRHouseViewTest, TheCircleShowsOnceEnabledAndGoesWithTheBossSentToHellAndACastHoldsItsCaster) {

@@ -280,7 +280,7 @@ TEST_F(KKRHudTest, TheHudFollowsTheRoundFromTheLobbyToItsEnd) {
   hud->Follow(game);
   EXPECT_FALSE(panel->gameObject()->activeSelf());
   EXPECT_TRUE(panel->playerHUDSlot.empty());
-  game.OnServerPush(671, "2");
+  game.ExecuteContiuseState(KKRGameManager::kVictory);
   hud->Follow(game);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   EXPECT_FALSE(panel->gameplayDisplay->activeSelf());
@@ -644,13 +644,19 @@ TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsThe
   EXPECT_TRUE(rewards->winElement->activeSelf());
   EXPECT_FALSE(rewards->failElement->activeSelf());
   EXPECT_EQ(rewards->rewardboxPresentDict.size(), 2u);
+  // The cards and their pick countdown wait for the slideshow's ten seconds.
+  EXPECT_FALSE(rewards->localPlayerReward->rewardGroup->activeSelf());
+  EXPECT_FALSE(rewards->randomRewardTimer.has_value());
+  Ticks(605, 1.0 / 60);
+  EXPECT_FALSE(logs->gameObject()->activeSelf());
+  EXPECT_TRUE(rewards->localPlayerReward->rewardGroup->activeSelf());
+  ASSERT_TRUE(rewards->randomRewardTimer.has_value());
 
   ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[2]->rewardButton->Click());
   ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[0]->rewardButton->Click());
   EXPECT_EQ(Picks(), 1);
   EXPECT_EQ(rewards->selectedNumberSlot, 2);
-  Ticks(660, 1.0 / 60);  // past the slideshow's ten seconds and the automatic pick
-  EXPECT_FALSE(logs->gameObject()->activeSelf());
+  Ticks(480, 1.0 / 60);  // past the automatic pick
   EXPECT_EQ(Picks(), 1);
 
   Rewards();
@@ -663,24 +669,33 @@ TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsThe
   EXPECT_FALSE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::HolySlotId]->gameObject()->activeSelf());
   EXPECT_TRUE(rewards->localPlayerReward->bonusSlot[RewardPlayerBox::CipherSlotId]->gameObject()->activeSelf());
 
-  // The world is back in the lobby at once; the cards stay for their ten seconds.
+  // The cards stay for their ten seconds, a state push of the world meanwhile changes nothing, and
+  // the client goes back to the lobby by itself.
   game.OnServerPush(671, "2");
   hud->Follow(game);
   EXPECT_TRUE(rewards->gameObject()->activeSelf());
-  Ticks(620, 1.0 / 60);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kVictory);
+  Ticks(590, 1.0 / 60);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kVictory);
+  Ticks(30, 1.0 / 60);
+  EXPECT_EQ(game.CurrentState(), KKRGameManager::kLobby);
   EXPECT_FALSE(rewards->gameObject()->activeSelf());
 }
 
 TEST_F(KKREndScreensTest, NoPressPicksARandomCardOnceAndRewardsBeforeAPickSendNoRequest) {
   End("4");
-  Ticks(470, 1.0 / 60);  // 7.83 s
+  // The slideshow's ten seconds, then the pick's 7.5.
+  Ticks(605, 1.0 / 60);
+  Ticks(440, 1.0 / 60);
+  EXPECT_EQ(Picks(), 0);
+  Ticks(20, 1.0 / 60);
   EXPECT_EQ(Picks(), 1);
   EXPECT_TRUE(rewards->isSelected);
   Ticks(60, 1.0 / 60);
   EXPECT_EQ(Picks(), 1);
 
   // The next round's rewards come before any pick: a card shows the reward, no request.
-  game.OnServerPush(671, "2");
+  game.ExecuteContiuseState(KKRGameManager::kVictory);
   game.OnServerPush(671, "3");
   for (const char* id : {"you", "me"}) {
     game.OnServerPush(632, std::string(R"({"playerId":")") + id + R"(","posX":0,"posY":0,"stat":{"hp":100}})");
@@ -697,6 +712,7 @@ TEST_F(KKREndScreensTest, ADefeatShowsTheFailBannerAndRefusesAPick) {
   End("5");
   EXPECT_TRUE(rewards->failElement->activeSelf());
   EXPECT_FALSE(rewards->winElement->activeSelf());
+  Ticks(605, 1.0 / 60);  // the play logs' slideshow
   ASSERT_TRUE(rewards->localPlayerReward->rewardSlot[1]->rewardButton->Click());
   Ticks(600, 1.0 / 60);
   EXPECT_EQ(Picks(), 0);

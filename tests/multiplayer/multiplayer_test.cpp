@@ -1533,7 +1533,8 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
 // Two players play a VuduvAdido round to its end: the host makes the room, the other joins and
 // marks ready, the host starts; both search the house for the shared bag's keys and cipher digits,
 // repair the generator when it breaks, try the code at the cipher machine until it opens and escape
-// through the exit door; each picks a face-down card, sees the reward and is back in the lobby.
+// through the exit door (the first out watching the other); each picks a face-down card once the
+// play logs have shown, sees the reward and is back in the lobby on its own countdown.
 TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackInTheLobby) {
   // The ghosts roam without seeing anyone: the round is about the house.
   const std::string url = StartTestWorld({"--calm-ghosts"});
@@ -1571,7 +1572,12 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
     EXPECT_TRUE(player->FindLine("VuduvAdido: The code is solved")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("VuduvAdido: The four keys are in the bag")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("the code was solved")) << player->Transcript();
+    EXPECT_FALSE(player->FindLine("The card could not be pressed")) << player->Transcript();
   }
+  // Out of the house first, the guest watches the host, who is still in it; the host, last out,
+  // has nobody left to watch.
+  EXPECT_TRUE(guest.FindLine("VuduvAdido: Watching Hanako in room ")) << guest.Transcript();
+  EXPECT_FALSE(host.FindLine("VuduvAdido: Watching ")) << host.Transcript();
   EXPECT_TRUE(guest.FindLine("Party lobby: Haunt-(2/2): Hanako (Host), Bojana (Not ready)")) << guest.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
@@ -2173,8 +2179,8 @@ TEST_F(MultiplayerTest, TwoPlayersSeeABabyGhostsTouchOnTheOneItTouched) {
 
 // Three players play a whole RuDiruDivove game against one world: the host makes the room, the
 // others join and mark themselves ready, the host starts; each round every player tries its part
-// (a hider hides in its own bush, the seeker breaks bush 1 and scans), over the two rounds of
-// both matches; the end ranks the three, each picks a face-down card, and twenty seconds later
+// (a hider hides in its own bush, the seeker, blindfolded while they hide, breaks bush 1 and
+// scans), over the two rounds of both matches; the end ranks the three, each picks a face-down card, and twenty seconds later
 // all are back in the room's lobby.
 TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLobby) {
   const std::string url = StartWorld();
@@ -2225,6 +2231,13 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
         << "a refused game request shows no popup\n" << client->Transcript();
   }
   EXPECT_GE(seekers, 1);
+  // A seeker is blindfolded while the hiders hide and sees again for the seek; a client who never
+  // seeks never wears it.
+  for (ChildProcess* client : {&host, &bojana, &cleona}) {
+    const bool seeker = static_cast<bool>(client->FindLine("RuDiruDivove: roles dealt: you are Seeker"));
+    EXPECT_EQ(static_cast<bool>(client->FindLine("RuDiruDivove: the blindfold is on")), seeker) << client->Transcript();
+    EXPECT_EQ(static_cast<bool>(client->FindLine("RuDiruDivove: the blindfold is off")), seeker) << client->Transcript();
+  }
   // The panels: the ranking and the round during play, the picked card and the rows by rank at the end.
   for (ChildProcess* client : {&host, &bojana, &cleona}) {
     EXPECT_TRUE(client->FindLine("RuDiruDivove panel: Match info: Match 2 Round 2")) << client->Transcript();

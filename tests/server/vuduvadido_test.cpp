@@ -265,7 +265,7 @@ TEST_F(VuduvAdidoTest, AWholeRoundFromTheDrawToTheRewardsAndBackToTheLobby) {
   EXPECT_EQ(IntMember(Wallet(guest.Id()), "currency01"), coinsBefore + won);
   json::object info = PlayerInfo(guest.Id());
   EXPECT_GT(IntMember(ObjectMember(info, "activities"), "kkrTotalPoint"), 0);
-  EXPECT_EQ(guest.inbox->Of(5671).back(), "2");
+  EXPECT_EQ(guest.inbox->Of(5671).back(), "4") << "the clients return to the lobby by themselves after a victory";
   const json::object ready = Object(guest.inbox->Of(5616).back());
   EXPECT_TRUE(ready.at(host.Id()).as_bool());
   EXPECT_FALSE(ready.at(guest.Id()).as_bool());
@@ -315,10 +315,12 @@ TEST_F(VuduvAdidoTest, APlayerWhoLeavesDuringPlayDoesNotHoldTheEndAndTheHostsLea
   Send(third, 639);
   ASSERT_EQ(third.inbox->Of(5677).size(), 1u) << "every connected player is out";
   EXPECT_EQ(third.inbox->Of(5671).back(), "4");
-  Advance(8'000);
-  ASSERT_EQ(third.inbox->Of(5680).size(), 1u) << "the picks end after 8 s without them";
+  Advance(19'900);
+  EXPECT_TRUE(third.inbox->Of(5680).empty()) << "the logs and the pick take the clients 17.5 s";
+  Advance(100);
+  ASSERT_EQ(third.inbox->Of(5680).size(), 1u) << "the picks end after 20 s without them";
   EXPECT_EQ(Object(third.inbox->Of(5680).at(0)).at("players").as_array().size(), 3u);
-  EXPECT_EQ(third.inbox->Of(5671).back(), "2");
+  EXPECT_EQ(third.inbox->Of(5671).back(), "4");
 }
 
 TEST_F(VuduvAdidoTest, TheEscapeCountdownEndsTheRoundSixtySecondsAfterTheFirstEscape) {
@@ -798,7 +800,14 @@ TEST_F(VuduvAdidoTest, TheCircleSendsTheBossToHeavenWithThePieceOfRelationshipOr
     for (std::size_t i = 0; i < casts.size(); ++i) {
       EXPECT_TRUE(p.inbox->Of(5655).empty()) << "not before the last cast";
       Send(p, 638, json::serialize(json::object{{"playerId", p.Id()}, {"itemId", casts[i]}}));
-      ASSERT_TRUE(p.inbox->Of(3638).empty()) << ReadReply(p.inbox->Of(3638).back()).message;
+      ASSERT_EQ(p.inbox->Of(3638).size(), i == casts.size() - 1 && i > 0 ? 1u : 0u);
+      ASSERT_EQ(p.inbox->Of(5675).size(), i + 1);
+      if (i + 2 != casts.size()) continue;
+      // The cast item stays in the bag, but a second cast of it does not count: refused.
+      Send(p, 638, json::serialize(json::object{{"playerId", p.Id()}, {"itemId", casts[0]}}));
+      ASSERT_EQ(p.inbox->Of(3638).size(), 1u);
+      EXPECT_EQ(ReadReply(p.inbox->Of(3638).back()).message, "The item was cast already");
+      EXPECT_EQ(p.inbox->Of(5675).size(), i + 1);
     }
     ASSERT_EQ(p.inbox->Of(5655).size(), 1u);
     EXPECT_EQ(p.inbox->Objects(5655).at(0).at("type").as_int64(), heaven ? 1 : 2);

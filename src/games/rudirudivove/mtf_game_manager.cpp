@@ -106,13 +106,17 @@ class MTFParseHide final : public MTFParse {
     root_.characterManager.SetVisibleAllMatchingRoleName(local == eMTFPlayerRole::RoleSeeker ? eMTFPlayerRole::RoleSeeker
                                                                                           : eMTFPlayerRole::RoleHider,
                                                          [&manager](const std::string& id) { return manager.RoleOf(id); });
-    if (local == eMTFPlayerRole::RoleSeeker) root_.Log("RuDiruDivove: blindfolded as a totem while the hiders hide");
+    if (local == eMTFPlayerRole::RoleSeeker) {
+      root_.Log("RuDiruDivove: blindfolded as a totem while the hiders hide");
+      root_.ShowBlindfold();
+    }
     MTFParse::Enter();
   }
   void Exit() override {
     MTFGameManager& manager = *root_.gameManager;
     root_.characterManager.TransformSeekerToTotem(
         [&manager](const std::string& id) { return manager.RoleOf(id) == eMTFPlayerRole::RoleSeeker; }, false);
+    if (manager.RoleOf(PlayerData::UserId) == eMTFPlayerRole::RoleSeeker) root_.HideBlindfold();
   }
   std::set<std::string> aliveAtStart_;
 };
@@ -530,6 +534,7 @@ void MTFLobbyState::Enter() {
   if (root_.hooks.profileResetDisplay) root_.hooks.profileResetDisplay();
   root_.characterManager.ResetAllCharacter();
   root_.gameManager->ClearPlayerInfo();
+  root_.HideBlindfold();
   root_.SetSpirit(false);
   // The local character waits at a random point of the lobby area.
   if (MTFCharacter* local = root_.characterManager.Local()) {

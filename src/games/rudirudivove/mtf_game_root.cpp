@@ -25,6 +25,7 @@
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
 #include "games/rudirudivove/mtf_scene_view.hpp"
+#include "world/characters/character.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -121,6 +122,16 @@ MTFGameRoot* MtfBuildScene() {
   root->cameraController = camera;
   root->cameraVolumeController = volume;
   PartyGame::RuDiruDivove::mtf_view::BuildCameraRigs(*camera, object->transform());
+  // The blindfold: its camera and its mask, both hidden until a seeker waits for the hiders.
+  lv::engine::GameObject* blind = lv::engine::GameObject::Create("HiderBlindfold", object->transform());
+  auto* blindfold = blind->AddComponent<BlindfoldController>();
+  lv::engine::GameObject* blindCamera = lv::engine::GameObject::Create("BlindfoldCamera", blind->transform());
+  lv::engine::GameObject* mask = lv::engine::GameObject::Create("BlindfoldMask", blind->transform());
+  PartyGame::RuDiruDivove::mtf_view::DressBlindfoldMask(mask);
+  blindfold->renderCamera = blindCamera;
+  blindfold->mask = mask->transform();
+  blindfold->Hide();
+  root->hiderBlindfoldController = blindfold;
   MTFUIManager::Build(object->transform(), root);
   PartyGame::RuDiruDivove::MTFScene::Build(*root);
   MtfLoadBushes(*root);
@@ -429,7 +440,35 @@ Task<void> MTFGameRoot::OnDisconnected() {
   co_return;
 }
 
-void MTFGameRoot::OnShowGameErrorPopup() { NavigatorState::HideLoading(); }
+void MTFGameRoot::OnShowGameErrorPopup() {
+  // The popup is not to be covered by the blindfold.
+  HideBlindfold();
+  NavigatorState::HideLoading();
+}
+
+void MTFGameRoot::ShowBlindfold() {
+  BlindfoldController* blindfold = hiderBlindfoldController.Get();
+  if (blindfold == nullptr) return;
+  auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(*this);
+  Character* local = scene != nullptr ? scene->GetMainCharacter() : nullptr;
+  blindfold->SetTarget(local != nullptr ? local->transform() : nullptr);
+  blindfold->Show();
+  Log("RuDiruDivove: the blindfold is on");
+}
+
+void MTFGameRoot::HideBlindfold() {
+  BlindfoldController* blindfold = hiderBlindfoldController.Get();
+  if (blindfold == nullptr) return;
+  const bool shown = BlindfoldShown();
+  blindfold->SetTarget(nullptr);
+  blindfold->Hide();
+  if (shown) Log("RuDiruDivove: the blindfold is off");
+}
+
+bool MTFGameRoot::BlindfoldShown() const {
+  const BlindfoldController* blindfold = hiderBlindfoldController.Get();
+  return blindfold != nullptr && blindfold->mask && blindfold->mask->gameObject()->activeSelf();
+}
 
 void MTFGameRoot::OnOpenWorldChat() {
   chatOpen_ = true;

@@ -102,6 +102,12 @@ class MTFGameRoot final : public lv::engine::Cloneable<MTFGameRoot, ExternalGame
   // its offset rig.
   lv::engine::Ref<PartyGameCameraControl> cameraController;
   lv::engine::Ref<PartyGameCameraVolumeController> cameraVolumeController;
+  // The seekers' blindfold over the local character while the hiders hide.
+  lv::engine::Ref<BlindfoldController> hiderBlindfoldController;
+  // The blindfold on the local character and shown; its target cleared and hidden.
+  void ShowBlindfold();
+  void HideBlindfold();
+  bool BlindfoldShown() const;
   MTFBushManager bushManager;
   MTFCharacterManager characterManager;
   MTFEnvironmentController environmentController;

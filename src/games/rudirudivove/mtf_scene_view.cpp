@@ -163,6 +163,28 @@ void DressSpiritVolume(en::GameObject* volume) {
   MtfViewMesh("SpiritVeil", volume->transform(), quad->vertices(), quad->triangles(), Color(0.55f, 0.7f, 1.0f, 0.28f));
 }
 
+void DressBlindfoldMask(en::GameObject* mask) {
+  if (mask == nullptr) return;
+  // A dark field over the ground with a small clearing about the blindfolded seeker.
+  constexpr int kSegments = 24;
+  constexpr float kClearing = 1.4f;
+  constexpr float kReach = 60;
+  constexpr float kHeight = 2.5f;
+  std::vector<Vector3> v;
+  std::vector<int> t;
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = static_cast<float>(i) * 2 * kPi / kSegments;
+    v.emplace_back(kClearing * std::cos(a), kHeight, kClearing * std::sin(a));
+    v.emplace_back(kReach * std::cos(a), kHeight, kReach * std::sin(a));
+  }
+  for (int i = 0; i < kSegments; ++i) {
+    const int a = 2 * i;
+    const int b = 2 * ((i + 1) % kSegments);
+    t.insert(t.end(), {a, a + 1, b + 1, a, b + 1, b});
+  }
+  MtfViewMesh("BlindfoldVeil", mask->transform(), std::move(v), std::move(t), Color(0.02f, 0.02f, 0.05f, 0.94f));
+}
+
 void BuildCameraRigs(PartyGameCameraControl& control, en::Transform* parent) {
   control.BuildRigs(parent, "MTF", PartyGameCameraControl::RigView{kViewPitch, kViewYaw, kViewDistance, kDefaultLensSize, kFollowPriority});
 }

@@ -41,6 +41,8 @@ void DressSeekerVision(lv::engine::GameObject* vision);
 void DressHighlight(lv::engine::GameObject* highlight);
 // The spirit screen effect: a pale veil in front of the main camera.
 void DressSpiritVolume(lv::engine::GameObject* volume);
+// The seekers' blindfold: a dark field about its object with a small clearing in the middle.
+void DressBlindfoldMask(lv::engine::GameObject* mask);
 // The follow and offset rigs under parent, handed to the camera control (the offset rig inactive
 // until the control activates it).
 void BuildCameraRigs(PartyGameCameraControl& control, lv::engine::Transform* parent);

@@ -149,6 +149,8 @@ void VuduvAdidoLocalCharacterControl::MoveToDirection(en::Vector3 direction, Fac
   PartyGameLocalCharacterControl::MoveToDirection(direction, facingDirection, animationId);
   const float m = direction.magnitude();
   if (m > MinMoveMagnitude && isSearching) StopInteract();
+  // Moving ends watching another player.
+  if (m > MinMoveMagnitude && game != nullptr && game->FocusedUserId() != game->LocalId()) game->SwitchToFocusLocalView();
   CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
   if (animator != nullptr) {
     animator->SetAnimationSpeed(m > MinMoveMagnitude && movementable() ? WalkAnimationSpeed : DefaultAnimationSpeed);
@@ -449,7 +451,10 @@ void VuduvAdidoLocalCharacterControl::InteractObject() {
 void VuduvAdidoLocalCharacterControl::StartInteract(std::function<void()> onSuccess) {
   isSearching = true;
   KKRFurnitureObject* furniture = interactionSystem ? interactionSystem->currentInteractFurniture : nullptr;
-  if (furniture != nullptr) furniture->PlayAnimation();
+  if (furniture != nullptr) {
+    furniture->PlayAnimation();
+    if (game != nullptr) game->FurnitureManager.SetLastInteractFurniture(game->LocalId(), furniture);
+  }
   interactDone_ = std::move(onSuccess);
   interactLeft_ = interactDuration;
   if (Character* character = GetCharacter()) {
@@ -478,7 +483,10 @@ void VuduvAdidoLocalCharacterControl::StopInteract() {
     game->LoopSound(SfxEnum::repairGenerator, false);
   }
   KKRFurnitureObject* furniture = interactionSystem ? interactionSystem->currentInteractFurniture : nullptr;
-  if (furniture != nullptr) furniture->StopAnimation();
+  if (furniture != nullptr) {
+    furniture->StopAnimation();
+    if (furniture->furnitureType == KKRFurnitureType::Generator && game != nullptr) game->FurnitureManager.ActiveGeneratorRepairVFX(false);
+  }
   SendSearchStatus(false, false, lastestInteractFurnitureType);
   if (Character* character = GetCharacter()) {
     if (CharacterAnimator* animator = character->Animator()) animator->Stop();
@@ -519,13 +527,17 @@ void VuduvAdidoLocalCharacterControl::Repair(KKRFurnitureObject& furniture) {
   interactTitle = LocalizationSystem::GetKKRLocalized("Action_Repairing");
   interactDuration = game != nullptr ? game->DefaultPlayerStats.searchSpeed : 0;
   interactAnimationId = ForwardAnimation(AvatarAnimationType::Repair);
+  if (game != nullptr) game->FurnitureManager.ActiveGeneratorRepairVFX(true);
   SendSearchStatus(true, false, KKRFurnitureType::Generator);
   if (game != nullptr) game->LoopSound(SfxEnum::repairGenerator, true);
   StartGetItemMessage request;
   request.decorateId = furniture.decorId;
   SendRequest(KKRCode(furniture.decorId == GENERATOR_ID ? KKRGameOpCode::StartLightOn : KKRGameOpCode::StartGetItem),
               lv::json::WriteText(request));
-  StartInteract(nullptr);
+  KKRGameManager* round = game;
+  StartInteract([round] {
+    if (round != nullptr) round->FurnitureManager.ActiveGeneratorRepairVFX(false);
+  });
 }
 
 void VuduvAdidoLocalCharacterControl::Jar(KKRFurnitureObject& furniture) {
@@ -876,6 +888,18 @@ void VuduvAdidoOnlineCharacterControl::OnSearchStatus(const std::string& text) {
   const bool involved = status->furnitureType != KKRFurnitureType::None &&
                         status->furnitureType != KKRFurnitureType::HidePoint && !status->furnitureId.empty();
   if (involved) lastInteractFurniture = status->furnitureId;
+  // The piece that player works at shakes while he does (the generator with its repair effect).
+  if (involved && game != nullptr) {
+    if (KKRFurnitureObject* piece = game->FurnitureManager.GetFurniture(status->furnitureId)) {
+      if (status->isSearching) {
+        piece->PlayAnimation();
+        game->FurnitureManager.SetLastInteractFurniture(UserId(), piece);
+      } else {
+        piece->StopAnimation();
+      }
+      if (piece->furnitureType == KKRFurnitureType::Generator) game->FurnitureManager.ActiveGeneratorRepairVFX(status->isSearching);
+    }
+  }
   if (m_isDead) return;
   if (status->isSearching) {
     StopMoving(false);

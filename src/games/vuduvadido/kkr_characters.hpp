@@ -44,6 +44,7 @@ class IKKRCharacterController {
   virtual bool isDead() const = 0;
   // The escape: the character leaves the house (hidden from the scene).
   virtual void Exited() = 0;
+  virtual bool isExited() const = 0;
   // Back to the start of a round: default stats, nothing running, shown.
   virtual void ResetAll() = 0;
   // The character's buffs (none for a character without them).
@@ -103,7 +104,7 @@ class VuduvAdidoLocalCharacterControl final : public PartyGame::PartyGameLocalCh
   KKRBuffController* BuffController() override { return &buffManager; }
 
   void SetIsDead(bool value);
-  bool isExited() const { return m_isEscaped; }
+  bool isExited() const override { return m_isEscaped; }
   void SetIsExited(bool value);
   bool IsInteractAble() const;
   bool IsConsumeAble() const { return IsInteractAble() && !isHiding; }
@@ -219,7 +220,7 @@ class VuduvAdidoOnlineCharacterControl final : public PartyGameOnlineCharacterCo
   KKRBuffController* BuffController() override { return &buffManager; }
 
   void SetIsDead(bool value);
-  bool isExited() const { return m_isEcaped; }
+  bool isExited() const override { return m_isEcaped; }
   void SetIsExited(bool value);
   void ActiveReviveHilight(bool active) {
     reviveHilight = active;

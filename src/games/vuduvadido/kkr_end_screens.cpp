@@ -364,8 +364,16 @@ void KKRRewardPanel::SetEndGameInfo(const EndGameInfoMessage& info) {
       rewardboxPresentDict[id] = box;
     }
   }
+  // The cards and their pick countdown wait for the end of the logs' slideshow.
+  waitingForLogs_ = true;
+  randomRewardTimer.reset();
+  if (!logsPanel || !logsPanel->Showing()) ShowRewardCards();
+}
+
+void KKRRewardPanel::ShowRewardCards() {
+  waitingForLogs_ = false;
   if (localPlayerReward) localPlayerReward->RewardActive(true);
-  randomRewardTimer = AUTOPICKEDREWARD_TIME;
+  if (!isSelected) randomRewardTimer = AUTOPICKEDREWARD_TIME;
 }
 
 void KKRRewardPanel::Open(KKRGameManager::State gameState) {
@@ -381,6 +389,7 @@ void KKRRewardPanel::Open(KKRGameManager::State gameState) {
 }
 
 void KKRRewardPanel::Close() {
+  waitingForLogs_ = false;
   randomRewardTimer.reset();
   countdownToLobbyTimer.reset();
   KKREndActive(gameObject(), false);
@@ -447,6 +456,7 @@ void KKRRewardPanel::ShowCountdown(float left) {
 
 void KKRRewardPanel::Update() {
   const float dt = lv::engine::Time::DeltaTime();
+  if (waitingForLogs_ && (!logsPanel || !logsPanel->Showing())) ShowRewardCards();
   if (randomRewardTimer) {
     *randomRewardTimer -= dt;
     ShowCountdown(*randomRewardTimer);
@@ -462,6 +472,8 @@ void KKRRewardPanel::Update() {
     ShowCountdown(*countdownToLobbyTimer);
     if (*countdownToLobbyTimer <= 0) {
       countdownToLobbyTimer.reset();
+      // The victory's locked state ends here: the client goes back to the lobby by itself.
+      if (game != nullptr) game->ExecuteContiuseState(KKRGameManager::kVictory);
       if (game != nullptr && game->CurrentState() == KKRGameManager::kLobby) {
         Close();
         ClearPlayerSlotsGroup();

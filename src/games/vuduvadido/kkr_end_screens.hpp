@@ -171,7 +171,8 @@ class KKRRewardPanel final : public lv::engine::Cloneable<KKRRewardPanel> {
   std::string ghostType;
 
   void Initialize();
-  // The result (push 677): rank, difficulty, the logs' slideshow, the boxes and the pick countdown.
+  // The result (push 677): rank, difficulty, the logs' slideshow, the boxes; the cards and the pick
+  // countdown once the slideshow has ended.
   void SetEndGameInfo(const EndGameInfoMessage& info);
   void Open(KKRGameManager::State gameState);
   void Close();
@@ -189,6 +190,9 @@ class KKRRewardPanel final : public lv::engine::Cloneable<KKRRewardPanel> {
  private:
   void MarkPicked(std::int32_t index);
   void ShowCountdown(float left);
+  // The local box's cards shown and the pick countdown started (the slideshow has ended).
+  void ShowRewardCards();
+  bool waitingForLogs_ = false;
 };
 
 }  // namespace Lumaville

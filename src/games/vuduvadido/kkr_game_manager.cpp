@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "base/culture.hpp"
+#include "base/format.hpp"
 #include "base/json/json.hpp"
 #include "base/text.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/debug.hpp"
@@ -80,22 +82,87 @@ std::string KKRInventory::DigitItem(std::int32_t digit) {
   return "item0" + std::to_string(30 + std::clamp(digit, 0, 9));
 }
 
+KKRInventory::KKRInventory() { Clear(); }
+
+void KKRInventory::Clear() {
+  slots_.clear();
+  slots_[KKRItemType::Mystic].resize(kMysticSlots);
+  slots_[KKRItemType::CipherDigit].resize(kCipherSlots);
+  std::vector<Slot>& keys = slots_[KKRItemType::Key];
+  for (const char* id : {"item011", "item012", "item013", "item014"}) keys.push_back(Slot{id, std::string(), 0});
+  std::vector<Slot>& potions = slots_[KKRItemType::Consumable];
+  for (const char* id : {"item015", "item016", "item017"}) potions.push_back(Slot{id, id, 0});
+  items_.clear();
+}
+
+const std::vector<KKRInventory::Slot>& KKRInventory::Slots(KKRItemType type) const {
+  static const std::vector<Slot> none;
+  const auto it = slots_.find(type);
+  return it == slots_.end() ? none : it->second;
+}
+
+bool KKRInventory::IsFull(KKRItemType type) const {
+  const std::vector<Slot>& slots = Slots(type);
+  return !slots.empty() && std::all_of(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.itemId.empty(); });
+}
+
+void KKRInventory::Recount() {
+  items_.clear();
+  for (const auto& [type, slots] : slots_) {
+    for (const Slot& slot : slots) {
+      if (!slot.itemId.empty() && slot.count > 0) items_[slot.itemId] += slot.count;
+    }
+  }
+}
+
 bool KKRInventory::Add(const std::string& itemId) {
-  if (GetItemTypeById(itemId) == KKRItemType::None) {
+  const KKRItemType type = GetItemTypeById(itemId);
+  Debug::Log(lv::Format("ItemData type : {0}", std::to_string(static_cast<std::int32_t>(type))));
+  if (type == KKRItemType::None) {
     Debug::LogWarning("No slot of the bag takes " + itemId);
     return false;
   }
-  ++items_[itemId];
+  std::vector<Slot>& slots = slots_[type];
+  if (type == KKRItemType::Consumable) {
+    // A potion stacks on its own slot.
+    const auto slot = std::find_if(slots.begin(), slots.end(), [&itemId](const Slot& s) { return s.itemId == itemId; });
+    if (slot == slots.end()) return false;
+    ++slot->count;
+    Recount();
+    return true;
+  }
+  // The first empty slot of its type that takes it (a key slot takes only its own key).
+  const auto slot = std::find_if(slots.begin(), slots.end(), [&itemId](const Slot& s) {
+    return s.itemId.empty() && (s.fixedItemId.empty() || s.fixedItemId == itemId);
+  });
+  if (slot == slots.end()) {
+    Debug::LogWarning("The bag has no free slot for " + itemId + ": not stored");
+    return false;
+  }
+  slot->itemId = itemId;
+  slot->count = 1;
+  Recount();
   return true;
 }
 
 void KKRInventory::Remove(const std::string& itemId) {
-  const auto it = items_.find(itemId);
-  if (it == items_.end() || it->second <= 0) {
+  const KKRItemType type = GetItemTypeById(itemId);
+  const auto it = slots_.find(type);
+  Slot* held = nullptr;
+  if (it != slots_.end()) {
+    for (Slot& slot : it->second) {
+      if (slot.itemId == itemId && slot.count > 0) {
+        held = &slot;
+        break;
+      }
+    }
+  }
+  if (held == nullptr) {
     Debug::LogWarning("The bag holds no " + itemId + " to use");
     return;
   }
-  if (--it->second == 0) items_.erase(it);
+  if (--held->count == 0 && type != KKRItemType::Consumable) held->itemId.clear();
+  Recount();
 }
 
 std::int32_t KKRInventory::Count(std::string_view itemId) const {
@@ -103,9 +170,7 @@ std::int32_t KKRInventory::Count(std::string_view itemId) const {
   return it == items_.end() ? 0 : it->second;
 }
 
-bool KKRInventory::HasAllKeys() const {
-  return Count("item011") > 0 && Count("item012") > 0 && Count("item013") > 0 && Count("item014") > 0;
-}
+bool KKRInventory::HasAllKeys() const { return IsFull(KKRItemType::Key); }
 
 std::string KKRInventory::Describe() const {
   std::string line;
@@ -164,6 +229,9 @@ void KKRGameManager::OnRequestRefused(std::int64_t code) {
 
 void KKRGameManager::ClearGameInfo() {
   ++clearCount_;
+  // A new round starts with the local player's own view.
+  if (!focusedUserId_.empty() && viewHook_) viewHook_(localId_, std::string());
+  focusedUserId_.clear();
   house_.Clear();
   draw_.clear();
   bag_.Clear();
@@ -244,12 +312,27 @@ void KKRGameManager::ApplyBuff(const std::string& itemId, const std::string& pla
 void KKRGameManager::OnState(std::int64_t, const std::string& payload) {
   const std::optional<std::int32_t> parsed = lv::TryParseInt32(lv::Trim(payload));
   if (!parsed) Debug::LogWarning("OnReceiveGameState => Cant' cast <" + payload + "> to int");
-  const State state = parsed.value_or(0);
+  ChangeState(parsed.value_or(0));
+}
+
+void KKRGameManager::ChangeState(State state) {
+  if (stateLocked_) {
+    Debug::Log("VuduvAdido state " + std::to_string(state) + " ignored: the state machine is locked");
+    return;
+  }
+  if (state < kInit || state > kLose) {
+    // The main states' own names where they have one (no state is registered for None and GameError).
+    const std::string name = state == 0 ? "None" : state == 6 ? "GameError" : std::to_string(state);
+    Debug::LogWarning(lv::Format("The type {0} of not exit or set contein on state machine contein", name));
+    return;
+  }
   if (state == state_) return;
   const State before = state_;
   state_ = state;
   switch (state) {
     case kPlaying:
+      FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                         FirebaseAnalyticsManager::EventCountType::StartKKR);
       ClearGameInfo();
       startLeft_.reset();
       for (const auto& [id, character] : characters_) character->ResetAll();
@@ -257,11 +340,18 @@ void KKRGameManager::OnState(std::int64_t, const std::string& payload) {
       AddLine("The round begins");
       break;
     case kVictory:
+      FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                         FirebaseAnalyticsManager::EventCountType::EndKKR);
+      stateLocked_ = true;
       Sound(SoundCue::StopAll);
       AddLine("Victory");
       for (const auto& [id, character] : characters_) character->ResetAll();
       break;
     case kLose:
+      FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::EventType::ExternalGame,
+                                         FirebaseAnalyticsManager::EventCountType::EndKKR);
+      stateLocked_ = true;
+      loseWaitLeft_ = kLoseWaitSeconds;
       Sound(SoundCue::StopAll);
       AddLine("Defeat");
       for (const auto& [id, character] : characters_) character->ResetAll();
@@ -274,6 +364,21 @@ void KKRGameManager::OnState(std::int64_t, const std::string& payload) {
     default:
       break;
   }
+}
+
+void KKRGameManager::ExecuteContiuseState(State) {
+  stateLocked_ = false;
+  loseWaitLeft_.reset();
+  ChangeState(kLobby);
+}
+
+void KKRGameManager::UpdateStates(float deltaTime) {
+  if (!loseWaitLeft_) return;
+  *loseWaitLeft_ -= deltaTime;
+  if (*loseWaitLeft_ > 0) return;
+  loseWaitLeft_.reset();
+  stateLocked_ = false;
+  ChangeState(kLobby);
 }
 
 void KKRGameManager::BindGhosts() {
@@ -505,6 +610,8 @@ void KKRGameManager::OnPutMythicToTorch(std::int64_t code, const std::string& pa
     Debug::LogWarning("VuduvAdido push 641 names an unknown tower: " + payload);
     return;
   }
+  // The tower in the scene: lit, or extinguished for its cooldown after a failed lighting.
+  FurnitureManager.SetKindFrameTowerLight(torch->decorateId, torch->enable);
   if (torch->enable) {
     tower->lit = true;
     Sound(SoundCue::Once, SfxEnum::kindTouch, tower->roomId);
@@ -527,8 +634,8 @@ void KKRGameManager::OnCreateMythicCircle(std::int64_t code, const std::string& 
   const std::optional<GetItemMessage> cast = Read<GetItemMessage>(payload, code);
   if (!cast) return;
   circleMade_ = true;
+  // The cast as such spends nothing: the item stays in the bag, resting with the others.
   ++circleCasts_;
-  bag_.Remove(cast->itemId);
   AddLine(NameOf(cast->playerId) + " made the magic circle");
   if (castHook_) castHook_(cast->playerId);
 }
@@ -587,6 +694,7 @@ void KKRGameManager::OnResurrected(std::int64_t code, const std::string& payload
 
 void KKRGameManager::OnDecipher(std::int64_t, const std::string&) {
   solved_ = true;
+  FurnitureManager.SetDeciphered();
   cipherPanelOpen_ = false;
   AddLine("The code is solved");
   Sound(SoundCue::Once, SfxEnum::codeSuccess);
@@ -607,6 +715,8 @@ void KKRGameManager::OnInteractExitDoor(std::int64_t, const std::string& payload
   OnScreen(player->name, "Player_Escap_Msg", true, std::string());
   ApplyToCharacter(id, [](IKKRCharacterController& character) { character.Exited(); });
   if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
+  // Out of the house, the local player watches someone still in it.
+  if (id == localId_) SpectorOtherPlayerInRoom();
 }
 
 void KKRGameManager::OnEndGame(std::int64_t code, const std::string& payload) {
@@ -714,6 +824,8 @@ void KKRGameManager::OnPlayerLeft(const std::string& userId) {
   KKRPlayerRuntimeInfo* player = Player(userId);
   if (player == nullptr || state_ != kPlaying) return;
   player->state = KKRPlayerState::Disconnected;
+  // What the player was working at stops with him.
+  FurnitureManager.StopFurnitureAnimationByUserId(userId);
   AddLine(player->name + " left the house");
 }
 
@@ -802,6 +914,39 @@ void KKRGameManager::ActiveSearchMark(const std::string& furnitureId) {
 
 void KKRGameManager::StartCountdownDoorLock() {
   if (!escapeLeft_) escapeLeft_ = kEscapeSeconds;
+}
+
+bool KKRGameManager::SwitchToFocusOtherView(const std::string& userId) {
+  if (userId == localId_) return SwitchToFocusLocalView();
+  IKKRCharacterController* character = CharacterOf(userId);
+  if (character == nullptr || character->isExited()) return false;
+  const std::string room = character->currentArriveRoomId();
+  focusedUserId_ = userId;
+  if (viewHook_) viewHook_(userId, room);
+  BindGhosts();
+  ghosts_.ShowCoolfilterOtherPlayerInTheSamePreviewRoom(room);
+  AddLine("Watching " + NameOf(userId) + " in room " + room);
+  return true;
+}
+
+bool KKRGameManager::SwitchToFocusLocalView() {
+  IKKRCharacterController* local = CharacterOf(localId_);
+  if (local != nullptr && local->isExited()) return false;
+  const bool watching = !focusedUserId_.empty();
+  focusedUserId_.clear();
+  if (viewHook_) viewHook_(localId_, std::string());
+  BindGhosts();
+  ghosts_.ShowCoolfitlerLocalPlayerInTheSamePrimaryRoom();
+  if (watching) AddLine("The view is back on " + NameOf(localId_));
+  return true;
+}
+
+void KKRGameManager::SpectorOtherPlayerInRoom() {
+  for (const auto& [id, character] : characters_) {
+    if (id == localId_ || character->isDead() || character->isExited()) continue;
+    SwitchToFocusOtherView(id);
+    return;
+  }
 }
 
 void KKRGameManager::SendClientStartingGameMessage() {
@@ -912,7 +1057,6 @@ bool KKRGameManager::WalkToFurniture(std::string_view furnitureId) {
 
 void KKRGameManager::Search(const std::string& furnitureId) {
   StartGetItemMessage message;
-  message.playerId = localId_;
   message.decorateId = furnitureId;
   Sound(SoundCue::Loop, SfxEnum::searching);
   Send(Code(KKRGameOpCode::StartGetItem), lv::json::WriteText(message));
@@ -920,7 +1064,6 @@ void KKRGameManager::Search(const std::string& furnitureId) {
 
 void KKRGameManager::Repair() {
   StartGetItemMessage message;
-  message.playerId = localId_;
   message.decorateId = "LIGHT";
   Sound(SoundCue::Loop, SfxEnum::repairGenerator);
   Send(Code(KKRGameOpCode::StartLightOn), lv::json::WriteText(message));

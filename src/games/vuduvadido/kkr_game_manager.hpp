@@ -16,6 +16,7 @@
 #include "data/records/stats.hpp"
 #include "data/sfx_data.hpp"
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
+#include "games/vuduvadido/kkr_furniture_manager.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"
 #include "games/vuduvadido/kkr_item_drop.hpp"
@@ -26,9 +27,22 @@ class IKKRCharacterController;
 
 enum class KKRItemType : std::int32_t { None = 0, Mystic = 1, Key = 2, Consumable = 3, CipherDigit = 4 };
 
-// The shared bag: 10 mystic, 4 key, 4 consumable and 3 cipher slots by the items' id ranges.
+// The shared bag in its slots: 10 mystic and 4 cipher slots, 4 key slots each fixed to its key
+// ("item011"-"item014"), 3 consumable slots stacking their potion ("item015"-"item017"). An item
+// goes to the first empty slot of its type that takes it; when none does it is not stored.
 class KKRInventory {
  public:
+  static constexpr std::size_t kMysticSlots = 10;
+  static constexpr std::size_t kCipherSlots = 4;
+  struct Slot {
+    // When set, the only item the slot takes (the key slots; a potion slot's own potion).
+    std::string fixedItemId;
+    // The item held ("" for an empty slot) and how many (a potion's stack; 1 for the others).
+    std::string itemId;
+    std::int32_t count = 0;
+  };
+
+  KKRInventory();
   // "item001"-"item010" mystic, "item011"-"item014" keys, "item015"-"item017" consumables,
   // "item030"-"item039" cipher digits; None for any other text.
   static KKRItemType GetItemTypeById(std::string_view itemId);
@@ -36,18 +50,27 @@ class KKRInventory {
   static std::optional<std::int32_t> DigitOf(std::string_view itemId);
   static std::string DigitItem(std::int32_t digit);
 
-  // False (logged) for an id of no group.
+  // False (logged) for an id of no group, or when no slot of its type takes it.
   bool Add(const std::string& itemId);
-  // One fewer, never below 0 (a use of an item not held is logged and changes nothing).
+  // One fewer, never below 0: a potion's stack shrinks, another item's slot empties (a use of an
+  // item not held is logged and changes nothing).
   void Remove(const std::string& itemId);
   std::int32_t Count(std::string_view itemId) const;
+  // Every key slot holds its key.
   bool HasAllKeys() const;
+  // Every slot of that type holds an item.
+  bool IsFull(KKRItemType type) const;
+  const std::vector<Slot>& Slots(KKRItemType type) const;
+  // The items held and their counts, by id.
   const std::map<std::string, std::int32_t, std::less<>>& Items() const { return items_; }
-  void Clear() { items_.clear(); }
+  // Every slot empty again, the potions' stacks at 0.
+  void Clear();
   // "item011 x1, item030 x1" in id order; "(empty)" for none.
   std::string Describe() const;
 
  private:
+  void Recount();
+  std::map<KKRItemType, std::vector<Slot>> slots_;
   std::map<std::string, std::int32_t, std::less<>> items_;
 };
 
@@ -148,9 +171,26 @@ class KKRGameManager {
   void PlaySound(SfxEnum sfx) const { Sound(SoundCue::Once, sfx); }
   // A loop of the local player's own doing (a search, a repair) started or stopped.
   void LoopSound(SfxEnum sfx, bool on) const { Sound(on ? SoundCue::Loop : SoundCue::StopLoop, sfx); }
+  // Spectating. The view hook moves the scene's view: the camera onto that player's character and
+  // the preview of its room (the local player's id, an empty room: the preview hidden).
+  using ViewHook = std::function<void(const std::string& userId, const std::string& previewRoomId)>;
+  void SetViewHook(ViewHook hook) { viewHook_ = std::move(hook); }
+  // Another player, when his character is here and has not escaped: the view follows him, his room
+  // previewed, the cool filter for the players of that room. False when nothing changed.
+  bool SwitchToFocusOtherView(const std::string& userId);
+  // Back to the local player, unless he escaped: no preview, the cool filter for his own room.
+  bool SwitchToFocusLocalView();
+  // The first other player neither down nor escaped (in the characters' order), watched; without
+  // one nothing changes.
+  void SpectorOtherPlayerInRoom();
+  // The player the view follows: the local player's id unless another is watched.
+  const std::string& FocusedUserId() const { return focusedUserId_.empty() ? localId_ : focusedUserId_; }
+
   // The world refused one of the local player's requests: the sound it started stops.
   void OnRequestRefused(std::int64_t code);
 
+  // The house's furniture in the scene and the piece each player last worked at.
+  KKRFurnitureManager FurnitureManager;
   // The client's own drop table (never drawn from: the world decides the finds).
   KKRItemDropManager ItemDropManager;
   // The players' stats of the master data and the match's difficulty (1 Normal).
@@ -201,6 +241,17 @@ class KKRGameManager {
   bool CipherPanelOpen() const { return cipherPanelOpen_; }
   // How many codes the world refused so far (the panel's wrong-code alert follows it).
   std::int32_t DecipherFailures() const { return decipherFailures_; }
+
+  // The state machine: a state number without a state (0, 6 or any other) is logged and changes
+  // nothing; Victory and Lose lock it, so the world's state pushes are ignored until the client
+  // returns to the lobby by itself: 2 s after a defeat, at the end of the reward screen's countdown
+  // after a victory (ExecuteContiuseState).
+  static constexpr float kLoseWaitSeconds = 2;
+  void ChangeState(State state);
+  bool StateLocked() const { return stateLocked_; }
+  void ExecuteContiuseState(State gameState);
+  // The defeat's wait for the lobby, advanced by the frame.
+  void UpdateStates(float deltaTime);
 
   // A push of the round (wire type 5) and the answer to a decipher (642).
   void OnServerPush(std::int64_t code, const std::string& payload);
@@ -372,6 +423,8 @@ class KKRGameManager {
   ItemEffectHook itemEffectHook_;
   CircleHook circleHook_;
   CastHook castHook_;
+  ViewHook viewHook_;
+  std::string focusedUserId_;
   std::map<std::string, IKKRCharacterController*> characters_;
   LobbyPeerSender lobbyPeerSender_;
   std::optional<float> startLeft_;
@@ -383,6 +436,8 @@ class KKRGameManager {
   std::string localId_;
   std::map<std::string, std::string> names_;
   State state_ = kInit;
+  bool stateLocked_ = false;
+  std::optional<float> loseWaitLeft_;
   KKRHouse house_;
   std::vector<std::int32_t> draw_;
   KKRInventory bag_;

@@ -114,6 +114,10 @@ void BuildScene() {
     KKRGameRoot* running = self.Get();
     return running != nullptr && running->CharacterManager ? running->CharacterManager->GetPlayerCharacter(userId) : nullptr;
   };
+  // A pressed slot watches its player (the local player's own slot takes the view back).
+  hud->watchPlayer = [self](const std::string& userId) {
+    if (KKRGameRoot* running = self.Get()) running->GameManager.SwitchToFocusOtherView(userId);
+  };
   hud->rewardBoardPanel()->sendRankSNotice = [](const std::string& playerName) {
     TownChat* chat = VuduvAdidoTown::Chat();
     if (chat == nullptr || !chat->HasChat()) {
@@ -286,17 +290,9 @@ void KKRGameRoot::Awake() {
     camera->Shake(intensity, smoothTime);
     Debug::Log("VuduvAdido camera shake: gain " + std::to_string(camera->ShakeAmplitudeGain()));
   });
-  // The generator's lamps: its piece of furniture plays its working animation or stops it.
+  // The generator's lamps: its piece of furniture shows them lit or dark.
   GameManager.SetGeneratorLookHook([this](bool working) {
-    for (const lv::engine::Ref<lv::engine::GameObject>& object : furnitureObjects_) {
-      KKRFurnitureObject* piece = object ? object->GetComponent<KKRFurnitureObject>() : nullptr;
-      if (piece == nullptr || piece->furnitureType != KKRFurnitureType::Generator) continue;
-      if (working) {
-        piece->PlayAnimation();
-      } else {
-        piece->StopAnimation();
-      }
-    }
+    if (KKRFurnitureObject* generator = GameManager.FurnitureManager.Generator()) generator->working = working;
   });
   // The ghosts' effects from the scene's templates, each made once under the root by its name and
   // shown for its own lifetime.
@@ -338,6 +334,18 @@ void KKRGameRoot::Awake() {
   // A disguise as a player without a character here takes his look from his account.
   GameManager.SetFetchLookHook([this](const std::string& userId, std::function<void(std::optional<KKRDisguiseLook>)> done) {
     FetchDisguiseLookFor(lv::engine::Ref<KKRGameRoot>(this), userId, std::move(done)).Forget();
+  });
+  // Watching a player: the camera on his character, his room previewed (none for the local player).
+  GameManager.SetViewHook([this](const std::string& userId, const std::string& previewRoomId) {
+    PartyGameCameraControl* camera = UIManager ? UIManager->cameraControl.Get() : nullptr;
+    PlayerCharacter* character = CharacterManager ? CharacterManager->GetPlayerCharacter(userId) : nullptr;
+    if (camera != nullptr && character != nullptr) camera->SetFollowTarget(character);
+    if (!RoomManager) return;
+    if (previewRoomId.empty()) {
+      RoomManager->HidePreviewRoom();
+    } else {
+      RoomManager->ShowPreviewRoom(previewRoomId);
+    }
   });
   GameManager.SetItemEffectHook(
       [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
@@ -392,6 +400,8 @@ void KKRGameRoot::Update() {
     }
   }
   GameManager.UpdateStartCountdown(lv::engine::Time::UnscaledDeltaTime());
+  GameManager.UpdateStates(lv::engine::Time::UnscaledDeltaTime());
+  FollowState();
   if (cheat) GameManager.ChestInputDetection();
   KeepCameraOnAPlayer();
   GameManager.UpdateGhosts(lv::engine::Time::DeltaTime());
@@ -405,6 +415,15 @@ void KKRGameRoot::Update() {
     secondTimer_ -= 1.0f;
     GameManager.OnSecond();
   }
+}
+
+void KKRGameRoot::FollowState() {
+  const KKRGameManager::State state = GameManager.CurrentState();
+  if (state == followedState_) return;
+  followedState_ = state;
+  if (state == KKRGameManager::kPlaying) return;
+  AudioPlayer.StopAllLoopSFX();
+  if (state == KKRGameManager::kLobby) ClearRooms();
 }
 
 void KKRGameRoot::KeepCameraOnAPlayer() {
@@ -441,11 +460,7 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
     PlaceFurniture();
     BuildRooms();
   }
-  if (opCode == static_cast<std::int64_t>(KKRGameOpCode::GameStateChanged) &&
-      GameManager.CurrentState() != KKRGameManager::kPlaying) {
-    AudioPlayer.StopAllLoopSFX();
-    if (GameManager.CurrentState() == KKRGameManager::kLobby) ClearRooms();
-  }
+  FollowState();
   // The exit opens once the bag's key slots are full.
   if (GameManager.Bag().HasAllKeys()) {
     if (Door* exit = Door::EscapDoor(); exit != nullptr && !exit->isEscapValide) {
@@ -483,7 +498,9 @@ bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::i
                         (message && message->is_string() ? std::string(message->as_string()) : response.Data));
     return true;
   }
-  if (!IsRoundRequest(opCode)) return PartyGameLobbyRoot::IsAllowShowErrorPopup(response, opCode);
+  // Every other request of the game, the lobby's 611, 612, 615 and 617 among them, keeps the
+  // network error popup.
+  if (!IsRoundRequest(opCode)) return true;
   boost::system::error_code error;
   const json::value parsed = json::parse(response.Data, error);
   const json::value* ok = !error && parsed.is_object() ? parsed.as_object().if_contains("ok") : nullptr;
@@ -504,6 +521,7 @@ void KKRGameRoot::PlaceFurniture() {
     if (object) lv::engine::Object::Destroy(object);
   }
   furnitureObjects_.clear();
+  GameManager.FurnitureManager.Clear();
   for (const KKRFurniture& furniture : GameManager.House().Furniture()) {
     lv::engine::GameObject* object = lv::engine::GameObject::Create("Furniture " + furniture.id, transform());
     object->SetLayer(KKRCharacterManager::kFurnitureLayer);
@@ -514,7 +532,9 @@ void KKRGameRoot::PlaceFurniture() {
     piece->decorId = furniture.id;
     piece->furnitureType = furniture.type;
     piece->Center = lv::engine::Physics::BoundsCenter(*volume);
-    if (furniture.type == KKRFurnitureType::Generator && GameManager.GeneratorWorking()) piece->PlayAnimation();
+    piece->working = furniture.type == KKRFurnitureType::Generator && GameManager.GeneratorWorking();
+    piece->deciphered = furniture.type == KKRFurnitureType::Decipher && GameManager.Solved();
+    GameManager.FurnitureManager.SetupFurniture(piece);
     kkr_view::DressFurniture(*piece, [this](std::string_view id) -> const KKRFurniture* { return GameManager.House().FindFurniture(id); });
     furnitureObjects_.emplace_back(object);
   }

@@ -68,9 +68,9 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
 
   void OnServerPush(std::int64_t opCode, const std::string& response, const std::string& targetUserId) override;
   void OnServerResponse(std::int64_t opCode, const std::string& response) override;
-  // The round's requests (633-641, 618, 642) show the generic popup only when the error's
-  // envelope says it succeeded; an error whose payload is no envelope shows none (logged); the
-  // lobby's requests keep the frame's rule.
+  // The round's requests (633-641, 618, 642) show the network error popup only when the error's
+  // envelope says it succeeded; an error whose payload is no envelope shows none (logged); every
+  // other request (the lobby's 611, 612, 615, 617, the developer's) shows it.
   bool IsAllowShowErrorPopup(const MatchMessageData& response, std::int64_t opCode) override;
 
   // The host's start: the others told, the world asked after the countdown.
@@ -107,6 +107,10 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
   // The local character's controls on the main panel and the bag, the camera following it.
   void TakeLocalCharacter(PlayerCharacter& local);
   void ClearRooms();
+  // A change of the game's state, by the world's push or the client's own return to the lobby: the
+  // loops stop outside a round, the rooms go in the lobby.
+  void FollowState();
+  KKRGameManager::State followedState_ = KKRGameManager::kInit;
   // The game's camera on the local player's character, or on the player it watches while that
   // player's character is the match's (a character made anew takes the view back).
   void KeepCameraOnAPlayer();

@@ -312,6 +312,8 @@ void KKRGhostManager::ExecuteSpawnGhostServerPushMsg(const GhostSpawnMessage& me
   const std::string room = hooks_.roomAt ? hooks_.roomAt(at) : std::string();
   if (!boss) {
     if (!SpawnGhost(message.babyId, "VuduvAdido_GhostBaby", message.babyAvatarId, at)) return;
+    // Heard by every player, wherever the baby comes.
+    if (hooks_.sound) hooks_.sound(SfxEnum::babyGhostSpawn, std::string());
     KKRGhostCharacter& baby = ghosts_.at(message.babyId);
     baby.ChangeOrSetRoom(at, room);
     Line("A baby ghost " + baby.avatarId() + " appears");

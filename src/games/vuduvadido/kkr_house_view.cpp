@@ -276,8 +276,16 @@ void DressFurniture(KKRFurnitureObject& piece, std::function<const KKRFurniture*
                    sparks, a);
       }
       KkrViewMesh("GeneratorSparks", broken->transform(), std::move(sparks), Color(1.0f, 0.25f, 0.1f), true);
+      GameObject* repair = Part("GeneratorRepairVFX", at, false);
+      Shape wrench;
+      for (int i = 0; i < 3; ++i) {
+        const float a = static_cast<float>(i) * 2 * kPi / 3;
+        KkrViewBox({0.9f * std::cos(a), 0.9f, 0.7f * std::sin(a)}, {0.5f, 0.1f, 0.1f}, wrench, a);
+      }
+      KkrViewMesh("GeneratorRepairSparks", repair->transform(), std::move(wrench), Color(0.45f, 0.85f, 1.0f), true);
       look->lamps = lamps;
       look->broken = broken;
+      look->repair = repair;
       break;
     }
     case KKRFurnitureType::Decipher: {
@@ -287,6 +295,13 @@ void DressFurniture(KKRFurnitureObject& piece, std::function<const KKRFurniture*
       Shape screen;
       KkrViewBox({0, 1.1f, -0.42f}, {0.7f, 0.45f, 0.05f}, screen);
       KkrViewMesh("CipherScreen", at, std::move(screen), Color(0.3f, 0.9f, 0.9f), true);
+      // Solved: the screen turns green and the machine's lid stands open.
+      GameObject* solved = Part("CipherSolved", at, false);
+      Shape open;
+      KkrViewBox({0, 1.1f, -0.43f}, {0.72f, 0.47f, 0.05f}, open);
+      KkrViewBox({0, 1.6f, 0.2f}, {1.0f, 0.08f, 0.6f}, open, 0.6f);
+      KkrViewMesh("CipherSolvedScreen", solved->transform(), std::move(open), Color(0.3f, 1.0f, 0.35f), true);
+      look->solved = solved;
       break;
     }
     case KKRFurnitureType::None:
@@ -429,8 +444,10 @@ void KKRFurnitureLook::Show() {
   const bool lit = shown->isFlameLightOn || (record != nullptr && record->lit);
   set(lightOn, lit);
   set(lightOff, !lit && shown->isFlameTowerCooldown);
-  set(lamps, shown->playing);
-  set(broken, !shown->playing);
+  set(lamps, shown->working);
+  set(broken, !shown->working);
+  set(repair, shown->repairing);
+  set(solved, shown->deciphered);
 }
 
 void KKRParticleLook::Show() {

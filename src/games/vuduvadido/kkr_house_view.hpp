@@ -106,7 +106,8 @@ class KKRDoorLook final : public lv::engine::Cloneable<KKRDoorLook> {
 
 // Keeps a piece of furniture's parts as its flags and its record say: the highlight ring while it
 // is the local player's target, the searched mark once searched, a tower's flame while lit and its
-// smoke while it cools down, the generator's lamps while it works and its sparks while it is broken.
+// smoke while it cools down, the generator's lamps while it works, its sparks while it is broken and
+// its repair effect while someone repairs it, the cipher machine's open green look once solved.
 class KKRFurnitureLook final : public lv::engine::Cloneable<KKRFurnitureLook> {
  public:
   lv::engine::Ref<KKRFurnitureObject> piece;
@@ -117,6 +118,8 @@ class KKRFurnitureLook final : public lv::engine::Cloneable<KKRFurnitureLook> {
   lv::engine::Ref<lv::engine::GameObject> lightOff;
   lv::engine::Ref<lv::engine::GameObject> lamps;
   lv::engine::Ref<lv::engine::GameObject> broken;
+  lv::engine::Ref<lv::engine::GameObject> repair;
+  lv::engine::Ref<lv::engine::GameObject> solved;
   void Show();
 
  protected:

@@ -761,6 +761,10 @@ void VuduvAdidoUIManager::OnSelectPlayer(const std::string& userId) {
   if (camera != nullptr ? camera->IsCurrentFocusTarget(userId) : userId == focusedUserId_) return;
   KKRHudSound("menuTab");
   focusedUserId_ = userId;
+  if (watchPlayer) {
+    watchPlayer(userId);
+    return;
+  }
   PlayerCharacter* character = characterOf ? characterOf(userId) : nullptr;
   if (camera != nullptr && character != nullptr) camera->SetFollowTarget(character);
 }

@@ -260,6 +260,9 @@ class VuduvAdidoUIManager final : public lv::engine::Cloneable<VuduvAdidoUIManag
   // The camera a pressed slot points at its player, and the players' characters by user id.
   lv::engine::Ref<PartyGameCameraControl> cameraControl;
   std::function<PlayerCharacter*(const std::string& userId)> characterOf;
+  // Where a pressed slot's player is watched (the round's spectating); without it the camera turns
+  // to that player's character itself.
+  std::function<void(const std::string& userId)> watchPlayer;
   // Shows a slot's player's face (the scene's; none: no faces).
   KKRAvatarIconHook showAvatar;
   // The lobby's voice switches, which the chat's focus hides.

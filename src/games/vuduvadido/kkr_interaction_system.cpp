@@ -1,6 +1,9 @@
 #include "games/vuduvadido/kkr_interaction_system.hpp"
 
+#include <cmath>
+
 #include "engine/game_object.hpp"
+#include "engine/player_loop.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tags.hpp"
 #include "engine/transform.hpp"
@@ -32,6 +35,58 @@ en::Vector3 PlaceOf(VuduvAdidoOnlineCharacterControl* control) {
 }
 
 }  // namespace
+
+// ---- furniture
+
+void KKRFurnitureObject::PlayAnimation() {
+  shakeTime_ = 0;
+  if (furnitureType == KKRFurnitureType::HidePoint) {
+    jarShakeLeft_ = kJarShakeSeconds;
+    return;
+  }
+  playing = true;
+}
+
+void KKRFurnitureObject::StopAnimation() {
+  if (furnitureType == KKRFurnitureType::HidePoint) return;
+  playing = false;
+  transform()->SetLocalScale(DefaultScale());
+}
+
+void KKRFurnitureObject::StartFlameTowerCooldown() {
+  if (furnitureType != KKRFurnitureType::FlameTower) return;
+  isFlameTowerCooldown = true;
+  cooldownLeft_ = FLAMETOWER_COOLDOWN_TIME;
+}
+
+void KKRFurnitureObject::EndFlameTowerCooldown() {
+  isFlameTowerCooldown = false;
+  cooldownLeft_ = 0;
+}
+
+void KKRFurnitureObject::KindledFlameTower() {
+  isFlameLightOn = true;
+  EndFlameTowerCooldown();
+}
+
+void KKRFurnitureObject::UpdateFurniture(float deltaTime) {
+  if (isFlameTowerCooldown && cooldownLeft_ > 0) {
+    cooldownLeft_ -= deltaTime;
+    if (cooldownLeft_ <= 0) EndFlameTowerCooldown();
+  }
+  const bool jarShaking = jarShakeLeft_ > 0;
+  if (!playing && !jarShaking) return;
+  shakeTime_ += deltaTime;
+  const float wobble = 0.04f * std::sin(shakeTime_ * 30.0f);
+  transform()->SetLocalScale(en::Vector3{1 + wobble, 1 - wobble, 1 + wobble});
+  if (!jarShaking) return;
+  jarShakeLeft_ -= deltaTime;
+  if (jarShakeLeft_ <= 0) transform()->SetLocalScale(DefaultScale());
+}
+
+void KKRFurnitureObject::Update() { UpdateFurniture(en::Time::DeltaTime()); }
+
+// ---- interaction
 
 en::Vector3 KKRInteractionSystem::Here() const { return transform()->position(); }
 

@@ -21,6 +21,12 @@ class VuduvAdidoOnlineCharacterControl;
 
 class KKRFurnitureObject final : public lv::engine::Cloneable<KKRFurnitureObject> {
  public:
+  // A failed lighting's cooldown.
+  static constexpr float FLAMETOWER_COOLDOWN_TIME = 20;
+  // A jar's wobble when someone slips in or out, which ends by itself.
+  static constexpr float kJarShakeSeconds = 0.5f;
+  static lv::engine::Vector3 DefaultScale() { return lv::engine::Vector3{1, 1, 1}; }
+
   std::string decorId;
   KKRFurnitureType furnitureType = KKRFurnitureType::None;
   // The world position distances are measured to (the collider's bounds centre when placed).
@@ -29,12 +35,34 @@ class KKRFurnitureObject final : public lv::engine::Cloneable<KKRFurnitureObject
   bool isFlameLightOn = false;
   bool searchedMark = false;
   bool highlighted = false;
+  // The piece shakes while someone searches, repairs or revives at it.
   bool playing = false;
+  // The generator's lamps (it works) and its repair effect (someone repairs it).
+  bool working = false;
+  bool repairing = false;
+  // The cipher machine's solved look.
+  bool deciphered = false;
+  float FlameTowerCooldownLeft() const { return cooldownLeft_; }
 
   void ActiveHilight(bool active) { highlighted = active; }
   void ShowSearchedMark() { searchedMark = true; }
-  void PlayAnimation() { playing = true; }
-  void StopAnimation() { playing = false; }
+  void PlayAnimation();
+  // Nothing for a jar; otherwise the shake stops and the piece's scale is back to (1, 1, 1).
+  void StopAnimation();
+  // A tower only: extinguished for 20 s, then it may be tried again.
+  void StartFlameTowerCooldown();
+  void EndFlameTowerCooldown();
+  void KindledFlameTower();
+  // The frame: the tower's cooldown and the shake.
+  void UpdateFurniture(float deltaTime);
+
+ protected:
+  void Update() override;
+
+ private:
+  float cooldownLeft_ = 0;
+  float shakeTime_ = 0;
+  float jarShakeLeft_ = 0;
 };
 
 class KKRInteractionSystem final : public lv::engine::Cloneable<KKRInteractionSystem> {

@@ -270,17 +270,16 @@ void VuduvAdidoInventoryPanel::Follow(const KKRGameManager& game) {
   for (const lv::engine::Ref<ItemSlotBox>& cell : consumableItemBoxs) {
     if (cell) cell->SetItem(cell->fixedItemId, bag.Count(cell->fixedItemId), totems, relic);
   }
-  // The mystic items and the digits held, one cell each, in id order; more than the cells stay out.
+  // The mystic items and the digits, cell by slot of the bag.
   auto fill = [&bag, &totems, &relic](std::vector<lv::engine::Ref<ItemSlotBox>>& boxes, KKRItemType type) {
-    std::size_t next = 0;
-    for (const auto& [id, count] : bag.Items()) {
-      if (count <= 0 || KKRInventory::GetItemTypeById(id) != type) continue;
-      for (std::int32_t copy = 0; copy < count && next < boxes.size(); ++copy, ++next) {
-        if (boxes[next]) boxes[next]->SetItem(id, 1, totems, relic);
+    const std::vector<KKRInventory::Slot>& slots = bag.Slots(type);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (!boxes[i]) continue;
+      if (i < slots.size() && !slots[i].itemId.empty()) {
+        boxes[i]->SetItem(slots[i].itemId, 1, totems, relic);
+      } else {
+        boxes[i]->SetItem(std::string(), 0, totems, relic);
       }
-    }
-    for (; next < boxes.size(); ++next) {
-      if (boxes[next]) boxes[next]->SetItem(std::string(), 0, totems, relic);
     }
   };
   fill(mysticItemBoxs, KKRItemType::Mystic);

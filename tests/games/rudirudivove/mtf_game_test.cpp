@@ -393,6 +393,42 @@ TEST_F(MTFGameTest, OnlyAHigherMatchNumberRevivesTheDeadAndResetsTheBushes) {
   EXPECT_EQ(alive, (std::vector<std::string>{"me", "them"})) << "the ranking marks the revived alive";
 }
 
+TEST_F(MTFGameTest, ASeekerIsBlindfoldedWhileTheHidersHideAndAPopupOrTheLobbyTakesTheBlindfoldOff) {
+  struct Case {
+    const char* myRole;
+    bool blindfolded;
+  };
+  for (const Case c : {Case{"2", true}, Case{"1", false}}) {
+    SCOPED_TRACE(c.myRole);
+    StartPlaying(c.myRole, c.myRole[0] == '2' ? "1" : "2");
+    EXPECT_FALSE(root->BlindfoldShown());
+    Phase(eMTFParseStateType::ParseHide, 5);
+    EXPECT_EQ(root->BlindfoldShown(), c.blindfolded);
+    EXPECT_EQ(root->hiderBlindfoldController->renderCamera->activeSelf(), c.blindfolded);
+    Phase(eMTFParseStateType::ParseSeek, 5);
+    EXPECT_FALSE(root->BlindfoldShown()) << "the seek phase sees";
+    EXPECT_EQ(root->hiderBlindfoldController->Target(), nullptr);
+    Push(671, "2");
+    Tick();
+  }
+  // Blindfolded again: the lobby takes it off, and so does a popup of a refused request.
+  StartPlaying("2", "1");
+  Phase(eMTFParseStateType::ParseHide, 5);
+  ASSERT_TRUE(root->BlindfoldShown());
+  EXPECT_TRUE(SawLine("RuDiruDivove: the blindfold is on"));
+  MatchMessageData error;
+  error.Data = R"({"ok":false,"code":403,"message":"For developers only"})";
+  EXPECT_TRUE(root->ExternalMessageServerPush()->IsAllowShowErrorPopup(error, 692));
+  EXPECT_FALSE(root->BlindfoldShown());
+  EXPECT_TRUE(SawLine("RuDiruDivove: the blindfold is off"));
+  Phase(eMTFParseStateType::ParseSeek, 5);
+  Phase(eMTFParseStateType::ParseHide, 5, 0, 1);
+  ASSERT_TRUE(root->BlindfoldShown());
+  Push(671, "2");
+  Tick();
+  EXPECT_FALSE(root->BlindfoldShown());
+}
+
 TEST_F(MTFGameTest, TheSeekerPlaysHappyOnlyAfterARoundInWhichAHiderDied) {
   StartPlaying("2", "1");
   struct Round {

@@ -4,6 +4,7 @@
 // members that travel under keys of their own. A pair of positions is a point of the ground plane:
 // world x, then world z.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,8 @@ LV_JSON_STRUCT(StartUseItemMessage, (), (playerId, itemId))
 
 // 635 and 637 (the generator, "LIGHT").
 struct StartGetItemMessage {
-  std::string playerId;
+  // Not set by the searches and repairs (635, 637): written as null; the world knows the sender.
+  std::optional<std::string> playerId;
   std::string decorateId;
 };
 LV_JSON_STRUCT(StartGetItemMessage, (), (playerId, decorateId))

@@ -14,6 +14,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "net/realtime/network_service.hpp"
@@ -185,6 +186,8 @@ lv::engine::GameObject* CraftMachine::BuildTemplate() {
   auto* node = root->AddComponent<CraftMachine>();
   BuildWidgets(*node, root);
   lv::engine::ui::Button* help = setting_page::MakeButton("Help", root->transform());
+  // The help button shows the information icon; its tooltip explains the machine.
+  help->GetComponent<lv::engine::ui::Image>()->SetSprite("Info");
   auto* tooltip = help->gameObject()->AddComponent<ToolTipButton>();
   tooltip->button = help;
   node->toolTipButton = tooltip;

@@ -132,7 +132,7 @@ const std::vector<Screen>& Screens() {
       {Node::RenamePlayer, Reach::Opened},
       {Node::Radio, Reach::Opened},
       {Node::CommonDetail, Reach::Opened},
-      {Node::WeddingLobbyBrowse, Reach::Opened, {kUnlabelled}},
+      {Node::WeddingLobbyBrowse, Reach::Opened},
       {Node::WeddingRegistration, Reach::Opened},
       {Node::BoardGameSpyfallOption, Reach::NotBuilt},
       {Node::Manual, Reach::Opened},

@@ -133,6 +133,7 @@ void BuildScene(lv::engine::Scene&) {
   auto* info = infoRect->gameObject()->AddComponent<HouseInfo>();
   info->houseFrameIcon = PopupParts::Picture("HouseFrameIcon", infoRect, {160, 160});
   setting_page::Place(info->houseFrameIcon->rectTransform(), {0, 1}, {20, -20}, {160, 160});
+  info->houseFrameIcon->gameObject()->SetActive(false);
   info->nameText = PlacedLabel("NameText", infoRect, {0, 1}, {200, -20}, {600, 60}, 38);
   info->personalPointText = PlacedLabel("PersonalPointText", infoRect, {0, 1}, {200, -100}, {600, 50}, 28);
   info->visitorPointText = PlacedLabel("VisitorPointText", infoRect, {0, 1}, {200, -160}, {600, 50}, 28);

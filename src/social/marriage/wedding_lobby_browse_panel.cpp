@@ -1,12 +1,15 @@
 #include "social/marriage/wedding_lobby_browse_panel.hpp"
 
+#include <tuple>
 #include <utility>
 
+#include "content/item_icon_name.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -15,6 +18,7 @@
 #include "social/marriage/wedding_lobby.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -158,13 +162,40 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   auto* panel = root->AddComponent<WeddingLobbyBrowsePanel>();
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
+  // The lobby on the 1920 x 1080 canvas: the title at the top left, the close cross at the top
+  // right with the wedding-room tickets held under it; the weddings' list over the middle (its
+  // empty line in the middle); the actions in a row at the bottom.
+  namespace ui = lv::engine::ui;
+  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  ui::Text* title = setting_page::MakeKeyText("Title", "wedding_lobby_title", at, 44);
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {900, 70});
   panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(rectOf(panel->closeButton), {1, 1}, {-40, -24}, {90, 90});
+  lv::engine::GameObject* ticket = lv::engine::GameObject::Create("TicketIcon", at);
+  setting_page::Place(ticket->AddComponent<lv::engine::RectTransform>(), {1, 1}, {-200, -130}, {70, 70});
+  auto* ticketIcon = ticket->AddComponent<ui::Image>();
+  ticketIcon->SetSprite(ItemIconName(MarriageManager::WeddingCreateRoomTicketId()));
+  ticketIcon->SetRaycastTarget(false);
   panel->ticketText = setting_page::MakeText("Tickets", at);
-  panel->emptyLabel = setting_page::MakeText("Empty", at);
+  setting_page::Place(rectOf(panel->ticketText.Get()), {1, 1}, {-40, -140}, {150, 50});
+  panel->ticketText->SetFontSize(32);
+  panel->ticketText->SetAlignment(ui::TextAnchor::MiddleLeft);
   panel->roomsText = setting_page::MakeText("Rooms", at);
-  panel->createButton = setting_page::MakeButton("Create", at);
-  panel->joinButton = setting_page::MakeButton("Join", at);
-  panel->refreshButton = setting_page::MakeButton("Refresh", at);
+  setting_page::Place(rectOf(panel->roomsText.Get()), {0, 1}, {40, -220}, {1840, 640});
+  panel->roomsText->SetFontSize(30);
+  panel->roomsText->SetAlignment(ui::TextAnchor::UpperLeft);
+  panel->emptyLabel = setting_page::MakeKeyText("Empty", "wedding_lobby_empty", at, 32);
+  panel->emptyLabel->SetAlignment(ui::TextAnchor::MiddleCenter);
+  setting_page::Place(rectOf(panel->emptyLabel.Get()), {0.5f, 0.5f}, {0, 0}, {1200, 60});
+  float x = 40;
+  for (auto [button, name, key] : {std::tuple{&panel->createButton, "Create", "wedding_lobby_create"},
+                                   std::tuple{&panel->joinButton, "Join", "wedding_lobby_join"},
+                                   std::tuple{&panel->refreshButton, "Refresh", "wedding_lobby_refresh"}}) {
+    *button = setting_page::MakeLabelledButton(name, key, at, 30);
+    setting_page::Place(rectOf(button->Get()), {0, 0}, {x, 40}, {340, 100});
+    x += 370;
+  }
   lv::engine::GameObject* createRoot = lv::engine::GameObject::Create("CreateLobbyPanel", at);
   createRoot->AddComponent<lv::engine::RectTransform>();
   auto* create = createRoot->AddComponent<WeddingCreateLobbyPanel>();
@@ -172,7 +203,7 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   create->roomNameText = setting_page::MakeText("RoomName", createAt);
   create->ticketText = setting_page::MakeText("Tickets", createAt);
   create->sizeText = setting_page::MakeText("Size", createAt);
-  create->createButton = setting_page::MakeButton("Create", createAt);
+  create->createButton = setting_page::MakeLabelledButton("Create", "wedding_lobby_create", createAt, 30);
   create->closeButton = setting_page::MakeButton("Close", createAt);
   createRoot->SetActive(false);
   panel->createLobbyPanel = create;

@@ -686,7 +686,7 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   // The title at the top left, the wallet and the close cross at the top right.
   ui::Text* title = setting_page::MakeKeyText("Title", "fusion_shop", at, 44);
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
-  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -16}, {700, 70});
+  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {700, 70});
   node->closeButton = setting_page::MakeButton("Close", at);
   setting_page::Place(node->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
   node->showCurrencyText = setting_page::MakeText("Wallet", at);

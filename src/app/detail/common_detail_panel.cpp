@@ -404,6 +404,8 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   // The sheet: the header's icon and title along its top with the close cross in its corner, the
   // boxes in a scroll view over its middle, the close (and confirm) buttons along its bottom.
   RectTransform* frame = PopupParts::Rect("Popup", rootRect, SizeOf(ePanelSize::Small));
+  // In the screen's middle on any shape of screen (placed, so the panel's arrangement keeps it there).
+  setting_page::Place(frame, {0.5f, 0.5f}, {0, 1}, SizeOf(ePanelSize::Small));
   frame->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(kSheetColor);
   panel->popup = frame;
   panel->contentSize = frame;

@@ -27,6 +27,7 @@
 #include "protocol/request_records.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "world/change_segment_button.hpp"
 
@@ -50,6 +51,7 @@ void MultiverseTravel::Awake() {
   auto* root = gameObject();
   if (root->GetComponent<lv::engine::RectTransform>() == nullptr) root->AddComponent<lv::engine::RectTransform>();
   canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   // The title over the places' buttons, three to a row in the screen's middle; the close cross in
   // the top right corner.

@@ -159,14 +159,12 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   }
   PlayerData::UpdatePlayerInfoDataPartial(std::move(outcome.result.playerInfo));
   // The chooser closes (its close action shows the machine filling), and the materials panel opens.
-  if (CraftMachine* panel = self.Get(); panel != nullptr) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
-  }
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (CraftMachine* panel = self.Get(); panel != nullptr && navigator != nullptr) navigator->Back();
   piece = furniture.Get();
   if (piece == nullptr) co_return;
   InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(piece, AnimationNameOf(FurnitureInteractType::Input));
   FirebaseAnalyticsManager::LogEventAdvanceCraft(piece->ItemId, "Set", itemId);
-  SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   navigator->GoToNode(Node::AdvanceCraftMachine, [furniture](NavigationNode* node) {
     auto* next = dynamic_cast<AdvanceCraftMachine*>(node);

@@ -89,7 +89,8 @@ void WeddingLobbyBrowsePanel::WhenClose() {
 }
 
 void WeddingLobbyBrowsePanel::ClearOnlineRoom() {
-  Pooling* pooling = Pooling::Instance();
+  // The rows go back to the pool (none made for them at the exit).
+  Pooling* pooling = Pooling::GetExitInstance();
   for (auto& [id, row] : onlineRoom_) {
     WeddingMatch* shown = row.Get();
     if (shown == nullptr) continue;
@@ -113,6 +114,7 @@ void WeddingLobbyBrowsePanel::ShowOnlineMatch() {
     if (row == nullptr) continue;
     row->gameObject()->SetActive(true);
     row->transform()->SetAsLastSibling();
+    row->Lobby = this;
     row->InitializeWeddingMatch(info);
     onlineRoom_.emplace_back(info.id, lv::engine::Ref<WeddingMatch>(row));
   }

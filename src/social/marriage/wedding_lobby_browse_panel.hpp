@@ -2,8 +2,8 @@
 // WeddingLobbyBrowsePanel: the navigator's wedding lobby (node WeddingLobbyBrowse), opened by the
 // chapel desk's "wedding_attend" row. It lists the live weddings and parties the server reports
 // (one pooled row each: the couple, the players against 50; the chosen one's couple pictured at
-// its side), joins the selected one, and lets a married
-// couple open its own wedding room for a wedding-room ticket (its count shown) from its create panel.
+// its side), joins the selected one, and lets a married couple open its own wedding room for a
+// wedding-room ticket (its count shown) from its create panel.
 #include <memory>
 #include <optional>
 #include <string>

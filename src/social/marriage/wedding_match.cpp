@@ -11,8 +11,6 @@
 #include "net/realtime/network_service.hpp"
 #include "social/marriage/wedding_lobby.hpp"
 #include "social/marriage/wedding_lobby_browse_panel.hpp"
-#include "ui/navigation/node_data.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -58,11 +56,7 @@ void WeddingMatch::SetSelect(bool selected) {
 
 void WeddingMatch::OnSelect() {
   const bool selected = !isSelected;
-  SceneNavigator* navigator = SceneNavigator::Instance();
-  auto* lobby = navigator != nullptr && !navigator->IsStackEmpty()
-                    ? dynamic_cast<WeddingLobbyBrowsePanel*>(navigator->GetCurrentNode().nodeObject)
-                    : nullptr;
-  if (lobby != nullptr) {
+  if (WeddingLobbyBrowsePanel* lobby = Lobby.Get()) {
     if (selected) {
       lobby->OnSelectMatch(Data);
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 // WeddingMatch: one row of the wedding lobby, taken from its pool for each live wedding or party:
 // the wedding's name and id, the couple's names and the players against the room's size. Its
-// select button toggles it as the lobby's choice (the lobby is the navigator's current node).
+// select button toggles it as the choice of the lobby that shows it.
 #include <cstddef>
 #include <string>
 
@@ -21,6 +21,8 @@ class Text;
 
 namespace Lumaville {
 
+class WeddingLobbyBrowsePanel;
+
 class WeddingMatch : public lv::engine::Cloneable<WeddingMatch, lv::engine::ui::UIBehaviour> {
  public:
   WeddingMatchInfo Data;
@@ -31,6 +33,8 @@ class WeddingMatch : public lv::engine::Cloneable<WeddingMatch, lv::engine::ui::
   lv::engine::Ref<lv::engine::GameObject> selectImage;
   lv::engine::Ref<lv::engine::ui::Button> selectButton;
   bool isSelected = false;
+  // The lobby showing the row, told of its choice.
+  lv::engine::Ref<WeddingLobbyBrowsePanel> Lobby;
 
   // Shows the record; the couple's names follow once the world has given them.
   void InitializeWeddingMatch(WeddingMatchInfo info);

@@ -66,9 +66,16 @@ std::string RewardsText(const std::vector<BaseReward>& rewards) {
   std::string text;
   for (const BaseReward& reward : rewards) {
     if (!text.empty()) text += ", ";
-    const bool currency = reward.RewardClassType() == RewardType::Currency;
-    text += std::to_string(reward.amount) + " " +
-            (currency ? LocalizationSystem::GetText(reward.itemId) : LocalizationSystem::GetItemName(reward.itemId));
+    const std::uint32_t kind = reward.RewardClassType();
+    std::string name;
+    if (kind == RewardType::Currency) {
+      name = LocalizationSystem::GetText(reward.itemId);
+    } else if (kind == RewardType::DailyMissionPoint) {
+      name = LocalizationSystem::GetText("daily_mission_points");
+    } else {
+      name = LocalizationSystem::GetItemName(reward.itemId);
+    }
+    text += std::to_string(reward.amount) + " " + name;
   }
   return text;
 }

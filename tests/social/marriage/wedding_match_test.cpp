@@ -37,10 +37,11 @@ TEST_F(WeddingMatchTest, TheCouplesLineSaysWeddingOrParty) {
     const char* second;
     const char* shown;
   };
+  const std::string party(WeddingLobby::PartyMatchZoneId);
   const Case cases[] = {
       {"zone_church02", "Somchai", "Malee", "Wedding of Somchai and Malee"},
       {"", "Somchai", "Malee", "Wedding of Somchai and Malee"},
-      {std::string(WeddingLobby::PartyMatchZoneId).c_str(), "Somchai", "Malee", "Party of Somchai and Malee"},
+      {party.c_str(), "Somchai", "Malee", "Party of Somchai and Malee"},
       {"zone_church02", "Somchai", "", "Wedding of Somchai and "},
   };
   for (const Case& c : cases) {

@@ -398,7 +398,13 @@ lv::engine::Task<void> UseLobby(ScriptPrint print, std::string what, std::size_t
       if (lv::engine::ui::Button* confirm = createPanel->createButton.Get()) confirm->onClick.Invoke();
     }
   } else if (what == "join") {
-    panel->OnSelectMatch(row >= 1 ? row - 1 : panel->Rows().size());
+    // The row is tapped as a player would; without one, nothing is chosen.
+    const std::vector<WeddingMatch*> rows = panel->ShownRows();
+    if (row >= 1 && row <= rows.size() && rows[row - 1]->selectButton.Get() != nullptr) {
+      rows[row - 1]->selectButton.Get()->onClick.Invoke();
+    } else {
+      panel->OnSelectMatch(std::nullopt);
+    }
     if (lv::engine::ui::Button* join = panel->joinButton.Get()) join->onClick.Invoke();
   } else {
     co_return;

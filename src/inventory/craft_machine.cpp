@@ -14,6 +14,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "net/realtime/network_service.hpp"
@@ -158,14 +159,12 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   }
   PlayerData::UpdatePlayerInfoDataPartial(std::move(outcome.result.playerInfo));
   // The chooser closes (its close action shows the machine filling), and the materials panel opens.
-  if (CraftMachine* panel = self.Get(); panel != nullptr) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
-  }
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (CraftMachine* panel = self.Get(); panel != nullptr && navigator != nullptr) navigator->Back();
   piece = furniture.Get();
   if (piece == nullptr) co_return;
   InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(piece, AnimationNameOf(FurnitureInteractType::Input));
   FirebaseAnalyticsManager::LogEventAdvanceCraft(piece->ItemId, "Set", itemId);
-  SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   navigator->GoToNode(Node::AdvanceCraftMachine, [furniture](NavigationNode* node) {
     auto* next = dynamic_cast<AdvanceCraftMachine*>(node);
@@ -185,6 +184,8 @@ lv::engine::GameObject* CraftMachine::BuildTemplate() {
   auto* node = root->AddComponent<CraftMachine>();
   BuildWidgets(*node, root);
   lv::engine::ui::Button* help = setting_page::MakeButton("Help", root->transform());
+  // The help button shows the information icon; its tooltip explains the machine.
+  help->GetComponent<lv::engine::ui::Image>()->SetSprite("Info");
   auto* tooltip = help->gameObject()->AddComponent<ToolTipButton>();
   tooltip->button = help;
   node->toolTipButton = tooltip;

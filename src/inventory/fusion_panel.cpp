@@ -49,6 +49,7 @@
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -682,8 +683,15 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   auto* node = root->AddComponent<FusionPanel>();
   node->popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The title at the top left, the wallet and the close cross at the top right.
+  ui::Text* title = setting_page::MakeKeyText("Title", "fusion_shop", at, 44);
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {700, 70});
   node->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(node->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
   node->showCurrencyText = setting_page::MakeText("Wallet", at);
+  setting_page::Place(node->showCurrencyText->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30}, {600, 50});
+  node->showCurrencyText->SetAlignment(ui::TextAnchor::MiddleRight);
 
   // The costume list at the left: the (hidden) category tab, the subtype column and the grid.
   constexpr float kTop = -110;
@@ -718,29 +726,49 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   setting_page::Place(node->sortText->GetComponent<lv::engine::RectTransform>(), {0, 1},
                       {kLeft + kColumnWidth + kGap + 100, underGrid - 10}, {220, 50});
 
-  // The six slots, the card and its price at the right.
+  // At the right: the six slots in two rows of three, beside them the pool's card with its price
+  // and the fusion button under it; the outcome's banner over the middle.
+  const float right = kLeft + kColumnWidth + kGap + gridWidth + 50;
+  constexpr float kSlot = 150;
+  constexpr float kSlotStep = 170;
   GameObject* slots = setting_page::MakePage("Slots", at);
+  setting_page::Fill(slots->GetComponent<lv::engine::RectTransform>());
   slots->SetActive(true);
   for (std::size_t i = 0; i < FusionHandler::MaxFusionSlot; ++i) {
     FusionSlot& slot = node->fusionHandler.fusionSlots[i];
     GameObject* slotCell = setting_page::MakePage("Slot" + std::to_string(i), slots->transform());
+    const float column = static_cast<float>(i % 3);
+    const float row = static_cast<float>(i / 3);
+    setting_page::Place(slotCell->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                        {right + column * kSlotStep, kTop - 20 - row * (kSlotStep + 30)}, {kSlot, kSlot});
     slotCell->SetActive(true);
     slot.root = slotCell;
-    slot.button = setting_page::MakeButton("Take", slotCell->transform());
-    slot.iconText = setting_page::MakeText("Icon", slotCell->transform());
-    slot.iconText->gameObject()->SetActive(false);
-    GameObject* plus = GameObject::Create("Plus", slotCell->transform());
-    slot.plusImage = plus;
+    // The slot's face: its plus mark while empty, the costume's icon and name once filled.
+    slot.BuildFace(slotCell, kSlot, true);
+    slot.plusImage = slot.emptyMark.Get();
   }
+  const float cardLeft = right + 3 * kSlotStep + 40;
+  const float cardWidth = 1920 - 40 - cardLeft;
   node->fusionHandler.imagePool = setting_page::MakeText("Card", at);
+  setting_page::Place(node->fusionHandler.imagePool->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                      {cardLeft, kTop - 20}, {cardWidth, 300});
+  node->fusionHandler.imagePool->SetAlignment(ui::TextAnchor::MiddleCenter);
   node->fusionHandler.imagePool->gameObject()->SetActive(false);
   node->fusionHandler.imagePool->transform()->SetLocalScale({0, 0, 0});  // grows in when drawn
   node->priceText = setting_page::MakeText("Price", at);
-  node->fusionBtn = setting_page::MakeButton("Fusion", at);
+  setting_page::Place(node->priceText->GetComponent<lv::engine::RectTransform>(), {0, 1}, {cardLeft, kTop - 340},
+                      {cardWidth, 50});
+  node->priceText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  node->fusionBtn = setting_page::MakeLabelledButton("Fusion", "data_fusion", at, 32);
+  setting_page::Place(node->fusionBtn->GetComponent<lv::engine::RectTransform>(), {0, 1}, {cardLeft, kTop - 410},
+                      {cardWidth, 100});
   GameObject* effect = GameObject::Create("FusionStart", at);
   effect->SetActive(false);
   node->particleObject = effect;
   node->bannerText = setting_page::MakeText("Banner", at);
+  setting_page::Place(node->bannerText->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, {900, 100});
+  node->bannerText->SetFontSize(48);
+  node->bannerText->SetAlignment(ui::TextAnchor::MiddleCenter);
   return root;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
+#include "engine/ui/button.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
 #include "support/game/screen_layout_check.hpp"
@@ -128,36 +129,36 @@ const std::vector<Screen>& Screens() {
       {Node::ClubCreate, Reach::Opened},
       {Node::NoticeBanner, Reach::Opened},
       {Node::RewardNotify, Reach::Opened},
-      {Node::Club, Reach::Opened, {kUnlabelled}},
-      {Node::RenamePlayer, Reach::Opened, {kUnlabelled}},
+      {Node::Club, Reach::Opened},
+      {Node::RenamePlayer, Reach::Opened},
       {Node::Radio, Reach::Opened},
-      {Node::CommonDetail, Reach::Opened, {kUnlabelled, kPlaceholder}},
-      {Node::WeddingLobbyBrowse, Reach::Opened, {kUnlabelled}},
-      {Node::WeddingRegistration, Reach::Opened, {kUnlabelled}},
+      {Node::CommonDetail, Reach::Opened},
+      {Node::WeddingLobbyBrowse, Reach::Opened},
+      {Node::WeddingRegistration, Reach::Opened},
       {Node::BoardGameSpyfallOption, Reach::NotBuilt},
       {Node::Manual, Reach::Opened},
       {Node::Loykratong, Reach::Opened},
-      {Node::ReviewGame, Reach::Opened, {kUnlabelled}},
+      {Node::ReviewGame, Reach::Opened},
       {Node::Shop, Reach::Opened},
-      {Node::DailyMission, Reach::Opened, {kOverlap, kUnlabelled, kOverflow, kPlaceholder}},
-      {Node::GachaClub, Reach::Opened, {kUnlabelled, kPlaceholder}},
+      {Node::DailyMission, Reach::Opened},
+      {Node::GachaClub, Reach::Opened},
       {Node::WeddingInvitations, Reach::Opened},
       {Node::WeddingCeremony, Reach::Opened},
       {Node::SeaFishing, Reach::Opened},
-      {Node::EventMenu, Reach::Opened, {kOff, kUnlabelled}},
+      {Node::EventMenu, Reach::Opened},
       {Node::SweepLeaves, Reach::Opened},
       {Node::Songkran, Reach::NeedsItsFeature},
       {Node::GuaranteeDetail, Reach::Opened},
-      {Node::FusionShop, Reach::Opened, {kUnlabelled}},
-      {Node::CraftMachine, Reach::Opened, {kUnlabelled}},
+      {Node::FusionShop, Reach::Opened},
+      {Node::CraftMachine, Reach::Opened},
       {Node::GuaranteeTargetNotice, Reach::Opened},
-      {Node::RenameClub, Reach::Opened, {kUnlabelled}},
-      {Node::RingBell, Reach::Opened, {kOff, kUnlabelled, kPlaceholder}},
-      {Node::HalloweenDailyMission, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
+      {Node::RenameClub, Reach::Opened},
+      {Node::RingBell, Reach::Opened},
+      {Node::HalloweenDailyMission, Reach::Opened},
       {Node::FriendSuggestion, Reach::NeedsItsFeature},
-      {Node::TarnSecurityHouse, Reach::Opened, {kPlaceholder}},
-      {Node::StickerBook, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
-      {Node::MultiverseTravel, Reach::Opened, {kOverlap}},
+      {Node::TarnSecurityHouse, Reach::Opened},
+      {Node::StickerBook, Reach::Opened},
+      {Node::MultiverseTravel, Reach::Opened},
       {Node::Stargazing, Reach::Opened},
       {Node::Monopoly, Reach::NotBuilt},
       {Node::FightPirate, Reach::Opened},
@@ -178,12 +179,12 @@ const std::vector<PopupScreen>& Popups() {
   static const std::vector<PopupScreen> popups = {
       {Popup::Alert, "alert"},
       {Popup::Confirmation, "confirmation"},
-      {Popup::SlideValue, "slide value", {kOverlap, kUnlabelled}},
-      {Popup::InputField, "input field", {kOverlap}},
+      {Popup::SlideValue, "slide value"},
+      {Popup::InputField, "input field"},
       {Popup::Tooltip, "tooltip"},
-      {Popup::DetailImage, "detail image", {kUnlabelled}},
+      {Popup::DetailImage, "detail image"},
       {Popup::MoreInfo, "more info"},
-      {Popup::ItemDetail, "item detail", {kPlaceholder}},
+      {Popup::ItemDetail, "item detail"},
   };
   return popups;
 }
@@ -257,8 +258,10 @@ class ScreenLayoutTest : public test::ClientRunFixture {
   }
 
   // Compares a screen's findings with its known faults: a new kind fails with its widgets
-  // printed, a known kind no longer found fails so that the list shrinks.
-  void Compare(const std::string& screen, const Report& report, const std::vector<LayoutFault>& known) {
+  // printed, a known kind no longer found on the reference shape fails so that the list shrinks
+  // (another shape may show fewer).
+  void Compare(const std::string& screen, const Report& report, const std::vector<LayoutFault>& known,
+               bool reference = true) {
     for (LayoutFault kind : test::kLayoutFaults) {
       const bool expected = std::find(known.begin(), known.end(), kind) != known.end();
       const auto found = report.byKind.find(kind);
@@ -267,7 +270,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
         std::ostringstream out;
         for (const auto& finding : found->second) out << "  " << finding.path << ": " << finding.detail << "\n";
         ADD_FAILURE() << screen << ": " << test::LayoutFaultName(kind) << "\n" << out.str();
-      } else if (!has && expected) {
+      } else if (!has && expected && reference) {
         ADD_FAILURE() << screen << ": no longer " << test::LayoutFaultName(kind) << "; take it off the known faults";
       }
       if (!has) continue;
@@ -276,8 +279,8 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     }
   }
 
-  void CheckNode(const Screen& screen) {
-    const std::string name(NodeName(screen.node));
+  void CheckNode(const Screen& screen, const std::string& shape) {
+    const std::string name = std::string(NodeName(screen.node)) + shape;
     SceneNavigator* navigator = SceneNavigator::Instance();
     navigator->GoTo(screen.node);
     const bool opened = Frames([&] { return TopIs(screen.node); }, 600);
@@ -291,7 +294,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       Ticks(100);
       Report report;
       report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
-      Compare(name, report, screen.known);
+      Compare(name, report, screen.known, shape.empty());
     }
     navigator->HideAllPopups();
     for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
@@ -345,7 +348,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     }
   }
 
-  void CheckPopup(const PopupScreen& popup) {
+  void CheckPopup(const PopupScreen& popup, const std::string& shape) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     ShowPopup(popup.popup);
     Ticks(30);
@@ -353,8 +356,12 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     NavigatorCanvas* canvas = navigator->GetNavigatorCanvas();
     ASSERT_NE(canvas, nullptr);
     report.Add(test::CheckLayout(canvas->gameObject(), ScreenSize(), Icons()));
-    Compare(std::string("popup ") + popup.name, report, popup.known);
+    Compare(std::string("popup ") + popup.name + shape, report, popup.known, shape.empty());
     SceneNavigator::HideAllPopups();
+    // The item detail is a panel of the canvas's own: it goes by its close button.
+    if (lv::engine::Transform* close = canvas->transform()->Find("ItemDetail/Popup/Close")) {
+      if (auto* button = close->gameObject()->GetComponent<lv::engine::ui::Button>()) button->onClick.Invoke();
+    }
     Ticks(30);
   }
 
@@ -381,7 +388,33 @@ TEST_F(ScreenLayoutTest, TheTableNamesEveryNodeOnce) {
   for (const NodeEntry& entry : NodeTable()) EXPECT_TRUE(named.count(entry.node)) << entry.name << " is not in the table";
 }
 
-TEST_F(ScreenLayoutTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
+// The screen shapes the canvases are fitted to: the reference 16:9, a tablet's 4:3 and a tall
+// phone's 19.5:9.
+struct Shape {
+  const char* name;
+  int width;
+  int height;
+};
+constexpr Shape kShapes[] = {{"Wide16x9", 1920, 1080}, {"Tablet4x3", 1440, 1080}, {"Tall19x9", 2340, 1080}};
+
+// The screen's size for the test's span, the reference one again after it.
+class ScreenShape {
+ public:
+  explicit ScreenShape(const Shape& shape) { lv::engine::Screen::SetResolution(shape.width, shape.height); }
+  ~ScreenShape() { lv::engine::Screen::SetResolution(kShapes[0].width, kShapes[0].height); }
+  ScreenShape(const ScreenShape&) = delete;
+  ScreenShape& operator=(const ScreenShape&) = delete;
+};
+
+// A whole run of the game on a screen of each shape: every shape finds the faults the reference
+// knows of and no others.
+class ScreenLayoutShapeTest : public ScreenLayoutTest, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ScreenLayoutShapeTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
+  const Shape& shape = GetParam();
+  const ScreenShape sized(shape);
+  const bool reference = shape.width == kShapes[0].width && shape.height == kShapes[0].height;
+  const std::string suffix = reference ? std::string() : std::string(" at ") + shape.name;
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
@@ -393,7 +426,7 @@ TEST_F(ScreenLayoutTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
     ASSERT_NE(hud, nullptr);
     Report report;
     report.Add(test::CheckLayout(hud->gameObject(), ScreenSize(), Icons()));
-    Compare("MainGame's HUD", report, screen.known);
+    Compare("MainGame's HUD" + suffix, report, screen.known, reference);
   }
   for (const Screen& screen : Screens()) {
     SCOPED_TRACE(std::string(NodeName(screen.node)));
@@ -406,12 +439,15 @@ TEST_F(ScreenLayoutTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
       ADD_FAILURE() << NodeName(screen.node) << " has no screen: name it as not built";
       continue;
     }
-    CheckNode(screen);
+    CheckNode(screen, suffix);
     if (HasFatalFailure()) break;
   }
-  for (const PopupScreen& popup : Popups()) CheckPopup(popup);
+  for (const PopupScreen& popup : Popups()) CheckPopup(popup, suffix);
   std::cout << "Layout faults still known:\n" << summary_.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Lumaville::screen_layout_test

@@ -75,7 +75,10 @@ class DailyMissionTest : public ClientWorldFixture {
                         {"menu_daily_mission", "Daily"},
                         {"menu_daily_mission_raising_star", "Rising star"},
                         {"menu_purchase_raising_star", "Rising star {0}"},
-                        {"data_buy", "Buy"}});
+                        {"data_buy", "Buy"},
+                        {"properties_rewards", "Rewards"},
+                        {"currency01", "Mint"},
+                        {"daily_mission_points", "mission points"}});
     PlayerData::IsInitialized = true;
     PlayerServer::Set(std::make_shared<NetworkPlayerServer>());  // the record read again after a purchase
   }
@@ -254,6 +257,19 @@ TEST_F(DailyMissionTest, TheBoardShowsItsFirstPositionsAndNoCardForAnUnknownMiss
   EXPECT_FALSE(panel->uiModule.noItemObject->activeSelf());
   EXPECT_EQ(panel->swapButtonText->text(), "Rising star 50") << "without access the swap button sells it";
   EXPECT_TRUE(panel->premiumBoardPurchaseIcon->activeSelf());
+}
+
+TEST_F(DailyMissionTest, ACardsRewardsReadAsAmountsAndNames) {
+  // Its currency and its mission points by their names, never their ids.
+  SetBoard("daily_mission", {"dms_g001"});
+  DailyMissionPanel* panel = Open<DailyMissionPanel>(Node::DailyMission);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Cards().size(), 1u);
+  const std::string shown = panel->Cards()[0]->rewardText->text();
+  EXPECT_NE(shown.find(" Mint"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" mission points"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("currency01"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("daily_mission"), std::string::npos) << shown;
 }
 
 TEST_F(DailyMissionTest, ASubmitGoesThroughTheWorldAndRebuildsTheBoard) {

@@ -13,12 +13,15 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/shown.hpp"
 #include "localization/text_target.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -29,6 +32,10 @@ using lv::engine::RectTransform;
 using lv::engine::Vector2;
 
 using lv::engine::SetShown;
+
+// The sheet's colour and the darker one of the list's frame.
+constexpr lv::engine::Color kSheetColor{0.16f, 0.2f, 0.3f, 0.97f};
+constexpr lv::engine::Color kInnerColor{0.1f, 0.13f, 0.2f, 1};
 
 void ReplaceListeners(lv::engine::ui::Button* button, std::function<void()> onClick) {
   BindOnlyClick(button, std::move(onClick));
@@ -183,7 +190,21 @@ void CommonDetailPanel::SetSpacing(float spacingY) {
 }
 
 void CommonDetailPanel::SetHeaderIcon(const std::string& icon) {
-  if (headerIcon) headerIcon->SetSprite(icon);
+  if (!headerIcon) return;
+  headerIcon->SetSprite(icon);
+  // A sheet without an icon shows none rather than a blank tile.
+  SetShown(headerIcon->gameObject(), !icon.empty());
+}
+
+void CommonDetailPanel::PlaceSecondClose(bool besideConfirm) {
+  auto* rect = secondCloseButton ? secondCloseButton->rectTransform() : nullptr;
+  if (rect == nullptr) return;
+  // Alone it stands in the bottom's middle, under the list; beside the confirm button, at its left.
+  if (besideConfirm) {
+    setting_page::Place(rect, {0.5f, 0}, {-170, 30}, {300, 90});
+  } else {
+    setting_page::Place(rect, {0.5f, 0}, {0, 6}, {260, 60});
+  }
 }
 
 void CommonDetailPanel::SetConfirmButtonActive(const std::string& text1, const std::string& text2,
@@ -201,11 +222,13 @@ void CommonDetailPanel::SetConfirmButtonActive(const std::string& text1, const s
     rect->SetOffsetMin({rect->offsetMin().x, ContentBottomOffsetWithConfirmButton});
   }
   SetShown(confirmButton->gameObject(), true);
+  PlaceSecondClose(true);
   RebuildLayout(confirmButton->rectTransform());
 }
 
 void CommonDetailPanel::HideConfirmButton() {
   if (confirmButton) SetShown(confirmButton->gameObject(), false);
+  PlaceSecondClose(false);
   if (contentScroll) {
     RectTransform* rect = contentScroll->rectTransform();
     rect->SetOffsetMin({rect->offsetMin().x, ContentBottomOffset});
@@ -378,17 +401,29 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::CommonDetail)));
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* panel = root->AddComponent<CommonDetailPanel>();
+  // The sheet: the header's icon and title along its top with the close cross in its corner, the
+  // boxes in a scroll view over its middle, the close (and confirm) buttons along its bottom.
   RectTransform* frame = PopupParts::Rect("Popup", rootRect, SizeOf(ePanelSize::Small));
-  frame->gameObject()->AddComponent<lv::engine::ui::Image>();
+  // In the screen's middle on any shape of screen (placed, so the panel's arrangement keeps it there).
+  setting_page::Place(frame, {0.5f, 0.5f}, {0, 1}, SizeOf(ePanelSize::Small));
+  frame->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(kSheetColor);
   panel->popup = frame;
   panel->contentSize = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
-  panel->secondCloseButton = PopupParts::PushButton("SecondClose", frame, nullptr, {80, 80});
+  setting_page::Place(panel->closeButton->rectTransform(), {1, 1}, {-20, -20}, {80, 80});
+  panel->secondCloseButton = PopupParts::PushButton("SecondClose", frame, nullptr, {260, 60});
+  setting_page::LabelWithKey(panel->secondCloseButton->transform(), "ok", 28);
+  panel->PlaceSecondClose(false);
   panel->headerIcon = PopupParts::Picture("HeaderIcon", frame, {90, 90});
+  setting_page::Place(panel->headerIcon->rectTransform(), {0, 1}, {24, -10}, {90, 90});
+  panel->headerIcon->gameObject()->SetActive(false);
   lv::engine::ui::Text* title = PopupParts::Label("Title", frame);
+  setting_page::Place(title->rectTransform(), {0.5f, 1}, {0, -12}, {760, 60});
+  title->SetFontSize(38);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->popupTitle = ITextTarget::Find(title->gameObject());
   panel->innerBg = PopupParts::Fill("InnerBg", frame, 40)->gameObject();
-  panel->innerBg->AddComponent<lv::engine::ui::Image>();
+  panel->innerBg->AddComponent<lv::engine::ui::Image>()->SetColor(kInnerColor);
 
   // The list mode: a scroll view over the vertical list of boxes.
   RectTransform* view = PopupParts::Fill("ContentScroll", frame, 40);
@@ -429,6 +464,7 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   panel->confirmLabel1 = label1;
   panel->confirmLabel2 = PopupParts::Label("Label2", panel->confirmButton->transform(), {200, 40});
   panel->confirmUnitIcon = PopupParts::Picture("UnitIcon", panel->confirmButton->transform(), {40, 40});
+  setting_page::Place(panel->confirmButton->rectTransform(), {0.5f, 0}, {170, 30}, {300, 90});
   panel->confirmButton->gameObject()->SetActive(false);
 
   // The templates of the boxes, outside both lists.

@@ -136,6 +136,8 @@ class CommonDetailPanel : public NavigationNode {
   static void RegisterTemplate();
 
  private:
+  // Places the second close button alone or beside the confirm button.
+  void PlaceSecondClose(bool besideConfirm);
   template <class Box>
   Box* TakeBox(const lv::engine::Ref<Box>& prefab);
   lv::engine::GameObject* TakeObject(const lv::engine::Ref<lv::engine::GameObject>& prefab);

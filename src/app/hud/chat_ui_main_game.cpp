@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/hud/ui_main_game.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -108,6 +109,7 @@ void ChatUiMainGame::OpenEmotionPanel() {
 void ChatUiMainGame::Build(lv::engine::Transform* parent) {
   GameObject* root = setting_page::MakePage("ChatUiMainGame", parent);
   chatCanvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   chatPanel = ChatPanel::Build(root->transform());
   lv::engine::Transform* popup = chatPanel->popupPanel->transform();
   closeChatWindowButton = setting_page::MakeButton("CloseChatWindow", popup);

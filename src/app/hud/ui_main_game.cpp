@@ -19,6 +19,7 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/working_button.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/ui/layout.hpp"
 #include "core/restart_event.hpp"
@@ -345,6 +346,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   CurrentHud() = hud;
   hud->world = WorldOfTravel();
   hud->uiMainGameCanvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   hud->uiMainGameCanvas->SetEnabled(false);
   // The pointer finds the HUD's buttons through the canvas's raycaster (a touch past them reaches the world).
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();

@@ -4,6 +4,7 @@
 
 #include "app/hud/hud_widgets.hpp"
 #include "dialog/beginner_guide_events.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
@@ -92,6 +93,7 @@ WorkingButton* WorkingButton::Build(lv::engine::Transform* parent) {
   GameObject* root = setting_page::MakePage("WorkingButton", parent);
   auto* working = root->AddComponent<WorkingButton>();
   working->canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   working->canvas->SetSortingOrder(DefaultSortinOrder);
   lv::engine::ui::Button* b = setting_page::MakeButton("Button", root->transform());
   working->button = b;

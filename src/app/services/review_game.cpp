@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "protocol/settings_records.hpp"
@@ -103,22 +105,47 @@ lv::engine::Task<void> ReviewGame::SendReviewAsync() {
 
 lv::engine::GameObject* ReviewGame::BuildTemplate() {
   using lv::engine::GameObject;
+  using lv::engine::ui::TextAnchor;
+  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
   GameObject* root = GameObject::Create(std::string(NodeName(Node::ReviewGame)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   auto* panel = root->AddComponent<ReviewGame>();
   panel->popup = rect;
+  // A dialog in the screen's middle: the question at its top; the five stars in a row and the
+  // button that sends them, or the comment's field and the button that sends it; cancel at the
+  // bottom left.
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "review_game_title", root->transform(), 40);
+  title->SetAlignment(TextAnchor::MiddleCenter);
+  setting_page::Place(rectOf(title), {0.5f, 0.5f}, {0, 200}, {900, 70});
   GameObject* stars = setting_page::MakePage("StarWindow", root->transform());
+  setting_page::Fill(stars->GetComponent<lv::engine::RectTransform>());
   stars->SetActive(true);
   panel->starWindow = stars;
+  constexpr float kStar = 110;
+  constexpr float kStarStep = 140;
   for (std::size_t i = 0; i < panel->starButtons.size(); ++i) {
-    panel->starButtons[i] = setting_page::MakeButton("Star" + std::to_string(i + 1), stars->transform());
+    lv::engine::ui::Button* star = setting_page::MakeButton("Star" + std::to_string(i + 1), stars->transform());
+    // Each star shows the star icon, tinted by the choice.
+    star->GetComponent<lv::engine::ui::Image>()->SetSprite("Star");
+    const float x = (static_cast<float>(i) - 2) * kStarStep;
+    setting_page::Place(rectOf(star), {0.5f, 0.5f}, {x, 40}, {kStar, kStar});
+    panel->starButtons[i] = star;
   }
-  panel->sendStarButton = setting_page::MakeButton("SendStars", stars->transform());
-  panel->cancelButton = setting_page::MakeButton("Cancel", root->transform());
+  panel->sendStarButton = setting_page::MakeLabelledButton("SendStars", "review_game_send", stars->transform());
+  setting_page::Place(rectOf(panel->sendStarButton.Get()), {0.5f, 0.5f}, {170, -170}, {280, 90});
+  panel->cancelButton = setting_page::MakeLabelledButton("Cancel", "cancel", root->transform());
+  setting_page::Place(rectOf(panel->cancelButton.Get()), {0.5f, 0.5f}, {-170, -170}, {280, 90});
   GameObject* review = setting_page::MakePage("ReviewWindow", root->transform());
+  setting_page::Fill(review->GetComponent<lv::engine::RectTransform>());
   panel->reviewWindow = review;
+  lv::engine::ui::Text* prompt = setting_page::MakeKeyText("Prompt", "review_game_comment", review->transform(), 30);
+  prompt->SetAlignment(TextAnchor::MiddleCenter);
+  setting_page::Place(rectOf(prompt), {0.5f, 0.5f}, {0, 120}, {900, 50});
   panel->reviewInput = setting_page::MakeInput("Comment", review->transform());
-  panel->reviewButton = setting_page::MakeButton("SendReview", review->transform());
+  setting_page::Place(rectOf(panel->reviewInput.Get()), {0.5f, 0.5f}, {0, -10}, {860, 160});
+  panel->reviewButton = setting_page::MakeLabelledButton("SendReview", "review_game_send", review->transform());
+  setting_page::Place(rectOf(panel->reviewButton.Get()), {0.5f, 0.5f}, {170, -170}, {280, 90});
+  review->SetActive(false);
   return root;
 }
 

@@ -32,6 +32,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::CreateCharacter {
@@ -123,6 +124,7 @@ void CreateCharacterPanel::BuildWidgets() {
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
   canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   Backdrop(PopupParts::Fill("Backdrop", rect), {0.12f, 0.16f, 0.24f, 1})->SetRaycastTarget(false);
 
   lv::engine::ui::Text* title = PopupParts::Label("Title", rect, {1400, 110});

@@ -24,6 +24,7 @@
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -61,6 +62,10 @@ void ApplyRenameAnswer(const CommonResponse& result) {
   if (result.RewardSetData) RewardSetDisplay::UpdateWallet(*result.RewardSetData);
 }
 
+lv::engine::RectTransform* RectOf(lv::engine::Component* widget) {
+  return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+}
+
 lv::engine::GameObject* BuildRenameTemplate(Node node, bool club) {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(node)));
@@ -68,10 +73,20 @@ lv::engine::GameObject* BuildRenameTemplate(Node node, bool club) {
   RenamePlayer* screen = club ? static_cast<RenamePlayer*>(root->AddComponent<RenameClub>()) : root->AddComponent<RenamePlayer>();
   lv::engine::Transform* at = root->transform();
   screen->popup = root->GetComponent<lv::engine::RectTransform>();
+  // A dialog in the screen's middle: the title at its top, the new name's field under it, what the
+  // rename costs, and the cancel and confirm buttons along its bottom.
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", club ? "rename_club" : "rename_player", at, 40);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(RectOf(title), {0.5f, 0.5f}, {0, 190}, {760, 70});
   screen->nameInput.nameInputText = setting_page::MakeInput("NameInput", at);
-  screen->okButton = setting_page::MakeButton("Ok", at);
-  screen->cancelButton = setting_page::MakeButton("Cancel", at);
+  setting_page::Place(RectOf(screen->nameInput.nameInputText.Get()), {0.5f, 0.5f}, {0, 70}, {700, 90});
   screen->costDisplay = setting_page::MakeText("Cost", at);
+  screen->costDisplay->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(RectOf(screen->costDisplay.Get()), {0.5f, 0.5f}, {0, -40}, {700, 50});
+  screen->cancelButton = setting_page::MakeLabelledButton("Cancel", "cancel", at);
+  setting_page::Place(RectOf(screen->cancelButton.Get()), {0.5f, 0.5f}, {-170, -170}, {280, 90});
+  screen->okButton = setting_page::MakeLabelledButton("Ok", "ok", at);
+  setting_page::Place(RectOf(screen->okButton.Get()), {0.5f, 0.5f}, {170, -170}, {280, 90});
   return root;
 }
 

@@ -34,6 +34,7 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::Event {
@@ -137,6 +138,7 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   GameObject* root = Box(std::string(NodeName(Node::EventMenu)), nullptr);
   // The menu is a scene of its own, outside the navigator's canvas: it is a screen canvas itself.
   auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   canvas->SetSortingOrder(kEventMenuSortingOrder);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   auto* scene = root->AddComponent<EventMenuPanel>();

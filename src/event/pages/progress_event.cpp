@@ -12,6 +12,8 @@
 #include "engine/debug.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
@@ -25,6 +27,8 @@
 #include "ui/items/item_display_panel.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_manager.hpp"
 
@@ -174,20 +178,65 @@ std::vector<EventQuestItem*> ProgressEvent::Rows() const {
   return rows;
 }
 
+namespace {
+
+constexpr lv::engine::Vector2 kQuestListSize{1000, 760};
+constexpr lv::engine::Vector2 kQuestRowSize{980, 120};
+
+void PlaceRowText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size,
+                  float fontSize, lv::engine::ui::TextAnchor alignment) {
+  if (text == nullptr) return;
+  setting_page::Place(text->GetComponent<lv::engine::RectTransform>(), anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(alignment);
+}
+
+// A quest's row: its title over its description at the left, what it has gathered, its reward,
+// and the claim button (or the claimed line) at the right.
+void LayOutQuestRow(EventQuestItem& row) {
+  namespace ui = lv::engine::ui;
+  row.gameObject()->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kQuestRowSize);
+  auto* face = row.gameObject()->AddComponent<ui::Image>();
+  face->SetColor({0.2f, 0.25f, 0.36f, 1});
+  face->SetRaycastTarget(false);
+  PlaceRowText(row.titleText.Get(), {0, 1}, {20, -10}, {480, 50}, 28, ui::TextAnchor::MiddleLeft);
+  PlaceRowText(row.descriptionText.Get(), {0, 0}, {20, 10}, {480, 50}, 22, ui::TextAnchor::MiddleLeft);
+  if (lv::engine::Transform* progress = row.progressContainer.Get()) {
+    auto* rect = static_cast<lv::engine::RectTransform*>(progress);
+    setting_page::Place(rect, {0, 0.5f}, {510, 0}, {150, 100});
+    auto* column = progress->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(true);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(true);
+  }
+  PlaceRowText(row.rewardText.Get(), {0, 0.5f}, {670, 0}, {150, 100}, 22, ui::TextAnchor::MiddleCenter);
+  if (ui::Button* claim = row.claimButton.Get()) {
+    setting_page::Place(claim->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {-14, 0}, {140, 80});
+    setting_page::LabelWithKey(claim->transform(), "work_claim", 26);
+  }
+  PlaceRowText(row.claimedLabel.Get(), {1, 0.5f}, {-14, 0}, {140, 80}, 24, ui::TextAnchor::MiddleCenter);
+}
+
+}  // namespace
+
 void ProgressEvent::FillProgressPage(ProgressEvent* page) {
   lv::engine::Transform* at = page->transform();
-  lv::engine::RectTransform* view = PopupParts::Rect("List", at, {1000, 1200});
+  lv::engine::RectTransform* view = PopupParts::Rect("List", at, kQuestListSize);
   auto* loop = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   loop->SetDirection(lv::engine::ui::LoopScrollRect::Direction::Vertical);
-  lv::engine::RectTransform* content = PopupParts::Rect("Content", view, {1000, 1200});
+  lv::engine::RectTransform* content = PopupParts::Rect("Content", view, kQuestListSize);
   auto* layout = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
   layout->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
   layout->SetConstraintCount(1);
+  layout->SetCellSize(kQuestRowSize);
+  layout->SetSpacing({0, 12});
   loop->SetViewport(view);
   loop->SetContent(content);
   page->list = loop;
   lv::engine::GameObject* templates = EventPageTemplates::MakeObject("Templates", at);
   EventQuestItem* row = AchievementItem::MakeRow<EventQuestItem>("QuestRow", templates->transform());
+  LayOutQuestRow(*row);
   row->gameObject()->SetActive(false);
   templates->SetActive(false);
   page->rowTemplate = row->gameObject();

@@ -18,6 +18,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
@@ -30,6 +31,7 @@
 #include "store/show_currency.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/detail_boxes.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -590,6 +592,8 @@ void StickerAlbumCover::Initialize(const StickerBookData& album, std::function<v
   SetStickerLabel(coverTitle, LocalizationSystem::GetStickerBookNameLocalized(BookId));
   if (lv::engine::ui::Image* image = coverImage.Get()) {
     image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+    // A cover without its picture shows its title alone, never a blank tile.
+    SetShown(image->gameObject(), !image->sprite().empty());
   }
   if (lv::engine::ui::Text* text = progressText.Get()) {
     text->SetText(LocalizationSystem::GetTextFormat("stickerbook_progress", GetClaimProgression()));
@@ -815,6 +819,9 @@ void PlaceStickerClose(lv::engine::ui::Button* close) {
   setting_page::Place(StickerRect(close), {1, 1}, {-290, -150}, {96, 96});
 }
 
+// An album's cover in the browser.
+constexpr lv::engine::Vector2 kCoverSize{340, 500};
+
 lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Transform* parent) {
   return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
 }
@@ -832,23 +839,61 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   GameObject* browse = StickerBox("Browse", at);
   StickerBookBrowseSubPanel& browser = scene->browser;
   browser.panel = browse;
-  browser.coverParent = StickerBox("Covers", browse->transform())->transform();
+  // The albums' covers side by side in the book's middle, the arrows at its sides, the time left
+  // over them, the button that opens the chosen album under them; the wallet at the top.
+  setting_page::Fill(StickerRect(browse->transform()));
+  GameObject* covers = StickerBox("Covers", browse->transform());
+  setting_page::Place(StickerRect(covers->transform()), {0.5f, 0.5f}, {0, 30}, {1200, 560});
+  auto* row = covers->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  row->SetSpacing(70);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  browser.coverParent = covers->transform();
+  // A cover: its picture, its title and progress, the button that chooses it.
   GameObject* coverObject = StickerBox("AlbumCover", browse->transform());
+  StickerRect(coverObject->transform())->SetSizeDelta({kCoverSize.x, kCoverSize.y});
   auto* cover = coverObject->AddComponent<StickerAlbumCover>();
-  cover->resizeObject = StickerBox("Resize", coverObject->transform())->transform();
+  GameObject* resize = StickerBox("Resize", coverObject->transform());
+  setting_page::Fill(StickerRect(resize->transform()));
+  auto* face = resize->AddComponent<lv::engine::ui::Image>();
+  face->SetColor({0.22f, 0.26f, 0.36f, 1});
+  face->SetRaycastTarget(false);
+  cover->resizeObject = resize->transform();
   cover->coverImage = StickerPicture("Cover", cover->resizeObject.Get());
+  setting_page::Place(StickerRect(cover->coverImage.Get()), {0.5f, 1}, {0, -14}, {kCoverSize.x - 40, 280});
+  cover->coverImage->SetRaycastTarget(false);
   cover->coverTitle = setting_page::MakeText("Title", cover->resizeObject.Get());
+  setting_page::Place(StickerRect(cover->coverTitle.Get()), {0.5f, 0}, {0, 136}, {kCoverSize.x - 20, 50});
+  cover->coverTitle->SetFontSize(28);
+  cover->coverTitle->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   cover->progressText = setting_page::MakeText("Progress", cover->resizeObject.Get());
-  cover->selectButton = setting_page::MakeButton("Select", cover->resizeObject.Get());
+  setting_page::Place(StickerRect(cover->progressText.Get()), {0.5f, 0}, {0, 90}, {kCoverSize.x - 20, 40});
+  cover->progressText->SetFontSize(24);
+  cover->progressText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  cover->selectButton = setting_page::MakeLabelledButton("Select", "sticker_book_choose", cover->resizeObject.Get(), 26);
+  setting_page::Place(StickerRect(cover->selectButton.Get()), {0.5f, 0}, {0, 14}, {220, 64});
   cover->noti = StickerBox("Noti", cover->resizeObject.Get());
+  setting_page::Place(StickerRect(cover->noti->transform()), {1, 1}, {-6, -6}, {24, 24});
   coverObject->SetActive(false);
   browser.albumCoverPrefab = cover;
-  browser.selectButton = setting_page::MakeButton("Open", browse->transform());
+  browser.selectButton = setting_page::MakeLabelledButton("Open", "sticker_book_open", browse->transform(), 30);
+  setting_page::Place(StickerRect(browser.selectButton.Get()), {0.5f, 0}, {0, 150}, {360, 90});
   browser.previousButton = setting_page::MakeButton("PreviousAlbum", browse->transform());
+  browser.previousButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Previous");
+  setting_page::Place(StickerRect(browser.previousButton.Get()), {0, 0.5f}, {280, 30}, {96, 120});
   browser.nextButton = setting_page::MakeButton("NextAlbum", browse->transform());
+  browser.nextButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Next");
+  setting_page::Place(StickerRect(browser.nextButton.Get()), {1, 0.5f}, {-280, 30}, {96, 120});
   browser.timeLeftLabel = setting_page::MakeText("TimeLeft", browse->transform());
+  setting_page::Place(StickerRect(browser.timeLeftLabel.Get()), {0.5f, 1}, {0, -160}, {800, 50});
+  browser.timeLeftLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   browser.rewardNoti = StickerBox("RewardNoti", browse->transform());
+  setting_page::Place(StickerRect(browser.rewardNoti->transform()), {0.5f, 0}, {186, 226}, {24, 24});
   browser.currency = Store::ShowCurrency::BuildBar(browse->transform());
+  setting_page::Place(StickerRect(browser.currency.Get()), {0, 1}, {300, -150}, {520, 80});
 
   // The summary.
   GameObject* summaryObject = StickerBox("Summary", at);

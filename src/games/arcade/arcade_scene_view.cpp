@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "games/arcade/arcade_helpers.hpp"
 #include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -118,6 +119,7 @@ void MakeRects(GameObject* at) {
 void ArcadeSceneView::ShowPanels(GameObject* ui) {
   MakeRects(ui);
   auto* canvas = ui->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(ui);
   canvas->SetRenderMode(lv::engine::ui::RenderMode::ScreenSpaceOverlay);
   canvas->SetSortingOrder(kCanvasOrder);
   ui->AddComponent<lv::engine::ui::GraphicRaycaster>();

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -120,6 +121,7 @@ void SampleArcadeGameLauncher::BuildScene() {
   lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(kSceneName));
   root->AddComponent<lv::engine::RectTransform>();
   root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   auto* caster = root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   lv::engine::Transform* at = root->transform();
   auto* launcher = root->AddComponent<SampleArcadeGameLauncher>();

@@ -11,6 +11,7 @@
 #include "data/daily_mission_data_container.hpp"
 #include "data/event_data_container.hpp"
 #include "data/records/event_records.hpp"
+#include "data/reward_type.hpp"
 #include "data/section_event_type.hpp"
 #include "data/store_records.hpp"
 #include "data/game_database.hpp"
@@ -23,6 +24,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "net/network_response_error_handler.hpp"
@@ -37,6 +40,7 @@
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -57,13 +61,130 @@ void ShowRequestError(std::string_view tag) {
       lv::Format(LocalizationSystem::GetText("error_network_message"), std::string(tag)));
 }
 
+// The rewards as a player reads them: each amount with its currency's or item's name.
 std::string RewardsText(const std::vector<BaseReward>& rewards) {
   std::string text;
   for (const BaseReward& reward : rewards) {
     if (!text.empty()) text += ", ";
-    text += reward.itemId + " x" + std::to_string(reward.amount);
+    const std::uint32_t kind = reward.RewardClassType();
+    std::string name;
+    if (kind == RewardType::Currency) {
+      name = LocalizationSystem::GetText(reward.itemId);
+    } else if (kind == RewardType::DailyMissionPoint) {
+      name = LocalizationSystem::GetText("daily_mission_points");
+    } else {
+      name = LocalizationSystem::GetItemName(reward.itemId);
+    }
+    text += std::to_string(reward.amount) + " " + name;
   }
   return text;
+}
+
+// A milestone's cell: its points over its tile (the reward's icon on its tier's colours, the
+// amount at the tile's foot), the reward's name under it; the tile is the button that claims it.
+void LayOutMilestoneCell(RewardLoginItem& cell) {
+  namespace ui = lv::engine::ui;
+  using setting_page::Place;
+  constexpr lv::engine::Vector2 kTile{130, 130};
+  const auto rect = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto onTile = [&](lv::engine::Component* widget) {
+    if (widget != nullptr) Place(rect(widget), {0.5f, 1}, {0, -34}, kTile);
+  };
+  cell.gameObject()->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({150, 204});
+  if (ui::Image* border = cell.tierBorderImage.Get()) {
+    onTile(border);
+    border->SetColor({0.55f, 0.6f, 0.72f, 1});
+    border->SetRaycastTarget(false);
+  }
+  if (ui::Image* back = cell.tierBgImage.Get()) {
+    Place(rect(back), {0.5f, 1}, {0, -38}, {kTile.x - 8, kTile.y - 8});
+    back->SetColor({0.3f, 0.34f, 0.46f, 1});
+    back->SetRaycastTarget(false);
+  }
+  if (ui::Button* button = cell.itemButton.Get()) {
+    onTile(button);
+    button->GetComponent<ui::Image>()->SetColor({1, 1, 1, 0});
+    // The icon is the button's face.
+    if (ui::Image* icon = cell.itemImage.Get()) {
+      icon->transform()->SetParent(button->transform(), false);
+      setting_page::Fill(rect(icon), 18);
+      icon->SetRaycastTarget(false);
+    }
+    if (ui::Text* amount = cell.amountText.Get()) {
+      amount->transform()->SetParent(button->transform(), false);
+      Place(rect(amount), {0.5f, 0}, {0, 4}, {kTile.x - 10, 34});
+      amount->SetFontSize(22);
+      amount->SetAlignment(ui::TextAnchor::MiddleRight);
+    }
+  }
+  if (ui::Image* loading = cell.loadingImage.Get()) {
+    onTile(loading);
+    loading->gameObject()->SetActive(false);
+  }
+  for (lv::engine::GameObject* cover : {cell.claimedPanel.Get(), cell.canbeClaimedHighlight.Get(), cell.canbeClaimedVfx.Get()}) {
+    if (cover != nullptr) Place(cover->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -34}, kTile);
+  }
+  if (ui::Text* points = cell.dayNumberText.Get()) {
+    Place(rect(points), {0.5f, 1}, {0, 0}, {150, 32});
+    points->SetFontSize(24);
+    points->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  if (ui::Text* name = cell.textScroll.textUI.Get()) {
+    Place(rect(name), {0.5f, 0}, {0, 0}, {150, 36});
+    name->SetFontSize(20);
+    name->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
+  if (NotiPoint* dot = cell.notiPoint.Get()) Place(rect(dot), {1, 1}, {0, -30}, {24, 24});
+}
+
+// The cards' size and the gap between them.
+constexpr lv::engine::Vector2 kCardSize{460, 520};
+constexpr float kCardGap = 36;
+
+void PlaceText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size,
+               float fontSize, lv::engine::ui::TextAnchor alignment) {
+  if (text == nullptr) return;
+  setting_page::Place(text->GetComponent<lv::engine::RectTransform>(), anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(alignment);
+}
+
+// A mission card: the NPC who asks at its top left beside the mission's title, the description
+// under them, what is gathered and the rewards, the submit button along its bottom with the change
+// button beside it; the red dot in its corner.
+void BuildCard(MissionCard& card) {
+  namespace ui = lv::engine::ui;
+  using lv::engine::GameObject;
+  lv::engine::GameObject* cell = card.gameObject();
+  auto* rect = cell->GetComponent<lv::engine::RectTransform>();
+  if (rect == nullptr) rect = cell->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta(kCardSize);
+  auto* face = cell->AddComponent<ui::Image>();
+  face->SetColor({0.2f, 0.25f, 0.36f, 1});
+  face->SetRaycastTarget(false);
+  lv::engine::Transform* at = cell->transform();
+  constexpr float kInner = kCardSize.x - 32;
+  GameObject* avatar = GameObject::Create("NpcAvatar", at);
+  setting_page::Place(avatar->AddComponent<lv::engine::RectTransform>(), {0, 1}, {16, -16}, {100, 100});
+  card.npcAvatar = avatar->AddComponent<NpcMiniAvatarIcon>();
+  card.title = setting_page::MakeText("Title", at);
+  PlaceText(card.title.Get(), {0, 1}, {130, -16}, {kInner - 114, 100}, 30, ui::TextAnchor::MiddleLeft);
+  card.title->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
+  card.description = setting_page::MakeText("Description", at);
+  PlaceText(card.description.Get(), {0, 1}, {16, -130}, {kInner, 130}, 24, ui::TextAnchor::UpperLeft);
+  card.description->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
+  card.progressItem = setting_page::MakeText("Progress", at);
+  PlaceText(card.progressItem.Get(), {0, 1}, {16, -272}, {kInner, 44}, 26, ui::TextAnchor::MiddleLeft);
+  card.rewardText = setting_page::MakeText("Rewards", at);
+  PlaceText(card.rewardText.Get(), {0, 1}, {16, -326}, {kInner, 80}, 24, ui::TextAnchor::UpperLeft);
+  card.rewardText->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
+  card.rewardModule = setting_page::MakeLabelledButton("Submit", "daily_mission_submit", at, 28);
+  setting_page::Place(card.rewardModule->GetComponent<lv::engine::RectTransform>(), {0, 0}, {16, 16}, {260, 84});
+  card.rerollButton = setting_page::MakeLabelledButton("Reroll", "daily_mission_reroll", at, 26);
+  setting_page::Place(card.rerollButton->GetComponent<lv::engine::RectTransform>(), {1, 0}, {-16, 16}, {150, 84});
+  GameObject* dot = GameObject::Create("Noti", at);
+  setting_page::Place(dot->AddComponent<lv::engine::RectTransform>(), {1, 1}, {-6, -6}, {24, 24});
+  card.noti = dot;
 }
 
 // A card leaves the list at once and is destroyed at the end of the frame: a card's own click may
@@ -123,8 +244,7 @@ void MissionCard::SetRewardBox(const std::vector<BaseReward>& rewards, bool isCl
   }
   if (auto* dot = noti.Get()) dot->SetActive(claimState_ == eRewardClaimState::canClaim);
   daily_mission_panel::SetText(rewardText, LocalizationSystem::GetText("properties_rewards") + ": " +
-                                               daily_mission_panel::RewardsText(rewards) + " [" +
-                                               daily_mission_panel::StateName(claimState_) + "]");
+                                               daily_mission_panel::RewardsText(rewards));
   if (auto* button = rewardModule.Get()) {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this] { ClickSubmit(); });
@@ -176,16 +296,42 @@ void MissionCard::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
 
 void BaseDailyMissionPanel::MakeBoardWidgets(lv::engine::Transform* at) {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   uiModule.submitPerDayLabel = setting_page::MakeText("SubmitToday", at);
+  daily_mission_panel::PlaceText(uiModule.submitPerDayLabel.Get(), {0, 1}, {40, -120}, {900, 50}, 28, ui::TextAnchor::MiddleLeft);
   GameObject* empty = GameObject::Create("NoItem", at);
   empty->SetActive(false);
   uiModule.noItemObject = empty;
-  uiModule.scrollContent = GameObject::Create("Missions", at)->transform();
+  // The mission cards side by side in the screen's middle.
+  GameObject* missions = GameObject::Create("Missions", at);
+  setting_page::Place(missions->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 30},
+                      {3 * daily_mission_panel::kCardSize.x + 2 * daily_mission_panel::kCardGap, daily_mission_panel::kCardSize.y});
+  auto* row = missions->AddComponent<ui::HorizontalLayoutGroup>();
+  row->SetSpacing(daily_mission_panel::kCardGap);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildAlignment(ui::TextAnchor::MiddleCenter);
+  uiModule.scrollContent = missions->transform();
+  // The strip's summary line is the scripted run's reading of it; on the screen its cells show it.
   uiModule.milestoneStrip = setting_page::MakeText("Milestones", at);
+  uiModule.milestoneStrip->gameObject()->SetActive(false);
+  // The milestones' cells in a row along the bottom, their points gathered at its left.
   GameObject* strip = setting_page::MakePage("MilestoneStrip", at);
+  setting_page::Place(strip->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {80, 30}, {1400, 170});
+  auto* cells = strip->AddComponent<ui::HorizontalLayoutGroup>();
+  cells->SetSpacing(30);
+  cells->SetChildControlWidth(false);
+  cells->SetChildControlHeight(false);
+  cells->SetChildForceExpandWidth(false);
+  cells->SetChildForceExpandHeight(false);
+  cells->SetChildAlignment(ui::TextAnchor::MiddleCenter);
   uiModule.milestoneCells = strip->transform();
   milstoneRewardModule.panel = strip;
   uiModule.milestoneRewardProgressText = setting_page::MakeText("MilestoneProgress", at);
+  daily_mission_panel::PlaceText(uiModule.milestoneRewardProgressText.Get(), {0, 0}, {40, 80}, {200, 70}, 36,
+                                 ui::TextAnchor::MiddleCenter);
 }
 
 void BaseDailyMissionPanel::Initialize() {
@@ -267,16 +413,7 @@ void BaseDailyMissionPanel::CreateMissionCard(const std::string& missionId, bool
   GameObject* cell = GameObject::Create("MissionCard", content);
   auto* card = cell->AddComponent<MissionCard>();
   lv::engine::Transform* at = cell->transform();
-  card->title = setting_page::MakeText("Title", at);
-  card->description = setting_page::MakeText("Description", at);
-  card->progressItem = setting_page::MakeText("Progress", at);
-  card->rewardText = setting_page::MakeText("Rewards", at);
-  card->rewardModule = setting_page::MakeButton("Submit", at);
-  card->rerollButton = setting_page::MakeButton("Reroll", at);
-  GameObject* avatar = GameObject::Create("NpcAvatar", at);
-  card->npcAvatar = avatar->AddComponent<NpcMiniAvatarIcon>();
-  GameObject* dot = GameObject::Create("Noti", at);
-  card->noti = dot;
+  daily_mission_panel::BuildCard(*card);
   const bool isClaimedToday = components_->IsDailyMissionClaimed(missionId);
   BaseDailyMissionComponents* board = components_.get();
   lv::engine::Ref<BaseDailyMissionPanel> self(this);
@@ -425,7 +562,9 @@ void BaseDailyMissionPanel::CreateRewardMilestone() {
   lv::engine::Transform* holder = uiModule.milestoneCells.Get();
   for (std::size_t i = 0; i < rewards.size(); ++i) {
     lv::engine::Transform* at = holder != nullptr ? holder : transform();
-    milstoneRewardModule.rewardItems.emplace_back(RewardLoginItem::Make("Milestone" + std::to_string(i + 1), at));
+    RewardLoginItem* cell = RewardLoginItem::Make("Milestone" + std::to_string(i + 1), at);
+    daily_mission_panel::LayOutMilestoneCell(*cell);
+    milstoneRewardModule.rewardItems.emplace_back(cell);
   }
   std::map<std::int32_t, std::string> claimable;
   components_->CheckClaimableMilestoneRewards(claimable);
@@ -560,7 +699,7 @@ void DailyMissionPanel::Initialize() {
 void DailyMissionPanel::SetupBoardUI() {
   const bool premium = Board()->IsOnSpecialBoard;
   daily_mission_panel::SetText(titlePopup, LocalizationSystem::GetText(premium ? TitleLocalizeKeyPremium : TitleLocalizeKeyGeneral));
-  daily_mission_panel::SetText(titleIcon, premium ? "icon_vip" : "icon_main_mission");
+  if (lv::engine::ui::Image* icon = titleIcon.Get()) icon->SetSprite(premium ? "icon_vip" : "icon_main_mission");
 }
 
 void DailyMissionPanel::SetupSwapButton() {
@@ -662,11 +801,17 @@ lv::engine::GameObject* BuildCommon(Node node, BaseDailyMissionPanel*& made, boo
     panel = root->AddComponent<HalloweenDailyMissionPanel>();
   }
   lv::engine::Transform* at = root->transform();
+  namespace ui = lv::engine::ui;
+  // The close cross and the wallet at the top right, the board's end date under them.
   panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
   Store::ShowCurrency* bar = Store::ShowCurrency::BuildBar(at);
+  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30}, {520, 80});
   panel->uiModule.currency = bar;
   panel->MakeBoardWidgets(at);
   panel->uiModule.expireDateLabel = setting_page::MakeText("ExpireDate", at);
+  daily_mission_panel::PlaceText(panel->uiModule.expireDateLabel.Get(), {1, 1}, {-440, -120}, {500, 44}, 26,
+                                 ui::TextAnchor::MiddleRight);
   made = panel;
   return root;
 }
@@ -682,16 +827,31 @@ void BuildDailyMissionScene(lv::engine::Scene&) {
   lv::engine::GameObject* root = daily_mission_panel::BuildCommon(Node::DailyMission, made, true);
   auto* panel = static_cast<DailyMissionPanel*>(made);
   lv::engine::Transform* at = root->transform();
+  namespace ui = lv::engine::ui;
+  // The board's icon and title at the top left; the switch to the other board under the wallet.
+  lv::engine::GameObject* icon = lv::engine::GameObject::Create("TitleIcon", at);
+  setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {0, 1}, {40, -24}, {90, 90});
+  panel->titleIcon = icon->AddComponent<ui::Image>();
+  panel->titleIcon->SetRaycastTarget(false);
   panel->titlePopup = setting_page::MakeText("Title", at);
-  panel->titleIcon = setting_page::MakeText("TitleIcon", at);
+  daily_mission_panel::PlaceText(panel->titlePopup.Get(), {0, 1}, {150, -24}, {800, 70}, 44, ui::TextAnchor::MiddleLeft);
   lv::engine::GameObject* swap = setting_page::MakePage("Swap", at);
+  setting_page::Place(swap->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -170}, {380, 90});
   swap->SetActive(false);
   panel->swapButtonParentObject = swap;
   panel->swapButton = setting_page::MakeButton("SwapBoard", swap->transform());
-  panel->swapButtonText = setting_page::MakeText("SwapText", swap->transform());
-  lv::engine::GameObject* icon = lv::engine::GameObject::Create("PurchaseIcon", swap->transform());
-  panel->premiumBoardPurchaseIcon = icon;
+  setting_page::Fill(panel->swapButton->GetComponent<lv::engine::RectTransform>());
+  // The button reads the other board's name.
+  panel->swapButtonText = setting_page::MakeText("SwapText", panel->swapButton->transform());
+  daily_mission_panel::PlaceText(panel->swapButtonText.Get(), {0, 0.5f}, {80, 0}, {290, 80}, 26, ui::TextAnchor::MiddleLeft);
+  lv::engine::GameObject* lock = lv::engine::GameObject::Create("PurchaseIcon", panel->swapButton->transform());
+  setting_page::Place(lock->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {12, 0}, {60, 60});
+  auto* lockImage = lock->AddComponent<ui::Image>();
+  lockImage->SetSprite("Purchase");
+  lockImage->SetRaycastTarget(false);
+  panel->premiumBoardPurchaseIcon = lock;
   lv::engine::GameObject* dot = lv::engine::GameObject::Create("SwapNoti", swap->transform());
+  setting_page::Place(dot->AddComponent<lv::engine::RectTransform>(), {1, 1}, {0, 0}, {24, 24});
   panel->swapButtonNoti = dot->AddComponent<NotiPoint>();
 }
 

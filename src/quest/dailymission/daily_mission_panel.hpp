@@ -198,7 +198,7 @@ class DailyMissionPanel final : public BaseDailyMissionPanel {
   lv::engine::Ref<lv::engine::GameObject> premiumBoardPurchaseIcon;
   lv::engine::Ref<NotiPoint> swapButtonNoti;
   lv::engine::Ref<lv::engine::ui::Text> titlePopup;
-  lv::engine::Ref<lv::engine::ui::Text> titleIcon;  // the title icon's sprite name
+  lv::engine::Ref<lv::engine::ui::Image> titleIcon;
   std::int32_t premiumPurchaseCost = 0;
 
   void Initialize() override;

@@ -31,6 +31,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
@@ -580,9 +581,14 @@ void BuildList(ClubPanel& panel, RectTransform* root) {
   setting_page::Place(static_cast<RectTransform*>(list->cancelButton->transform()), {0.5f, 0}, {-130, 20}, buttonSize);
   list->visitButton = PopupParts::PushButton("Visit", d, nullptr, buttonSize);
   setting_page::Place(static_cast<RectTransform*>(list->visitButton->transform()), {0.5f, 0}, {130, 20}, buttonSize);
-  // The join button's label says join or withdraw; it shows on the join button.
+  setting_page::LabelWithKey(list->visitButton->transform(), "club_visit", 34);
+  // The join button's label says join or withdraw; it shows on the join button. The withdraw button
+  // reads its own. Neither shows before a club's details do.
   list->joinCancelButtonText = PopupParts::Label("JoinCancel", list->joinButton->transform(), {220, 70});
   list->joinCancelButtonText->SetFontSize(34);
+  setting_page::LabelWithKey(list->cancelButton->transform(), "cancelJoin", 34);
+  list->joinButton->gameObject()->SetActive(false);
+  list->cancelButton->gameObject()->SetActive(false);
   at->gameObject()->SetActive(false);
   panel.clubList = std::move(list);
 }

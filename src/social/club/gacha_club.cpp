@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/detail/common_detail_panel.hpp"
+#include "content/item_icon_name.hpp"
 #include "content/reward_view.hpp"
-#include "content/sprite_loader.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/game_database.hpp"
@@ -29,7 +29,9 @@
 #include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/reward_notify.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -61,8 +63,7 @@ void GachaClub::Initialize() {
     currentTicketAmount = gachaCostData->HasTicket() ? PlayerData::Inventory.GetItemAmount(gachaCostData->TicketItemId) : 0;
     if (gachaCostData->HasTicket()) {
       if (lv::engine::ui::Image* icon = ticketBuyIcon.Get()) {
-        const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(gachaCostData->TicketItemId);
-        icon->SetSprite(sprite ? sprite->name() : std::string());
+        icon->SetSprite(ItemIconName(gachaCostData->TicketItemId));
       }
     }
   };
@@ -248,24 +249,55 @@ lv::engine::Task<void> GachaClub::ShowGuaranteeTargetChanged(lv::core::LifetimeT
   NavigatorState::ShowAlertPopup(std::move(alert));
 }
 
+// The machine's screen on the 1920 x 1080 canvas: its title and the rate and prize buttons at the
+// top left, the wallet at the top right; along the bottom the ten-pull toggle and the two pull
+// buttons, each with its price (the ticket's with the ticket's icon).
 lv::engine::GameObject* GachaClub::BuildTemplate() {
+  namespace ui = lv::engine::ui;
+  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto priceOn = [&](ui::Button* button, const std::string& name, float left) {
+    ui::Text* price = setting_page::MakeText(name, button->transform());
+    setting_page::Place(rectOf(price), {0, 0.5f}, {left, 0}, {300 - left - 20, 70});
+    price->SetFontSize(36);
+    price->SetAlignment(ui::TextAnchor::MiddleLeft);
+    return price;
+  };
   lv::engine::GameObject* root = lv::engine::GameObject::Create(std::string(NodeName(Node::GachaClub)));
   root->AddComponent<lv::engine::RectTransform>();
   auto* screen = root->AddComponent<GachaClub>();
   lv::engine::Transform* at = root->transform();
+  ui::Text* title = setting_page::MakeKeyText("Title", "gacha", at, 48);
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {700, 80});
   screen->showCurrency = Store::ShowCurrency::BuildBar(at);
-  lv::engine::GameObject* toggle = lv::engine::GameObject::Create("ToggleMultiple", at);
-  toggle->AddComponent<lv::engine::RectTransform>();
-  screen->toggleMultiple = toggle->AddComponent<lv::engine::ui::Toggle>();
-  screen->moonBuyButton = setting_page::MakeButton("MoonBuy", at);
-  screen->moonPriceText = setting_page::MakeText("MoonPrice", screen->moonBuyButton->gameObject()->transform());
-  screen->tickeyBuyButton = setting_page::MakeButton("TicketBuy", at);
-  screen->ticketPriceText = setting_page::MakeText("TicketPrice", screen->tickeyBuyButton->gameObject()->transform());
-  lv::engine::GameObject* icon = lv::engine::GameObject::Create("TicketIcon", screen->tickeyBuyButton->gameObject()->transform());
-  icon->AddComponent<lv::engine::RectTransform>();
-  screen->ticketBuyIcon = icon->AddComponent<lv::engine::ui::Image>();
   screen->rateInfoButton = setting_page::MakeButton("RateInfo", at);
-  screen->gauranteeTargetButton = setting_page::MakeButton("GuaranteeTarget", at);
+  // The rates' button shows the information icon.
+  screen->rateInfoButton->GetComponent<ui::Image>()->SetSprite("Info");
+  setting_page::Place(rectOf(screen->rateInfoButton.Get()), {0, 1}, {40, -124}, {90, 90});
+  screen->gauranteeTargetButton = setting_page::MakeLabelledButton("GuaranteeTarget", "gacha_iap_guarantee_list", at, 26);
+  setting_page::Place(rectOf(screen->gauranteeTargetButton.Get()), {0, 1}, {150, -124}, {320, 90});
+  lv::engine::GameObject* toggle = lv::engine::GameObject::Create("ToggleMultiple", at);
+  auto* toggleRect = toggle->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(toggleRect, {0.5f, 0}, {-560, 60}, {360, 90});
+  auto* box = toggle->AddComponent<ui::Image>();
+  screen->toggleMultiple = toggle->AddComponent<ui::Toggle>();
+  screen->toggleMultiple->SetTargetGraphic(box);
+  setting_page::LabelWithKey(toggle->transform(), "gacha_club_multiple", 26);
+  screen->moonBuyButton = setting_page::MakeButton("MoonBuy", at);
+  setting_page::Place(rectOf(screen->moonBuyButton.Get()), {0.5f, 0}, {-170, 50}, {300, 110});
+  lv::engine::GameObject* moonIcon = lv::engine::GameObject::Create("MoonIcon", screen->moonBuyButton->transform());
+  setting_page::Place(moonIcon->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {20, 0}, {70, 70});
+  auto* moon = moonIcon->AddComponent<ui::Image>();
+  moon->SetRaycastTarget(false);
+  moon->SetSprite(PopupParts::CurrencyIconName("currency02"));
+  screen->moonPriceText = priceOn(screen->moonBuyButton.Get(), "MoonPrice", 110);
+  screen->tickeyBuyButton = setting_page::MakeButton("TicketBuy", at);
+  setting_page::Place(rectOf(screen->tickeyBuyButton.Get()), {0.5f, 0}, {170, 50}, {300, 110});
+  lv::engine::GameObject* icon = lv::engine::GameObject::Create("TicketIcon", screen->tickeyBuyButton->gameObject()->transform());
+  setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {20, 0}, {70, 70});
+  screen->ticketBuyIcon = icon->AddComponent<ui::Image>();
+  screen->ticketBuyIcon->SetRaycastTarget(false);
+  screen->ticketPriceText = priceOn(screen->tickeyBuyButton.Get(), "TicketPrice", 110);
   return root;
 }
 

@@ -61,6 +61,8 @@ void HouseInfo::SetIcon(const BaseRingBellInfo& info) {
   const SpriteLoader::Sprite sprite = SpriteLoader::LoadSpritesFromAtlasGroup(
       SpriteAtlasGroup::Profile, shownFrameIconKey_, SpriteLoader::LoadSpriteType::Panel);
   houseFrameIcon->SetSprite(sprite ? sprite->name() : std::string());
+  // Shown once it has its frame: never a blank tile while the house loads.
+  houseFrameIcon->gameObject()->SetActive(static_cast<bool>(sprite));
 }
 
 }  // namespace Lumaville

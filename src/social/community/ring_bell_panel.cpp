@@ -19,6 +19,8 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/radar_chart.hpp"
 
@@ -106,40 +108,75 @@ T* ActionButton(const std::string& name, lv::engine::Transform* parent) {
   return action;
 }
 
+// A label placed in its parent at `offset` from the anchor's corner.
+lv::engine::ui::Text* PlacedLabel(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                                  lv::engine::Vector2 offset, lv::engine::Vector2 size, float fontSize) {
+  lv::engine::ui::Text* text = Label(name, parent);
+  setting_page::Place(text->rectTransform(), anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  return text;
+}
+
+// The house's sheet in the screen's middle: the house's frame, name and points with its radar chart
+// along the top, the close cross in its corner; the visitors' log at the bottom left and the
+// actions in a column beside it.
 void BuildScene(lv::engine::Scene&) {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::RingBell)));
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* panel = root->AddComponent<RingBellPanel>();
   panel->closeButton = PopupParts::PushButton("Close", rootRect, nullptr, {80, 80});
+  setting_page::Place(panel->closeButton->rectTransform(), {0.5f, 0.5f}, {640, 380}, {80, 80});
 
-  RectTransform* infoRect = PopupParts::Rect("HouseInfo", rootRect, {900, 360});
+  RectTransform* infoRect = PopupParts::Rect("HouseInfo", rootRect, {1200, 320});
+  setting_page::Place(infoRect, {0.5f, 0.5f}, {-40, 210}, {1200, 320});
   auto* info = infoRect->gameObject()->AddComponent<HouseInfo>();
   info->houseFrameIcon = PopupParts::Picture("HouseFrameIcon", infoRect, {160, 160});
-  info->nameText = Label("NameText", infoRect);
-  info->personalPointText = Label("PersonalPointText", infoRect);
-  info->visitorPointText = Label("VisitorPointText", infoRect);
-  info->houseFramePointText = Label("HouseFramePointText", infoRect);
-  lv::engine::ui::Image* chartGraphic = PopupParts::Picture("RadarChart", infoRect, {240, 240});
+  setting_page::Place(info->houseFrameIcon->rectTransform(), {0, 1}, {20, -20}, {160, 160});
+  info->houseFrameIcon->gameObject()->SetActive(false);
+  info->nameText = PlacedLabel("NameText", infoRect, {0, 1}, {200, -20}, {600, 60}, 38);
+  info->personalPointText = PlacedLabel("PersonalPointText", infoRect, {0, 1}, {200, -100}, {600, 50}, 28);
+  info->visitorPointText = PlacedLabel("VisitorPointText", infoRect, {0, 1}, {200, -160}, {600, 50}, 28);
+  info->houseFramePointText = PlacedLabel("HouseFramePointText", infoRect, {0, 1}, {200, -220}, {600, 50}, 28);
+  lv::engine::ui::Image* chartGraphic = PopupParts::Picture("RadarChart", infoRect, {280, 280});
+  setting_page::Place(chartGraphic->rectTransform(), {1, 0.5f}, {-20, 0}, {280, 280});
+  // The chart is drawn as a gold web, not a tile.
+  chartGraphic->SetColor({1, 0.8f, 0.35f, 0.85f});
   info->radarChart = chartGraphic->gameObject()->AddComponent<RadarChart>();
   panel->houseInfo = info;
 
-  RectTransform* logRect = PopupParts::Rect("HouseLog", rootRect, {900, 540});
+  constexpr float kLogWidth = 860;
+  constexpr float kLogHeight = 400;
+  RectTransform* logRect = PopupParts::Rect("HouseLog", rootRect, {kLogWidth, kLogHeight});
+  setting_page::Place(logRect, {0.5f, 0.5f}, {-210, -190}, {kLogWidth, kLogHeight});
   auto* log = logRect->gameObject()->AddComponent<HouseLog>();
   auto* scroll = logRect->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
-  RectTransform* content = PopupParts::Rect("Content", logRect, {900, 540});
+  RectTransform* content = PopupParts::Rect("Content", logRect, {kLogWidth, kLogHeight});
   scroll->SetViewport(logRect);
   scroll->SetContent(content);
   log->verticalScrollController = scroll;
-  RectTransform* rowRect = PopupParts::Rect("Log", logRect, {900 - 2 * HouseLog::WidthPaddingSize, HouseLog::GridHeight});
+  RectTransform* rowRect = PopupParts::Rect("Log", logRect, {kLogWidth - 2 * HouseLog::WidthPaddingSize, HouseLog::GridHeight});
   auto* row = rowRect->gameObject()->AddComponent<RingBell::Log>();
   row->text = Label("Text", rowRect);
+  setting_page::Fill(row->text->rectTransform(), 8);
+  row->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   rowRect->gameObject()->SetActive(false);
   log->logPrefab = rowRect->gameObject();
   panel->houseLog = log;
 
+  const auto action = [&](lv::engine::ui::Button* button, std::string_view key, float y) {
+    setting_page::Place(button->rectTransform(), {0.5f, 0.5f}, {440, y}, {340, 100});
+    setting_page::LabelWithKey(button->transform(), key, 30);
+    if (auto* dot = button->transform()->Find("NotiPoint")) {
+      setting_page::Place(static_cast<RectTransform*>(dot), {1, 1}, {0, 0}, {24, 24});
+    }
+  };
   panel->ringBellButton = ActionButton<RingBell::RingBellButton>("RingBellButton", rootRect);
+  action(panel->ringBellButton->button.Get(), "ring_bell_ring", -40);
   panel->complimentButton = ActionButton<RingBell::ComplimentButton>("ComplimentButton", rootRect);
+  action(panel->complimentButton->button.Get(), "ring_bell_compliment", -170);
   panel->houseFrameButton = ActionButton<HouseFrameButton>("HouseFrameButton", rootRect);
+  action(panel->houseFrameButton->button.Get(), "menu_house_fame", -300);
 }
 
 }  // namespace

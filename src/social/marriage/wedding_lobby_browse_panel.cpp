@@ -1,24 +1,40 @@
 #include "social/marriage/wedding_lobby_browse_panel.hpp"
 
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "content/item_icon_name.hpp"
+#include "core/pooling.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/raw_image.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
+#include "player/player_records.hpp"
 #include "player/player_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_lobby.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
+
+using ::Orvenic::Hollowmere::Avatar::AvatarPoseType;
+using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 void WeddingLobbyBrowsePanel::WhenOpen() {
   lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
@@ -67,19 +83,118 @@ std::string WeddingLobbyBrowsePanel::RowText(const WeddingMatchInfo& info) {
          std::to_string(WeddingLobby::MaxPlayer);
 }
 
-void WeddingLobbyBrowsePanel::ShowOnlineMatch() {
-  std::string shown;
-  for (const WeddingMatchInfo& info : rows_) shown += (shown.empty() ? "" : "\n") + RowText(info);
-  if (lv::engine::ui::Text* rooms = roomsText.Get()) rooms->SetText(shown);
-  if (lv::engine::ui::Text* empty = emptyLabel.Get()) empty->gameObject()->SetActive(rows_.empty());
+void WeddingLobbyBrowsePanel::WhenClose() {
+  ClearTokenSource();
+  NavigationNode::WhenClose();
 }
 
-void WeddingLobbyBrowsePanel::OnSelectMatch(std::size_t index) {
-  if (index < rows_.size()) {
-    selectedMatch_ = rows_[index];
-  } else {
-    selectedMatch_.reset();
+void WeddingLobbyBrowsePanel::ClearOnlineRoom() {
+  // The rows go back to the pool (none made for them at the exit).
+  Pooling* pooling = Pooling::GetExitInstance();
+  for (auto& [id, row] : onlineRoom_) {
+    WeddingMatch* shown = row.Get();
+    if (shown == nullptr) continue;
+    shown->SetSelect(false);
+    if (pooling != nullptr && rowTemplate) {
+      pooling->ReturnObject(rowTemplate->gameObject()->name(), shown->gameObject());
+    } else {
+      shown->gameObject()->SetActive(false);
+    }
   }
+  onlineRoom_.clear();
+}
+
+void WeddingLobbyBrowsePanel::ShowOnlineMatch() {
+  ClearOnlineRoom();
+  lv::engine::Transform* content = roomContent.Get();
+  for (const WeddingMatchInfo& info : rows_) {
+    const bool listed = std::any_of(onlineRoom_.begin(), onlineRoom_.end(), [&](const auto& entry) { return entry.first == info.id; });
+    if (listed || content == nullptr || !rowTemplate) continue;
+    WeddingMatch* row = PoolHelper::GetPoolUI(rowTemplate.Get(), content);
+    if (row == nullptr) continue;
+    row->gameObject()->SetActive(true);
+    row->transform()->SetAsLastSibling();
+    row->Lobby = this;
+    row->InitializeWeddingMatch(info);
+    onlineRoom_.emplace_back(info.id, lv::engine::Ref<WeddingMatch>(row));
+  }
+  if (lv::engine::ui::Text* empty = emptyLabel.Get()) empty->gameObject()->SetActive(onlineRoom_.empty());
+}
+
+std::vector<WeddingMatch*> WeddingLobbyBrowsePanel::ShownRows() const {
+  std::vector<WeddingMatch*> shown;
+  for (const auto& [id, row] : onlineRoom_) {
+    if (WeddingMatch* each = row.Get()) shown.push_back(each);
+  }
+  return shown;
+}
+
+void WeddingLobbyBrowsePanel::OnSelectMatch(std::optional<WeddingMatchInfo> record) {
+  selectedMatch_ = std::move(record);
+  for (WeddingMatch* row : ShownRows()) row->SetSelect(false);
+  if (!selectedMatch_) return;
+  ShowRoomDetail(lv::engine::Ref<WeddingLobbyBrowsePanel>(this), *selectedMatch_).Forget();
+  for (auto& [id, row] : onlineRoom_) {
+    if (id == selectedMatch_->id && row) row->SetSelect(true);
+  }
+}
+
+lv::engine::Task<void> WeddingLobbyBrowsePanel::ShowRoomDetail(lv::engine::Ref<WeddingLobbyBrowsePanel> panel,
+                                                               WeddingMatchInfo record) {
+  if (WeddingLobbyBrowsePanel* shown = panel.Get()) {
+    if (lv::engine::GameObject* mask = shown->loadingAvatar.Get()) mask->SetActive(true);
+  }
+  // Each owner's picture loads on its own once its record is asked for; a missing owner leaves
+  // its picture empty.
+  for (std::size_t index = 0; index < 2; ++index) {
+    WeddingLobbyBrowsePanel* shown = panel.Get();
+    if (shown == nullptr) co_return;
+    lv::engine::Ref<lv::engine::ui::RawImage> image = index == 0 ? shown->avatarImage01 : shown->avatarImage02;
+    if (lv::engine::ui::RawImage* picture = image.Get()) {
+      picture->SetTextureObject(nullptr);
+      picture->SetColor(lv::engine::Color(0, 0, 0, 0));
+    }
+    if (index >= record.owners.size()) continue;
+    std::string userId = record.owners[index];
+    SetAvatarImage(panel, image, std::move(userId)).Forget();
+  }
+  WeddingLobbyBrowsePanel* shown = panel.Get();
+  if (shown == nullptr) co_return;
+  if (lv::engine::GameObject* mask = shown->loadingAvatar.Get()) mask->SetActive(false);
+  if (lv::engine::GameObject* side = shown->roomElement.Get()) side->SetActive(true);
+}
+
+lv::engine::Task<void> WeddingLobbyBrowsePanel::SetAvatarImage(lv::engine::Ref<WeddingLobbyBrowsePanel> panel,
+                                                               lv::engine::Ref<lv::engine::ui::RawImage> image,
+                                                               std::string userId) {
+  const Metadata metadata = co_await NetworkService::GetPlayerInfoAsyncByUserId(std::move(userId));
+  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
+  if (!metadata.AvatarData || loader == nullptr || panel.Get() == nullptr) co_return;
+  auto source = std::make_shared<lv::engine::CancellationTokenSource>();
+  const AvatarDataV2 record = metadata.AvatarData->ToV2();
+  std::shared_ptr<lv::engine::RenderTexture> picture =
+      co_await loader->EnqueueLoadPoseIconAsync(record, AvatarPoseType::usernode, source->Token());
+  if (!picture) co_return;
+  WeddingLobbyBrowsePanel* shown = panel.Get();
+  if (shown == nullptr || source->IsCancellationRequested()) {
+    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnPoseIcon(picture);
+    co_return;
+  }
+  if (lv::engine::ui::RawImage* target = image.Get()) {
+    target->SetTextureObject(picture);
+    target->SetColor(lv::engine::Color(1, 1, 1, 1));
+  }
+  shown->shownPictures_.push_back(std::move(picture));
+  shown->listOfTokenSource_.push_back(std::move(source));
+}
+
+void WeddingLobbyBrowsePanel::ClearTokenSource() {
+  for (const auto& source : listOfTokenSource_) source->Cancel();
+  listOfTokenSource_.clear();
+  if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) {
+    for (const auto& picture : shownPictures_) live->ReturnPoseIcon(picture);
+  }
+  shownPictures_.clear();
 }
 
 lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerJoin() {
@@ -94,7 +209,7 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::OnTriggerJoin() {
   lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
   const WeddingLobby::JoinResult result = co_await WeddingLobby::JoinWedding(std::move(matchId));
   if (result != WeddingLobby::JoinResult::Joined) {
-    if (WeddingLobbyBrowsePanel* panel = self.Get()) panel->OnSelectMatch(panel->rows_.size());
+    if (WeddingLobbyBrowsePanel* panel = self.Get()) panel->OnSelectMatch(std::nullopt);
   }
 }
 
@@ -158,13 +273,75 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   auto* panel = root->AddComponent<WeddingLobbyBrowsePanel>();
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
+  // The lobby on the 1920 x 1080 canvas: the title at the top left, the close cross at the top
+  // right with the wedding-room tickets held under it; the weddings' list over the middle (its
+  // empty line in the middle); the actions in a row at the bottom.
+  namespace ui = lv::engine::ui;
+  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  ui::Text* title = setting_page::MakeKeyText("Title", "wedding_lobby_title", at, 44);
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {900, 70});
   panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(rectOf(panel->closeButton), {1, 1}, {-40, -24}, {90, 90});
+  lv::engine::GameObject* ticket = lv::engine::GameObject::Create("TicketIcon", at);
+  setting_page::Place(ticket->AddComponent<lv::engine::RectTransform>(), {1, 1}, {-200, -130}, {70, 70});
+  auto* ticketIcon = ticket->AddComponent<ui::Image>();
+  ticketIcon->SetSprite(ItemIconName(MarriageManager::WeddingCreateRoomTicketId()));
+  ticketIcon->SetRaycastTarget(false);
   panel->ticketText = setting_page::MakeText("Tickets", at);
-  panel->emptyLabel = setting_page::MakeText("Empty", at);
-  panel->roomsText = setting_page::MakeText("Rooms", at);
-  panel->createButton = setting_page::MakeButton("Create", at);
-  panel->joinButton = setting_page::MakeButton("Join", at);
-  panel->refreshButton = setting_page::MakeButton("Refresh", at);
+  setting_page::Place(rectOf(panel->ticketText.Get()), {1, 1}, {-40, -140}, {150, 50});
+  panel->ticketText->SetFontSize(32);
+  panel->ticketText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  // The weddings' rows in a scroll view at the left, one under the other.
+  constexpr float kListWidth = 1160;
+  constexpr float kListHeight = 700;
+  lv::engine::GameObject* list = lv::engine::GameObject::Create("Rooms", at);
+  auto* listRect = list->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(listRect, {0, 1}, {40, -220}, {kListWidth, kListHeight});
+  list->AddComponent<ui::RectMask2D>();
+  auto* scroll = list->AddComponent<ui::ScrollRect>();
+  scroll->SetHorizontal(false);
+  lv::engine::GameObject* content = lv::engine::GameObject::Create("Content", list->transform());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 1}, {0, 0}, {kListWidth, 0});
+  auto* column = content->AddComponent<ui::VerticalLayoutGroup>();
+  column->SetSpacing(12);
+  column->SetChildControlHeight(false);
+  column->SetChildForceExpandHeight(false);
+  content->AddComponent<ui::ContentSizeFitter>()->SetVerticalFit(ui::ContentSizeFitter::FitMode::PreferredSize);
+  scroll->SetViewport(listRect);
+  scroll->SetContent(contentRect);
+  panel->roomContent = content->transform();
+  panel->rowTemplate = WeddingMatch::BuildTemplate(at, kListWidth);
+  panel->emptyLabel = setting_page::MakeKeyText("Empty", "wedding_lobby_empty", at, 32);
+  panel->emptyLabel->SetAlignment(ui::TextAnchor::MiddleCenter);
+  setting_page::Place(rectOf(panel->emptyLabel.Get()), {0, 1}, {40, -220 - kListHeight / 2 + 30}, {kListWidth, 60});
+  // The chosen wedding's couple at the right, their pictures side by side.
+  lv::engine::GameObject* side = setting_page::MakePage("RoomDetail", at);
+  setting_page::Place(side->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -220}, {640, kListHeight});
+  for (auto [image, name, x] : {std::tuple{&panel->avatarImage01, "Avatar1", 20.0f}, std::tuple{&panel->avatarImage02, "Avatar2", 330.0f}}) {
+    lv::engine::GameObject* frame = lv::engine::GameObject::Create(name, side->transform());
+    setting_page::Place(frame->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, {290, 520});
+    auto* picture = frame->AddComponent<ui::RawImage>();
+    picture->SetColor(lv::engine::Color(0, 0, 0, 0));
+    picture->SetRaycastTarget(false);
+    *image = picture;
+  }
+  side->SetActive(false);
+  panel->roomElement = side;
+  lv::engine::GameObject* mask = setting_page::MakePage("LoadingAvatar", at);
+  setting_page::Place(mask->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -220}, {640, kListHeight});
+  mask->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.4f});
+  mask->SetActive(false);
+  panel->loadingAvatar = mask;
+  float x = 40;
+  for (auto [button, name, key] : {std::tuple{&panel->createButton, "Create", "wedding_lobby_create"},
+                                   std::tuple{&panel->joinButton, "Join", "wedding_lobby_join"},
+                                   std::tuple{&panel->refreshButton, "Refresh", "wedding_lobby_refresh"}}) {
+    *button = setting_page::MakeLabelledButton(name, key, at, 30);
+    setting_page::Place(rectOf(button->Get()), {0, 0}, {x, 40}, {340, 100});
+    x += 370;
+  }
   lv::engine::GameObject* createRoot = lv::engine::GameObject::Create("CreateLobbyPanel", at);
   createRoot->AddComponent<lv::engine::RectTransform>();
   auto* create = createRoot->AddComponent<WeddingCreateLobbyPanel>();
@@ -172,7 +349,7 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   create->roomNameText = setting_page::MakeText("RoomName", createAt);
   create->ticketText = setting_page::MakeText("Tickets", createAt);
   create->sizeText = setting_page::MakeText("Size", createAt);
-  create->createButton = setting_page::MakeButton("Create", createAt);
+  create->createButton = setting_page::MakeLabelledButton("Create", "wedding_lobby_create", createAt, 30);
   create->closeButton = setting_page::MakeButton("Close", createAt);
   createRoot->SetActive(false);
   panel->createLobbyPanel = create;

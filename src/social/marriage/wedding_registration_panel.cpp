@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -23,6 +24,7 @@
 #include "player/reward_set_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -132,9 +134,23 @@ lv::engine::GameObject* WeddingRegistrationPanel::BuildTemplate() {
   auto* panel = root->AddComponent<WeddingRegistrationPanel>();
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
+  // A dialog in the screen's middle: its title at the top with the close cross in the corner, the
+  // description under it, the one action button at the bottom.
+  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  lv::engine::ui::Text* title = setting_page::MakeText("Title", at);
+  title->SetFontSize(40);
+  title->SetAlignment(ui::TextAnchor::MiddleCenter);
+  setting_page::Place(rectOf(title), {0.5f, 0.5f}, {0, 190}, {760, 70});
+  panel->popupTitle = ITextTarget::Find(title->gameObject());
   panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(rectOf(panel->closeButton), {0.5f, 0.5f}, {440, 200}, {80, 80});
   panel->descLabel = setting_page::MakeText("Description", at);
-  panel->okButton = setting_page::MakeButton("Ok", at);
+  panel->descLabel->SetFontSize(30);
+  panel->descLabel->SetAlignment(ui::TextAnchor::MiddleCenter);
+  panel->descLabel->SetHorizontalOverflow(ui::HorizontalWrapMode::Wrap);
+  setting_page::Place(rectOf(panel->descLabel.Get()), {0.5f, 0.5f}, {0, 20}, {820, 220});
+  panel->okButton = setting_page::MakeLabelledButton("Ok", "ok", at);
+  setting_page::Place(rectOf(panel->okButton.Get()), {0.5f, 0.5f}, {0, -170}, {300, 90});
   return root;
 }
 

@@ -28,6 +28,7 @@
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "ui/widgets/overlay_object.hpp"
+#include "ui/widgets/screen_fit.hpp"
 
 namespace Lumaville {
 
@@ -67,6 +68,7 @@ GameObject* BuildCanvasTemplate() {
   GameObject* root = GameObject::Create("Canvas");
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   canvas->SetSortingLayerName(std::string(kUiSortingLayer));
   // Its panels, popups and overlays draw over the scenes' own screens (the HUD, the event menu, a
   // game's board) and under a tutorial's focused object.

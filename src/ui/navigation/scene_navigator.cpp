@@ -40,6 +40,7 @@
 #include "ui/popups/value_popups.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/screen_fit.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -105,6 +106,7 @@ void DressSceneRoot(NavigationScene& scene, Node node) {
   auto* rect = root ? dynamic_cast<lv::engine::RectTransform*>(root->transform()) : nullptr;
   if (rect == nullptr || root->GetComponent<lv::engine::ui::Canvas>() != nullptr) return;
   scene.canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
   setting_page::FillUnsizedRoot(rect);
   setting_page::ArrangeUnplaced(rect, {}, kPanelArea);

@@ -65,6 +65,9 @@ void UiDetailImagePopup::Build(lv::engine::Transform* parent) {
   PopupParts::Place(prevButton->GetComponent<lv::engine::RectTransform>(), {-(kPageSize.x / 2), 0});
   nextButton = PopupParts::PushButton("NextButton", panel, nullptr, {80, 120});
   PopupParts::Place(nextButton->GetComponent<lv::engine::RectTransform>(), {kPageSize.x / 2, 0});
+  // The page turners show the previous and next arrows.
+  prevButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Previous");
+  nextButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Next");
   closeButton = PopupParts::PushButton("CloseButton", panel, nullptr, {80, 80});
   PopupParts::Place(closeButton->GetComponent<lv::engine::RectTransform>(), {kPageSize.x / 2, kPageSize.y / 2});
   popupObject->SetActive(false);

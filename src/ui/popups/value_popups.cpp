@@ -36,26 +36,48 @@ bool ParseInt32(const std::string& text, std::int32_t& value) {
 // ---- UISlideValuePopup
 
 void UISlideValuePopup::Build(lv::engine::Transform* parent) {
+  // On its 800 x 620 sheet: the title along the top with the close cross in the corner; the
+  // message, the product and its price; the amount's slider between its minus and plus buttons
+  // with the typed amount under it; cancel and confirm along the bottom.
   lv::engine::RectTransform* panel = PopupParts::PopupRoot("SlideValuePopup", parent, popupObject, {800, 620});
-  title = PopupParts::Label("Title", panel);
-  message = PopupParts::Label("Message", panel);
-  headText = PopupParts::Label("HeadText", panel);
-  productText = PopupParts::Label("ProductText", panel);
-  priceText = PopupParts::Label("PriceText", panel);
-  rentTimeText = PopupParts::Label("RentTimeText", panel);
-  curIconImage = PopupParts::Picture("CurrencyIcon", panel);
+  const auto at = [](lv::engine::Component* widget, lv::engine::Vector2 offset) {
+    PopupParts::Place(widget->GetComponent<lv::engine::RectTransform>(), offset);
+  };
+  title = PopupParts::Label("Title", panel, {640, 60});
+  at(title.Get(), {0, 260});
+  message = PopupParts::Label("Message", panel, {700, 50});
+  at(message.Get(), {0, 195});
+  headText = PopupParts::Label("HeadText", panel, {700, 50});
+  at(headText.Get(), {0, 140});
+  productText = PopupParts::Label("ProductText", panel, {700, 50});
+  at(productText.Get(), {0, 85});
+  priceText = PopupParts::Label("PriceText", panel, {300, 50});
+  at(priceText.Get(), {30, 30});
+  curIconImage = PopupParts::Picture("CurrencyIcon", panel, {50, 50});
+  at(curIconImage.Get(), {-150, 30});
+  rentTimeText = PopupParts::Label("RentTimeText", panel, {700, 40});
+  at(rentTimeText.Get(), {0, -20});
   lv::engine::ui::Text* label = nullptr;
   confirmButton = PopupParts::PushButton("ConfirmButton", panel, &label);
+  at(confirmButton.Get(), {170, -250});
   confirmLabel = label;
   cancelButton = PopupParts::PushButton("CancelButton", panel, &label);
+  at(cancelButton.Get(), {-170, -250});
   cancelLabel = label;
   closeButton = PopupParts::PushButton("CloseButton", panel, nullptr, {80, 80});
-  removeButton = PopupParts::PushButton("RemoveButton", panel, nullptr, {80, 80});
-  addButton = PopupParts::PushButton("AddButton", panel, nullptr, {80, 80});
+  at(closeButton.Get(), {350, 260});
+  removeButton = PopupParts::PushButton("RemoveButton", panel, &label, {80, 80});
+  label->SetText("-");
+  at(removeButton.Get(), {-320, -85});
+  addButton = PopupParts::PushButton("AddButton", panel, &label, {80, 80});
+  label->SetText("+");
+  at(addButton.Get(), {320, -85});
   auto* slider = PopupParts::Rect("Slider", panel, {500, 40})->gameObject()->AddComponent<lv::engine::ui::Slider>();
+  at(slider, {0, -85});
   slider->SetWholeNumbers(true);
   amountItemInputSlide = slider;
   amountInputText = Field("AmountInput", panel, {200, 60});
+  at(amountInputText.Get(), {0, -160});
   amountInputText->SetContentType(lv::engine::ui::InputField::ContentType::IntegerNumber);
   popupObject->SetActive(false);
 }
@@ -186,14 +208,24 @@ void UISlideValuePopup::OnClose() {
 // ---- UIInputFieldPopup
 
 void UIInputFieldPopup::Build(lv::engine::Transform* parent) {
+  // On its 800 x 500 sheet: the title with the close cross in the corner, the message, the field,
+  // the confirm button at the bottom.
   lv::engine::RectTransform* panel = PopupParts::PopupRoot("InputFieldPopup", parent, popupObject, {800, 500});
-  title = PopupParts::Label("Title", panel);
-  message = PopupParts::Label("Message", panel);
+  const auto at = [](lv::engine::Component* widget, lv::engine::Vector2 offset) {
+    PopupParts::Place(widget->GetComponent<lv::engine::RectTransform>(), offset);
+  };
+  title = PopupParts::Label("Title", panel, {640, 60});
+  at(title.Get(), {0, 190});
+  message = PopupParts::Label("Message", panel, {700, 60});
+  at(message.Get(), {0, 105});
   inputField = Field("InputField", panel, {600, 70});
+  at(inputField.Get(), {0, 10});
   lv::engine::ui::Text* label = nullptr;
   confirmButton = PopupParts::PushButton("ConfirmButton", panel, &label);
+  at(confirmButton.Get(), {0, -170});
   confirmLabel = label;
   closeButton = PopupParts::PushButton("CloseButton", panel, nullptr, {80, 80});
+  at(closeButton.Get(), {350, 190});
   popupObject->SetActive(false);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -25,6 +26,9 @@
 #include "player/wallet.hpp"
 #include "protocol/request_records.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/screen_fit.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "world/change_segment_button.hpp"
 
 namespace Lumaville::Travel {
@@ -47,14 +51,31 @@ void MultiverseTravel::Awake() {
   auto* root = gameObject();
   if (root->GetComponent<lv::engine::RectTransform>() == nullptr) root->AddComponent<lv::engine::RectTransform>();
   canvas = root->AddComponent<lv::engine::ui::Canvas>();
+  setting_page::FitToScreen(root);
   root->AddComponent<lv::engine::ui::GraphicRaycaster>();
+  // The title over the places' buttons, three to a row in the screen's middle; the close cross in
+  // the top right corner.
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "multiverse_travel", root->transform(), 48);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 260}, {1000, 80});
   auto* close = lv::engine::GameObject::Create("Close", root->transform());
-  close->AddComponent<lv::engine::RectTransform>()->SetSizeDelta(lv::engine::Vector2{96, 96});
+  setting_page::Place(close->AddComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -30}, {96, 96});
   close->AddComponent<lv::engine::ui::Image>();
   closeButton = close->AddComponent<lv::engine::ui::Button>();
   auto* list = lv::engine::GameObject::Create("Locations", root->transform());
-  list->AddComponent<lv::engine::RectTransform>();
-  for (LocationType type : kLocations) changeSegmentButtons.push_back(ChangeSegmentButton::Create(type, list->transform()));
+  setting_page::Fill(list->AddComponent<lv::engine::RectTransform>());
+  constexpr float kColumnStep = 380;
+  constexpr float kRowStep = 170;
+  int index = 0;
+  for (LocationType type : kLocations) {
+    ChangeSegmentButton* button = ChangeSegmentButton::Create(type, list->transform());
+    const float column = static_cast<float>(index % 3) - 1;
+    const float row = static_cast<float>(index / 3);
+    setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                        {column * kColumnStep, 90 - row * kRowStep}, {320, 120});
+    changeSegmentButtons.push_back(button);
+    ++index;
+  }
 }
 
 void MultiverseTravel::Initialize() {

@@ -224,8 +224,9 @@ TEST_F(ChannelPopupTest, TheMatchModuleOpensItAndHidingAllPopupsClosesItThroughT
   NavigatorFeatures::Install(nullptr);
 }
 
-// The popup's place on the navigator's canvas spans the screen, so a panel larger than a small
-// screen is scaled down to fit it (and a large screen leaves it as it is).
+// The popup's place on the navigator's canvas spans the screen, the canvas fitted to the screen on
+// the reference canvas: on a small screen the panel as drawn is scaled down to fit inside it, and on
+// a large one the panel keeps its own size on the canvas.
 TEST_F(ChannelPopupTest, OnTheNavigatorsCanvasThePanelIsFittedInsideTheScreen) {
   struct Case {
     lv::engine::Vector2 screen;
@@ -246,9 +247,10 @@ TEST_F(ChannelPopupTest, OnTheNavigatorsCanvasThePanelIsFittedInsideTheScreen) {
     ASSERT_NE(placed->subPopupObject, nullptr);
     EXPECT_FALSE(log.Contains("Max size is lower than zero")) << "the place has the screen's size";
     const float scale = placed->subPopupObject->localScale().x;
+    const float drawn = placed->subPopupObject->lossyScale().x;
+    EXPECT_LE(placed->subPopupObject->rect().width * drawn, c.screen.x + 1);
     if (c.scaledDown) {
-      EXPECT_LT(scale, 1.0f);
-      EXPECT_LE(placed->subPopupObject->rect().width * scale, c.screen.x);
+      EXPECT_LT(drawn, 1.0f);
     } else {
       EXPECT_FLOAT_EQ(scale, 1.0f);
     }

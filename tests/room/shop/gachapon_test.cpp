@@ -49,16 +49,20 @@ class GachaponTest : public test::MachineWorldFixture {
     store.instantRoulette = true;
     store.OpenPanel(std::string());
   }
-  // Confirms the pull and what follows; the store's report once it is back.
+  // Confirms the pull and what follows; the store's report once it is back. The world answers on
+  // its own thread, so the wait runs in real time with the frames going on, not for a count of
+  // frames: a loaded machine takes longer than any such count for the first pull.
   std::string PullAndConfirm(GachaponStore& store, bool ticket, bool ten) {
     store.SetMultiplePull(ten);
     const std::string before = store.lastReport;
     store.AskConfirmPull(ticket);
-    for (int i = 0; i < 400; ++i) {
-      if (NavigatorState::IsPopupShowing()) NavigatorState::ConfirmPopup();
-      Ticks(2);
-      if (store.lastReport != before && store.Interactable() && !NavigatorState::IsPopupShowing()) break;
-    }
+    EXPECT_TRUE(TickUntilReal([&store, &before] {
+      if (NavigatorState::IsPopupShowing()) {
+        NavigatorState::ConfirmPopup();
+        return false;
+      }
+      return store.lastReport != before && store.Interactable();
+    })) << "the pull ended: " << store.lastReport;
     return store.lastReport;
   }
   // The player's activity record (made when the player record has none yet).
@@ -69,9 +73,7 @@ class GachaponTest : public test::MachineWorldFixture {
   std::int32_t PoolLeft(const std::string& gachaId) { return Activity().GetTotalsPoolLeftByPooledGachaId(gachaId); }
 };
 
-// Passes run alone (--gtest_also_run_disabled_tests --gtest_filter=*Pulls*); after the room suite's
-// earlier cases its first pull gets no answer: the state they leave behind is not found yet.
-TEST_F(GachaponTest, DISABLED_PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt) {
+TEST_F(GachaponTest, PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt) {
   SetMoonAndTickets(100000, 20);
   GachaponStore store;
   Fill(store);

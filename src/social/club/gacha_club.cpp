@@ -55,10 +55,11 @@ void GachaClub::Initialize() {
   RefreshTicketAmount = [this, alive] {
     if (!alive || gachaCostData == nullptr) return;
     if (Store::ShowCurrency* currency = showCurrency.Get()) {
-      currency->SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(BoxId));
-      currency->Init(Store::TopupMode::Additive, nullptr);
+      currency->SetupShowCurrency(*gachaCostData, currentTicketAmount);
+    } else {
+      currentTicketAmount = PlayerData::Inventory.GetItemAmount(gachaCostData->TicketItemId);
     }
-    currentTicketAmount = gachaCostData->HasTicket() ? PlayerData::Inventory.GetItemAmount(gachaCostData->TicketItemId) : 0;
+    if (!gachaCostData->HasTicket()) currentTicketAmount = 0;
     if (gachaCostData->HasTicket()) {
       if (lv::engine::ui::Image* icon = ticketBuyIcon.Get()) {
         const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(gachaCostData->TicketItemId);
@@ -197,7 +198,7 @@ void GachaClub::UpdateAndShowReward(GachaClubResponse answer) {
   PlayerData::UpdatePlayerInfoData(std::move(answer.playerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   if (gachaClubRequest.UseTicket) {
-    currentTicketAmount -= totalTicketCost;
+    if (Store::ShowCurrency* currency = showCurrency.Get()) currency->ShowLastestTicket(totalTicketCost, true);
     if (RefreshTicketAmount) RefreshTicketAmount();
   } else if (Store::ShowCurrency* currency = showCurrency.Get()) {
     currency->ShowLastestPlayerCurrency(true);
@@ -253,7 +254,7 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   root->AddComponent<lv::engine::RectTransform>();
   auto* screen = root->AddComponent<GachaClub>();
   lv::engine::Transform* at = root->transform();
-  screen->showCurrency = Store::ShowCurrency::BuildBar(at);
+  screen->showCurrency = Store::ShowCurrency::BuildBar(at, true);
   lv::engine::GameObject* toggle = lv::engine::GameObject::Create("ToggleMultiple", at);
   toggle->AddComponent<lv::engine::RectTransform>();
   screen->toggleMultiple = toggle->AddComponent<lv::engine::ui::Toggle>();

@@ -1,11 +1,14 @@
 // The owned-amount strip over the world's content template: the counters a mixed display list
 // makes, the player's amounts after a change with the floating "+n" / "-n", figures of the owner's,
-// an update that waits for a running build, and a second build that keeps the first template.
+// an update that waits for a running build, a second build that keeps the first template, and a
+// currency counter's top-up.
 #include "ui/items/item_display_panel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_templates.hpp"
+#include "ui/items/currency_topup_source.hpp"
 
 namespace Lumaville {
 namespace {
@@ -145,6 +149,37 @@ TEST_F(ItemDisplayPanelTest, ASecondBuildKeepsTheFirstTemplateAndAMissingOneBuil
   EXPECT_EQ(Keys(), std::vector<std::string>{"currency02"});
   panel->Dispose();
   EXPECT_TRUE(panel->Displays().empty());
+}
+
+// A currency counter's top-up opens what the client gives for it, with the counter's currency and
+// the strip's mode; an item counter has none, and a strip without a mode shows none.
+TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupOpensTheSourceWithItsCurrencyAndMode) {
+  std::vector<std::pair<CurrencyType, std::int32_t>> opened;
+  bool closed = false;
+  CurrencyTopupSource::Set([&opened](CurrencyType currency, std::int32_t mode, std::function<void()> onClosed) {
+    opened.emplace_back(currency, mode);
+    if (onClosed) onClosed();
+  });
+  panel->SetTopup(3, [&closed] { closed = true; });
+  Build({std::any(CurrencyType::currency02), std::any(std::string("mat00001__"))});
+  ItemDisplay* moon = nullptr;
+  ItemDisplay* item = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency02", moon));
+  ASSERT_TRUE(panel->TryGetItemDisplay("mat00001__", item));
+  ASSERT_NE(moon->topupButton.Get(), nullptr);
+  EXPECT_NE(moon->topupButton.Get(), item->topupButton.Get()) << "each counter its own button";
+  EXPECT_TRUE(moon->topupButton->gameObject()->activeSelf());
+  EXPECT_FALSE(item->topupButton->gameObject()->activeSelf());
+  moon->topupButton->onClick.Invoke();
+  EXPECT_EQ(opened, (std::vector<std::pair<CurrencyType, std::int32_t>>{{CurrencyType::currency02, 3}}));
+  EXPECT_TRUE(closed);
+
+  panel->SetTopup(0, nullptr);
+  Build({std::any(CurrencyType::currency01)});
+  ItemDisplay* mint = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
+  EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up mode";
+  CurrencyTopupSource::Set(nullptr);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ lv::engine::Task<void> BaseSectionEvent::RefreshItemDisplay() {
     bar->Hide();
     co_return;
   }
-  // The bar's own top-up button follows the store's default; the page's mode is read by its
-  // own top-up flows.
+  // The counters' moon top-up opens the store as the page says.
+  bar->SetTopup(static_cast<std::int32_t>(MoonTopupMode()), nullptr);
   co_await bar->InitializeAsync(std::move(entries), std::string(), false);
   if (ItemDisplayPanel* shown = bar.Get()) shown->RefreshOwnValues(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "player/activity_records.hpp"
@@ -15,6 +16,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
+#include "ui/items/currency_topup_source.hpp"
 
 namespace Lumaville {
 
@@ -88,6 +90,25 @@ lv::engine::Task<void> ItemDisplay::InitializeAsync(ItemDisplayComponent compone
   if (!self) co_return;
   SetIcon(sprite);
   Show();
+}
+
+void ItemDisplay::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  BaseImageAndTextUi::RemapReferences(remap);
+  topupButton = remap(topupButton);
+}
+
+void ItemDisplay::SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed) {
+  lv::engine::ui::Button* button = topupButton.Get();
+  if (button == nullptr) return;
+  const bool shown = itemDisplayComponent.DisplayType == ItemDisplayComponent::ItemDisplayType::Currency && topupMode != 0 &&
+                     CurrencyTopupSource::IsSet();
+  button->gameObject()->SetActive(shown);
+  button->onClick.RemoveAllListeners();
+  if (!shown) return;
+  const CurrencyType currency = itemDisplayComponent.CurrencyType;
+  button->onClick.AddListener([currency, topupMode, closed = std::move(onTopupPanelClosed)] {
+    CurrencyTopupSource::Show(currency, topupMode, closed);
+  });
 }
 
 void ItemDisplay::SetIcon(const std::string& sprite) {
@@ -185,11 +206,19 @@ lv::engine::Task<void> ItemDisplayPanel::InitializeAsync(std::vector<std::any> d
       const lv::engine::Ref<ItemDisplay> kept(display);
       co_await display->InitializeAsync(component);
       if (!self.Get()) co_return;
-      if (kept.Get()) _itemDisplays.emplace_back(key, kept);
+      if (ItemDisplay* shown = kept.Get()) {
+        shown->SetTopup(topupMode_, onTopupPanelClosed_);
+        _itemDisplays.emplace_back(key, kept);
+      }
     }
   }
   isInitialize = true;
   if (isRefreshOwnValue) RefreshOwnValues(false);
+}
+
+void ItemDisplayPanel::SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed) {
+  topupMode_ = topupMode;
+  onTopupPanelClosed_ = std::move(onTopupPanelClosed);
 }
 
 void ItemDisplayPanel::RefreshOwnValues(bool isShowUpdateGraphic) {
@@ -282,6 +311,14 @@ lv::engine::GameObject* BuildItemDisplayTemplate() {
   auto* value = lv::engine::GameObject::Create("Value", root->transform());
   value->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({130, 40});
   display->valueText = value->AddComponent<lv::engine::ui::Text>();
+  auto* topup = lv::engine::GameObject::Create("Topup", root->transform());
+  topup->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+  topup->AddComponent<lv::engine::ui::Image>();
+  display->topupButton = topup->AddComponent<lv::engine::ui::Button>();
+  auto* plus = lv::engine::GameObject::Create("Label", topup->transform());
+  plus->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+  plus->AddComponent<lv::engine::ui::Text>()->SetText("+");
+  topup->SetActive(false);
   return root;
 }
 

@@ -196,12 +196,12 @@ std::int64_t LevelStatOf(const json::object& info) {
 }
 
 // The player's stats after the resets due since the last count, the login of a new game day and
-// the growth stat raised to the level held.
+// the growth stat raised to the level held once the player has levelled.
 void TouchPlayerStats(json::object& info, std::int64_t now) {
   const std::int64_t level = LevelOf(info);
   json::object& quest = QuestPart(info);
   json::object& stats = ObjectMember(quest, "achievementStats");
-  if (level > IntMember(stats, kLevelStat)) stats[kLevelStat] = level;
+  if (level > 1 && level > IntMember(stats, kLevelStat)) stats[kLevelStat] = level;
   const std::optional<std::int64_t> last = ParseTime(quest, "achievementCountedAt");
   if (last && *last >= StartsOf(now).day) return;
   ZeroPassedPeriods(stats, last, now);
@@ -464,7 +464,7 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
     counted = std::max(counted, rise);
   }
   // The level the record holds raises the growth stat to it (the player's own, not the groups').
-  const bool levelled = LevelOf(*info) > LevelStatOf(*info);
+  const bool levelled = LevelOf(*info) > std::max<std::int64_t>(1, LevelStatOf(*info));
   // Only an answer that gave or took items or saw a new level changes the records and itself (the
   // day's login is counted by the claims themselves), so that other answers and a repeated
   // request's stored answer stay the same.

@@ -38,7 +38,6 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/notification_queue.hpp"
 #include "ui/widgets/base_hold_button.hpp"
-#include "ui/items/currency_topup_source.hpp"
 #include "ui/items/shop_price_source.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "store/iap_purchases.hpp"
@@ -56,7 +55,6 @@ SlotList ClientSlots() {
   ContentHooks::AddSlots(list);
   UiFrameworkHooks::AddSlots(list);
   ShopPriceSource::AddSlots(list);
-  CurrencyTopupSource::AddSlots(list);
   Profile::UserProfileScene::AddSlots(list);
   HoldButtonBehaviour::AddSlots(list);
   NavigatorCanvas::AddSlots(list);

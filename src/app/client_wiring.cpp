@@ -66,7 +66,6 @@
 #include "room/board/graphic_board_placements.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "store/confirm_shop.hpp"
-#include "store/currency_show_topup.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "event/daily_tarot.hpp"
@@ -162,7 +161,6 @@
 #include "world/npc_character.hpp"
 #include "localization/localization_system.hpp"
 #include "work/effect_value.hpp"
-#include "ui/items/currency_topup_source.hpp"
 #include "ui/items/shop_price_source.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/items/item_display_panel.hpp"
@@ -378,9 +376,6 @@ void WireTextsNavigatorAndContent(const ClientEnvironment& env) {
   ShopPriceSource::Set([](const std::string& shopId, const std::string& itemId, CurrencyType& currency) {
     return EffectValue::GetFinalPriceDiscountApplied(shopId, itemId, currency);
   });  // the item tiles' shop prices with the player's discount
-  CurrencyTopupSource::Set([](CurrencyType currency, std::int32_t mode, std::function<void()> onClosed) {
-    CurrencyShowTopup::Show(currency, static_cast<Store::TopupMode>(mode), std::move(onClosed));
-  });  // the item display counters' top-up: the premium store on Refill
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   CutsceneContent::RegisterShippedTemplates();                               // PrefabRegistry cutscenes, NPC holder

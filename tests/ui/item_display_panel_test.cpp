@@ -22,7 +22,6 @@
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_templates.hpp"
-#include "ui/items/currency_topup_source.hpp"
 
 namespace Lumaville {
 namespace {
@@ -151,16 +150,11 @@ TEST_F(ItemDisplayPanelTest, ASecondBuildKeepsTheFirstTemplateAndAMissingOneBuil
   EXPECT_TRUE(panel->Displays().empty());
 }
 
-// A currency counter's top-up opens what the client gives for it, with the counter's currency and
-// the strip's mode; an item counter has none, and a strip without a mode shows none.
-TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupOpensTheSourceWithItsCurrencyAndMode) {
-  std::vector<std::pair<CurrencyType, std::int32_t>> opened;
-  bool closed = false;
-  CurrencyTopupSource::Set([&opened](CurrencyType currency, std::int32_t mode, std::function<void()> onClosed) {
-    opened.emplace_back(currency, mode);
-    if (onClosed) onClosed();
-  });
-  panel->SetTopup(3, [&closed] { closed = true; });
+// A currency counter's top-up button calls the owner's action with its currency; an item counter
+// has none, and a strip given no action shows none.
+TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupCallsTheOwnerWithItsCurrency) {
+  std::vector<CurrencyType> opened;
+  panel->SetTopup([&opened](CurrencyType currency) { opened.push_back(currency); });
   Build({std::any(CurrencyType::currency02), std::any(std::string("mat00001__"))});
   ItemDisplay* moon = nullptr;
   ItemDisplay* item = nullptr;
@@ -171,15 +165,13 @@ TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupOpensTheSourceWithItsCurrency
   EXPECT_TRUE(moon->topupButton->gameObject()->activeSelf());
   EXPECT_FALSE(item->topupButton->gameObject()->activeSelf());
   moon->topupButton->onClick.Invoke();
-  EXPECT_EQ(opened, (std::vector<std::pair<CurrencyType, std::int32_t>>{{CurrencyType::currency02, 3}}));
-  EXPECT_TRUE(closed);
+  EXPECT_EQ(opened, std::vector<CurrencyType>{CurrencyType::currency02});
 
-  panel->SetTopup(0, nullptr);
+  panel->SetTopup(nullptr);
   Build({std::any(CurrencyType::currency01)});
   ItemDisplay* mint = nullptr;
   ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
-  EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up mode";
-  CurrencyTopupSource::Set(nullptr);
+  EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up given";
 }
 
 }  // namespace

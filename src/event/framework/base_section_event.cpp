@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/game_object.hpp"
+#include "store/currency_show_topup.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/item_display_panel.hpp"
 
@@ -46,7 +47,8 @@ lv::engine::Task<void> BaseSectionEvent::RefreshItemDisplay() {
     co_return;
   }
   // The counters' moon top-up opens the store as the page says.
-  bar->SetTopup(static_cast<std::int32_t>(MoonTopupMode()), nullptr);
+  const Store::TopupMode mode = MoonTopupMode();
+  bar->SetTopup([mode](CurrencyType currency) { CurrencyShowTopup::Show(currency, mode, nullptr); });
   co_await bar->InitializeAsync(std::move(entries), std::string(), false);
   if (ItemDisplayPanel* shown = bar.Get()) shown->RefreshOwnValues(false);
 }

@@ -16,7 +16,6 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
-#include "ui/items/currency_topup_source.hpp"
 
 namespace Lumaville {
 
@@ -97,18 +96,15 @@ void ItemDisplay::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
   topupButton = remap(topupButton);
 }
 
-void ItemDisplay::SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed) {
+void ItemDisplay::SetTopup(std::function<void(CurrencyType)> onTopup) {
   lv::engine::ui::Button* button = topupButton.Get();
   if (button == nullptr) return;
-  const bool shown = itemDisplayComponent.DisplayType == ItemDisplayComponent::ItemDisplayType::Currency && topupMode != 0 &&
-                     CurrencyTopupSource::IsSet();
+  const bool shown = itemDisplayComponent.DisplayType == ItemDisplayComponent::ItemDisplayType::Currency && onTopup;
   button->gameObject()->SetActive(shown);
   button->onClick.RemoveAllListeners();
   if (!shown) return;
   const CurrencyType currency = itemDisplayComponent.CurrencyType;
-  button->onClick.AddListener([currency, topupMode, closed = std::move(onTopupPanelClosed)] {
-    CurrencyTopupSource::Show(currency, topupMode, closed);
-  });
+  button->onClick.AddListener([currency, onTopup = std::move(onTopup)] { onTopup(currency); });
 }
 
 void ItemDisplay::SetIcon(const std::string& sprite) {
@@ -207,7 +203,7 @@ lv::engine::Task<void> ItemDisplayPanel::InitializeAsync(std::vector<std::any> d
       co_await display->InitializeAsync(component);
       if (!self.Get()) co_return;
       if (ItemDisplay* shown = kept.Get()) {
-        shown->SetTopup(topupMode_, onTopupPanelClosed_);
+        shown->SetTopup(onTopup_);
         _itemDisplays.emplace_back(key, kept);
       }
     }
@@ -216,10 +212,7 @@ lv::engine::Task<void> ItemDisplayPanel::InitializeAsync(std::vector<std::any> d
   if (isRefreshOwnValue) RefreshOwnValues(false);
 }
 
-void ItemDisplayPanel::SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed) {
-  topupMode_ = topupMode;
-  onTopupPanelClosed_ = std::move(onTopupPanelClosed);
-}
+void ItemDisplayPanel::SetTopup(std::function<void(CurrencyType)> onTopup) { onTopup_ = std::move(onTopup); }
 
 void ItemDisplayPanel::RefreshOwnValues(bool isShowUpdateGraphic) {
   for (ItemDisplay* display : Displays()) display->RefreshValue(isShowUpdateGraphic);

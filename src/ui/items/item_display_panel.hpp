@@ -53,8 +53,8 @@ class ItemDisplay : public lv::engine::Cloneable<ItemDisplay, BaseImageAndTextUi
   lv::engine::Ref<lv::engine::ui::Button> topupButton;
 
   lv::engine::Task<void> InitializeAsync(ItemDisplayComponent component);
-  // A currency counter's top-up opens CurrencyTopupSource with the mode (0: none, the button hidden).
-  void SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed);
+  // A currency counter's top-up button calls onTopup with its currency (none: the button hidden).
+  void SetTopup(std::function<void(CurrencyType)> onTopup);
   // The icon address of a component; false only for Unknown (a missing address is empty).
   static bool TryGetItemKey(const ItemDisplayComponent& component, std::string& key);
   lv::engine::Task<std::string> GetIconSprite(ItemDisplayComponent component);
@@ -86,9 +86,9 @@ class ItemDisplayPanel : public lv::engine::Cloneable<ItemDisplayPanel, lv::engi
   ItemDisplayPanel(const ItemDisplayPanel& other) : Cloneable(other) {}
 
   bool IsInitialize() const { return isInitialize; }
-  // The top-up mode (Store::TopupMode as its number; 0 none) and the close action the currency
-  // counters' top-up buttons of the next builds use.
-  void SetTopup(std::int32_t topupMode, std::function<void()> onTopupPanelClosed);
+  // What the currency counters' top-up buttons of the next builds do with their currency (the
+  // owner opens the store); none hides the buttons.
+  void SetTopup(std::function<void(CurrencyType)> onTopup);
 
   // Builds the counters of the list (replacing those of the last build). The first build resolves
   // the template (an empty key selects the default one) and later builds keep it. A repeated key
@@ -123,8 +123,7 @@ class ItemDisplayPanel : public lv::engine::Cloneable<ItemDisplayPanel, lv::engi
   std::vector<std::pair<std::string, lv::engine::Ref<ItemDisplay>>> _itemDisplays;
   bool isInitialize = false;
   bool disposed = false;
-  std::int32_t topupMode_ = 0;
-  std::function<void()> onTopupPanelClosed_;
+  std::function<void(CurrencyType)> onTopup_;
 };
 
 }  // namespace Lumaville

@@ -390,27 +390,16 @@ bool PackageShopStore::Press(const std::string& productId) {
 
 // ---- PromotionStore
 
-namespace {
-// The promotion records, kept while the store panel lives.
-std::optional<std::vector<StoreCard>>& KeptPromotions() {
-  static std::optional<std::vector<StoreCard>> kept;
-  return kept;
-}
-}  // namespace
-
 bool PromotionStore::HasPromotion() const {
-  std::optional<std::vector<StoreCard>>& kept = KeptPromotions();
-  if (!kept) kept = MakeCards();
-  return !kept->empty();
+  if (!dataParams_) dataParams_ = MakeCards();
+  return !dataParams_->empty();
 }
 
-void PromotionStore::ClearData() { KeptPromotions().reset(); }
-
-bool PromotionStore::HasKeptRecords() { return KeptPromotions().has_value(); }
+void PromotionStore::ClearData() { dataParams_.reset(); }
 
 bool PromotionStore::LoadRecords(std::vector<StoreCard>& records) {
   if (!HasPromotion()) return false;
-  records = *KeptPromotions();
+  records = *dataParams_;
   return true;
 }
 
@@ -419,7 +408,7 @@ void PromotionStore::InitPanel(const std::string& focusItemId) {
   ClearData();
   if (!HasPromotion()) return;
   focusItemId_ = focusItemId;
-  std::vector<StoreCard> records = *KeptPromotions();
+  std::vector<StoreCard> records = *dataParams_;
   const std::int32_t focus = FocusIndex(records, focusItemId);
   CreateDisplayItems(std::move(records), focus);
   isInit = true;

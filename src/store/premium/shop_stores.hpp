@@ -209,7 +209,7 @@ class PackageShopStore : public PackageListStore {
 };
 
 // The promotions: the store products of shop "refill002" in the package pages. Their records are
-// kept across the panel's life until it closes, a Refresh or an opening.
+// kept while the panel lives, until it closes, a Refresh or an opening.
 class PromotionStore : public PackageShopStore {
  public:
   ShopPanelType PanelType() const override { return ShopPanelType::Promotion; }
@@ -222,13 +222,16 @@ class PromotionStore : public PackageShopStore {
   void InitPanel(const std::string& focusItemId) override;
   // Sold out: the panel hides the tab and turns Refill on (onPromotionGone).
   void Refresh() override;
-  // Whether records are kept now (tests).
-  static bool HasKeptRecords();
+  // Whether records are kept now.
+  bool HasKeptRecords() const { return dataParams_.has_value(); }
 
   std::function<void()> onPromotionGone;
 
  protected:
   bool LoadRecords(std::vector<StoreCard>& records) override;
+
+ private:
+  mutable std::optional<std::vector<StoreCard>> dataParams_;
 };
 
 // The moon shop lists "moon003", then "moon002", in one sorted order; built once per panel, again

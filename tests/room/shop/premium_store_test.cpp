@@ -592,19 +592,21 @@ TEST_F(PremiumStoreTest, TheMoonShopSortsBothShopsAsOneListAndBuildsOnce) {
 TEST_F(PremiumStoreTest, APromotionSoldOutWhileShownHidesItsTab) {
   InAppPurchaseStore* store = Open();
   ASSERT_EQ(store->CurrentPanel(), ShopPanelType::Promotion);
-  EXPECT_TRUE(Store::PromotionStore::HasKeptRecords());
+  auto* promotion = dynamic_cast<Store::PromotionStore*>(store->SubStore(ShopPanelType::Promotion));
+  ASSERT_NE(promotion, nullptr);
+  EXPECT_TRUE(promotion->HasKeptRecords());
   auto limits = std::make_shared<TextMap<std::int32_t>>();
   limits->Set("refill002_01", 1);
   SetLimits(limits);
-  EXPECT_TRUE(dynamic_cast<Store::PromotionStore*>(store->SubStore(ShopPanelType::Promotion))->HasPromotion())
-      << "the kept records still hold it";
+  EXPECT_TRUE(promotion->HasPromotion()) << "the kept records still hold it";
   InAppPurchaseStore::RefreshPanel();
   EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
   const std::vector<ShopPanelType> tabs = store->ShownTabs();
   EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ShopPanelType::Promotion), 0);
+  promotion->HasPromotion();
   store->TriggerOnClose();
   ASSERT_TRUE(TickUntilReal([] { return Top() != Node::InAppPurchaseStore; }));
-  EXPECT_FALSE(Store::PromotionStore::HasKeptRecords()) << "dropped when the panel closes";
+  EXPECT_FALSE(promotion->HasKeptRecords()) << "dropped when the panel closes";
   SetLimits(nullptr);
 }
 

@@ -156,7 +156,7 @@ const std::vector<Screen>& Screens() {
       {Node::HalloweenDailyMission, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
       {Node::FriendSuggestion, Reach::NeedsItsFeature},
       {Node::TarnSecurityHouse, Reach::Opened, {kPlaceholder}},
-      {Node::StickerBook, Reach::Opened, {kOverlap, kUnlabelled, kPlaceholder}},
+      {Node::StickerBook, Reach::Opened, {kUnlabelled, kPlaceholder}},
       {Node::MultiverseTravel, Reach::Opened, {kOverlap}},
       {Node::Stargazing, Reach::Opened},
       {Node::Monopoly, Reach::NotBuilt},

@@ -30,6 +30,7 @@
 #include "store/show_currency.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/detail_boxes.hpp"
+#include "ui/lists/scroll_snap_module.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -589,7 +590,12 @@ void StickerAlbumCover::Initialize(const StickerBookData& album, std::function<v
   BookId = album.bookId;
   SetStickerLabel(coverTitle, LocalizationSystem::GetStickerBookNameLocalized(BookId));
   if (lv::engine::ui::Image* image = coverImage.Get()) {
-    image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+    // A cover whose picture does not load still shows its album.
+    try {
+      image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning("The cover of " + BookId + " did not load: " + error.what());
+    }
   }
   if (lv::engine::ui::Text* text = progressText.Get()) {
     text->SetText(LocalizationSystem::GetTextFormat("stickerbook_progress", GetClaimProgression()));
@@ -628,26 +634,32 @@ void StickerBookBrowseSubPanel::Initialize(std::vector<StickerBookData> albums,
   if (albums.empty()) return;
   albumDatas = std::move(albums);
   onClickBookContent = std::move(onClickContent);
-  for (auto& cover : albumCovers) {
-    if (StickerAlbumCover* object = cover.Get()) lv::engine::Object::Destroy(object->gameObject());
+  ScrollSnapModule* carousel = scrollModule.Get();
+  if (carousel == nullptr) {
+    lv::engine::Debug::LogError("The sticker book's browser has no carousel");
+    return;
   }
+  carousel->ClearAll();
   albumCovers.clear();
+  // One cover page per album; tapping a cover opens its summary.
   for (const StickerBookData& album : albumDatas) {
-    if (!albumCoverPrefab) break;
-    lv::engine::GameObject* copy = lv::engine::ui::InstantiateWidget(albumCoverPrefab->gameObject(), coverParent.Get());
-    StickerAlbumCover* cover = copy != nullptr ? copy->GetComponent<StickerAlbumCover>() : nullptr;
+    StickerAlbumCover* cover = carousel->AddItem(albumCoverPrefab.Get());
     if (cover == nullptr) continue;
     SetShown(cover->gameObject(), true);
     cover->Initialize(album, onClickViewSummary);
     albumCovers.emplace_back(cover);
   }
   if (Store::ShowCurrency* bar = currency.Get()) bar->Init(Store::TopupMode::Replace, nullptr);
+  carousel->InitializeModule(false);
+  carousel->RefreshPanelSize();
+  carousel->SetOnPageChange([this](int page) { UpdateCurrentSelectedBook(page); });
   BindStickerButton(selectButton, [this] {
     const auto index = static_cast<std::size_t>(currentIndex);
     if (onClickBookContent && index < albumCovers.size() && albumCovers[index]) onClickBookContent(albumCovers[index]->BookId);
   });
-  BindStickerButton(previousButton, [this] { UpdateCurrentSelectedBook(currentIndex - 1); });
-  BindStickerButton(nextButton, [this] { UpdateCurrentSelectedBook(currentIndex + 1); });
+  carousel->Refresh();
+  carousel->SetCurrentPage(0);
+  if (currentIndex < 0 || currentIndex >= static_cast<std::int32_t>(albumCovers.size())) currentIndex = 0;
   for (std::size_t i = 0; i < albumCovers.size(); ++i) {
     if (StickerAlbumCover* cover = albumCovers[i].Get()) {
       if (static_cast<std::int32_t>(i) == currentIndex) {
@@ -657,11 +669,9 @@ void StickerBookBrowseSubPanel::Initialize(std::vector<StickerBookData> albums,
       }
     }
   }
-  if (currentIndex >= static_cast<std::int32_t>(albumCovers.size())) currentIndex = 0;
   const std::int32_t focus = currentIndex;
   currentIndex = -1;
   UpdateCurrentSelectedBook(focus);
-  UpdateSelectionButtonAndCurrency();
 }
 
 void StickerBookBrowseSubPanel::UpdateSelectionButtonAndCurrency() {
@@ -819,6 +829,34 @@ lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Trans
   return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
 }
 
+// The covers' carousel: a horizontal scroller snapping cover by cover over a one-row grid, with
+// its previous and next buttons.
+ScrollSnapModule* BuildCoverCarousel(lv::engine::Transform* at) {
+  lv::engine::GameObject* covers = StickerBox("Covers", at);
+  auto* rect = covers->GetComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({1200, 520});
+  auto* view = covers->AddComponent<lv::engine::ui::ScrollRect>();
+  covers->AddComponent<lv::engine::ui::CanvasGroup>();
+  auto* content = StickerBox("Content", covers->transform())->GetComponent<lv::engine::RectTransform>();
+  content->SetAnchorMin({0, 1});
+  content->SetAnchorMax({0, 1});
+  content->SetPivot({0, 1});
+  content->SetAnchoredPosition({0, 0});
+  auto* grid = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  grid->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
+  grid->SetConstraintCount(1);
+  view->SetContent(content);
+  view->SetVertical(false);
+  auto* snap = covers->AddComponent<ScrollSnap>();
+  auto* module = covers->AddComponent<ScrollSnapModule>();
+  module->scroll = view;
+  module->scrollSnap = snap;
+  module->contentLayoutGroup = grid;
+  module->previousButton = setting_page::MakeButton("PreviousAlbum", at);
+  module->nextButton = setting_page::MakeButton("NextAlbum", at);
+  return module;
+}
+
 void BuildStickerBookScene(lv::engine::Scene&) {
   using lv::engine::GameObject;
   GameObject* root = StickerBox(std::string(NodeName(Node::StickerBook)), nullptr);
@@ -832,8 +870,10 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   GameObject* browse = StickerBox("Browse", at);
   StickerBookBrowseSubPanel& browser = scene->browser;
   browser.panel = browse;
-  browser.coverParent = StickerBox("Covers", browse->transform())->transform();
+  browser.scrollModule = BuildCoverCarousel(browse->transform());
   GameObject* coverObject = StickerBox("AlbumCover", browse->transform());
+  // A page of the carousel's row.
+  coverObject->AddComponent<lv::engine::ui::LayoutElement>();
   auto* cover = coverObject->AddComponent<StickerAlbumCover>();
   cover->resizeObject = StickerBox("Resize", coverObject->transform())->transform();
   cover->coverImage = StickerPicture("Cover", cover->resizeObject.Get());
@@ -844,8 +884,6 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   coverObject->SetActive(false);
   browser.albumCoverPrefab = cover;
   browser.selectButton = setting_page::MakeButton("Open", browse->transform());
-  browser.previousButton = setting_page::MakeButton("PreviousAlbum", browse->transform());
-  browser.nextButton = setting_page::MakeButton("NextAlbum", browse->transform());
   browser.timeLeftLabel = setting_page::MakeText("TimeLeft", browse->transform());
   browser.rewardNoti = StickerBox("RewardNoti", browse->transform());
   browser.currency = Store::ShowCurrency::BuildBar(browse->transform());

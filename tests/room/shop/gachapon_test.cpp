@@ -71,6 +71,15 @@ class GachaponTest : public test::MachineWorldFixture {
     return *PlayerData::PlayerInfo.Activity;
   }
   std::int32_t PoolLeft(const std::string& gachaId) { return Activity().GetTotalsPoolLeftByPooledGachaId(gachaId); }
+  // The moon a pull's report says it won ("Gachapon: won currency02 x20 ...").
+  static std::int64_t MoonWon(const std::string& report) {
+    const std::string mark = " currency02 x";
+    std::int64_t won = 0;
+    for (std::size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1)) {
+      won += std::stoll(report.substr(at + mark.size()));
+    }
+    return won;
+  }
 };
 
 TEST_F(GachaponTest, PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt) {
@@ -83,7 +92,9 @@ TEST_F(GachaponTest, PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt
   const std::string one = PullAndConfirm(store, false, false);
   EXPECT_NE(one.find("Gachapon: won"), std::string::npos) << "report: " << one;
   EXPECT_EQ(PoolLeft(gachaId), full - 1);
-  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"), 100000 - 150);
+  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"),
+            100000 - 150 + MoonWon(one))
+      << "the pull's price, and the moon it won";
 
   PullAndConfirm(store, true, true);
   EXPECT_EQ(PoolLeft(gachaId), full - 11);

@@ -7,7 +7,7 @@
 // and it was not claimed within its own (daily, weekly, monthly, or once); the claim time goes into
 // "achievementFinishes". The world raises the stats as the player acts: the items an answer gives,
 // the items its record loses, the moon an answer takes ("spend.currency02"), the first answer of
-// each game day (a login), and zeroes the period keys ("daily", "weekly", "monthly") at their
+// each game day (a login), the level the player reaches ("level.level"), and zeroes the period keys ("daily", "weekly", "monthly") at their
 // resets; what a member gains and uses counts for the member's club and couple too. Also the Christmas tree's hand-ins ("event_christmas_submit").
 // Every answer is {playerInfo, rewardSet}; every refusal changes nothing.
 #include <algorithm>
@@ -64,6 +64,8 @@ constexpr std::int64_t kMaxHandIn = 1000;
 // shared stat of section event 48.
 constexpr const char* kMoonCurrency = "currency02";
 constexpr const char* kSpendMoonStat = "spend.currency02";
+// The growth steps' stat: the highest level the player has reached.
+constexpr const char* kLevelStat = "level.level";
 constexpr const char* kPirateScoreStat = "fight.pirate_score.sectionevent00048";
 
 // The starts of today, this week (Monday) and this month on the game's calendar, Unix seconds.
@@ -182,10 +184,24 @@ std::int64_t EarlierSteps(const std::vector<AchievementRecord>& list, const Achi
 
 json::object& QuestPart(json::object& info) { return ObjectMember(info, "quest"); }
 
-// The player's stats after the resets due since the last count, and the login of a new game day.
+std::int64_t LevelOf(const json::object& info) {
+  const json::value* base = info.if_contains("baseLevel");
+  return base != nullptr && base->is_object() ? IntMember(base->as_object(), "level") : 0;
+}
+
+std::int64_t LevelStatOf(const json::object& info) {
+  const json::value* quest = info.if_contains("quest");
+  const json::value* stats = quest != nullptr && quest->is_object() ? quest->as_object().if_contains("achievementStats") : nullptr;
+  return stats != nullptr && stats->is_object() ? IntMember(stats->as_object(), kLevelStat) : 0;
+}
+
+// The player's stats after the resets due since the last count, the login of a new game day and
+// the growth stat raised to the level held once the player has levelled.
 void TouchPlayerStats(json::object& info, std::int64_t now) {
+  const std::int64_t level = LevelOf(info);
   json::object& quest = QuestPart(info);
   json::object& stats = ObjectMember(quest, "achievementStats");
+  if (level > 1 && level > IntMember(stats, kLevelStat)) stats[kLevelStat] = level;
   const std::optional<std::int64_t> last = ParseTime(quest, "achievementCountedAt");
   if (last && *last >= StartsOf(now).day) return;
   ZeroPassedPeriods(stats, last, now);
@@ -447,18 +463,20 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
     std::int64_t& counted = raised["item." + itemId];
     counted = std::max(counted, rise);
   }
-  // Only an answer that gave or took items changes the records and itself (the day's login is
-  // counted by the claims themselves), so that other answers and a repeated request's stored answer
-  // stay the same.
-  if (raised.empty()) return;
-  const bool gained = std::any_of(raised.begin(), raised.end(), [](const auto& entry) {
+  // The level the record holds raises the growth stat to it (the player's own, not the groups').
+  const bool levelled = LevelOf(*info) > std::max<std::int64_t>(1, LevelStatOf(*info));
+  // Only an answer that gave or took items or saw a new level changes the records and itself (the
+  // day's login is counted by the claims themselves), so that other answers and a repeated
+  // request's stored answer stay the same.
+  if (raised.empty() && !levelled) return;
+  const bool gained = levelled || std::any_of(raised.begin(), raised.end(), [](const auto& entry) {
     return entry.first.starts_with("item.") || entry.first == kSpendMoonStat;
   });
   TouchPlayerStats(*info, call.now);
   json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
   AddTo(stats, raised);
   records.Write(call.userId, *info);
-  RaiseGroupStats(call, *info, raised);
+  if (!raised.empty()) RaiseGroupStats(call, *info, raised);
   // An answer that only took items shows the stats when it shows the quest part already: a
   // procedure that answers a repeated request with its first answer keeps answering the same.
   const json::value* shownQuest = playerInfo->as_object().if_contains("quest");

@@ -7,7 +7,7 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
-#include "mail/noti_point_controller.hpp"
+#include "store/premium/store_utils.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "store/premium/store_manager.hpp"
@@ -101,7 +101,7 @@ lv::engine::Task<void> EventRefill001Store::Claim(lv::core::LifetimeToken alive,
     c->SetOnClick(nullptr);
     c->SetClaimStatus(eRewardClaimState::alreadyClaimed, true, false);
   }
-  NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::refillReward, false).Forget();
+  StoreUtils::RefreshBadge(NotiCategory::refillReward).Forget();
   if (RewardLoginItem* n = next.Get()) n->SetClaimStatus(eRewardClaimState::canClaim, false, false);
 }
 

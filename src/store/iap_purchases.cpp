@@ -18,6 +18,7 @@
 #include "services/iap/iap_receipt.hpp"
 #include "services/iap/iap_store.hpp"
 #include "services/iap/local_iap_store.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "store/premium/store_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -145,6 +146,8 @@ lv::engine::Task<IapPurchases::Outcome> IapPurchases::Redeem(iap::IapTransaction
   }
   PlayerData::UpdatePlayerInfoData(std::move(playerInfo), rewardSet);
   Report("Redeemed " + transaction.productId + " (transaction " + transaction.transactionId + ")");
+  StorePanel::RefreshCurrency();
+  StorePanel::RefreshPanel();
   if (Instance().onRedeemed) Instance().onRedeemed();
   co_return Outcome::Redeemed;
 }

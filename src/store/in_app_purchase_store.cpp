@@ -27,6 +27,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -122,20 +123,20 @@ void InAppPurchaseStore::CreateCategoryTabs() {
   body_ = lv::engine::GameObject::Create("Body", root);
   body_->AddComponent<lv::engine::RectTransform>();
   if (!currency_) {
-    currency_ = Store::ShowCurrency::BuildBar(root);
+    currency_ = Store::ShowCurrency::BuildBar(root, true);
     if (currency_) {
       currency_->gameObject()->SetActive(true);
       currency_->Init(Store::TopupMode::None, nullptr);
     }
   }
-  if (!topupButton_) {
-    topupButton_ = setting_page::MakeButton("MoonTopup", root);
-    setting_page::MakeText("Label", topupButton_->gameObject()->transform())->SetText("+");
-    BindOnlyClick(topupButton_, [this] { PressTab(ShopPanelType::Refill); });
-  }
+  // The bar's moon top-up turns Refill on.
+  if (currency_) currency_->SetTopupMoonOnClick([this] { PressTab(ShopPanelType::Refill); });
 
   auto promotion = std::make_unique<Store::PromotionStore>();
   promotionStore_ = promotion.get();
+  // A new panel reads the promotions afresh; one sold out while shown hides its tab.
+  promotion->ClearData();
+  promotion->onPromotionGone = [this] { RefreshPromotion(true); };
   stores_.push_back(std::move(promotion));
   stores_.push_back(std::make_unique<Store::RefillStore>());
   stores_.push_back(std::make_unique<Store::RefillSunStore>());
@@ -150,9 +151,19 @@ void InAppPurchaseStore::CreateCategoryTabs() {
     store->panel->AddComponent<lv::engine::RectTransform>();
     store->panel->SetActive(false);
     store->onBuy = [this](const Store::StoreCard& card) { BuyCard(card); };
+    store->onCurrencyChanged = [this] { ShowCurrency(activePanel_); };
+    if (type == ShopPanelType::Gacha) store->currencyDisplay = ShowCurrencyDisplayMode::TicketAndMoon;
     lv::engine::ui::Button* tab = setting_page::MakeButton("Tab_" + type.ToString(), tabColumn_->transform());
     setting_page::MakeText("Label", tab->gameObject()->transform())->SetText(store->TabText());
     BindOnlyClick(tab, [this, type] { SwitchPanel(type, std::string()); });
+    if (type == ShopPanelType::Shop) {
+      // The moon shop's tab follows the happy lucky box's badge.
+      lv::engine::GameObject* dot = lv::engine::GameObject::Create("NotiPoint", tab->gameObject()->transform());
+      dot->AddComponent<lv::engine::RectTransform>();
+      auto* badge = dot->AddComponent<NotiPoint>();
+      badge->SetDataNotiPoint(NotiCategory::iapShop_HappyLuckyBox, true);
+      badge->InitNoti();
+    }
     shopStoreDefine_[type] = SubPanelAndButton{type, store.get(), lv::engine::Ref<lv::engine::ui::Button>(tab)};
     tabOrder_.push_back(type);
   }
@@ -202,7 +213,7 @@ void InAppPurchaseStore::SwitchPanel(ShopPanelType selectedType, const std::stri
     activePanel_ = selectedType;
     entry->second.panel->OpenPanel(focusItemId);
     ShowCurrency(selectedType);
-    if (topupButton_) topupButton_->gameObject()->SetActive(selectedType != ShopPanelType::Refill);
+    if (currency_) currency_->SetActiveTopupMoon(selectedType != ShopPanelType::Refill);
     lv::engine::Debug::Log("Store tab: " + selectedType.ToString());
   } catch (const std::exception& e) {
     lv::engine::Debug::LogException(e);
@@ -220,8 +231,13 @@ bool InAppPurchaseStore::PressTab(ShopPanelType type) {
 }
 
 void InAppPurchaseStore::ShowCurrency(ShopPanelType type) {
-  if (!shopStoreDefine_.count(type) || !currency_) return;
-  currency_->ShowLastestPlayerCurrency(false);
+  const auto entry = shopStoreDefine_.find(type);
+  if (entry == shopStoreDefine_.end() || !currency_) return;
+  currency_->SetMode(entry->second.panel->currencyDisplay);
+  WalletData wallet;
+  std::optional<Store::ShowCurrency::Tickets> tickets;
+  entry->second.panel->GetPlayerWalletAndTickets(wallet, tickets);
+  currency_->Show(wallet, tickets ? &*tickets : nullptr);
 }
 
 Store::BaseShopStore* InAppPurchaseStore::SubStore(ShopPanelType type) const {
@@ -242,7 +258,9 @@ std::vector<ShopPanelType> InAppPurchaseStore::ShownTabs() const {
   return shown;
 }
 
-bool InAppPurchaseStore::TopupButtonShown() const { return topupButton_ && topupButton_->gameObject()->activeSelf(); }
+bool InAppPurchaseStore::TopupButtonShown() const {
+  return currency_ && currency_->topupMoonBtn && currency_->topupMoonBtn->gameObject()->activeSelf();
+}
 
 std::int32_t InAppPurchaseStore::MaxQuantity(const Store::StoreCard& card, std::int64_t walletAmount) {
   std::int64_t most = card.price > 0 ? walletAmount / card.price : 0;

@@ -7,7 +7,8 @@
 // ShopPanelType or its text; a text naming no tab opens Promotion), with the second parameter as
 // the item to focus; without parameters on Promotion when one is on sale, else on Refill. A tab
 // whose sub-store is not valid (the promotion with none on sale) is hidden and the moon shop
-// opens. The currency bar's moon top-up is hidden on Refill and turns Refill on elsewhere.
+// opens. The currency bar shows the counters of the tab's sub-store (the gachapon's tickets beside the
+// moon); its moon top-up is hidden on Refill and turns Refill on elsewhere.
 // A store product's card confirms its detail and buys through the in-app store (IapPurchases);
 // an in-game product's card buys for game currency (one at a time, or a chosen amount up to what
 // the wallet and the limit allow). Main thread.
@@ -85,7 +86,9 @@ class InAppPurchaseStore : public NavigationNode {
   Store::PackageListStore* ActiveList() const;
   const std::map<std::uint32_t, SubPanelAndButton>& ShopStoreDefine() const { return shopStoreDefine_; }
   std::vector<Store::ShopPanelType> ShownTabs() const;
+  // The currency bar's moon top-up shown (everywhere but on Refill).
   bool TopupButtonShown() const;
+  Store::ShowCurrency* CurrencyBar() const { return currency_.Get(); }
   // What a card's buy button does: a store product's detail, an in-game product's purchase.
   void BuyCard(const Store::StoreCard& card);
   // A store product's detail, whose confirm buys it through the in-app store; a product without a
@@ -114,7 +117,6 @@ class InAppPurchaseStore : public NavigationNode {
   Store::ShopPanelType activePanel_ = Store::ShopPanelType::None;
   lv::engine::Ref<lv::engine::GameObject> tabColumn_;
   lv::engine::Ref<lv::engine::GameObject> body_;
-  lv::engine::Ref<lv::engine::ui::Button> topupButton_;
   lv::engine::Ref<Store::ShowCurrency> currency_;
 };
 

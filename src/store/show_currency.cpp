@@ -1,22 +1,101 @@
 #include "store/show_currency.hpp"
 
+#include <exception>
 #include <utility>
 
-#include "ui/widgets/setting_page_widgets.hpp"
+#include "content/sprite_loader.hpp"
+#include "core/color_utils.hpp"
+#include "core/extensions.hpp"
+#include "data/game_database.hpp"
+#include "data/item/item_function.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
+#include "store/currency_show_topup.hpp"
+#include "store/purchase_item_data.hpp"
+#include "ui/effects/particle_factory.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::Store {
 
 using ::Lumaville::PlayerHub;
 using ::Lumaville::Wallet;
 
-ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at) {
+namespace {
+
+lv::engine::GameObject* MakeCounter(const std::string& name, lv::engine::Transform* at) {
+  lv::engine::GameObject* counter = lv::engine::GameObject::Create(name, at);
+  counter->AddComponent<lv::engine::RectTransform>();
+  return counter;
+}
+
+std::string AmountText(const ShowCurrency::Amounts& wallet, CurrencyType currency) {
+  const std::int64_t* amount = wallet.Find(currency);
+  return amount != nullptr ? LongExtension::ToCurrencyFormat(*amount) : "0";
+}
+
+std::string TenTimesText(const ShowCurrency::Amounts& wallet, CurrencyType currency) {
+  const std::int64_t* amount = wallet.Find(currency);
+  return amount != nullptr ? LongExtension::ToCurrencyFormat(*amount * 10) : "0";
+}
+
+void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {
+  if (lv::engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetText(const lv::engine::Ref<lv::engine::ui::Text>& label, const std::string& text) {
+  if (lv::engine::ui::Text* t = label.Get()) t->SetText(text);
+}
+
+void ReplaceClick(lv::engine::ui::Button* button, std::function<void()> onClick) {
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener([onClick = std::move(onClick)] {
+    if (onClick) onClick();
+  });
+}
+
+// The floating "-n" of a drop over a counter, in its colour, moving down.
+void FloatDrop(const lv::engine::Ref<lv::engine::GameObject>& at, std::int64_t drop, CurrencyType colour) {
+  lv::engine::GameObject* counter = at.Get();
+  if (counter == nullptr) return;
+  ParticleFactory::GenerateWithText(counter->transform(), "-" + LongExtension::ToCurrencyFormat(drop),
+                                    ColorUtils::GetRGBColor(Wallet::GetCurrencyColorCode(colour, false)), 1.0f, true);
+}
+
+}  // namespace
+
+ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at, bool withTicket) {
   lv::engine::GameObject* bar = setting_page::MakePage("Currency", at);
   auto* currency = bar->AddComponent<ShowCurrency>();
-  currency->mintText = setting_page::MakeText("Mint", bar->transform());
-  currency->moonText = setting_page::MakeText("Moon", bar->transform());
+  lv::engine::GameObject* mint = MakeCounter("Mint", bar->transform());
+  currency->mintObject = mint;
+  currency->mintText = setting_page::MakeText("Amount", mint->transform());
+  lv::engine::GameObject* moon = MakeCounter("Moon", bar->transform());
+  currency->moonObject = moon;
+  currency->moonText = setting_page::MakeText("Amount", moon->transform());
+  currency->topupMoonBtn = setting_page::MakeButton("Topup", moon->transform());
+  setting_page::MakeText("Label", currency->topupMoonBtn->gameObject()->transform())->SetText("+");
+  if (withTicket) {
+    lv::engine::GameObject* ticket = MakeCounter("Ticket", bar->transform());
+    currency->gachaTicketObject = ticket;
+    lv::engine::GameObject* icon = MakeCounter("Icon", ticket->transform());
+    currency->gachaTicketIcon = icon->AddComponent<lv::engine::ui::Image>();
+    currency->gachaTicketText = setting_page::MakeText("Amount", ticket->transform());
+    lv::engine::GameObject* moonPart = MakeCounter("MoonWithTicket", bar->transform());
+    currency->moonWithTicketObject = moonPart;
+    currency->moonWithTicketText = setting_page::MakeText("Amount", moonPart->transform());
+    lv::engine::GameObject* mintPart = MakeCounter("MintWithTicket", bar->transform());
+    currency->mintWithTicketObject = mintPart;
+    currency->mintWithTicketText = setting_page::MakeText("Amount", mintPart->transform());
+    currency->SetMode(DisplayMode::MintAndMoon);
+  }
   bar->SetActive(false);
   return currency;
 }
@@ -24,28 +103,194 @@ ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at) {
 void ShowCurrency::Init(TopupMode topupMode, std::function<void()> onTopupPanelClosed) {
   topupMode_ = topupMode;
   onTopupPanelClosed_ = std::move(onTopupPanelClosed);
+  if (lv::engine::ui::Button* topup = topupMoonBtn.Get()) {
+    if (topupMode == TopupMode::None) {
+      ReplaceClick(topup, nullptr);
+    } else {
+      const lv::engine::Ref<ShowCurrency> self(this);
+      ReplaceClick(topup, [self, topupMode] {
+        if (self.Get() == nullptr) return;
+        CurrencyShowTopup::MoonTopup(topupMode, [self] {
+          if (ShowCurrency* bar = self.Get()) bar->OnTopupPanelClosed();
+        });
+      });
+    }
+  }
   walletUpdated_.Disconnect();
   walletUpdated_ = PlayerHub::Wallet().OnWalletUpdate.Add([this] { ShowLastestPlayerCurrency(true); });
   ShowLastestPlayerCurrency(false);
-}
-
-void ShowCurrency::ShowLastestPlayerCurrency(bool isShowEffect) {
-  const Wallet& wallet = PlayerHub::Wallet();
-  if (auto* mint = mintText.Get()) mint->SetText(wallet.MintText());
-  if (auto* moon = moonText.Get()) moon->SetText(wallet.MoonText());
-  lastShownWithEffect_ = isShowEffect;
 }
 
 void ShowCurrency::SetMode(DisplayMode mode) {
   displayMode_ = mode;
   const bool mint = mode == DisplayMode::MintAndMoon || mode == DisplayMode::TicketAndMint || mode == DisplayMode::Mint;
   const bool moon = mode == DisplayMode::MintAndMoon || mode == DisplayMode::TicketAndMoon || mode == DisplayMode::Moon;
-  if (auto* text = mintText.Get()) text->gameObject()->SetActive(mint);
-  if (auto* text = moonText.Get()) text->gameObject()->SetActive(moon);
+  const bool ticket = mode == DisplayMode::TicketAndMoon || mode == DisplayMode::TicketAndMint;
+  SetActive(mintObject, mint);
+  SetActive(moonObject, moon);
+  if (gachaTicketObject) {
+    SetActive(gachaTicketObject, ticket);
+    HideMintAndMoonWithTicketMode();
+  }
+}
+
+void ShowCurrency::HideMintAndMoonWithTicketMode() {
+  SetActive(moonWithTicketObject, false);
+  SetActive(mintWithTicketObject, false);
+}
+
+void ShowCurrency::Show(const Amounts& wallet, const Tickets* tickets) {
+  SetText(mintText, AmountText(wallet, CurrencyType::currency01));
+  SetText(moonText, AmountText(wallet, CurrencyType::currency02));
+  lv::engine::GameObject* ticketCounter = gachaTicketObject.Get();
+  if (ticketCounter == nullptr || !ticketCounter->activeSelf() || tickets == nullptr || tickets->empty()) return;
+  const auto& [itemId, held] = *tickets->begin();
+  std::int64_t count = 0;
+  if (!itemId.empty()) {
+    if (lv::engine::ui::Image* icon = gachaTicketIcon.Get()) {
+      // The count shows whatever becomes of the icon.
+      try {
+        const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(itemId);
+        icon->SetSprite(sprite ? sprite->name() : std::string());
+      } catch (const std::exception& error) {
+        lv::engine::Debug::LogWarning("The ticket icon of " + itemId + " did not load: " + error.what());
+      }
+    }
+    count = held;
+  }
+  currentTicketData_ = {itemId, count};
+  ShowTicketCount(count);
+}
+
+void ShowCurrency::ShowTicketCount(std::int64_t count) { SetText(gachaTicketText, LongExtension::ToThousandSeparators(count)); }
+
+void ShowCurrency::ShowLastestPlayerCurrency(bool isShowEffect) {
+  std::shared_ptr<const Amounts> wallet = PlayerHub::Wallet().CurrentWalletData;
+  if (!wallet) wallet = std::make_shared<const Amounts>();
+  if (isShowEffect) ShowUpdateWalletVfx(*wallet);
+  currentWalletData_ = wallet;
+  Show(*wallet);
+  lastShownWithEffect_ = isShowEffect;
+}
+
+void ShowCurrency::ShowUpdateWalletVfx(const Amounts& updatedWallet) {
+  if (!currentWalletData_) return;
+  for (const auto& [currency, amount] : updatedWallet) {
+    if (currency != CurrencyType::currency01 && currency != CurrencyType::currency02) continue;
+    const std::int64_t* old = currentWalletData_->Find(currency);
+    if (old == nullptr) continue;
+    const std::int64_t drop = *old - amount;
+    if (drop < 1) continue;
+    FloatDrop(currency == CurrencyType::currency01 ? mintObject : moonObject, drop, currency);
+  }
+}
+
+void ShowCurrency::ShowLastestTicket(std::int32_t cost, bool isShowEffect) {
+  currentTicketData_.second -= cost;
+  ShowTicketCount(currentTicketData_.second);
+  if (isShowEffect) ShowTicketVfx(cost);
+}
+
+void ShowCurrency::ShowTicketVfx(std::int64_t value) { FloatDrop(gachaTicketObject, value, CurrencyType::currency01); }
+
+void ShowCurrency::SetupShowCurrency(const GachaCostData& cost, std::int64_t& ticketAmount) {
+  if (!cost.HasTicket()) {
+    SetMode(DisplayMode::MintAndMoon);
+  } else if (cost.CurrencyType == CurrencyType::currency02) {
+    SetMode(DisplayMode::TicketAndMoon);
+  } else {
+    SetMode(DisplayMode::TicketAndMint);
+  }
+  Init(TopupMode::Additive, nullptr);
+  UpdateCurrencyAndTicket(cost, ticketAmount);
+}
+
+void ShowCurrency::UpdateCurrencyAndTicket(const GachaCostData& cost, std::int64_t& ticketAmount) {
+  ticketAmount = PlayerData::Inventory.GetItemAmount(cost.TicketItemId);
+  std::shared_ptr<const Amounts> wallet = PlayerHub::Wallet().CurrentWalletData;
+  const Tickets tickets{{cost.TicketItemId, ticketAmount}};
+  Show(wallet ? *wallet : Amounts(), &tickets);
+}
+
+void ShowCurrency::ShowTenTimes(const Amounts& wallet) {
+  SetText(mintText, TenTimesText(wallet, CurrencyType::currency01));
+  SetText(moonText, TenTimesText(wallet, CurrencyType::currency02));
+}
+
+void ShowCurrency::ShowAndCalculateTicketAndCurrency(const PurchaseItemData& record, std::int32_t ticketMultiplier,
+                                                     std::int32_t mintOrMoonMultiplier) {
+  HideMintAndMoonWithTicketMode();
+  const GachaCostData* gacha = nullptr;
+  if (!record.ShopItemIdDict.empty()) {
+    const GameDatabase& database = GameDatabase::Instance();
+    const std::shared_ptr<const RawItemData> item =
+        database.ItemDataContainer().GetItemDataByItemId(record.ShopItemIdDict.begin()->first);
+    if (item != nullptr) {
+      const std::string boxId = Function::ItemFunctionExtension::ToBoxId(item->masterItem.ItemFunction(), PlayerData::Info());
+      gacha = boxId.empty() ? nullptr : database.GachaDataContainer().FindGacha(boxId);
+    }
+  }
+  if (gacha == nullptr) {
+    lv::engine::Debug::LogError("Gacha Box Id Not Found.");
+    return;
+  }
+  ShowTicketCount(static_cast<std::int64_t>(gacha->TicketAmount) * ticketMultiplier);
+  const std::int64_t rest = gacha->Cost * mintOrMoonMultiplier;
+  if (rest < 1) return;
+  const std::string text = LongExtension::ToThousandSeparators(rest);
+  if (displayMode_ == DisplayMode::TicketAndMoon) {
+    SetText(moonWithTicketText, text);
+    SetActive(moonWithTicketObject, true);
+  } else if (displayMode_ == DisplayMode::TicketAndMint) {
+    SetText(mintWithTicketText, text);
+    SetActive(mintWithTicketObject, true);
+  }
+}
+
+void ShowCurrency::SetTopupMoonOnClick(std::function<void()> onClick) {
+  lv::engine::ui::Button* topup = topupMoonBtn.Get();
+  if (topup == nullptr) {
+    lv::engine::Debug::Log("Did not assigned moon topup button");
+    return;
+  }
+  ReplaceClick(topup, std::move(onClick));
+}
+
+void ShowCurrency::SetTopupMintOnClick(std::function<void()> onClick) {
+  lv::engine::ui::Button* topup = topupMintBtn.Get();
+  if (topup == nullptr) {
+    lv::engine::Debug::Log("Did not assigned mint topup button");
+    return;
+  }
+  ReplaceClick(topup, std::move(onClick));
+}
+
+void ShowCurrency::SetActiveTopupMoon(bool active) {
+  if (lv::engine::ui::Button* topup = topupMoonBtn.Get()) topup->gameObject()->SetActive(active);
+}
+
+void ShowCurrency::SetActiveTopupMint() {
+  if (lv::engine::ui::Button* topup = topupMintBtn.Get()) topup->gameObject()->SetActive(enabled());
 }
 
 void ShowCurrency::OnTopupPanelClosed() {
   if (onTopupPanelClosed_) onTopupPanelClosed_();
+}
+
+void ShowCurrency::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  mintText = remap(mintText);
+  moonText = remap(moonText);
+  gachaTicketText = remap(gachaTicketText);
+  moonWithTicketText = remap(moonWithTicketText);
+  mintWithTicketText = remap(mintWithTicketText);
+  gachaTicketIcon = remap(gachaTicketIcon);
+  mintObject = lv::engine::Ref<lv::engine::GameObject>(remap.Map(mintObject.Get()));
+  moonObject = lv::engine::Ref<lv::engine::GameObject>(remap.Map(moonObject.Get()));
+  gachaTicketObject = lv::engine::Ref<lv::engine::GameObject>(remap.Map(gachaTicketObject.Get()));
+  moonWithTicketObject = lv::engine::Ref<lv::engine::GameObject>(remap.Map(moonWithTicketObject.Get()));
+  mintWithTicketObject = lv::engine::Ref<lv::engine::GameObject>(remap.Map(mintWithTicketObject.Get()));
+  topupMintBtn = remap(topupMintBtn);
+  topupMoonBtn = remap(topupMoonBtn);
 }
 
 }  // namespace Lumaville::Store

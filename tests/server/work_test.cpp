@@ -1,6 +1,7 @@
 // The world's work board and careers: jobs run one after another on the world's clock, the jobs
 // that ended are paid once, the rent slot costs moon, the careers' skills follow the active career,
-// and every refusal leaves the records as they were.
+// every refusal leaves the records as they were, and the level a player reaches opens the growth
+// achievements.
 #include <string>
 #include <vector>
 
@@ -275,6 +276,39 @@ TEST_F(WorkProcedures, ExperienceRaisesALevelByTheRowOfTheLevelHeld) {
     EXPECT_EQ(after.at("baseLevel").at("exp"), c.baseAfter.exp);
     EXPECT_EQ(finished.data.at("rewardSet").at("isJobLevelUp"), c.jobAfter.level > c.job.level);
   }
+}
+
+// The growth steps ask for a level: a job that raises the player to level 5 makes the first one
+// claimable, and the answer shows the stat; the next step (level 10) stays out of reach.
+TEST_F(WorkProcedures, TheLevelAJobReachesOpensTheGrowthAchievements) {
+  json::object info = PlayerInfo(hana.UserId);
+  info["baseLevel"] = json::object{{"level", 4}, {"exp", 1590}};
+  ObjectMember(info, "stamina")["stamina"] = 100;
+  PlayerRecords(server).Write(hana.UserId, info);
+  EXPECT_FALSE(Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_001"})").ok) << "level 4 of 5";
+
+  clock = kNoon;
+  ASSERT_TRUE(Call(hana, "workboard_start", R"({"workboardIds":["wrk_0001","wrk_0002"]})").ok);
+  clock = kNoon + 900;
+  const Reply finished = Call(hana, "workboard_finish", R"({"finishCount":2})");
+  ASSERT_TRUE(finished.ok) << finished.message;
+  ASSERT_EQ(PlayerInfo(hana.UserId).at("baseLevel").at("level"), 5);
+  EXPECT_EQ(finished.data.at("playerInfo").at("quest").at("achievementStats").at("level.level"), 5)
+      << "the answer shows the stat";
+
+  const std::int64_t mint = Currency("currency01");
+  const Reply claimed = Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_001"})");
+  ASSERT_TRUE(claimed.ok) << claimed.message;
+  EXPECT_EQ(Currency("currency01"), mint + 100);
+  EXPECT_FALSE(Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_002"})").ok) << "level 5 of 10";
+}
+
+// A record that reached its level before the stat was kept: the claim itself sees the level.
+TEST_F(WorkProcedures, AClaimCountsTheLevelTheRecordAlreadyHolds) {
+  SetLevel(10);
+  ASSERT_TRUE(Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_001"})").ok);
+  ASSERT_TRUE(Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_002"})").ok);
+  EXPECT_FALSE(Call(hana, "achievement_claim", R"({"achievementId":"ach_growth_003"})").ok) << "level 10 of 20";
 }
 
 }  // namespace

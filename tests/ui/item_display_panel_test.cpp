@@ -1,11 +1,14 @@
 // The owned-amount strip over the world's content template: the counters a mixed display list
 // makes, the player's amounts after a change with the floating "+n" / "-n", figures of the owner's,
-// an update that waits for a running build, and a second build that keeps the first template.
+// an update that waits for a running build, a second build that keeps the first template, and a
+// currency counter's top-up.
 #include "ui/items/item_display_panel.hpp"
 
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +148,30 @@ TEST_F(ItemDisplayPanelTest, ASecondBuildKeepsTheFirstTemplateAndAMissingOneBuil
   EXPECT_EQ(Keys(), std::vector<std::string>{"currency02"});
   panel->Dispose();
   EXPECT_TRUE(panel->Displays().empty());
+}
+
+// A currency counter's top-up button calls the owner's action with its currency; an item counter
+// has none, and a strip given no action shows none.
+TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupCallsTheOwnerWithItsCurrency) {
+  std::vector<CurrencyType> opened;
+  panel->SetTopup([&opened](CurrencyType currency) { opened.push_back(currency); });
+  Build({std::any(CurrencyType::currency02), std::any(std::string("mat00001__"))});
+  ItemDisplay* moon = nullptr;
+  ItemDisplay* item = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency02", moon));
+  ASSERT_TRUE(panel->TryGetItemDisplay("mat00001__", item));
+  ASSERT_NE(moon->topupButton.Get(), nullptr);
+  EXPECT_NE(moon->topupButton.Get(), item->topupButton.Get()) << "each counter its own button";
+  EXPECT_TRUE(moon->topupButton->gameObject()->activeSelf());
+  EXPECT_FALSE(item->topupButton->gameObject()->activeSelf());
+  moon->topupButton->onClick.Invoke();
+  EXPECT_EQ(opened, std::vector<CurrencyType>{CurrencyType::currency02});
+
+  panel->SetTopup(nullptr);
+  Build({std::any(CurrencyType::currency01)});
+  ItemDisplay* mint = nullptr;
+  ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
+  EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up given";
 }
 
 }  // namespace

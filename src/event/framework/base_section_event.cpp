@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/game_object.hpp"
+#include "store/currency_show_topup.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/item_display_panel.hpp"
 
@@ -45,8 +46,9 @@ lv::engine::Task<void> BaseSectionEvent::RefreshItemDisplay() {
     bar->Hide();
     co_return;
   }
-  // The bar's own top-up button follows the store's default; the page's mode is read by its
-  // own top-up flows.
+  // The counters' moon top-up opens the store as the page says.
+  const Store::TopupMode mode = MoonTopupMode();
+  bar->SetTopup([mode](CurrencyType currency) { CurrencyShowTopup::Show(currency, mode, nullptr); });
   co_await bar->InitializeAsync(std::move(entries), std::string(), false);
   if (ItemDisplayPanel* shown = bar.Get()) shown->RefreshOwnValues(false);
 }

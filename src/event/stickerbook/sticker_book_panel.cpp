@@ -32,6 +32,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/detail_boxes.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/lists/scroll_snap_module.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -591,8 +592,12 @@ void StickerAlbumCover::Initialize(const StickerBookData& album, std::function<v
   BookId = album.bookId;
   SetStickerLabel(coverTitle, LocalizationSystem::GetStickerBookNameLocalized(BookId));
   if (lv::engine::ui::Image* image = coverImage.Get()) {
-    image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
-    // A cover without its picture shows its title alone, never a blank tile.
+    // A cover whose picture does not load still shows its album, its title alone, never a blank tile.
+    try {
+      image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+    } catch (const std::exception& error) {
+      lv::engine::Debug::LogWarning("The cover of " + BookId + " did not load: " + error.what());
+    }
     SetShown(image->gameObject(), !image->sprite().empty());
   }
   if (lv::engine::ui::Text* text = progressText.Get()) {
@@ -632,26 +637,32 @@ void StickerBookBrowseSubPanel::Initialize(std::vector<StickerBookData> albums,
   if (albums.empty()) return;
   albumDatas = std::move(albums);
   onClickBookContent = std::move(onClickContent);
-  for (auto& cover : albumCovers) {
-    if (StickerAlbumCover* object = cover.Get()) lv::engine::Object::Destroy(object->gameObject());
+  ScrollSnapModule* carousel = scrollModule.Get();
+  if (carousel == nullptr) {
+    lv::engine::Debug::LogError("The sticker book's browser has no carousel");
+    return;
   }
+  carousel->ClearAll();
   albumCovers.clear();
+  // One cover page per album; tapping a cover opens its summary.
   for (const StickerBookData& album : albumDatas) {
-    if (!albumCoverPrefab) break;
-    lv::engine::GameObject* copy = lv::engine::ui::InstantiateWidget(albumCoverPrefab->gameObject(), coverParent.Get());
-    StickerAlbumCover* cover = copy != nullptr ? copy->GetComponent<StickerAlbumCover>() : nullptr;
+    StickerAlbumCover* cover = carousel->AddItem(albumCoverPrefab.Get());
     if (cover == nullptr) continue;
     SetShown(cover->gameObject(), true);
     cover->Initialize(album, onClickViewSummary);
     albumCovers.emplace_back(cover);
   }
   if (Store::ShowCurrency* bar = currency.Get()) bar->Init(Store::TopupMode::Replace, nullptr);
+  carousel->InitializeModule(false);
+  carousel->RefreshPanelSize();
+  carousel->SetOnPageChange([this](int page) { UpdateCurrentSelectedBook(page); });
   BindStickerButton(selectButton, [this] {
     const auto index = static_cast<std::size_t>(currentIndex);
     if (onClickBookContent && index < albumCovers.size() && albumCovers[index]) onClickBookContent(albumCovers[index]->BookId);
   });
-  BindStickerButton(previousButton, [this] { UpdateCurrentSelectedBook(currentIndex - 1); });
-  BindStickerButton(nextButton, [this] { UpdateCurrentSelectedBook(currentIndex + 1); });
+  carousel->Refresh();
+  carousel->SetCurrentPage(0);
+  if (currentIndex < 0 || currentIndex >= static_cast<std::int32_t>(albumCovers.size())) currentIndex = 0;
   for (std::size_t i = 0; i < albumCovers.size(); ++i) {
     if (StickerAlbumCover* cover = albumCovers[i].Get()) {
       if (static_cast<std::int32_t>(i) == currentIndex) {
@@ -661,11 +672,9 @@ void StickerBookBrowseSubPanel::Initialize(std::vector<StickerBookData> albums,
       }
     }
   }
-  if (currentIndex >= static_cast<std::int32_t>(albumCovers.size())) currentIndex = 0;
   const std::int32_t focus = currentIndex;
   currentIndex = -1;
   UpdateCurrentSelectedBook(focus);
-  UpdateSelectionButtonAndCurrency();
 }
 
 void StickerBookBrowseSubPanel::UpdateSelectionButtonAndCurrency() {
@@ -826,6 +835,39 @@ lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Trans
   return StickerBox(name, parent)->AddComponent<lv::engine::ui::Image>();
 }
 
+// The covers' carousel: a horizontal scroller snapping cover by cover over a one-row grid, with
+// its previous and next buttons.
+ScrollSnapModule* BuildCoverCarousel(lv::engine::Transform* at) {
+  lv::engine::GameObject* covers = StickerBox("Covers", at);
+  setting_page::Place(StickerRect(covers->transform()), {0.5f, 0.5f}, {0, 30}, {1200, 560});
+  auto* view = covers->AddComponent<lv::engine::ui::ScrollRect>();
+  covers->AddComponent<lv::engine::ui::CanvasGroup>();
+  auto* content = StickerBox("Content", covers->transform())->GetComponent<lv::engine::RectTransform>();
+  content->SetAnchorMin({0, 1});
+  content->SetAnchorMax({0, 1});
+  content->SetPivot({0, 1});
+  content->SetAnchoredPosition({0, 0});
+  auto* grid = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  grid->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
+  grid->SetConstraintCount(1);
+  grid->SetCellSize(kCoverSize);
+  grid->SetSpacing({70, 0});
+  view->SetContent(content);
+  view->SetVertical(false);
+  auto* snap = covers->AddComponent<ScrollSnap>();
+  auto* module = covers->AddComponent<ScrollSnapModule>();
+  module->scroll = view;
+  module->scrollSnap = snap;
+  module->contentLayoutGroup = grid;
+  module->previousButton = setting_page::MakeButton("PreviousAlbum", at);
+  module->previousButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Previous");
+  setting_page::Place(StickerRect(module->previousButton.Get()), {0, 0.5f}, {280, 30}, {96, 120});
+  module->nextButton = setting_page::MakeButton("NextAlbum", at);
+  module->nextButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Next");
+  setting_page::Place(StickerRect(module->nextButton.Get()), {1, 0.5f}, {-280, 30}, {96, 120});
+  return module;
+}
+
 void BuildStickerBookScene(lv::engine::Scene&) {
   using lv::engine::GameObject;
   GameObject* root = StickerBox(std::string(NodeName(Node::StickerBook)), nullptr);
@@ -839,22 +881,15 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   GameObject* browse = StickerBox("Browse", at);
   StickerBookBrowseSubPanel& browser = scene->browser;
   browser.panel = browse;
-  // The albums' covers side by side in the book's middle, the arrows at its sides, the time left
+  // The albums' covers in a carousel in the book's middle, the arrows at its sides, the time left
   // over them, the button that opens the chosen album under them; the wallet at the top.
   setting_page::Fill(StickerRect(browse->transform()));
-  GameObject* covers = StickerBox("Covers", browse->transform());
-  setting_page::Place(StickerRect(covers->transform()), {0.5f, 0.5f}, {0, 30}, {1200, 560});
-  auto* row = covers->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
-  row->SetSpacing(70);
-  row->SetChildControlWidth(false);
-  row->SetChildControlHeight(false);
-  row->SetChildForceExpandWidth(false);
-  row->SetChildForceExpandHeight(false);
-  row->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  browser.coverParent = covers->transform();
-  // A cover: its picture, its title and progress, the button that chooses it.
+  browser.scrollModule = BuildCoverCarousel(browse->transform());
+  // A cover, a page of the carousel's row: its picture, its title and progress, the button that
+  // chooses it.
   GameObject* coverObject = StickerBox("AlbumCover", browse->transform());
   StickerRect(coverObject->transform())->SetSizeDelta({kCoverSize.x, kCoverSize.y});
+  coverObject->AddComponent<lv::engine::ui::LayoutElement>();
   auto* cover = coverObject->AddComponent<StickerAlbumCover>();
   GameObject* resize = StickerBox("Resize", coverObject->transform());
   setting_page::Fill(StickerRect(resize->transform()));
@@ -881,12 +916,6 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   browser.albumCoverPrefab = cover;
   browser.selectButton = setting_page::MakeLabelledButton("Open", "sticker_book_open", browse->transform(), 30);
   setting_page::Place(StickerRect(browser.selectButton.Get()), {0.5f, 0}, {0, 150}, {360, 90});
-  browser.previousButton = setting_page::MakeButton("PreviousAlbum", browse->transform());
-  browser.previousButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Previous");
-  setting_page::Place(StickerRect(browser.previousButton.Get()), {0, 0.5f}, {280, 30}, {96, 120});
-  browser.nextButton = setting_page::MakeButton("NextAlbum", browse->transform());
-  browser.nextButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Next");
-  setting_page::Place(StickerRect(browser.nextButton.Get()), {1, 0.5f}, {-280, 30}, {96, 120});
   browser.timeLeftLabel = setting_page::MakeText("TimeLeft", browse->transform());
   setting_page::Place(StickerRect(browser.timeLeftLabel.Get()), {0.5f, 1}, {0, -160}, {800, 50});
   browser.timeLeftLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);

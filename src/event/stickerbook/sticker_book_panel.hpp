@@ -37,6 +37,8 @@ class Text;
 
 namespace Lumaville {
 
+class ScrollSnapModule;
+
 class RewardBoxSubModule;
 class StickerBookStatDisplay;
 
@@ -206,11 +208,10 @@ class StickerAlbumCover : public lv::engine::Cloneable<StickerAlbumCover, lv::en
 
 class StickerBookBrowseSubPanel {
  public:
+  // The paged carousel of the covers (its previous and next buttons snap to the next cover).
+  lv::engine::Ref<ScrollSnapModule> scrollModule;
   lv::engine::Ref<StickerAlbumCover> albumCoverPrefab;
-  lv::engine::Ref<lv::engine::Transform> coverParent;
   lv::engine::Ref<lv::engine::ui::Button> selectButton;
-  lv::engine::Ref<lv::engine::ui::Button> previousButton;
-  lv::engine::Ref<lv::engine::ui::Button> nextButton;
   lv::engine::Ref<Store::ShowCurrency> currency;
   lv::engine::Ref<lv::engine::GameObject> panel;
   lv::engine::Ref<lv::engine::ui::Text> timeLeftLabel;
@@ -223,7 +224,8 @@ class StickerBookBrowseSubPanel {
   void Initialize(std::vector<StickerBookData> albums, std::function<void(const std::string&)> onClickViewSummary,
                   std::function<void(const std::string&)> onClickBookContent);
   void UpdateSelectionButtonAndCurrency();
-  // The focused album becomes focusIndex (ignored outside the covers), with its time left.
+  // The carousel settled on focusIndex: that cover is focused (ignored outside the covers), with
+  // its time left.
   void UpdateCurrentSelectedBook(std::int32_t focusIndex);
   void Show();
   void Hide();

@@ -57,10 +57,11 @@ void GachaClub::Initialize() {
   RefreshTicketAmount = [this, alive] {
     if (!alive || gachaCostData == nullptr) return;
     if (Store::ShowCurrency* currency = showCurrency.Get()) {
-      currency->SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(BoxId));
-      currency->Init(Store::TopupMode::Additive, nullptr);
+      currency->SetupShowCurrency(*gachaCostData, currentTicketAmount);
+    } else {
+      currentTicketAmount = PlayerData::Inventory.GetItemAmount(gachaCostData->TicketItemId);
     }
-    currentTicketAmount = gachaCostData->HasTicket() ? PlayerData::Inventory.GetItemAmount(gachaCostData->TicketItemId) : 0;
+    if (!gachaCostData->HasTicket()) currentTicketAmount = 0;
     if (gachaCostData->HasTicket()) {
       if (lv::engine::ui::Image* icon = ticketBuyIcon.Get()) {
         icon->SetSprite(ItemIconName(gachaCostData->TicketItemId));
@@ -198,7 +199,7 @@ void GachaClub::UpdateAndShowReward(GachaClubResponse answer) {
   PlayerData::UpdatePlayerInfoData(std::move(answer.playerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   if (gachaClubRequest.UseTicket) {
-    currentTicketAmount -= totalTicketCost;
+    if (Store::ShowCurrency* currency = showCurrency.Get()) currency->ShowLastestTicket(totalTicketCost, true);
     if (RefreshTicketAmount) RefreshTicketAmount();
   } else if (Store::ShowCurrency* currency = showCurrency.Get()) {
     currency->ShowLastestPlayerCurrency(true);
@@ -269,7 +270,7 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   ui::Text* title = setting_page::MakeKeyText("Title", "gacha", at, 48);
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
   setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {700, 80});
-  screen->showCurrency = Store::ShowCurrency::BuildBar(at);
+  screen->showCurrency = Store::ShowCurrency::BuildBar(at, true);
   screen->rateInfoButton = setting_page::MakeButton("RateInfo", at);
   // The rates' button shows the information icon.
   screen->rateInfoButton->GetComponent<ui::Image>()->SetSprite("Info");

@@ -15,7 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "localization/localization_system.hpp"
-#include "mail/noti_point_controller.hpp"
+#include "store/premium/store_utils.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/quest_records.hpp"
@@ -233,7 +233,7 @@ lv::engine::Task<void> FirstStepStorePanel::OnPackObtained(lv::engine::Ref<First
                                                            std::shared_ptr<RewardSetData> rewardSet) {
   if (rewardSet == nullptr) co_return;
   co_await PlayerHub::RefreshPlayerInfo(true);
-  co_await NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::refillReward, false);
+  co_await StoreUtils::RefreshBadge(NotiCategory::refillReward);
   FirstStepStorePanel* panel = self.Get();
   if (panel == nullptr || panel->closed_) co_return;
   std::string bannerId;

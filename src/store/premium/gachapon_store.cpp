@@ -100,6 +100,13 @@ void GachaponStore::ClearPanel() {
   for (GachaStoreRewardItem& cell : rewardItems_) cell.ClearGachaEffect();
 }
 
+void GachaponStore::GetPlayerWalletAndTickets(lv::OrderedMap<CurrencyType, std::int64_t>& wallet,
+                                              std::optional<lv::OrderedMap<std::string, std::int64_t>>& tickets) const {
+  BaseShopStore::GetPlayerWalletAndTickets(wallet, tickets);
+  tickets.emplace();
+  tickets->Set(ticketItemId_, PlayerData::Inventory.GetItemAmount(ticketItemId_));
+}
+
 void GachaponStore::InitPanel(const std::string&) {
   ClearPanel();
   if (isInit_) return;
@@ -292,6 +299,7 @@ lv::engine::Task<void> GachaponStore::Pull(GachaponStore* self, lv::core::Lifeti
   const SharedTextMap<TextMap<std::int32_t>> pools =
       answer.first.playerInfo.Activity ? answer.first.playerInfo.Activity->GachaPools : nullptr;
   PlayerData::UpdatePlayerInfoData(std::move(answer.first.playerInfo), rewardSet);
+  if (self->onCurrencyChanged) self->onCurrencyChanged();
   const std::vector<BaseReward> won = answer.first.rewards;
   std::string line = "Gachapon: won";
   for (const BaseReward& reward : won) line += " " + reward.itemId + " x" + std::to_string(reward.amount);

@@ -60,6 +60,9 @@ class GachaponStore : public BaseShopStore, public lv::core::WithLifetime {
   ShopPanelType PanelType() const override { return ShopPanelType::Gacha; }
   void InitPanel(const std::string& focusItemId) override;
   void ClearPanel() override;
+  // The wallet and the gacha's tickets owned.
+  void GetPlayerWalletAndTickets(lv::OrderedMap<CurrencyType, std::int64_t>& wallet,
+                                 std::optional<lv::OrderedMap<std::string, std::int64_t>>& tickets) const override;
 
   // "iap_male_pool_05" for the gender.
   static std::string GachaIdFor(Gender gender);

@@ -9,12 +9,21 @@
 #include "data/store_purchase_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "base/format.hpp"
+#include "base/json/enum_names.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
 #include "store/iap_purchases.hpp"
+#include "store/premium/store_item_display_parameter.hpp"
 #include "store/premium/store_utils.hpp"
+#include "ui/lists/page_button.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
@@ -106,6 +115,13 @@ std::string BaseShopStore::TabText() const {
   return LocalizationSystem::GetText(key);
 }
 
+void BaseShopStore::GetPlayerWalletAndTickets(lv::OrderedMap<CurrencyType, std::int64_t>& wallet,
+                                              std::optional<lv::OrderedMap<std::string, std::int64_t>>& tickets) const {
+  const std::shared_ptr<WalletData>& current = PlayerHub::Wallet().CurrentWalletData;
+  wallet = current ? *current : WalletData();
+  tickets.reset();
+}
+
 bool BaseShopStore::IsActive() const { return panel && panel->activeInHierarchy(); }
 
 void BaseShopStore::ClosePanel() {
@@ -124,22 +140,31 @@ std::string EventRefillPage::TabText() const { return LocalizationSystem::GetTex
 std::vector<StoreCard> PackageListStore::MakeCards() const {
   std::vector<StoreCard> cards;
   const StorePurchaseDataContainer& container = GameDatabase::Instance().StorePurchaseContainer();
-  for (const std::string& shopId : ShopIds()) {
-    if (SellsStoreProducts()) {
+  if (SellsStoreProducts()) {
+    for (const std::string& shopId : ShopIds()) {
       const std::vector<const StoreProductRawData*>* products = nullptr;
       if (!container.GetIapProductsByShopId(shopId, products)) continue;
       for (const StoreProductRawData* product : *products) {
         if (std::optional<StoreCard> card = StoreCard::FromStoreProduct(*product)) cards.push_back(std::move(*card));
       }
-    } else {
-      const std::vector<const InGameProductRawData*>* products = nullptr;
-      if (!container.GetMoonProductsByShopId(shopId, products)) continue;
-      for (const InGameProductRawData* product : *products) {
-        if (std::optional<StoreCard> card = StoreCard::FromInGameProduct(product->package.packId, *product)) {
-          cards.push_back(std::move(*card));
-        }
-      }
     }
+    return cards;
+  }
+  // The available products of every shop, then one sort over them all.
+  std::vector<const InGameProductRawData*> available;
+  for (const std::string& shopId : ShopIds()) {
+    const std::vector<const InGameProductRawData*>* products = nullptr;
+    if (!container.GetMoonProductsByShopId(shopId, products)) continue;
+    for (const InGameProductRawData* product : *products) {
+      if (product != nullptr && IsProductAvailable(product->package)) available.push_back(product);
+    }
+  }
+  for (const StoreItemDisplayParameter& shown : StoreUtils::ConvertToStoreItemDisplayBulk(available)) {
+    const auto product = std::find_if(available.begin(), available.end(), [&shown](const InGameProductRawData* p) {
+      return p->package.packId == shown.productId;
+    });
+    if (product == available.end()) continue;
+    if (std::optional<StoreCard> card = StoreCard::FromInGameProduct(shown.productId, **product)) cards.push_back(std::move(*card));
   }
   return cards;
 }
@@ -192,6 +217,226 @@ void RefillShopStore::ShowEmpty(bool empty) {
     notice->SetText(LocalizationSystem::GetText("iap_no_product"));
     cardObjects_.emplace_back(notice->gameObject());
   }
+}
+
+}  // namespace Lumaville::Store
+
+namespace Lumaville::Store {
+
+// ---- PackageShopStore
+
+bool PackageShopStore::LoadRecords(std::vector<StoreCard>& records) {
+  const std::vector<const InGameProductRawData*>* products = nullptr;
+  if (!GameDatabase::Instance().StorePurchaseContainer().GetMoonProductsByShopId(ShopId(), products)) return false;
+  records = MakeCards();
+  return true;
+}
+
+std::int32_t PackageShopStore::FocusIndex(const std::vector<StoreCard>& records, const std::string& focusItemId) {
+  if (focusItemId.empty()) return 0;
+  std::vector<std::string> candidates;
+  std::size_t start = 0;
+  while (start <= focusItemId.size()) {
+    const std::size_t comma = focusItemId.find(',', start);
+    candidates.push_back(focusItemId.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (std::find(candidates.begin(), candidates.end(), records[i].productId) != candidates.end()) {
+      return static_cast<std::int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+void PackageShopStore::InitPanel(const std::string& focusItemId) {
+  if (isInit) return;
+  focusItemId_ = focusItemId;
+  std::vector<StoreCard> records;
+  if (!LoadRecords(records)) {
+    lv::engine::Debug::LogError(
+        lv::Format("package shop data is null!, {0} for {1}", ShopId(), std::string(lv::EnumName(PlayerData::Info()))));
+    return;
+  }
+  const std::int32_t focus = FocusIndex(records, focusItemId);
+  CreateDisplayItems(std::move(records), focus);
+  isInit = true;
+}
+
+void PackageShopStore::Refresh() {
+  isInit = false;
+  InitPanel(std::string());
+}
+
+void PackageShopStore::ClearPanel() {
+  PackageListStore::ClearPanel();
+  if (pageButtonGroupParent) lv::engine::Object::Destroy(pageButtonGroupParent.Get());
+  if (previousPage) lv::engine::Object::Destroy(previousPage->gameObject());
+  if (nextPage) lv::engine::Object::Destroy(nextPage->gameObject());
+  pageButtonGroupParent = nullptr;
+  previousPage = nullptr;
+  nextPage = nullptr;
+  shownCard = nullptr;
+  pageList.clear();
+  currentPageButton = nullptr;
+  shownProductId_.clear();
+}
+
+void PackageShopStore::BuildPageLayout() {
+  if (!panel || pageButtonGroupParent) return;
+  shownCard = setting_page::MakeButton("Card", panel->transform());
+  setting_page::MakeText("Label", shownCard->gameObject()->transform());
+  shownCard->gameObject()->SetActive(false);
+  cardObjects_.emplace_back(shownCard->gameObject());
+  previousPage = setting_page::MakeButton("PreviousPage", panel->transform());
+  setting_page::MakeText("Label", previousPage->gameObject()->transform())->SetText("<");
+  pageButtonGroupParent = lv::engine::GameObject::Create("Pages", panel->transform());
+  pageButtonGroupParent->AddComponent<lv::engine::RectTransform>();
+  pageButtonGroupParent->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  nextPage = setting_page::MakeButton("NextPage", panel->transform());
+  setting_page::MakeText("Label", nextPage->gameObject()->transform())->SetText(">");
+}
+
+void PackageShopStore::CreateDisplayItems(std::vector<StoreCard> records, std::int32_t focusIndex) {
+  ClearPanel();
+  cards_ = std::move(records);
+  BuildPageLayout();
+  // The page buttons, one per record.
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    if (!pageButtonGroupParent) break;
+    lv::engine::GameObject* object = lv::engine::GameObject::Create("Page_" + std::to_string(i + 1), pageButtonGroupParent->transform());
+    object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+    auto* page = object->AddComponent<PageButton>();
+    page->bg = object->AddComponent<lv::engine::ui::Image>();
+    page->pageNumber = setting_page::MakeText("Number", object->transform());
+    PageToggleData data;
+    data.Data = cards_[i].productId;
+    data.PageNumber = static_cast<int>(i) + 1;
+    data.OnSelect = [this, i](PageButton* button) {
+      if (i < cards_.size()) SetupPage(cards_[i], button);
+    };
+    page->InitButton(data);
+    page->Deselect();
+    pageList.emplace_back(page);
+  }
+  if (pageButtonGroupParent) {
+    if (auto* rect = pageButtonGroupParent->GetComponent<lv::engine::RectTransform>()) {
+      lv::engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
+  }
+  if (pageList.empty()) return;
+  currentPageIndex = focusIndex >= 0 && focusIndex < static_cast<std::int32_t>(pageList.size()) ? focusIndex : 0;
+  if (PageButton* page = pageList[static_cast<std::size_t>(currentPageIndex)].Get()) page->Select();
+  if (previousPage) {
+    previousPage->onClick.RemoveAllListeners();
+    previousPage->onClick.AddListener([this] { GotoPreviousPage(); });
+  }
+  if (nextPage) {
+    nextPage->onClick.RemoveAllListeners();
+    nextPage->onClick.AddListener([this] { GotoNextPage(); });
+  }
+}
+
+void PackageShopStore::SetupPage(const StoreCard& record, PageButton* button) {
+  if (button != nullptr && button == currentPageButton.Get()) return;
+  if (PageButton* current = currentPageButton.Get()) current->Deselect();
+  const auto found = std::find_if(pageList.begin(), pageList.end(),
+                                  [button](const lv::engine::Ref<PageButton>& page) { return page.Get() == button; });
+  if (button == nullptr || found == pageList.end()) {
+    lv::engine::Debug::LogError("index out of range: Moon item package");
+    return;
+  }
+  currentPageIndex = static_cast<std::int32_t>(found - pageList.begin());
+  currentPageButton = lv::engine::Ref<PageButton>(button);
+  lv::engine::ui::Button* card = shownCard.Get();
+  if (card == nullptr) return;
+  card->gameObject()->SetActive(true);
+  if (auto* label = card->gameObject()->GetComponentInChildren<lv::engine::ui::Text>()) label->SetText(record.Line());
+  card->SetInteractable(record.visibility == eStorePackageVisibility::Show);
+  card->onClick.RemoveAllListeners();
+  const std::size_t index = static_cast<std::size_t>(currentPageIndex);
+  if (record.visibility == eStorePackageVisibility::Show) {
+    card->onClick.AddListener([this, index] {
+      if (index < cards_.size() && onBuy) onBuy(cards_[index]);
+    });
+  }
+  shownProductId_ = record.productId;
+  ++cardSetups_;
+}
+
+void PackageShopStore::SelectPage(std::int32_t index) {
+  if (index == currentPageIndex || index < 0 || index >= static_cast<std::int32_t>(pageList.size())) return;
+  if (PageButton* page = pageList[static_cast<std::size_t>(index)].Get()) page->Select();
+}
+
+void PackageShopStore::GotoPreviousPage() { SelectPage(std::max(currentPageIndex - 1, 0)); }
+
+void PackageShopStore::GotoNextPage() {
+  SelectPage(std::min(currentPageIndex + 1, static_cast<std::int32_t>(pageList.size()) - 1));
+}
+
+PageButton* PackageShopStore::PageAt(std::size_t index) const { return index < pageList.size() ? pageList[index].Get() : nullptr; }
+
+bool PackageShopStore::Press(const std::string& productId) {
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    if (cards_[i].productId != productId) continue;
+    SelectPage(static_cast<std::int32_t>(i));
+    if (lv::engine::ui::Button* card = shownCard.Get(); card != nullptr && shownProductId_ == productId) card->onClick.Invoke();
+    return true;
+  }
+  return false;
+}
+
+// ---- PromotionStore
+
+bool PromotionStore::HasPromotion() const {
+  if (!dataParams_) dataParams_ = MakeCards();
+  return !dataParams_->empty();
+}
+
+void PromotionStore::ClearData() { dataParams_.reset(); }
+
+bool PromotionStore::LoadRecords(std::vector<StoreCard>& records) {
+  if (!HasPromotion()) return false;
+  records = *dataParams_;
+  return true;
+}
+
+void PromotionStore::InitPanel(const std::string& focusItemId) {
+  if (isInit) return;
+  ClearData();
+  if (!HasPromotion()) return;
+  focusItemId_ = focusItemId;
+  std::vector<StoreCard> records = *dataParams_;
+  const std::int32_t focus = FocusIndex(records, focusItemId);
+  CreateDisplayItems(std::move(records), focus);
+  isInit = true;
+}
+
+void PromotionStore::Refresh() {
+  ClearData();
+  if (HasPromotion()) {
+    PackageShopStore::Refresh();
+  } else if (onPromotionGone) {
+    onPromotionGone();
+  }
+}
+
+// ---- MoonShopStore
+
+void MoonShopStore::InitPanel(const std::string& focusItemId) {
+  focusItemId_ = focusItemId;
+  if (isInit) return;
+  Build();
+  ++builds_;
+  isInit = true;
+}
+
+void MoonShopStore::Refresh() {
+  Build();
+  ++builds_;
+  StoreUtils::RefreshBadge(NotiCategory::iapShop_HappyLuckyBox).Forget();
 }
 
 }  // namespace Lumaville::Store

@@ -16,6 +16,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -41,6 +42,9 @@ void CompletePurchase(const std::string& packId, std::int32_t amount, PlayerInfo
   const std::string eventName = FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::PurchaseStorePack);
   for (std::int32_t i = 0; i < amount; ++i) FirebaseAnalyticsManager::LogEvent(eventName, packId);
   PlayerData::UpdatePlayerInfoData(std::move(playerInfo), rewardSet);
+  // The open store shows the new amounts and what is left on sale.
+  StorePanel::RefreshCurrency();
+  StorePanel::RefreshPanel();
 }
 
 }  // namespace

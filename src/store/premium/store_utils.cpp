@@ -12,6 +12,7 @@
 #include "data/store_records.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "store/premium/store_item_display_parameter.hpp"
 #include "data/game_database.hpp"
 #include "data/skill_effect_records.hpp"
@@ -176,6 +177,10 @@ std::string StoreUtils::GetItemMasterId(std::string_view productId) {
   if (!store.MoonShopPackDict() || store.MoonShopPackDict()->Find(productId) == nullptr) return std::string();
   const std::vector<BaseReward>* rewards = store.GetPackRewards(productId);
   return rewards != nullptr && rewards->size() == 1 ? rewards->front().itemId : std::string();
+}
+
+lv::engine::Task<bool> StoreUtils::RefreshBadge(NotiCategory category) {
+  return NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(category, false);
 }
 
 }  // namespace Lumaville

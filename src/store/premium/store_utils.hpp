@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "engine/tasks.hpp"
 
 #include "data/records/shop_records.hpp"
 #include "protocol/shared_enums.hpp"
@@ -57,6 +58,8 @@ class StoreUtils {
   static std::string GetEndDatePack(std::string_view packageId);
   // The item id of an in-game product's single reward, else "".
   static std::string GetItemMasterId(std::string_view productId);
+  // The store's badge category evaluated again and pushed to its badges (no status kept).
+  static lv::engine::Task<bool> RefreshBadge(NotiCategory category);
 };
 
 }  // namespace Lumaville

@@ -8,6 +8,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "player/activity_records.hpp"
@@ -88,6 +89,22 @@ lv::engine::Task<void> ItemDisplay::InitializeAsync(ItemDisplayComponent compone
   if (!self) co_return;
   SetIcon(sprite);
   Show();
+}
+
+void ItemDisplay::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  BaseImageAndTextUi::RemapReferences(remap);
+  topupButton = remap(topupButton);
+}
+
+void ItemDisplay::SetTopup(std::function<void(CurrencyType)> onTopup) {
+  lv::engine::ui::Button* button = topupButton.Get();
+  if (button == nullptr) return;
+  const bool shown = itemDisplayComponent.DisplayType == ItemDisplayComponent::ItemDisplayType::Currency && onTopup;
+  button->gameObject()->SetActive(shown);
+  button->onClick.RemoveAllListeners();
+  if (!shown) return;
+  const CurrencyType currency = itemDisplayComponent.CurrencyType;
+  button->onClick.AddListener([currency, onTopup = std::move(onTopup)] { onTopup(currency); });
 }
 
 void ItemDisplay::SetIcon(const std::string& sprite) {
@@ -185,12 +202,17 @@ lv::engine::Task<void> ItemDisplayPanel::InitializeAsync(std::vector<std::any> d
       const lv::engine::Ref<ItemDisplay> kept(display);
       co_await display->InitializeAsync(component);
       if (!self.Get()) co_return;
-      if (kept.Get()) _itemDisplays.emplace_back(key, kept);
+      if (ItemDisplay* shown = kept.Get()) {
+        shown->SetTopup(onTopup_);
+        _itemDisplays.emplace_back(key, kept);
+      }
     }
   }
   isInitialize = true;
   if (isRefreshOwnValue) RefreshOwnValues(false);
 }
+
+void ItemDisplayPanel::SetTopup(std::function<void(CurrencyType)> onTopup) { onTopup_ = std::move(onTopup); }
 
 void ItemDisplayPanel::RefreshOwnValues(bool isShowUpdateGraphic) {
   for (ItemDisplay* display : Displays()) display->RefreshValue(isShowUpdateGraphic);
@@ -282,6 +304,14 @@ lv::engine::GameObject* BuildItemDisplayTemplate() {
   auto* value = lv::engine::GameObject::Create("Value", root->transform());
   value->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({130, 40});
   display->valueText = value->AddComponent<lv::engine::ui::Text>();
+  auto* topup = lv::engine::GameObject::Create("Topup", root->transform());
+  topup->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+  topup->AddComponent<lv::engine::ui::Image>();
+  display->topupButton = topup->AddComponent<lv::engine::ui::Button>();
+  auto* plus = lv::engine::GameObject::Create("Label", topup->transform());
+  plus->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
+  plus->AddComponent<lv::engine::ui::Text>()->SetText("+");
+  topup->SetActive(false);
   return root;
 }
 

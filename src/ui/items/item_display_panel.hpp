@@ -6,6 +6,7 @@
 // (UpdateValue); a change can float "+n" / "-n" in the entry's colour. The panel does not watch the
 // wallet or the inventories. Main thread.
 #include <any>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "ui/panels/base_image_and_text_ui.hpp"
 
@@ -47,7 +49,12 @@ class ItemDisplay : public lv::engine::Cloneable<ItemDisplay, BaseImageAndTextUi
   const ItemDisplayComponent& Component() const { return itemDisplayComponent; }
   std::int64_t CurrentValue() const { return currentValue; }
 
+  // The top-up button of a currency counter (may be absent), shown when the strip has a top-up.
+  lv::engine::Ref<lv::engine::ui::Button> topupButton;
+
   lv::engine::Task<void> InitializeAsync(ItemDisplayComponent component);
+  // A currency counter's top-up button calls onTopup with its currency (none: the button hidden).
+  void SetTopup(std::function<void(CurrencyType)> onTopup);
   // The icon address of a component; false only for Unknown (a missing address is empty).
   static bool TryGetItemKey(const ItemDisplayComponent& component, std::string& key);
   lv::engine::Task<std::string> GetIconSprite(ItemDisplayComponent component);
@@ -59,6 +66,7 @@ class ItemDisplay : public lv::engine::Cloneable<ItemDisplay, BaseImageAndTextUi
   void ShowIncreaseVfx(std::int64_t value);
   void ShowDecreaseVfx(std::int64_t value);
   void Dispose() override;
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
 
  private:
   void SetValueText(std::int64_t value);
@@ -78,6 +86,9 @@ class ItemDisplayPanel : public lv::engine::Cloneable<ItemDisplayPanel, lv::engi
   ItemDisplayPanel(const ItemDisplayPanel& other) : Cloneable(other) {}
 
   bool IsInitialize() const { return isInitialize; }
+  // What the currency counters' top-up buttons of the next builds do with their currency (the
+  // owner opens the store); none hides the buttons.
+  void SetTopup(std::function<void(CurrencyType)> onTopup);
 
   // Builds the counters of the list (replacing those of the last build). The first build resolves
   // the template (an empty key selects the default one) and later builds keep it. A repeated key
@@ -112,6 +123,7 @@ class ItemDisplayPanel : public lv::engine::Cloneable<ItemDisplayPanel, lv::engi
   std::vector<std::pair<std::string, lv::engine::Ref<ItemDisplay>>> _itemDisplays;
   bool isInitialize = false;
   bool disposed = false;
+  std::function<void(CurrencyType)> onTopup_;
 };
 
 }  // namespace Lumaville

@@ -49,16 +49,20 @@ class GachaponTest : public test::MachineWorldFixture {
     store.instantRoulette = true;
     store.OpenPanel(std::string());
   }
-  // Confirms the pull and what follows; the store's report once it is back.
+  // Confirms the pull and what follows; the store's report once it is back. The world answers on
+  // its own thread, so the wait runs in real time with the frames going on, not for a count of
+  // frames: a loaded machine takes longer than any such count for the first pull.
   std::string PullAndConfirm(GachaponStore& store, bool ticket, bool ten) {
     store.SetMultiplePull(ten);
     const std::string before = store.lastReport;
     store.AskConfirmPull(ticket);
-    for (int i = 0; i < 400; ++i) {
-      if (NavigatorState::IsPopupShowing()) NavigatorState::ConfirmPopup();
-      Ticks(2);
-      if (store.lastReport != before && store.Interactable() && !NavigatorState::IsPopupShowing()) break;
-    }
+    EXPECT_TRUE(TickUntilReal([&store, &before] {
+      if (NavigatorState::IsPopupShowing()) {
+        NavigatorState::ConfirmPopup();
+        return false;
+      }
+      return store.lastReport != before && store.Interactable();
+    })) << "the pull ended: " << store.lastReport;
     return store.lastReport;
   }
   // The player's activity record (made when the player record has none yet).
@@ -67,11 +71,18 @@ class GachaponTest : public test::MachineWorldFixture {
     return *PlayerData::PlayerInfo.Activity;
   }
   std::int32_t PoolLeft(const std::string& gachaId) { return Activity().GetTotalsPoolLeftByPooledGachaId(gachaId); }
+  // The moon a pull's report says it won ("Gachapon: won currency02 x20 ...").
+  static std::int64_t MoonWon(const std::string& report) {
+    const std::string mark = " currency02 x";
+    std::int64_t won = 0;
+    for (std::size_t at = report.find(mark); at != std::string::npos; at = report.find(mark, at + 1)) {
+      won += std::stoll(report.substr(at + mark.size()));
+    }
+    return won;
+  }
 };
 
-// Passes run alone (--gtest_also_run_disabled_tests --gtest_filter=*Pulls*); after the room suite's
-// earlier cases its first pull gets no answer: the state they leave behind is not found yet.
-TEST_F(GachaponTest, DISABLED_PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt) {
+TEST_F(GachaponTest, PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorldRefillsIt) {
   SetMoonAndTickets(100000, 20);
   GachaponStore store;
   Fill(store);
@@ -81,7 +92,9 @@ TEST_F(GachaponTest, DISABLED_PullsPaidWithMoonAndTicketsEmptyThePoolAndTheWorld
   const std::string one = PullAndConfirm(store, false, false);
   EXPECT_NE(one.find("Gachapon: won"), std::string::npos) << "report: " << one;
   EXPECT_EQ(PoolLeft(gachaId), full - 1);
-  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"), 100000 - 150);
+  EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"),
+            100000 - 150 + MoonWon(one))
+      << "the pull's price, and the moon it won";
 
   PullAndConfirm(store, true, true);
   EXPECT_EQ(PoolLeft(gachaId), full - 11);

@@ -33,13 +33,20 @@
 #include "server/player_records.hpp"
 #include "services/iap/iap_receipt.hpp"
 #include "services/iap/local_iap_store.hpp"
+#include "store/currency_show_topup.hpp"
 #include "store/iap_purchases.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "store/premium/first_step_store.hpp"
 #include "store/premium/shop_stores.hpp"
+#include "store/premium/store_item_display_parameter.hpp"
+#include "store/premium/store_utils.hpp"
+#include "store/show_currency.hpp"
+#include "data/game_database.hpp"
+#include "data/store_purchase_data_container.hpp"
 #include "support/temp_data_dir.hpp"
 #include "support/world_content.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
+#include "ui/lists/page_button.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -498,6 +505,168 @@ TEST_F(PremiumStoreTest, TheFirstStepPanelsNextButtonOpensThePackWithItsItemBefo
   avatar->info.gender = own;
   Store::FirstStepStorePanel::Reset();
   content.Stop();
+}
+
+// The package tab shows one card per page: the focus text's first matching product picks the page,
+// the previous and next buttons stop at the ends, and the current page's button again changes nothing.
+TEST_F(PremiumStoreTest, ThePackageTabShowsOneCardPerPageFromTheFocus) {
+  InAppPurchaseStore* store = Open({std::any(ShopPanelType(ShopPanelType::Package))});
+  ASSERT_EQ(store->CurrentPanel(), ShopPanelType::Package);
+  auto* pages = dynamic_cast<Store::PackageShopStore*>(store->SubStore(ShopPanelType::Package));
+  ASSERT_NE(pages, nullptr);
+  ASSERT_GE(pages->PageCount(), 1u) << "moon001 sells a package";
+  EXPECT_EQ(pages->ShownProductId(), pages->Cards().front().productId);
+
+  std::vector<Store::StoreCard> three(3);
+  for (int i = 0; i < 3; ++i) three[static_cast<std::size_t>(i)].productId = "p" + std::to_string(i + 1);
+  struct Case {
+    const char* focus;
+    std::int32_t page;
+  };
+  for (const Case& c : std::vector<Case>{{"p2,p9", 1}, {"p9", 0}, {"", 0}, {"p9,p3", 2}}) {
+    SCOPED_TRACE(c.focus);
+    pages->CreateDisplayItems(three, Store::PackageShopStore::FocusIndex(three, c.focus));
+    ASSERT_EQ(pages->PageCount(), 3u);
+    EXPECT_EQ(pages->CurrentPageIndex(), c.page);
+    EXPECT_EQ(pages->ShownProductId(), three[static_cast<std::size_t>(c.page)].productId);
+  }
+  EXPECT_EQ(Store::PackageShopStore::FocusIndex(three, "p9"), -1);
+
+  pages->CreateDisplayItems(three, 0);
+  const std::int32_t setups = pages->CardSetups();
+  pages->PreviousButton()->onClick.Invoke();
+  EXPECT_EQ(pages->CurrentPageIndex(), 0) << "nothing before the first page";
+  pages->PageAt(0)->Select();
+  EXPECT_EQ(pages->CardSetups(), setups) << "the current page's button does not set the card up again";
+  pages->NextButton()->onClick.Invoke();
+  pages->NextButton()->onClick.Invoke();
+  EXPECT_EQ(pages->CurrentPageIndex(), 2);
+  EXPECT_EQ(pages->ShownProductId(), "p3");
+  pages->NextButton()->onClick.Invoke();
+  EXPECT_EQ(pages->CurrentPageIndex(), 2) << "nothing after the last page";
+  EXPECT_EQ(pages->CardSetups(), setups + 2);
+  pages->PageAt(0)->Select();
+  EXPECT_EQ(pages->ShownProductId(), "p1");
+  // A refresh builds the shop's own pages again, from the first.
+  pages->NextButton()->onClick.Invoke();
+  pages->Refresh();
+  EXPECT_EQ(pages->CurrentPageIndex(), 0);
+  EXPECT_EQ(pages->Cards().front().productId, pages->ShownProductId());
+}
+
+// The moon shop sorts the cards of both its shops as one list (a package of the second shop with
+// an order stands before the first shop's), builds once while the panel lives and again on refresh.
+TEST_F(PremiumStoreTest, TheMoonShopSortsBothShopsAsOneListAndBuildsOnce) {
+  InAppPurchaseStore* store = Open({std::any(ShopPanelType(ShopPanelType::Shop))});
+  auto* shop = dynamic_cast<Store::MoonShopStore*>(store->SubStore(ShopPanelType::Shop));
+  ASSERT_NE(shop, nullptr);
+  const StorePurchaseDataContainer& data = GameDatabase::Instance().StorePurchaseContainer();
+  std::vector<const InGameProductRawData*> all;
+  for (const char* shopId : {"moon003", "moon002"}) {
+    const std::vector<const InGameProductRawData*>* products = nullptr;
+    ASSERT_TRUE(data.GetMoonProductsByShopId(shopId, products));
+    for (const InGameProductRawData* product : *products) {
+      if (Store::BaseShopStore::IsProductAvailable(product->package)) all.push_back(product);
+    }
+  }
+  std::vector<std::string> sorted;
+  for (const StoreItemDisplayParameter& card : StoreUtils::ConvertToStoreItemDisplayBulk(all)) sorted.push_back(card.productId);
+  EXPECT_EQ(CardIds(*store), sorted);
+  ASSERT_FALSE(sorted.empty());
+  EXPECT_EQ(sorted.front(), "mpk00004") << "moon002's ordered package leads";
+  const std::vector<std::string> ids = CardIds(*store);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "mpk00006"), PlayerData::Info() == Gender::female ? 1 : 0)
+      << "a female package for a female player only";
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), "mpk00007"), 0) << "a package whose sale ended";
+
+  EXPECT_EQ(shop->Builds(), 1);
+  ASSERT_TRUE(store->PressTab(ShopPanelType::Refill));
+  ASSERT_TRUE(store->PressTab(ShopPanelType::Shop));
+  EXPECT_EQ(shop->Builds(), 1) << "built once per panel";
+  shop->Refresh();
+  EXPECT_EQ(shop->Builds(), 2);
+}
+
+// The promotions are read once per panel and dropped when it closes; one that sells out while its
+// tab is shown hides the tab and turns Refill on.
+TEST_F(PremiumStoreTest, APromotionSoldOutWhileShownHidesItsTab) {
+  InAppPurchaseStore* store = Open();
+  ASSERT_EQ(store->CurrentPanel(), ShopPanelType::Promotion);
+  auto* promotion = dynamic_cast<Store::PromotionStore*>(store->SubStore(ShopPanelType::Promotion));
+  ASSERT_NE(promotion, nullptr);
+  EXPECT_TRUE(promotion->HasKeptRecords());
+  auto limits = std::make_shared<TextMap<std::int32_t>>();
+  limits->Set("refill002_01", 1);
+  SetLimits(limits);
+  EXPECT_TRUE(promotion->HasPromotion()) << "the kept records still hold it";
+  InAppPurchaseStore::RefreshPanel();
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
+  const std::vector<ShopPanelType> tabs = store->ShownTabs();
+  EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ShopPanelType::Promotion), 0);
+  promotion->HasPromotion();
+  store->TriggerOnClose();
+  ASSERT_TRUE(TickUntilReal([] { return Top() != Node::InAppPurchaseStore; }));
+  EXPECT_FALSE(promotion->HasKeptRecords()) << "dropped when the panel closes";
+  SetLimits(nullptr);
+}
+
+// The store's bar: the gachapon tab shows the gacha's tickets beside the moon, the other tabs the
+// wallet; the bar's moon top-up turns Refill on.
+TEST_F(PremiumStoreTest, TheBarShowsTheGachaponsTicketsAndItsTopupTurnsRefillOn) {
+  HoldItems(json::object{{"con00030__", json::object{{"itemId", "con00030__"}, {"amount", 1234}}}});
+  SetMoon(5000);
+  InAppPurchaseStore* store = Open({std::any(ShopPanelType(ShopPanelType::Gacha))});
+  Store::ShowCurrency* bar = store->CurrencyBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->CurrentDisplayMode(), ShowCurrencyDisplayMode::TicketAndMoon);
+  EXPECT_TRUE(bar->gachaTicketObject->activeSelf());
+  EXPECT_FALSE(bar->mintObject->activeSelf());
+  EXPECT_EQ(bar->gachaTicketText->text(), "1,234");
+  EXPECT_EQ(bar->moonText->text(), "5,000");
+  EXPECT_EQ(bar->CurrentTicketData().first, "con00030__");
+  ASSERT_TRUE(store->PressTab(ShopPanelType::Shop));
+  EXPECT_FALSE(bar->gachaTicketObject->activeSelf());
+  EXPECT_TRUE(bar->mintObject->activeSelf());
+  ASSERT_TRUE(store->TopupButtonShown());
+  bar->topupMoonBtn->onClick.Invoke();
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
+  EXPECT_FALSE(store->TopupButtonShown());
+}
+
+// A gacha screen's bar (a gacha paid in moon with a ticket) shows the moon and the ticket and
+// opens the store over the screen from its moon top-up; a mint counter's top-up opens nothing.
+TEST_F(PremiumStoreTest, AGachaScreensBarOpensTheStoreOverTheScreen) {
+  lv::engine::GameObject* screen = lv::engine::GameObject::Create("GachaScreen");
+  Store::ShowCurrency* bar = Store::ShowCurrency::BuildBar(screen->transform(), true);
+  bar->gameObject()->SetActive(true);
+  GachaCostData gacha;
+  gacha.Id = "club_gasha_01";
+  gacha.CurrencyType = CurrencyType::currency02;
+  gacha.Cost = 100;
+  gacha.TicketItemId = "con00030__";
+  gacha.TicketAmount = 1;
+  HoldItems(json::object{{"con00030__", json::object{{"itemId", "con00030__"}, {"amount", 7}}}});
+  std::int64_t tickets = -1;
+  bar->SetupShowCurrency(gacha, tickets);
+  EXPECT_EQ(tickets, 7);
+  EXPECT_EQ(bar->CurrentDisplayMode(), ShowCurrencyDisplayMode::TicketAndMoon);
+  EXPECT_TRUE(bar->moonObject->activeSelf());
+  EXPECT_TRUE(bar->gachaTicketObject->activeSelf());
+  EXPECT_EQ(bar->gachaTicketText->text(), "7");
+  EXPECT_EQ(bar->Mode(), Store::TopupMode::Additive);
+
+  bool closed = false;
+  CurrencyShowTopup::Show(CurrencyType::currency01, Store::TopupMode::Additive, [&closed] { closed = true; });
+  Ticks(5);
+  EXPECT_NE(Top(), Node::InAppPurchaseStore) << "mint has no top-up";
+  const std::size_t depth = SceneNavigator::GetNodeStack().size();
+  bar->topupMoonBtn->onClick.Invoke();
+  ASSERT_TRUE(TickUntilReal([] { return Top() == Node::InAppPurchaseStore; }));
+  InAppPurchaseStore* store = Shown<InAppPurchaseStore>(Node::InAppPurchaseStore);
+  EXPECT_EQ(store->CurrentPanel(), ShopPanelType::Refill);
+  EXPECT_GT(SceneNavigator::GetNodeStack().size(), depth) << "opened over what was open";
+  EXPECT_FALSE(closed);
+  lv::engine::Object::Destroy(screen);
 }
 
 }  // namespace

@@ -354,27 +354,42 @@ json::value SubmitChristmas(const Call& call) {
   return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
 }
 
-// The amounts of the caller's items as they stood before the request, noted per thread (a match
-// look-up may run beside a procedure); compared after the answer for the items it took.
+// The caller's record as it was stored before the request, kept per thread (a match look-up may
+// run beside a procedure) as its stored text: most procedures answer without the record and
+// change no items, so the text is read as JSON only after an answer that carries the record.
 class HeldBeforeCalls {
  public:
   void Note(const Call& call) {
-    std::map<std::string, std::int64_t> held;
+    std::string stored;
     if (!call.userId.empty()) {
-      if (const std::optional<json::object> info = PlayerRecords(call.world.Server()).Find(call.userId)) {
-        held = AmountsOf(*info);
-      }
+      const gs::StorageObjectId id{std::string(PlayerRecords::kCollection), std::string(PlayerRecords::kPlayerInfoKey),
+                                   call.userId, ""};
+      std::vector<gs::StorageObject> found = call.world.Server().AdminReadStorage({id});
+      if (!found.empty()) stored = std::move(found.front().Value);
     }
     std::lock_guard lock(mutex_);
-    held_[std::this_thread::get_id()] = std::move(held);
+    held_[std::this_thread::get_id()] = std::move(stored);
   }
+  // The amounts of the items the noted record held; none when it had none or did not read.
   std::map<std::string, std::int64_t> Take() {
+    std::string stored;
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = held_.find(std::this_thread::get_id());
+      if (found == held_.end()) return {};
+      stored = std::move(found->second);
+      held_.erase(found);
+    }
+    if (stored.empty()) return {};
+    boost::system::error_code error;
+    const json::value value = json::parse(stored, error);
+    if (error || !value.is_object()) return {};
+    return AmountsOf(value.as_object());
+  }
+  // Forgets the record noted for this thread.
+  void Drop() {
     std::lock_guard lock(mutex_);
-    const auto found = held_.find(std::this_thread::get_id());
-    if (found == held_.end()) return {};
-    std::map<std::string, std::int64_t> held = std::move(found->second);
-    held_.erase(found);
-    return held;
+    held_.erase(std::this_thread::get_id());
   }
   static std::map<std::string, std::int64_t> AmountsOf(const json::object& info) {
     std::map<std::string, std::int64_t> amounts;
@@ -388,7 +403,7 @@ class HeldBeforeCalls {
 
  private:
   std::mutex mutex_;
-  std::map<std::thread::id, std::map<std::string, std::int64_t>> held_;
+  std::map<std::thread::id, std::string> held_;
 };
 
 void AddTo(json::object& stats, const std::map<std::string, std::int64_t>& raised) {
@@ -425,11 +440,13 @@ void RaiseGroupStats(const Call& call, const json::object& info, const std::map<
 // stats ("item." + item id for what it gained, given or bought, "consume." + item id for what its record lost, after
 // the day's resets and login), and those of the caller's club and couple; the answer's record follows.
 void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
-  const std::map<std::string, std::int64_t> before = heldBefore.Take();
-  if (!data.is_object() || call.userId.empty()) return;
+  json::value* playerInfo = data.is_object() && !call.userId.empty() ? data.as_object().if_contains("playerInfo") : nullptr;
+  if (playerInfo == nullptr || !playerInfo->is_object()) {
+    heldBefore.Drop();
+    return;
+  }
   json::object& answer = data.as_object();
-  json::value* playerInfo = answer.if_contains("playerInfo");
-  if (playerInfo == nullptr || !playerInfo->is_object()) return;
+  const std::map<std::string, std::int64_t> before = heldBefore.Take();
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
   if (!info) return;

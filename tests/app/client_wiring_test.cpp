@@ -722,6 +722,7 @@ std::vector<WalkedEvent> ClientEvents() {
       {"SegmentSpawner::OnCompleteFurnituresSetup", CountOf(SegmentSpawner::OnCompleteFurnituresSetup),
        "src/quest/quest_manager.cpp"},
       {"BeginnerGuideEvents::ClickButtonGuide", CountOf(BeginnerGuideEvents::ClickButtonGuide()), "src/dialog/ui_guide_popup.cpp"},
+      {"BeginnerGuideEvents::ClickObjectGuide", CountOf(BeginnerGuideEvents::ClickObjectGuide()), "src/dialog/object_guide.cpp"},
       {"NetworkEnvironment::OnExternalGameErrorPopup", CountOf(NetworkEnvironment::OnExternalGameErrorPopup()),
        "src/games/party/external_game_root.cpp"},
       {"FriendRequest::FriendAddedBadge", CountOf(CommunityUI::FriendRequest::FriendAddedBadge()), "src/social/community/community_menu.cpp"},

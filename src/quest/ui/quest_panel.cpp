@@ -606,10 +606,14 @@ GameObject* QuestPanel::BuildTemplate() {
   LeftCategory::LayOutColumn(panel->tabs.Get());
   if (Store::ShowCurrency* currency = panel->currencyUi.Get()) {
     setting_page::Place(currency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-160, -40}, {480, 70});
+    // Each counter side by side in the bar, its amount filling it.
     float x = 0;
-    for (lv::engine::ui::Text* amount : {currency->mintText.Get(), currency->moonText.Get()}) {
-      if (amount == nullptr) continue;
-      setting_page::Place(amount->rectTransform(), {0, 0.5f}, {x, 0}, {230, 60});
+    const std::pair<lv::engine::GameObject*, lv::engine::ui::Text*> counters[] = {
+        {currency->mintObject.Get(), currency->mintText.Get()}, {currency->moonObject.Get(), currency->moonText.Get()}};
+    for (const auto& [counter, amount] : counters) {
+      if (counter == nullptr || amount == nullptr) continue;
+      setting_page::Place(counter->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, {230, 60});
+      setting_page::Fill(amount->rectTransform());
       amount->SetFontSize(28);
       amount->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
       x += 250;

@@ -90,8 +90,10 @@ constexpr const char* kClientSummary =
 // Every option of the client: the table "--help" prints.
 Lumaville::OptionTable ClientOptions(Options& options) {
   Lumaville::OptionTable table;
-  table.Value("--server", "URL", "play in a world process (\"http://127.0.0.1:PORT\"); without it, a world in this process",
-              [&options](const std::string& url) { options.server = url; })
+  table
+      .Value("--server", "URL",
+             "play in a world process (\"http://127.0.0.1:PORT\"); without it, a world in this process",
+             [&options](const std::string& url) { options.server = url; })
       .Value("--data-dir", "DIR", "the client's own folder (its session, cache and settings)",
              [&options](const std::string& dir) { options.dataDir = dir; })
       .Value("--script", "FILE", "the answers, one a line, instead of the terminal",
@@ -107,7 +109,8 @@ Lumaville::OptionTable ClientOptions(Options& options) {
       .Value("--screenshots", "DIR", "a picture of every screen shown, into DIR",
              [&options](const std::string& dir) { options.view.screenshots = dir; })
       .Flag("--window", "a window to play in", [&options] { options.view.window = true; })
-      .Value("--window-tile", "I/N", "the window is the I-th of N side by side or in rows, each fitting its part of the display",
+      .Value("--window-tile", "I/N",
+             "the window is the I-th of N side by side or in rows, each fitting its part of the display",
              [&options](const std::string& tile) { Lumaville::ReadWindowTile(tile, options.view); })
       .Value("--name", "NAME", "a new player's name, given at the character's creation instead of asking",
              [&options](const std::string& name) { options.name = name; })
@@ -134,11 +137,13 @@ Lumaville::ScriptReader MakeReader(const Options& options) {
     return Lumaville::ScriptReader([file](std::string& line) { return static_cast<bool>(std::getline(*file, line)); });
   }
   if (isatty(STDIN_FILENO) != 0) {
-    return Lumaville::ScriptReader([](std::string& line) {
-      std::printf("? ");
-      std::fflush(stdout);
-      return static_cast<bool>(std::getline(std::cin, line));
-    }, Lumaville::ScriptReader::Source::Terminal);
+    return Lumaville::ScriptReader(
+        [](std::string& line) {
+          std::printf("? ");
+          std::fflush(stdout);
+          return static_cast<bool>(std::getline(std::cin, line));
+        },
+        Lumaville::ScriptReader::Source::Terminal);
   }
   return Lumaville::ScriptReader();
 }

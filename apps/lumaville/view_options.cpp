@@ -30,8 +30,10 @@ ViewOptions ReadViewOptions(int argc, char** argv) {
 
 void ReadWindowTile(const std::string& text, ViewOptions& options) {
   const std::size_t slash = text.find('/');
-  const std::optional<std::int32_t> index = slash == std::string::npos ? std::nullopt : lv::TryParseInt32(text.substr(0, slash));
-  const std::optional<std::int32_t> count = slash == std::string::npos ? std::nullopt : lv::TryParseInt32(text.substr(slash + 1));
+  const std::optional<std::int32_t> index =
+      slash == std::string::npos ? std::nullopt : lv::TryParseInt32(text.substr(0, slash));
+  const std::optional<std::int32_t> count =
+      slash == std::string::npos ? std::nullopt : lv::TryParseInt32(text.substr(slash + 1));
   if (!index || !count || *count < 1 || *index < 1 || *index > *count) {
     throw std::invalid_argument("--window-tile needs I/N (I from 1 to N), not \"" + text + "\"");
   }

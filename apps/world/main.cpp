@@ -269,8 +269,11 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
       .Value("--data", "DIR", "the folder of the world's store (kept across starts)",
              [&options](const std::string& dir) { options.data = dir; })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
-             [&options](const std::string& value) { options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0); })
-      .Flag("--developer-raise", "the console's \"raise USER_ID-OR-NAME LEVEL MOON\" lifts a player (a developer's world)",
+             [&options](const std::string& value) {
+               options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0);
+             })
+      .Flag("--developer-raise",
+            "the console's \"raise USER_ID-OR-NAME LEVEL MOON\" lifts a player (a developer's world)",
             [&options] { options.developerRaise = true; })
       .Flag("--verbose", "the log on the console (the world writes it to DIR/world/logs/world.log too)",
             [&options] { options.verbose = true; })

@@ -7,9 +7,10 @@
 // and it was not claimed within its own (daily, weekly, monthly, or once); the claim time goes into
 // "achievementFinishes". The world raises the stats as the player acts: the items an answer gives,
 // the items its record loses, the moon an answer takes ("spend.currency02"), the first answer of
-// each game day (a login), the level the player reaches ("level.level"), and zeroes the period keys ("daily", "weekly", "monthly") at their
-// resets; what a member gains and uses counts for the member's club and couple too. Also the Christmas tree's hand-ins ("event_christmas_submit").
-// Every answer is {playerInfo, rewardSet}; every refusal changes nothing.
+// each game day (a login), the level the player reaches ("level.level"), and zeroes the period keys ("daily", "weekly",
+// "monthly") at their resets; what a member gains and uses counts for the member's club and couple too. Also the
+// Christmas tree's hand-ins ("event_christmas_submit"). Every answer is {playerInfo, rewardSet}; every refusal changes
+// nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -191,7 +192,8 @@ std::int64_t LevelOf(const json::object& info) {
 
 std::int64_t LevelStatOf(const json::object& info) {
   const json::value* quest = info.if_contains("quest");
-  const json::value* stats = quest != nullptr && quest->is_object() ? quest->as_object().if_contains("achievementStats") : nullptr;
+  const json::value* stats =
+      quest != nullptr && quest->is_object() ? quest->as_object().if_contains("achievementStats") : nullptr;
   return stats != nullptr && stats->is_object() ? IntMember(stats->as_object(), kLevelStat) : 0;
 }
 
@@ -440,7 +442,8 @@ void RaiseGroupStats(const Call& call, const json::object& info, const std::map<
 // stats ("item." + item id for what it gained, given or bought, "consume." + item id for what its record lost, after
 // the day's resets and login), and those of the caller's club and couple; the answer's record follows.
 void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
-  json::value* playerInfo = data.is_object() && !call.userId.empty() ? data.as_object().if_contains("playerInfo") : nullptr;
+  json::value* playerInfo =
+      data.is_object() && !call.userId.empty() ? data.as_object().if_contains("playerInfo") : nullptr;
   if (playerInfo == nullptr || !playerInfo->is_object()) {
     heldBefore.Drop();
     return;
@@ -487,8 +490,8 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
   // request's stored answer stay the same.
   if (raised.empty() && !levelled) return;
   const bool gained = levelled || std::any_of(raised.begin(), raised.end(), [](const auto& entry) {
-    return entry.first.starts_with("item.") || entry.first == kSpendMoonStat;
-  });
+                        return entry.first.starts_with("item.") || entry.first == kSpendMoonStat;
+                      });
   TouchPlayerStats(*info, call.now);
   json::object& stats = ObjectMember(QuestPart(*info), "achievementStats");
   AddTo(stats, raised);

@@ -1,6 +1,6 @@
 // The board games of the world: "create_boardgame_match" gives the open "board_game" match of a
-// game type, or makes one labelled with its game type, and every such match names its host (the earliest-joined presence), keeps the
-// playing mark the host sets, holds at most its capacity of players and ends when left empty or
+// game type, or makes one labelled with its game type, and every such match names its host (the earliest-joined
+// presence), keeps the playing mark the host sets, holds at most its capacity of players and ends when left empty or
 // never joined. The Spyfall envelopes its players send each other pass a referee that follows the
 // game as the relayed messages make it and drops (logged) what breaks the game's rules: a kind only
 // the host may send, a phase out of order, a deal or words that do not fit, a vote, hint or spy
@@ -660,8 +660,8 @@ json::value CreateBoardgameMatch(const Call& call) {
   }
   std::string id = OpenBoardGameMatch(call, type);
   if (id.empty()) {
-    id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler), BoardGameMatch::Label(type, false),
-                                                      {{"GameType", type}});
+    id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler),
+                                                      BoardGameMatch::Label(type, false), {{"GameType", type}});
   }
   return json::object{{"id", id}};
 }

@@ -114,7 +114,9 @@ TutorialPanel::Reach ClientTutorialReach() {
     UiMainGame* hud = UiMainGame::Current();
     guide->characterControlPanel = hud ? hud->characterControlPanel.get() : nullptr;
     guide->guideButtons = TutorialReachGuideButtons(hud);
-    guide->isFishingSpot = [](const BaseInteractableObject& object) { return dynamic_cast<const FishingSpot*>(&object) != nullptr; };
+    guide->isFishingSpot = [](const BaseInteractableObject& object) {
+      return dynamic_cast<const FishingSpot*>(&object) != nullptr;
+    };
     guide->Initialize(target, std::move(arrived));
   };
   reach.startObjectGuide = [](GameObject* target, TutorialPanel::Action tapped) {

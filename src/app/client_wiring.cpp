@@ -516,8 +516,8 @@ void WirePlayer() {
 void WireMainScene() {
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
-  TutorialPanel::SetReach(ClientTutorialReach());        // TutorialPanel: guide maps, furniture, guides, locks, quests
-  WireUiGuidePopup();                                    // UiGuidePopup: its place, the channel buttons
+  TutorialPanel::SetReach(ClientTutorialReach());         // TutorialPanel: guide maps, furniture, guides, locks, quests
+  WireUiGuidePopup();                                     // UiGuidePopup: its place, the channel buttons
   HandClientTown();                                      // the features' towns: the main scene's doors
   RenamePlayer::RegisterTemplates();                     // the rename screens of the player and the club
   SceneNavigator::SetRestartStep(SceneNavigator::kForceLeaveAndDisconnect, &MainGameController::ForceLeaveAndDisconnect);

@@ -88,8 +88,7 @@ void LocationGuide::Initialize(lv::engine::GameObject* obj, Action action) {
 
 void LocationGuide::ArrowToTarget() {
   if (!transformTarget || !objArrow) return;
-  const lv::engine::Vector3 look =
-      ArrowLookDirection(objArrow->transform()->position(), transformTarget->position());
+  const lv::engine::Vector3 look = ArrowLookDirection(objArrow->transform()->position(), transformTarget->position());
   if (look.x == 0 && look.z == 0) return;
   const float yaw = std::atan2(look.x, look.z) * 180.0f / 3.14159265358979f;
   objArrow->transform()->SetRotation(lv::engine::Quaternion::Euler(0, yaw, 0));

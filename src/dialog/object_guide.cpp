@@ -46,7 +46,8 @@ Vector3 ObjectGuide::ArrowPosition(Vector3 target, Vector3 colliderCenter, Vecto
 }
 
 float ObjectGuide::MaskSide(Vector3 colliderSize, Vector3 screenMin, Vector3 screenMax) {
-  const float side = colliderSize.y > colliderSize.x ? std::abs(screenMax.y - screenMin.y) : std::abs(screenMax.x - screenMin.x);
+  const float side =
+      colliderSize.y > colliderSize.x ? std::abs(screenMax.y - screenMin.y) : std::abs(screenMax.x - screenMin.x);
   return side * MaskScale;
 }
 

@@ -539,9 +539,11 @@ bool TutorialController::CheckSkipTutorial() {
 void TutorialPanel::SetReach(Reach reach) { TutorialState().reach = std::move(reach); }
 
 void TutorialPanel::AddSlots(SlotList& list) {
-  list.Add("`TutorialPanel::SetReach` (the guide maps, the furniture, the player's guides, the movement lock, the session displays, the chat, the quests, the panel's place)", "dialog",
-           "`TutorialPanel::SetReach(ClientTutorialReach());` (src/app)",
-           [] { return static_cast<bool>(TutorialState().reach.mainGuide); }, [] { SetReach({}); });
+  list.Add(
+      "`TutorialPanel::SetReach` (the guide maps, the furniture, the player's guides, the movement lock, the session "
+      "displays, the chat, the quests, the panel's place)",
+      "dialog", "`TutorialPanel::SetReach(ClientTutorialReach());` (src/app)",
+      [] { return static_cast<bool>(TutorialState().reach.mainGuide); }, [] { SetReach({}); });
 }
 
 void TutorialPanel::ShowTutorialMessage(std::string_view key, TutorialFocus* tutorialFocus,

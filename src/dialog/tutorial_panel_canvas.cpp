@@ -111,10 +111,18 @@ void TutorialPanelCanvas::SetCanvasSortingLayer() {
 void TutorialPanelCanvas::SetMessageBoxRectTranform(TutorialPosition position) {
   const TutorialMessageBox* preset = nullptr;
   switch (position) {
-    case TutorialPosition::Top: preset = &TopMessageBox; break;
-    case TutorialPosition::Bottom: preset = &BottomMessageBox; break;
-    case TutorialPosition::Left: preset = &LeftMessageBox; break;
-    case TutorialPosition::Right: preset = &RightMessageBox; break;
+    case TutorialPosition::Top:
+      preset = &TopMessageBox;
+      break;
+    case TutorialPosition::Bottom:
+      preset = &BottomMessageBox;
+      break;
+    case TutorialPosition::Left:
+      preset = &LeftMessageBox;
+      break;
+    case TutorialPosition::Right:
+      preset = &RightMessageBox;
+      break;
   }
   if (preset == nullptr || !messageBox) return;
   messageBox->SetAnchoredPosition(preset->position);

@@ -159,7 +159,8 @@ void UiGuidePlaceArrow(UiGuideState& s, GameObject* target) {
 
 void UiGuideShowFocusHole(UiGuideState& s) {
   lv::engine::RectTransform* rect = s.rectTransform.Get();
-  const UiGuidePopup::FocusHole hole = UiGuidePopup::FocusHoleOf(rect != nullptr, static_cast<bool>(s.npcDialog), s.npcRowLayout, s.channelButton);
+  const UiGuidePopup::FocusHole hole =
+      UiGuidePopup::FocusHoleOf(rect != nullptr, static_cast<bool>(s.npcDialog), s.npcRowLayout, s.channelButton);
   s.view.overlay = true;
   UiGuideShow(UiGuideDrawn().overlay.Get(), true);
   if (!hole.shown) return;
@@ -326,7 +327,8 @@ UiGuidePopup::ArrowPlacement UiGuidePopup::PlaceArrow(float screenFraction, bool
   return placement;
 }
 
-UiGuidePopup::FocusHole UiGuidePopup::FocusHoleOf(bool hasRect, bool inNpcDialog, bool npcRowLayout, bool channelButton) {
+UiGuidePopup::FocusHole UiGuidePopup::FocusHoleOf(bool hasRect, bool inNpcDialog, bool npcRowLayout,
+                                                  bool channelButton) {
   FocusHole hole;
   if (!hasRect || (inNpcDialog && !npcRowLayout)) return hole;
   hole.shown = true;

@@ -317,7 +317,8 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
         !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
       NavigationScene* scene = top.navigationScene;
-      return AskToClose(std::string(NodeName(top.node)), [scene] { scene->OnClose(); }, reader, true);
+      return AskToClose(
+          std::string(NodeName(top.node)), [scene] { scene->OnClose(); }, reader, true);
     }
     // A panel an action left open (a conversation, the sticker book, the leaderboards) is offered
     // the same way: the next action line is meant for it and runs with the panel open.
@@ -338,7 +339,8 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     hudOpenPolls_ = 0;
     // At the terminal the player is offered the way back, as the device's back button takes it.
     if (reader.AtTerminal()) {
-      return AskToClose(std::string(NodeName(top.node)), [navigator] { navigator->Back(); }, reader, true);
+      return AskToClose(
+          std::string(NodeName(top.node)), [navigator] { navigator->Back(); }, reader, true);
     }
     hudEnded_ = true;
     Print(std::string(NodeName(top.node)) + " is open; the script cannot close it");

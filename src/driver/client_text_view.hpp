@@ -122,8 +122,7 @@ class ScriptReader {
   };
 
   ScriptReader() = default;  // no input: every answer is the default
-  explicit ScriptReader(LineSource source, Source kind = Source::Script)
-      : source_(std::move(source)), kind_(kind) {}
+  explicit ScriptReader(LineSource source, Source kind = Source::Script) : source_(std::move(source)), kind_(kind) {}
 
   // Where a refused line's answer is printed (none: refused in silence).
   void SetRefusals(Output refusals) { refusals_ = std::move(refusals); }

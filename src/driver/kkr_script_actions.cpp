@@ -810,7 +810,8 @@ Task<void> KkrPick(KkrMove move) {
     KKRGameRoot* shown = KKRGameRoot::Root;
     KKRRewardPanel* panel = shown != nullptr && shown->UIManager ? shown->UIManager->rewardBoardPanel() : nullptr;
     return panel == nullptr || !panel->gameObject()->activeSelf() ||
-           (panel->localPlayerReward && panel->localPlayerReward->rewardGroup && panel->localPlayerReward->rewardGroup->activeSelf());
+           (panel->localPlayerReward && panel->localPlayerReward->rewardGroup &&
+            panel->localPlayerReward->rewardGroup->activeSelf());
   };
   // The round's refused requests of the end (a place after the escape) do not end this wait.
   const Clock::time_point until = Clock::now() + kDealLimit;

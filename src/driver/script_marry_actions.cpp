@@ -492,7 +492,8 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
     const std::int64_t price = Config::MarriageRegisterCost();
     const std::int64_t held = PlayerHub::Wallet().Moon();
     if (!ticket && held < price) {
-      print("Registration refused: it costs " + std::to_string(price) + " moon and " + std::to_string(held) + " is held");
+      print("Registration refused: it costs " + std::to_string(price) + " moon and " + std::to_string(held) +
+            " is held");
       co_return;
     }
     MarriageManager::Engage().SendRequestMarryRegister(ConfirmationType::SendInvitation, FeatureType::marry, partner);

@@ -60,7 +60,8 @@ void MoveUnder(TarotCard* card, const lv::engine::Ref<lv::engine::GameObject>& h
 }
 
 void SetDealt(TarotCard* card, bool dealt) {
-  if (lv::engine::ui::Button* button = card != nullptr ? card->objectButton.Get() : nullptr) button->SetInteractable(dealt);
+  if (lv::engine::ui::Button* button = card != nullptr ? card->objectButton.Get() : nullptr)
+    button->SetInteractable(dealt);
 }
 
 void SetPositionX(TarotCard* card, float x) {
@@ -361,7 +362,8 @@ void DailyTarot::RegisterTemplate() {
       setting_page::Fill(card->objectButton->GetComponent<lv::engine::RectTransform>());
       setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
       card->title = setting_page::MakeText("Title", cardObject->transform());
-      setting_page::Place(card->title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -16}, {kCardWidth - 24, 56});
+      setting_page::Place(card->title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -16},
+                          {kCardWidth - 24, 56});
       card->title->SetFontSize(28);
       card->title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
       card->description = setting_page::MakeText("Description", cardObject->transform());

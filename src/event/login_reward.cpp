@@ -70,7 +70,6 @@ lv::engine::GameObject* MakeLoginObject(const std::string& name, lv::engine::Tra
   return go;
 }
 
-
 // The boards on the 1920 x 1080 canvas: at the right of the tabs, under the title.
 constexpr float kBoardLeft = 400;
 constexpr float kBoardTop = 150;
@@ -102,8 +101,10 @@ void LayOutDay(RewardLoginItem& cell, lv::engine::Vector2 size) {
     plate->SetColor({0.85f, 0.86f, 0.9f, 1});
     setting_page::Fill(LoginRect(plate), 4);
   }
-  if (ui::Image* icon = cell.itemImage.Get()) setting_page::Place(LoginRect(icon), {0.5f, 0.5f}, {0, 4}, {picture, picture});
-  if (ui::Image* loading = cell.loadingImage.Get()) setting_page::Place(LoginRect(loading), {0.5f, 0.5f}, {0, 4}, {picture / 2, picture / 2});
+  if (ui::Image* icon = cell.itemImage.Get())
+    setting_page::Place(LoginRect(icon), {0.5f, 0.5f}, {0, 4}, {picture, picture});
+  if (ui::Image* loading = cell.loadingImage.Get())
+    setting_page::Place(LoginRect(loading), {0.5f, 0.5f}, {0, 4}, {picture / 2, picture / 2});
   if (ui::Text* amount = cell.amountText.Get()) {
     setting_page::Place(LoginRect(amount), {1, 0.5f}, {-6, -picture / 2}, {size.x / 2, 28});
     amount->SetFontSize(20);
@@ -135,7 +136,8 @@ void LayOutDay(RewardLoginItem& cell, lv::engine::Vector2 size) {
 // room for.
 void LayOutLoginBoard(lv::engine::GameObject& page, lv::engine::ui::Text* subtitle,
                       const std::vector<lv::engine::Ref<RewardLoginItem>>& cells) {
-  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {kBoardLeft, -kBoardTop}, {kBoardWidth, kBoardHeight});
+  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {kBoardLeft, -kBoardTop},
+                      {kBoardWidth, kBoardHeight});
   if (subtitle != nullptr) {
     setting_page::Place(LoginRect(subtitle), {0, 1}, {0, 0}, {kBoardWidth, 60});
     subtitle->SetFontSize(30);
@@ -151,7 +153,8 @@ void LayOutLoginBoard(lv::engine::GameObject& page, lv::engine::ui::Text* subtit
     LayOutDay(*cell, {width, height});
     const float column = static_cast<float>(i % kDaysPerRow);
     const float row = static_cast<float>(i / kDaysPerRow);
-    setting_page::Place(LoginRect(cell), {0, 1}, {column * (width + kGap), -80 - row * (height + kGap)}, {width, height});
+    setting_page::Place(LoginRect(cell), {0, 1}, {column * (width + kGap), -80 - row * (height + kGap)},
+                        {width, height});
   }
 }
 
@@ -370,9 +373,12 @@ void LoginReward::RegisterTemplate() {
     column->toggleGroupParent = MakeLoginObject("ParentGroup", at)->AddComponent<lv::engine::ui::ToggleGroup>();
     column->toggleGroupParent->SetAllowSwitchOff(true);
     GameObject* templates = MakeLoginObject("Templates", at);
-    column->normalCategoryPrototype = LeftCategory::MakeToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
-    column->subCategoryPrototype = LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
-    auto* parent = LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
+    column->normalCategoryPrototype =
+        LeftCategory::MakeToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
+    column->subCategoryPrototype =
+        LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
+    auto* parent =
+        LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
     // A folded parent keeps its sub tabs out of sight.
     parent->childrenHolder = MakeLoginObject("Children", parent->transform())->transform();
     parent->childrenHolder->gameObject()->SetActive(false);
@@ -400,7 +406,8 @@ void LoginReward::RegisterTemplate() {
     screen->eventLoginPrototype7Days = MakeLoginBoard<EventLoginRewardPanel>("Event7Days", 7, boards->transform());
     screen->eventLoginPrototype7Days->timeText = setting_page::MakeText("TimeLeft", screen->eventLoginPrototype7Days->panel->transform());
 
-    for (EventLoginRewardPanel* board : {screen->eventLoginPrototype30Days.get(), screen->eventLoginPrototype7Days.get()}) {
+    for (EventLoginRewardPanel* board :
+         {screen->eventLoginPrototype30Days.get(), screen->eventLoginPrototype7Days.get()}) {
       setting_page::Place(LoginRect(board->timeText.Get()), {1, 1}, {0, 0}, {500, 60});
       board->timeText->SetFontSize(26);
       board->timeText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);

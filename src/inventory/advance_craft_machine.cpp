@@ -487,13 +487,17 @@ lv::engine::GameObject* AdvanceCraftMachine::BuildTemplate() {
   boxes->SetActive(true);
   node->addItemParrent = boxes->transform();
   node->startCraftButton = setting_page::MakeLabelledButton("StartCraft", "advance_craft_start_button", at, 28);
-  node->acceptMaterialButton = setting_page::MakeLabelledButton("AcceptMaterial", "advance_craft_accept_button", at, 28);
+  node->acceptMaterialButton =
+      setting_page::MakeLabelledButton("AcceptMaterial", "advance_craft_accept_button", at, 28);
   node->abandonButton = setting_page::MakeLabelledButton("Abandon", "abandon", at, 28);
-  node->putAllMaterialButton = setting_page::MakeLabelledButton("PutAllMaterial", "advance_craft_put_all_button", at, 28);
+  node->putAllMaterialButton =
+      setting_page::MakeLabelledButton("PutAllMaterial", "advance_craft_put_all_button", at, 28);
   // On the 1920 x 1080 canvas: the title at the top left and the close button at the top right;
   // the recipe's result and time at the left, the materials' boxes at the right, and the actions in
   // a row at the bottom right.
-  auto rectOf = [](lv::engine::Component* part) { return part->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  auto rectOf = [](lv::engine::Component* part) {
+    return part->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   setting_page::Place(rectOf(node->titleText.Get()), {0, 1}, {60, -36}, {1000, 70});
   node->titleText->SetFontSize(44);
   node->titleText->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);

@@ -690,7 +690,8 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   node->closeButton = setting_page::MakeButton("Close", at);
   setting_page::Place(node->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
   node->showCurrencyText = setting_page::MakeText("Wallet", at);
-  setting_page::Place(node->showCurrencyText->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30}, {600, 50});
+  setting_page::Place(node->showCurrencyText->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30},
+                      {600, 50});
   node->showCurrencyText->SetAlignment(ui::TextAnchor::MiddleRight);
 
   // The costume list at the left: the (hidden) category tab, the subtype column and the grid.

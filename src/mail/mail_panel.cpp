@@ -720,8 +720,9 @@ void LayOutMailbox(MailPanel& panel, lv::engine::RectTransform* frame, lv::engin
   text(shown.expireText, {20, -380}, {760, 32}, 22);
   setting_page::Place(rewardView, {0, 1}, {20, -424}, {760, 120});
   setting_page::Place(rewardContent, {0, 1}, {0, 0}, {760, 120});
-  const std::pair<ui::Button*, const char*> actions[] = {
-      {panel.readAllButton, "mail_read_all"}, {panel.claimAllButton, "mail_claim_all"}, {panel.deleteAllButton, "mail_delete_all_button"}};
+  const std::pair<ui::Button*, const char*> actions[] = {{panel.readAllButton, "mail_read_all"},
+                                                         {panel.claimAllButton, "mail_claim_all"},
+                                                         {panel.deleteAllButton, "mail_delete_all_button"}};
   float x = 40;
   for (const auto& [button, key] : actions) {
     setting_page::Place(button->rectTransform(), {0, 0}, {x, 24}, {280, 84});

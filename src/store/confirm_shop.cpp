@@ -334,8 +334,8 @@ void LayOutConfirmShop(ConfirmShop& node, lv::engine::GameObject* root) {
   sheet->AddComponent<ui::Image>()->SetColor({0.13f, 0.16f, 0.23f, 0.96f});
   setting_page::Place(ConfirmRect(sheet->transform()), {0.5f, 0.5f}, {0, 0}, {1040, 680});
   sheet->transform()->SetAsFirstSibling();
-  constexpr float kLeft = 440;    // the sheet's left edge from the screen's middle
-  constexpr float kTop = 340;     // its top edge
+  constexpr float kLeft = 440;  // the sheet's left edge from the screen's middle
+  constexpr float kTop = 340;   // its top edge
   auto place = [](lv::engine::Component* part, lv::engine::Vector2 at, lv::engine::Vector2 size) {
     if (lv::engine::RectTransform* rect = ConfirmRect(part)) setting_page::Place(rect, {0.5f, 0.5f}, at, size);
   };

@@ -162,7 +162,9 @@ void ShowCurrency::Show(const Amounts& wallet, const Tickets* tickets) {
   ShowTicketCount(count);
 }
 
-void ShowCurrency::ShowTicketCount(std::int64_t count) { SetText(gachaTicketText, LongExtension::ToThousandSeparators(count)); }
+void ShowCurrency::ShowTicketCount(std::int64_t count) {
+  SetText(gachaTicketText, LongExtension::ToThousandSeparators(count));
+}
 
 void ShowCurrency::ShowLastestPlayerCurrency(bool isShowEffect) {
   std::shared_ptr<const Amounts> wallet = PlayerHub::Wallet().CurrentWalletData;
@@ -226,7 +228,8 @@ void ShowCurrency::ShowAndCalculateTicketAndCurrency(const PurchaseItemData& rec
     const std::shared_ptr<const RawItemData> item =
         database.ItemDataContainer().GetItemDataByItemId(record.ShopItemIdDict.begin()->first);
     if (item != nullptr) {
-      const std::string boxId = Function::ItemFunctionExtension::ToBoxId(item->masterItem.ItemFunction(), PlayerData::Info());
+      const std::string boxId =
+          Function::ItemFunctionExtension::ToBoxId(item->masterItem.ItemFunction(), PlayerData::Info());
       gacha = boxId.empty() ? nullptr : database.GachaDataContainer().FindGacha(boxId);
     }
   }

@@ -696,7 +696,7 @@ namespace {
 
 // One event the client raises for whoever listens, as the running client holds it after the wiring.
 struct WalkedEvent {
-  const char* name;           // Owner::Member, as the header declares it
+  const char* name;  // Owner::Member, as the header declares it
   std::function<std::size_t()> subscribers;
   // Where its subscriber adds itself when that one starts later than the wiring ("" : the
   // composition root subscribes).
@@ -718,31 +718,41 @@ std::vector<WalkedEvent> ClientEvents() {
       {"RewardSetDisplay::OnJobLevelUp", CountOf(RewardSetDisplay::OnJobLevelUp()), ""},
       {"TMP_DropdownCustom::OnHoldTargetMade", CountOf(TMP_DropdownCustom::OnHoldTargetMade()), ""},
       {"PlayerRewardCount::OnDailyReset", CountOf(PlayerRewardCount::OnDailyReset), ""},
-      {"NakamaSocket::OnSocketCreated", CountOf(NakamaSocket::OnSocketCreated()), "src/net/realtime/network_service_facade.cpp"},
+      {"NakamaSocket::OnSocketCreated", CountOf(NakamaSocket::OnSocketCreated()),
+       "src/net/realtime/network_service_facade.cpp"},
       {"SegmentSpawner::OnCompleteFurnituresSetup", CountOf(SegmentSpawner::OnCompleteFurnituresSetup),
        "src/quest/quest_manager.cpp"},
-      {"BeginnerGuideEvents::ClickButtonGuide", CountOf(BeginnerGuideEvents::ClickButtonGuide()), "src/dialog/ui_guide_popup.cpp"},
-      {"BeginnerGuideEvents::ClickObjectGuide", CountOf(BeginnerGuideEvents::ClickObjectGuide()), "src/dialog/object_guide.cpp"},
+      {"BeginnerGuideEvents::ClickButtonGuide", CountOf(BeginnerGuideEvents::ClickButtonGuide()),
+       "src/dialog/ui_guide_popup.cpp"},
+      {"BeginnerGuideEvents::ClickObjectGuide", CountOf(BeginnerGuideEvents::ClickObjectGuide()),
+       "src/dialog/object_guide.cpp"},
       {"NetworkEnvironment::OnExternalGameErrorPopup", CountOf(NetworkEnvironment::OnExternalGameErrorPopup()),
        "src/games/party/external_game_root.cpp"},
-      {"FriendRequest::FriendAddedBadge", CountOf(CommunityUI::FriendRequest::FriendAddedBadge()), "src/social/community/community_menu.cpp"},
-      {"ChatMessageManager::OnPromoteDemote", CountOf(ChatMessageManager::OnPromoteDemote), "src/social/club/club_panel.cpp"},
+      {"FriendRequest::FriendAddedBadge", CountOf(CommunityUI::FriendRequest::FriendAddedBadge()),
+       "src/social/community/community_menu.cpp"},
+      {"ChatMessageManager::OnPromoteDemote", CountOf(ChatMessageManager::OnPromoteDemote),
+       "src/social/club/club_panel.cpp"},
       {"ChatMessageManager::OnKick", CountOf(ChatMessageManager::OnKick), "src/social/club/club_manager.cpp"},
-      {"PauseHandle::OnPauseCallback", CountOf(PauseHandle::OnPauseCallback()), "src/games/arcade/arcade_external_game_manager.cpp"},
+      {"PauseHandle::OnPauseCallback", CountOf(PauseHandle::OnPauseCallback()),
+       "src/games/arcade/arcade_external_game_manager.cpp"},
       {"MainGameMatchManager::OnJoinMatch", CountOf(MainGameMatchManager::OnJoinMatch), "src/app/hud/ui_main_game.cpp"},
       {"MainGameMatchManager::OnLeaveMatchSuccess", CountOf(MainGameMatchManager::OnLeaveMatchSuccess),
        "src/social/club/club_manager.cpp"},
       {"CameraMode::OnCapturePhoto", CountOf(CameraMode::OnCapturePhoto()), "src/quest/selfie_quest_controller.cpp"},
       {"PlayerClubInfo::OnDailyReset", CountOf(PlayerClubInfo::OnDailyReset), "src/social/club/club_manager.cpp"},
-      {"PlayerData::OnFinishUpdatePlayerInfo", CountOf(PlayerData::OnFinishUpdatePlayerInfo), "src/quest/quest_manager.cpp"},
+      {"PlayerData::OnFinishUpdatePlayerInfo", CountOf(PlayerData::OnFinishUpdatePlayerInfo),
+       "src/quest/quest_manager.cpp"},
       // The player's state.
       {"Wallet::OnWalletUpdate", CountOf(PlayerHub::Wallet().OnWalletUpdate), "src/app/hud/ui_main_game.cpp"},
       {"Stamina::OnUpdate", CountOf(PlayerHub::Stamina().OnUpdate), "src/ui/widgets/small_widgets.cpp"},
       {"Stamina::OnStaminaFullNoticeDue", CountOf(PlayerHub::Stamina().OnStaminaFullNoticeDue), ""},
       {"Stamina::OnStaminaFullNoticeCancelled", CountOf(PlayerHub::Stamina().OnStaminaFullNoticeCancelled), ""},
-      {"PlayerInventory::OnInventoryUpdated", CountOf(PlayerData::Inventory.OnInventoryUpdated), "src/mail/noti_point_controller.cpp"},
-      {"PlayerInventory::OnBagItemSeen", CountOf(PlayerData::Inventory.OnBagItemSeen), "src/mail/noti_point_controller.cpp"},
-      {"PlayerInventory::OnBagItemsRebuilt", CountOf(PlayerData::Inventory.OnBagItemsRebuilt), "src/mail/noti_point_controller.cpp"},
+      {"PlayerInventory::OnInventoryUpdated", CountOf(PlayerData::Inventory.OnInventoryUpdated),
+       "src/mail/noti_point_controller.cpp"},
+      {"PlayerInventory::OnBagItemSeen", CountOf(PlayerData::Inventory.OnBagItemSeen),
+       "src/mail/noti_point_controller.cpp"},
+      {"PlayerInventory::OnBagItemsRebuilt", CountOf(PlayerData::Inventory.OnBagItemsRebuilt),
+       "src/mail/noti_point_controller.cpp"},
       {"LevelAndExp::OnUnlockedCareersChanged", CountOf(PlayerData::LevelAndExp.OnUnlockedCareersChanged),
        "src/mail/noti_point_controller.cpp"},
   };
@@ -792,9 +802,7 @@ TEST_F(ClientWiringTest, TheWalkCoversEveryProcessWideEventTheClientDeclares) {
 TEST_F(ClientWiringTest, TheSocialToastsReachThePlayersToastsAndItsEventsTheAnalytics) {
   WireClient(environment);
   const std::size_t before = NavigatorState::Notices().size();
-  const struct {
-    const char* raised;
-  } toasts[] = {{"Friend request sent to Ann"}, {"Friend removed"}};
+  const struct { const char* raised; } toasts[] = {{"Friend request sent to Ann"}, {"Friend removed"}};
   for (const auto& toast : toasts) SocialEvents::OnToast.Invoke(toast.raised);
   ASSERT_EQ(NavigatorState::Notices().size(), before + 2);
   EXPECT_EQ(NavigatorState::Notices()[before].text, "Friend request sent to Ann");

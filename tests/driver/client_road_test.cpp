@@ -456,8 +456,9 @@ TEST_F(ClientRoadActionsTest, TheStickerBooksBannerOpensTheBookWhoseClaimRunsWit
 TEST_F(ClientRoadActionsTest, TheNextLeaderboardOfAKindOfOneBoardIsThatBoard) {
   RunActions({"leaderboard", "leaderboard next", "close", ""});
   if (HasFatalFailure()) return;
-  const auto shown = std::count_if(lines.begin(), lines.end(),
-                                   [](const std::string& line) { return line.rfind("Leaderboard tour0001 (tournament): ", 0) == 0; });
+  const auto shown = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("Leaderboard tour0001 (tournament): ", 0) == 0;
+  });
   EXPECT_EQ(shown, 2) << Lines();
   EXPECT_FALSE(PrintedStart("The leaderboards show no board")) << Lines();
 }

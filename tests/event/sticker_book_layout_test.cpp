@@ -90,7 +90,8 @@ TEST_F(StickerBookLayoutTest, TheAlbumsAreACarouselFocusingTheCoverItSettlesOn) 
   ASSERT_GE(albums, 2u);
   ASSERT_EQ(browser.albumCovers.size(), albums);
   EXPECT_EQ(carousel->maxPageCount, static_cast<int>(albums));
-  EXPECT_EQ(carousel->contentLayoutGroup->transform()->childCount(), static_cast<int>(albums)) << "the covers are its pages";
+  EXPECT_EQ(carousel->contentLayoutGroup->transform()->childCount(), static_cast<int>(albums))
+      << "the covers are its pages";
   EXPECT_TRUE(carousel->pages.empty()) << "no page buttons";
   EXPECT_EQ(browser.currentIndex, 0);
   const auto scale = [&browser](std::size_t i) { return browser.albumCovers[i]->resizeObject->localScale().x; };

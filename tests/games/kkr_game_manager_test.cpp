@@ -1,7 +1,7 @@
 // VuduvAdido's game manager as one client follows a round from the world's pushes: the bag's id
-// ranges and slots, the state machine and its lock, spectating, the house of a draw, pushes that name unknown players or furniture or do not parse, the
-// consumables that never count below 0, the escape's id and countdown, a gone player who stays
-// gone, the health rule, the cipher's repeated digit and the local player's requests.
+// ranges and slots, the state machine and its lock, spectating, the house of a draw, pushes that name unknown players
+// or furniture or do not parse, the consumables that never count below 0, the escape's id and countdown, a gone player
+// who stays gone, the health rule, the cipher's repeated digit and the local player's requests.
 #include <optional>
 #include <random>
 #include <set>

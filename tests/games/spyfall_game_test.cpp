@@ -434,9 +434,9 @@ class SpyfallWaitingTest : public lv::test::SceneFixture {
   }
   bool Waiting() const { return main->waitingPanel->gameObject()->activeSelf(); }
   std::size_t WaitingLines() const {
-    return static_cast<std::size_t>(std::count_if(game.Journal().begin(), game.Journal().end(), [](const std::string& line) {
-      return line.rfind("Spyfall waiting: ", 0) == 0;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(game.Journal().begin(), game.Journal().end(),
+                      [](const std::string& line) { return line.rfind("Spyfall waiting: ", 0) == 0; }));
   }
 
   lv::engine::GameObject* holder = nullptr;
@@ -453,8 +453,8 @@ TEST_F(SpyfallWaitingTest, TheWaitingPanelShowsWhileTheLocalPlayerWaitsForTheOth
     Phase next;
   };
   const Case cases[] = {
-      {"the hint sent", Phase::HintKeyword, [](HostSpyfall& g) { g.OnSendHintKeyWord("round").Forget(); }, "Waiting_Hint",
-       Phase::HintKeywordResult},
+      {"the hint sent", Phase::HintKeyword, [](HostSpyfall& g) { g.OnSendHintKeyWord("round").Forget(); },
+       "Waiting_Hint", Phase::HintKeywordResult},
       {"the vote cast", Phase::Vote, [](HostSpyfall& g) { g.OnVotedPlayer("ann").Forget(); }, "Waiting_Vote",
        Phase::VoteResult},
   };

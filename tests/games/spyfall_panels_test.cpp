@@ -136,7 +136,8 @@ TEST_F(SpyfallPanelsTest, TheVoteMarksPopUpOneEach500MsAfterTheCountShowsEachWit
   const auto& p1 = cards.GetPlayerSlot("p1")->voteDisplays;
   const auto& p2 = cards.GetPlayerSlot("p2")->voteDisplays;
   const auto shownMarks = [](const std::vector<lv::engine::Ref<lv::engine::ui::Image>>& marks) {
-    return static_cast<int>(std::count_if(marks.begin(), marks.end(), [](const auto& mark) { return Shown(mark->gameObject()); }));
+    return static_cast<int>(
+        std::count_if(marks.begin(), marks.end(), [](const auto& mark) { return Shown(mark->gameObject()); }));
   };
   EXPECT_TRUE(Shown(cards.GetPlayerSlot("p1")->voteCountElement.Get()));
   EXPECT_EQ(shownMarks(p1), 0) << "the marks hidden first";

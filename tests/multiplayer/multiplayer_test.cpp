@@ -613,11 +613,13 @@ TEST_F(MultiplayerTest, AKnownCustomIdSignsInOnlyWithItsIdentitysTokenOnAWorldPr
 TEST_F(MultiplayerTest, TheHostKicksOneGuestFromTheLobbyAndTheOtherKeepsHisReadyRow) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Kickers 3", "wait Party lobby: Kickers-(3/3)",
-                                                   "wait Bojana (Ready)", "party kick Cleona",
-                                                   "wait Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"});
-  ChildProcess& bojana = StartPlayer(url, "Bojana", {"party find Kickers", "party join Kickers", "wait Kickers-(3/3)",
-                                                     "party ready", "wait-next Party lobby: Kickers-(2/3)"});
+  ChildProcess& host =
+      StartPlayer(url, "Hanako",
+                  {"party create vuduvadidorun Kickers 3", "wait Party lobby: Kickers-(3/3)", "wait Bojana (Ready)",
+                   "party kick Cleona", "wait Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"});
+  ChildProcess& bojana = StartPlayer(url, "Bojana",
+                                     {"party find Kickers", "party join Kickers", "wait Kickers-(3/3)", "party ready",
+                                      "wait-next Party lobby: Kickers-(2/3)"});
   ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Kickers", "party join Kickers"});
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Kickers"},
                           {&bojana, "Joined party match Kickers"},
@@ -625,7 +627,8 @@ TEST_F(MultiplayerTest, TheHostKicksOneGuestFromTheLobbyAndTheOtherKeepsHisReady
   ASSERT_TRUE(AllPrinted({{&cleona, "Back home from the party game"},
                           {&host, "Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"},
                           {&bojana, "Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"}}));
-  for (ChildProcess* process : {world_.get(), &host, &bojana, &cleona}) EXPECT_FALSE(process->Ended()) << process->Transcript();
+  for (ChildProcess* process : {world_.get(), &host, &bojana, &cleona})
+    EXPECT_FALSE(process->Ended()) << process->Transcript();
 }
 
 // The world is killed while two friends play: each client takes its lost-connection path back to
@@ -1056,7 +1059,8 @@ TEST_F(MultiplayerTest, FourPlayersPlayASpyfallGameToOneWinnerAndAreBackInTheLob
     EXPECT_TRUE(player->FindLine("Spyfall keyword: ")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("Spyfall voted out: ")) << player->Transcript();
     EXPECT_TRUE(player->FindLine("Spyfall waiting: The others are still describing their keywords"))
-        << "each waited for the others' hints\n" << player->Transcript();
+        << "each waited for the others' hints\n"
+        << player->Transcript();
   }
   EXPECT_FALSE(world_->FindLine("dropped: ")) << world_->Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
@@ -2180,8 +2184,8 @@ TEST_F(MultiplayerTest, TwoPlayersSeeABabyGhostsTouchOnTheOneItTouched) {
 // Three players play a whole RuDiruDivove game against one world: the host makes the room, the
 // others join and mark themselves ready, the host starts; each round every player tries its part
 // (a hider hides in its own bush, the seeker, blindfolded while they hide, breaks bush 1 and
-// scans), over the two rounds of both matches; the end ranks the three, each picks a face-down card, and twenty seconds later
-// all are back in the room's lobby.
+// scans), over the two rounds of both matches; the end ranks the three, each picks a face-down card, and twenty seconds
+// later all are back in the room's lobby.
 TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLobby) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
@@ -2236,7 +2240,8 @@ TEST_F(MultiplayerTest, ThreePlayersPlayAWholeRuDiruDivoveGameAndAreBackInTheLob
   for (ChildProcess* client : {&host, &bojana, &cleona}) {
     const bool seeker = static_cast<bool>(client->FindLine("RuDiruDivove: roles dealt: you are Seeker"));
     EXPECT_EQ(static_cast<bool>(client->FindLine("RuDiruDivove: the blindfold is on")), seeker) << client->Transcript();
-    EXPECT_EQ(static_cast<bool>(client->FindLine("RuDiruDivove: the blindfold is off")), seeker) << client->Transcript();
+    EXPECT_EQ(static_cast<bool>(client->FindLine("RuDiruDivove: the blindfold is off")), seeker)
+        << client->Transcript();
   }
   // The panels: the ranking and the round during play, the picked card and the rows by rank at the end.
   for (ChildProcess* client : {&host, &bojana, &cleona}) {

@@ -93,7 +93,8 @@ class TerminalProcess {
     pollfd entry{master_, POLLIN, 0};
     if (poll(&entry, 1, static_cast<int>(wait.count())) <= 0) return;
     char buffer[4096];
-    for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) partial_.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;)
+      partial_.append(buffer, static_cast<std::size_t>(got));
     for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
       std::string line = partial_.substr(0, end);
       partial_.erase(0, end + 1);
@@ -222,14 +223,16 @@ TEST_F(TerminalTest, APersonTypesTheStartUpAndTheHudAndEveryLineIsAnswered) {
       {"GachaClub: [close]", {"close"}},
   };
   std::vector<int> shown;
-  const bool ended = Answer(client, replies, [&] { return client.Reap(); }, shown);
+  const bool ended = Answer(
+      client, replies, [&] { return client.Reap(); }, shown);
   const std::string transcript = client.Transcript();
   ASSERT_TRUE(ended) << "the client did not end\n" << transcript;
   EXPECT_TRUE(WIFEXITED(client.Status()) && WEXITSTATUS(client.Status()) == 0) << transcript;
   const auto printed = [&](const std::string& start) { return Find(client, start, 0).has_value(); };
   EXPECT_TRUE(printed("> English")) << transcript;
   EXPECT_TRUE(printed("Not an answer here: maybe (the answers: [Accept] default or quit)")) << transcript;
-  EXPECT_TRUE(printed("Not an answer here: friends (the answers: [Accept] default or quit); actions are taken at the HUD"))
+  EXPECT_TRUE(
+      printed("Not an answer here: friends (the answers: [Accept] default or quit); actions are taken at the HUD"))
       << transcript;
   EXPECT_TRUE(printed("> Accept")) << transcript;
   EXPECT_TRUE(printed("> Guest")) << transcript;
@@ -240,9 +243,10 @@ TEST_F(TerminalTest, APersonTypesTheStartUpAndTheHudAndEveryLineIsAnswered) {
   // opened and closed, then quit.
   const std::optional<std::size_t> hud = Find(client, "HUD:", 0);
   ASSERT_TRUE(hud) << transcript;
-  const auto hudReply = std::find_if(replies.begin(), replies.end(), [](const Reply& r) { return r.question == "HUD:"; });
+  const auto hudReply =
+      std::find_if(replies.begin(), replies.end(), [](const Reply& r) { return r.question == "HUD:"; });
   ASSERT_GE(shown[static_cast<std::size_t>(hudReply - replies.begin())], 6) << "the HUD was offered after each line\n"
-                                                                             << transcript;
+                                                                            << transcript;
   EXPECT_TRUE(printed("Not on the HUD: nowhere (the HUD offers: ")) << transcript;
   // The HUD's button by its name in any case, though "manual" is also an action's word.
   EXPECT_TRUE(printed("> Manual")) << transcript;

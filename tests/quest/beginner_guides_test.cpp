@@ -212,9 +212,8 @@ TEST_F(ObjectGuideTest, OnlyATapOnTheTargetEndsTheGuideUnlocksTheEditorAndReturn
 TEST_F(ObjectGuideTest, AFurnitureInteractionRaisesTheObjectEventWithItsModel) {
   BaseFurnitureObject* piece = Piece("Lamp");
   std::vector<lv::engine::Transform*> raised;
-  lv::Connection hook = BeginnerGuideEvents::ClickObjectGuide().Add([&raised](lv::engine::Transform* model) {
-    raised.push_back(model);
-  });
+  lv::Connection hook =
+      BeginnerGuideEvents::ClickObjectGuide().Add([&raised](lv::engine::Transform* model) { raised.push_back(model); });
   piece->ExecuteInteraction();
   hook.Disconnect();
   EXPECT_EQ(raised, (std::vector<lv::engine::Transform*>{piece->ModelTransform()}));
@@ -282,7 +281,8 @@ TEST_F(BeginnerGuidesTest, TheUiGuideLiftsItsTargetOutOfItsLayoutAndPutsItBackAt
   UiGuidePopup::SetPopupParent([place] { return place->transform(); });
   int finished = 0;
 
-  UiGuidePopup::ShowGuidePanel(target->gameObject(), [&finished] { ++finished; }, true, true);
+  UiGuidePopup::ShowGuidePanel(
+      target->gameObject(), [&finished] { ++finished; }, true, true);
   EXPECT_TRUE(UiGuidePopup::IsUiGuideMode());
   EXPECT_TRUE(UiGuidePopup::CurrentView().lifted);
   EXPECT_NE(target->transform()->parent(), row->transform());
@@ -316,7 +316,8 @@ TEST_F(BeginnerGuidesTest, AFurnitureTargetGetsAButtonWhoseTapRunsThePieceAndEnd
   std::vector<lv::engine::Transform*> ran;
   lv::Connection hook = BeginnerGuidesEventsHook(ran);
   int finished = 0;
-  UiGuidePopup::ShowGuidePanel(object, [&finished] { ++finished; }, true, true);
+  UiGuidePopup::ShowGuidePanel(
+      object, [&finished] { ++finished; }, true, true);
   EXPECT_TRUE(UiGuidePopup::CurrentView().furnitureButton);
   EXPECT_FALSE(UiGuidePopup::CurrentView().lifted) << "a piece of the world stays where it is";
   Button* cover = nullptr;

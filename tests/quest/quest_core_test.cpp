@@ -356,7 +356,8 @@ TEST_F(QuestCore, LoadingTheSavedQuests) {
   quest->QuestLogs->push_back(QuestLog("qss0004", At("2026-05-02T09:00:00+07:00"), {}, {}));
   quest->QuestLogs->push_back(QuestLog("qss0009", At("2026-05-02T09:00:00+07:00"), {"x"}, {}));
   // A log whose keys the quest's lines no longer hold stays out of the running quests.
-  quest->QuestLogs->push_back(QuestLog("qss0005", At("2026-05-02T09:00:00+07:00"), {"qss0005_accept", "qss0005_old"}, {}));
+  quest->QuestLogs->push_back(
+      QuestLog("qss0005", At("2026-05-02T09:00:00+07:00"), {"qss0005_accept", "qss0005_old"}, {}));
 
   QuestManager::Hooks hooks = manager.hooks();
   auto shared = std::make_shared<const QuestDataContainer::PrototypeMap>(prototypes);
@@ -396,9 +397,14 @@ TEST_F(QuestCore, ASavedLogConflictsUnlessTheQuestsLinesHoldEverySavedKeyAndItsK
   const Case cases[] = {
       {"every key in the lines", {"qss0006_accept", "qss0006_talk", "C"}, false, ""},
       {"one key of the quest's lines", {"qss0006_talk"}, false, ""},
-      {"a key of another quest", {"qss0006_accept", "qss0007_accept"}, true,
+      {"a key of another quest",
+       {"qss0006_accept", "qss0007_accept"},
+       true,
        skipped + "qss0007_accept are not presents in masterdata!! --> SKIPPED"},
-      {"two unknown keys", {"x", "qss0006_accept", "y"}, true, skipped + "x,y are not presents in masterdata!! --> SKIPPED"},
+      {"two unknown keys",
+       {"x", "qss0006_accept", "y"},
+       true,
+       skipped + "x,y are not presents in masterdata!! --> SKIPPED"},
       {"no key", {}, true, ""},
   };
   for (const Case& c : cases) {
@@ -412,8 +418,8 @@ TEST_F(QuestCore, ASavedLogConflictsUnlessTheQuestsLinesHoldEverySavedKeyAndItsK
       EXPECT_TRUE(log.Contains(c.logged));
     }
   }
-  EXPECT_TRUE(manager.CheckDataConflict(QuestLog("qss0006", At("2026-05-02T09:00:00+07:00"), {"qss0006_accept"}, {}),
-                                        nullptr))
+  EXPECT_TRUE(
+      manager.CheckDataConflict(QuestLog("qss0006", At("2026-05-02T09:00:00+07:00"), {"qss0006_accept"}, {}), nullptr))
       << "a log without its master";
 
   // The keys a saved log holds are read only when it holds some.

@@ -41,16 +41,18 @@ TEST_F(DeveloperRaise, ARaiseLiftsTheLevelAndMoonByIdOrNameAndSendsThePlayerBack
   auto sink = std::make_shared<lv::test::NotificationSink>();
   server.SocketConnect(bob, true, "en", sink);
   ASSERT_LT(Level(), 20);
-  EXPECT_EQ(RunOperatorCommand(server, "raise " + bob.UserId + " 20 5000", true),
-            "Raised " + Name() + " (" + bob.UserId + ") to level 20 with 5000 moon; sent back to the title to load them");
+  EXPECT_EQ(
+      RunOperatorCommand(server, "raise " + bob.UserId + " 20 5000", true),
+      "Raised " + Name() + " (" + bob.UserId + ") to level 20 with 5000 moon; sent back to the title to load them");
   EXPECT_EQ(Level(), 20);
   EXPECT_EQ(Moon(), 5000);
   ASSERT_EQ(sink->Received().size(), 1u);
   EXPECT_EQ(sink->Received()[0].Code, kKickToTitleScene);
   // By the shown name; an amount below what is held lowers nothing.
   ASSERT_FALSE(Name().empty());
-  EXPECT_EQ(RunOperatorCommand(server, "raise " + Name() + " 5 100", true),
-            "Raised " + Name() + " (" + bob.UserId + ") to level 20 with 5000 moon; sent back to the title to load them");
+  EXPECT_EQ(
+      RunOperatorCommand(server, "raise " + Name() + " 5 100", true),
+      "Raised " + Name() + " (" + bob.UserId + ") to level 20 with 5000 moon; sent back to the title to load them");
   EXPECT_EQ(Level(), 20);
   EXPECT_EQ(Moon(), 5000);
 }

@@ -34,10 +34,10 @@ TEST(StatusRoutes, HealthAnswersByReadinessAndPeer) {
     int status;
   };
   const Case cases[] = {
-      {"127.0.0.1", true, false, 200},   {"127.0.0.1", false, false, 503}, {"127.8.9.1", true, false, 200},
-      {"::1", true, false, 200},         {"::ffff:127.0.0.1", true, false, 200},
-      {"10.0.0.5", true, false, 404},    {"128.0.0.1", true, false, 404},  {"::ffff:10.0.0.5", true, false, 404},
-      {"", true, false, 404},            {"10.0.0.5", true, true, 200},    {"10.0.0.5", false, true, 503},
+      {"127.0.0.1", true, false, 200}, {"127.0.0.1", false, false, 503},       {"127.8.9.1", true, false, 200},
+      {"::1", true, false, 200},       {"::ffff:127.0.0.1", true, false, 200}, {"10.0.0.5", true, false, 404},
+      {"128.0.0.1", true, false, 404}, {"::ffff:10.0.0.5", true, false, 404},  {"", true, false, 404},
+      {"10.0.0.5", true, true, 200},   {"10.0.0.5", false, true, 503},
   };
   for (const Case& c : cases) {
     net::HttpRoutes routes;
@@ -60,19 +60,24 @@ TEST(StatusRoutes, MetricsCountByKindStatusAndTime) {
   metrics->Answered(net::GatewayMetrics::Kind::Api, 404, std::chrono::seconds(2));
   metrics->ConnectionOpened();
   net::HttpRoutes routes;
-  net::AddStatusRoutes(routes, {{}, metrics, [] { return std::vector<std::pair<std::string, double>>{{"lumaville_matches", 3}}; }, false});
+  net::AddStatusRoutes(routes, {{},
+                                metrics,
+                                [] {
+                                  return std::vector<std::pair<std::string, double>>{{"lumaville_matches", 3}};
+                                },
+                                false});
   const net::HttpServerReply reply = StatusAsk(routes, "/metrics", "127.0.0.1");
   ASSERT_EQ(reply.status, 200);
   const std::string& text = reply.body;
-  for (const char* line : {"lumaville_requests_total{kind=\"rpc\",status=\"2xx\"} 2\n",
-                           "lumaville_requests_total{kind=\"api\",status=\"4xx\"} 1\n",
-                           "lumaville_request_duration_seconds_bucket{le=\"0.0001\"} 0\n",
-                           "lumaville_request_duration_seconds_bucket{le=\"0.0005\"} 1\n",
-                           "lumaville_request_duration_seconds_bucket{le=\"0.005\"} 2\n",
-                           "lumaville_request_duration_seconds_bucket{le=\"1\"} 2\n",
-                           "lumaville_request_duration_seconds_bucket{le=\"+Inf\"} 3\n",
-                           "lumaville_request_duration_seconds_count 3\n",
-                           "lumaville_connections{kind=\"http\"} 1\n", "lumaville_matches 3\n"}) {
+  for (const char* line :
+       {"lumaville_requests_total{kind=\"rpc\",status=\"2xx\"} 2\n",
+        "lumaville_requests_total{kind=\"api\",status=\"4xx\"} 1\n",
+        "lumaville_request_duration_seconds_bucket{le=\"0.0001\"} 0\n",
+        "lumaville_request_duration_seconds_bucket{le=\"0.0005\"} 1\n",
+        "lumaville_request_duration_seconds_bucket{le=\"0.005\"} 2\n",
+        "lumaville_request_duration_seconds_bucket{le=\"1\"} 2\n",
+        "lumaville_request_duration_seconds_bucket{le=\"+Inf\"} 3\n", "lumaville_request_duration_seconds_count 3\n",
+        "lumaville_connections{kind=\"http\"} 1\n", "lumaville_matches 3\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << "no " << line << " in\n" << text;
   }
   EXPECT_EQ(text.find("kind=\"route\""), std::string::npos) << "a kind never answered has no line";

@@ -362,16 +362,28 @@ TEST_F(EffectEngineTest, TheListWideValuesAreTheStaminaCapTheFourShopDiscountsAn
   const std::vector<Case> cases = {
       {"a costume discount of 0.1 in mint",
        {"skl_costume_mint"},
-       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, false, 0}, {T::DiscountCostume, true, 0.1f},
-        {T::DiscountGeneral, false, 0}, {T::DiscountMoon, false, 0}, {T::SellBonusAll, false, 0}}},
+       {{T::StaminaCap, true, 4},
+        {T::DiscountAppearance, false, 0},
+        {T::DiscountCostume, true, 0.1f},
+        {T::DiscountGeneral, false, 0},
+        {T::DiscountMoon, false, 0},
+        {T::SellBonusAll, false, 0}}},
       {"a costume discount in moon counts for no kind",
        {"skl_costume_moon"},
-       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, false, 0}, {T::DiscountCostume, false, 0},
-        {T::DiscountGeneral, false, 0}, {T::DiscountMoon, false, 0}, {T::SellBonusAll, false, 0}}},
+       {{T::StaminaCap, true, 4},
+        {T::DiscountAppearance, false, 0},
+        {T::DiscountCostume, false, 0},
+        {T::DiscountGeneral, false, 0},
+        {T::DiscountMoon, false, 0},
+        {T::SellBonusAll, false, 0}}},
       {"an all-shops discount of any target goes to every kind; moon only to the moon kind",
        {"skl_all_any", "skl_all_moon", "skl_look_mint", "skl_costume_mint", "skl_sell", "skl_no_effect"},
-       {{T::StaminaCap, true, 4}, {T::DiscountAppearance, true, 0.25f}, {T::DiscountCostume, true, 0.15f},
-        {T::DiscountGeneral, true, 0.05f}, {T::DiscountMoon, true, 0.35f}, {T::SellBonusAll, true, 0.25f}}},
+       {{T::StaminaCap, true, 4},
+        {T::DiscountAppearance, true, 0.25f},
+        {T::DiscountCostume, true, 0.15f},
+        {T::DiscountGeneral, true, 0.05f},
+        {T::DiscountMoon, true, 0.35f},
+        {T::SellBonusAll, true, 0.25f}}},
   };
   PlayerData::PlayerInfo.Stamina.Bonus = 4;
   for (const Case& c : cases) {
@@ -418,7 +430,8 @@ TEST_F(EffectEngineTest, AKeyIsInEffectOnlyWhileItsLogEntryEndsAfterNow) {
     const char* skillId;
     int endMinutes;  // from now; 0: no end
   };
-  const Entry log[] = {{"key_running", "skl_food_a", 60}, {"key_ended", "skl_food_b", -1}, {"key_no_end", "skl_plain", 0}};
+  const Entry log[] = {
+      {"key_running", "skl_food_a", 60}, {"key_ended", "skl_food_b", -1}, {"key_no_end", "skl_plain", 0}};
   auto activity = std::make_shared<PlayerActivityInfo>();
   activity->ActiveSkills = std::make_shared<TextMap<SkillRecieveLog>>();
   const lv::DateTimeOffset now = TimeUtils::Now();
@@ -436,8 +449,8 @@ TEST_F(EffectEngineTest, AKeyIsInEffectOnlyWhileItsLogEntryEndsAfterNow) {
     bool effecting;
     const char* skillId;
   } cases[] = {
-      {"key_running", true, "skl_food_a"},  {"key_ended", false, "skl_food_b"}, {"key_no_end", false, "skl_plain"},
-      {"skl_food_a", false, ""},            {"eff_stamina", false, ""},         {"key_unknown", false, ""},
+      {"key_running", true, "skl_food_a"}, {"key_ended", false, "skl_food_b"}, {"key_no_end", false, "skl_plain"},
+      {"skl_food_a", false, ""},           {"eff_stamina", false, ""},         {"key_unknown", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

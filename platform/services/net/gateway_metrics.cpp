@@ -44,8 +44,8 @@ std::string GatewayMetrics::Text(const std::vector<std::pair<std::string, double
     for (std::size_t c = 0; c < kClasses; ++c) {
       const std::int64_t n = requests_[k * kClasses + c].load(std::memory_order_relaxed);
       if (n == 0) continue;
-      out += "lumaville_requests_total{kind=\"" + std::string(kKindNames[k]) + "\",status=\"" +
-             std::to_string(c + 1) + "xx\"} " + std::to_string(n) + "\n";
+      out += "lumaville_requests_total{kind=\"" + std::string(kKindNames[k]) + "\",status=\"" + std::to_string(c + 1) +
+             "xx\"} " + std::to_string(n) + "\n";
     }
   }
   out += "# HELP lumaville_request_duration_seconds Time from a whole request read to its answer made.\n";

@@ -21,8 +21,7 @@ class GatewayMetrics {
   enum class Kind : std::size_t { Api, Rpc, Route, Unknown };
   static constexpr std::size_t kKinds = 4;
   // The buckets' upper bounds in seconds, as Prometheus reads them ("le").
-  static constexpr std::array<double, 10> kBuckets = {0.0001, 0.0005, 0.001, 0.002, 0.005,
-                                                      0.01,   0.05,   0.1,   0.5,   1.0};
+  static constexpr std::array<double, 10> kBuckets = {0.0001, 0.0005, 0.001, 0.002, 0.005, 0.01, 0.05, 0.1, 0.5, 1.0};
 
   // A request answered with `status` after `took` of handling (from the whole request read to its
   // answer made); one refused before it was handled (too large, too many connections) is Unknown.

@@ -132,7 +132,8 @@ constexpr float kOpenSide = 80;
 // A page of the compact chat at its place `index` pages across: its latest lines from the bottom
 // up at the left, the button that opens the chat panel at the right.
 void LayOutSmallChatPage(SmallChatPanel& page, std::size_t index, lv::engine::Vector2 size) {
-  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {size.x * static_cast<float>(index), 0}, size);
+  setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {size.x * static_cast<float>(index), 0},
+                      size);
   if (lv::engine::ui::Button* open = page.openChatBoxButton.Get()) {
     setting_page::Place(open->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {-8, 0}, {kOpenSide, kOpenSide});
   }
@@ -213,7 +214,8 @@ void UiMainGameSmallChat::Build(lv::engine::Transform* parent) {
   scroll->SetVertical(false);
   smallChatScrollRect = scroll;
   GameObject* bar = setting_page::MakePage("SlideBar", root->transform());
-  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, 0}, {kSmallChatWidth, kSlideBarHeight});
+  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, 0},
+                      {kSmallChatWidth, kSlideBarHeight});
   const std::pair<const char*, ChatRoomCategory> pages[] = {{"All", ChatRoomCategory::all},
                                                             {"World", ChatRoomCategory::world},
                                                             {"Zone", ChatRoomCategory::zone},
@@ -236,7 +238,8 @@ void UiMainGameSmallChat::Build(lv::engine::Transform* parent) {
   }
   const float dotsWidth = setting_page::Row(dots, {12, 0});
   for (lv::engine::RectTransform* dot : dots) {
-    dot->SetAnchoredPosition({dot->anchoredPosition().x + (kSmallChatWidth - dotsWidth) / 2, dot->anchoredPosition().y});
+    dot->SetAnchoredPosition(
+        {dot->anchoredPosition().x + (kSmallChatWidth - dotsWidth) / 2, dot->anchoredPosition().y});
   }
 }
 

@@ -106,7 +106,9 @@ lv::engine::Task<void> ReviewGame::SendReviewAsync() {
 lv::engine::GameObject* ReviewGame::BuildTemplate() {
   using lv::engine::GameObject;
   using lv::engine::ui::TextAnchor;
-  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto rectOf = [](lv::engine::Component* widget) {
+    return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   GameObject* root = GameObject::Create(std::string(NodeName(Node::ReviewGame)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   auto* panel = root->AddComponent<ReviewGame>();

@@ -89,7 +89,8 @@ void NPCRelationship::InitPageView() {
       lv::engine::Ref<NPCRelationship> self(this);
       const std::string npcId = pageIds_[page];
       // Each page's button reads its character's name.
-      setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {pageCellWidth - 10, 80});
+      setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0},
+                          {pageCellWidth - 10, 80});
       lv::engine::ui::Text* label = setting_page::MakeText("Label", button->transform());
       setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
       label->SetFontSize(24);
@@ -199,8 +200,8 @@ namespace {
 // between the arrows that slide it.
 void LayOutRelationship(NPCRelationship& panel, lv::engine::GameObject* bar) {
   using lv::engine::ui::TextAnchor;
-  const auto text = [](lv::engine::ui::Text* t, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
-                       float font, TextAnchor align) {
+  const auto text = [](lv::engine::ui::Text* t, lv::engine::Vector2 anchor, lv::engine::Vector2 at,
+                       lv::engine::Vector2 size, float font, TextAnchor align) {
     if (t == nullptr) return;
     setting_page::Place(t->GetComponent<lv::engine::RectTransform>(), anchor, at, size);
     t->SetFontSize(font);

@@ -551,18 +551,21 @@ void LayOutBoardRow(LeaderboardItem& row) {
     setting_page::Fill(BoardRect(plate));
     plate->SetColor({0.22f, 0.27f, 0.38f, 0.9f});
   }
-  if (lv::engine::GameObject* frame = row.border.Get()) setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>());
+  if (lv::engine::GameObject* frame = row.border.Get())
+    setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>());
   if (lv::engine::ui::Image* medal = row.rankIcon.Get()) {
     setting_page::Place(BoardRect(medal), {0, 0.5f}, {10, 0}, {80, 80});
     medal->SetColor(kMedalColor);
     medal->gameObject()->SetActive(false);
   }
   BoardText(row.rankText.Get(), {0, 0.5f}, {10, 0}, {80, 80}, 32, TextAnchor::MiddleCenter);
-  if (lv::engine::ui::Image* picture = row.dataIcon3.Get()) setting_page::Place(BoardRect(picture), {0, 0.5f}, {110, 0}, {80, 80});
+  if (lv::engine::ui::Image* picture = row.dataIcon3.Get())
+    setting_page::Place(BoardRect(picture), {0, 0.5f}, {110, 0}, {80, 80});
   BoardText(row.label1.Get(), {0, 1}, {210, -8}, {460, 46}, 28, TextAnchor::MiddleLeft);
   BoardText(row.label2.Get(), {0, 0}, {210, 8}, {460, 38}, 22, TextAnchor::MiddleLeft);
   BoardText(row.scoreText.Get(), {1, 0.5f}, {-140, 0}, {220, 60}, 30, TextAnchor::MiddleRight);
-  if (lv::engine::ui::Button* profile = row.profileButton.Get()) setting_page::Place(BoardRect(profile), {1, 0.5f}, {-12, 0}, {110, 80});
+  if (lv::engine::ui::Button* profile = row.profileButton.Get())
+    setting_page::Place(BoardRect(profile), {1, 0.5f}, {-12, 0}, {110, 80});
 }
 
 LeaderboardItem* MakeBoardRow(const std::string& name, lv::engine::Transform* parent) {

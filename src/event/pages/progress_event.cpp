@@ -183,8 +183,8 @@ namespace {
 constexpr lv::engine::Vector2 kQuestListSize{1000, 760};
 constexpr lv::engine::Vector2 kQuestRowSize{980, 120};
 
-void PlaceRowText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size,
-                  float fontSize, lv::engine::ui::TextAnchor alignment) {
+void PlaceRowText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                  lv::engine::Vector2 size, float fontSize, lv::engine::ui::TextAnchor alignment) {
   if (text == nullptr) return;
   setting_page::Place(text->GetComponent<lv::engine::RectTransform>(), anchor, offset, size);
   text->SetFontSize(fontSize);

@@ -594,7 +594,8 @@ void StickerAlbumCover::Initialize(const StickerBookData& album, std::function<v
   if (lv::engine::ui::Image* image = coverImage.Get()) {
     // A cover whose picture does not load still shows its album, its title alone, never a blank tile.
     try {
-      image->SetSprite(StickerSpriteName(SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
+      image->SetSprite(StickerSpriteName(
+          SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::StickerBook, album.coverImageId)));
     } catch (const std::exception& error) {
       lv::engine::Debug::LogWarning("The cover of " + BookId + " did not load: " + error.what());
     }
@@ -908,7 +909,8 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   setting_page::Place(StickerRect(cover->progressText.Get()), {0.5f, 0}, {0, 90}, {kCoverSize.x - 20, 40});
   cover->progressText->SetFontSize(24);
   cover->progressText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  cover->selectButton = setting_page::MakeLabelledButton("Select", "sticker_book_choose", cover->resizeObject.Get(), 26);
+  cover->selectButton =
+      setting_page::MakeLabelledButton("Select", "sticker_book_choose", cover->resizeObject.Get(), 26);
   setting_page::Place(StickerRect(cover->selectButton.Get()), {0.5f, 0}, {0, 14}, {220, 64});
   cover->noti = StickerBox("Noti", cover->resizeObject.Get());
   setting_page::Place(StickerRect(cover->noti->transform()), {1, 1}, {-6, -6}, {24, 24});

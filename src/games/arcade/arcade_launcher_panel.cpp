@@ -134,7 +134,8 @@ lv::engine::GameObject* ArcadeGameLauncherPanel::BuildTemplate() {
     const float column = static_cast<float>(i % 3);
     const float row = static_cast<float>(i / 3);
     setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), {0.5f, 1},
-                        {(column - 1) * (kCellWidth + kGap), -150 - row * (kCellHeight + kGap)}, {kCellWidth, kCellHeight});
+                        {(column - 1) * (kCellWidth + kGap), -150 - row * (kCellHeight + kGap)},
+                        {kCellWidth, kCellHeight});
   }
   return root;
 }

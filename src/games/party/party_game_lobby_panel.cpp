@@ -109,7 +109,8 @@ void PartyGameLobbyPanel::UpdatePlayerReadyStatus(const std::map<std::string, bo
     if (row != nullptr && userId == host) continue;
     if (row == nullptr) {
       const auto name = presences.find(userId);
-      row = AddRow(userId, name != presences.end() ? name->second : (userId == PlayerData::UserId ? PlayerData::Name : userId));
+      row = AddRow(userId,
+                   name != presences.end() ? name->second : (userId == PlayerData::UserId ? PlayerData::Name : userId));
       if (row == nullptr) continue;
     }
     row->isReady = ready || row->isHost;

@@ -150,7 +150,8 @@ void VuduvAdidoLocalCharacterControl::MoveToDirection(en::Vector3 direction, Fac
   const float m = direction.magnitude();
   if (m > MinMoveMagnitude && isSearching) StopInteract();
   // Moving ends watching another player.
-  if (m > MinMoveMagnitude && game != nullptr && game->FocusedUserId() != game->LocalId()) game->SwitchToFocusLocalView();
+  if (m > MinMoveMagnitude && game != nullptr && game->FocusedUserId() != game->LocalId())
+    game->SwitchToFocusLocalView();
   CharacterAnimator* animator = GetCharacter() != nullptr ? GetCharacter()->Animator() : nullptr;
   if (animator != nullptr) {
     animator->SetAnimationSpeed(m > MinMoveMagnitude && movementable() ? WalkAnimationSpeed : DefaultAnimationSpeed);
@@ -485,7 +486,8 @@ void VuduvAdidoLocalCharacterControl::StopInteract() {
   KKRFurnitureObject* furniture = interactionSystem ? interactionSystem->currentInteractFurniture : nullptr;
   if (furniture != nullptr) {
     furniture->StopAnimation();
-    if (furniture->furnitureType == KKRFurnitureType::Generator && game != nullptr) game->FurnitureManager.ActiveGeneratorRepairVFX(false);
+    if (furniture->furnitureType == KKRFurnitureType::Generator && game != nullptr)
+      game->FurnitureManager.ActiveGeneratorRepairVFX(false);
   }
   SendSearchStatus(false, false, lastestInteractFurnitureType);
   if (Character* character = GetCharacter()) {
@@ -897,7 +899,8 @@ void VuduvAdidoOnlineCharacterControl::OnSearchStatus(const std::string& text) {
       } else {
         piece->StopAnimation();
       }
-      if (piece->furnitureType == KKRFurnitureType::Generator) game->FurnitureManager.ActiveGeneratorRepairVFX(status->isSearching);
+      if (piece->furnitureType == KKRFurnitureType::Generator)
+        game->FurnitureManager.ActiveGeneratorRepairVFX(status->isSearching);
     }
   }
   if (m_isDead) return;

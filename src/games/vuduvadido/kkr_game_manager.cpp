@@ -103,7 +103,8 @@ const std::vector<KKRInventory::Slot>& KKRInventory::Slots(KKRItemType type) con
 
 bool KKRInventory::IsFull(KKRItemType type) const {
   const std::vector<Slot>& slots = Slots(type);
-  return !slots.empty() && std::all_of(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.itemId.empty(); });
+  return !slots.empty() &&
+         std::all_of(slots.begin(), slots.end(), [](const Slot& slot) { return !slot.itemId.empty(); });
 }
 
 void KKRInventory::Recount() {

@@ -127,7 +127,8 @@ void KKRLobbyPanel::AlertPopup(const std::string& key, bool cancelable, std::fun
                                std::function<void()> onCancel) {
   // Cancelable alerts have their cancel button even without a cancel action.
   if (cancelable && !onCancel) onCancel = [] {};
-  UIAlertPopupData data = PartyGamePopupPanel::BuildAlert(key, std::move(onAccept), cancelable ? std::move(onCancel) : nullptr);
+  UIAlertPopupData data =
+      PartyGamePopupPanel::BuildAlert(key, std::move(onAccept), cancelable ? std::move(onCancel) : nullptr);
   PlayPartyGameSound("cancel");
   if (showAlert) {
     showAlert(std::move(data));

@@ -361,9 +361,11 @@ lv::engine::GameObject* BuildPanel(Node node) {
   ui->SetActive(false);
   // The idle glow while the round waits for a tap, the burst of the tap.
   gameplay->idleParticle =
-      BaseGatheringMinigameGameplay::MakeWidget("IdleParticle", uiRect, {960, 160}, {1, 1, 0.7f, 0.12f}, false)->gameObject();
+      BaseGatheringMinigameGameplay::MakeWidget("IdleParticle", uiRect, {960, 160}, {1, 1, 0.7f, 0.12f}, false)
+          ->gameObject();
   gameplay->tapParticle =
-      BaseGatheringMinigameGameplay::MakeWidget("TapParticle", uiRect, {300, 300}, {1, 1, 1, 0.5f}, false)->gameObject();
+      BaseGatheringMinigameGameplay::MakeWidget("TapParticle", uiRect, {300, 300}, {1, 1, 1, 0.5f}, false)
+          ->gameObject();
   GameObject* fever = GameObject::Create("Fever");
   fever->AddComponent<RectTransform>()->SetParent(rootRect, false);
   fever->SetActive(false);

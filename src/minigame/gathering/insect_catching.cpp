@@ -10,9 +10,9 @@
 
 namespace Lumaville {
 
+using gathering_parts::Show;
 using lv::engine::Ref;
 using lv::engine::Task;
-using gathering_parts::Show;
 
 // ---- insect catching
 
@@ -22,7 +22,8 @@ void InsectCatchingGameplay::MakeParts() {
     trapRectTransform = MakeWidget("Trap", parent, {trapWidth, trapWidth}, trapOpenColor);
     trapImage = trapRectTransform->GetComponent<lv::engine::ui::Image>();
   }
-  if (!insectTransform) insectTransform = MakeWidget("Insect", parent, {insectWidth, insectWidth * 0.6f}, {0.45f, 0.3f, 0.1f, 1});
+  if (!insectTransform)
+    insectTransform = MakeWidget("Insect", parent, {insectWidth, insectWidth * 0.6f}, {0.45f, 0.3f, 0.1f, 1});
 }
 
 void InsectCatchingGameplay::SpeedCalculate() {

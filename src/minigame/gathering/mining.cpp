@@ -51,11 +51,13 @@ void MiningGameplay::MakeParts() {
       barRect.emplace_back(groupRect);
       lv::engine::RectTransform* bar = MakeWidget("Bar", groupRect, {barSize, barSize}, {1.0f, 0.85f, 0.2f, 0.6f});
       barImage.emplace_back(bar->GetComponent<lv::engine::ui::Image>());
-      lv::engine::RectTransform* idle = MakeWidget("Idle", groupRect, {barSize * 1.3f, barSize * 1.3f}, {1, 1, 0.6f, 0.25f});
+      lv::engine::RectTransform* idle =
+          MakeWidget("Idle", groupRect, {barSize * 1.3f, barSize * 1.3f}, {1, 1, 0.6f, 0.25f});
       idleParticleArray.emplace_back(idle->gameObject());
       lv::engine::RectTransform* ring = MakeWidget("Ring", groupRect, {barSize, barSize}, {1, 1, 1, 0.45f});
       radius.emplace_back(ring);
-      lv::engine::RectTransform* star = MakeWidget("StarButton", groupRect, {barSize * 0.6f, barSize * 0.6f}, {1.0f, 0.9f, 0.1f, 1});
+      lv::engine::RectTransform* star =
+          MakeWidget("StarButton", groupRect, {barSize * 0.6f, barSize * 0.6f}, {1.0f, 0.9f, 0.1f, 1});
       auto* image = star->GetComponent<lv::engine::ui::Image>();
       starImageArray.emplace_back(image);
       auto* button = star->gameObject()->AddComponent<lv::engine::ui::Button>();
@@ -64,7 +66,8 @@ void MiningGameplay::MakeParts() {
         if (MiningGameplay* mining = self.Get()) mining->CheckEndStep();
       });
       starButton.emplace_back(button);
-      lv::engine::RectTransform* tap = MakeWidget("Tap", groupRect, {barSize * 1.6f, barSize * 1.6f}, {1, 1, 1, 0.8f}, false);
+      lv::engine::RectTransform* tap =
+          MakeWidget("Tap", groupRect, {barSize * 1.6f, barSize * 1.6f}, {1, 1, 1, 0.8f}, false);
       tapParticleArray.emplace_back(tap->gameObject());
     }
   }

@@ -77,13 +77,15 @@ void SeaFishingGameplay::MakeParts() {
   lv::engine::Transform* parent = WidgetParent();
   if (!barImage) {
     MakeWidget("BarBack", parent, {BarMaxSize, 40}, {0, 0, 0, 0.4f})->SetAnchoredPosition({0, -120});
-    auto* image = MakeWidget("Bar", parent, {BarMinSize, 40}, {0.2f, 0.7f, 1.0f, 1})->GetComponent<lv::engine::ui::Image>();
+    auto* image =
+        MakeWidget("Bar", parent, {BarMinSize, 40}, {0.2f, 0.7f, 1.0f, 1})->GetComponent<lv::engine::ui::Image>();
     image->SetType(lv::engine::ui::Image::Type::Filled);
     image->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
     barImage = image;
     dynamic_cast<lv::engine::RectTransform*>(image->transform())->SetAnchoredPosition({0, -120});
   }
-  if (!noteRectTransform) noteRectTransform = MakeWidget("Note", parent, {noteWidth, noteWidth}, {1, 0.45f, 0.6f, 0.8f});
+  if (!noteRectTransform)
+    noteRectTransform = MakeWidget("Note", parent, {noteWidth, noteWidth}, {1, 0.45f, 0.6f, 0.8f});
   if (!starRectTransform) starRectTransform = MakeWidget("Star", parent, {starWidth, starWidth}, {1, 0.9f, 0.1f, 1});
   if (!holdParticleObject) {
     holdParticleObject = MakeWidget("Hold", parent, {BarMaxSize + 40, 80}, {0.6f, 0.9f, 1, 0.3f}, false)->gameObject();

@@ -86,7 +86,9 @@ void LayOutMilestoneCell(RewardLoginItem& cell) {
   namespace ui = lv::engine::ui;
   using setting_page::Place;
   constexpr lv::engine::Vector2 kTile{130, 130};
-  const auto rect = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto rect = [](lv::engine::Component* widget) {
+    return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   const auto onTile = [&](lv::engine::Component* widget) {
     if (widget != nullptr) Place(rect(widget), {0.5f, 1}, {0, -34}, kTile);
   };
@@ -121,7 +123,8 @@ void LayOutMilestoneCell(RewardLoginItem& cell) {
     onTile(loading);
     loading->gameObject()->SetActive(false);
   }
-  for (lv::engine::GameObject* cover : {cell.claimedPanel.Get(), cell.canbeClaimedHighlight.Get(), cell.canbeClaimedVfx.Get()}) {
+  for (lv::engine::GameObject* cover :
+       {cell.claimedPanel.Get(), cell.canbeClaimedHighlight.Get(), cell.canbeClaimedVfx.Get()}) {
     if (cover != nullptr) Place(cover->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -34}, kTile);
   }
   if (ui::Text* points = cell.dayNumberText.Get()) {
@@ -141,8 +144,8 @@ void LayOutMilestoneCell(RewardLoginItem& cell) {
 constexpr lv::engine::Vector2 kCardSize{460, 520};
 constexpr float kCardGap = 36;
 
-void PlaceText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size,
-               float fontSize, lv::engine::ui::TextAnchor alignment) {
+void PlaceText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+               lv::engine::Vector2 size, float fontSize, lv::engine::ui::TextAnchor alignment) {
   if (text == nullptr) return;
   setting_page::Place(text->GetComponent<lv::engine::RectTransform>(), anchor, offset, size);
   text->SetFontSize(fontSize);
@@ -243,8 +246,8 @@ void MissionCard::SetRewardBox(const std::vector<BaseReward>& rewards, bool isCl
     claimState_ = eRewardClaimState::cannotClaim;
   }
   if (auto* dot = noti.Get()) dot->SetActive(claimState_ == eRewardClaimState::canClaim);
-  daily_mission_panel::SetText(rewardText, LocalizationSystem::GetText("properties_rewards") + ": " +
-                                               daily_mission_panel::RewardsText(rewards));
+  daily_mission_panel::SetText(
+      rewardText, LocalizationSystem::GetText("properties_rewards") + ": " + daily_mission_panel::RewardsText(rewards));
   if (auto* button = rewardModule.Get()) {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([this] { ClickSubmit(); });
@@ -298,14 +301,16 @@ void BaseDailyMissionPanel::MakeBoardWidgets(lv::engine::Transform* at) {
   using lv::engine::GameObject;
   namespace ui = lv::engine::ui;
   uiModule.submitPerDayLabel = setting_page::MakeText("SubmitToday", at);
-  daily_mission_panel::PlaceText(uiModule.submitPerDayLabel.Get(), {0, 1}, {40, -120}, {900, 50}, 28, ui::TextAnchor::MiddleLeft);
+  daily_mission_panel::PlaceText(uiModule.submitPerDayLabel.Get(), {0, 1}, {40, -120}, {900, 50}, 28,
+                                 ui::TextAnchor::MiddleLeft);
   GameObject* empty = GameObject::Create("NoItem", at);
   empty->SetActive(false);
   uiModule.noItemObject = empty;
   // The mission cards side by side in the screen's middle.
   GameObject* missions = GameObject::Create("Missions", at);
-  setting_page::Place(missions->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 30},
-                      {3 * daily_mission_panel::kCardSize.x + 2 * daily_mission_panel::kCardGap, daily_mission_panel::kCardSize.y});
+  setting_page::Place(
+      missions->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 30},
+      {3 * daily_mission_panel::kCardSize.x + 2 * daily_mission_panel::kCardGap, daily_mission_panel::kCardSize.y});
   auto* row = missions->AddComponent<ui::HorizontalLayoutGroup>();
   row->SetSpacing(daily_mission_panel::kCardGap);
   row->SetChildControlWidth(false);
@@ -834,7 +839,8 @@ void BuildDailyMissionScene(lv::engine::Scene&) {
   panel->titleIcon = icon->AddComponent<ui::Image>();
   panel->titleIcon->SetRaycastTarget(false);
   panel->titlePopup = setting_page::MakeText("Title", at);
-  daily_mission_panel::PlaceText(panel->titlePopup.Get(), {0, 1}, {150, -24}, {800, 70}, 44, ui::TextAnchor::MiddleLeft);
+  daily_mission_panel::PlaceText(panel->titlePopup.Get(), {0, 1}, {150, -24}, {800, 70}, 44,
+                                 ui::TextAnchor::MiddleLeft);
   lv::engine::GameObject* swap = setting_page::MakePage("Swap", at);
   setting_page::Place(swap->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -170}, {380, 90});
   swap->SetActive(false);
@@ -843,7 +849,8 @@ void BuildDailyMissionScene(lv::engine::Scene&) {
   setting_page::Fill(panel->swapButton->GetComponent<lv::engine::RectTransform>());
   // The button reads the other board's name.
   panel->swapButtonText = setting_page::MakeText("SwapText", panel->swapButton->transform());
-  daily_mission_panel::PlaceText(panel->swapButtonText.Get(), {0, 0.5f}, {80, 0}, {290, 80}, 26, ui::TextAnchor::MiddleLeft);
+  daily_mission_panel::PlaceText(panel->swapButtonText.Get(), {0, 0.5f}, {80, 0}, {290, 80}, 26,
+                                 ui::TextAnchor::MiddleLeft);
   lv::engine::GameObject* lock = lv::engine::GameObject::Create("PurchaseIcon", panel->swapButton->transform());
   setting_page::Place(lock->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {12, 0}, {60, 60});
   auto* lockImage = lock->AddComponent<ui::Image>();

@@ -114,7 +114,6 @@ std::string QuestTypeTextOf(std::uint32_t type) {
   return type >= 1 && type <= QuestType::texts.size() ? std::string(QuestType::texts[type - 1]) : std::string();
 }
 
-
 // The uid a node parameter names: a number or its text; 0 for anything else.
 std::uint32_t UidOf(const std::any& parameter) {
   if (const auto* uid = std::any_cast<std::uint32_t>(&parameter)) return *uid;
@@ -360,7 +359,8 @@ int QuestPanel::SelectType(std::uint32_t type) {
       RowText("Log", row.log, object, {136, -66}, {kRowWidth - 136 - kRowButtonWidth - 40, 60}, 22);
       // A completed quest is handed in at its NPC; any other is cancelled from here.
       lv::engine::ui::Button* button = setting_page::MakeLabelledButton(
-          "Button", row.status == QuestStatus::Completed ? "quest_hand_in" : "quest_cancel_button", object->transform(), 26);
+          "Button", row.status == QuestStatus::Completed ? "quest_hand_in" : "quest_cancel_button", object->transform(),
+          26);
       PlaceRowButton(button);
       const std::uint32_t uid = row.uid;
       button->onClick.AddListener([self, uid] {
@@ -391,7 +391,8 @@ int QuestPanel::SelectAchievementType(std::uint32_t type) {
               {kRowWidth - kRowButtonWidth - 220, -40}, {180, 60}, 28);
       // The claim is offered once the target is reached; a claimed row says so.
       lv::engine::ui::Button* button = setting_page::MakeLabelledButton(
-          "Claim", row.state == eRewardClaimState::alreadyClaimed ? "achievement_claimed" : "achievement_claim", object->transform(), 26);
+          "Claim", row.state == eRewardClaimState::alreadyClaimed ? "achievement_claimed" : "achievement_claim",
+          object->transform(), 26);
       PlaceRowButton(button);
       button->SetInteractable(row.state == eRewardClaimState::canClaim);
       const std::uint32_t uid = row.uid;
@@ -547,7 +548,8 @@ GameObject* QuestPanel::BuildTemplate() {
       LeftCategory::MakeToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform(), true);
   column->subCategoryPrototype =
       LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform(), true);
-  auto* parent = LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform(), true);
+  auto* parent =
+      LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform(), true);
   // A folded parent keeps its sub tabs out of sight.
   parent->childrenHolder = MakeQuestPanelObject("Children", parent->transform())->transform();
   parent->childrenHolder->gameObject()->SetActive(false);
@@ -581,9 +583,10 @@ GameObject* QuestPanel::BuildTemplate() {
   scroll->SetViewport(listRect);
   scroll->SetContent(contentRect);
   panel->emptyLabel = setting_page::MakePage("EmptyLabel", at);
-  setting_page::Place(panel->emptyLabel->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -kListTop - 200},
-                      {kRowWidth, 80});
-  lv::engine::ui::Text* empty = setting_page::MakeKeyText("Label", "quest_list_empty", panel->emptyLabel->transform(), 32);
+  setting_page::Place(panel->emptyLabel->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kListLeft, -kListTop - 200}, {kRowWidth, 80});
+  lv::engine::ui::Text* empty =
+      setting_page::MakeKeyText("Label", "quest_list_empty", panel->emptyLabel->transform(), 32);
   setting_page::Fill(empty->rectTransform());
   empty->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->emptyLabel->SetActive(false);
@@ -620,8 +623,8 @@ GameObject* QuestPanel::BuildTemplate() {
     }
   }
   setting_page::Fill(panel->blockPanel->GetComponent<lv::engine::RectTransform>());
-  setting_page::Place(panel->loadingLabel->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -kListTop - 200},
-                      {kRowWidth, 80});
+  setting_page::Place(panel->loadingLabel->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kListLeft, -kListTop - 200}, {kRowWidth, 80});
   return root;
 }
 

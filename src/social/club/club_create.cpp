@@ -102,8 +102,8 @@ lv::engine::GameObject* ClubCreate::BuildTemplate() {
   title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -40}, {860, 70});
   panel->clubNameInput.nameInputText = setting_page::MakeInput("ClubNameInput", on);
-  setting_page::Place(panel->clubNameInput.nameInputText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -160},
-                      {760, 90});
+  setting_page::Place(panel->clubNameInput.nameInputText->GetComponent<lv::engine::RectTransform>(), {0.5f, 1},
+                      {0, -160}, {760, 90});
   panel->costLabel = setting_page::MakeText("Cost", on);
   panel->costLabel->SetFontSize(28);
   panel->costLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);

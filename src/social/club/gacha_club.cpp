@@ -255,7 +255,9 @@ lv::engine::Task<void> GachaClub::ShowGuaranteeTargetChanged(lv::core::LifetimeT
 // buttons, each with its price (the ticket's with the ticket's icon).
 lv::engine::GameObject* GachaClub::BuildTemplate() {
   namespace ui = lv::engine::ui;
-  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto rectOf = [](lv::engine::Component* widget) {
+    return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   const auto priceOn = [&](ui::Button* button, const std::string& name, float left) {
     ui::Text* price = setting_page::MakeText(name, button->transform());
     setting_page::Place(rectOf(price), {0, 0.5f}, {left, 0}, {300 - left - 20, 70});
@@ -275,7 +277,8 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   // The rates' button shows the information icon.
   screen->rateInfoButton->GetComponent<ui::Image>()->SetSprite("Info");
   setting_page::Place(rectOf(screen->rateInfoButton.Get()), {0, 1}, {40, -124}, {90, 90});
-  screen->gauranteeTargetButton = setting_page::MakeLabelledButton("GuaranteeTarget", "gacha_iap_guarantee_list", at, 26);
+  screen->gauranteeTargetButton =
+      setting_page::MakeLabelledButton("GuaranteeTarget", "gacha_iap_guarantee_list", at, 26);
   setting_page::Place(rectOf(screen->gauranteeTargetButton.Get()), {0, 1}, {150, -124}, {320, 90});
   lv::engine::GameObject* toggle = lv::engine::GameObject::Create("ToggleMultiple", at);
   auto* toggleRect = toggle->AddComponent<lv::engine::RectTransform>();

@@ -155,7 +155,8 @@ void BuildScene(lv::engine::Scene&) {
   scroll->SetViewport(logRect);
   scroll->SetContent(content);
   log->verticalScrollController = scroll;
-  RectTransform* rowRect = PopupParts::Rect("Log", logRect, {kLogWidth - 2 * HouseLog::WidthPaddingSize, HouseLog::GridHeight});
+  RectTransform* rowRect =
+      PopupParts::Rect("Log", logRect, {kLogWidth - 2 * HouseLog::WidthPaddingSize, HouseLog::GridHeight});
   auto* row = rowRect->gameObject()->AddComponent<RingBell::Log>();
   row->text = Label("Text", rowRect);
   setting_page::Fill(row->text->rectTransform(), 8);

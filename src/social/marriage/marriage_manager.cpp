@@ -127,8 +127,8 @@ void OnRequestAnswered(const ServerMessage& response, FeatureType featureType) {
   if (answer.ok) return;
   lv::engine::Debug::LogWarning("The marriage request was refused: " + response.data);
   if (UIConfirmationController* bar = ConfirmationHandler::UiController()) bar->ForceRejectWidthMatchesFeatureType(featureType);
-  NavigatorState::ShowNotification(LocalizationSystem::GetText(std::string(MarriageManager::RefusalKey(featureType, answer.code))),
-                                   true, true);
+  NavigatorState::ShowNotification(
+      LocalizationSystem::GetText(std::string(MarriageManager::RefusalKey(featureType, answer.code))), true, true);
 }
 
 // The answer of an acceptance: {playerInfo, rewardSet}; none (logged) when it does not read.

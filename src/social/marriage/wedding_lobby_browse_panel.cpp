@@ -108,7 +108,8 @@ void WeddingLobbyBrowsePanel::ShowOnlineMatch() {
   ClearOnlineRoom();
   lv::engine::Transform* content = roomContent.Get();
   for (const WeddingMatchInfo& info : rows_) {
-    const bool listed = std::any_of(onlineRoom_.begin(), onlineRoom_.end(), [&](const auto& entry) { return entry.first == info.id; });
+    const bool listed =
+        std::any_of(onlineRoom_.begin(), onlineRoom_.end(), [&](const auto& entry) { return entry.first == info.id; });
     if (listed || content == nullptr || !rowTemplate) continue;
     WeddingMatch* row = PoolHelper::GetPoolUI(rowTemplate.Get(), content);
     if (row == nullptr) continue;
@@ -277,7 +278,9 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   // right with the wedding-room tickets held under it; the weddings' list over the middle (its
   // empty line in the middle); the actions in a row at the bottom.
   namespace ui = lv::engine::ui;
-  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto rectOf = [](lv::engine::Component* widget) {
+    return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   ui::Text* title = setting_page::MakeKeyText("Title", "wedding_lobby_title", at, 44);
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
   setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {900, 70});
@@ -319,7 +322,8 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   // The chosen wedding's couple at the right, their pictures side by side.
   lv::engine::GameObject* side = setting_page::MakePage("RoomDetail", at);
   setting_page::Place(side->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, -220}, {640, kListHeight});
-  for (auto [image, name, x] : {std::tuple{&panel->avatarImage01, "Avatar1", 20.0f}, std::tuple{&panel->avatarImage02, "Avatar2", 330.0f}}) {
+  for (auto [image, name, x] :
+       {std::tuple{&panel->avatarImage01, "Avatar1", 20.0f}, std::tuple{&panel->avatarImage02, "Avatar2", 330.0f}}) {
     lv::engine::GameObject* frame = lv::engine::GameObject::Create(name, side->transform());
     setting_page::Place(frame->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, {290, 520});
     auto* picture = frame->AddComponent<ui::RawImage>();

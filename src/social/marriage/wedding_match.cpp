@@ -66,9 +66,11 @@ void WeddingMatch::OnSelect() {
   SetSelect(selected);
 }
 
-std::string WeddingMatch::PlayerLine(const WeddingMatchInfo& info, const std::string& first, const std::string& second) {
-  const std::string_view key = info.zoneId == WeddingLobby::PartyMatchZoneId ? "marriage_wedding_party_lobby_default_name"
-                                                                             : "marriage_wedding_create_lobby_default_name";
+std::string WeddingMatch::PlayerLine(const WeddingMatchInfo& info, const std::string& first,
+                                     const std::string& second) {
+  const std::string_view key = info.zoneId == WeddingLobby::PartyMatchZoneId
+                                   ? "marriage_wedding_party_lobby_default_name"
+                                   : "marriage_wedding_create_lobby_default_name";
   return LocalizationSystem::GetTextFormat(key, first, second);
 }
 

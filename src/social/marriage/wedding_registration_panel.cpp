@@ -136,7 +136,9 @@ lv::engine::GameObject* WeddingRegistrationPanel::BuildTemplate() {
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
   // A dialog in the screen's middle: its title at the top with the close cross in the corner, the
   // description under it, the one action button at the bottom.
-  const auto rectOf = [](lv::engine::Component* widget) { return widget->gameObject()->GetComponent<lv::engine::RectTransform>(); };
+  const auto rectOf = [](lv::engine::Component* widget) {
+    return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
   lv::engine::ui::Text* title = setting_page::MakeText("Title", at);
   title->SetFontSize(40);
   title->SetAlignment(ui::TextAnchor::MiddleCenter);

@@ -356,13 +356,11 @@ CharaterData::CharacterDataList* DataListPage(const std::string& name, lv::engin
   // spouse under the marriage.
   constexpr float kLine = 52;
   float y = -16;
-  for (lv::engine::Component* line :
-       std::initializer_list<lv::engine::Component*>{page->nameText.Get(), page->idText.Get(), page->levelText.Get(),
-                                                     page->expText.Get(), page->careerText.Get(), page->genderText.Get(),
-                                                     page->marryText.Get(), page->spouseElement->transform(),
-                                                     page->clubText.Get(), page->vipTierText.Get(), page->vipPointText.Get(),
-                                                     page->popularText.Get(), page->followerText.Get(), page->mintText.Get(),
-                                                     page->moonText.Get()}) {
+  for (lv::engine::Component* line : std::initializer_list<lv::engine::Component*>{
+           page->nameText.Get(), page->idText.Get(), page->levelText.Get(), page->expText.Get(), page->careerText.Get(),
+           page->genderText.Get(), page->marryText.Get(), page->spouseElement->transform(), page->clubText.Get(),
+           page->vipTierText.Get(), page->vipPointText.Get(), page->popularText.Get(), page->followerText.Get(),
+           page->mintText.Get(), page->moonText.Get()}) {
     auto* lineRect = line->gameObject()->GetComponent<RectTransform>();
     setting_page::Place(lineRect, {0, 1}, {20, y}, {500, kLine - 6});
     if (auto* text = line->gameObject()->GetComponent<lv::engine::ui::Text>()) {
@@ -483,7 +481,8 @@ void LayOutCharacterData(CharacterData& screen, RectTransform* root) {
     lv::engine::ui::Button* button = tab->button.Get();
     setting_page::Place(button->rectTransform(), {0.5f, 1}, {x, -30}, {250, 84});
     setting_page::LabelWithKey(button->transform(), key, 26);
-    if (NotiPoint* dot = tab->notiPoint.Get()) setting_page::Place(dot->GetComponent<RectTransform>(), {1, 1}, {-4, -4}, {24, 24});
+    if (NotiPoint* dot = tab->notiPoint.Get())
+      setting_page::Place(dot->GetComponent<RectTransform>(), {1, 1}, {-4, -4}, {24, 24});
     x += 260;
   }
   setting_page::Place(screen.showButton->rectTransform(), {1, 1}, {-40, -270}, {150, 80});
@@ -494,10 +493,13 @@ void LayOutCharacterData(CharacterData& screen, RectTransform* root) {
     auto* pages = dynamic_cast<RectTransform*>(root->Find(name));
     if (pages == nullptr) continue;
     setting_page::Place(pages, {0.5f, 0}, {0, 30}, {1400, 800});
-    if (auto* target = dynamic_cast<RectTransform*>(pages->Find("Target"))) setting_page::Place(target, {0, 1}, {0, 0}, {690, 800});
-    if (auto* own = dynamic_cast<RectTransform*>(pages->Find("Own"))) setting_page::Place(own, {1, 1}, {0, 0}, {690, 800});
+    if (auto* target = dynamic_cast<RectTransform*>(pages->Find("Target")))
+      setting_page::Place(target, {0, 1}, {0, 0}, {690, 800});
+    if (auto* own = dynamic_cast<RectTransform*>(pages->Find("Own")))
+      setting_page::Place(own, {1, 1}, {0, 0}, {690, 800});
   }
-  setting_page::Place(screen.personalityPanel.matchObject->GetComponent<RectTransform>(), {0.5f, 0}, {0, 840}, {400, 70});
+  setting_page::Place(screen.personalityPanel.matchObject->GetComponent<RectTransform>(), {0.5f, 0}, {0, 840},
+                      {400, 70});
   setting_page::Place(screen.bgMine->GetComponent<RectTransform>(), {0.5f, 0}, {355, 30}, {690, 800});
 }
 

@@ -164,7 +164,8 @@ std::vector<StoreCard> PackageListStore::MakeCards() const {
       return p->package.packId == shown.productId;
     });
     if (product == available.end()) continue;
-    if (std::optional<StoreCard> card = StoreCard::FromInGameProduct(shown.productId, **product)) cards.push_back(std::move(*card));
+    if (std::optional<StoreCard> card = StoreCard::FromInGameProduct(shown.productId, **product))
+      cards.push_back(std::move(*card));
   }
   return cards;
 }
@@ -305,7 +306,8 @@ void PackageShopStore::CreateDisplayItems(std::vector<StoreCard> records, std::i
   // The page buttons, one per record.
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     if (!pageButtonGroupParent) break;
-    lv::engine::GameObject* object = lv::engine::GameObject::Create("Page_" + std::to_string(i + 1), pageButtonGroupParent->transform());
+    lv::engine::GameObject* object =
+        lv::engine::GameObject::Create("Page_" + std::to_string(i + 1), pageButtonGroupParent->transform());
     object->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
     auto* page = object->AddComponent<PageButton>();
     page->bg = object->AddComponent<lv::engine::ui::Image>();
@@ -376,13 +378,16 @@ void PackageShopStore::GotoNextPage() {
   SelectPage(std::min(currentPageIndex + 1, static_cast<std::int32_t>(pageList.size()) - 1));
 }
 
-PageButton* PackageShopStore::PageAt(std::size_t index) const { return index < pageList.size() ? pageList[index].Get() : nullptr; }
+PageButton* PackageShopStore::PageAt(std::size_t index) const {
+  return index < pageList.size() ? pageList[index].Get() : nullptr;
+}
 
 bool PackageShopStore::Press(const std::string& productId) {
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     if (cards_[i].productId != productId) continue;
     SelectPage(static_cast<std::int32_t>(i));
-    if (lv::engine::ui::Button* card = shownCard.Get(); card != nullptr && shownProductId_ == productId) card->onClick.Invoke();
+    if (lv::engine::ui::Button* card = shownCard.Get(); card != nullptr && shownProductId_ == productId)
+      card->onClick.Invoke();
     return true;
   }
   return false;

@@ -286,7 +286,8 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   grid->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
   grid->SetConstraintCount(4);
   // The slots in a column that scrolls, under the close button and clear of the actions.
-  RectTransform* slotView = Holder("SlotList", at, {1, 1}, {-40, -130}, {kSlotSize.x, size.y - 260})->GetComponent<RectTransform>();
+  RectTransform* slotView =
+      Holder("SlotList", at, {1, 1}, {-40, -130}, {kSlotSize.x, size.y - 260})->GetComponent<RectTransform>();
   auto* slotScroll = slotView->gameObject()->AddComponent<ui::ScrollRect>();
   slotScroll->SetHorizontal(false);
   slotScroll->SetVertical(true);
@@ -294,7 +295,8 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   view->slotColumn_ = Holder("Slots", slotView, {0, 1}, {0, 0}, {kSlotSize.x, size.y - 260})->transform();
   slotScroll->SetViewport(slotView);
   slotScroll->SetContent(RectOf(view->slotColumn_.Get()));
-  view->slotColumn_->gameObject()->AddComponent<ui::ContentSizeFitter>()->SetVerticalFit(ui::ContentSizeFitter::FitMode::PreferredSize);
+  view->slotColumn_->gameObject()->AddComponent<ui::ContentSizeFitter>()->SetVerticalFit(
+      ui::ContentSizeFitter::FitMode::PreferredSize);
   auto* column = view->slotColumn_->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
   column->SetSpacing(8);
   column->SetChildForceExpandWidth(false);

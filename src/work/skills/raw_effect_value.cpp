@@ -111,12 +111,13 @@ RawEffectValue::RawEffectValue(const std::vector<std::string>& activeList, const
   values_[RawEffectValueType::StaminaCap] = RawEffectValueData{true, static_cast<float>(player.Stamina.Bonus)};
   for (const ShopDiscountKind& kind : kShopDiscountKinds) {
     values_[kind.type] = sumOf([&kind](const EffectMasterData& e) {
-      return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Discount && PassesCurrencyRule(kind.currency, e.target) &&
-             IsSameShopType(kind.shop, e.featureId);
+      return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Discount &&
+             PassesCurrencyRule(kind.currency, e.target) && IsSameShopType(kind.shop, e.featureId);
     });
   }
-  values_[RawEffectValueType::SellBonusAll] =
-      sumOf([](const EffectMasterData& e) { return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Overcharge; });
+  values_[RawEffectValueType::SellBonusAll] = sumOf([](const EffectMasterData& e) {
+    return e.feature == eEffectFeature::Shop && e.method == eEffectMethod::Overcharge;
+  });
   for (const auto& [skill, effect] : active) CaluculateRawEffectValue(*skill, *effect);
 }
 

@@ -130,11 +130,12 @@ TEST(ViewWindowFitTest, EachWindowFitsItsCellOfTheDisplayAtTheFramesShape) {
     int index, count;
     WindowBounds expected;
   };
-  const Case cases[] = {
-      {0, 1, {0, 40, 1280, 720}},  {0, 2, {0, 220, 640, 360}},   {1, 2, {640, 220, 640, 360}},
-      {0, 3, {0, 20, 640, 360}},   {2, 3, {0, 420, 640, 360}},   {3, 4, {640, 420, 640, 360}},
-      {7, 4, {640, 420, 640, 360}},  // an index past the last is the last cell
-  };
+  const Case cases[] =
+      {
+          {0, 1, {0, 40, 1280, 720}},   {0, 2, {0, 220, 640, 360}}, {1, 2, {640, 220, 640, 360}},
+          {0, 3, {0, 20, 640, 360}},    {2, 3, {0, 420, 640, 360}}, {3, 4, {640, 420, 640, 360}},
+          {7, 4, {640, 420, 640, 360}},  // an index past the last is the last cell
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.count));
     EXPECT_EQ(ViewWindow::Fit(1920, 1080, display, {c.index, c.count}), c.expected);

@@ -582,7 +582,8 @@ TEST_F(MTFGameTest, WithoutAFreePlayOrATicketTheHostsStartSaysTicketNotEnough) {
   root->lobby->OnRequestStartGame();
   EXPECT_EQ(Sent(617), 0);
   ASSERT_TRUE(NavigatorState::AlertPopup().IsShowing());
-  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetPartyGameLocalized("Ticket_Not_Enough"));
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message,
+            LocalizationSystem::GetPartyGameLocalized("Ticket_Not_Enough"));
   NavigatorState::HideAlertPopup();
 }
 

@@ -245,8 +245,8 @@ TEST_F(FarmingSpotTest, TheTimePanelShowsTheThreeRemainingTimes) {
 // panel hides with it.
 TEST_F(FarmingSpotTest, TheDrawnTimePanelShowsItsTextsAboveTheSpotForThreeRefreshes) {
   FarmingTemplates::RegisterTemplates();
-  lv::engine::GameObject* spotObject = lv::engine::Object::Instantiate(
-      std::string(FarmingFurniture::TemplateFolder) + "PlotFarmingFurniturePrefab");
+  lv::engine::GameObject* spotObject =
+      lv::engine::Object::Instantiate(std::string(FarmingFurniture::TemplateFolder) + "PlotFarmingFurniturePrefab");
   ASSERT_NE(spotObject, nullptr);
   auto* spot = spotObject->GetComponent<BaseFarmingSpot>();
   ASSERT_NE(spot, nullptr);

@@ -358,7 +358,8 @@ TEST_F(FunctionFurnitureTest, TheStatueAndTheTreeReadTheirRecords) {
     EXPECT_EQ(models, 1) << "level " << level << " replaces the model";
   }
   for (const auto& line : log.Lines()) {
-    EXPECT_EQ(line.text.find("No content location"), std::string::npos) << "every level's model has its content: " << line.text;
+    EXPECT_EQ(line.text.find("No content location"), std::string::npos)
+        << "every level's model has its content: " << line.text;
   }
   // A model that does not load takes the piece with it.
   AssetData3D missing;

@@ -61,9 +61,9 @@ TEST_F(CurrencyBarTest, EachModeShowsItsCountersAndHidesTheMixedPrice) {
     bool mint, moon, ticket;
   };
   const std::vector<Case> cases = {
-      {Mode::MintAndMoon, true, true, false}, {Mode::TicketAndMoon, false, true, true},
+      {Mode::MintAndMoon, true, true, false},   {Mode::TicketAndMoon, false, true, true},
       {Mode::TicketAndMint, true, false, true}, {Mode::Moon, false, true, false},
-      {Mode::Mint, true, false, false},        {Mode::None, false, false, false},
+      {Mode::Mint, true, false, false},         {Mode::None, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));

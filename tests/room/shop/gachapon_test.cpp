@@ -62,7 +62,8 @@ class GachaponTest : public test::MachineWorldFixture {
         return false;
       }
       return store.lastReport != before && store.Interactable();
-    })) << "the pull ended: " << store.lastReport;
+    })) << "the pull ended: "
+        << store.lastReport;
     return store.lastReport;
   }
   // The player's activity record (made when the player record has none yet).

@@ -570,7 +570,8 @@ TEST_F(PremiumStoreTest, TheMoonShopSortsBothShopsAsOneListAndBuildsOnce) {
     }
   }
   std::vector<std::string> sorted;
-  for (const StoreItemDisplayParameter& card : StoreUtils::ConvertToStoreItemDisplayBulk(all)) sorted.push_back(card.productId);
+  for (const StoreItemDisplayParameter& card : StoreUtils::ConvertToStoreItemDisplayBulk(all))
+    sorted.push_back(card.productId);
   EXPECT_EQ(CardIds(*store), sorted);
   ASSERT_FALSE(sorted.empty());
   EXPECT_EQ(sorted.front(), "mpk00004") << "moon002's ordered package leads";

@@ -176,7 +176,8 @@ void SpyfallGameManagerBase::OpenWaitingPanel(const std::string& descriptionKey)
 
 void SpyfallGameManagerBase::CloseWaitingPanel() {
   SpyfallMainPanel* main = MainPanel();
-  if (main != nullptr && main->waitingPanel && main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Close();
+  if (main != nullptr && main->waitingPanel && main->waitingPanel->gameObject()->activeSelf())
+    main->waitingPanel->Close();
 }
 
 void SpyfallGameManagerBase::HintKeywordExit() {

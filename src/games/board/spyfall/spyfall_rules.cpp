@@ -19,7 +19,6 @@ std::string PlayerInfoText(const SpyfallPlayerInfo& info) {
   return boost::json::serialize(record);
 }
 
-
 Deal DealRoles(const std::vector<std::string>& playerIds) {
   Deal deal;
   deal.totalSpyCount = BoardGameProtocol::SpyCountFor(playerIds.size());

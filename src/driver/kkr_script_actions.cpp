@@ -550,9 +550,10 @@ Task<void> SendTheBossAway(ScriptPrint print, bool hell) {
       game = Game();
       if (game == nullptr) co_return;
       const std::string item = items[i];
+      const std::int32_t castsBefore = game->CircleCasts();
       game->CastCircle(item);
-      // The world takes the item from the bag with each cast.
-      std::function<bool()> taken = [item] { return Game() == nullptr || Game()->Bag().Count(item) < 1; };
+      // The world answers each cast with its push; the item stays in the bag.
+      std::function<bool()> taken = [castsBefore] { return Game() == nullptr || Game()->CircleCasts() > castsBefore; };
       if (!co_await WaitFor(taken, LineCount(), kStepLimit)) {
         print("The cast of " + item + " at the circle did not end");
         co_return;

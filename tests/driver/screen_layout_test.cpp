@@ -65,10 +65,7 @@ struct Screen {
   std::vector<LayoutFault> known = {};
 };
 
-constexpr auto kOff = LayoutFault::OffScreen;
-constexpr auto kOverlap = LayoutFault::Overlap;
-constexpr auto kUnlabelled = LayoutFault::Unlabelled;
-constexpr auto kOverflow = LayoutFault::Overflow;
+// The kinds of fault a screen's list names (only a placeholder is left among the known ones).
 constexpr auto kPlaceholder = LayoutFault::Placeholder;
 
 const std::vector<Screen>& Screens() {

@@ -96,13 +96,20 @@ std::optional<std::int64_t> ParseTime(const json::object& object, std::string_vi
   return time->ToUnixTimeSeconds();
 }
 
-std::optional<json::object> PlayerRecords::Find(const std::string& userId) const {
+std::optional<std::string> PlayerRecords::FindStored(const std::string& userId) const {
   if (userId.empty() || !server_.AdminGetAccount(userId)) return std::nullopt;
   const gs::StorageObjectId id{std::string(kCollection), std::string(kPlayerInfoKey), userId, ""};
-  const std::vector<gs::StorageObject> found = server_.AdminReadStorage({id});
+  std::vector<gs::StorageObject> found = server_.AdminReadStorage({id});
   if (found.empty()) return std::nullopt;
-  json::object info = ParseObject(found.front().Value);
-  return info;
+  return std::move(found.front().Value);
+}
+
+json::object PlayerRecords::Parse(const std::string& stored) { return ParseObject(stored); }
+
+std::optional<json::object> PlayerRecords::Find(const std::string& userId) const {
+  std::optional<std::string> stored = FindStored(userId);
+  if (!stored) return std::nullopt;
+  return ParseObject(*stored);
 }
 
 json::object PlayerRecords::Read(const std::string& userId) const {

@@ -34,6 +34,10 @@ class PlayerRecords {
 
   // The player record; nullopt when the account has none (or is no account).
   std::optional<boost::json::object> Find(const std::string& userId) const;
+  // The same record as it is stored, its JSON text unread, for a caller that may not need it;
+  // Parse reads it as Find does (an unreadable text is an empty record).
+  std::optional<std::string> FindStored(const std::string& userId) const;
+  static boost::json::object Parse(const std::string& stored);
   // Refusal NotFound when there is no such player.
   boost::json::object Read(const std::string& userId) const;
   // Stores the record and the account's public metadata made from it.

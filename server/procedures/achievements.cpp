@@ -362,13 +362,7 @@ json::value SubmitChristmas(const Call& call) {
 class HeldBeforeCalls {
  public:
   void Note(const Call& call) {
-    std::string stored;
-    if (!call.userId.empty()) {
-      const gs::StorageObjectId id{std::string(PlayerRecords::kCollection), std::string(PlayerRecords::kPlayerInfoKey),
-                                   call.userId, ""};
-      std::vector<gs::StorageObject> found = call.world.Server().AdminReadStorage({id});
-      if (!found.empty()) stored = std::move(found.front().Value);
-    }
+    std::string stored = PlayerRecords(call.world.Server()).FindStored(call.userId).value_or(std::string());
     std::lock_guard lock(mutex_);
     held_[std::this_thread::get_id()] = std::move(stored);
   }
@@ -383,10 +377,7 @@ class HeldBeforeCalls {
       held_.erase(found);
     }
     if (stored.empty()) return {};
-    boost::system::error_code error;
-    const json::value value = json::parse(stored, error);
-    if (error || !value.is_object()) return {};
-    return AmountsOf(value.as_object());
+    return AmountsOf(PlayerRecords::Parse(stored));
   }
   // Forgets the record noted for this thread.
   void Drop() {

@@ -160,6 +160,25 @@ TEST_F(ProtectionPanelTest, TheFloorsShowTheirStateInStoredOrderAndOnlyAnUnprote
   EXPECT_FALSE(Buyable(*panel));
 }
 
+// The panel goes while its floors are still being read: the read ends on its own times and leaves
+// the panel's place alone.
+TEST_F(ProtectionPanelTest, APanelGoneWhileItsFloorsAreReadLetsTheReadEndUntouched) {
+  SceneNavigator& navigator = *SceneNavigator::Instance();
+  const std::size_t before = server.RequestLog().size();
+  navigator.GoTo(Node::TarnSecurityHouse);
+  NodeData* record = &navigator.Record(Node::TarnSecurityHouse);
+  // The panel stands and has asked for its floors.
+  ASSERT_TRUE(TickUntilReal([this, record, before] {
+    return dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene) != nullptr &&
+           server.RequestLog().size() > before;
+  }));
+  auto* panel = dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene);
+  ASSERT_FALSE(panel->IsReady());
+  lv::engine::Object::DestroyImmediate(panel->gameObject());
+  // The read's answer is taken.
+  Ticks(60);
+}
+
 TEST_F(ProtectionPanelTest, APurchaseIsConfirmedPaidAndTheFloorCountsDownFromTheAnsweredEnd) {
   TarnSecurityHousePanel* panel = Open();
   ASSERT_NE(panel, nullptr);

@@ -121,7 +121,7 @@ lv::engine::Task<void> TarnSecurityHousePanel::InitializeAsync(lv::engine::Ref<T
   TarnSecurityHousePanel* panel = self.Get();
   if (panel == nullptr) co_return;
   panel->securityButtons.clear();
-  panel->securityData = std::make_unique<SecurityData>();
+  panel->securityData = std::make_shared<SecurityData>();
   panel->purchaseSecurity = std::make_unique<PurchaseSecurity>([self](const RoomData& roomData) {
     if (TarnSecurityHousePanel* target = self.Get()) target->OnPurchaseComplete(roomData);
   });
@@ -130,10 +130,12 @@ lv::engine::Task<void> TarnSecurityHousePanel::InitializeAsync(lv::engine::Ref<T
       if (TarnSecurityHousePanel* target = self.Get()) target->OnBuyPressed();
     });
   }
-  SecurityData* data = panel->securityData.get();
+  // The times being read stay alive with this read, whether the panel closes meanwhile or reads
+  // them again; only the panel's present read fills it.
+  const std::shared_ptr<SecurityData> data = panel->securityData;
   co_await data->InitializeAsync();
   panel = self.Get();
-  if (panel == nullptr) co_return;
+  if (panel == nullptr || panel->securityData != data) co_return;
   panel->SetGridSize();
   panel->InitMenuButton();
   panel->ready_ = true;

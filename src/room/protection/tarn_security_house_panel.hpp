@@ -64,7 +64,7 @@ class TarnSecurityHousePanel : public NavigationScene {
 
   SecurityButton* selectedButton = nullptr;
   std::vector<lv::engine::Ref<SecurityButton>> securityButtons;
-  std::unique_ptr<SecurityData> securityData;
+  std::shared_ptr<SecurityData> securityData;
   std::unique_ptr<PurchaseSecurity> purchaseSecurity;
   SecurityType currentType = SecurityType::unknown;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -38,6 +39,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/ui_tool_tip_popup.hpp"
 #include "ui/popups/value_popups.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::screen_layout_test {
 namespace {
@@ -236,6 +238,18 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     return done();
   }
 
+  // Ticks until no overlay of an opening or a request stands (the world answers on its threads),
+  // for at most a few seconds.
+  void Settle() {
+    lv::test::TickUntil(
+        Loop(),
+        [] {
+          return !NavigatorState::IsAlphaOverlayShown() && !NavigatorState::IsClearOverlayShown() &&
+                 !NavigatorState::IsClearOverlayNetworkShown() && !NavigatorState::IsLoadingShown();
+        },
+        1.0 / 60, 6000, std::chrono::microseconds(500));
+  }
+
   static bool TopIs(Node node) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (navigator->IsStackEmpty() || navigator->GetCurrentNode().node != node) return false;
@@ -287,7 +301,9 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       EXPECT_TRUE(opened) << name << " did not open\n" << Lines();
     }
     if (opened) {
-      // The panel's late arrangement runs in its first frames.
+      // A panel that asks the world before it is drawn is laid out once its opening ended; its
+      // late arrangement runs in the frames after.
+      Settle();
       Ticks(100);
       Report report;
       report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
@@ -348,6 +364,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
   void CheckPopup(const PopupScreen& popup, const std::string& shape) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     ShowPopup(popup.popup);
+    Settle();
     Ticks(30);
     Report report;
     NavigatorCanvas* canvas = navigator->GetNavigatorCanvas();

@@ -184,15 +184,21 @@ lv::engine::Task<void> QuestPanel::RefreshData(lv::engine::Ref<QuestPanel> self)
 lv::engine::Task<void> QuestPanel::SwitchPanelAsync(lv::engine::Ref<QuestPanel> self) {
   if (!self) co_return;
   self->IsQuestMode = !self->IsQuestMode;
+  // The switch says at once what it leads to, while the module's data is still on its way.
+  self->ShowSwitchLabel();
   const int opening = self->openings_;
   co_await RefreshData(self);
   if (!self || self->openings_ != opening) co_return;
   self->BuildShownModule();
 }
 
-void QuestPanel::BuildShownModule() {
+void QuestPanel::ShowSwitchLabel() {
   if (switchLabel) switchLabel->SetText(LocalizationSystem::GetText(IsQuestMode ? "achievement" : "quest"));
   SetPopupTitleKey(IsQuestMode ? "quest" : "achievement");
+}
+
+void QuestPanel::BuildShownModule() {
+  ShowSwitchLabel();
   // The switch button's dot tells of the module not shown, as it stands at each switch (a
   // subscription would outlive the screen's dot).
   if (notiCate) {

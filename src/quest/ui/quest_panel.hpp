@@ -124,6 +124,8 @@ class QuestPanel : public NavigationNode {
   static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid,
                                                     std::function<void()> itemRemovingProcess);
   static lv::engine::Task<void> SwitchPanelAsync(lv::engine::Ref<QuestPanel> self);
+  // The title and the switch's label for the module shown.
+  void ShowSwitchLabel();
   // The module shown: its labels, the switch's dot, its tabs and rows.
   void BuildShownModule();
   void ClearRows();

@@ -608,19 +608,21 @@ TEST_F(MultiplayerTest, AKnownCustomIdSignsInOnlyWithItsIdentitysTokenOnAWorldPr
   EXPECT_EQ(sampleIn.first, 200) << sampleIn.second;
 }
 
-// The host's kick and the ready rows: one guest marks ready, the host kicks the other, who goes
-// home with the host's word; the one who stayed keeps his ready row.
+// The host's kick and the ready rows: both guests mark ready, the host kicks one, who goes home
+// with the host's word; the one who stayed keeps his ready row. The host kicks once the guest's own
+// ready has reached him, so the guest has joined on his side too.
 TEST_F(MultiplayerTest, TheHostKicksOneGuestFromTheLobbyAndTheOtherKeepsHisReadyRow) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& host =
-      StartPlayer(url, "Hanako",
-                  {"party create vuduvadidorun Kickers 3", "wait Party lobby: Kickers-(3/3)", "wait Bojana (Ready)",
-                   "party kick Cleona", "wait Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"});
+  ChildProcess& host = StartPlayer(
+      url, "Hanako",
+      {"party create vuduvadidorun Kickers 3", "wait Party lobby: Kickers-(3/3)", "wait Bojana (Ready)",
+       "wait Cleona (Ready)", "party kick Cleona", "wait Party lobby: Kickers-(2/3): Hanako (Host), Bojana (Ready)"});
   ChildProcess& bojana = StartPlayer(url, "Bojana",
                                      {"party find Kickers", "party join Kickers", "wait Kickers-(3/3)", "party ready",
                                       "wait-next Party lobby: Kickers-(2/3)"});
-  ChildProcess& cleona = StartPlayer(url, "Cleona", {"party find Kickers", "party join Kickers"});
+  ChildProcess& cleona =
+      StartPlayer(url, "Cleona", {"party find Kickers", "party join Kickers", "wait Kickers-(3/3)", "party ready"});
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Kickers"},
                           {&bojana, "Joined party match Kickers"},
                           {&cleona, "Joined party match Kickers"}}));

@@ -394,25 +394,34 @@ TEST_F(LocalServerStore, ARowsBodyIsReadAsTheParserReadsItWhateverItsForm) {
   }
 }
 
-// A commit writes the rows whose value it changed and no other: a row written as it was, or changed
-// and put back within one transaction, adds nothing to the store's log, while a change does and
-// comes back from the store.
+// A commit writes the rows whose value it changed and no other: a row written as it was (its update
+// time kept, though the clock moved on), or changed and put back within one transaction, adds nothing
+// to the store's log, while a change does and comes back from the store.
 TEST_F(LocalServerStore, ACommitWritesOnlyTheRowsWhoseValueItChanged) {
   const std::filesystem::path log = file.string() + "-wal";
   std::string userId;
   {
     LocalServer server;
-    server.SetClock([] { return std::int64_t{1'700'000'000}; });
+    std::int64_t clock = 1'700'000'000;
+    server.SetClock([&clock] { return clock; });
     server.OpenStore(file);
     userId = server.AuthenticateCustom("store-user-3", std::nullopt, true, {}).UserId;
     server.AdminSetWallet(userId, R"({"coins":5})");
+    server.AdminSetMetadata(userId, R"({"level":1})");
+    StorageObjectWrite document;
+    document.Collection = "players";
+    document.Key = "info";
+    document.Value = R"({"name":"A"})";
+    server.AdminWriteStorage(userId, {document});
+    server.CreateLeaderboard("levels", LeaderboardSortOrder::Descending, LeaderboardOperator::Set, true);
+    server.AdminWriteLeaderboardRecord("levels", userId, 3, 7, R"({"career":"chef"})");
     struct Case {
       const char* name;
       std::function<void()> change;
       bool written;
+      bool clockMoves = true;  // the change comes a second after the one before
     };
     const Case cases[] = {
-        {"the wallet set to what it holds", [&] { server.AdminSetWallet(userId, R"({"coins":5})"); }, false},
         {"a change put back in the same transaction",
          [&] {
            LocalServer::Transaction transaction(server);
@@ -420,13 +429,21 @@ TEST_F(LocalServerStore, ACommitWritesOnlyTheRowsWhoseValueItChanged) {
            server.AdminSetWallet(userId, R"({"coins":5})");
            transaction.Commit();
          },
-         false},
+         false, false},  // in the second the wallet was written in
+        {"the wallet set to what it holds", [&] { server.AdminSetWallet(userId, R"({"coins":5})"); }, false},
+        {"the metadata set to what it holds", [&] { server.AdminSetMetadata(userId, R"({"level":1})"); }, false},
+        {"a document written as it stands", [&] { server.AdminWriteStorage(userId, {document}); }, false},
+        {"a board's record set to what it holds",
+         [&] { server.AdminWriteLeaderboardRecord("levels", userId, 3, 7, R"({"career":"chef"})"); }, false},
+        {"a board's record set to another score",
+         [&] { server.AdminWriteLeaderboardRecord("levels", userId, 4, 7, R"({"career":"chef"})"); }, true},
         {"a transaction that changes nothing", [&] { LocalServer::Transaction(server).Commit(); }, false},
         {"the wallet changed", [&] { server.AdminSetWallet(userId, R"({"coins":6})"); }, true},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const auto before = std::filesystem::file_size(log);
+      if (c.clockMoves) ++clock;
       c.change();
       EXPECT_EQ(std::filesystem::file_size(log) > before, c.written);
     }

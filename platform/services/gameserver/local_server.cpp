@@ -1281,6 +1281,11 @@ void LocalServer::AdminSetWallet(const std::string& userId, const std::string& w
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
   detail::RequireJsonObject(walletJson, "Wallet");
+  // The wallet it holds already: nothing changes, nothing is committed.
+  if (core_->AccountOf(userId).wallet == walletJson) {
+    transaction.Commit();
+    return;
+  }
   auto& account = core_->EditAccount(userId);
   account.wallet = walletJson;
   account.updateTime = core_->Now();
@@ -1293,6 +1298,11 @@ void LocalServer::AdminSetMetadata(const std::string& userId, const std::string&
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
   detail::RequireJsonObject(metadataJson, "Metadata");
+  // The metadata it holds already: nothing changes, nothing is committed.
+  if (core_->AccountOf(userId).metadata == metadataJson) {
+    transaction.Commit();
+    return;
+  }
   auto& account = core_->EditAccount(userId);
   account.metadata = metadataJson;
   account.updateTime = core_->Now();

@@ -179,6 +179,15 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
     Fail(GrpcCode::NotFound, "User account not found.");
   }
 
+  // A set of the values the record holds changes nothing, its count of submissions included: the
+  // server side sets its boards from records written again whole, changed or not.
+  if (auto held = board.records.find(ownerId); held != board.records.end() && board.op == LeaderboardOperator::Set &&
+                                               held->second.score == score && held->second.subscore == subscore &&
+                                               held->second.metadata == meta && held->second.username == username) {
+    auto ranked = Ranked(board);
+    auto pos = std::find(ranked.begin(), ranked.end(), &held->second);
+    return ToRecord(board, held->second, static_cast<std::int64_t>(pos - ranked.begin()) + 1);
+  }
   std::int64_t now = Now();
   Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
   auto [it, created] = board.records.try_emplace(ownerId);

@@ -108,8 +108,18 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
   }
   std::vector<StorageObjectAck> acks;
   std::int64_t now = Now();
+  bool changed = false;
   for (auto& w : writes) {
     StorageKey key{w.Collection, w.Key, owner};
+    // An object written as it stands changes nothing: it keeps its version and update time, and
+    // the transaction has no row to commit for it.
+    if (auto held = data.storage.find(key); held != data.storage.end() && held->second.value == w.Value &&
+                                            held->second.read == w.PermissionRead &&
+                                            held->second.write == w.PermissionWrite) {
+      acks.push_back({key.collection, key.key, key.userId, held->second.version});
+      continue;
+    }
+    changed = true;
     TouchStorage(key);
     auto [it, created] = data.storage.try_emplace(key);
     auto& rec = it->second;
@@ -121,7 +131,7 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     rec.updateTime = now;
     acks.push_back({key.collection, key.key, key.userId, rec.version});
   }
-  if (!writes.empty()) Changed();
+  if (changed) Changed();
   return acks;
 }
 

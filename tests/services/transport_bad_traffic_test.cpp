@@ -8,6 +8,8 @@
 
 #include <boost/beast/http.hpp>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,7 @@ net::GatewayOptions BadTrafficOptions(int maxConnections) {
   net::GatewayOptions o;
   o.maxBodyBytes = 4096;
   o.maxConnectionsPerAddress = maxConnections;
+  o.maxSocketsPerAddress = maxConnections;
   return o;
 }
 
@@ -107,30 +110,62 @@ class TransportConnectionLimitTest : public TransportBadTrafficTest {
   TransportConnectionLimitTest() : TransportBadTrafficTest(3) {}
 };
 
+// Sockets and requests at work are counted apart: a client's socket does not take the room of its
+// own requests, so as many clients as sockets are allowed fit behind one address.
 TEST_F(TransportConnectionLimitTest, TooManyConnectionsFromOneAddressAreRefused) {
   const gs::Session a = SignIn("alice");
   std::vector<gs::UserPresence> sockets;
   for (int i = 0; i < 3; ++i) {
     sockets.push_back(remote->SocketConnect(a, true, "en", std::make_shared<RecordingSink>()));
   }
-  const auto refused = Post("/v2/api/get_account", "", a.AuthToken);
-  ASSERT_EQ(refused.failure, web::HttpFailure::None) << refused.Detail();
-  EXPECT_EQ(refused.status, 429);
-  EXPECT_EQ(net::wire::ParseObject(refused.body).at("code").as_int64(),
-            static_cast<int>(gs::GrpcCode::ResourceExhausted));
   auto socket = FailureOfCall(
       [&] { (void)remote->SocketConnect(a, true, "en", std::make_shared<RecordingSink>()); });
   ASSERT_NE(socket, nullptr);
   EXPECT_EQ(socket->TypeName(), gs::ApiResponseException::kTypeName);
   EXPECT_EQ(server.SocketsOf(a.UserId).size(), 3u);
-  // A connection let go makes room again.
-  remote->SocketDisconnect(sockets.back().SessionId);
-  bool served = false;
-  for (int i = 0; i < 50 && !served; ++i) {
-    served = Post("/v2/api/get_account", "", a.AuthToken).status == 200;
-    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The three sockets' clients still call.
+  EXPECT_EQ(Post("/v2/api/get_account", "", a.AuthToken).status, 200);
+
+  // Three requests held at work fill the address's room for requests.
+  std::mutex m;
+  std::condition_variable cv;
+  int entered = 0;
+  bool release = false;
+  server.RegisterRpc("hold", [&](const gs::RpcContext&, const std::string&) {
+    std::unique_lock lock(m);
+    ++entered;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    return std::string("{}");
+  });
+  std::vector<std::thread> held;
+  for (int i = 0; i < 3; ++i) held.emplace_back([&] { (void)Post("/v2/rpc/hold", "\"{}\"", a.AuthToken); });
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered == 3; }));
   }
-  EXPECT_TRUE(served);
+  const auto refused = Post("/v2/api/get_account", "", a.AuthToken);
+  EXPECT_EQ(refused.status, 429) << refused.Detail();
+  if (refused.failure == web::HttpFailure::None && refused.status == 429) {
+    EXPECT_EQ(net::wire::ParseObject(refused.body).at("code").as_int64(),
+              static_cast<int>(gs::GrpcCode::ResourceExhausted));
+  }
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  for (std::thread& t : held) t.join();
+  // A socket let go makes room again.
+  remote->SocketDisconnect(sockets.back().SessionId);
+  bool connected = false;
+  for (int i = 0; i < 50 && !connected; ++i) {
+    connected = FailureOfCall([&] {
+                  sockets.back() = remote->SocketConnect(a, true, "en", std::make_shared<RecordingSink>());
+                }) == nullptr;
+    if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(connected);
 }
 
 // A WebSocket of the test's own, to send frames the remote server never sends (and to read only

@@ -480,10 +480,11 @@ struct GwShared {
   gs::RealtimeServerApi& realtime;
   HttpRoutes extra;
 
-  // The connections of one address: those at work or holding a realtime socket, which the limit
-  // counts, and those waiting for a request, oldest first.
+  // The connections of one address: those at work and those holding a realtime socket, which the
+  // limits count, and those waiting for a request, oldest first.
   struct Address {
     int working = 0;
+    int sockets = 0;
     std::list<GwWaiter*> waiting;
   };
 
@@ -536,11 +537,21 @@ struct GwShared {
     Unlist(w, it->second);
     Forget(w.address, it->second);
   }
-  void Release(const std::string& address) {
+  // A connection at work becomes a realtime socket: it counts among the address's sockets instead;
+  // false (and still counted at work) when the address holds too many sockets already.
+  bool AdmitSocket(const std::string& address) {
+    std::lock_guard lock(m);
+    Address& a = addresses[address];
+    if (a.sockets >= options.maxSocketsPerAddress) return false;
+    --a.working;
+    ++a.sockets;
+    return true;
+  }
+  void Release(const std::string& address, bool socket) {
     std::lock_guard lock(m);
     auto it = addresses.find(address);
     if (it == addresses.end()) return;
-    --it->second.working;
+    --(socket ? it->second.sockets : it->second.working);
     Forget(address, it->second);
   }
   static void Unlist(GwWaiter& w, Address& a) {
@@ -549,7 +560,7 @@ struct GwShared {
     w.listed = false;
   }
   void Forget(const std::string& address, const Address& a) {
-    if (a.working <= 0 && a.waiting.empty()) addresses.erase(address);
+    if (a.working <= 0 && a.sockets <= 0 && a.waiting.empty()) addresses.erase(address);
   }
 
   // Bytes queued to a client (the world's total after them), and sent or let go.
@@ -586,13 +597,14 @@ struct GwShared {
   }
 };
 
-// One connection's place in the per-address count (taken by GwShared::Admit), moved from the HTTP
-// connection to the WebSocket it becomes.
+// One connection's place in the per-address counts (taken by GwShared::Admit), moved from the HTTP
+// connection to the WebSocket it becomes (GwShared::AdmitSocket).
 struct GwTicket {
   std::shared_ptr<GwShared> shared;
   std::string address;
+  bool socket = false;  // counted among the sockets, not the connections at work
   GwTicket(std::shared_ptr<GwShared> s, std::string a) : shared(std::move(s)), address(std::move(a)) {}
-  ~GwTicket() { shared->Release(address); }
+  ~GwTicket() { shared->Release(address, socket); }
   GwTicket(const GwTicket&) = delete;
   GwTicket& operator=(const GwTicket&) = delete;
 };
@@ -1110,6 +1122,12 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::NotFound, "Not found")), true);
         return;
       }
+      if (!Shared().AdmitSocket(address)) {
+        Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted, "Too many realtime sockets from this address")),
+              true);
+        return;
+      }
+      ticket_->socket = true;
       stream_.expires_never();
       auto conn = std::make_shared<GwSocketConn>(stream_.release_socket(), parser_->release(),
                                                  std::move(ticket_));

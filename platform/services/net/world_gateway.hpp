@@ -21,9 +21,13 @@ struct GatewayOptions {
   int port = 0;                         // 0: a free port
   int threads = 4;
   std::size_t maxBodyBytes = 1 << 20;  // larger bodies: 413, nothing runs
-  // Connections of one address at work (a whole request read and not yet answered) or holding a
-  // realtime socket; the request that would pass it is answered 429.
+  // Connections of one address at work (a whole request read and not yet answered); the request
+  // that would pass it is answered 429.
   int maxConnectionsPerAddress = 64;
+  // Realtime sockets of one address: a client holds one (beside its HTTP connection, counted above
+  // only while a request of it is at work), so this many clients fit behind one address; the
+  // upgrade that would pass it is answered 429.
+  int maxSocketsPerAddress = 64;
   // Connections of one address waiting for a request (new or kept alive); they do not count above,
   // and past this many the oldest of them is closed.
   int maxWaitingPerAddress = 128;

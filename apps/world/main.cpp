@@ -39,6 +39,7 @@
 #include "server/world.hpp"
 #include "server/player_notices.hpp"
 #include "server/world_notice.hpp"
+#include "protocol/match_codes.hpp"
 #include "protocol/protocol_version.hpp"
 #include "services/net/status_routes.hpp"
 #include "services/net/world_gateway.hpp"
@@ -417,6 +418,9 @@ int main(int argc, char** argv) {
     gatewayOptions.address = cli.address;
     gatewayOptions.port = cli.port;
     gatewayOptions.metrics = std::make_shared<lv::services::net::GatewayMetrics>();
+    // A character's movement counts by its newest message.
+    gatewayOptions.lastWinsOpCodes = {Lumaville::MatchOpCode::Compose(
+        Lumaville::OpCodeType::ClientToClient, static_cast<std::int64_t>(Lumaville::MatchOperationCode::UnitMove))};
     // Ready once it listens over its opened store, not ready again once it stops.
     auto ready = std::make_shared<std::atomic<bool>>(false);
     lv::services::net::HttpRoutes routes = world.Routes();

@@ -434,6 +434,47 @@ TEST_F(TransportBadTrafficTest, ASocketThatDoesNotReadIsClosedOnceOverItsShareAn
   }
 }
 
+// Movement counts by its newest message: a socket that does not read, sent a sender's movement far
+// past its share, holds only the newest unsent one and stays; the same traffic of another kind lets
+// it go.
+TEST_F(TransportBadTrafficTest, ASlowSocketHoldsOnlyTheNewestMovementOfEachSender) {
+  constexpr std::int64_t kMove = 0;
+  struct Case {
+    const char* name;
+    std::int64_t opCode;
+    bool kept;
+  };
+  const std::vector<Case> cases = {{"movement", kMove, true}, {"another kind", 7, false}};
+  const gs::Session a = SignIn("alice");
+  const gs::Session s = SignIn("sam");
+  const std::string state(std::size_t{16} << 10, 'm');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::GatewayOptions o;
+    o.maxQueuedBytesPerSocket = std::size_t{256} << 10;
+    o.lastWinsOpCodes = {kMove};
+    Serve(o);
+    TransportRawSocket deaf(gateway->Port(), a.AuthToken, 4096);
+    ASSERT_EQ(server.SocketsOf(a.UserId).size(), 1u);
+    const std::string deafSid = server.SocketsOf(a.UserId).front();
+    const gs::UserPresence sender = server.SocketConnect(s, true, "en", std::make_shared<TransportNullSink>());
+    const gs::IMatch match = server.SocketCreateMatch(sender.SessionId, std::nullopt);
+    (void)server.SocketJoinMatch(deafSid, match.Id, {});
+    // Sixty-four times the share, the kernel's buffers filled long before.
+    for (int i = 0; i < 1024 && !server.SocketsOf(a.UserId).empty(); ++i) {
+      server.SocketSendMatchState(sender.SessionId, match.Id, c.opCode, state, {});
+    }
+    if (c.kept) {
+      EXPECT_EQ(server.SocketsOf(a.UserId).size(), 1u);
+      // The message on its way out and the newest one queued, each with its frame's own bytes.
+      EXPECT_LE(gateway->QueuedBytes(), 2 * (state.size() + 1024)) << "more than the newest movement is held";
+    } else {
+      EXPECT_TRUE(Eventually([&] { return server.SocketsOf(a.UserId).empty(); }));
+    }
+    server.SocketDisconnect(sender.SessionId);
+  }
+}
+
 // An HTTP client that asks and never reads holds one answer at a time (the next request is not
 // read before it is taken), counted among the world's unsent bytes, and lets it go when it leaves.
 TEST_F(TransportBadTrafficTest, AnAnswerTheClientDoesNotTakeIsHeldAloneAndLetGoWithIt) {

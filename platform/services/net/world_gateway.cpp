@@ -612,7 +612,15 @@ struct GwTicket {
 struct GwFrame {
   std::shared_ptr<const std::string> bytes;
   bool binary = false;
+  // A match message whose newest alone counts (GatewayOptions::lastWinsOpCodes), else null.
+  gs::SharedMatchState lastWins;
 };
+
+// Whether two queued match messages are the same sender's of one last-wins kind in one match.
+bool GwSameLastWins(const gs::IMatchState& a, const gs::IMatchState& b) {
+  return a.OpCode == b.OpCode && a.MatchId == b.MatchId && a.UserPresence.has_value() && b.UserPresence.has_value() &&
+         a.UserPresence->SessionId == b.UserPresence->SessionId;
+}
 
 // ============================================================================ WebSocket
 
@@ -793,7 +801,8 @@ void GwSocketConn::Refuse(const std::pair<int, bj::object>& failure) {
 
 void GwSocketConn::Deliver(gs::RealtimeEvent event) {
   if (const auto* state = std::get_if<gs::SharedMatchState>(&event)) {
-    Enqueue({GwMatchFrame(*state), true});
+    const bool lastWins = Shared().options.lastWinsOpCodes.count((*state)->OpCode) != 0 && (*state)->UserPresence;
+    Enqueue({GwMatchFrame(*state), true, lastWins ? *state : nullptr});
     return;
   }
   const bool closed = std::holds_alternative<gs::SocketClosedByServer>(event);
@@ -812,6 +821,18 @@ void GwSocketConn::Enqueue(GwFrame frame, bool front) {
   {
     std::lock_guard lock(qm_);
     if (dropped_) return;
+    if (frame.lastWins) {
+      // The sender's older message of the kind, still unsent, goes: the newer one stands in the
+      // queue after every message that came before it.
+      const auto older = std::find_if(queue_.begin(), queue_.end(), [&frame](const GwFrame& queued) {
+        return queued.lastWins && GwSameLastWins(*queued.lastWins, *frame.lastWins);
+      });
+      if (older != queue_.end()) {
+        queuedBytes_ -= older->bytes->size();
+        Shared().Discharge(older->bytes->size());
+        queue_.erase(older);
+      }
+    }
     const std::size_t bytes = frame.bytes->size();
     unsent = queuedBytes_ + writingBytes_ + bytes;
     if (Shared().OverShare(unsent, Shared().Charge(bytes))) {

@@ -6,7 +6,9 @@
 // protocol. Tokens, keys and passwords are never logged.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "services/gameserver/realtime.hpp"
@@ -45,6 +47,10 @@ struct GatewayOptions {
   // the world's total (answers and pushes of every connection) is over it.
   std::size_t maxQueuedBytes = std::size_t{256} << 20;
   std::size_t maxQueuedBytesPerSocket = std::size_t{4} << 20;
+  // Match opcodes whose messages count only by their newest (a character's movement): a socket's
+  // queue keeps one unsent message of each of them a sender in a match, the newer taking the older's
+  // place, so a receiver slower than its senders gets the present state without a growing delay.
+  std::set<std::int64_t> lastWinsOpCodes;
   // Where the gateway counts its requests and connections (a new one when unset): the world's
   // /metrics reads it.
   std::shared_ptr<GatewayMetrics> metrics;

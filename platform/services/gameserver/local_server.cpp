@@ -280,7 +280,7 @@ void LocalServer::Core::MarkFailed(std::uint64_t entry) {
 }
 
 std::optional<Fault> LocalServer::Core::TakeFault(std::string_view op) {
-  for (std::string key : {std::string(op), std::string("*")}) {
+  for (const std::string& key : {std::string(op), std::string("*")}) {
     auto it = faults.find(key);
     if (it == faults.end() || it->second.empty()) continue;
     Fault fault = it->second.front();

@@ -375,7 +375,7 @@ const std::map<std::string, GwSocketOperation, std::less<>>& GwSocketOperations(
 
 // The failure as an answer: its status and body. What is not one of the layer's failures is
 // logged and answered as an internal error.
-std::pair<int, bj::object> GwFailureOf(std::exception_ptr error) {
+std::pair<int, bj::object> GwFailureOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const gs::Exception& e) {
@@ -654,7 +654,7 @@ class GwSocketConn : public std::enable_shared_from_this<GwSocketConn> {
   void Flush();
   GwFrame Batched(GwFrame first);
   void DoRead();
-  void OnFrame(std::string data, bool binary);
+  void OnFrame(const std::string& data, bool binary);
   void Sent();
   void DropQueue();
   void End();
@@ -954,12 +954,12 @@ void GwSocketConn::DoRead() {
     }
     std::string data = beast::buffers_to_string(self->buffer_.data());
     self->buffer_.consume(self->buffer_.size());
-    self->OnFrame(std::move(data), self->ws_.got_binary());
+    self->OnFrame(data, self->ws_.got_binary());
     if (!self->closing_) self->DoRead();
   });
 }
 
-void GwSocketConn::OnFrame(std::string data, bool binary) {
+void GwSocketConn::OnFrame(const std::string& data, bool binary) {
   std::uint64_t id = 0;
   try {
     if (ended_) throw gs::SocketNotConnectedException();

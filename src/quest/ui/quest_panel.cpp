@@ -440,13 +440,13 @@ void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {
     // Handed in at its NPC: the panel makes way for the conversation there.
     std::shared_ptr<QuestMasterData> master = QuestManager::Instance().GetData(uid);
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
-    ProcessOpenQuestDialogue(std::move(master));
+    ProcessOpenQuestDialogue(master);
     return;
   }
   AskConfirmCancelQuest(uid);
 }
 
-void QuestPanel::ProcessOpenQuestDialogue(std::shared_ptr<QuestMasterData> master) {
+void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master) {
   if (!master) return;
   std::shared_ptr<const NpcData> npc = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(master->npcTalkEnd);
   if (!npc) {

@@ -94,7 +94,7 @@ class QuestPanel : public NavigationNode {
   void OnClickAcceptOrCancel(std::uint32_t uid);
   void AskConfirmCancelQuest(std::uint32_t uid);
   // The conversation about the quest with the NPC that takes it in (node NpcDialog, additive).
-  static void ProcessOpenQuestDialogue(std::shared_ptr<QuestMasterData> master);
+  static void ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master);
   // The controller of the last conversation opened from the screen (none before one).
   static NpcDialogController* QuestDialogController();
   // The quest ran out while the screen is shown: a cancel confirmation on screen goes, the world

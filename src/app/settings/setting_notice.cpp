@@ -5,7 +5,9 @@
 
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/widgets/labelled_button.hpp"
 
 namespace Lumaville {
 
@@ -38,7 +40,12 @@ lv::engine::GameObject* SettingNotice::BuildWithGroups(SettingNotice& page, lv::
   lv::engine::GameObject* content = setting_page::MakePage("Content", object->transform());
   page.contentPanel = content;
   page.module.content = content->transform();
-  lv::engine::GameObject* noItem = setting_page::MakeText("NoItem", object->transform())->gameObject();
+  setting_page::Fill(content->GetComponent<lv::engine::RectTransform>());
+  // The empty page says so in its middle.
+  lv::engine::ui::Text* empty = setting_page::MakeKeyText("NoItem", "setting_notice_empty", object->transform(), 32);
+  setting_page::Place(empty->rectTransform(), {0.5f, 0.5f}, {0, 0}, {900, 80});
+  empty->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  lv::engine::GameObject* noItem = empty->gameObject();
   noItem->SetActive(false);
   page.noItemLabel = noItem;
   page.groupIds = std::move(groups);

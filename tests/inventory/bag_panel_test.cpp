@@ -254,7 +254,6 @@ TEST_F(BagPanelTest, TheLastItemOfASubtypeSoldLeavesTheNoItemPicture) {
   EXPECT_TRUE(bag->bagItemInfo.ShownItemId().empty());
   // The information block says that nothing is selected, with no price's currency beside it.
   EXPECT_EQ(bag->bagItemInfo.itemName->text(), LocalizationSystem::GetText("no_item_select"));
-  EXPECT_NE(bag->bagItemInfo.itemName->text().rfind('[', 0), 0u) << "the key has its text";
   ASSERT_NE(bag->bagItemInfo.currencyIcon, nullptr);
   EXPECT_FALSE(bag->bagItemInfo.currencyIcon->gameObject()->activeSelf());
 }

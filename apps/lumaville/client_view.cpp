@@ -569,10 +569,12 @@ void ClientView::AfterFrame() {
 void ClientView::TakePicture(const std::string& name) {
   Impl& view = *impl_;
   if (!view.folder) return;
-  if (view.pending && !view.lastSeen) {
-    // The screen due for a picture has not shown yet uncovered (it is still opening): the picture
-    // asked for is the one of it, taken once it has settled.
+  if (view.pending) {
+    // The screen due for a picture is still the one shown (leaving it takes its picture): the
+    // picture asked for is the one of it, taken once it has settled, rather than a second one of
+    // it as it opened.
     view.pending.reset();
+    view.lastSeen.reset();
     --view.order;
   }
   view.Schedule(name);

@@ -543,12 +543,16 @@ void BagItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   if (rawItemData != nullptr) {
     markItem.RegisterMarkButton(markItemObject.Get(), favoriteButton.Get(), lockButton.Get(), rawItemData->itemId, RefreshItems);
   }
+  if (rawItemData != nullptr && currencyIcon) currencyIcon->gameObject()->SetActive(true);
   BaseItemInfo::ShowItemInfo(rawItemData, isSell);
 }
 
 void BagItemInfo::ClearItemInfo() {
   BaseItemInfo::ClearItemInfo();
   if (useItemButton && useItemButton->gameObject()->activeSelf()) useItemButton->gameObject()->SetActive(false);
+  // With nothing selected the block says so, without a price's currency.
+  if (itemName) itemName->SetText(LocalizationSystem::GetText("no_item_select"));
+  if (currencyIcon) currencyIcon->gameObject()->SetActive(false);
 }
 
 void BagItemInfo::SetConsumeButton(const RawItemData& rawItemData, bool canUse) {

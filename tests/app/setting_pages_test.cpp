@@ -23,7 +23,9 @@
 #include "core/time_utils.hpp"
 #include "engine/application.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/quality_settings.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/button.hpp"
@@ -165,6 +167,43 @@ TEST_F(SettingPagesTest, TheRegisteredPagesAreListedInTheMenusOrder) {
                                                    SettingPanelType::Systems, SettingPanelType::Notification,
                                                    SettingPanelType::Account, SettingPanelType::RedeemCode}));
   EXPECT_EQ(panel->currentSettingPanelType(), SettingPanelType::Display) << "the first page of the menu shows";
+}
+
+// Every choice of a page reads its key's text, the choices of one setting side by side in its row
+// beside the setting's caption, the chosen one showing its highlight.
+TEST_F(SettingPagesTest, EachChoiceReadsItsLabelInItsRowAndTheChosenOneShowsIt) {
+  SettingPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  const auto keyOf = [](const lv::engine::Component* widget) {
+    const auto* label = widget->gameObject()->GetComponentInChildren<LocalizedTextUI>(true);
+    return label != nullptr ? label->key : std::string();
+  };
+  const auto check = [&](const ToggleSingleValue& group, const std::vector<std::string>& keys, const char* name) {
+    ASSERT_EQ(group.toggles.size(), keys.size()) << name;
+    float right = -1e9f;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const lv::engine::ui::Toggle* toggle = group.toggles[i].Get();
+      EXPECT_EQ(keyOf(toggle), keys[i]) << name << " " << i;
+      const lv::engine::RectTransform* rect = toggle->rectTransform();
+      EXPECT_GE(rect->anchoredPosition().x, right) << name << " " << i << " stands after the one before";
+      right = rect->anchoredPosition().x + rect->sizeDelta().x;
+      ASSERT_NE(toggle->graphic(), nullptr) << name << " " << i;
+      EXPECT_EQ(toggle->graphic()->canvasRendererAlpha() > 0.5f, toggle->isOn()) << name << " " << i;
+    }
+  };
+  auto* display = PageOf<SettingDisplay>(panel, SettingPanelType::Display);
+  ASSERT_NE(display, nullptr);
+  check(display->textureToggles, {"setting_quality_low", "setting_quality_medium", "setting_quality_high"}, "quality");
+  check(display->limitFramerateToggle, {"setting_fps_30", "setting_fps_60", "setting_fps_unlimited"}, "frame rate");
+  check(display->fpsOnOffToggle, {"setting_on", "setting_off"}, "fps");
+  auto* systems = PageOf<SettingSystems>(panel, SettingPanelType::Systems);
+  ASSERT_NE(systems, nullptr);
+  check(systems->languageToggles, {"language_label_36", "language_label_10"}, "language");
+  EXPECT_EQ(keyOf(systems->guideBookButton.Get()), "setting_open_guide_book");
+  auto* notices = PageOf<SettingNotification>(panel, SettingPanelType::Notification);
+  ASSERT_NE(notices, nullptr);
+  check(notices->onOffToggleStaminaFull, {"setting_on", "setting_off"}, "stamina");
+  check(notices->onOffToggleAnnouncementNotices, {"setting_on", "setting_off"}, "announcements");
 }
 
 TEST_F(SettingPagesTest, TheDisplayPageStartsFromTheRecordWithoutCountingAsAChange) {

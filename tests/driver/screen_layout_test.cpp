@@ -67,9 +67,6 @@ struct Screen {
   std::vector<LayoutFault> known = {};
 };
 
-// The kinds of fault a screen's list names (only a placeholder is left among the known ones).
-constexpr auto kPlaceholder = LayoutFault::Placeholder;
-
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens = {
       {Node::Splash, Reach::Road},
@@ -93,7 +90,7 @@ const std::vector<Screen>& Screens() {
       {Node::Leaderboard, Reach::Opened},
       {Node::Craft, Reach::Opened},
       {Node::Album, Reach::NotBuilt},
-      {Node::Index, Reach::Opened, {kPlaceholder}},
+      {Node::Index, Reach::Opened},
       {Node::Reward, Reach::NotBuilt},
       {Node::MailDetail, Reach::NotBuilt},
       {Node::Fishing, Reach::Opened},

@@ -15,6 +15,7 @@
 
 #include "data/game_database.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -47,6 +48,8 @@ using Event::EventPageTemplates;
 
 // Wednesday 30 December 2026, 20:00 Thai time.
 constexpr std::int64_t kWednesdayEvening = 1798635600;
+// A page's size in the event menu: the frame's width, the height below the frame's tabs.
+constexpr lv::engine::Vector2 kPageSize{1352, 760};
 
 class EventTrackPagesTest : public test::MachineWorldFixture {
  protected:
@@ -99,6 +102,8 @@ class EventTrackPagesTest : public test::MachineWorldFixture {
     T* page = root != nullptr ? root->GetComponent<T>() : nullptr;
     EXPECT_NE(page, nullptr);
     if (page == nullptr) return nullptr;
+    // The page as large as the menu's frame gives it below its tabs.
+    if (auto* rect = root->GetComponent<lv::engine::RectTransform>()) rect->SetSizeDelta(kPageSize);
     refreshes = 0;
     Await(page->SetData(section, GameDatabase::Instance().EventDataContainer().GetEventData(section),
                         [this] { ++refreshes; }, nullptr));

@@ -252,7 +252,10 @@ TEST_F(BagPanelTest, TheLastItemOfASubtypeSoldLeavesTheNoItemPicture) {
   EXPECT_TRUE(bag->noItemImage->enabled());
   EXPECT_FALSE(bag->confirmButton->gameObject()->activeSelf());
   EXPECT_TRUE(bag->bagItemInfo.ShownItemId().empty());
-  EXPECT_EQ(bag->bagItemInfo.itemName->text(), "");
+  // The information block says that nothing is selected, with no price's currency beside it.
+  EXPECT_EQ(bag->bagItemInfo.itemName->text(), LocalizationSystem::GetText("no_item_select"));
+  ASSERT_NE(bag->bagItemInfo.currencyIcon, nullptr);
+  EXPECT_FALSE(bag->bagItemInfo.currencyIcon->gameObject()->activeSelf());
 }
 
 TEST_F(BagPanelTest, TheUseAndSellButtonsFollowTheItemsKindAndMarks) {

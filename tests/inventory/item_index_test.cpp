@@ -2,8 +2,16 @@
 // records marked for the index in the item dictionary's order; the costumes fill the first tab.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <boost/json.hpp>
+
+#include "core/source_tree.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -68,6 +76,31 @@ TEST_F(ItemIndexTest, TheCatalogueListsTheMarkedRecordsOfTheFiveCategoriesInDict
   EXPECT_TRUE(hasStrawHat);
   EXPECT_FALSE(catalogue.at(ItemCategory::consume).empty());
   EXPECT_FALSE(catalogue.at(ItemCategory::material).empty());
+}
+
+// Every item the world's master data holds (those the index lists among them) has a description of
+// its own in each language, so that the index never shows an item's key in its place.
+TEST(ItemIndexTexts, EveryItemHasADescriptionInEachLanguage) {
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream file(path);
+    EXPECT_TRUE(file.good()) << path;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return boost::json::parse(text);
+  };
+  const boost::json::object items = read(MasterdataBundle::SourceTreeFolder() / "Static" / "ItemPrototypes.json").as_object();
+  ASSERT_FALSE(items.empty());
+  for (const char* language : {"English", "Thai"}) {
+    std::map<std::string, std::string> descriptions;
+    const boost::json::value rows =
+        read(SourceTree::Path("assets/localization") / (std::string(language) + "ItemDescriptionLocalizationData.json"));
+    for (const auto& row : rows.as_array()) {
+      descriptions[std::string(row.at("key").as_string())] = std::string(row.at("content").as_string());
+    }
+    for (const auto& [itemId, item] : items) {
+      const auto found = descriptions.find(std::string(itemId));
+      EXPECT_TRUE(found != descriptions.end() && !found->second.empty()) << language << " description of " << itemId;
+    }
+  }
 }
 
 }  // namespace

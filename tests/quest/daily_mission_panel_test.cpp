@@ -19,6 +19,9 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
@@ -31,6 +34,7 @@
 #include "server/player_records.hpp"
 #include "support/game/test_texts.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -327,6 +331,24 @@ TEST_F(DailyMissionTest, ARerollIsPaidInMoonAndItsCardJoinsTheEnd) {
   for (int i = 0; i < 10; ++i) Tick();
   EXPECT_EQ(CardIds(*panel)[0], "dms_g001");
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency02"), 5);
+}
+
+// A milestone's tile shows its reward: the tier's colours lie under the tile's button, which
+// carries the reward's icon and amount, so that they do not cover them.
+TEST_F(DailyMissionTest, AMilestonesTileShowsItsRewardOverItsTierColours) {
+  SetBoard("daily_mission", {"dms_g001"}, 10);
+  DailyMissionPanel* panel = Open<DailyMissionPanel>(Node::DailyMission);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->milstoneRewardModule.rewardItems.size(), 3u);
+  for (const auto& ref : panel->milstoneRewardModule.rewardItems) {
+    RewardLoginItem* cell = ref.Get();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->itemButton, nullptr);
+    const int button = cell->itemButton->transform()->GetSiblingIndex();
+    EXPECT_LT(cell->tierBorderImage->transform()->GetSiblingIndex(), button) << cell->gameObject()->name();
+    EXPECT_LT(cell->tierBgImage->transform()->GetSiblingIndex(), button) << cell->gameObject()->name();
+    EXPECT_EQ(cell->itemImage->transform()->parent(), cell->itemButton->transform()) << "the icon is on the button";
+  }
 }
 
 TEST_F(DailyMissionTest, MilestonesAreClaimedAndTheLastOneAlertsTheStripsReset) {

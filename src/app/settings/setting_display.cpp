@@ -85,6 +85,13 @@ lv::engine::GameObject* SettingDisplay::Build(SettingDisplay& page, lv::engine::
   setting_page::MakeToggles(page.textureToggles, "Texture", 3, object->transform());
   setting_page::MakeToggles(page.limitFramerateToggle, "Framerate", 3, object->transform());
   setting_page::MakeToggles(page.fpsOnOffToggle, "Fps", 2, object->transform());
+  lv::engine::Transform* at = object->transform();
+  setting_rows::Caption(at, "setting_texture_quality", 0);
+  setting_rows::Choices(page.textureToggles, {"setting_quality_low", "setting_quality_medium", "setting_quality_high"}, 0);
+  setting_rows::Caption(at, "setting_frame_rate", 1);
+  setting_rows::Choices(page.limitFramerateToggle, {"setting_fps_30", "setting_fps_60", "setting_fps_unlimited"}, 1);
+  setting_rows::Caption(at, "setting_show_fps", 2);
+  setting_rows::Choices(page.fpsOnOffToggle, {"setting_on", "setting_off"}, 2);
   return object;
 }
 

@@ -5,7 +5,11 @@
 
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/layout.hpp"
+#include "mail/banner_card.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/widgets/labelled_button.hpp"
 
 namespace Lumaville {
 
@@ -17,8 +21,18 @@ lv::engine::Task<void> RefreshPage(lv::core::LifetimeToken alive, SettingNotice*
     if (alive) page->DisplayNoItem();
   };
   std::optional<std::vector<std::string>> groups = page->groupIds;
-  co_await page->module.InitBanners(std::move(groups), std::move(onNoData), 0);
+  const bool shown = co_await page->module.InitBanners(std::move(groups), std::move(onNoData), 0);
   if (!alive) co_return;
+  // Banners on the page's groups that none of may show leave the page as empty as no banners.
+  if (!shown) page->DisplayNoItem();
+  // Each card's name along its foot, readable over its picture.
+  for (const auto& banner : page->module.banners) {
+    lv::engine::ui::Text* label = banner ? banner->label.Get() : nullptr;
+    if (label == nullptr) continue;
+    label->SetFontSize(28);
+    label->SetColor({1, 1, 1, 1});
+    label->SetAlignment(lv::engine::ui::TextAnchor::LowerCenter);
+  }
   page->module.RefreshPanelSize();
 }
 
@@ -38,7 +52,18 @@ lv::engine::GameObject* SettingNotice::BuildWithGroups(SettingNotice& page, lv::
   lv::engine::GameObject* content = setting_page::MakePage("Content", object->transform());
   page.contentPanel = content;
   page.module.content = content->transform();
-  lv::engine::GameObject* noItem = setting_page::MakeText("NoItem", object->transform())->gameObject();
+  setting_page::Fill(content->GetComponent<lv::engine::RectTransform>());
+  // The page's banners side by side in rows, each a card of its picture with its name on it.
+  auto* cards = content->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  cards->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
+  cards->SetConstraintCount(3);
+  cards->SetCellSize({470, 290});
+  cards->SetSpacing({16, 16});
+  // The empty page says so in its middle.
+  lv::engine::ui::Text* empty = setting_page::MakeKeyText("NoItem", "setting_notice_empty", object->transform(), 32);
+  setting_page::Place(empty->rectTransform(), {0.5f, 0.5f}, {0, 0}, {900, 80});
+  empty->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  lv::engine::GameObject* noItem = empty->gameObject();
   noItem->SetActive(false);
   page.noItemLabel = noItem;
   page.groupIds = std::move(groups);

@@ -1,5 +1,7 @@
 #include "app/settings/setting_notification.hpp"
 
+#include <utility>
+
 #include "app/setting_manager.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/game_object.hpp"
@@ -51,6 +53,17 @@ lv::engine::GameObject* SettingNotification::Build(SettingNotification& page, lv
   setting_page::MakeToggles(page.onOffToggleEventNotices, "EventNotices", 2, object->transform());
   setting_page::MakeToggles(page.onOffToggleDailyNotices, "DailyNotices", 2, object->transform());
   setting_page::MakeToggles(page.onOffToggleAnnouncementNotices, "AnnouncementNotices", 2, object->transform());
+  lv::engine::Transform* at = object->transform();
+  int row = 0;
+  for (auto [value, key] : {std::pair{&page.onOffToggleStaminaFull, "setting_stamina_full"},
+                            std::pair{&page.onOffToggleWorkingFinish, "setting_work_finished"},
+                            std::pair{&page.onOffToggleEventNotices, "setting_event_notices"},
+                            std::pair{&page.onOffToggleDailyNotices, "setting_daily_notices"},
+                            std::pair{&page.onOffToggleAnnouncementNotices, "setting_announcement_notices"}}) {
+    setting_rows::Caption(at, key, row);
+    setting_rows::Choices(*value, {"setting_on", "setting_off"}, row);
+    ++row;
+  }
   return object;
 }
 

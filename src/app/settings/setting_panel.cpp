@@ -17,6 +17,7 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui_animation.hpp"
@@ -24,6 +25,9 @@
 #include "localization/localized_text_ui.hpp"
 #include "localization/text_target.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -124,6 +128,14 @@ std::map<SettingPanelType, SettingPanel::PageBuilder>& PageBuilders() {
   return builders;
 }
 
+constexpr float kSheetWidth = 1560;
+constexpr float kSheetHeight = 900;
+constexpr float kMargin = 40;
+constexpr float kTabHeight = 70;
+constexpr float kTabSpacing = 8;
+// Eight tabs across the sheet.
+constexpr float kTabWidth = (kSheetWidth - 2 * kMargin - 7 * kTabSpacing) / 8;
+
 RectTransform* Box(const std::string& name, lv::engine::Transform* parent) {
   return GameObject::Create(name, parent)->AddComponent<RectTransform>();
 }
@@ -131,7 +143,7 @@ RectTransform* Box(const std::string& name, lv::engine::Transform* parent) {
 // A menu button: its image and button, and a label whose text follows the localized key.
 SettingMenuButton* BuildMenuButtonTemplate(lv::engine::Transform* parent) {
   RectTransform* rect = Box("SettingMenuButton", parent);
-  rect->SetSizeDelta({128, 70});
+  rect->SetSizeDelta({kTabWidth, kTabHeight});
   GameObject* object = rect->gameObject();
   auto* image = object->AddComponent<lv::engine::ui::Image>();
   auto* clickable = object->AddComponent<lv::engine::ui::Button>();
@@ -144,7 +156,7 @@ SettingMenuButton* BuildMenuButtonTemplate(lv::engine::Transform* parent) {
   GameObject* label = labelRect->gameObject();
   auto* text = label->AddComponent<lv::engine::ui::Text>();
   text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  text->SetFontSize(19);
+  text->SetFontSize(24);
   auto* labelTarget = label->AddComponent<TextLabel>();
   auto* localized = label->AddComponent<LocalizedTextUI>();
   localized->SetTextMesh(labelTarget);
@@ -160,22 +172,43 @@ SettingMenuButton* BuildMenuButtonTemplate(lv::engine::Transform* parent) {
 
 }  // namespace
 
+// The panel on the 1920 x 1080 canvas: a sheet in the middle with the title at its top left and the
+// close cross in its corner, the pages' tabs in a row under the title and the page shown below them.
 GameObject* SettingPanel::BuildTemplate() {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Setting)));
   auto* rootRect = root->AddComponent<RectTransform>();
+  rootRect->SetAnchorMin({0, 0});
+  rootRect->SetAnchorMax({1, 1});
+  rootRect->SetSizeDelta({0, 0});
   auto* panel = root->AddComponent<SettingPanel>();
   panel->uiAnimation = root->AddComponent<lv::engine::UIAnimation>();
   RectTransform* popup = Box("Popup", rootRect);
+  setting_page::Place(popup, {0.5f, 0.5f}, {0, 0}, {kSheetWidth, kSheetHeight});
+  popup->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(setting_page::kSheetColor);
   panel->popup = popup;
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "game_setting_title", popup, 44);
+  setting_page::Place(title->rectTransform(), {0, 1}, {kMargin, -24}, {900, 70});
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   GameObject* close = Box("Close", popup)->gameObject();
   close->AddComponent<lv::engine::ui::Image>();
   panel->closeButton = close->AddComponent<lv::engine::ui::Button>();
+  setting_page::Place(close->GetComponent<RectTransform>(), {1, 1}, {-24, -20}, {80, 80});
   RectTransform* menu = Box("Menu", popup);
+  setting_page::Place(menu, {0, 1}, {kMargin, -120}, {kSheetWidth - 2 * kMargin, kTabHeight});
+  auto* tabs = menu->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  tabs->SetSpacing(kTabSpacing);
+  tabs->SetChildForceExpandWidth(false);
+  tabs->SetChildForceExpandHeight(false);
+  tabs->SetChildControlWidth(false);
+  tabs->SetChildControlHeight(false);
   panel->menuButtonContainer = menu;
   panel->settingMenuButtonPrefab = BuildMenuButtonTemplate(popup);
   RectTransform* pages = Box("Pages", popup);
+  constexpr float kPagesTop = -120 - kTabHeight - 48;
+  setting_page::Place(pages, {0, 1}, {kMargin, kPagesTop}, {kSheetWidth - 2 * kMargin, kSheetHeight + kPagesTop - kMargin});
   for (const auto& [type, builder] : PageBuilders()) {
     Page page = builder(pages);
+    if (GameObject* object = page.panel.Get()) setting_page::Fill(object->GetComponent<RectTransform>());
     panel->SetPage(type, page.panel.Get(), std::move(page.controller));
   }
   return root;

@@ -65,6 +65,10 @@ lv::engine::GameObject* SettingRedeemCode::Build(SettingRedeemCode& page, lv::en
   lv::engine::GameObject* object = setting_page::MakePage("SettingRedeemCode", parent);
   page.inputCode = setting_page::MakeInput("InputCode", object->transform());
   page.button = setting_page::MakeButton("Confirm", object->transform());
+  lv::engine::Transform* at = object->transform();
+  setting_rows::Caption(at, "game_setting_RedeemCode", 0);
+  setting_rows::Field(page.inputCode.Get(), "setting_redeem_code_enter", 0);
+  setting_rows::Action(page.button.Get(), "menu_confirm", 0, 1);
   return object;
 }
 

@@ -64,6 +64,13 @@ lv::engine::GameObject* SettingSFX::Build(SettingSFX& page, lv::engine::Transfor
   page.bgmSlider = setting_page::MakeSlider("Bgm", object->transform());
   page.sfxSlider = setting_page::MakeSlider("Sfx", object->transform());
   page.voiceChatSlider = setting_page::MakeSlider("VoiceChat", object->transform());
+  lv::engine::Transform* at = object->transform();
+  setting_rows::Caption(at, "setting_music", 0);
+  setting_rows::Slider(page.bgmSlider.Get(), 0);
+  setting_rows::Caption(at, "setting_sound_effects", 1);
+  setting_rows::Slider(page.sfxSlider.Get(), 1);
+  setting_rows::Caption(at, "setting_voice_chat", 2);
+  setting_rows::Slider(page.voiceChatSlider.Get(), 2);
   return object;
 }
 

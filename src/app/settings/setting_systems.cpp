@@ -43,6 +43,11 @@ lv::engine::GameObject* SettingSystems::Build(SettingSystems& page, lv::engine::
   lv::engine::GameObject* object = setting_page::MakePage("SettingSystems", parent);
   setting_page::MakeToggles(page.languageToggles, "Language", 2, object->transform());
   page.guideBookButton = setting_page::MakeButton("GuideBook", object->transform());
+  lv::engine::Transform* at = object->transform();
+  setting_rows::Caption(at, "language_setting", 0);
+  setting_rows::Choices(page.languageToggles, {"language_label_36", "language_label_10"}, 0);
+  setting_rows::Caption(at, "setting_guide_book", 1);
+  setting_rows::Action(page.guideBookButton.Get(), "setting_open_guide_book", 1);
   return object;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -45,6 +46,11 @@ namespace Lumaville {
 using ::Orvenic::Hollowmere::Avatar::AvatarUiManager;
 
 namespace {
+
+// The subtype column's buttons (an icon each) and the column's height, as the shared column is
+// built (ShowItemNode::BuildSubtypeColumn).
+constexpr lv::engine::Vector2 kSubtypeButtonSize{114, 84};
+constexpr float kSubtypeColumnHeight = 660;
 
 // The menu file's tabs in the node's form.
 ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
@@ -357,6 +363,20 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   }
 
   panel->BuildSubtypeColumn(at);
+  // The subtype buttons stand one under the other down their column, placed by the column itself:
+  // the buttons a later opening takes back from the pool keep no place of their own there.
+  if (lv::engine::ui::ScrollRect* column = panel->subtypeButtonScrollRect.Get()) {
+    setting_page::Place(column->content(), {0, 1}, {0, 0}, {kSubtypeButtonSize.x, kSubtypeColumnHeight});
+    auto* list = column->content()->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+    list->SetSpacing(8);
+    list->SetChildForceExpandWidth(false);
+    list->SetChildForceExpandHeight(false);
+    list->SetChildControlWidth(false);
+    list->SetChildControlHeight(false);
+  }
+  if (SubtypeMenuButton* subtype = panel->subtypeButtonPrefab.Get()) {
+    subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kSubtypeButtonSize);
+  }
   return root;
 }
 

@@ -8,6 +8,7 @@
 #include "base/json/enum_names.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "event/framework/base_section_event.hpp"
@@ -15,6 +16,7 @@
 #include "services/content/content_system.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::Event {
@@ -163,6 +165,8 @@ lv::engine::Task<BaseSectionEvent*> BaseSubEvent::SpawnNewSectionEvent(SectionEv
   }
   lv::engine::GameObject* instance = co_await event_frame::InstantiatePage(address, sectionEventContainer);
   if (instance == nullptr) co_return nullptr;
+  // The page covers the frame below its tabs, its widgets flowing within that.
+  if (auto* rect = instance->GetComponent<lv::engine::RectTransform>()) setting_page::Fill(rect);
   if (self.Get() == nullptr) {
     lv::engine::Object::Destroy(instance);
     co_return nullptr;

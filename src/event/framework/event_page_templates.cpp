@@ -58,38 +58,74 @@ lv::engine::GameObject* EventPageTemplates::MakeObject(const std::string& name, 
   return go;
 }
 
+// A frame over its container: along its top the banner, the time left, the pages' tabs in a row
+// and the tooltip in the corner; the page shown below them over the rest of the frame.
 void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts) {
+  namespace ui = lv::engine::ui;
+  constexpr float kHeader = 96;
+  constexpr float kTabsLeft = 400;
+  const auto rectOf = [](lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); };
   lv::engine::Transform* at = frame->transform();
   frame->isShowMenuButton = parts.showMenuButton;
   if (parts.banner) {
-    auto* banner = MakeObject("Banner", at)->AddComponent<lv::engine::ui::Image>();
+    lv::engine::GameObject* object = MakeObject("Banner", at);
+    setting_page::Place(rectOf(object), {0, 1}, {0, 0}, {kHeader, kHeader});
+    auto* banner = object->AddComponent<ui::Image>();
     banner->SetEnabled(false);
     frame->subEventBannerImage = banner;
   }
   if (parts.timeRemain) {
     lv::engine::GameObject* line = MakeObject("TimeRemain", at);
+    setting_page::Place(rectOf(line), {0, 1}, {kHeader + 16, -20}, {kTabsLeft - kHeader - 32, 56});
     frame->timeRemainObject = line;
     frame->timeRemainText = setting_page::MakeText("Text", line->transform());
+    setting_page::Fill(frame->timeRemainText->rectTransform());
+    frame->timeRemainText->SetFontSize(26);
+    frame->timeRemainText->SetAlignment(ui::TextAnchor::MiddleLeft);
   }
   if (parts.tooltip) {
     lv::engine::GameObject* tip = MakeObject("Tooltip", at);
-    tip->AddComponent<lv::engine::ui::Button>();
+    setting_page::Place(rectOf(tip), {1, 1}, {0, -12}, {72, 72});
+    tip->AddComponent<ui::Button>();
     frame->toolTipButton = tip->AddComponent<ToolTipButton>();
   }
-  frame->menuButtonContainer = MakeObject("Tabs", at)->transform();
+  lv::engine::GameObject* tabs = MakeObject("Tabs", at);
+  auto* tabsRect = rectOf(tabs);
+  setting_page::Place(tabsRect, {0, 1}, {kTabsLeft, -8}, {0, 80});
+  // The row reaches from its start to the tooltip's corner.
+  tabsRect->SetAnchorMax({1, 1});
+  tabsRect->SetSizeDelta({-kTabsLeft - 88, 80});
+  auto* row = tabs->AddComponent<ui::HorizontalLayoutGroup>();
+  row->SetSpacing(12);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  frame->menuButtonContainer = tabs->transform();
   lv::engine::GameObject* templates = MakeObject("Templates", at);
   lv::engine::GameObject* tab = MakeObject("Tab", templates->transform());
+  rectOf(tab)->SetSizeDelta({170, 80});
   auto* button = tab->AddComponent<BaseMenuButton>();
   button->ButtonRect = tab->GetComponent<lv::engine::RectTransform>();
-  button->Button = tab->AddComponent<lv::engine::ui::Button>();
-  button->ButtonImage = tab->AddComponent<lv::engine::ui::Image>();
+  button->Button = tab->AddComponent<ui::Button>();
+  button->ButtonImage = tab->AddComponent<ui::Image>();
   button->MenuText = setting_page::MakeText("Label", tab->transform());
-  auto* noti = MakeObject("Noti", tab->transform())->AddComponent<NotiPoint>();
+  setting_page::Fill(button->MenuText->rectTransform(), 6);
+  button->MenuText->SetFontSize(22);
+  button->MenuText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  lv::engine::GameObject* dot = MakeObject("Noti", tab->transform());
+  setting_page::Place(rectOf(dot), {1, 1}, {0, 0}, {22, 22});
+  auto* noti = dot->AddComponent<NotiPoint>();
   noti->SetNotiStatus(false);
   button->NotiPoint = noti;
   templates->SetActive(false);
   frame->menuButtonPrefab = button;
-  frame->sectionEventContainer = MakeObject("Sections", at)->transform();
+  lv::engine::GameObject* sections = MakeObject("Sections", at);
+  auto* sectionsRect = rectOf(sections);
+  setting_page::Fill(sectionsRect);
+  sectionsRect->SetSizeDelta({0, -(kHeader + 16)});
+  sectionsRect->SetAnchoredPosition({0, -(kHeader + 16) / 2});
+  frame->sectionEventContainer = sections->transform();
 }
 
 }  // namespace Lumaville::Event

@@ -222,10 +222,13 @@ void LayOutQuestRow(EventQuestItem& row) {
 
 void ProgressEvent::FillProgressPage(ProgressEvent* page) {
   lv::engine::Transform* at = page->transform();
+  // The list of quests covers the page, its rows from its top.
   lv::engine::RectTransform* view = PopupParts::Rect("List", at, kQuestListSize);
+  setting_page::Fill(view);
   auto* loop = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   loop->SetDirection(lv::engine::ui::LoopScrollRect::Direction::Vertical);
   lv::engine::RectTransform* content = PopupParts::Rect("Content", view, kQuestListSize);
+  setting_page::Place(content, {0.5f, 1}, {0, 0}, {kQuestRowSize.x, kQuestListSize.y});
   auto* layout = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
   layout->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
   layout->SetConstraintCount(1);

@@ -138,6 +138,10 @@ void LayOutMilestoneCell(RewardLoginItem& cell) {
     name->SetAlignment(ui::TextAnchor::MiddleCenter);
   }
   if (NotiPoint* dot = cell.notiPoint.Get()) Place(rect(dot), {1, 1}, {0, -30}, {24, 24});
+  // The tier's colours lie under the tile's button, which carries the reward's icon and amount.
+  for (ui::Image* colour : {cell.tierBgImage.Get(), cell.tierBorderImage.Get()}) {
+    if (colour != nullptr) colour->transform()->SetAsFirstSibling();
+  }
 }
 
 // The cards' size and the gap between them.

@@ -544,9 +544,10 @@ void TutorialPanel::AddSlots(SlotList& list) {
       "displays, the chat, the quests, the panel's place)",
       "dialog", "`TutorialPanel::SetReach(ClientTutorialReach());` (src/app)",
       [] { return static_cast<bool>(TutorialState().reach.mainGuide); }, [] { SetReach({}); });
-  list.Add("`BeginnerGuideEvents::SetTutorialDoor` (a screen's message tutorial by its key)", "town",
-           "`BeginnerGuideEvents::SetTutorialDoor(...);` (src/app, over `TutorialPanel::ShowTutorialMessage`)",
-           [] { return BeginnerGuideEvents::HasTutorialDoor(); }, [] { BeginnerGuideEvents::SetTutorialDoor({}); });
+  list.Add(
+      "`BeginnerGuideEvents::SetTutorialDoor` (a screen's message tutorial by its key)", "town",
+      "`BeginnerGuideEvents::SetTutorialDoor(...);` (src/app, over `TutorialPanel::ShowTutorialMessage`)",
+      [] { return BeginnerGuideEvents::HasTutorialDoor(); }, [] { BeginnerGuideEvents::SetTutorialDoor({}); });
 }
 
 void TutorialPanel::ShowTutorialMessage(std::string_view key, TutorialFocus* tutorialFocus,

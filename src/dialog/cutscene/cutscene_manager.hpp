@@ -1,9 +1,9 @@
 #pragma once
 // CutsceneManager: the main-scene module that plays a cutscene started by a dialog line. It loads
 // the cutscene asset "Assets/QvResources/Cutscene/" + id + ".prefab" under the main scene's
-// object (the main scene hands the module what it uses of it when it initialises its modules), loads the asset's zone into the level's cutscene segment, sets up the scene's
-// director, hides the world and the HUD, plays the timeline until its end, a skip or the end of the
-// conversation, then restores the world and releases everything.
+// object (the main scene hands the module what it uses of it when it initialises its modules), loads the asset's zone
+// into the level's cutscene segment, sets up the scene's director, hides the world and the HUD, plays the timeline
+// until its end, a skip or the end of the conversation, then restores the world and releases everything.
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,5 +1,9 @@
 #include "app/client_town.hpp"
 
+#include <functional>
+#include <utility>
+
+#include "app/detail/common_detail_panel.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
@@ -22,6 +26,7 @@
 #include "social/profile/profile_town.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
+#include "work/work_town.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -62,15 +67,26 @@ constexpr TownFeature kTownFeatures[] = {
     Feature<BoardGameTown>("BoardGameTown", "games/board"),
     Feature<ArcadeTown>("ArcadeTown", "games/arcade"),
     Feature<VuduvAdidoTown>("VuduvAdidoTown", "games/vuduvadido"),
+    Feature<WorkTown>("WorkTown", "work"),
+};
+
+// The application's panels: the detail sheet over `CommonDetailPanel`.
+class ClientPanels final : public PanelDoors {
+ public:
+  void OpenDetailSheet(DetailSheet module, OpenNodeParameters parameters, std::function<void()> onClosed) override {
+    CommonDetailPanel::Display(module, std::move(parameters), std::move(onClosed));
+  }
 };
 
 HudDoors hudDoors;
 MainSceneChat mainSceneChat;
+ClientPanels clientPanels;
 Town clientTown(hudDoors, mainSceneChat);
 
 }  // namespace
 
 void HandClientTown() {
+  clientTown.SetPanels(&clientPanels);
   for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
 }
 

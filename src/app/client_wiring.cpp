@@ -68,6 +68,7 @@
 #include "store/confirm_shop.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "event/daily_tarot.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/login_reward.hpp"
@@ -517,6 +518,9 @@ void WireMainScene() {
   MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);  // MainGameMessageState forwarder
   NavigatorFeatures::Install(&kClientNavigatorFeatures);  // NavigatorFeatures: ClientNavigatorFeatures
   TutorialPanel::SetReach(ClientTutorialReach());         // TutorialPanel: guide maps, furniture, guides, locks, quests
+  BeginnerGuideEvents::SetTutorialDoor([](std::string_view key) {  // a screen's message tutorial
+    TutorialPanel::ShowTutorialMessage(key, nullptr, nullptr);
+  });
   WireUiGuidePopup();                                     // UiGuidePopup: its place, the channel buttons
   HandClientTown();                                      // the features' towns: the main scene's doors
   RenamePlayer::RegisterTemplates();                     // the rename screens of the player and the club

@@ -1,7 +1,6 @@
 #pragma once
-// IDialogFeature: one action an NPC's dialog offers as a labelled button (a shop, a screen, a
-// travel). DialogFeatureManager knows every feature by its id and builds an NPC's table from the
-// ids its data names.
+// DialogFeatureManager knows every feature an NPC's dialog offers (IDialogFeature,
+// town/dialog_feature.hpp) by its id and builds an NPC's table from the ids its data names.
 #include <map>
 #include <memory>
 #include <string>
@@ -9,29 +8,9 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "town/dialog_feature.hpp"
 
 namespace Lumaville {
-
-class NpcDialog;
-
-// Whether a feature is offered now and the label of its button.
-struct DialogFeatureAvailability {
-  bool available = false;
-  std::string label;
-};
-
-class IDialogFeature {
- public:
-  virtual ~IDialogFeature() = default;
-  virtual std::string FeatureId() const = 0;
-  // The dialog closes when the feature runs.
-  virtual bool CloseDialog() const = 0;
-  virtual lv::engine::Color LabelColor() const = 0;
-  // The feature is released to players.
-  virtual bool IsRelease() const = 0;
-  virtual DialogFeatureAvailability CheckAvailable() = 0;
-  virtual void Process(NpcDialog* npcDialog) = 0;
-};
 
 // What CheckFeatureAvailable tells of one feature.
 struct DialogFeatureCheck {

@@ -10,6 +10,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
+#include "town/beginner_guide_events.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -34,7 +35,8 @@ class LocationGuide final : public lv::engine::Behaviour {
   // The joystick stays disabled this long after the player has arrived.
   static constexpr int JoyStickPauseMillisec = 3000;
 
-  static inline bool IsLocationGuideMode = false;
+  // The guides' shared mode (BeginnerGuideEvents), which the world's places and furniture read.
+  static inline bool& IsLocationGuideMode = BeginnerGuideEvents::LocationGuideMode();
   // The zone of the warp walked into while the guide runs (empty when none).
   static inline std::string warpZoneId;
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/pooling.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/object_guide_handler.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "base/event.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"

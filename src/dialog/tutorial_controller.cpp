@@ -19,6 +19,7 @@
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
 #include "quest/quest_manager.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -69,7 +70,6 @@ const auto& TutorialSteps() { return GameDatabase::Instance().TutorialDataContai
 // Everything the controller and the panel keep between calls: one tutorial at a time.
 struct TutorialRunState {
   // The controller.
-  bool tutorialMode = false;
   bool preparing = false;
   // The panel.
   std::optional<std::vector<TutorialData>> currentTutorialDatas;
@@ -379,7 +379,7 @@ void TutorialSessionDisplays(bool on) {
 }
 
 void TutorialEndTutorialSession(std::string_view key) {
-  TutorialState().tutorialMode = false;
+  BeginnerGuideEvents::TutorialMode() = false;
   TutorialPanel::SaveTutorialKey(key);
   TutorialSessionDisplays(true);
 }
@@ -395,13 +395,13 @@ Task<bool> TutorialRunSession(std::string key, TutorialSessionKind kind, Ref<Tut
     Debug::LogWarning("[TutorialController] " + key + " is not started: another tutorial is running");
     co_return false;
   }
-  s.tutorialMode = false;
+  BeginnerGuideEvents::TutorialMode() = false;
   if (TutorialController::CheckSkipTutorial() || TutorialPanel::IsLevelExceed(TutorialPlayerLevel()) ||
       TutorialPanel::CheckTutorialFirstTime(key)) {
     co_return false;
   }
   TutorialLogAnalytics(CustomParameterNames::TutorialStart, key);
-  s.tutorialMode = true;
+  BeginnerGuideEvents::TutorialMode() = true;
   TutorialSessionDisplays(false);
   s.preparing = true;
   NavigatorState::ShowClearOverlay();
@@ -451,7 +451,7 @@ const TutorialGuideObject* TutorialGuide::GetGuideObjectById(std::string_view id
 
 // ---- the controller
 
-bool TutorialController::IsTutorialMode() { return TutorialState().tutorialMode; }
+bool TutorialController::IsTutorialMode() { return BeginnerGuideEvents::TutorialMode(); }
 
 Task<bool> TutorialController::CallTutorialMessage(std::string tutorialKey, TutorialFocus* tutorialFocus,
                                                    Action onTutorialSessionEnd) {
@@ -469,7 +469,7 @@ Task<bool> TutorialController::CallTutorialGuide(std::string tutorialKey, Action
 
 void TutorialController::ResetInitTutorial() {
   TutorialPanel::ResetCurrentData();
-  TutorialState().tutorialMode = false;
+  BeginnerGuideEvents::TutorialMode() = false;
   TutorialState().preparing = false;
 }
 
@@ -478,7 +478,7 @@ Task<bool> TutorialController::CheckMall01GuideTutorial() {
     const std::string questId(TutorialQuestId);
     const auto& rewarded = TutorialState().reach.questRewarded;
     if (rewarded ? rewarded(questId) : QuestManager::Instance().IsFinished(questId)) {
-      TutorialState().tutorialMode = false;
+      BeginnerGuideEvents::TutorialMode() = false;
       const bool started = co_await CheckParkTraveltGuideTutorial();
       co_return started;
     }
@@ -544,6 +544,10 @@ void TutorialPanel::AddSlots(SlotList& list) {
       "displays, the chat, the quests, the panel's place)",
       "dialog", "`TutorialPanel::SetReach(ClientTutorialReach());` (src/app)",
       [] { return static_cast<bool>(TutorialState().reach.mainGuide); }, [] { SetReach({}); });
+  list.Add(
+      "`BeginnerGuideEvents::SetTutorialDoor` (a screen's message tutorial by its key)", "town",
+      "`BeginnerGuideEvents::SetTutorialDoor(...);` (src/app, over `TutorialPanel::ShowTutorialMessage`)",
+      [] { return BeginnerGuideEvents::HasTutorialDoor(); }, [] { BeginnerGuideEvents::SetTutorialDoor({}); });
 }
 
 void TutorialPanel::ShowTutorialMessage(std::string_view key, TutorialFocus* tutorialFocus,
@@ -724,6 +728,7 @@ void TutorialPanel::ResetForTests() {
   TutorialDestroyFocusCanvas();
   const std::uint64_t generation = TutorialState().generation + 1;
   TutorialState() = TutorialRunState{};
+  BeginnerGuideEvents::TutorialMode() = false;
   TutorialState().generation = generation;
 }
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/event.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"
@@ -44,7 +44,6 @@ struct UiGuideWidgets {
 
 struct UiGuideState {
   UiGuidePopup::View view;
-  bool isUiGuideMode = false;
   bool isClicked = false;
   Ref<GameObject> gameObjectCurrent;
   Ref<lv::engine::Transform> transformDefault;
@@ -345,7 +344,7 @@ void UiGuidePopup::SetChannelButtonTest(std::function<bool(const lv::engine::Gam
   UiGuideStateOf().isChannelButton = std::move(test);
 }
 
-bool UiGuidePopup::IsUiGuideMode() { return UiGuideStateOf().isUiGuideMode; }
+bool UiGuidePopup::IsUiGuideMode() { return BeginnerGuideEvents::UiGuideMode(); }
 
 void UiGuidePopup::ShowGuidePanel(lv::engine::GameObject* obj, Action onFinish, bool withArrow, bool withFocusCircle) {
   UiGuideState& s = UiGuideStateOf();
@@ -354,7 +353,7 @@ void UiGuidePopup::ShowGuidePanel(lv::engine::GameObject* obj, Action onFinish, 
     lv::engine::Debug::LogWarning("[UiGuidePopup] No target to point at");
     return;
   }
-  s.isUiGuideMode = true;
+  BeginnerGuideEvents::UiGuideMode() = true;
   s.gameObjectCurrent = obj;
   s.transformDefault = obj->transform()->parent();
   s.siblingIndex = obj->transform()->GetSiblingIndex();
@@ -394,7 +393,7 @@ void UiGuidePopup::ClickButton() {
   UiGuideState& s = UiGuideStateOf();
   if (s.isClicked || !s.view.shown) return;
   s.isClicked = true;
-  s.isUiGuideMode = false;
+  BeginnerGuideEvents::UiGuideMode() = false;
   Reset();
 }
 
@@ -404,7 +403,7 @@ void UiGuidePopup::ClickFurniture(Action furnitureInteraction) {
   s.isClicked = true;
   // The furniture end leaves the guide mode and puts the layouts back as the button end does, so
   // furniture can be moved again.
-  s.isUiGuideMode = false;
+  BeginnerGuideEvents::UiGuideMode() = false;
   UiGuideSetLayout(s, true);
   UiGuideRestoreTarget(s);
   Action finish = ForgetUiGuide();
@@ -416,7 +415,7 @@ void UiGuidePopup::Reset() {
   UiGuideState& s = UiGuideStateOf();
   // A guide reset without a click (the tutorial's next step after a pointer that waits for
   // nothing) ends the guide mode too, or furniture would stay fixed for the rest of the run.
-  s.isUiGuideMode = false;
+  BeginnerGuideEvents::UiGuideMode() = false;
   UiGuideRestoreTarget(s);
   UiGuideSetLayout(s, true);
   // An NPC dialog row made for the guide goes with it.
@@ -433,6 +432,7 @@ lv::engine::GameObject* UiGuidePopup::Target() { return UiGuideStateOf().gameObj
 void UiGuidePopup::ResetForTests() {
   ForgetUiGuide();
   UiGuideStateOf() = UiGuideState{};
+  BeginnerGuideEvents::UiGuideMode() = false;
 }
 
 }  // namespace Lumaville

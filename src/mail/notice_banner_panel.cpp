@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "data/notice_data_container.hpp"
 #include "engine/debug.hpp"

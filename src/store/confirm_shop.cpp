@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/detail/common_detail_panel.hpp"
 #include "data/game_database.hpp"
 #include "data/gacha_data_container.hpp"
 #include "data/item_utils.hpp"
@@ -22,6 +21,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "store/purchase/purchase_handlers.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -115,7 +115,9 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
     if (auto* rate = rateInfoButton.Get()) {
       rate->gameObject()->SetActive(true);
       BindOnlyClick(rate, [gachaId, itemId] {
-        CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::GachaRate, OpenNodeParameters{gachaId, itemId});
+        if (PanelDoors* panels = StoreTown::Panels()) {
+          panels->OpenDetailSheet(DetailSheet::GachaRate, OpenNodeParameters{gachaId, itemId}, nullptr);
+        }
       });
     }
     if (auto* guarantee = guaranteeTargetButton.Get();

@@ -5,9 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/detail/common_detail_panel.hpp"
-#include "app/detail/detail_modules.hpp"
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "core/navigation_hooks.hpp"
 #include "core/singleton.hpp"
 #include "engine/debug.hpp"
@@ -23,6 +21,7 @@
 #include "store/premium/shop_stores.hpp"
 #include "store/premium/store_manager.hpp"
 #include "store/show_currency.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -282,7 +281,9 @@ void InAppPurchaseStore::BuyCard(const Store::StoreCard& card) {
   ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
                            card.priceText, Wallet::CurrencyName(card.currency)};
   std::function<void()> confirm = [card] { ConfirmAndMakeSinglePurchase(card); };
-  CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
+  if (PanelDoors* panels = StoreTown::Panels()) {
+    panels->OpenDetailSheet(DetailSheet::Product, OpenNodeParameters{std::any(detail), std::any(confirm)}, nullptr);
+  }
 }
 
 void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card) { ShowStoreProductDetail(card, {}); }
@@ -298,7 +299,9 @@ void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card,
   std::function<void()> confirm = [productId = card.productId, onRewardConfirmed = std::move(onRewardConfirmed)] {
     IapPurchases::Purchase(productId, onRewardConfirmed).Forget();
   };
-  CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Product, OpenNodeParameters{std::any(detail), std::any(confirm)});
+  if (PanelDoors* panels = StoreTown::Panels()) {
+    panels->OpenDetailSheet(DetailSheet::Product, OpenNodeParameters{std::any(detail), std::any(confirm)}, nullptr);
+  }
 }
 
 void InAppPurchaseStore::WhenClose() {

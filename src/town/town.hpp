@@ -5,6 +5,7 @@
 // main scene's objects. A feature not registered (a test that builds it alone) holds no town and
 // acts as it does while no main scene runs. Main thread.
 #include "town/main_scene_doors.hpp"
+#include "town/panel_doors.hpp"
 #include "town/town_chat.hpp"
 
 namespace Lumaville {
@@ -15,10 +16,14 @@ class Town {
 
   MainSceneDoors& MainScene() const { return *mainScene_; }
   TownChat& Chat() const { return *chat_; }
+  // The application's own panels (the detail sheet), none until the application hands them.
+  PanelDoors* Panels() const { return panels_; }
+  void SetPanels(PanelDoors* panels) { panels_ = panels; }
 
  private:
   MainSceneDoors* mainScene_;
   TownChat* chat_;
+  PanelDoors* panels_ = nullptr;
 };
 
 // A feature's hold on the town it was registered with. A feature declares its own,
@@ -33,6 +38,8 @@ class TownHold {
   static MainSceneDoors* MainScene() { return town_ != nullptr ? &town_->MainScene() : nullptr; }
   // The main scene's chat module's doors, null before the feature is registered.
   static TownChat* Chat() { return town_ != nullptr ? &town_->Chat() : nullptr; }
+  // The application's panels' doors, null before the feature is registered.
+  static PanelDoors* Panels() { return town_ != nullptr ? town_->Panels() : nullptr; }
 
  private:
   static inline Town* town_ = nullptr;

@@ -7,7 +7,7 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/working_button.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "work/board/work_board_view.hpp"
 #include "app/setting_manager.hpp"
 #include "core/config.hpp"

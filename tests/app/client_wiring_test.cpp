@@ -116,7 +116,7 @@
 #include "app/main_scene/handle_on_pause.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "core/tmp_dropdown_custom.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "player/club_records.hpp"
 #include "player/inventory.hpp"

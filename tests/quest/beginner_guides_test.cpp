@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/guide_buttons.hpp"
 #include "dialog/location_guide.hpp"
 #include "dialog/object_guide.hpp"

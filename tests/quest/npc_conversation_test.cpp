@@ -828,7 +828,7 @@ class ConversationCutscene : public NpcConversation {
     CharacterTemplate::WireFigure(object, *stageNpc);
     stageNpc->InitFuniture("npc_0003", {});
     cutscenes.StageWithoutMainScene.stageNpcs = {stageNpc};
-    Await(cutscenes.InitializeModule(nullptr));
+    Await(cutscenes.InitializeModule(CutsceneMainScene()));
   }
   void TearDown() override {
     cutscenes.CleanupCutsceneAsset();

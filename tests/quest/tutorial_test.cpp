@@ -16,7 +16,7 @@
 #include "data/game_database.hpp"
 #include "data/records/level_records.hpp"
 #include "data/tutorial_data_container.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/tutorial_panel_canvas.hpp"
 #include "dialog/ui_guide_popup.hpp"

@@ -9,11 +9,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "driver/script_actions.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
@@ -38,6 +41,9 @@
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
 #include "work/work_board.hpp"
+#include "work/work_town.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/tutorial_keys.hpp"
 #include "work/board/work_board_view.hpp"
 #include "core/config.hpp"
 #include "engine/ui/button.hpp"
@@ -555,6 +561,44 @@ TEST_F(CareerScreenTest, ARefusedChangeMovesTheSelectionBackToTheActiveCareer) {
   EXPECT_EQ(panel->SelectedCard(), panel->CardOf("car_0001")) << "back on the active career";
   EXPECT_TRUE(panel->CardOf("car_0001")->IsOn());
   EXPECT_FALSE(third.IsOn());
+}
+
+// The panels the client opens for the feature, as they are asked for.
+class RecordingPanels final : public PanelDoors {
+ public:
+  void OpenDetailSheet(DetailSheet module, OpenNodeParameters parameters, std::function<void()> onClosed) override {
+    modules.push_back(module);
+    parameterCounts.push_back(parameters.size());
+    EXPECT_FALSE(onClosed);
+  }
+  std::vector<DetailSheet> modules;
+  std::vector<std::size_t> parameterCounts;
+};
+
+// The screen asks for its tutorial and its bonus sheet through the doors the client hands the work
+// feature: the tutorial's key once the screen opens, the sheet on the career bonus module, and
+// nothing opens while the feature holds no town.
+TEST_F(CareerScreenTest, TheScreenAsksForItsTutorialAndItsBonusSheetThroughTheDoorsItIsHanded) {
+  std::vector<std::string> tutorials;
+  BeginnerGuideEvents::SetTutorialDoor([&tutorials](std::string_view key) { tutorials.emplace_back(key); });
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(tutorials, std::vector<std::string>{std::string(TutorialKey::Career_System)});
+
+  WorkTown::Hand(nullptr);
+  panel->OnClickAllBonusDetail();
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town(hud, chat);
+  RecordingPanels panels;
+  town.SetPanels(&panels);
+  WorkTown::Hand(&town);
+  panel->OnClickAllBonusDetail();
+  WorkTown::Hand(nullptr);
+  BeginnerGuideEvents::SetTutorialDoor({});
+
+  EXPECT_EQ(panels.modules, std::vector<DetailSheet>{DetailSheet::CareerBonus});
+  EXPECT_EQ(panels.parameterCounts, std::vector<std::size_t>{0});
 }
 
 TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeSlotItIsDroppedOn) {

@@ -17,6 +17,7 @@
 #include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "town/panel_doors.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/widgets/detail_boxes.hpp"
@@ -33,8 +34,8 @@ namespace Lumaville {
 
 class CommonDetailPanel : public NavigationNode {
  public:
-  enum class eDetailModule : std::int32_t { Vip = 0, Popular = 1, CareerBonus = 2, CoupleLevel = 3, GachaRate = 4, RingBell = 5,
-                                         Product = 6 };
+  // The modules (town/panel_doors.hpp, by which the features below the application open it).
+  using eDetailModule = DetailSheet;
   // The popup frame's size: Small 1040 x 960, Middle 1240 x 960, Big 1440 x 960.
   enum class ePanelSize : std::int32_t { Small = 0, Middle = 1, Big = 2 };
 

@@ -79,18 +79,6 @@ class CoupleLevelDetailModule : public BaseDetailModule {
   static int LevelOf(int n) { return n == 0 ? 1 : 10 * n; }
 };
 
-// The product sheet of a store card: its title, description, purchase detail, limit and rewards,
-// and a purchase button with its price that closes the sheet and runs the confirm action.
-struct ProductDetailData {
-  std::string title;
-  std::string description;
-  std::string purchaseDetail;
-  std::string limitText;
-  std::vector<BaseReward> rewards;
-  std::string priceText;
-  std::string currencyIcon;  // a CurrencyType member name; "" for a store product's price
-};
-
 class ProductDetailModule : public BaseDetailModule {
  public:
   CommonDetailPanel::ePanelSize Size() const override { return CommonDetailPanel::ePanelSize::Middle; }

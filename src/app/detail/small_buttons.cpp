@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/hud/ui_main_game.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "data/item/raw_item_data.hpp"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/hud/hud_widgets.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/time_utils.hpp"

@@ -1,5 +1,7 @@
 #include "app/main_scene/module_controller.hpp"
 
+#include <utility>
+
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/setting_manager.hpp"
@@ -80,7 +82,15 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   LeaderboardManager::Instance().Initialize();
   DialogManager::Instance().Initialize();
   co_await QuestManager::Instance().Initialize();
-  co_await cutsceneManager_->InitializeModule(mainGameController);
+  // What the cutscenes use of the main scene: its object, the level, the characters, the camera.
+  CutsceneMainScene cutsceneScene;
+  if (mainGameController != nullptr) {
+    cutsceneScene.host = mainGameController->gameObject();
+    cutsceneScene.level = levelController_.get();
+    cutsceneScene.characters = characterManager_.get();
+    cutsceneScene.followCamera = [modules = this] { return modules->GetCameraFollow(); };
+  }
+  co_await cutsceneManager_->InitializeModule(std::move(cutsceneScene));
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.
   co_await couplePrivilegeManager_->InitializeModule(mainGameController);

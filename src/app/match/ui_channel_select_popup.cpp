@@ -1,5 +1,5 @@
 #include "app/match/ui_channel_select_popup.hpp"
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "ui_state/navigator_state.hpp"
 

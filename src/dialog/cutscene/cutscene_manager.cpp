@@ -1,7 +1,7 @@
 #include "dialog/cutscene/cutscene_manager.hpp"
 
-#include "app/main_scene/main_game_controller.hpp"
-#include "app/main_scene/module_controller.hpp"
+#include <utility>
+
 #include "dialog/cutscene/cutscene_asset.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "dialog/dialog_town.hpp"
@@ -37,8 +37,8 @@ CutsceneManager::~CutsceneManager() {
   DialogManager::Instance().OnEndDialog.Remove(std::string(EndDialogKey));
 }
 
-Task<void> CutsceneManager::InitializeModule(MainGameController* controller) {
-  mainGameController = controller;
+Task<void> CutsceneManager::InitializeModule(CutsceneMainScene scene) {
+  mainScene_ = std::move(scene);
   g_currentCutsceneManager = this;
   co_return;
 }
@@ -86,8 +86,8 @@ Task<bool> CutsceneManager::LoadCutsceneAsset(std::string cutsceneAssetId) {
   const bool loaded = co_await LoadActiveCutsceneAsset(cutsceneAssetId);
   if (life.expired() || !loaded) co_return false;
   CutsceneAsset* asset = activeCutsceneAsset_.Get();
-  if (asset != nullptr && mainGameController != nullptr) {
-    AreaCutScene& area = mainGameController->GetModuleController().LevelController().AreaCutScene;
+  if (asset != nullptr && InMainScene()) {
+    AreaCutScene& area = mainScene_.level->AreaCutScene;
     co_await area.LoadCutsceneSegment(asset->zoneId);
     if (life.expired()) co_return false;
   }
@@ -105,7 +105,7 @@ Task<bool> CutsceneManager::LoadActiveCutsceneAsset(std::string cutsceneAssetId)
     lv::engine::Debug::LogError("Couldn't find cutsceneAssetId: " + cutsceneAssetId);
     co_return false;
   }
-  lv::engine::Transform* parent = mainGameController != nullptr ? mainGameController->transform() : nullptr;
+  lv::engine::Transform* parent = mainScene_.host != nullptr ? mainScene_.host->transform() : nullptr;
   GameObject* instance = GameObject::Instantiate(object, parent);
   if (instance == nullptr) co_return false;
   instance->SetActive(true);
@@ -123,11 +123,10 @@ Task<void> CutsceneManager::LoadSceneDirector(std::string sceneId) {
   }
   activeScene_ = asset->GetScene(sceneId);
   CutsceneStage stage = StageWithoutMainScene;
-  if (mainGameController != nullptr) {
-    ModuleController& modules = mainGameController->GetModuleController();
-    stage.mainCharacter = modules.CharacterManager().GetMainCharacter();
-    stage.stageNpcs = modules.LevelController().AreaCutScene.cutSceneLevel().TimelineRoomManager().NpcList;
-    if (CameraFollow* follow = modules.GetCameraFollow()) stage.followCamera = follow->transform();
+  if (InMainScene()) {
+    stage.mainCharacter = mainScene_.characters->GetMainCharacter();
+    stage.stageNpcs = mainScene_.level->AreaCutScene.cutSceneLevel().TimelineRoomManager().NpcList;
+    if (CameraFollow* follow = FollowCamera()) stage.followCamera = follow->transform();
   }
   asset->Stage = stage;
   co_await asset->SetupScene(activeScene_.Get());
@@ -144,9 +143,7 @@ Task<void> CutsceneManager::PlayCutscene() {
   });
   lv::engine::Ref<Character> mainCharacter;
   lv::engine::Vector3 position{};
-  if (mainGameController != nullptr) {
-    mainCharacter = mainGameController->GetModuleController().CharacterManager().GetMainCharacter();
-  }
+  if (InMainScene()) mainCharacter = mainScene_.characters->GetMainCharacter();
   if (mainCharacter) {
     position = mainCharacter->transform()->position();
     mainCharacter->SetVisible(false);
@@ -170,32 +167,31 @@ Task<void> CutsceneManager::PlayCutscene() {
   ToggleRenderRewardPopup();
   SetActiveCoupleVfx(true);
   if (MainSceneDoors* doors = DialogTown::MainScene()) doors->ShowMainGameUi(true);
-  if (mainGameController != nullptr) {
-    if (CameraFollow* follow = mainGameController->GetModuleController().GetCameraFollow()) follow->ResetCameraControl();
+  if (InMainScene()) {
+    if (CameraFollow* follow = FollowCamera()) follow->ResetCameraControl();
   }
   if (asset) asset->StartAllNpcAnimation();
   playing_ = false;
 }
 
 void CutsceneManager::SwitchToCutscene(bool toCutscene) {
-  if (mainGameController == nullptr) return;
-  ModuleController& modules = mainGameController->GetModuleController();
-  LevelController& level = modules.LevelController();
+  if (!InMainScene()) return;
+  LevelController& level = *mainScene_.level;
   AreaCutScene& area = level.AreaCutScene;
   area.SwitchSegment(toCutscene, level.CurrentSegment(), level.PlayArea());
-  Character* character = modules.CharacterManager().GetMainCharacter();
+  Character* character = mainScene_.characters->GetMainCharacter();
   CutSceneLevel& cutscene = area.cutSceneLevel();
   GameObject* holder = toCutscene ? cutscene.CutsceneArea() : level.PlayArea();
   if (character != nullptr && holder != nullptr) character->transform()->SetParent(holder->transform(), true);
   Segment* segment = toCutscene ? cutscene.TimelineSegment() : level.CurrentSegment();
-  CameraFollow* follow = modules.GetCameraFollow();
+  CameraFollow* follow = FollowCamera();
   if (follow != nullptr && character != nullptr && segment != nullptr) follow->Init(character, segment);
 }
 
 void CutsceneManager::CleanupCutsceneAsset() {
   CutsceneAsset* found = nullptr;
-  if (mainGameController != nullptr) {
-    found = mainGameController->GetComponentInChildren<CutsceneAsset>(true);
+  if (mainScene_.host != nullptr) {
+    found = mainScene_.host->GetComponentInChildren<CutsceneAsset>(true);
   } else if (activeCutsceneAsset_) {
     found = activeCutsceneAsset_.Get();
   }
@@ -204,9 +200,7 @@ void CutsceneManager::CleanupCutsceneAsset() {
     found->Dispose();
     lv::engine::Object::DestroyImmediate(found->gameObject());
   }
-  if (mainGameController != nullptr) {
-    mainGameController->GetModuleController().LevelController().AreaCutScene.cutSceneLevel().UnloadCutsceneSegment();
-  }
+  if (InMainScene()) mainScene_.level->AreaCutScene.cutSceneLevel().UnloadCutsceneSegment();
   if (pinAsset) {
     pinAsset->Dispose();
     pinAsset.reset();
@@ -214,8 +208,7 @@ void CutsceneManager::CleanupCutsceneAsset() {
 }
 
 void CutsceneManager::ToggleRenderRewardPopup() {
-  if (mainGameController == nullptr) return;
-  CameraFollow* follow = mainGameController->GetModuleController().GetCameraFollow();
+  CameraFollow* follow = FollowCamera();
   if (follow == nullptr) return;
   const int layer = lv::engine::LayerMask::NameToLayer(RewardPopupLayer);
   if (layer >= 0) follow->ToggleLayerFromStackCamera(layer);

@@ -1,9 +1,10 @@
 #pragma once
 // CutsceneManager: the main-scene module that plays a cutscene started by a dialog line. It loads
-// the cutscene asset "Assets/QvResources/Cutscene/" + id + ".prefab" under the main-scene
-// controller, loads the asset's zone into the level's cutscene segment, sets up the scene's
-// director, hides the world and the HUD, plays the timeline until its end, a skip or the end of the
-// conversation, then restores the world and releases everything.
+// the cutscene asset "Assets/QvResources/Cutscene/" + id + ".prefab" under the main scene's
+// object (the main scene hands the module what it uses of it when it initialises its modules), loads the asset's zone
+// into the level's cutscene segment, sets up the scene's director, hides the world and the HUD, plays the timeline
+// until its end, a skip or the end of the conversation, then restores the world and releases everything.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,20 @@ class PlayableDirector;
 
 namespace Lumaville {
 
+class CameraFollow;
 class CutsceneAsset;
-class MainGameController;
+class LevelController;
+class MainGameCharacterManager;
+
+// What the module uses of the main scene it runs in: the object the cutscene assets stand under,
+// the level with its cutscene area, the characters and the follow camera as it is at each use
+// (all none outside a main scene).
+struct CutsceneMainScene {
+  lv::engine::GameObject* host = nullptr;
+  LevelController* level = nullptr;
+  MainGameCharacterManager* characters = nullptr;
+  std::function<CameraFollow*()> followCamera;
+};
 
 class CutsceneManager {
  public:
@@ -38,7 +51,7 @@ class CutsceneManager {
   CutsceneManager(const CutsceneManager&) = delete;
   CutsceneManager& operator=(const CutsceneManager&) = delete;
 
-  lv::engine::Task<void> InitializeModule(MainGameController* controller);
+  lv::engine::Task<void> InitializeModule(CutsceneMainScene scene);
   // The whole run; not awaited by the conversation that starts it.
   lv::engine::Task<void> PlayCutscene(std::string cutsceneAssetId, std::string sceneId);
   lv::engine::Task<bool> LoadCutsceneAsset(std::string cutsceneAssetId);
@@ -66,8 +79,11 @@ class CutsceneManager {
  private:
   static lv::engine::Task<void> Run(CutsceneManager* self, std::string cutsceneAssetId, std::string sceneId);
   void SwitchToCutscene(bool toCutscene);
+  // The main scene's follow camera now (none outside a main scene).
+  CameraFollow* FollowCamera() const { return mainScene_.followCamera ? mainScene_.followCamera() : nullptr; }
+  bool InMainScene() const { return mainScene_.level != nullptr && mainScene_.characters != nullptr; }
 
-  MainGameController* mainGameController = nullptr;
+  CutsceneMainScene mainScene_;
   std::optional<Orvenic::Hollowmere::Addressable::PinAsset<lv::services::content::PrefabAsset>> pinAsset;
   lv::engine::Ref<CutsceneAsset> activeCutsceneAsset_;
   lv::engine::Ref<lv::engine::timeline::PlayableDirector> activeScene_;

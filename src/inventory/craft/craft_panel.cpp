@@ -13,7 +13,8 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_instance.hpp"
-#include "dialog/tutorial_controller.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/tutorial_keys.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -155,7 +156,7 @@ void CraftPanel::WhenOpen() {
   // The panel has no opening animation here: it is set up at once.
   InitPanel();
   // The craft system's message tutorial, which runs only the first time.
-  TutorialPanel::ShowTutorialMessage(TutorialKey::Craft_System, nullptr, nullptr);
+  BeginnerGuideEvents::ShowTutorial(TutorialKey::Craft_System);
 }
 
 void CraftPanel::InitPanel() {

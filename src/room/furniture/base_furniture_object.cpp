@@ -2,10 +2,6 @@
 
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
-#include "dialog/beginner_guide_events.hpp"
-#include "dialog/object_guide.hpp"
-#include "dialog/tutorial_controller.hpp"
-#include "dialog/ui_guide_popup.hpp"
 #include "engine/animator.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
@@ -15,6 +11,7 @@
 #include "room/furniture/furniture_select_and_action.hpp"
 #include "room/furniture/furniture_vfx.hpp"
 #include "room/grid/grid_system.hpp"
+#include "town/beginner_guide_events.hpp"
 
 namespace Lumaville {
 
@@ -191,7 +188,7 @@ void BaseFurnitureObject::EndEditFuriniture() { furnitureSelectAndAction_->EndEd
 bool BaseFurnitureObject::ExecuteInteraction() {
   // An object guide ends at its own piece, whose interaction then runs again and selects it; while
   // the guide runs a piece is not selected.
-  const bool guided = ObjectGuide::IsObjectGuideMode();
+  const bool guided = BeginnerGuideEvents::ObjectGuideMode();
   BeginnerGuideEvents::ClickObjectGuide().Invoke(ModelTransform() ? ModelTransform() : transform());
   if (guided) return false;
   return furnitureSelectAndAction_->Select();
@@ -217,7 +214,7 @@ void BaseFurnitureObject::SetNewFacingDirectionAndPosition(lv::engine::Transform
 }
 
 void BaseFurnitureObject::Update() {
-  if (TutorialController::IsTutorialMode() || UiGuidePopup::IsUiGuideMode()) return;
+  if (BeginnerGuideEvents::TutorialMode() || BeginnerGuideEvents::UiGuideMode()) return;
   if (furnitureSelectAndAction_->EnableDrag && isHold_) {
     FurnitureObjectMovePositionExtension::MoveObjectToPosition(*this, lv::engine::Input::mousePosition());
   }

@@ -14,7 +14,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/grid/furniture_object_area_extension.hpp"
 #include "room/interaction/interaction_state.hpp"
-#include "dialog/location_guide.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -331,7 +331,7 @@ void FurnitureUsingState::ExecuteFurniture(bool isValidToSaveState) {
 }
 
 void FurnitureUsingState::ExcuteActionInteract(bool isValidToSaveState) {
-  if (LocationGuide::IsLocationGuideMode) {
+  if (BeginnerGuideEvents::LocationGuideMode()) {
     HideOverlay();
     return;
   }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/detail/common_detail_panel.hpp"
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "base/format.hpp"
 #include "data/career_master_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
-#include "dialog/tutorial_controller.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/tutorial_keys.hpp"
 #include "engine/debug.hpp"
 #include "engine/object.hpp"
 #include "localization/localization_system.hpp"
@@ -18,6 +18,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "work/career.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -139,10 +140,12 @@ void CareerPanel::WhenOpen() {
   NavigationNode::WhenOpen();
   // The cards are built once the panel has appeared (its show animation has no length here).
   Init();
-  TutorialPanel::ShowTutorialMessage(TutorialKey::Career_System, nullptr, nullptr);
+  BeginnerGuideEvents::ShowTutorial(TutorialKey::Career_System);
 }
 
-void CareerPanel::OnClickAllBonusDetail() { CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::CareerBonus); }
+void CareerPanel::OnClickAllBonusDetail() {
+  if (PanelDoors* panels = WorkTown::Panels()) panels->OpenDetailSheet(DetailSheet::CareerBonus, {}, nullptr);
+}
 
 void CareerPanel::Init() {
   cards.clear();

@@ -1,6 +1,6 @@
 #include "world/characters/base_interactable_object.hpp"
 
-#include "dialog/beginner_guide_events.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 

@@ -2,7 +2,7 @@
 // with the close cross in its upper right corner.
 #include <gtest/gtest.h>
 
-#include "app/main_scene/panel_template.hpp"
+#include "ui/panels/panel_template.hpp"
 #include "engine/component.hpp"
 #include "support/ui_fixture.hpp"
 

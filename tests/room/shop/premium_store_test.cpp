@@ -15,6 +15,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_town.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "core/navigation_hooks.hpp"
 #include "engine/game_object.hpp"
@@ -63,9 +64,12 @@ class PremiumStoreTest : public test::MachineWorldFixture {
     InAppPurchaseStore::RegisterTemplate();
     CommonDetailPanel::RegisterTemplate();
     InAppPurchaseStore::InstallOpeners();
+    // The store opens the detail sheet through the town's panels, as in the client.
+    HandClientTown();
     MakeStore();
   }
   void TearDown() override {
+    TakeBackClientTown();
     IapPurchases::Instance().SetStore(nullptr);
     NavigationHooks::SetNamedOpener(std::string(Wallet::StoreNodeName), nullptr);
     NavigatorState::ResetForTests();

@@ -37,10 +37,10 @@
   X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, FreePayload, FreeAnswer) \
   X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, FreePayload, FreeAnswer) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeFood, 1024, "consume", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, FreeAnswer) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, BagCapacityIncreaseRequest, FreeAnswer) \
   X(RpcPlantSeed, 1028, "plant_seed", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantHarvest, 1030, "plant_harvest", 1, true, FreePayload, FreeAnswer) \
@@ -60,7 +60,7 @@
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSell, 1047, "sell", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
   X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
   X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, FreePayload, FreeAnswer) \
@@ -77,7 +77,7 @@
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
-  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, FreePayload, FreeAnswer) \
@@ -119,7 +119,7 @@
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
-  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, FreePayload, FreeAnswer) \
+  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
@@ -139,7 +139,7 @@
   X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
@@ -153,7 +153,7 @@
   X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, FreePayload, FreeAnswer) \
   X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, FreePayload, FreeAnswer) \
   X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarkItem, 1141, "player_mark_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, FreeAnswer) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \

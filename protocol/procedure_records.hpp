@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/bag_records.hpp"
+#include "protocol/daily_mission_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"

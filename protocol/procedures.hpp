@@ -133,9 +133,9 @@
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
-  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
+  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
+  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
   X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \

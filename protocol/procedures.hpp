@@ -63,11 +63,11 @@
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
   X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
+  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
+  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
+  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
+  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcTarotDraw, 1055, "draw_tarot", 1, true, FreePayload, FreeAnswer) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/bag_records.hpp"
+#include "protocol/club_gacha_records.hpp"
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/machine_records.hpp"

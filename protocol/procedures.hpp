@@ -136,7 +136,7 @@
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
-  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, GachaClubRequest, FreeAnswer) \
   X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
   X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \

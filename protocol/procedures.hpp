@@ -73,7 +73,7 @@
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
@@ -90,9 +90,9 @@
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
+  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, FreeAnswer) \
   X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
-  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \

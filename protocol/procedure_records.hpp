@@ -8,6 +8,7 @@
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/machine_records.hpp"
+#include "protocol/match_lookup_records.hpp"
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"

@@ -19,12 +19,12 @@
   X(RpcPurchase, 1003, "purchase", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, QuerySystemChannelMatchRequest, SystemChannelResponse) \
   X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetSystemArea, 1010, "set_system_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, FreePayload, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, FreePayload, FreeAnswer) \
@@ -109,7 +109,7 @@
   X(RpcClubLeave, 1094, "club_leave", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubPromote, 1095, "club_promote", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDemote, 1096, "club_demote", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, GetOrCreateRoomRequest, GetOrCreateRoomResponse) \
   X(RpcClubUpdate, 1098, "club_update", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
@@ -125,7 +125,7 @@
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \

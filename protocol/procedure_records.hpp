@@ -3,13 +3,19 @@
 // constant: what the client writes and reads and the world reads and writes for it.
 #include <string_view>
 
+#include "protocol/bag_records.hpp"
+#include "protocol/club_gacha_records.hpp"
+#include "protocol/daily_mission_records.hpp"
 #include "protocol/login_reward_records.hpp"
+#include "protocol/machine_records.hpp"
+#include "protocol/match_lookup_records.hpp"
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/settings_records.hpp"
 #include "protocol/sticker_book_records.hpp"
+#include "protocol/store_package_records.hpp"
 
 namespace Lumaville {
 

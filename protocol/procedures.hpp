@@ -19,12 +19,12 @@
   X(RpcPurchase, 1003, "purchase", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, QuerySystemChannelMatchRequest, SystemChannelResponse) \
   X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcSetSystemArea, 1010, "set_system_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, FreePayload, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, FreePayload, FreeAnswer) \
@@ -37,10 +37,10 @@
   X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, FreePayload, FreeAnswer) \
   X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, FreePayload, FreeAnswer) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeFood, 1024, "consume", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, FreeAnswer) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, BagCapacityIncreaseRequest, FreeAnswer) \
   X(RpcPlantSeed, 1028, "plant_seed", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantHarvest, 1030, "plant_harvest", 1, true, FreePayload, FreeAnswer) \
@@ -60,24 +60,24 @@
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSell, 1047, "sell", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
   X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
+  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
+  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
+  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
+  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcTarotDraw, 1055, "draw_tarot", 1, true, FreePayload, FreeAnswer) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
-  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, FreePayload, FreeAnswer) \
@@ -90,9 +90,9 @@
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
+  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, FreeAnswer) \
   X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
-  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
@@ -109,7 +109,7 @@
   X(RpcClubLeave, 1094, "club_leave", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubPromote, 1095, "club_promote", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDemote, 1096, "club_demote", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, FreePayload, FreeAnswer) \
+  X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, GetOrCreateRoomRequest, GetOrCreateRoomResponse) \
   X(RpcClubUpdate, 1098, "club_update", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
@@ -119,13 +119,13 @@
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
-  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, FreePayload, FreeAnswer) \
+  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
@@ -133,13 +133,13 @@
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
-  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
+  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
+  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
+  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
+  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, GachaClubRequest, FreeAnswer) \
   X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, FreePayload, FreeAnswer) \
+  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
@@ -153,7 +153,7 @@
   X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, FreePayload, FreeAnswer) \
   X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, FreePayload, FreeAnswer) \
   X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarkItem, 1141, "player_mark_item", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, FreeAnswer) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \

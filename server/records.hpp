@@ -52,6 +52,14 @@ inline const std::string& Required(const std::string& value, std::string_view ke
   return value;
 }
 
+// Whether the payload names the member `key` with a value (null names none, as the record reads
+// it): for a record member whose default the client always overwrites, so that a payload without
+// it is refused rather than read as the default.
+inline bool PayloadNames(const Call& call, std::string_view key) {
+  const boost::json::value* member = call.object ? call.object->if_contains(key) : nullptr;
+  return member && !member->is_null();
+}
+
 // A record as the data of an answer (enums as numbers, every member written).
 template <class T>
 boost::json::value AnswerOf(const T& record) {

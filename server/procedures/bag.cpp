@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/bag_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/master_tables.hpp"
@@ -86,12 +87,9 @@ Lumaville::PlayerConfig BagConfig(gs::LocalServer& server) {
   return ConfigTable<PlayerServerConfigs>(server, StorageDocuments::kServerConfigs).player;
 }
 
-std::int64_t RequiredCount(const json::object& payload, std::string_view key, std::int64_t most) {
-  const json::value* value = payload.if_contains(key);
-  if (!value || !(value->is_int64() || value->is_uint64())) {
-    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a whole number");
-  }
-  const std::int64_t count = IntMember(payload, key);
+// A count of the request within 1..most; `named` false: the payload did not name it.
+std::int64_t RequiredCount(std::int64_t count, bool named, std::string_view key, std::int64_t most) {
+  if (!named) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is not a whole number");
   if (count < 1 || count > most) {
     throw Refusal(ReplyCode::BadRequest, "\"" + std::string(key) + "\" is out of 1.." + std::to_string(most));
   }
@@ -138,10 +136,8 @@ std::int64_t UnitSellPrice(std::int64_t amount, float bonus) {
 
 // "sell" {items: [{itemId, amount}]}: every entry owned, unlocked, not rented, of a tradable
 // category, not worn; each taken and paid at its sell price with the sell bonus.
-json::value Sell(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const json::value* list = payload.if_contains("items");
-  if (!list || !list->is_array() || list->as_array().empty()) {
+json::value Sell(const Call& call, const SellItemPayload& request) {
+  if (request.items.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no item (\"items\")");
   }
   PlayerRecords records(call.world.Server());
@@ -151,11 +147,10 @@ json::value Sell(const Call& call) {
   json::object finalItems;
   Amounts gained;
   const ItemCatalogue catalogue(call.world.Server());
-  for (const json::value& entry : list->as_array()) {
-    if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "An entry of \"items\" is not an object");
-    const json::object& sold = entry.as_object();
-    const std::string itemId = RequiredPayloadText(sold, "itemId");
-    const std::int64_t amount = RequiredCount(sold, "amount", kMaxItemAmount);
+  for (const SellItem& sold : request.items) {
+    const std::string& itemId = Required(sold.itemId, "itemId");
+    // A line without its amount reads as 0, out of range.
+    const std::int64_t amount = RequiredCount(sold.amount, true, "amount", kMaxItemAmount);
     const CatalogueEntry item = CatalogueItem(catalogue, itemId);
     if (!Tradable(item)) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " cannot be sold");
     if (IsWorn(info, itemId)) throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is worn");
@@ -181,8 +176,8 @@ std::int64_t BonusLimit(gs::LocalServer& server) { return BagConfig(server).bagC
 
 // "bag_capacity_increase" {count}: 1 to 200 slots bought with moon, the bonus staying within the
 // limit.
-json::value BagCapacityIncrease(const Call& call) {
-  const std::int64_t count = RequiredCount(call.PayloadObject(), "count", kMaxBuyCapacity);
+json::value BagCapacityIncrease(const Call& call, const BagCapacityPurchaseRequest& request) {
+  const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxBuyCapacity);
   const Lumaville::PlayerConfig config = BagConfig(call.world.Server());
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -236,10 +231,9 @@ UsedItem UsableItemOf(const Call& call, json::object& info, const std::string& i
 
 // "bag_capacity_increase_item" {count, itemId}: `count` held bag items ("bag-N") taken, N slots
 // each added to the bonus, within the limit.
-json::value BagCapacityIncreaseItem(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::int64_t count = RequiredCount(payload, "count", kMaxItemAmount);
+json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseRequest& request) {
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxItemAmount);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object finalItems;
@@ -281,10 +275,9 @@ void StartSkill(gs::LocalServer& server, json::object& info, const std::string& 
 
 // "consume" {itemId, amount}: held food taken; its skill (the consumable table's, by the master
 // id) starts for its duration times the amount, or extends the running skill of the same stack.
-json::value Consume(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::int64_t amount = RequiredCount(payload, "amount", kMaxItemAmount);
+json::value Consume(const Call& call, const BaseItemRequest& request) {
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::int64_t amount = RequiredCount(request.amount, PayloadNames(call, "amount"), "amount", kMaxItemAmount);
   const CatalogueEntry item = CatalogueItem(call.world.Server(), itemId);
   if (!item.category || item.category->subtype != "food" || !Consumable(item)) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " is no food");
@@ -308,10 +301,9 @@ json::value Consume(const Call& call) {
 
 // Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
 // duration), the others into the bag and the wallet.
-json::value OpenBox(const Call& call, std::string_view kind) {
-  const json::object& payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::int64_t times = RequiredCount(payload, "multiple", kMaxItemAmount);
+json::value OpenBox(const Call& call, const BaseGachaRequest& request, std::string_view kind) {
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::int64_t times = RequiredCount(request.multiple, PayloadNames(call, "multiple"), "multiple", kMaxItemAmount);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
@@ -356,16 +348,15 @@ json::value OpenBox(const Call& call, std::string_view kind) {
                       {"rewardTier", bestTier}};
 }
 
-json::value GachaBox(const Call& call) { return OpenBox(call, "box"); }
-json::value GachaGiftBox(const Call& call) { return OpenBox(call, "gift_box"); }
+json::value GachaBox(const Call& call, const BaseGachaRequest& request) { return OpenBox(call, request, "box"); }
+json::value GachaGiftBox(const Call& call, const BaseGachaRequest& request) { return OpenBox(call, request, "gift_box"); }
 
 // "craft_unlock" {itemId, multiple}: the configuration's ticket; `multiple` tickets taken and as
 // many recipes the player has not learned learned, in the recipe table's order. None left: "no
 // unlockable craft"; fewer left than asked: "not enough unlockable craft".
-json::value CraftUnlock(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string itemId = RequiredPayloadText(payload, "itemId");
-  const std::int64_t multiple = RequiredCount(payload, "multiple", kMaxItemAmount);
+json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
+  const std::string& itemId = Required(request.itemId, "itemId");
+  const std::int64_t multiple = RequiredCount(request.multiple, PayloadNames(call, "multiple"), "multiple", kMaxItemAmount);
   if (itemId != BagConfig(call.world.Server()).craftUnlockItem) {
     throw Refusal(ReplyCode::Forbidden, "The item " + itemId + " unlocks no recipe");
   }
@@ -393,19 +384,16 @@ json::value CraftUnlock(const Call& call) {
 }
 
 // "player_mark_item" {marks: [{itemId, isFavorite, isLocked}]}: the marks of owned items.
-json::value MarkItems(const Call& call) {
-  const json::value* marks = call.PayloadObject().if_contains("marks");
-  if (!marks || !marks->is_array() || marks->as_array().empty()) {
+json::value MarkItems(const Call& call, const MarkItemRequest& request) {
+  if (request.marks.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no mark (\"marks\")");
   }
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& items = ObjectMember(info, "items");
   json::object finalItems;
-  for (const json::value& entry : marks->as_array()) {
-    if (!entry.is_object()) throw Refusal(ReplyCode::BadRequest, "A mark is not an object");
-    const json::object& mark = entry.as_object();
-    const std::string itemId = RequiredPayloadText(mark, "itemId");
+  for (const MarkItemInfo& mark : request.marks) {
+    const std::string& itemId = Required(mark.itemId, "itemId");
     json::value* owned = items.if_contains(itemId);
     const std::optional<std::int64_t> rentEnd = owned && owned->is_object() ? ParseTime(owned->as_object(), "rentEndAt") : std::nullopt;
     if (!owned || !owned->is_object() ||
@@ -413,8 +401,8 @@ json::value MarkItems(const Call& call) {
       throw Refusal(ReplyCode::NotFound, "The item " + itemId + " is not owned");
     }
     json::object& item = owned->as_object();
-    item["isFavorite"] = FlagMember(mark, "isFavorite");
-    item["isLocked"] = FlagMember(mark, "isLocked");
+    item["isFavorite"] = mark.isFavorite;
+    item["isLocked"] = mark.isLocked;
     finalItems[itemId] = item;
   }
   records.Write(call.userId, info);

@@ -16,6 +16,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/club_gacha_records.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/notification_codes.hpp"
@@ -722,16 +723,11 @@ json::value ClubDonate(const Call& call) {
 // "gacha_club_v2" {boxId, groupId, useTicket, multiple}: a member's one or ten pulls of the club's
 // gacha, paid by the member with its tickets or its price; the prizes are the member's, the
 // guarantee is counted for the club (its record's "activities"."gachaMachine").
-json::value ClubGacha(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const gs::UserGroup membership = CallersClub(call, RequiredPayloadText(payload, "groupId"));
-  const std::string boxId = RequiredPayloadText(payload, "boxId");
-  const json::value* ticketFlag = payload.if_contains("useTicket");
-  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
-    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
-  }
-  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
-  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+json::value ClubGacha(const Call& call, const GachaClubRequest& request) {
+  const gs::UserGroup membership = CallersClub(call, Required(request.GroupId, "groupId"));
+  const std::string& boxId = Required(request.BoxId, "boxId");
+  const bool useTicket = request.UseTicket;
+  const std::int64_t pulls = request.Multiple;
   if (pulls != 1 && pulls != 10) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is neither 1 nor 10");
   gs::LocalServer& server = call.world.Server();
   const GachasRecord gachas = GachaTable(server);

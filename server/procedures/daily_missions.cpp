@@ -28,6 +28,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/daily_mission_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
@@ -222,10 +223,9 @@ json::object Answer(json::object info, json::object rewardSet, const std::string
 }
 
 // "daily_mission_submit_v2" {missionId, categoryId}.
-json::value SubmitMission(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string missionId = RequiredPayloadText(payload, "missionId");
-  const std::string categoryId = RequiredPayloadText(payload, "categoryId");
+json::value SubmitMission(const Call& call, const DailyMissionSubmitRequest& request) {
+  const std::string& missionId = Required(request.missionId, "missionId");
+  const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& record = TodaysBoard(call, info, categoryId);
@@ -268,10 +268,9 @@ json::value SubmitMission(const Call& call) {
 }
 
 // "daily_mission_reward_claim_v2" {rewardId, categoryId}.
-json::value ClaimMilestone(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string rewardId = RequiredPayloadText(payload, "rewardId");
-  const std::string categoryId = RequiredPayloadText(payload, "categoryId");
+json::value ClaimMilestone(const Call& call, const DailyMissionClaimRewardRequest& request) {
+  const std::string& rewardId = Required(request.rewardId, "rewardId");
+  const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& record = TodaysBoard(call, info, categoryId);
@@ -297,10 +296,9 @@ json::value ClaimMilestone(const Call& call) {
 }
 
 // "daily_mission_reroll_v2" {missionId, categoryId}.
-json::value RerollMission(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string missionId = RequiredPayloadText(payload, "missionId");
-  const std::string categoryId = RequiredPayloadText(payload, "categoryId");
+json::value RerollMission(const Call& call, const DailyMissionRerollRequest& request) {
+  const std::string& missionId = Required(request.missionId, "missionId");
+  const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& record = TodaysBoard(call, info, categoryId);

@@ -18,6 +18,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/craft_records.hpp"
+#include "protocol/machine_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/procedure_names.hpp"
@@ -216,10 +217,14 @@ struct MachineRequest {
   std::string key;  // of the club's document
 };
 
-MachineRequest ReadCraftRequest(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  MachineRequest request{RequiredPayloadText(payload, "groupId"), RequiredPayloadText(payload, "areaId"),
-                       RequiredPayloadText(payload, "furnitureUid"), ""};
+// The machine a request names (any of the machine requests' records: each names the club, the zone
+// and the machine).
+template <class Request>
+MachineRequest ReadCraftRequest(const Request& asked) {
+  MachineRequest request;
+  request.groupId = Required(asked.groupId, "groupId");
+  request.areaId = Required(asked.areaId, "areaId");
+  request.furnitureUid = Required(asked.furnitureUid, "furnitureUid");
   request.key = request.groupId + ":" + request.areaId + "-" + std::to_string(kRoomChannel);
   return request;
 }
@@ -247,8 +252,8 @@ json::value CraftAnswer(json::object info, json::object rewardSet, const json::o
 // "club_advanced_craft_claim" {groupId, areaId, furnitureUid}: a finished machine that holds an item
 // gives it to the caller and becomes dirty (no item, its craft end kept). A member may claim at any
 // time; anybody else only once the machine's protection has ended on a floor that is not protected.
-json::value ClaimCraft(const Call& call) {
-  const MachineRequest request = ReadCraftRequest(call);
+json::value ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
+  const MachineRequest request = ReadCraftRequest(asked);
   json::object document = ReadDocument(call.world, request.key, "");
   json::object& machine = MachineOf(document, request);
   const std::string itemId = Text(machine, "itemId");
@@ -279,8 +284,8 @@ json::value ClaimCraft(const Call& call) {
 // "club_advanced_craft_clean" {groupId, areaId, furnitureUid}: a member makes a dirty machine (a
 // finished craft whose item was claimed) idle again, or abandons the recipe of a machine that is
 // still being filled.
-json::value CleanCraft(const Call& call) {
-  const MachineRequest request = ReadCraftRequest(call);
+json::value CleanCraft(const Call& call, const AdvancedCraftRequest& asked) {
+  const MachineRequest request = ReadCraftRequest(asked);
   if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
   }
@@ -337,8 +342,9 @@ struct MachineCall {
   AdvancedCraftRecord recipe;
 };
 
-MachineCall ReadMachineCall(const Call& call) {
-  MachineCall read{ReadCraftRequest(call), RequiredPayloadText(call.PayloadObject(), "itemId"), json::object(), {}};
+template <class Request>
+MachineCall ReadMachineCall(const Call& call, const Request& asked) {
+  MachineCall read{ReadCraftRequest(asked), Required(asked.itemId, "itemId"), json::object(), {}};
   if (!IsMemberOf(call.world, call.userId, read.request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members use its machines");
   }
@@ -378,8 +384,8 @@ bool HoldsItem(const json::object& info, const std::string& itemId) {
 // "club_advanced_craft_set" {groupId, areaId, furnitureUid, itemId}: a member sets one of the
 // machine's recipes into an idle machine (the recipe's condition item held); its materials start
 // empty. Answers {playerInfo, areaAdvancedCraft}.
-json::value SetCraft(const Call& call) {
-  MachineCall read = ReadMachineCall(call);
+json::value SetCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
+  MachineCall read = ReadMachineCall(call, asked);
   json::object& machines = ObjectMember(read.document, "areaAdvancedCrafts");
   if (const json::value* held = machines.if_contains(read.request.furnitureUid); held != nullptr && held->is_object()) {
     if (!Text(held->as_object(), "itemId").empty() || SetTime(held->as_object(), "craftEndAt")) {
@@ -403,15 +409,13 @@ json::value SetCraft(const Call& call) {
 // "club_advanced_craft_fill" {..., itemId, fillItemId, fillItemAmount}: a member moves held,
 // unlocked units of one of the recipe's materials into the filling machine, never more than the
 // recipe still needs.
-json::value FillCraft(const Call& call) {
-  MachineCall read = ReadMachineCall(call);
-  const json::object payload = call.PayloadObject();
-  const std::string material = RequiredPayloadText(payload, "fillItemId");
-  const json::value* amountValue = payload.if_contains("fillItemAmount");
-  if (amountValue == nullptr || !(amountValue->is_int64() || amountValue->is_uint64())) {
+json::value FillCraft(const Call& call, const AdvancedCraftFillRequest& asked) {
+  MachineCall read = ReadMachineCall(call, asked);
+  const std::string& material = Required(asked.fillItemId, "fillItemId");
+  if (!PayloadNames(call, "fillItemAmount")) {
     throw Refusal(ReplyCode::BadRequest, "\"fillItemAmount\" is not a whole number");
   }
-  const std::int64_t amount = IntMember(payload, "fillItemAmount");
+  const std::int64_t amount = asked.fillItemAmount;
   json::object& machine = FillingMachine(read);
   const std::int64_t needed = NeededAmount(read.recipe, material);
   if (needed <= 0) throw Refusal(ReplyCode::BadRequest, "The recipe takes no " + material);
@@ -442,8 +446,8 @@ json::value FillCraft(const Call& call) {
 // "club_advanced_craft_craft" {..., itemId}: a member starts the craft of a machine that holds all
 // of its recipe's materials; it ends after the recipe's time and stays the club's for its
 // protection time after that.
-json::value StartCraft(const Call& call) {
-  MachineCall read = ReadMachineCall(call);
+json::value StartCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
+  MachineCall read = ReadMachineCall(call, asked);
   json::object& machine = FillingMachine(read);
   for (const RewardRecord& entry : read.recipe.resources) {
     if (StoredAmount(machine, entry.itemId) < entry.amount) {
@@ -470,14 +474,10 @@ constexpr std::int64_t kMostPulls = 10;
 // rewardSet, rewards, rewardTier (the best tier drawn)}. A box the master data does not hold, too
 // few tickets or too little money: refused, nothing changed.
 json::value DrawGachaMachine(const MatchCall& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string boxId = RequiredPayloadText(payload, "boxId");
-  const json::value* ticketFlag = payload.if_contains("useTicket");
-  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
-    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
-  }
-  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
-  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+  const GachaMachineRequest request = PayloadAs<GachaMachineRequest>(call);
+  const std::string& boxId = Required(request.boxId, "boxId");
+  const bool useTicket = request.useTicket;
+  const std::int64_t pulls = request.multiple;
   if (pulls < 1 || pulls > kMostPulls) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is out of 1..10");
   const GachasRecord boxes = GachaTable(call.world.Server());
   const GachaRecord* box = boxes.Find(boxId);

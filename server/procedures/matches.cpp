@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/match_lookup_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/area_data.hpp"
 #include "server/club_memberships.hpp"
@@ -42,66 +43,48 @@ FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
   return FoundMatch{CreateSegmentMatch(server, label), 0};
 }
 
-std::int32_t IntPayload(const json::object& payload, std::string_view key) {
-  const json::value* member = payload.if_contains(key);
-  if (!member || member->is_null()) return 0;
-  if (!member->is_int64()) throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a whole number");
-  return static_cast<std::int32_t>(member->as_int64());
-}
-
-std::vector<std::string> AskedZones(const json::object& payload) {
-  std::vector<std::string> zones;
-  if (const json::value* areas = payload.if_contains("areas"); areas && !areas->is_null()) {
-    if (!areas->is_array()) throw Refusal(ReplyCode::BadRequest, "areas is not a list");
-    for (const json::value& zone : areas->as_array()) {
-      if (!zone.is_string()) throw Refusal(ReplyCode::BadRequest, "areas holds a value that is not a text");
-      zones.emplace_back(zone.as_string());
-    }
+// The zones asked for: "areas", or "area" when the list is missing or empty.
+std::vector<std::string> AskedZones(const QuerySystemMatchRequest& request) {
+  std::vector<std::string> zones = request.areas.value_or(std::vector<std::string>());
+  for (const std::string& zone : zones) {
+    if (zone.empty()) throw Refusal(ReplyCode::BadRequest, "areas holds a value that is not a zone");
   }
-  if (zones.empty()) {
-    std::string area = PayloadText(payload, "area");
-    if (!area.empty()) zones.push_back(std::move(area));
-  }
+  if (zones.empty() && !request.area.empty()) zones.push_back(request.area);
   if (zones.empty()) throw Refusal(ReplyCode::BadRequest, "No zone was asked for");
   return zones;
 }
 
 // "query_system_match" {area, areas, ChannelNumber}: for each asked zone of a public map, its
 // channels (only the one asked when ChannelNumber is given): {matchInfos: [...]}.
-json::value QuerySystemMatch(const Call& call, const AreaData& areas) {
-  const json::object payload = call.PayloadObject();
-  const std::vector<std::string> zones = AskedZones(payload);
-  const std::int32_t asked = IntPayload(payload, "ChannelNumber");
+SystemChannelResponse QuerySystemMatch(const Call& call, const QuerySystemChannelMatchRequest& request,
+                                       const AreaData& areas) {
+  const std::vector<std::string> zones = AskedZones(request);
+  const std::int32_t asked = request.ChannelNumber;
   std::vector<const AreaMap*> maps;
   for (const std::string& zone : zones) {
     const AreaMap* map = areas.MapOfZone(zone);
     if (!map) throw Refusal(ReplyCode::NotFound, "No public map has the zone " + zone);
     maps.push_back(map);
   }
-  json::array infos;
+  SystemChannelResponse answer;
   for (std::size_t i = 0; i < zones.size(); ++i) {
     for (std::int32_t channel = 1; channel <= maps[i]->channels; ++channel) {
       if (asked > 0 && channel != asked) continue;
       const FoundMatch match = MatchOfLabel(call, {{"segment", "System"}, {"zoneId", zones[i]}, {"channel", channel}});
-      infos.push_back(json::object{{"Id", match.id},
-                                   {"Area", zones[i]},
-                                   {"ChannelNumber", channel},
-                                   {"Population", match.size},
-                                   {"IsTerminated", false}});
+      answer.matchInfos.push_back(SystemChannelInfo{match.id, zones[i], channel, match.size, false});
     }
   }
-  return json::object{{"matchInfos", std::move(infos)}};
+  return answer;
 }
 
 // "get_or_create_my_room_match" {userId, areaId}: the match of that owner's room zone.
-json::value GetOrCreateRoomMatch(const Call& call, const AreaData& areas) {
-  const json::object payload = call.PayloadObject();
-  const std::string owner = RequiredPayloadText(payload, "userId");
-  const std::string zone = RequiredPayloadText(payload, "areaId");
+MyRoomResponse GetOrCreateRoomMatch(const Call& call, const GetMyRoomPayload& request, const AreaData& areas) {
+  const std::string& owner = Required(request.userId, "userId");
+  const std::string& zone = Required(request.areaId, "areaId");
   if (!areas.IsRoomZone(zone)) throw Refusal(ReplyCode::NotFound, "No room stands in the zone " + zone);
   if (!call.world.Server().AdminGetAccount(owner)) throw Refusal(ReplyCode::NotFound, "No such player");
   const FoundMatch match = MatchOfLabel(call, {{"segment", "MyRoom"}, {"zoneId", zone}, {"ownerId", owner}});
-  return json::object{{"MatchId", match.id}, {"Size", match.size}};
+  return MyRoomResponse{match.id, match.size};
 }
 
 // The group of that id, or none.
@@ -126,37 +109,43 @@ gs::Group RequiredGroup(const Call& call, const std::string& groupId, bool club)
 }
 
 // "club_get_or_create_my_club" {groupId, areaId}: the club's room in that zone.
-json::value ClubGetOrCreateRoom(const Call& call, const AreaData& areas) {
-  const json::object payload = call.PayloadObject();
-  const gs::Group club = RequiredGroup(call, PayloadText(payload, "groupId"), true);
-  const std::string zone = RequiredPayloadText(payload, "areaId");
+GetOrCreateRoomResponse ClubGetOrCreateRoom(const Call& call, const GetOrCreateRoomRequest& request, const AreaData& areas) {
+  const gs::Group club = RequiredGroup(call, request.groupId, true);
+  const std::string& zone = Required(request.areaId, "areaId");
   if (!areas.IsClubZone(zone)) throw Refusal(ReplyCode::NotFound, "No club room stands in the zone " + zone);
   const FoundMatch match = MatchOfLabel(call, {{"segment", "MyClub"}, {"zoneId", zone}, {"groupId", club.Id}});
-  return json::object{{"matchId", match.id}, {"size", match.size}};
+  return GetOrCreateRoomResponse{match.id, match.size};
 }
 
 // "marry_get_or_create_marry" {groupId, areaId}: the couple's marital house, with its owners.
-json::value MarryGetOrCreateMatch(const Call& call, const AreaData& areas) {
-  const json::object payload = call.PayloadObject();
-  const gs::Group couple = RequiredGroup(call, PayloadText(payload, "groupId"), false);
-  const std::string zone = RequiredPayloadText(payload, "areaId");
+MarryRoomMatchResponse MarryGetOrCreateMatch(const Call& call, const MarryRoomMatchRequest& request, const AreaData& areas) {
+  const gs::Group couple = RequiredGroup(call, request.groupId, false);
+  const std::string& zone = Required(request.areaId, "areaId");
   if (!areas.IsMaritalZone(zone)) throw Refusal(ReplyCode::NotFound, "No marital house stands in the zone " + zone);
   const FoundMatch match =
       MatchOfLabel(call, {{"segment", "MaritalHouse"}, {"zoneId", zone}, {"groupId", couple.Id}});
-  json::array owners;
+  MarryRoomMatchResponse answer{match.id, match.size, {}};
   const gs::GroupUserList members = call.world.Server().ListGroupUsers(*call.session, couple.Id, std::nullopt, 100, "");
-  for (const gs::GroupUser& member : members.GroupUsers) owners.emplace_back(member.User.Id);
-  return json::object{{"matchId", match.id}, {"size", match.size}, {"owners", std::move(owners)}};
+  for (const gs::GroupUser& member : members.GroupUsers) answer.owners.push_back(member.User.Id);
+  return answer;
 }
 
 }  // namespace
 
 void AddMatchesFeature(World& world) {
   std::shared_ptr<const AreaData> areas = world.Areas();
-  AddProcedure<ProcedureId::RpcQuerySystemMatch>(world, [areas](const Call& call) { return QuerySystemMatch(call, *areas); }, ProcedureRun::MatchLookUp);
-  AddProcedure<ProcedureId::RpcGetOrCreateRoomMatch>(world, [areas](const Call& call) { return GetOrCreateRoomMatch(call, *areas); }, ProcedureRun::MatchLookUp);
-  AddProcedure<ProcedureId::RpcClubGetOrCreateRoom>(world, [areas](const Call& call) { return ClubGetOrCreateRoom(call, *areas); }, ProcedureRun::MatchLookUp);
-  AddProcedure<ProcedureId::RpcMarryGetOrCreateMatch>(world, [areas](const Call& call) { return MarryGetOrCreateMatch(call, *areas); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQuerySystemMatch>(
+      world, [areas](const Call& call, const QuerySystemChannelMatchRequest& request) { return QuerySystemMatch(call, request, *areas); },
+      ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcGetOrCreateRoomMatch>(
+      world, [areas](const Call& call, const GetMyRoomPayload& request) { return GetOrCreateRoomMatch(call, request, *areas); },
+      ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcClubGetOrCreateRoom>(
+      world, [areas](const Call& call, const GetOrCreateRoomRequest& request) { return ClubGetOrCreateRoom(call, request, *areas); },
+      ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcMarryGetOrCreateMatch>(
+      world, [areas](const Call& call, const MarryRoomMatchRequest& request) { return MarryGetOrCreateMatch(call, request, *areas); },
+      ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

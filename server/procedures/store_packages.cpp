@@ -22,6 +22,7 @@
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/store_package_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
@@ -210,10 +211,9 @@ bool PeriodStartsBetween(LimitBy by, std::int64_t from, std::int64_t to) {
 
 // "claim_vip_reward" {rewardId, boardId}: the refill board's next entry, or an event board of feature "vip"
 // as a login claim.
-json::value ClaimRefillReward(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string boardId = RequiredPayloadText(payload, "boardId");
-  const std::string rewardId = RequiredPayloadText(payload, "rewardId");
+json::value ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& request) {
+  const std::string& boardId = Required(request.boardId, "boardId");
+  const std::string& rewardId = Required(request.rewardId, "rewardId");
   // Any other board is an event login board of feature "vip".
   if (boardId != kRefillBoard) return ClaimLoginBoard(call, "vip");
   const DailyRewardsRecord boards = MasterTable<DailyRewardsRecord>(call.world.Server(), MasterTables::kDailyRewards);
@@ -246,15 +246,11 @@ json::value ClaimRefillReward(const Call& call) {
 }
 
 // "purchase_package" {shopId, packId, amount}.
-json::value PurchasePackage(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string shopId = RequiredPayloadText(payload, "shopId");
-  const std::string packId = RequiredPayloadText(payload, "packId");
-  const json::value* amountValue = payload.if_contains("amount");
-  if (amountValue != nullptr && !amountValue->is_null() && !amountValue->is_number()) {
-    throw Refusal(ReplyCode::BadRequest, "\"amount\" is not a number");
-  }
-  const std::int64_t amount = amountValue == nullptr || amountValue->is_null() ? 1 : IntMember(payload, "amount");
+json::value PurchasePackage(const Call& call, const PurchasePackageRequest& request) {
+  const std::string& shopId = Required(request.shopId, "shopId");
+  const std::string& packId = Required(request.packId, "packId");
+  // No amount named: one.
+  const std::int64_t amount = request.amount.value_or(1);
   if (amount < 1) throw Refusal(ReplyCode::BadRequest, "\"amount\" is below 1");
 
   gs::LocalServer& server = call.world.Server();

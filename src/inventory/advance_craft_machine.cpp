@@ -519,4 +519,3 @@ void AdvanceCraftMachine::RegisterTemplate() {
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::AdvancedCraftItemRequest, Lumaville::AdvancedCraftFillRequest)

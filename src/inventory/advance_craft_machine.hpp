@@ -22,32 +22,12 @@
 #include "engine/component.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "inventory/craft/craft_recipe_info.hpp"
+#include "protocol/machine_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace Lumaville {
 
 class BaseFurnitureObject;
-
-// The recipe choice ("club_advanced_craft_set") and the start ("club_advanced_craft_craft"): the
-// visited club, the zone, the machine and the recipe's item.
-struct AdvancedCraftItemRequest {
-  std::string groupId;
-  std::string areaId;
-  std::string furnitureUid;
-  std::string itemId;
-};
-LV_JSON_STRUCT(AdvancedCraftItemRequest, (), (groupId, areaId, furnitureUid, itemId))
-
-// One material filled in ("club_advanced_craft_fill").
-struct AdvancedCraftFillRequest {
-  std::string groupId;
-  std::string areaId;
-  std::string furnitureUid;
-  std::string itemId;
-  std::string fillItemId;
-  std::int32_t fillItemAmount = 0;
-};
-LV_JSON_STRUCT(AdvancedCraftFillRequest, (), (groupId, areaId, furnitureUid, itemId, fillItemId, fillItemAmount))
 
 // The advanced craft panel's item block: the craft block and the recipe's craft time.
 class AdvanceCraftItemInfo : public CraftItemInfo {
@@ -170,4 +150,3 @@ class AdvanceCraftMachine : public NavigationNode {
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::AdvancedCraftItemRequest, Lumaville::AdvancedCraftFillRequest)

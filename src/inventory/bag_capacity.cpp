@@ -20,7 +20,6 @@
 #include "ui/widgets/button_binding.hpp"
 #include "ui_state/navigator_state.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::BagCapacity::BagCapacityIncreaseRequest)
 
 namespace Lumaville {
 

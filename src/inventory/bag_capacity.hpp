@@ -11,6 +11,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/bag_records.hpp"
 
 namespace Lumaville {
 
@@ -57,9 +58,7 @@ class BaseCapacity {
 
 class BagCapacity : public BaseCapacity {
  public:
-  struct BagCapacityIncreaseRequest {
-    std::int32_t count = 0;
-  };
+  using BagCapacityIncreaseRequest = ::Lumaville::BagCapacityPurchaseRequest;
 
   std::int32_t StartBagCap() const override;
   std::int32_t BagCapBonus() const override;
@@ -73,8 +72,6 @@ class BagCapacity : public BaseCapacity {
 
 };
 
-LV_JSON_STRUCT(BagCapacity::BagCapacityIncreaseRequest, (), (count))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::BagCapacity::BagCapacityIncreaseRequest)

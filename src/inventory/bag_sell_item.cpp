@@ -14,7 +14,6 @@
 #include "ui/popups/value_popups.hpp"
 #include "ui_state/navigator_state.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::SellItem, Lumaville::SellItemPayload)
 
 namespace Lumaville {
 

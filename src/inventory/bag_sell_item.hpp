@@ -9,21 +9,11 @@
 
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/bag_records.hpp"
 
 namespace Lumaville {
 
 struct RawItemData;
-
-struct SellItem {
-  std::string itemId;
-  std::int32_t amount = 0;
-};
-LV_JSON_STRUCT(SellItem, (), (itemId, amount))
-
-struct SellItemPayload {
-  std::vector<SellItem> items;
-};
-LV_JSON_STRUCT(SellItemPayload, (), (items))
 
 class BagSellItem {
  public:
@@ -38,5 +28,3 @@ class BagSellItem {
 };
 
 }  // namespace Lumaville
-
-LV_JSON_EXTERN(Lumaville::SellItem, Lumaville::SellItemPayload)

@@ -15,7 +15,6 @@
 #include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::MarkItem::MarkItemInfo, Lumaville::MarkItem::MarkItemRequest)
 
 namespace Lumaville {
 

@@ -13,6 +13,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "protocol/bag_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -26,14 +27,8 @@ class UsableItemButtonData;
 
 class MarkItem {
  public:
-  struct MarkItemInfo {
-    std::string itemId;
-    bool isFavorite = false;
-    bool isLocked = false;
-  };
-  struct MarkItemRequest {
-    std::vector<MarkItemInfo> marks;
-  };
+  using MarkItemInfo = ::Lumaville::MarkItemInfo;
+  using MarkItemRequest = ::Lumaville::MarkItemRequest;
 
   static constexpr const char* FavoriteOn = "button_fevorite01";
   static constexpr const char* FavoriteOff = "button_fevorite00";
@@ -68,9 +63,6 @@ bool CanItemBeSell(const UsableItemButtonData& itemData, bool& shouldHideButton)
 // The localized name in the tier's colour.
 std::string GetItemNameTextWithColorTier(const RawItemData& rawItemData);
 
-LV_JSON_STRUCT(MarkItem::MarkItemInfo, (), (itemId, isFavorite, isLocked))
-LV_JSON_STRUCT(MarkItem::MarkItemRequest, (), (marks))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::MarkItem::MarkItemInfo, Lumaville::MarkItem::MarkItemRequest)

@@ -1,6 +1,6 @@
 #pragma once
 // Small records shared by many requests: the base answers that carry the changed player record and
-// the rewards of a request, the item-use payloads, the plain reply envelope whose data is text (the
+// the rewards of a request, the item-use payloads (protocol/bag_records.hpp), the plain reply envelope whose data is text (the
 // board game's host answer), and the rewrite of content download addresses at start-up.
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "base/json/json.hpp"
 #include "player/player_records.hpp"
+#include "protocol/bag_records.hpp"
 #include "player/reward_set_data.hpp"
 
 namespace Lumaville {
@@ -30,29 +31,6 @@ struct BaseRewardResponse : BasePlayerInfoResponse {
   std::shared_ptr<::Lumaville::RewardSetData> rewardSet;
 };
 LV_JSON_STRUCT(BaseRewardResponse, (BasePlayerInfoResponse), (rewardSet))
-
-// Using one kind of item (eating food).
-struct BaseItemRequest {
-  std::string itemId;
-  std::int32_t amount = 1;
-  std::string marryId;  // the engagement or marriage id; empty when single
-  std::string clubId;
-};
-LV_JSON_STRUCT(BaseItemRequest, (), (itemId, amount, marryId, clubId))
-
-// Opening gacha-like items (boxes, gift boxes, craft-unlock items).
-struct BaseGachaRequest {
-  std::string itemId;
-  std::int32_t multiple = 1;
-};
-LV_JSON_STRUCT(BaseGachaRequest, (), (itemId, multiple))
-
-// Using bag-capacity items.
-struct BagCapacityIncreaseRequest {
-  std::int32_t count = 10;
-  std::string itemId;
-};
-LV_JSON_STRUCT(BagCapacityIncreaseRequest, (), (count, itemId))
 
 // A reply envelope whose data is a text value.
 struct RawResponse {

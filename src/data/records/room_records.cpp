@@ -16,4 +16,4 @@ std::string LocationConst::GetZoneIdFromLocationType(LocationType locationType) 
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::GetMyRoomPayload, Lumaville::MapLocation)
+LV_JSON_INSTANTIATE(Lumaville::MapLocation)

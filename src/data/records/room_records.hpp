@@ -1,6 +1,6 @@
 #pragma once
 // Rooms and places: the room floors' layouts (RoomData, protocol/room_records.hpp), the room request
-// GetMyRoomPayload, MapLocation, the locations (LocationType, LocationConst), and the travel master
+// GetMyRoomPayload (protocol/match_lookup_records.hpp), MapLocation, the locations (LocationType, LocationConst), and the travel master
 // data (TravelStaticData).
 #include <cmath>
 #include <cstdint>
@@ -12,19 +12,11 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "protocol/match_lookup_records.hpp"
 #include "protocol/room_records.hpp"
 #include "protocol/travel_records.hpp"
 
 namespace Lumaville {
-
-// The request for a player's room.
-struct GetMyRoomPayload {
-  static constexpr std::string_view DefaultAreaId = "zone_myroom01";
-
-  std::string userId;
-  std::string areaId;
-};
-LV_JSON_STRUCT(GetMyRoomPayload, (), (userId, areaId))
 
 struct MapLocation {
   std::string segment;
@@ -69,4 +61,4 @@ class LocationConst {
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::GetMyRoomPayload, Lumaville::MapLocation)
+LV_JSON_EXTERN(Lumaville::MapLocation)

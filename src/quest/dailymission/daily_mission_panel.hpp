@@ -25,6 +25,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "event/login/base_login_reward_sub_panel.hpp"
 #include "net/shared_request_records.hpp"
+#include "protocol/daily_mission_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "quest/dailymission/daily_mission_components.hpp"
 #include "ui/navigation/navigation_scene.hpp"
@@ -42,21 +43,6 @@ namespace Store {
 class ShowCurrency;
 }
 
-struct DailyMissionSubmitRequest {
-  std::string missionId;
-  std::string categoryId;
-};
-LV_JSON_STRUCT(DailyMissionSubmitRequest, (), (missionId, categoryId))
-struct DailyMissionClaimRewardRequest {
-  std::string rewardId;
-  std::string categoryId;
-};
-LV_JSON_STRUCT(DailyMissionClaimRewardRequest, (), (rewardId, categoryId))
-struct DailyMissionRerollRequest {
-  std::string missionId;
-  std::string categoryId;
-};
-LV_JSON_STRUCT(DailyMissionRerollRequest, (), (missionId, categoryId))
 // The reroll's answer; "rewards" is not read.
 struct DailyMissionRerollResponse : BaseRewardResponse {
   std::string newMissionId;

@@ -18,6 +18,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "net/gacha_response.hpp"
 #include "player/activity_records.hpp"
+#include "protocol/club_gacha_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 
@@ -32,15 +33,6 @@ namespace Store {
 class ShowCurrency;
 }
 
-struct GachaClubRequest {
-  std::string BoxId;
-  std::string GroupId;
-  bool UseTicket = false;
-  std::int32_t Multiple = 1;
-};
-LV_JSON_STRUCT(GachaClubRequest, (), (BoxId, GroupId, UseTicket, Multiple))
-LV_JSON_RENAME(GachaClubRequest, {"BoxId", "boxId"}, {"GroupId", "groupId"}, {"UseTicket", "useTicket"},
-               {"Multiple", "multiple"})
 
 // The draw's answer: the gacha answer; the club's record and reward set it also carries are not read here.
 using GachaClubResponse = GachaResponse;

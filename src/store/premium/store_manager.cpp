@@ -16,6 +16,8 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
+#include "protocol/login_reward_records.hpp"
+#include "protocol/store_package_records.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -23,18 +25,7 @@ namespace Lumaville {
 
 namespace {
 
-struct PurchasePackageRequest {
-  std::string shopId;
-  std::string packId;
-  std::int32_t amount = 0;
-};
-LV_JSON_STRUCT(PurchasePackageRequest, (), (shopId, packId, amount))
-
-struct ClaimRefillRewardRequest {
-  std::string rewardId;
-  std::string boardId;
-};
-LV_JSON_STRUCT(ClaimRefillRewardRequest, (), (rewardId, boardId))
+using ClaimRefillRewardRequest = ClaimDailyRewardRequest;
 
 // The analytics of the units bought, then the answer into the player's record.
 void CompletePurchase(const std::string& packId, std::int32_t amount, PlayerInfo playerInfo,

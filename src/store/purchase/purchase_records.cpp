@@ -2,4 +2,4 @@
 
 LV_JSON_INSTANTIATE(Lumaville::ClubPurchaseRequest, Lumaville::AppearancePurchaseLine,
                     Lumaville::AppearancePurchaseRequest, Lumaville::AppearanceGachaPurchaseRequest,
-                    Lumaville::AppearanceGachaResponse, Lumaville::GachaMachineRequest)
+                    Lumaville::AppearanceGachaResponse)

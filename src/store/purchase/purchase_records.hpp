@@ -9,6 +9,7 @@
 
 #include "base/json/json.hpp"
 #include "net/shared_request_records.hpp"
+#include "protocol/machine_records.hpp"
 #include "protocol/request_records.hpp"
 #include "store/build_mode_purchase_records.hpp"
 
@@ -47,15 +48,8 @@ struct AppearanceGachaResponse : BaseRewardResponse {
 };
 LV_JSON_STRUCT(AppearanceGachaResponse, (BaseRewardResponse), (rewardItemId))
 
-struct GachaMachineRequest {
-  std::string boxId;
-  bool useTicket = false;
-  std::int32_t multiple = 1;
-};
-LV_JSON_STRUCT(GachaMachineRequest, (), (boxId, useTicket, multiple))
-
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AppearancePurchaseLine,
                Lumaville::AppearancePurchaseRequest, Lumaville::AppearanceGachaPurchaseRequest,
-               Lumaville::AppearanceGachaResponse, Lumaville::GachaMachineRequest)
+               Lumaville::AppearanceGachaResponse)

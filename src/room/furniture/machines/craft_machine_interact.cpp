@@ -438,4 +438,4 @@ void CraftMachineInteract::OnDestroy() {
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::AdvancedCraftRequest, Lumaville::AdvancedCraftResponse)
+LV_JSON_INSTANTIATE(Lumaville::AdvancedCraftResponse)

@@ -18,6 +18,7 @@
 #include "engine/tasks.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/machine_records.hpp"
 #include "room/furniture/machines/craft_machine_state.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 
@@ -29,14 +30,6 @@ class SceneNavigator;
 enum class eNetworkApi : std::int32_t;
 template <class T>
 struct RpcOutcome;
-
-// The claim's and the clean's payload: the visited club, the current zone and the machine.
-struct AdvancedCraftRequest {
-  std::string groupId;
-  std::string areaId;
-  std::string furnitureUid;
-};
-LV_JSON_STRUCT(AdvancedCraftRequest, (), (groupId, areaId, furnitureUid))
 
 // Their answer, and that of the crafting panels' requests.
 struct AdvancedCraftResponse {
@@ -159,4 +152,4 @@ class CraftMachineInteract : public FurnitureInteraction {
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::AdvancedCraftRequest, Lumaville::AdvancedCraftResponse)
+LV_JSON_EXTERN(Lumaville::AdvancedCraftResponse)

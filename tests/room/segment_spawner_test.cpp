@@ -181,6 +181,27 @@ TEST_F(SegmentSpawnerTest, AnUnknownWalkingAreaLeavesTheFloorWithoutMeshAndTheLo
   EXPECT_EQ(completedLists, 0);
 }
 
+// What the player sees of a piece: a renderer switched on, over a mesh.
+bool Drawn(const BaseFurnitureObject& piece) {
+  for (const lv::engine::MeshRenderer* renderer : piece.GetComponentsInChildren<lv::engine::MeshRenderer>()) {
+    const auto* filter = renderer->GetComponent<lv::engine::MeshFilter>();
+    if (renderer->enabled && filter != nullptr && filter->sharedMesh) return true;
+  }
+  return false;
+}
+
+TEST_F(SegmentSpawnerTest, ANewPlayersOwnRoomDrawsItsPlotsAndHidesItsSpawnPoint) {
+  // The own room as the world writes it at the account's set-up.
+  Apply(Layout({Piece("spawn", "foe00001__", 22, 0, 0), Piece(Server::kOwnRoomPlots[0], "fip00002__", 8, 12, 0),
+                Piece(Server::kOwnRoomPlots[1], "fip00002__", 10, 12, 0)}));
+  const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
+  ASSERT_EQ(pieces.size(), 3u);
+  for (const BaseFurnitureObject* piece : pieces) {
+    EXPECT_EQ(Drawn(*piece), piece->ItemId != "foe00001__")
+        << piece->ItemId << ": the plots show, a room's spawn point does not";
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::test
 

@@ -419,6 +419,26 @@ TEST_P(MainSceneTest, PauseAndResumeFromEachMessage) {
   }
 }
 
+// The notice banners and the daily tarot open once the main scene's loading screen has gone, so
+// the player sees them rather than the loading screen over them.
+TEST_P(MainSceneTest, TheBannersAndTheTarotOpenOnceTheLoadingScreenHasGone) {
+  holdScreens = true;
+  Start();
+  const auto opened = [](Node node) {
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    return navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node &&
+           navigator->GetCurrentNode().nodeObject != nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&opened] { return opened(Node::NoticeBanner); })) << Lines();
+  EXPECT_FALSE(NavigatorState::IsLoadingShown()) << "the banners over the loading screen";
+  SceneNavigator::Instance()->GetCurrentNode().nodeObject->OnClose();
+  ASSERT_TRUE(WaitFor([&opened] { return opened(Node::DailyTarot); })) << Lines();
+  EXPECT_FALSE(NavigatorState::IsLoadingShown()) << "the tarot over the loading screen";
+  holdScreens = false;
+  ASSERT_TRUE(RunRoad()) << Lines();
+  EXPECT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+}
+
 // A resume while the prompts wait on the daily tarot runs its step again, and stops the resume
 // there without the popup; the chain then goes on when the tarot closes.
 TEST_P(MainSceneTest, AResumeDuringAWaitingPromptRunsItAgainWithoutThePopup) {

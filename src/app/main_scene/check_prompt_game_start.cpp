@@ -21,6 +21,8 @@
 #include "player/player_data.hpp"
 #include "player/player_data_updater.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -201,7 +203,15 @@ void CheckPromptGameStart::ProcessCurrentPrompt(bool isResume) {
 
 namespace {
 
-bool LoadingGone() { return !NavigatorState::IsLoadingShown(); }
+// Neither the navigator's loading screen (the main scene's, from the title on) nor the network's
+// loading is up.
+bool LoadingGone() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
+  const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+  const bool screen = fader != nullptr && fader->loadingObject != nullptr && fader->loadingObject->IsShow();
+  return !screen && !NavigatorState::IsLoadingShown();
+}
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/main_scene/check_prompt_game_start.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
@@ -429,11 +431,16 @@ TEST_P(MainSceneTest, TheBannersAndTheTarotOpenOnceTheLoadingScreenHasGone) {
     return navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node &&
            navigator->GetCurrentNode().nodeObject != nullptr;
   };
+  const auto loading = [] {
+    const NavigatorCanvas* canvas = SceneNavigator::Instance()->GetNavigatorCanvas();
+    const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+    return fader != nullptr && fader->loadingObject != nullptr && fader->loadingObject->IsShow();
+  };
   ASSERT_TRUE(WaitFor([&opened] { return opened(Node::NoticeBanner); })) << Lines();
-  EXPECT_FALSE(NavigatorState::IsLoadingShown()) << "the banners over the loading screen";
+  EXPECT_FALSE(loading()) << "the banners under the loading screen";
   SceneNavigator::Instance()->GetCurrentNode().nodeObject->OnClose();
   ASSERT_TRUE(WaitFor([&opened] { return opened(Node::DailyTarot); })) << Lines();
-  EXPECT_FALSE(NavigatorState::IsLoadingShown()) << "the tarot over the loading screen";
+  EXPECT_FALSE(loading()) << "the tarot under the loading screen";
   holdScreens = false;
   ASSERT_TRUE(RunRoad()) << Lines();
   EXPECT_EQ(MainGameController::StartupOutcome(), true) << Lines();

@@ -393,7 +393,8 @@ json::object FirstLayoutOf(const std::string& zoneId) {
   json::array& pieces = layout.at("furnitures").as_array();
   if (zoneId == "zone_town01") {
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000001", "foe00003__", 9, 9));
-    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000002", "foe00002__", 14, 12));
+    // The spawn point stands clear of the NPCs, so that a player who arrives on it is seen apart.
+    pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000002", "foe00002__", 12, 12));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000003", "foe00014__", 12, 9));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000004", "foe00013__", 8, 14));
     pieces.push_back(SystemPiece("7d0c3a10-0000-4000-8000-000000000005", "foe00012__", 16, 8));
@@ -436,7 +437,7 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     pieces.push_back(SystemPiece("3a77e010-0000-4000-8000-000000000003", "foe00028__", 12, 10));
   }
   // The town's other gathering spots: the bird hide and the flower bed by the ore vein, the sea pier
-  // on the square's east side and the star deck beside the spawn point.
+  // and the star deck on the square's east side.
   if (zoneId == "zone_town01") {
     pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000001", "foe00018__", 11, 8));
     pieces.push_back(SystemPiece("5b07a110-0000-4000-8000-000000000002", "foe00019__", 13, 8));

@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/format.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "games/board/board_game_collection_panel.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "games/board/spyfall/spyfall_game_manager.hpp"
 #include "games/board/spyfall/spyfall_panels.hpp"
+#include "world/handle_join_leave_match.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "services/analytics/local_analytics.hpp"
@@ -323,6 +325,7 @@ class HostSpyfall final : public SpyfallGameManagerBase {
     sent.emplace_back(static_cast<SpyfallClientMessage>(type), std::move(data));
     co_return;
   }
+  using SpyfallGameManagerBase::RefreshPlayerSlotUi;
   using SpyfallGameManagerBase::RegisterPhases;
   // The outcasts the vote results sent name, in order ("" for nobody).
   std::vector<std::string> VoteResults() const {
@@ -474,6 +477,36 @@ TEST_F(SpyfallWaitingTest, TheWaitingPanelShowsWhileTheLocalPlayerWaitsForTheOth
     Frames(120);
     EXPECT_FALSE(Waiting()) << "closed when the phase ends";
   }
+}
+
+// In the lobby, a player who is alone, or with too few others for a game, is told it waits for the
+// others and how many a game needs; once enough are in the match the panel goes.
+TEST_F(SpyfallWaitingTest, TheLobbyTellsThePlayersTheyWaitForOthersUntilEnoughAreHere) {
+  game.State.Change(BoardGameState::Lobby);
+  const std::vector<std::string> ids = {"me", "ann", "bob", "cat"};
+  for (std::size_t here = 1; here <= ids.size(); ++here) {
+    SCOPED_TRACE(here);
+    HandleJoinLeaveMatch::Presences presences;
+    for (std::size_t i = 0; i < here; ++i) presences[ids[i]] = ids[i];
+    HandleJoinLeaveMatch::SetPlayerPresences(presences);
+    const std::size_t lines = WaitingLines();
+    game.RefreshPlayerSlotUi();
+    Frames(3);
+    if (here < 4) {
+      ASSERT_TRUE(Waiting());
+      EXPECT_EQ(main->waitingPanel->textTitle->text(), LocalizationSystem::GetSpyfallLocalized("Waiting_Title"));
+      const std::string told = lv::Format(LocalizationSystem::GetSpyfallLocalized("Waiting_Players"), 4, here);
+      EXPECT_NE(told.find(std::to_string(here)), std::string::npos) << told << ": how many are here";
+      EXPECT_EQ(main->waitingPanel->textDescription->text(), told);
+      EXPECT_EQ(WaitingLines(), lines + 1) << "Spyfall waiting: " << told;
+      game.RefreshPlayerSlotUi();
+      EXPECT_EQ(WaitingLines(), lines + 1) << "told once while it stays so";
+    } else {
+      Frames(120);
+      EXPECT_FALSE(Waiting()) << "enough players for a game";
+    }
+  }
+  HandleJoinLeaveMatch::SetPlayerPresences({});
 }
 
 class BoardGameCollectionTest : public lv::test::SceneFixture {};

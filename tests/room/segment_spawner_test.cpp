@@ -4,7 +4,9 @@
 // frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "room/layout/segment_spawner.hpp"
 #include "room/layout/walking_area.hpp"
 #include "room/room_manager.hpp"
+#include "room/zone_layout.hpp"
 #include "room/onsen/onsen_area.hpp"
 #include "room/room_content_fixture.hpp"
 #include "server/procedures/features.hpp"
@@ -181,6 +184,27 @@ TEST_F(SegmentSpawnerTest, AnUnknownWalkingAreaLeavesTheFloorWithoutMeshAndTheLo
   EXPECT_EQ(completedLists, 0);
 }
 
+// What the player sees of a piece: a renderer switched on, over a mesh.
+bool Drawn(const BaseFurnitureObject& piece) {
+  for (const lv::engine::MeshRenderer* renderer : piece.GetComponentsInChildren<lv::engine::MeshRenderer>()) {
+    const auto* filter = renderer->GetComponent<lv::engine::MeshFilter>();
+    if (renderer->enabled && filter != nullptr && filter->sharedMesh) return true;
+  }
+  return false;
+}
+
+TEST_F(SegmentSpawnerTest, ANewPlayersOwnRoomDrawsItsPlotsAndHidesItsSpawnPoint) {
+  // The own room as the world writes it at the account's set-up.
+  Apply(Layout({Piece("spawn", "foe00001__", 22, 0, 0), Piece(Server::kOwnRoomPlots[0], "fip00002__", 8, 12, 0),
+                Piece(Server::kOwnRoomPlots[1], "fip00002__", 10, 12, 0)}));
+  const std::vector<BaseFurnitureObject*> pieces = spawner->FurnitureManager().GetAllTrackedObjects();
+  ASSERT_EQ(pieces.size(), 3u);
+  for (const BaseFurnitureObject* piece : pieces) {
+    EXPECT_EQ(Drawn(*piece), piece->ItemId != "foe00001__")
+        << piece->ItemId << ": the plots show, a room's spawn point does not";
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::test
 
@@ -243,6 +267,40 @@ TEST_F(SegmentSpawnerTest, TheTownAndTheHotSpringStandWithTheirFunctionFurniture
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->ZoneId, "zone_town01");
   EXPECT_EQ(back->spawnPointId, townPoint) << "the warp back lands on the town's spawn piece";
+}
+
+TEST_F(SegmentSpawnerTest, TheTownsSpawnPointsStandClearOfItsNpcsAndStayWithItsRoom) {
+  segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
+  segment->SetZoneId("zone_town01");
+  Apply(FirstLayout("zone_town01"));
+  ASSERT_EQ(segment->SpawnPointList().size(), 1u) << "the town's spawn piece";
+  // The segment takes the room's layout points after its pieces' (this room manager built none).
+  segment->TakeRoom(roomManager);
+  Tick();
+  ASSERT_EQ(segment->SpawnPointList().size(), 1u);
+  ASSERT_TRUE(segment->SpawnPointList()[0]) << "the spawn piece is still there";
+  EXPECT_NE(segment->SpawnPointList()[0]->GetComponent<BaseFurnitureObject>(), nullptr);
+  EXPECT_EQ(spawner->FurnitureManager().Count(), 30u);
+
+  // Every point a travel or a warp arrives at stands two units or more from every NPC.
+  std::vector<lv::engine::Vector3> points{segment->SpawnPointList()[0]->transform()->position()};
+  const std::optional<ZoneLayout> layout = ZoneLayouts::Find("zone_town01");
+  ASSERT_TRUE(layout.has_value());
+  for (const ZoneSpawnPoint& point : layout->spawnPoints) points.push_back(point.Position());
+  // The NPCs stand on the pieces whose item function is "npc".
+  std::vector<const BaseFurnitureObject*> npcs;
+  for (const BaseFurnitureObject* piece : spawner->FurnitureManager().GetAllTrackedObjects()) {
+    const auto raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(piece->ItemId);
+    if (raw && raw->masterItem.functionId.rfind("npc-", 0) == 0) npcs.push_back(piece);
+  }
+  ASSERT_EQ(npcs.size(), 4u) << "the mayor, the shopkeeper, the marriage office and the chapel desk";
+  for (const BaseFurnitureObject* npc : npcs) {
+    const lv::engine::Vector3 at = npc->transform()->position();
+    for (const lv::engine::Vector3& point : points) {
+      EXPECT_GE(std::hypot(at.x - point.x, at.z - point.z), 2.0f)
+          << "an arrival at (" << point.x << ", " << point.z << ") stands in the NPC at (" << at.x << ", " << at.z << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -532,13 +532,19 @@ def furniture_shape(subtype, long_, width, height):
         return [(0, 0.3, z0, x1, 0.4, 0)] + posts
     if subtype == "pad":
         return [(0.1, 0, z0 + 0.1, x1 - 0.1, 0.06, -0.1)]
+    if subtype == "bed":
+        # A raised bed of soil inside a low wooden rim.
+        rim = 0.1
+        return [(0, 0, z0, x1, 0.25, z0 + rim), (0, 0, -rim, x1, 0.25, 0), (0, 0, z0, rim, 0.25, 0),
+                (x1 - rim, 0, z0, x1, 0.25, 0), (rim, 0, z0 + rim, x1 - rim, 0.18, -rim)]
     return [(0, 0, z0, x1, h, 0)]
 
 
-# The town's pieces that stand in the world as something to see rather than by their category's
-# shape: item id -> (shape, colour).
+# The pieces that stand in the world as something to see rather than by their category's shape:
+# item id -> (shape, colour). The own room's carrot plots are beds of soil.
 PIECE_LOOKS = {"foe00013__": ("pier", "#9C7A54"), "foe00014__": ("rock", "#7E828C"),
-               "foi00002__": ("pad", "#E0B85A"), "foi00004__": ("pad", "#6FC3D9")}
+               "foi00002__": ("pad", "#E0B85A"), "foi00004__": ("pad", "#6FC3D9"),
+               "fip00002__": ("bed", "#7A5536")}
 
 
 def model(address, long_, width, height, slots, subtype="etc", color=None):

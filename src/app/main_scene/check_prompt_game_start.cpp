@@ -21,7 +21,10 @@
 #include "player/player_data.hpp"
 #include "player/player_data_updater.hpp"
 #include "social/community/friend_suggestion.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -81,14 +84,19 @@ void CheckPromptGameStart::Initialize() {
       if (auto self = weak.lock()) self->Detach(step(self), state);
     };
   };
+  auto uncovered = [weak](void (CheckPromptGameStart::*step)(), S state) {
+    return [weak, step, state] {
+      if (auto self = weak.lock()) self->Detach(AfterLoading(self, step), state);
+    };
+  };
   auto guide = [weak](std::string_view key, S state) {
     return [weak, key, state] {
       if (auto self = weak.lock()) self->Detach(CheckGuideTutorial(self, std::string(key)), state);
     };
   };
   Add(S::ResetPlayerTime, bind(&CheckPromptGameStart::CheckPlayerResetTimer), S::Notice);
-  Add(S::Notice, bind(&CheckPromptGameStart::DisplayNoticePanel), S::DailyTarot);
-  Add(S::DailyTarot, bind(&CheckPromptGameStart::CheckDailyTarot), S::FriendSuggestion);
+  Add(S::Notice, uncovered(&CheckPromptGameStart::DisplayNoticePanel, S::Notice), S::DailyTarot);
+  Add(S::DailyTarot, uncovered(&CheckPromptGameStart::CheckDailyTarot, S::DailyTarot), S::FriendSuggestion);
   Add(S::FriendSuggestion, bind(&CheckPromptGameStart::CheckFriendSuggestion), S::ShowMainUi);
   Add(S::ShowMainUi, task(&CheckPromptGameStart::ShowMainUi, S::ShowMainUi), S::TutorialUiCheck);
   Add(S::TutorialUiCheck, task(&CheckPromptGameStart::CheckPlayerStatusTutorial, S::TutorialUiCheck), S::LoginReward);
@@ -192,6 +200,27 @@ void CheckPromptGameStart::ProcessCurrentPrompt(bool isResume) {
 }
 
 // ---- the steps
+
+namespace {
+
+// Neither the navigator's loading screen (the main scene's, from the title on) nor the network's
+// loading is up.
+bool LoadingGone() {
+  SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+  NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
+  const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+  const bool screen = fader != nullptr && fader->loadingObject != nullptr && fader->loadingObject->IsShow();
+  return !screen && !NavigatorState::IsLoadingShown();
+}
+
+}  // namespace
+
+Task<void> CheckPromptGameStart::AfterLoading(std::shared_ptr<CheckPromptGameStart> self,
+                                              void (CheckPromptGameStart::*step)()) {
+  co_await lv::engine::WaitUntil(&LoadingGone);
+  if (MainGameController::Instance() != self->mainGameController_) co_return;
+  (self.get()->*step)();
+}
 
 void CheckPromptGameStart::CheckPlayerResetTimer() {
   Data::ResetRewardUpdater updater;

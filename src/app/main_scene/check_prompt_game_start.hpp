@@ -81,6 +81,12 @@ class CheckPromptGameStart : public std::enable_shared_from_this<CheckPromptGame
   // The step's task; an exception is logged and the chain goes on.
   void Detach(lv::engine::Task<void> step, ePromptState state);
 
+  // Runs the step once the loading screen has gone: a screen the step opens is seen, not hidden under
+  // the loading screen, which stands until the first arrival has given the player's character its
+  // look. A chain whose scene was left meanwhile runs nothing.
+  static lv::engine::Task<void> AfterLoading(std::shared_ptr<CheckPromptGameStart> self,
+                                             void (CheckPromptGameStart::*step)());
+
   void CheckPlayerResetTimer();
   void DisplayNoticePanel();
   void CheckDailyTarot();

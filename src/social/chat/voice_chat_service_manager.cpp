@@ -80,7 +80,10 @@ voice::IAudioDevices* VoiceServiceManager::AudioOutputDevices() const {
 Task<bool> VoiceServiceManager::Initialize(std::string server, std::string domain, std::string issuer, std::string key) {
   if (isInitialized_) co_return true;
   if (!IsCredentialsValidate(key, issuer, domain, server)) {
-    LogError("Credentials is not valide please check the <key> <issuer> <domain> <server>");
+    // None of the four settings is given: voice chat is off by the player's choice, not broken.
+    lv::engine::Debug::LogWarning(std::string(kLogTag) +
+                                  "Voice chat is off: no voice settings are given (LUMAVILLE_VOICE_SERVER, "
+                                  "LUMAVILLE_VOICE_DOMAIN, LUMAVILLE_VOICE_ISSUER and LUMAVILLE_VOICE_KEY)");
     co_return false;
   }
   voice::VoiceOptions options;

@@ -1,6 +1,8 @@
 #include "world/level/segment.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
@@ -21,10 +23,18 @@ SegmentType Segment::Type() const {
 }
 
 void Segment::TakeRoom(const RoomManager& roomManager) {
+  // The points of the room's spawn-point pieces stay: they are the room's own and go with their
+  // pieces. The points made here for the room before (under the segment) give way to this room's.
+  std::vector<lv::engine::Ref<PlayerSpawnPoint>> pieces;
   for (const lv::engine::Ref<PlayerSpawnPoint>& point : spawnPointList) {
-    if (point) Object::Destroy(point->gameObject());
+    if (!point) continue;
+    if (point->transform()->parent() == transform()) {
+      Object::Destroy(point->gameObject());
+    } else {
+      pieces.push_back(point);
+    }
   }
-  spawnPointList.clear();
+  spawnPointList = std::move(pieces);
   for (const ZoneSpawnPoint& spawn : roomManager.SpawnPoints()) {
     GameObject* object = GameObject::Create("SpawnPoint" + std::to_string(spawn.id), transform());
     object->transform()->SetPosition(spawn.Position());

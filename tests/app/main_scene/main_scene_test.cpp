@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/main_scene/check_prompt_game_start.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
@@ -417,6 +419,31 @@ TEST_P(MainSceneTest, PauseAndResumeFromEachMessage) {
     }
     MainGameController::SendMainGameMessage(MainGameMessage::Playing);
   }
+}
+
+// The notice banners and the daily tarot open once the main scene's loading screen has gone, so
+// the player sees them rather than the loading screen over them.
+TEST_P(MainSceneTest, TheBannersAndTheTarotOpenOnceTheLoadingScreenHasGone) {
+  holdScreens = true;
+  Start();
+  const auto opened = [](Node node) {
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    return navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node &&
+           navigator->GetCurrentNode().nodeObject != nullptr;
+  };
+  const auto loading = [] {
+    const NavigatorCanvas* canvas = SceneNavigator::Instance()->GetNavigatorCanvas();
+    const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+    return fader != nullptr && fader->loadingObject != nullptr && fader->loadingObject->IsShow();
+  };
+  ASSERT_TRUE(WaitFor([&opened] { return opened(Node::NoticeBanner); })) << Lines();
+  EXPECT_FALSE(loading()) << "the banners under the loading screen";
+  SceneNavigator::Instance()->GetCurrentNode().nodeObject->OnClose();
+  ASSERT_TRUE(WaitFor([&opened] { return opened(Node::DailyTarot); })) << Lines();
+  EXPECT_FALSE(loading()) << "the tarot under the loading screen";
+  holdScreens = false;
+  ASSERT_TRUE(RunRoad()) << Lines();
+  EXPECT_EQ(MainGameController::StartupOutcome(), true) << Lines();
 }
 
 // A resume while the prompts wait on the daily tarot runs its step again, and stops the resume

@@ -149,7 +149,7 @@ TEST_F(VoiceChatTest, InitialisationFailuresLeaveItUninitialised) {
   keyOnly.key = kKey;
   const Case cases[] = {
       {"all four settings empty", voice::VoiceOptions{}, true,
-       "Credentials is not valide please check the <key> <issuer> <domain> <server>"},
+       "Voice chat is off: no voice settings are given"},
       {"only the key passes the check, and no service answers there", keyOnly, true, "Initialize error: No voice service"},
       {"the service cannot be reached", Settings(), false, "Initialize error: The voice server cannot be reached"},
   };

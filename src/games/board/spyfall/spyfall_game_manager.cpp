@@ -316,7 +316,8 @@ void SpyfallGameManagerBase::RefreshPlayerSlotUi() {
   if (cards == nullptr) return;
   cards->EnableLobbyMode();
   const lv::core::LifetimePtr<SpyfallGameManagerBase> self(this, AliveToken());
-  const bool inGame = State.Current() == BoardGameState::GamePlay;
+  const BoardGameState state = State.Current();
+  const bool inGame = state == BoardGameState::GamePlay;
   for (const std::string& id : sortingPlayerList) {
     const SpyfallPlayerInfo* info = PlayerInfo(id);
     if (info == nullptr) continue;
@@ -332,6 +333,7 @@ void SpyfallGameManagerBase::RefreshPlayerSlotUi() {
       }
     }
   }
+  if (state == BoardGameState::Lobby) RefreshLobbyWaiting();
 }
 
 void SpyfallGameManagerBase::OnOtherPlayerJoined(const Presences& presences) {

@@ -203,6 +203,10 @@ class SpyfallGameManagerBase : public BoardGameExternalManagerBase, public ISpyf
   // phase ends.
   void OpenWaitingPanel(const std::string& descriptionKey);
   void CloseWaitingPanel();
+  // In the lobby (the cards' refresh calls it there), while fewer players than a game needs are in
+  // the match: the waiting panel says how many a game needs and how many are here
+  // ("Waiting_Players"); closed once enough are.
+  void RefreshLobbyWaiting();
   void Note(const std::string& line);
   // The hint's entry in the history (once a player and round).
   void AddToHistory(const std::string& userId, const std::string& hint);

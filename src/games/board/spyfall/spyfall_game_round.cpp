@@ -3,7 +3,9 @@
 
 #include <boost/json.hpp>
 
+#include "base/format.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "games/board/spyfall/spyfall_audio.hpp"
 #include "games/board/spyfall/spyfall_game_manager.hpp"
 #include "games/board/spyfall/spyfall_message_values.hpp"
@@ -165,13 +167,40 @@ void SpyfallGameManagerBase::CloseHintPanel() {
   if (main != nullptr && main->HintPanel && main->HintPanel->gameObject()->activeSelf()) main->HintPanel->Close();
 }
 
+namespace {
+
+// The waiting panel with its title and the description; false when it showed that already.
+bool ShowWaiting(SpyfallMainPanel& main, const std::string& description) {
+  const bool shown = main.waitingPanel->gameObject()->activeSelf();
+  if (shown && main.waitingPanel->textDescription && main.waitingPanel->textDescription->text() == description) {
+    return false;
+  }
+  main.waitingPanel->SetInfo(LocalizationSystem::GetSpyfallLocalized("Waiting_Title"), description);
+  if (!shown) main.waitingPanel->Open();
+  return true;
+}
+
+}  // namespace
+
 void SpyfallGameManagerBase::OpenWaitingPanel(const std::string& descriptionKey) {
   SpyfallMainPanel* main = MainPanel();
   if (main == nullptr || !main->waitingPanel) return;
   const std::string description = LocalizationSystem::GetSpyfallLocalized(descriptionKey);
-  main->waitingPanel->SetInfo(LocalizationSystem::GetSpyfallLocalized("Waiting_Title"), description);
-  if (!main->waitingPanel->gameObject()->activeSelf()) main->waitingPanel->Open();
+  ShowWaiting(*main, description);
   Note("Spyfall waiting: " + description);
+}
+
+void SpyfallGameManagerBase::RefreshLobbyWaiting() {
+  const std::size_t here = CurrentPlayerPresences().size();
+  if (here >= static_cast<std::size_t>(SpyfallConfigure::MinPlayerRequest)) {
+    CloseWaitingPanel();
+    return;
+  }
+  SpyfallMainPanel* main = MainPanel();
+  if (main == nullptr || !main->waitingPanel) return;
+  const std::string description = lv::Format(LocalizationSystem::GetSpyfallLocalized("Waiting_Players"),
+                                             SpyfallConfigure::MinPlayerRequest, static_cast<std::int64_t>(here));
+  if (ShowWaiting(*main, description)) Note("Spyfall waiting: " + description);
 }
 
 void SpyfallGameManagerBase::CloseWaitingPanel() {

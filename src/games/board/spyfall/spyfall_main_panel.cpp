@@ -231,8 +231,7 @@ void SpyfallMainPanel::LayOut(SpyfallMainPanel& panel) {
   // The statements and choices over the grid; the option smaller, in the screen's middle.
   const std::vector<lv::engine::Component*> overTheGrid{
       panel.HistoryPanel.Get(),      panel.ShowRolePanel.Get(),  panel.VoteDrawPanel.Get(),
-      panel.OutcastResultPanel.Get(), panel.spyAnswerPanel.Get(), panel.spyAnswerResultPanel.Get(),
-      panel.waitingPanel.Get()};
+      panel.OutcastResultPanel.Get(), panel.spyAnswerPanel.Get(), panel.spyAnswerResultPanel.Get()};
   for (lv::engine::Component* over : overTheGrid) {
     if (over != nullptr) OverTheGrid(over);
   }
@@ -240,6 +239,14 @@ void SpyfallMainPanel::LayOut(SpyfallMainPanel& panel) {
   At(panel.ShowRolePanel->playerAvatarUI.Get(), {0.5f, 0.5f}, {0, 0}, {240, 240});
   Label(panel.ShowRolePanel->textName.Get(), 30);
   Label(panel.ShowRolePanel->textRole.Get(), 30);
+  // The waiting panel: a band across the grid's top, its title over its description, each a line
+  // of the band's width.
+  if (SpyfallWaitingPanel* waiting = panel.waitingPanel.Get()) {
+    At(waiting, {0.5f, 1}, {0, -kTopBand}, {kGridSize.x, 200});
+    waiting->gameObject()->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+    At(waiting->textTitle.Get(), {0.5f, 1}, {0, -20}, {kGridSize.x - 40, 60});
+    At(waiting->textDescription.Get(), {0.5f, 1}, {0, -100}, {kGridSize.x - 40, 80});
+  }
   Label(panel.waitingPanel->textTitle.Get(), 34);
   Label(panel.waitingPanel->textDescription.Get(), 26);
   At(panel.SettingPanel.Get(), {0.5f, 0.5f}, {0, 0}, {600, 400});

@@ -1,5 +1,6 @@
 #include "app/client_town.hpp"
 
+#include "app/client_doors.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
@@ -72,10 +73,12 @@ Town clientTown(hudDoors, mainSceneChat);
 
 void HandClientTown() {
   for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
+  HandClientDoors();
 }
 
 void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
+  TakeBackClientDoors();
 }
 
 void AddTownSlots(SlotList& list) {
@@ -84,6 +87,7 @@ void AddTownSlots(SlotList& list) {
              "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
              [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
   }
+  AddDoorSlots(list);
 }
 
 }  // namespace Lumaville

@@ -15,6 +15,7 @@
 
 #include "data/base_reward.hpp"
 #include "protocol/shared_enums.hpp"
+#include "town/detail_sheet_doors.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
@@ -33,8 +34,7 @@ namespace Lumaville {
 
 class CommonDetailPanel : public NavigationNode {
  public:
-  enum class eDetailModule : std::int32_t { Vip = 0, Popular = 1, CareerBonus = 2, CoupleLevel = 3, GachaRate = 4, RingBell = 5,
-                                         Product = 6 };
+  using eDetailModule = DetailSheet;
   // The popup frame's size: Small 1040 x 960, Middle 1240 x 960, Big 1440 x 960.
   enum class ePanelSize : std::int32_t { Small = 0, Middle = 1, Big = 2 };
 

@@ -1,9 +1,6 @@
 #include "app/client_town.hpp"
 
-#include <functional>
-#include <utility>
-
-#include "app/detail/common_detail_panel.hpp"
+#include "app/client_doors.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
@@ -70,28 +67,21 @@ constexpr TownFeature kTownFeatures[] = {
     Feature<WorkTown>("WorkTown", "work"),
 };
 
-// The application's panels: the detail sheet over `CommonDetailPanel`.
-class ClientPanels final : public PanelDoors {
- public:
-  void OpenDetailSheet(DetailSheet module, OpenNodeParameters parameters, std::function<void()> onClosed) override {
-    CommonDetailPanel::Display(module, std::move(parameters), std::move(onClosed));
-  }
-};
-
 HudDoors hudDoors;
 MainSceneChat mainSceneChat;
-ClientPanels clientPanels;
 Town clientTown(hudDoors, mainSceneChat);
 
 }  // namespace
 
 void HandClientTown() {
-  clientTown.SetPanels(&clientPanels);
+  clientTown.SetPanels(&ClientDetailSheetDoors());
   for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
+  HandClientDoors();
 }
 
 void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
+  TakeBackClientDoors();
 }
 
 void AddTownSlots(SlotList& list) {
@@ -100,6 +90,7 @@ void AddTownSlots(SlotList& list) {
              "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
              [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
   }
+  AddDoorSlots(list);
 }
 
 }  // namespace Lumaville

@@ -6,7 +6,7 @@
 #include "engine/debug.hpp"
 #include "inventory/fusion_shop_feature.hpp"
 #include "room/protection/security_house_feature.hpp"
-#include "social/marriage/marriage_features.hpp"
+#include "dialog/features/marriage_features.hpp"
 #include "world/travel/multiverse_travel_feature.hpp"
 
 namespace Lumaville {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "driver/script_marry_actions.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/ui/button.hpp"

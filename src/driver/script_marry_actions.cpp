@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
@@ -26,7 +26,7 @@
 #include "social/community/confirmation_notification_manager.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "social/marriage/engage_handler.hpp"
-#include "social/marriage/marriage_features.hpp"
+#include "dialog/features/marriage_features.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "social/marriage/wedding_invitations_panel.hpp"

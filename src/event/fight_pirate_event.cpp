@@ -18,12 +18,6 @@ namespace Lumaville::Event {
 namespace {
 namespace pirate_page {
 
-std::vector<lv::DayOfWeek> PirateDays() {
-  return {lv::DayOfWeek::Monday, lv::DayOfWeek::Wednesday, lv::DayOfWeek::Friday};
-}
-
-lv::DateTimeOffset OnThaiTime(const lv::DateTimeOffset& now) { return now.ToOffset(lv::TimeSpan::FromHours(7)); }
-
 void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
   if (lv::engine::GameObject* go = object.Get()) go->SetActive(shown);
 }
@@ -31,29 +25,13 @@ void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown)
 }  // namespace pirate_page
 }  // namespace
 
-Tools::TimeSchedule FightPirateEvent::ShipSchedule() {
-  return Tools::TimeSchedule(StartTime(), EndTime(), pirate_page::PirateDays());
-}
-
-Tools::TimeSchedule FightPirateEvent::RewardSchedule() {
-  return Tools::TimeSchedule(StartTime(), EndRewardTime(), pirate_page::PirateDays());
-}
-
-bool FightPirateEvent::IsInSchedule(const lv::DateTimeOffset& now) {
-  return ShipSchedule().IsWithinSchedule(pirate_page::OnThaiTime(now));
-}
-
-bool FightPirateEvent::IsInRewardHours(const lv::DateTimeOffset& now) {
-  return RewardSchedule().IsWithinSchedule(pirate_page::OnThaiTime(now));
-}
-
 lv::engine::Task<void> FightPirateEvent::ShowEvent() {
   _timeSchedule = RewardSchedule();
   lv::engine::Ref<FightPirateEvent> self(this);
   co_await MilestoneStepEvent::ShowEvent();
   FightPirateEvent* page = self.Get();
   if (page == nullptr) co_return;
-  if (!page->_timeSchedule->IsWithinSchedule(pirate_page::OnThaiTime(TimeUtils::ClientNowOrOverride()))) {
+  if (!page->_timeSchedule->IsWithinSchedule(FightPirateSchedule::OnThaiTime(TimeUtils::ClientNowOrOverride()))) {
     pirate_page::SetShown(page->eventPanel, false);
     pirate_page::SetShown(page->scheduleImageObject, true);
   }
@@ -131,16 +109,3 @@ void FightPirateEvent::RegisterTemplate() {
 }
 
 }  // namespace Lumaville::Event
-
-namespace Lumaville {
-
-void PirateShip::Initialize() { Initialize(TimeUtils::ClientNowOrOverride()); }
-
-void PirateShip::Initialize(const lv::DateTimeOffset& now) { SetActive(FightPirateEvent::IsInSchedule(now)); }
-
-void PirateShip::SetActive(bool isActive) {
-  lv::engine::GameObject* ship = gameObject();
-  if (ship != nullptr && ship->activeSelf() != isActive) ship->SetActive(isActive);
-}
-
-}  // namespace Lumaville

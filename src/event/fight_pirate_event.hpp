@@ -4,12 +4,14 @@
 // evenly spaced along the score bar and claimed through the server-wide manager; outside the
 // fighting hours (Monday, Wednesday and Friday, 18:00 to 23:00 Thai time, both ends included) it
 // shows its schedule picture instead, and a success picture once every step is completed. The
-// ship and its fight spot keep the same days with the earlier end 22:00. PirateShip is the ship's
-// display component, shown only inside that schedule.
+// ship and its fight spot keep the same days with the earlier end 22:00 (FightPirateSchedule); the
+// ship's display component is PirateShip.
 #include <optional>
 
 #include "base/date_time.hpp"
 #include "base/time_span.hpp"
+#include "core/fight_pirate_schedule.hpp"
+#include "core/pirate_ship.hpp"
 #include "core/time_schedule.hpp"
 #include "engine/component.hpp"
 #include "event/pages/milestone_event.hpp"
@@ -25,23 +27,23 @@ class FightPirateEvent : public MilestoneStepEvent {
  public:
   // The share of the bar per step (five steps).
   static constexpr double MultiplyAnchorX = 0.2;
-  static constexpr int StartHour = 18;
-  static constexpr int EndHour = 22;
-  static constexpr int EndRewardHour = 23;
-  static lv::TimeSpan StartTime() { return lv::TimeSpan::FromHours(StartHour); }
+  static constexpr int StartHour = FightPirateSchedule::StartHour;
+  static constexpr int EndHour = FightPirateSchedule::EndHour;
+  static constexpr int EndRewardHour = FightPirateSchedule::EndRewardHour;
+  static lv::TimeSpan StartTime() { return FightPirateSchedule::StartTime(); }
   // The end of the ship's appearance.
-  static lv::TimeSpan EndTime() { return lv::TimeSpan::FromHours(EndHour); }
+  static lv::TimeSpan EndTime() { return FightPirateSchedule::EndTime(); }
   // The end of the page's fighting hours.
-  static lv::TimeSpan EndRewardTime() { return lv::TimeSpan::FromHours(EndRewardHour); }
+  static lv::TimeSpan EndRewardTime() { return FightPirateSchedule::EndRewardTime(); }
 
-  // The ship's and the spot's schedule (18:00 to 22:00 on the three days).
-  static Tools::TimeSchedule ShipSchedule();
+  // The ship's and the spot's schedule (18:00 to 22:00 on the three days), FightPirateSchedule's.
+  static Tools::TimeSchedule ShipSchedule() { return FightPirateSchedule::ShipSchedule(); }
   // The page's schedule (18:00 to 23:00 on the three days).
-  static Tools::TimeSchedule RewardSchedule();
+  static Tools::TimeSchedule RewardSchedule() { return FightPirateSchedule::RewardSchedule(); }
   // Whether `now` (any offset, read on Thai time) lies inside the ship's schedule.
-  static bool IsInSchedule(const lv::DateTimeOffset& now);
+  static bool IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateSchedule::IsInSchedule(now); }
   // Whether `now` lies inside the page's fighting hours.
-  static bool IsInRewardHours(const lv::DateTimeOffset& now);
+  static bool IsInRewardHours(const lv::DateTimeOffset& now) { return FightPirateSchedule::IsInRewardHours(now); }
 
   lv::engine::Ref<lv::engine::RectTransform> scoreRect;
   lv::engine::Ref<lv::engine::GameObject> eventPanel;
@@ -84,17 +86,5 @@ class FightPirateEvent : public MilestoneStepEvent {
 namespace Lumaville {
 
 using Event::FightPirateEvent;
-
-// On the ship furniture's model (or the furniture itself without one), added by the room's event
-// furniture. It decides once, when the furniture is set up, whether the ship stands; the fight's
-// spot hides it when the pirates flee.
-class PirateShip : public lv::engine::Cloneable<PirateShip> {
- public:
-  // Shows the ship only while now (the game clock) lies inside the schedule.
-  void Initialize();
-  void Initialize(const lv::DateTimeOffset& now);
-  // Activates or deactivates the ship's object when its state differs.
-  void SetActive(bool isActive);
-};
 
 }  // namespace Lumaville

@@ -14,7 +14,8 @@
 #include "engine/player_loop.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "engine/transform.hpp"
-#include "event/fight_pirate_event.hpp"
+#include "core/fight_pirate_schedule.hpp"
+#include "core/pirate_ship.hpp"
 #include "localization/localization_system.hpp"
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "minigame/gathering/gathering_resources.hpp"
@@ -573,12 +574,12 @@ void LoykratongSpot::ShowRecieveStateChange(GatheringState state, FurnitureAnima
 
 // ---- the pirate fight
 
-Tools::TimeSchedule FightPirateSpot::ShipSchedule() { return FightPirateEvent::ShipSchedule(); }
+Tools::TimeSchedule FightPirateSpot::ShipSchedule() { return FightPirateSchedule::ShipSchedule(); }
 
-bool FightPirateSpot::IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateEvent::IsInSchedule(now); }
+bool FightPirateSpot::IsInSchedule(const lv::DateTimeOffset& now) { return FightPirateSchedule::IsInSchedule(now); }
 
 bool FightPirateSpot::ExecuteInteraction() {
-  TimeSchedule = FightPirateEvent::ShipSchedule();
+  TimeSchedule = FightPirateSchedule::ShipSchedule();
   if (TimeSchedule.IsWithinSchedule(TimeUtils::ClientNowOrOverride())) return GatheringSpot::ExecuteInteraction();
   OnEventEnd();
   return true;

@@ -8,7 +8,9 @@
 
 #include <boost/json.hpp>
 
+#include "core/periodic_stats.hpp"
 #include "core/time_utils.hpp"
+#include "data/achievement_category_names.hpp"
 #include "data/achievement_data_container.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
@@ -29,23 +31,6 @@
 namespace Lumaville {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, AchievementCategory>, 14> kCategoryNames = {{
-    {"Player", AchievementCategory::Player},
-    {"Club", AchievementCategory::Club},
-    {"Marry", AchievementCategory::Marry},
-    {"EventTreasurehunt2506", AchievementCategory::EventTreasurehunt2506},
-    {"EventGoldenPie2506", AchievementCategory::EventGoldenPie2506},
-    {"EventFightpirate250604", AchievementCategory::EventFightpirate250604},
-    {"EventRefill0306", AchievementCategory::EventRefill0306},
-    {"EventChefOfParadise", AchievementCategory::EventChefOfParadise},
-    {"EventSpendMoon0107", AchievementCategory::EventSpendMoon0107},
-    {"EventRefill0107", AchievementCategory::EventRefill0107},
-    {"EventOctopusGame2507", AchievementCategory::EventOctopusGame2507},
-    {"Subscribe291024", AchievementCategory::Subscribe291024},
-    {"EventDetective2505", AchievementCategory::EventDetective2505},
-    {"EventWonderland2503", AchievementCategory::EventWonderland2503},
-}};
 
 void Drop(std::vector<std::uint32_t>& list, std::uint32_t id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
 
@@ -143,7 +128,7 @@ void AchievementManager::InitializeNotiPoint() {
   updateConnection_ = PlayerData::OnFinishUpdatePlayerInfo.Add([this] {
     // The periodic stats of a passed period read as 0 until the world counts them again.
     if (const auto& quest = PlayerData::PlayerInfo.Quest) {
-      CheckAndResetPeriodicStats(quest->AchievementStats.get(), PlayerData::ResetTimer());
+      ResetPeriodicStats(quest->AchievementStats.get(), PlayerData::ResetTimer());
     }
     CheckNotiPoint();
   });
@@ -531,32 +516,8 @@ lv::engine::Task<void> AchievementManager::RefeshData() {
   serverStats_ = text ? ReadServerStats(*text) : StatMap();
 }
 
-AchievementCategory AchievementManager::GetCategoryString(std::string_view text) {
-  for (const auto& [name, category] : kCategoryNames) {
-    if (name == text) return category;
-  }
-  return AchievementCategory::Player;
-}
+AchievementCategory AchievementManager::GetCategoryString(std::string_view text) { return AchievementCategoryNamed(text); }
 
-std::string_view AchievementManager::CategoryName(AchievementCategory category) {
-  for (const auto& [name, value] : kCategoryNames) {
-    if (value == category) return name;
-  }
-  return {};
-}
-
-void AchievementManager::CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,
-                                                    const lv::DateTimeOffset& lastActivityAt) {
-  // Without the server's clock there is no day to compare with: nothing is reset.
-  if (stats == nullptr || !TimeUtils::IsServerTimeSynced() || !(lastActivityAt < TimeUtils::ResetTimeDaily())) return;
-  const bool weekly = lastActivityAt < TimeUtils::ResetTimeWeekly();
-  const bool monthly = lastActivityAt < TimeUtils::ResetTimeMonthly();
-  for (auto& [key, value] : *stats) {
-    if (key.find("daily") != std::string::npos || (weekly && key.find("weekly") != std::string::npos) ||
-        (monthly && key.find("monthly") != std::string::npos)) {
-      value = 0;
-    }
-  }
-}
+std::string_view AchievementManager::CategoryName(AchievementCategory category) { return AchievementCategoryName(category); }
 
 }  // namespace Lumaville

@@ -166,15 +166,8 @@ class AchievementManager : public AchievementQuestManagerBase {
   // The shared object's stats as read: "daily" ones zeroed when resetTimer is before today's reset.
   static StatMap ReadServerStats(const std::string& storageValue);
 
-  // The periodic reset of counters last counted at lastActivityAt: nothing without counters,
-  // before the server's clock is known, or when lastActivityAt is at or after today's daily reset; else every counter whose key holds
-  // "daily" goes to 0, "weekly" too when lastActivityAt is before this week's reset, and "monthly"
-  // when before this month's.
-  static void CheckAndResetPeriodicStats(lv::OrderedMap<std::string, std::int32_t>* stats,
-                                         const lv::DateTimeOffset& lastActivityAt);
-
   // The category named `text` (its member name, "Player", "EventGoldenPie2506" ...); Player for an
-  // unknown text.
+  // unknown text (data/achievement_category_names.hpp).
   static AchievementCategory GetCategoryString(std::string_view text);
   // The member name of a category; "" for a number that is no category.
   static std::string_view CategoryName(AchievementCategory category);

@@ -114,6 +114,7 @@
 #include "ui/popups/value_popups.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
+#include "town/main_scene_pause.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "core/tmp_dropdown_custom.hpp"
 #include "town/beginner_guide_events.hpp"
@@ -733,7 +734,7 @@ std::vector<WalkedEvent> ClientEvents() {
       {"ChatMessageManager::OnPromoteDemote", CountOf(ChatMessageManager::OnPromoteDemote),
        "src/social/club/club_panel.cpp"},
       {"ChatMessageManager::OnKick", CountOf(ChatMessageManager::OnKick), "src/social/club/club_manager.cpp"},
-      {"PauseHandle::OnPauseCallback", CountOf(PauseHandle::OnPauseCallback()),
+      {"MainScenePause::OnPauseCallback", CountOf(MainScenePause::OnPauseCallback()),
        "src/games/arcade/arcade_external_game_manager.cpp"},
       {"MainGameMatchManager::OnJoinMatch", CountOf(MainGameMatchManager::OnJoinMatch), "src/app/hud/ui_main_game.cpp"},
       {"MainGameMatchManager::OnLeaveMatchSuccess", CountOf(MainGameMatchManager::OnLeaveMatchSuccess),

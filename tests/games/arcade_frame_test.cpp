@@ -10,7 +10,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/main_scene/handle_on_pause.hpp"
+#include "town/main_scene_pause.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
@@ -211,7 +211,7 @@ TEST_F(ArcadeFrameTest, APauseOrAFailedRequestClosesTheGameByItself) {
     ASSERT_TRUE(Ui().introductionPanel->startButton->Click());
     ASSERT_TRUE(Ui().alertPopup->confirmButton->Click());
     if (round == 0) {
-      PauseHandle::OnPauseCallback().Invoke();
+      MainScenePause::OnPauseCallback().Invoke();
     } else {
       ASSERT_TRUE(OpCodeRpcExecute::onError);
       OpCodeRpcExecute::onError();

@@ -3,7 +3,7 @@
 // open, and a game that closed by itself (a pause) closes the panel too.
 #include <gtest/gtest.h>
 
-#include "app/main_scene/handle_on_pause.hpp"
+#include "town/main_scene_pause.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -68,7 +68,7 @@ TEST_F(ArcadeLauncherPanelTest, AQuitGivesTheInputBackAndAGameThatEndedByItselfC
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(EnterPlay(*game));
   EXPECT_FALSE(raycaster->enabled());
-  PauseHandle::OnPauseCallback().Invoke();
+  MainScenePause::OnPauseCallback().Invoke();
   ASSERT_TRUE(Gone());
   ASSERT_TRUE(TickUntilReal([this] { return raycaster->enabled(); }));
   EXPECT_FALSE(panel->IsListening()) << "the panel closed as its close button would";

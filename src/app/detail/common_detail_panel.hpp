@@ -15,9 +15,9 @@
 
 #include "data/base_reward.hpp"
 #include "protocol/shared_enums.hpp"
+#include "town/panel_doors.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-#include "town/panel_doors.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/widgets/detail_boxes.hpp"
@@ -34,7 +34,7 @@ namespace Lumaville {
 
 class CommonDetailPanel : public NavigationNode {
  public:
-  // The modules (town/panel_doors.hpp, by which the features below the application open it).
+  // The modules (town/detail_sheet_doors.hpp, by which the features below the application open it).
   using eDetailModule = DetailSheet;
   // The popup frame's size: Small 1040 x 960, Middle 1240 x 960, Big 1440 x 960.
   enum class ePanelSize : std::int32_t { Small = 0, Middle = 1, Big = 2 };

@@ -3,8 +3,7 @@
 // closing the HUD's menu and hiding the HUD first when set to; one given a badge shows the red dot
 // of its notification category and follows its status updates. CharacterSelectButton shows another
 // player's name and avatar picture (the avatar's static icon, one at a time) and opens that
-// player's profile. EmotionalButton forwards a tap of an emote button to the emote panel; holding
-// it shows the emote item's detail popup. Main thread.
+// player's profile. The emote button is src/ui/widgets' EmotionalButton. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "protocol/shared_enums.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/base_hold_button.hpp"
+#include "ui/widgets/emotional_button.hpp"
 
 namespace lv::engine::ui {
 class Button;
@@ -94,26 +94,6 @@ class CharacterSelectButton : public lv::engine::Cloneable<CharacterSelectButton
                                             LoadAction& load, lv::engine::CancellationToken token);
 
   std::optional<LoadAction> loadAction_;
-};
-
-class EmotionalButton : public lv::engine::Cloneable<EmotionalButton, BaseHoldButton> {
- public:
-  using OnEmote = std::function<void(std::shared_ptr<const RawItemData>)>;
-  using OnFacing = std::function<void(const std::string& frontItemId, const std::string& backItemId)>;
-
-  lv::engine::Ref<lv::engine::ui::Button> button;
-
-  // A tap forwards the emote item's record.
-  void Init(std::shared_ptr<const RawItemData> emoteItem, OnEmote onTap);
-  // A tap forwards the two item ids of a facing action (a hold shows nothing).
-  void Init(std::string frontItemId, std::string backItemId, OnFacing onTap);
-
- protected:
-  void OnHoldFinish() override;
-
- private:
-  void SetTap(std::function<void()> tap);
-  std::string heldItemId_;
 };
 
 }  // namespace Lumaville

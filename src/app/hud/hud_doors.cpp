@@ -5,7 +5,7 @@
 #include "app/detail/small_buttons.hpp"
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/handle_navigator_button.hpp"
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "engine/game_object.hpp"

@@ -13,7 +13,7 @@
 #include "app/match/main_game_match_manager.hpp"
 #include "app/hud/hud_widgets.hpp"
 #include "app/hud/side_button_ui.hpp"
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
 #include "app/hud/ui_main_game_skill_dropdown.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_scene/main_game_controller.hpp"
+#include "town/main_scene_pause.hpp"
 #include "games/party/external_game_root.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
@@ -44,11 +45,6 @@ std::string_view PauseHandle::StateName(PauseState state) {
 
 PauseHandle::PauseHandle(MainGameController* mainGameController) : mainGameController_(mainGameController) {}
 
-lv::Event<>& PauseHandle::OnPauseCallback() {
-  static lv::Event<> callback;
-  return callback;
-}
-
 bool PauseHandle::HasSkipNodeOpen() {
   for (const NodeData* record : SceneNavigator::GetNodeStack()) {
     for (Node skip : nodeToSkipOnPause) {
@@ -83,7 +79,7 @@ Task<void> PauseHandle::RunStep(PauseState step) {
         co_await CloseSocket();
         break;
       case PauseState::RunCallback:
-        if (!OnPauseCallback().Empty()) OnPauseCallback().Invoke();
+        if (!MainScenePause::OnPauseCallback().Empty()) MainScenePause::OnPauseCallback().Invoke();
         break;
       case PauseState::SavePlayedTime:
         co_await GameData::SaveOnlinePlayedTime(false);

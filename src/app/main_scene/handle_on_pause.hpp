@@ -43,8 +43,6 @@ class PauseHandle {
   // the sequence still goes on, so that Paused is always reached.
   lv::engine::Task<void> Pause();
 
-  // Told when a pause sequence runs (the arcade games subscribe while they run).
-  static lv::Event<>& OnPauseCallback();
   // Any of the skip nodes in the navigator's stack.
   static bool HasSkipNodeOpen();
 

@@ -93,7 +93,15 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   co_await cutsceneManager_->InitializeModule(std::move(cutsceneScene));
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_4);
   // The couple privileges.
-  co_await couplePrivilegeManager_->InitializeModule(mainGameController);
+  {
+    HandleJoinLeaveMatch* joinLeave = nullptr;
+    RoomManager* rooms = nullptr;
+    if (mainGameController != nullptr) {
+      if (mainGameMatchManager_) joinLeave = &mainGameMatchManager_->MatchPlayerManager().JoinLeaveMatch();
+      rooms = &levelController_->RoomManager;
+    }
+    co_await couplePrivilegeManager_->InitializeModule(joinLeave, rooms);
+  }
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_5);
   // The HUD.
   if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/main_scene/handle_on_pause.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -17,6 +16,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
+#include "town/main_scene_pause.hpp"
 
 namespace Lumaville {
 
@@ -50,7 +50,7 @@ void ArcadeExternalGameManagerBase::StartFrame() {
     }
   }
   ArcadeGameLauncher::SetRunningGame(this);
-  pauseConnection_ = PauseHandle::OnPauseCallback().Add([this] { OnPause(); });
+  pauseConnection_ = MainScenePause::OnPauseCallback().Add([this] { OnPause(); });
   socketClosedConnection_ = NetworkService::nakamaService().AddOnSocketClosedListener([this] { OnSocketClosed(); });
   Setup();
 }

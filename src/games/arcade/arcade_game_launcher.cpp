@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "data/records/arcade_records.hpp"
 #include "engine/audio.hpp"
@@ -106,7 +105,7 @@ Task<void> ArcadeGameLauncher::UnloadGame(bool isAutoClose) {
   const std::string path = ScenePath(self->currentSceneKey_);
   std::exception_ptr failure;
   try {
-    co_await AdditiveSceneHandler::UnLoadAddressableScene(path, MainGameController::Instance());
+    co_await AdditiveSceneHandler::UnLoadAddressableScene(path);
   } catch (const lv::engine::OperationCanceled&) {
     throw;
   } catch (...) {
@@ -120,7 +119,8 @@ Task<void> ArcadeGameLauncher::UnloadGame(bool isAutoClose) {
   self->onUnloadedGameCallback_ = nullptr;
   if (callback) callback(isAutoClose);
   // Without a main scene there is no HUD, no world and no music of its own to bring back.
-  if (MainGameController::Instance() != nullptr) RestoreMainGame(bgm);
+  const MainSceneDoors* mainScene = ArcadeTown::MainScene();
+  if (mainScene != nullptr && mainScene->MainSceneStarted()) RestoreMainGame(bgm);
   Clear();
 }
 

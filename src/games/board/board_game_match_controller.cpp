@@ -4,7 +4,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
@@ -235,7 +234,7 @@ Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<
   }
   std::exception_ptr failure;
   try {
-    co_await AdditiveSceneHandler::UnLoadAddressableScene(path, MainGameController::Instance());
+    co_await AdditiveSceneHandler::UnLoadAddressableScene(path);
   } catch (const lv::engine::OperationCanceled&) {
     throw;
   } catch (...) {

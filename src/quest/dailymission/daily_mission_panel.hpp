@@ -23,7 +23,7 @@
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "event/login/base_login_reward_sub_panel.hpp"
+#include "ui/items/base_login_reward_sub_panel.hpp"
 #include "net/shared_request_records.hpp"
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/shared_enums.hpp"

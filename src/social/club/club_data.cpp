@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/exception_text.hpp"
+#include "core/periodic_stats.hpp"
 #include "core/time_utils.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
@@ -15,7 +16,6 @@
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
 #include "player/reward_set_data.hpp"
-#include "quest/achievement_progress.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -334,7 +334,7 @@ template <class T>
 void ClubData<T>::CheckAndResetPeriodicValue(lv::DateTimeOffset lastActivityAt) {
   if constexpr (std::is_same_v<T, ::Lumaville::ClubInfo>) {
     if (!ClubInfo || !ClubInfo->quest.achievementStats) return;
-    AchievementManager::CheckAndResetPeriodicStats(ClubInfo->quest.achievementStats.get(), lastActivityAt);
+    ResetPeriodicStats(ClubInfo->quest.achievementStats.get(), lastActivityAt);
   } else {
     (void)lastActivityAt;
   }

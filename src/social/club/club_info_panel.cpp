@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/detail/small_buttons.hpp"
+#include "ui/widgets/emotional_button.hpp"
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/config.hpp"

@@ -14,7 +14,8 @@
 #include "player/account_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
-#include "social/profile/user_profile_navigator.hpp"
+#include "town/door_hold.hpp"
+#include "town/profile_doors.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -52,8 +53,9 @@ void ClubRequest::Init() {
     row.index = ++index;
     row.onSelect = [](const ClubRequestNodeData& data) {
       const Metadata metadata = data.clubMemberData.metadata ? *data.clubMemberData.metadata : Metadata();
-      UserProfileNavigator::ShowUserProfilePopup(data.clubMemberData.user.Id, data.clubMemberData.user.DisplayName, metadata,
-                                                 nullptr, true);
+      if (ProfileDoors* profiles = DoorHold<ProfileDoors>::Held()) {
+        profiles->ShowUserProfile(data.clubMemberData.user.Id, data.clubMemberData.user.DisplayName, metadata, nullptr, true);
+      }
     };
     row.onApprove = [self](const ClubRequestNodeData& data) {
       OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, data] { return Approve(self, data); });

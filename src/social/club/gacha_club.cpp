@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/detail/common_detail_panel.hpp"
 #include "content/item_icon_name.hpp"
 #include "content/reward_view.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -29,6 +28,8 @@
 #include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "town/detail_sheet_doors.hpp"
+#include "town/door_hold.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/labelled_button.hpp"
@@ -91,7 +92,9 @@ lv::engine::Task<void> GachaClub::SetUpDetailButtons(lv::core::LifetimeToken ali
   const std::string gachaId(BoxId);
   BindOnlyClick(self->rateInfoButton, [self, alive, gachaId] {
     if (!alive) return;
-    CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::GachaRate, OpenNodeParameters{gachaId, self->gachaCount.target});
+    if (DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held()) {
+      sheets->OpenDetailSheet(DetailSheet::GachaRate, OpenNodeParameters{gachaId, self->gachaCount.target}, nullptr);
+    }
   });
   BindOnlyClick(self->gauranteeTargetButton, [gachaId] {
     if (SceneNavigator* navigator = SceneNavigator::Instance()) {

@@ -11,9 +11,9 @@
 #include "player/club_records.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
-#include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "localization/localization_system.hpp"
+#include "town/door_hold.hpp"
+#include "town/house_doors.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
@@ -39,6 +39,9 @@ bool ComplimentOpen(Count count) {
   const auto& counts = PlayerData::RewardCount();
   return !counts || count(*counts) < 1;
 }
+
+// The houses of the club and the marriage; null before the client is wired.
+HouseDoors* Houses() { return DoorHold<HouseDoors>::Held(); }
 
 // The segment the player stands in; null outside a level.
 const Segment* CurrentSegment() {
@@ -81,7 +84,10 @@ lv::engine::Task<bool> RefreshAllDataOf(std::shared_ptr<BaseRingBellInfo> info, 
 std::shared_ptr<BaseRingBellInfo> BaseRingBellInfo::GetInfo(SegmentType segmentType) {
   switch (segmentType) {
     case SegmentType::MaritalHouse: return std::make_shared<RingBell::MaritalInfo>(AreaData::LastVisitedMaritalHouseId);
-    case SegmentType::MyClub: return std::make_shared<RingBell::ClubInfo>(ClubManager::Instance().VisitingClubId());
+    case SegmentType::MyClub: {
+      HouseDoors* houses = Houses();
+      return std::make_shared<RingBell::ClubInfo>(houses != nullptr ? houses->VisitingClubId() : std::string());
+    }
     case SegmentType::MyRoom: {
       const Segment* segment = CurrentSegment();
       std::string owner = segment ? segment->SegmentOwnerId() : TravelController::CurrentOwnerId();
@@ -211,7 +217,9 @@ std::string RoomInfo::GetNameText() const { return account_ ? account_->User.Use
 
 lv::engine::Task<bool> ClubInfo::RefreshData(bool isRefreshUIData) {
   (void)isRefreshUIData;
-  clubInfo_ = co_await Guarded(ClubManager::GetClubInfo(clubId_), "The club's record");
+  HouseDoors* houses = Houses();
+  if (houses == nullptr) co_return false;
+  clubInfo_ = co_await Guarded(houses->ClubRecord(clubId_), "The club's record");
   if (!clubInfo_) co_return false;
   visitorPoint = clubInfo_->profile.visitPoint;
   complimentPoint = clubInfo_->profile.complimentPoint;
@@ -219,19 +227,22 @@ lv::engine::Task<bool> ClubInfo::RefreshData(bool isRefreshUIData) {
 }
 
 std::string ClubInfo::GetNameText() const {
-  const std::string& visiting = ClubManager::Instance().VisitingClubName();
+  const HouseDoors* houses = Houses();
+  const std::string visiting = houses != nullptr ? houses->VisitingClubName() : std::string();
   if (!visiting.empty() || !clubInfo_) return visiting;
   return clubInfo_->Name();
 }
 
 lv::engine::Task<bool> MaritalInfo::RefreshData(bool isRefreshUIData) {
-  marryProfileInfo_ = co_await Guarded(MarriageManager::GetMarryInfoAsync(marryId_), "The couple's record");
+  HouseDoors* houses = Houses();
+  if (houses == nullptr) co_return false;
+  marryProfileInfo_ = co_await Guarded(houses->CoupleRecord(marryId_), "The couple's record");
   if (!marryProfileInfo_) co_return false;
   visitorPoint = marryProfileInfo_->Profile.VisitPoint;
   complimentPoint = marryProfileInfo_->Profile.ComplimentPoint;
   const std::vector<std::string>& owners = marryProfileInfo_->Owners;
   if (isRefreshUIData && owners.size() >= 2) {
-    nameText_ = co_await MarriageManager::GetCoupleNameAsync(owners[0], owners[1]);
+    nameText_ = co_await houses->CoupleName(owners[0], owners[1]);
   }
   co_return true;
 }

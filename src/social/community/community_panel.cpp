@@ -22,8 +22,8 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "social/community/node_user_button.hpp"
-#include "social/profile/target_profile_data.hpp"
-#include "social/profile/user_profile_navigator.hpp"
+#include "town/door_hold.hpp"
+#include "town/profile_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
@@ -227,13 +227,15 @@ void CommunityPanel::RefreshCurrentSubtype() {
 }
 
 void CommunityPanel::OnClickFriend(const UserButtonData& row) {
+  ProfileDoors* profiles = DoorHold<ProfileDoors>::Held();
+  if (profiles == nullptr) return;
   const lv::engine::Ref<CommunityPanel> self(this);
-  UserProfileNavigator::ShowUserProfilePopup(
+  profiles->ShowUserProfile(
       row.userId, row.displayName, row.metadata,
-      [self](std::shared_ptr<const CommunityActionData> action) {
+      [self](std::shared_ptr<const CommunityActionData> action, const ::Lumaville::User& user) {
         CommunityPanel* panel = self.Get();
         if (panel == nullptr || !action) return;
-        panel->OnActionFriend(*action, TargetProfileData::Account.User);
+        panel->OnActionFriend(*action, user);
       },
       true);
 }

@@ -3,14 +3,15 @@
 #include <map>
 #include <utility>
 
-#include "app/hud/ui_confirmation_controller.hpp"
-#include "app/hud/ui_main_game.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
+#include "town/confirmation_bar_doors.hpp"
+#include "town/door_hold.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -38,8 +39,8 @@ std::optional<FeatureType> ReadFeature(std::optional<std::int64_t> value) {
 // ---- the handlers
 
 UIConfirmationController* ConfirmationHandler::UiController() {
-  UiMainGame* hud = UiMainGame::Current();
-  return hud ? &hud->UiConfirmationController() : nullptr;
+  const ConfirmationBarDoors* bars = DoorHold<ConfirmationBarDoors>::Held();
+  return bars != nullptr ? bars->ConfirmationBar() : nullptr;
 }
 
 std::string ConfirmationHandler::KeywordName(ConfirmationType keyword) {

@@ -1,6 +1,5 @@
 #include "social/community/gift_const.hpp"
 
-#include "dialog/relationship/relationship.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "core/extensions.hpp"
 #include "core/firebase_analytics_manager.hpp"
+#include "data/achievement_category_names.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -18,7 +18,8 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "quest/achievement_progress.hpp"
+#include "town/door_hold.hpp"
+#include "town/gift_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -140,9 +141,11 @@ lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::NPCGiftData
   const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
   const std::shared_ptr<const NpcData> npc = npcs.GetNpcDataById(CustomPayload[0]);
   if (!npc) co_return std::nullopt;
+  const GiftPointsDoors* doors = DoorHold<GiftPointsDoors>::Held();
+  if (doors == nullptr) co_return std::nullopt;
   GiftPointData points;
   points.MaxPoint = npcs.GetMaxRelationShipPoint(npc->relationshipId);
-  points.Point = Relationship::GetRelationshipPoint(npc->relationshipId);
+  points.Point = doors->RelationshipPoint(npc->relationshipId);
   co_return points;
 }
 
@@ -183,7 +186,7 @@ std::optional<GiftConst::EventEvchangeDataDefine::ExchangeSettings> GiftConst::E
     error = "the achievement type \"" + payload[7] + "\" is neither Event nor Server";
     return std::nullopt;
   }
-  settings.achievementCategory = AchievementManager::GetCategoryString(payload[0]);
+  settings.achievementCategory = AchievementCategoryNamed(payload[0]);
   settings.groupCount = *groupCount;
   settings.categoryId = payload[2];
   settings.groupId = payload[3];
@@ -212,10 +215,6 @@ void GiftConst::EventEvchangeDataDefine::InitPayload(std::optional<std::vector<s
   SetNotiMessageOnSuccessId(settings->notiMessageOnSuccessId);
   SetHeaderAndButtonLocalizeKey(settings->headerAndButtonLocalizeKey);
   _achievementType = settings->achievementType;
-}
-
-AchievementManager& GiftConst::EventEvchangeDataDefine::Manager() const {
-  return _achievementType == AchievementType::Server ? AchievementManager::Server() : AchievementManager::Event();
 }
 
 std::set<std::string> GiftConst::EventEvchangeDataDefine::MapItemIds() {
@@ -280,17 +279,18 @@ lv::engine::Task<bool> GiftConst::EventEvchangeDataDefine::RequestExchange(std::
   const std::string successKey = DataDefine ? DataDefine->NotiMessageOnSuccessId() : exchange.NotiMessageOnSuccessId();
   NavigatorState::ShowNotification(LocalizationSystem::GetEventMenuLocalized(successKey, itemName), true, true);
   PlayerData::UpdatePlayerInfoData(answer.first.PlayerInfo, answer.first.RewardSetData);
-  FirebaseAnalyticsManager::LogEventEventExchange(std::string(AchievementManager::CategoryName(exchange._achievementCategory)),
+  FirebaseAnalyticsManager::LogEventEventExchange(std::string(AchievementCategoryName(exchange._achievementCategory)),
                                                   input[0], request.ExchangeId, amount);
   co_return true;
 }
 
 lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::EventEvchangeDataDefine::GetEventExchangePoint() {
   EventEvchangeDataDefine& exchange = Exchange();
-  if (exchange._achievementType == AchievementType::Server) co_await AchievementManager::Server().RefeshData();
-  AchievementManager& manager = exchange.Manager();
-  const std::vector<AchievementManager::ActiveAchievement> active =
-      manager.GetActiveAchievementProgressByCategory(exchange._achievementCategory);
+  GiftPointsDoors* doors = DoorHold<GiftPointsDoors>::Held();
+  if (doors == nullptr) co_return std::nullopt;
+  const bool serverWide = exchange._achievementType == AchievementType::Server;
+  const std::vector<GiftPointsDoors::ExchangeStep> active =
+      co_await doors->ExchangeSteps(serverWide, exchange._achievementCategory);
   // A group count of 0 makes no groups: the points read 0 of 0.
   const std::int64_t groupSize =
       exchange._groupCount > 0 ? static_cast<std::int64_t>(active.size()) / exchange._groupCount : 0;
@@ -299,9 +299,9 @@ lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::EventEvchan
     const std::int64_t position = (static_cast<std::int64_t>(exchange._groupIdInt) - 1) * groupSize + i;
     // Positions outside the list (a group past the last) are skipped.
     if (position < 0 || position >= static_cast<std::int64_t>(active.size())) continue;
-    const AchievementManager::ActiveAchievement& achievement = active[static_cast<std::size_t>(position)];
+    const GiftPointsDoors::ExchangeStep& achievement = active[static_cast<std::size_t>(position)];
     points.MaxPoint = std::max<std::int64_t>(points.MaxPoint, achievement.target);
-    points.Point = manager.GetStat(achievement.statId);
+    points.Point = achievement.stat;
   }
   co_return points;
 }

@@ -28,7 +28,6 @@
 namespace Lumaville {
 
 struct RawItemData;
-class AchievementManager;
 
 class GiftConst {
  public:
@@ -188,7 +187,6 @@ class GiftConst {
 
    private:
     friend class GiftConst;
-    AchievementManager& Manager() const;
 
     std::map<std::string, std::string> _mapItemToIds;
     std::shared_ptr<const RawItemData> _excahngeRawItemData;

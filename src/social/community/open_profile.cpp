@@ -1,12 +1,17 @@
 #include "social/community/open_profile.hpp"
 
-#include "social/profile/user_profile_navigator.hpp"
+#include "player/account_records.hpp"
+#include "player/player_records.hpp"
+#include "town/door_hold.hpp"
+#include "town/profile_doors.hpp"
 
 namespace Lumaville::CommunityUI {
 
 void OpenUserProfile(const UserButtonData& row) {
   // Through the block rules: the own profile, a developer's, a blocked one and a failed check.
-  UserProfileNavigator::ShowUserProfilePopup(row.userId, row.displayName, row.metadata, nullptr, false);
+  if (ProfileDoors* profiles = DoorHold<ProfileDoors>::Held()) {
+    profiles->ShowUserProfile(row.userId, row.displayName, row.metadata, nullptr, false);
+  }
 }
 
 }  // namespace Lumaville::CommunityUI

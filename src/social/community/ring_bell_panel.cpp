@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/detail/common_detail_panel.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
@@ -17,6 +16,8 @@
 #include "social/community/house_log.hpp"
 #include "social/community/ring_bell_button.hpp"
 #include "ui/navigation/node.hpp"
+#include "town/detail_sheet_doors.hpp"
+#include "town/door_hold.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/labelled_button.hpp"
@@ -36,7 +37,9 @@ void HouseFrameButton::Initialize(std::shared_ptr<BaseRingBellInfo> houseInfo) {
     BindOnlyClick(button, [self] {
       if (!self || !self->info) return;
       OpenNodeParameters parameters{std::any(self->info)};
-      CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::RingBell, std::move(parameters), [self] {
+      DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held();
+      if (sheets == nullptr) return;
+      sheets->OpenDetailSheet(DetailSheet::RingBell, std::move(parameters), [self] {
         if (self) self->OnClose();
       });
     });

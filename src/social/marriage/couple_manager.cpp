@@ -6,7 +6,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/awaiters.hpp"

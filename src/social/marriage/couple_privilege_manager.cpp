@@ -4,9 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
-#include "app/main_scene/module_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -15,6 +12,8 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
+#include "town/door_hold.hpp"
+#include "town/main_scene_modules.hpp"
 #include "world/characters/character.hpp"
 #include "world/handle_join_leave_match.hpp"
 #include "world/level/level_controller.hpp"
@@ -55,20 +54,12 @@ CouplePrivilegeManager::CouplePrivilegeManager() = default;
 CouplePrivilegeManager::~CouplePrivilegeManager() { Unsubscribe(); }
 
 CouplePrivilegeManager* CouplePrivilegeManager::Current() {
-  MainGameController* main = MainGameController::Instance();
-  return main != nullptr ? &main->GetModuleController().CouplePrivilege() : nullptr;
+  const MainSceneModules* modules = DoorHold<MainSceneModules>::Held();
+  return modules != nullptr ? modules->CouplePrivilege() : nullptr;
 }
 
-lv::engine::Task<void> CouplePrivilegeManager::InitializeModule(MainGameController* mainGameController) {
-  mainGameController_ = mainGameController;
-  HandleJoinLeaveMatch* joinLeave = nullptr;
-  RoomManager* rooms = nullptr;
-  if (mainGameController != nullptr) {
-    ModuleController& modules = mainGameController->GetModuleController();
-    if (MainGameMatchManager* match = modules.GetMainGameMatchManager()) joinLeave = &match->MatchPlayerManager().JoinLeaveMatch();
-    rooms = &modules.LevelController().RoomManager;
-  }
-  Subscribe(joinLeave, rooms);
+lv::engine::Task<void> CouplePrivilegeManager::InitializeModule(HandleJoinLeaveMatch* joinLeave, RoomManager* roomManager) {
+  Subscribe(joinLeave, roomManager);
   co_return;
 }
 

@@ -21,7 +21,6 @@
 namespace Lumaville {
 
 class HandleJoinLeaveMatch;
-class MainGameController;
 class RoomManager;
 
 class CouplePrivilegeManager : public lv::core::WithLifetime {
@@ -38,9 +37,10 @@ class CouplePrivilegeManager : public lv::core::WithLifetime {
   // and the five tier materials) when none was set.
   lv::engine::Ref<CoupleEffect> coupleEffectTemplate;
 
-  // The match's joins and leaves, the room manager's start and end of editing and the game's
-  // restart, then the template's pool with one ready line; completes at once.
-  lv::engine::Task<void> InitializeModule(MainGameController* mainGameController);
+  // The match's joins and leaves (the main scene's match's presence handler), the room manager's
+  // start and end of editing and the game's restart, then the template's pool with one ready line;
+  // completes at once.
+  lv::engine::Task<void> InitializeModule(HandleJoinLeaveMatch* joinLeave, RoomManager* roomManager);
   // The same with the match's presence handler and the room manager given (either may be null).
   void Subscribe(HandleJoinLeaveMatch* joinLeave, RoomManager* roomManager);
 
@@ -69,7 +69,6 @@ class CouplePrivilegeManager : public lv::core::WithLifetime {
   // The line returned itself: it leaves the list.
   void OnLineReturnedItself(CoupleEffect& effect);
 
-  MainGameController* mainGameController_ = nullptr;
   std::vector<lv::engine::Ref<CoupleEffect>> coupleEffects_;
   lv::Connection joinHandler_;
   lv::Connection leaveHandler_;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "base/exception_text.hpp"
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/chat_records.hpp"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/match/match_records.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"

@@ -4,8 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/hud/ui_confirmation_controller.hpp"
-#include "app/main_scene/main_game_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/match/main_game_match_manager.hpp"
 #include "app/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
@@ -92,8 +91,8 @@ PlayerCharacter* CharacterOf(const std::string& userId) {
 }
 
 CameraFollow* FollowCamera() {
-  MainGameController* controller = MainGameController::Instance();
-  return controller == nullptr ? nullptr : controller->GetCameraFollow();
+  const MainSceneDoors* mainScene = MarriageTown::MainScene();
+  return mainScene == nullptr ? nullptr : mainScene->FollowCamera();
 }
 
 Segment* CurrentSegment() {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/detail/common_detail_panel.hpp"
 #include "base/format.hpp"
 #include "base/json/enum_names.hpp"
 #include "content/in_game_color_const.hpp"
@@ -39,11 +38,18 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "town/detail_sheet_doors.hpp"
+#include "town/door_hold.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville::Profile {
 
 namespace {
+
+// The information sheet over the profile (nothing before the client is wired).
+void OpenSheet(DetailSheet sheet) {
+  if (DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held()) sheets->OpenDetailSheet(sheet, {}, nullptr);
+}
 
 using lv::engine::Ref;
 
@@ -143,7 +149,7 @@ lv::engine::Task<void> Vip::InitializeAsync() {
 
 void Vip::OnInteract() {
   BaseProfileComponent::OnInteract();
-  CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::Vip);
+  OpenSheet(DetailSheet::Vip);
 }
 
 lv::engine::Task<void> Vip::SetValueAsync() { co_await SetVipImage(); }
@@ -181,7 +187,7 @@ lv::engine::Task<void> MarryStatus::InitializeAsync() {
 
 void MarryStatus::OnInteract() {
   BaseProfileComponent::OnInteract();
-  CommonDetailPanel::Display(CommonDetailPanel::eDetailModule::CoupleLevel);
+  OpenSheet(DetailSheet::CoupleLevel);
 }
 
 lv::engine::Task<void> MarryStatus::SetValueAsync() {

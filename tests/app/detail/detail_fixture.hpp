@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/detail/detail_modules.hpp"
 #include "engine/game_object.hpp"
@@ -43,9 +44,12 @@ class DetailFixture : public HudFixture {
     StartContent();
     RegisterNavigatorCanvasTemplate();
     CommonDetailPanel::RegisterTemplate();
+    // The features open the sheets through the client's doors, as in the client.
+    HandClientDoors();
     ASSERT_NE(SceneNavigator::Instance(), nullptr);
   }
   void TearDown() override {
+    TakeBackClientDoors();
     RewardSetDisplay::ResetDisplayForTests();
     TargetProfileData::Clear();
     HudFixture::TearDown();

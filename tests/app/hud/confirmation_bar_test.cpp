@@ -1,7 +1,7 @@
 // The HUD's bar of player-to-player requests on the virtual clock: elements shown, accepted,
 // rejected and timed out, with their callbacks, marks and removal; accepting one rejects the
 // pending elements of the feature types it names; the force operations and the clearing.
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/hud/ui_maingame_confirm.hpp"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/hud/ui_level_and_exp.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/handle_navigator_button.hpp"

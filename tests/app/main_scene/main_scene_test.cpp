@@ -21,6 +21,7 @@
 #include "ui/navigation/image_fader.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
+#include "town/main_scene_pause.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
 #include "app/main_scene/state_controller.hpp"
@@ -386,7 +387,7 @@ TEST_P(MainSceneTest, PauseAndResumeFromEachMessage) {
     if (c.setup == Setup::ExternalGame) MatchPlayerManager::gameMode = GameMode::ExternalGame;
     lv::ScopedConnection thrower;
     if (c.setup == Setup::ThrowingCallback) {
-      thrower = PauseHandle::OnPauseCallback().Add([] { throw std::runtime_error("an arcade game that is gone"); });
+      thrower = MainScenePause::OnPauseCallback().Add([] { throw std::runtime_error("an arcade game that is gone"); });
     }
     MainGameController::SendMainGameMessage(c.message);
     ASSERT_EQ(MainGameMessageState::CurrentMessage(), c.message);

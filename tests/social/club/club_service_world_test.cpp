@@ -17,6 +17,7 @@
 #include "player/player_social.hpp"
 #include "player/social_services.hpp"
 #include "social/community/community_parts.hpp"
+#include "core/periodic_stats.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "protocol/masterdata_bundle.hpp"
@@ -263,13 +264,13 @@ TEST(ClubPeriodicReset, CountersResetAtTheDayWeekAndMonthEdges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     lv::OrderedMap<std::string, std::int32_t> stats{{"club_daily_a", 1}, {"weekly_b", 2}, {"c_monthly", 3}, {"total", 4}};
-    AchievementManager::CheckAndResetPeriodicStats(&stats, lv::DateTimeOffset::Parse(c.last));
+    ResetPeriodicStats(&stats, lv::DateTimeOffset::Parse(c.last));
     EXPECT_EQ(stats.At("club_daily_a") == 0, c.daily);
     EXPECT_EQ(stats.At("weekly_b") == 0, c.weekly);
     EXPECT_EQ(stats.At("c_monthly") == 0, c.monthly);
     EXPECT_EQ(stats.At("total"), 4);
   }
-  AchievementManager::CheckAndResetPeriodicStats(nullptr, lv::DateTimeOffset());  // no counters: nothing
+  ResetPeriodicStats(nullptr, lv::DateTimeOffset());  // no counters: nothing
   TimeUtils::ResetForTests();
 }
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
+#include "app/client_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
@@ -49,10 +50,13 @@ class ConfirmationTest : public lv::test::MatchFixture {
     ASSERT_TRUE(Drive(start));
     start.GetResult();
     hud = UiMainGame::Create();
+    // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
+    HandClientDoors();
     confirmations().Init();
     room = manager.currentMatchId;
   }
   void TearDown() override {
+    TakeBackClientDoors();
     watching.clear();
     MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm,
                                               &ConfirmationNotificationManager::OnRejectConfirmMessage);

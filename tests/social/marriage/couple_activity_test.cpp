@@ -13,7 +13,8 @@
 
 #include <boost/json.hpp>
 
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
+#include "app/client_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
@@ -65,6 +66,8 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     ASSERT_TRUE(Drive(start));
     start.GetResult();
     hud = UiMainGame::Create();
+    // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
+    HandClientDoors();
     ConfirmationNotificationManager::Instance().Init();
     room = manager.currentMatchId;
     partner = &Join("bo");
@@ -79,6 +82,7 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     stamina.CurrentStaminaAmount = 20;
   }
   void TearDown() override {
+    TakeBackClientDoors();
     watching.clear();
     CoupleManager::Instance().ResetForTests();
     ConfirmationNotificationManager::ResetForTests();

@@ -24,7 +24,7 @@
 #include "server/procedures/features.hpp"
 #include "social/club/sample_club.hpp"
 #include "support/engine_fixture.hpp"
-#include "social/marriage/marriage_features.hpp"
+#include "dialog/features/marriage_features.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "dialog/dialog_feature.hpp"
 #include "support/game/player_services.hpp"

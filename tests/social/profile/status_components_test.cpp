@@ -12,6 +12,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -51,6 +52,8 @@ class ProfileStatus : public ProfileEditorFixture {
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     RegisterNavigatorCanvasTemplate();
     CommonDetailPanel::RegisterTemplate();
+    // The status buttons open the information sheet through the client's doors, as in the client.
+    HandClientDoors();
     InAppPurchaseStore::RegisterTemplate();
     CharacterData::RegisterTemplate();
     P::RegisterLookComponents();
@@ -59,6 +62,7 @@ class ProfileStatus : public ProfileEditorFixture {
     anna = Other("anna");
   }
   void TearDown() override {
+    TakeBackClientDoors();
     SceneNavigator::ResetForTests();
     P::UserProfileScene::ClearRegisteredComponents();
     NotiPoint::ResetForTests();

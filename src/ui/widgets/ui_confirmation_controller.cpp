@@ -1,9 +1,9 @@
-#include "app/hud/ui_confirmation_controller.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/hud/hud_widgets.hpp"
+#include "engine/shown.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -15,7 +15,7 @@
 
 namespace Lumaville {
 
-using hud::SetShown;
+using lv::engine::SetShown;
 
 using lv::engine::GameObject;
 using lv::engine::Ref;

@@ -1,9 +1,10 @@
 #pragma once
 // The marriage NPCs' dialog features: the registration of an engaged couple ("marry_regis"), the
 // divorce or the end of an engagement ("marry_divorce"), holding a wedding ("wedding_hold") and
-// attending one ("wedding_attend") and beginning its ceremony ("wedding_ceremony"). Each closes the conversation before it runs. The registration
-// and the divorce compare the moon price with the wallet before any request; the server charges.
-// Their sources stand beside the handshakes they start (engage_handler.cpp).
+// attending one ("wedding_attend") and beginning its ceremony ("wedding_ceremony"). Each closes the
+// conversation before it runs. The registration and the divorce compare the moon price with the
+// wallet before any request; the server charges. They start the marriage's own requests
+// (src/social/marriage).
 #include <string>
 #include <string_view>
 

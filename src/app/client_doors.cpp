@@ -1,0 +1,164 @@
+#include "app/client_doors.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/detail/common_detail_panel.hpp"
+#include "app/hud/ui_main_game.hpp"
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/main_scene/module_controller.hpp"
+#include "dialog/relationship/relationship.hpp"
+#include "quest/achievement_progress.hpp"
+#include "core/slot_list.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/profile/target_profile_data.hpp"
+#include "social/profile/user_profile_navigator.hpp"
+#include "town/confirmation_bar_doors.hpp"
+#include "town/detail_sheet_doors.hpp"
+#include "town/door_hold.hpp"
+#include "town/gift_doors.hpp"
+#include "town/house_doors.hpp"
+#include "town/main_scene_modules.hpp"
+#include "town/profile_doors.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+// The active achievements of a category with their counted stats; the server-wide ones read again.
+lv::engine::Task<std::vector<GiftPointsDoors::ExchangeStep>> ReadExchangeSteps(bool serverWide, AchievementCategory category) {
+  if (serverWide) co_await AchievementManager::Server().RefeshData();
+  AchievementManager& manager = serverWide ? AchievementManager::Server() : AchievementManager::Event();
+  std::vector<GiftPointsDoors::ExchangeStep> steps;
+  for (const AchievementManager::ActiveAchievement& active : manager.GetActiveAchievementProgressByCategory(category)) {
+    GiftPointsDoors::ExchangeStep step;
+    step.target = active.target;
+    step.stat = manager.GetStat(active.statId);
+    steps.push_back(step);
+  }
+  co_return steps;
+}
+
+// The information sheet over CommonDetailPanel.
+class ClientDetailSheets final : public DetailSheetDoors {
+ public:
+  void OpenDetailSheet(DetailSheet sheet, OpenNodeParameters parameters, std::function<void()> onClosed) override {
+    CommonDetailPanel::Display(sheet, std::move(parameters), std::move(onClosed));
+  }
+};
+
+// The profile over UserProfileNavigator; the closing hands back the user the profile showed.
+class ClientProfiles final : public ProfileDoors {
+ public:
+  void ShowUserProfile(std::string userId, std::string name, Metadata metadata, OnProfileClosed onClose,
+                       bool additive) override {
+    TargetProfileData::OnCloseCallback closed;
+    if (onClose) {
+      closed = [onClose = std::move(onClose)](std::shared_ptr<const CommunityUI::CommunityActionData> action) {
+        onClose(std::move(action), TargetProfileData::Account.User);
+      };
+    }
+    UserProfileNavigator::ShowUserProfilePopup(std::move(userId), std::move(name), std::move(metadata), std::move(closed),
+                                               additive);
+  }
+};
+
+// The running main scene's modules, its module controller's.
+class ClientMainSceneModules final : public MainSceneModules {
+ public:
+  CouplePrivilegeManager* CouplePrivilege() const override {
+    MainGameController* main = MainGameController::Instance();
+    return main != nullptr ? &main->GetModuleController().CouplePrivilege() : nullptr;
+  }
+};
+
+// The confirmation bar of the running HUD.
+class ClientConfirmationBar final : public ConfirmationBarDoors {
+ public:
+  UIConfirmationController* ConfirmationBar() const override {
+    UiMainGame* hud = UiMainGame::Current();
+    return hud != nullptr ? &hud->UiConfirmationController() : nullptr;
+  }
+};
+
+// The club's and the couples' houses over the club and the marriage.
+class ClientHouses final : public HouseDoors {
+ public:
+  std::string VisitingClubId() const override { return ClubManager::Instance().VisitingClubId(); }
+  std::string VisitingClubName() const override { return ClubManager::Instance().VisitingClubName(); }
+  lv::engine::Task<std::shared_ptr<BaseClubInfo>> ClubRecord(std::string clubId) override {
+    return ClubManager::GetClubInfo(std::move(clubId));
+  }
+  lv::engine::Task<std::shared_ptr<MarryProfileInfo>> CoupleRecord(std::string marriageUid) override {
+    return MarriageManager::GetMarryInfoAsync(std::move(marriageUid));
+  }
+  lv::engine::Task<std::string> CoupleName(std::string ownerId1, std::string ownerId2) override {
+    return MarriageManager::GetCoupleNameAsync(std::move(ownerId1), std::move(ownerId2));
+  }
+};
+
+// The gift screen's points over the NPCs' relationships and the achievement managers.
+class ClientGiftPoints final : public GiftPointsDoors {
+ public:
+  std::int64_t RelationshipPoint(const std::string& relationshipId) const override {
+    return Relationship::GetRelationshipPoint(relationshipId);
+  }
+  lv::engine::Task<std::vector<ExchangeStep>> ExchangeSteps(bool serverWide, AchievementCategory category) override {
+    return ReadExchangeSteps(serverWide, category);
+  }
+};
+
+ClientDetailSheets detailSheets;
+ClientGiftPoints giftPoints;
+ClientHouses houses;
+ClientConfirmationBar confirmationBar;
+ClientMainSceneModules mainSceneModules;
+ClientProfiles profiles;
+
+// A kind of door: its hold's hand-off to the client's doors and the folder they serve.
+struct ClientDoor {
+  const char* doors;
+  const char* folder;
+  void (*hand)(bool given);
+  bool (*held)();
+};
+
+template <class Doors, auto& target>
+constexpr ClientDoor Door(const char* doors, const char* folder) {
+  return {doors, folder, [](bool given) { DoorHold<Doors>::Hand(given ? &target : nullptr); },
+          [] { return DoorHold<Doors>::Held() != nullptr; }};
+}
+
+// The doors of the client, one line each.
+const ClientDoor kClientDoors[] = {
+    Door<DetailSheetDoors, detailSheets>("DetailSheetDoors", "town"),
+    Door<ProfileDoors, profiles>("ProfileDoors", "town"),
+    Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town"),
+    Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town"),
+    Door<HouseDoors, houses>("HouseDoors", "town"),
+    Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town"),
+};
+
+}  // namespace
+
+DetailSheetDoors& ClientDetailSheetDoors() { return detailSheets; }
+
+void HandClientDoors() {
+  for (const ClientDoor& door : kClientDoors) door.hand(true);
+}
+
+void TakeBackClientDoors() {
+  for (const ClientDoor& door : kClientDoors) door.hand(false);
+}
+
+void AddDoorSlots(SlotList& list) {
+  for (const ClientDoor& door : kClientDoors) {
+    list.Add(std::string("`") + door.doors + "` doors", door.folder, "`HandClientDoors();` (the features' doors over the client)",
+             door.held, [hand = door.hand] { hand(false); });
+  }
+}
+
+}  // namespace Lumaville

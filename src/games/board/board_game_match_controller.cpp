@@ -5,8 +5,8 @@
 #include <boost/json.hpp>
 
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "data/records/arcade_records.hpp"
 #include "engine/debug.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/module_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"

@@ -6,8 +6,8 @@
 
 #include "app/hud/ui_confirmation_controller.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "data/game_database.hpp"

@@ -1,4 +1,4 @@
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::QuerySystemMatchRequest, Lumaville::QuerySystemChannelMatchRequest,
                     Lumaville::SystemChannelInfo, Lumaville::SystemChannelResponse,

@@ -24,7 +24,7 @@
 #include "driver/client_text_view.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "answered_frames.hpp"
 #include "client_process.hpp"
 #include "process_cpu.hpp"

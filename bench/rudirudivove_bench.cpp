@@ -26,7 +26,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/item_utils.hpp"
 #include "data/records/rudirudivove/mtf_messages.hpp"

@@ -3,7 +3,7 @@
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/ui_guide_popup.hpp"

@@ -13,7 +13,7 @@
 #include "dialog/object_guide.hpp"
 #include "dialog/object_guide_handler.hpp"
 #include "dialog/ui_guide_popup.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"

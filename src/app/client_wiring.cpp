@@ -41,7 +41,7 @@
 #include "app/detail/common_detail_panel.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "app/radio/radio_panel.hpp"
 #include "app/remote_config_manager.hpp"
 #include "app/setting_manager.hpp"

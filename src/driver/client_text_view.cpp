@@ -24,7 +24,7 @@
 #include "engine/line_renderer.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"

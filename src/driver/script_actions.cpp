@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "base/culture.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/culture.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/culture.hpp"
 #include "data/kkr_game_config.hpp"
 #include "driver/script_party_board_actions.hpp"

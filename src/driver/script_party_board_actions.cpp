@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/culture.hpp"
 #include "data/kkr_game_config.hpp"
 #include "engine/game_object.hpp"

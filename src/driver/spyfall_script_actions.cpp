@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/detail/small_buttons.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/culture.hpp"
 #include "core/extensions.hpp"
 #include "engine/ui/button.hpp"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "player/player_data.hpp"
 #include "engine/game_object.hpp"
@@ -72,11 +71,7 @@ lv::engine::Task<void> MainGameCharacterManager::OnCreateAndInitlocalCharater() 
     IsResetPosition = true;
   }
   // The follow camera on the main character in the current segment.
-  if (MainGameController* controller = MainGameController::Instance()) {
-    LevelController* level = LevelController::Current();
-    controller->GetModuleController().SetupCamera(controller->gameObject(), character.Get(),
-                                                  level != nullptr ? level->CurrentSegment() : nullptr);
-  }
+  if (followCamera_) followCamera_(character.Get());
   MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
 }
 

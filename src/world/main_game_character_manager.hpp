@@ -4,13 +4,17 @@
 // 19 idle online characters preloaded. The local player's character is made once and kept across
 // matches; each match's initialisation reads its record and look again, puts it at the segment's
 // spawn point (unless a rejoin keeps it where it stands) and tells the main game it is playing.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/math.hpp"
 #include "world/managers/character_manager.hpp"
 
 namespace Lumaville {
+
+class Character;
 
 class MainGameCharacterManager : public CharacterManager {
  public:
@@ -39,6 +43,13 @@ class MainGameCharacterManager : public CharacterManager {
   void SetLocalCharacterPositionByPostion(lv::engine::Vector3 positon);
   // Where the local character appears in the current segment.
   static lv::engine::Vector3 CurrentSpawnPointPosition();
+
+  // The main scene's follow camera put on the local character in the current segment after each
+  // initialisation, given by the main scene that holds the camera (none: no camera).
+  void SetFollowCamera(std::function<void(Character* localCharacter)> follow) { followCamera_ = std::move(follow); }
+
+ private:
+  std::function<void(Character*)> followCamera_;
 };
 
 }  // namespace Lumaville

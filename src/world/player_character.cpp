@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "app/detail/small_buttons.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
@@ -24,6 +23,7 @@
 #include "world/characters/online_character_control.hpp"
 #include "world/input/character_radar.hpp"
 #include "world/managers/character_pool.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -135,11 +135,7 @@ void PlayerCharacter::AddEventMove(bool isOnline) {
 }
 
 bool PlayerCharacter::ExecuteInteraction() {
-  MainSceneDoors* doors = WorldTown::MainScene();
-  lv::engine::GameObject* select = doors != nullptr ? doors->CharacterSelect() : nullptr;
-  if (auto* button = select != nullptr ? select->GetComponent<CharacterSelectButton>() : nullptr) {
-    button->Initialize(UserId, CharacterName, metadata_);
-  }
+  if (WorldDoors* doors = WorldTown::Doors()) doors->SelectCharacter(UserId, CharacterName, metadata_);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include "app/client_slots.hpp"
 #include "core/source_tree.hpp"
 #include "app/client_navigator_features.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "core/main_game_message.hpp"
 #include "ui/navigation/navigator_features.hpp"
@@ -43,7 +43,7 @@
 #include <utility>
 
 #include "app/client_player_load_steps.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "app/hud/megaphone_message_display.hpp"
 #include "inventory/item_detail.hpp"
 #include "social/profile/user_profile_scene.hpp"
@@ -115,7 +115,7 @@
 #include "ui_state/navigator_state.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
 #include "town/main_scene_pause.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/tmp_dropdown_custom.hpp"
 #include "town/beginner_guide_events.hpp"
 #include "net/realtime/nakama_socket.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"

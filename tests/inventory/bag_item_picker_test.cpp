@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/client_navigator_features.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "data/item/raw_item_data.hpp"

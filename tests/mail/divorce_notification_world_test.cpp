@@ -5,7 +5,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "mail/noti_point_controller.hpp"

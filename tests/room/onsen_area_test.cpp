@@ -13,8 +13,8 @@
 
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_main_game_skill_dropdown.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"

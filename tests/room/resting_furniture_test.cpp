@@ -16,7 +16,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
 #include "engine/navigation/nav_mesh.hpp"

@@ -266,7 +266,7 @@ TEST_F(RoomLayoutTest, ALevelThatGoesMidLoadEndsItsRoomLoadQuietly) {
     level.reset();
     Ticks(30);
     level = std::make_unique<LevelController>();
-    level->InitializeModule(nullptr, &manager);
+    level->InitializeModule({}, &manager);
   }
   EXPECT_TRUE(finishedBeforeTheLevelWent) << "a load that never ends";
 }

@@ -6,11 +6,11 @@
 
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/hud_tutorial_maps.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
 #include "games/party/external_game_root.hpp"
 #include "app/hud/handle_navigator_button.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "app/hud/hud_widgets.hpp"
 #include "app/hud/side_button_ui.hpp"
 #include "ui/widgets/ui_confirmation_controller.hpp"

@@ -7,7 +7,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "town/main_scene_pause.hpp"
 #include "games/party/external_game_root.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"

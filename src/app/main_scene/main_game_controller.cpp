@@ -15,7 +15,7 @@
 
 #include "app/main_scene/check_prompt_game_start.hpp"
 #include "app/main_scene/handle_on_pause.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "app/main_scene/state_controller.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/culture.hpp"

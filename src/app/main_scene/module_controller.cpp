@@ -5,8 +5,10 @@
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/setting_manager.hpp"
+#include "app/main_scene/handle_on_pause.hpp"
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "event/leaderboard/leaderboard_manager.hpp"
 #include "engine/camera.hpp"
@@ -45,6 +47,8 @@ void ModuleController::Initialize() {
   // Zone lines show in the bubble over their sender's character.
   mainGameChatManager_->SetBubbleFinder(&CharacterControl::FindBubbleOfUser);
   mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
+  FillMatchModule(*mainGameMatchManager_);
+  mainGameMatchManager_->SetChat(mainGameChatManager_.get());
 }
 
 Task<void> ModuleController::CreateMainThreadExecutor(lv::engine::GameObject* parent) {
@@ -106,7 +110,13 @@ Task<void> ModuleController::InitializeAllMainModule(MainGameController* mainGam
   // The HUD.
   if (UiMainGame* hud = UiMainGame::Current()) hud->InitializeModule();
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_6);
-  // The characters: their templates and pools.
+  // The characters: their templates and pools; the follow camera on the local character in the
+  // current segment after each of its initialisations.
+  if (mainGameController != nullptr) {
+    characterManager_->SetFollowCamera([this, owner = mainGameController->gameObject()](Character* localCharacter) {
+      SetupCamera(owner, localCharacter, levelController_->CurrentSegment());
+    });
+  }
   co_await characterManager_->InitializeModule();
   if (UiMainGame* hud = UiMainGame::Current()) hud->OnMessageReceived(MainGameMessageState::CurrentMessage());
   co_await MainGameController::SetInitializePercent(Step::InitializeModulesAndManagers_7);
@@ -123,7 +133,16 @@ void ModuleController::InitializeLevel(MainGameController* mainGameController) {
     return found != nullptr ? found->gameObject() : lv::engine::GameObject::Create(name, root);
   };
   levelController_->SetSceneAreas(area("PlayArea"), area("SegmentArea"));
-  levelController_->InitializeModule(mainGameController, mainGameMatchManager_.get());
+  // The retry popup of a travel waits while the game pauses or comes back from a pause.
+  LevelDoors doors;
+  doors.sceneRoot = root;
+  if (mainGameController != nullptr) {
+    doors.pausing = [mainGameController] {
+      HandleOnPause* pause = mainGameController->GetHandleOnPause();
+      return pause != nullptr && pause->GetPauseHandle().State() != PauseHandle::PauseState::Idle;
+    };
+  }
+  levelController_->InitializeModule(std::move(doors), mainGameMatchManager_.get());
   levelController_->OnMessageReceived(MainGameMessageState::CurrentMessage());
 }
 

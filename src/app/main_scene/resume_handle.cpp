@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/main_scene/main_game_controller.hpp"
-#include "app/match/match_player_manager.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "world/match/match_player_manager.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "base/exception_text.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"

@@ -4,8 +4,8 @@
 #include <exception>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "avatar/avatar_templates.hpp"
+#include "avatar/avatar_town.hpp"
 #include "avatar/panel/color_palette_button.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
@@ -30,6 +30,7 @@
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "localization/localization_system.hpp"
+#include "town/character_creation_doors.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/screen_fit.hpp"
@@ -499,8 +500,12 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
   co_await navigator->FadeInAsync();
   navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
-  MainGameController::BeginLoading();
-  navigator->ShowLoading(&MainGameController::OnUpdateLoadingPercent);
+  // The main scene's loading screen, its fraction from 0 (none without the client's doors).
+  const CharacterCreationDoors* doors = AvatarTown::Creation();
+  if (doors != nullptr && doors->beginMainGameLoading) doors->beginMainGameLoading();
+  LoadingPanel::LabelUpdater label;
+  if (doors != nullptr) label = doors->mainGameLoadingLabel;
+  navigator->ShowLoading(std::move(label));
   co_await lv::engine::NextFrame();
   (void)self;
   if (SceneNavigator* next = SceneNavigator::Instance()) next->GoTo(Node::MainGame);

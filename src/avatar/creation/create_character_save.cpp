@@ -3,9 +3,9 @@
 #include <exception>
 #include <utility>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/preview/avatar_equip_data.hpp"
 #include "base/exception_text.hpp"
-#include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
 #include "net/network_api.hpp"
@@ -14,6 +14,7 @@
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/profile/update_profile.hpp"
+#include "town/character_creation_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -89,7 +90,10 @@ lv::engine::Task<bool> CreateCharacterSave::RunSave(std::string nameText, Avatar
   const bool named = co_await UpdateAccount(nameText);
   if (!named) co_return false;
   SceneNavigator::ClearNode();
-  TutorialPanel::ResetTutorial();
+  // The new character starts the tutorial from its beginning.
+  if (const CharacterCreationDoors* doors = AvatarTown::Creation(); doors != nullptr && doors->resetTutorial) {
+    doors->resetTutorial();
+  }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kConfirmSound));
   co_return true;
 }

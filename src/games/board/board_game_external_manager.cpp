@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
 #include "games/board/board_game_match_controller.hpp"

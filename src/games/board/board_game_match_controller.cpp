@@ -4,8 +4,8 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "data/records/arcade_records.hpp"
 #include "engine/debug.hpp"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "engine/debug.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "localization/localization_system.hpp"

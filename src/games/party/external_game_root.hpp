@@ -17,7 +17,7 @@
 #include "core/mono_singleton.hpp"
 #include "data/records/party_game/party_game_records.hpp"
 #include "engine/tasks.hpp"
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/party_game_match_manager.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 
 namespace Lumaville {

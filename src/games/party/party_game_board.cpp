@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/party_game_match_manager.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "content/item_icon_name.hpp"

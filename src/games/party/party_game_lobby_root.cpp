@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "base/culture.hpp"
 #include "base/text.hpp"
 #include "core/config.hpp"

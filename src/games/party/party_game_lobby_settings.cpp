@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/party_game_match_manager.hpp"
 #include "base/json/json.hpp"
 #include "data/kkr_game_config.hpp"
 #include "engine/debug.hpp"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/main_game_message.hpp"

@@ -18,7 +18,7 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_popup_panel.hpp"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "base/format.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "core/firebase_analytics_manager.hpp"

@@ -4,7 +4,7 @@
 #include <any>
 #include <utility>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/date_time.hpp"
 #include "content/in_game_color_const.hpp"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "base/exception_text.hpp"
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"

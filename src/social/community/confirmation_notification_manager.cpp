@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "world/match/main_game_match_manager.hpp"
 #include "core/pooling.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "base/json/json.hpp"
 #include "engine/tasks.hpp"
 #include "player/marry_records.hpp"

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "base/exception_text.hpp"
 #include "base/format.hpp"
 #include "data/game_database.hpp"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "base/event.hpp"
 #include "base/json/json.hpp"
 #include "core/lifetime.hpp"

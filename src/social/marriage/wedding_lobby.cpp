@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"

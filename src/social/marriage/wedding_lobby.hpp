@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville {

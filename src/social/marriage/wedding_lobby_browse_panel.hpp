@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/navigation_node.hpp"

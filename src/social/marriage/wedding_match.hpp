@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/ui_behaviour.hpp"

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "app/radio/radio_controller.hpp"
+#include "town/world_doors.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -21,7 +22,7 @@ void AreaBgm::PlayBgmSound() {
   }
   if (AreaData::CurrentMapId == AreaConfig::PoseidonpubMapId) {
     sound->StopBGM();
-    RadioController::Instance().PlayRadioOnEnterRoom(AreaData::GetRadioKey());
+    if (WorldDoors* doors = WorldTown::Doors()) doors->PlayRoomRadio(AreaData::GetRadioKey());
     return;
   }
   if (!sound->TryPlayBGM(AreaData::CurrentZoneId)) sound->PlayBGM(AreaData::CurrentMapId);

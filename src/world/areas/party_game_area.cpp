@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/main_game_message.hpp"
@@ -23,10 +23,9 @@ namespace Lumaville {
 
 using lv::engine::Task;
 
-PartyGameArea::PartyGameArea(MainGameController* mainGameController, MainGameMatchManager* mainGameMatchManager,
-                             lv::engine::GameObject* segmentArea, lv::engine::GameObject* playArea)
-    : mainGameController(mainGameController),
-      mainGameMatchManager(mainGameMatchManager),
+PartyGameArea::PartyGameArea(MainGameMatchManager* mainGameMatchManager, lv::engine::GameObject* segmentArea,
+                             lv::engine::GameObject* playArea)
+    : mainGameMatchManager(mainGameMatchManager),
       segmentArea(segmentArea),
       playArea(playArea) {}
 

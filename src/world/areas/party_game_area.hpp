@@ -3,7 +3,7 @@
 // controller, made by its module initialisation). Main thread.
 #include <functional>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "engine/tasks.hpp"
 
 namespace lv::engine {
@@ -12,17 +12,16 @@ class GameObject;
 
 namespace Lumaville {
 
-class MainGameController;
 class MainGameMatchManager;
 
 class PartyGameArea {
  public:
   using Action = std::function<void()>;
 
-  // The main game, its match module and the level's two containers (the segment area and the play
+  // The main scene's match module and the level's two containers (the segment area and the play
   // area, shown again on the way back; either may be missing).
-  PartyGameArea(MainGameController* mainGameController, MainGameMatchManager* mainGameMatchManager,
-                lv::engine::GameObject* segmentArea, lv::engine::GameObject* playArea);
+  PartyGameArea(MainGameMatchManager* mainGameMatchManager, lv::engine::GameObject* segmentArea,
+                lv::engine::GameObject* playArea);
 
   // The normal way back: the main-game state, the game root's leave preparation, the party game's
   // release, the own room, the main-game HUD. A failure on the way propagates to the caller.
@@ -43,10 +42,7 @@ class PartyGameArea {
   // The HUD moves the chat panel back into its own slot when it is next shown, and is shown.
   void SetUIMaingame();
 
-  MainGameController* GetMainGameController() const { return mainGameController; }
-
  private:
-  MainGameController* mainGameController;
   MainGameMatchManager* mainGameMatchManager;
   lv::engine::GameObject* segmentArea;
   lv::engine::GameObject* playArea;

@@ -6,7 +6,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "data/career_records.hpp"
 #include "data/default_animation.hpp"

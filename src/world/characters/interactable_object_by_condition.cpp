@@ -1,6 +1,5 @@
 #include "world/characters/interactable_object_by_condition.hpp"
 
-#include "app/radio/radio_controller.hpp"
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "base/json/document.hpp"
@@ -15,10 +14,12 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/grid/furniture_object_area_extension.hpp"
 #include "room/interaction/world_control.hpp"
+#include "town/world_doors.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/local_character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -243,7 +244,7 @@ void InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(BaseFu
 
 void InteractableObjectByCondition::ConfirmRadioStationSendMessage(BaseFurnitureObject* baseFurniture, int index) {
   if (baseFurniture == nullptr) return;
-  RadioController::Instance().ConfirmRadioStationSendMessage(baseFurniture->UniqueId, index).Forget();
+  if (WorldDoors* doors = WorldTown::Doors()) doors->ConfirmRadioStation(baseFurniture->UniqueId, index);
 }
 
 void InteractableObjectByCondition::MachineCraftSendMessage(BaseFurnitureObject* baseFurniture,

@@ -5,9 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/main_scene/handle_on_pause.hpp"
-#include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/memory_utils.hpp"
@@ -84,12 +82,12 @@ void LevelController::SetSceneAreas(lv::engine::GameObject* play, lv::engine::Ga
   segmentArea = segments;
 }
 
-void LevelController::InitializeModule(MainGameController* controller, MainGameMatchManager* matchManager) {
-  mainGameController = controller;
+void LevelController::InitializeModule(LevelDoors doors, MainGameMatchManager* matchManager) {
+  doors_ = std::move(doors);
   RoomManager.Initialize(this, false);
   AreaCutScene.Initialize(this, segmentArea);
   mainGameMatchManager = matchManager;
-  partyGameArea_ = std::make_unique<::Lumaville::PartyGameArea>(mainGameController, GetMainGameMatchManager(),
+  partyGameArea_ = std::make_unique<::Lumaville::PartyGameArea>(GetMainGameMatchManager(),
                                                                  segmentArea, playArea);
 }
 
@@ -98,12 +96,12 @@ MainGameMatchManager* LevelController::GetMainGameMatchManager() const {
 }
 
 lv::engine::Transform* LevelController::Transform() const {
-  return mainGameController != nullptr ? mainGameController->transform() : nullptr;
+  return doors_.sceneRoot;
 }
 
 Task<bool> LevelController::Travel(TravelType travelType, TravelData travelData) {
   std::shared_ptr<BaseTravel> travel =
-      BaseTravel::GetTravel(travelType, GetMainGameMatchManager(), mainGameController, this);
+      BaseTravel::GetTravel(travelType, GetMainGameMatchManager(), this);
   if (!travel) {
     Debug::LogError("No travel of the kind " + std::to_string(static_cast<int>(travelType)));
     return lv::engine::FromResult(false);
@@ -220,10 +218,7 @@ Task<void> LevelController::LoadCurrentRoomSegment() {
 }
 
 void LevelController::ShowPopupRetryTravel(Action onFinish) {
-  if (mainGameController != nullptr) {
-    HandleOnPause* pause = mainGameController->GetHandleOnPause();
-    if (pause != nullptr && pause->GetPauseHandle().State() != PauseHandle::PauseState::Idle) return;
-  }
+  if (doors_.pausing && doors_.pausing()) return;
   UIAlertPopupData record;
   record.message = LocalizationSystem::GetText(kRejoinErrorKey);
   record.confirm = LocalizationSystem::GetText("ok");

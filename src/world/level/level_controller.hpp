@@ -15,6 +15,7 @@
 
 #include "core/main_game_message.hpp"
 #include "engine/tasks.hpp"
+#include "town/level_doors.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"
 #include "world/travel/travel_data.hpp"
@@ -27,7 +28,6 @@ class Transform;
 namespace Lumaville {
 
 class BaseTravel;
-class MainGameController;
 class MainGameMatchManager;
 class PartyGameArea;
 
@@ -62,8 +62,9 @@ class LevelController {
 
   // The main scene's two containers (null: the segment is made at the scene root).
   void SetSceneAreas(lv::engine::GameObject* playArea, lv::engine::GameObject* segmentArea);
-  // Binds the room manager and the cutscene, keeps the match module (given by the main scene).
-  void InitializeModule(MainGameController* mainGameController, MainGameMatchManager* mainGameMatchManager);
+  // Binds the room manager and the cutscene, keeps the main scene's doors and its match module
+  // (given by the main scene).
+  void InitializeModule(LevelDoors doors, MainGameMatchManager* mainGameMatchManager);
 
   // A travel of that kind, in its turn; what the travel yields (true once it got as far as loading
   // the destination). Unknown or an unlisted kind: false, logged.
@@ -105,10 +106,9 @@ class LevelController {
   lv::engine::GameObject* PlayArea() const { return playArea; }
   lv::engine::GameObject* SegmentArea() const { return segmentArea; }
   const std::shared_ptr<BaseTravel>& LastTravel() const { return lastTravel; }
-  MainGameController* GetMainGameController() const { return mainGameController; }
   // The match module given at initialisation, else the running one.
   MainGameMatchManager* GetMainGameMatchManager() const;
-  // The main game controller's transform (none outside a main scene).
+  // The main scene's root (none outside a main scene).
   lv::engine::Transform* Transform() const;
 
   // The segment every place is built into: none until the first load, then the same object.
@@ -132,7 +132,7 @@ class LevelController {
   lv::engine::GameObject* playArea = nullptr;
   lv::engine::GameObject* segmentArea = nullptr;
   std::shared_ptr<BaseTravel> lastTravel;
-  MainGameController* mainGameController = nullptr;
+  LevelDoors doors_;
   MainGameMatchManager* mainGameMatchManager = nullptr;
   std::shared_ptr<TravelTurns> turns_ = std::make_shared<TravelTurns>();
   std::unique_ptr<::Lumaville::PartyGameArea> partyGameArea_;

@@ -2,8 +2,7 @@
 
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/main_game_message.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -17,33 +16,29 @@ namespace Lumaville {
 using lv::engine::Task;
 
 BaseTravel::BaseTravel(TravelType travelType, MainGameMatchManager* mainGameMatchManager,
-                       MainGameController* mainGameController, LevelController* levelController)
+                       LevelController* levelController)
     : mainGameMatchManager(mainGameMatchManager),
-      mainGameController(mainGameController),
       levelController(levelController),
       travelType_(travelType),
       levelLife_(levelController != nullptr ? levelController->Life() : std::weak_ptr<void>()) {}
 
 std::shared_ptr<BaseTravel> BaseTravel::GetTravel(TravelType travelType, MainGameMatchManager* mainGameMatchManager,
-                                                  MainGameController* mainGameController,
                                                   LevelController* levelController) {
   switch (travelType) {
     case TravelType::MyRoom:
-      return std::make_shared<MyRoomTravel>(travelType, mainGameMatchManager, mainGameController, levelController);
+      return std::make_shared<MyRoomTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::MyClub:
-      return std::make_shared<ClubTravel>(travelType, mainGameMatchManager, mainGameController, levelController);
+      return std::make_shared<ClubTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::MarriageRoom:
-      return std::make_shared<MarriageRoomTravel>(travelType, mainGameMatchManager, mainGameController,
-                                                  levelController);
+      return std::make_shared<MarriageRoomTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::Warp:
-      return std::make_shared<WarpTravel>(travelType, mainGameMatchManager, mainGameController, levelController);
+      return std::make_shared<WarpTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::WarpWedding:
-      return std::make_shared<WeddingTravel>(travelType, mainGameMatchManager, mainGameController, levelController);
+      return std::make_shared<WeddingTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::SelectChannel:
-      return std::make_shared<SelectChannelTravel>(travelType, mainGameMatchManager, mainGameController,
-                                                   levelController);
+      return std::make_shared<SelectChannelTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::Rejoin:
-      return std::make_shared<RejoinTravel>(travelType, mainGameMatchManager, mainGameController, levelController);
+      return std::make_shared<RejoinTravel>(travelType, mainGameMatchManager, levelController);
     case TravelType::Unknown:
       break;
   }

@@ -16,22 +16,19 @@
 namespace Lumaville {
 
 class LevelController;
-class MainGameController;
 class MainGameMatchManager;
 
 class BaseTravel : public std::enable_shared_from_this<BaseTravel> {
  public:
   using Action = std::function<void()>;
 
-  BaseTravel(TravelType travelType, MainGameMatchManager* mainGameMatchManager, MainGameController* mainGameController,
-             LevelController* levelController);
+  BaseTravel(TravelType travelType, MainGameMatchManager* mainGameMatchManager, LevelController* levelController);
   virtual ~BaseTravel() = default;
   BaseTravel(const BaseTravel&) = delete;
   BaseTravel& operator=(const BaseTravel&) = delete;
 
   // A new travel of that kind; none for Unknown or an unlisted value.
   static std::shared_ptr<BaseTravel> GetTravel(TravelType travelType, MainGameMatchManager* mainGameMatchManager,
-                                               MainGameController* mainGameController,
                                                LevelController* levelController);
 
   virtual std::string MapId() const = 0;
@@ -100,7 +97,6 @@ class BaseTravel : public std::enable_shared_from_this<BaseTravel> {
   void SetArea(std::string areaId) { areaId_ = std::move(areaId); }
 
   MainGameMatchManager* mainGameMatchManager;
-  MainGameController* mainGameController;
   LevelController* levelController;
 
  private:

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_records.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_records.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"
 #include "social/club/club_manager.hpp"

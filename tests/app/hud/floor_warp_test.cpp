@@ -5,10 +5,11 @@
 
 #include <memory>
 
+#include "app/main_scene/main_scene_match.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
@@ -42,6 +43,7 @@ class FloorWarpTest : public lv::test::MatchFixture {
       MainGameMessageState::SetCurrentMessage(m);
       if (UiMainGame::Current() != nullptr) hud->OnMessageReceived(m);
     });
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     lv::engine::Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

@@ -25,7 +25,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/resume_handle.hpp"
 #include "app/main_scene/state_controller.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/detail/small_buttons.hpp"
 #include "engine/ui/button.hpp"

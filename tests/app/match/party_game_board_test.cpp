@@ -9,7 +9,8 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/config_storage.hpp"
 #include "player/local_save_manager.hpp"
 #include "engine/game_object.hpp"
@@ -24,7 +25,7 @@
 #include "games/party/party_game_create_panel.hpp"
 #include "games/party/party_game_match_box.hpp"
 #include "localization/localization_system.hpp"
-#include "match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -49,6 +50,7 @@ class PartyGameBoardTest : public lv::test::MatchFixture {
     LocalSaveManager::SetSettings(settings);
     LocalSaveManager::Instance().Initialize();
     ConnectSocket();
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

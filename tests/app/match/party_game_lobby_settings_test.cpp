@@ -10,8 +10,9 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "data/kkr_game_config.hpp"
 #include "data/records/party_game/party_game_peer_records.hpp"
 #include "engine/game_object.hpp"
@@ -23,7 +24,7 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
 #include "localization/localization_system.hpp"
-#include "match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/match_message.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -44,6 +45,7 @@ class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
                                 R"("matchLimit":{"hideandseek":20}})");
     MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
     ConnectSocket();
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

@@ -9,8 +9,9 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "engine/game_object.hpp"
 #include "event/leader_statue.hpp"
 #include "games/party/party_game_hall_of_frame.hpp"
@@ -20,7 +21,7 @@
 #include "support/log_capture.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
-#include "match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 
@@ -40,6 +41,7 @@ class PartyGameRoadTest : public lv::test::MatchFixture {
     // As the composition root does: the match layer's messages reach the running game's root.
     MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
     ConnectSocket();
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

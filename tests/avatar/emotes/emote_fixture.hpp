@@ -14,7 +14,7 @@
 #include <boost/json.hpp>
 
 #include "app/detail/small_buttons.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
 #include "base/json/json.hpp"
 #include "content/sprite_loader.hpp"

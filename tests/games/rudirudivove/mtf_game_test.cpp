@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/firebase_analytics_manager.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
 #include "mail/megaphone_handle.hpp"
 #include "net/network_player_server.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"

@@ -10,7 +10,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/time_utils.hpp"
 #include "data/club_level_records.hpp"

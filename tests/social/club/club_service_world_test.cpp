@@ -11,7 +11,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "net/network_player_server.hpp"
 #include "player/player_server.hpp"
 #include "player/player_social.hpp"

@@ -7,7 +7,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"

@@ -2,6 +2,7 @@
 // embedded world: the rows of the HUD's bar on both sides, the two rejection messages on the wire
 // (with the sender taken from the presence), a busy receiver, time-outs, rows forced out by another
 // feature's acceptance, and players leaving.
+#include "app/main_scene/main_scene_match.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/client_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/object.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
@@ -46,6 +47,7 @@ class ConfirmationTest : public lv::test::MatchFixture {
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));  // the sender id of client messages
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     lv::engine::Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

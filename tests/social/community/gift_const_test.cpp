@@ -10,7 +10,7 @@
 #include <boost/json.hpp>
 
 #include "app/client_doors.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"

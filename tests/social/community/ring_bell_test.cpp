@@ -12,7 +12,7 @@
 #include <boost/json.hpp>
 
 #include "app/client_doors.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"

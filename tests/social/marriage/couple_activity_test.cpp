@@ -3,6 +3,7 @@
 // partner, the world's record of it, the couple hidden for five seconds on every client and shown
 // again; on the partner's side the accept row with its stamina check and the bed check, and play
 // messages obeyed only from one of the couple they name.
+#include "app/main_scene/main_scene_match.hpp"
 #include "social/marriage/couple_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/client_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
@@ -39,7 +40,7 @@
 #include "world/characters/character_animator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -62,6 +63,7 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     lv::engine::Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_fixture.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/match_fixture.hpp"
 #include "avatar/helpers/avatar_bone_container.hpp"
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
@@ -87,6 +88,7 @@ class CoupleLineWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     lv::engine::Task<void> start = manager.InitializeModule(characters);
     ASSERT_TRUE(Drive(start));
     start.GetResult();

@@ -11,7 +11,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
 #include "localization/localization_system.hpp"

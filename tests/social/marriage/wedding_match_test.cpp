@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "social/marriage/wedding_lobby.hpp"
 #include "social/marriage/wedding_match.hpp"
 #include "support/game/test_texts.hpp"

@@ -20,7 +20,7 @@
 #include "core/config.hpp"
 #include "core/localization_hooks.hpp"
 #include "core/main_game_message.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "minigame/selfie_area.hpp"
 #include "world/travel_controller.hpp"
 #include "ui/navigation/navigator_features.hpp"

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "engine/audio.hpp"
 #include "support/game/content_parts_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 namespace {
@@ -31,8 +33,10 @@ class AreaBgmTest : public lv::test::ContentPartsFixture {
     sound = SoundManager::Instance();
     AreaData::ResetForTests();
     RadioController::ResetForTests();
+    WorldTown::HandDoors(&worldDoors);  // as the composition root hands them
   }
   void TearDown() override {
+    WorldTown::HandDoors(nullptr);
     AreaData::ResetForTests();
     RadioController::ResetForTests();
     saveStore.reset();
@@ -55,6 +59,7 @@ class AreaBgmTest : public lv::test::ContentPartsFixture {
   }
 
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+  ClientWorldDoors worldDoors;
   SoundManager* sound = nullptr;
   AreaBgm bgm;
 };
@@ -88,6 +93,14 @@ TEST_F(AreaBgmTest, ThePubStopsTheMusicAndStartsTheRadioOfItsChannel) {
   Arrive("map_poseidonpub", "zone_poseidonpub01", 2);
   EXPECT_TRUE(Audible().empty());
   EXPECT_EQ(RadioController::Instance().RadioKey(), "map_poseidonpub-2");
+
+  // A world not registered with the client has no radio to start: the pub is silent.
+  RadioController::ResetForTests();
+  WorldTown::HandDoors(nullptr);
+  Arrive("map_town01", "zone_town01");
+  Arrive("map_poseidonpub", "zone_poseidonpub01", 3);
+  EXPECT_TRUE(Audible().empty());
+  EXPECT_EQ(RadioController::Instance().RadioKey(), "");
 }
 
 TEST_F(AreaBgmTest, AVideoBoardSilencesTheAreaUntilTheFlagIsCleared) {

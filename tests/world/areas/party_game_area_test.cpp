@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
@@ -55,7 +55,7 @@ class PartyGameAreaTest : public lv::test::TaskFixture {
 
 TEST_F(PartyGameAreaTest, TheNormalWayBackPreparesTheRootAndShowsTheTown) {
   auto* root = MakeRoot<CountingRoot>();
-  PartyGameArea area(nullptr, nullptr, segmentArea, playArea);
+  PartyGameArea area(nullptr, segmentArea, playArea);
   auto task = area.LeavePartyGameBackToMainGame(ePartyGame::hideandseek, nullptr);
   ASSERT_TRUE(RunUntilCompleted(task));
   task.GetResult();
@@ -74,7 +74,7 @@ TEST_F(PartyGameAreaTest, AStartedMatchCleansUpVuduvAdidoOnlyAndSkipsTheLeavePre
   for (const Case& c : {Case{ePartyGame::vuduvadidorun, 1}, Case{ePartyGame::hideandseek, 0}}) {
     auto* root = MakeRoot<KKRGameRoot>();
     KKRGameRoot::Root = root;
-    PartyGameArea area(nullptr, nullptr, segmentArea, playArea);
+    PartyGameArea area(nullptr, segmentArea, playArea);
     auto task = area.LeavePartygameWhenMatchIstarted(c.game);
     ASSERT_TRUE(RunUntilCompleted(task));
     task.GetResult();

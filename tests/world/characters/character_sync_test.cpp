@@ -13,7 +13,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/segment_type.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"

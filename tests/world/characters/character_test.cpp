@@ -21,7 +21,7 @@
 #include "minigame/gathering_spot.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "support/log_capture.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "games/party/external_game_root.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/characters/character_fixture.hpp"

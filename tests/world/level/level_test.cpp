@@ -42,7 +42,7 @@ class LevelTest : public lv::test::EngineFixture {
     segmentArea = GameObject::Create("SegmentArea", root->transform());
     level.emplace();
     level->SetSceneAreas(playArea, segmentArea);
-    level->InitializeModule(nullptr, nullptr);
+    level->InitializeModule({}, nullptr);
   }
   void TearDown() override {
     level.reset();
@@ -289,14 +289,14 @@ TEST_F(LevelTest, TheFactoryMakesOneTravelOfEachListedKind) {
                         {TravelType::MarriageRoom, true}, {TravelType::Warp, true},        {TravelType::WarpWedding, true},
                         {TravelType::SelectChannel, true}, {TravelType::Rejoin, true},     {static_cast<TravelType>(8), false}};
   for (const Case& c : cases) {
-    std::shared_ptr<BaseTravel> travel = BaseTravel::GetTravel(c.type, nullptr, nullptr, &*level);
+    std::shared_ptr<BaseTravel> travel = BaseTravel::GetTravel(c.type, nullptr, &*level);
     EXPECT_EQ(travel != nullptr, c.made) << static_cast<int>(c.type);
     if (travel) {
       EXPECT_EQ(travel->GetTravelType(), c.type);
     }
   }
-  EXPECT_NE(BaseTravel::GetTravel(TravelType::MyRoom, nullptr, nullptr, &*level),
-            BaseTravel::GetTravel(TravelType::MyRoom, nullptr, nullptr, &*level))
+  EXPECT_NE(BaseTravel::GetTravel(TravelType::MyRoom, nullptr, &*level),
+            BaseTravel::GetTravel(TravelType::MyRoom, nullptr, &*level))
       << "a new object for every travel";
   Task<bool> none = level->Travel(TravelType::Unknown, TravelData());
   ASSERT_TRUE(RunUntilCompleted(none));

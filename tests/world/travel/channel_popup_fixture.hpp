@@ -9,8 +9,8 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/match_records.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "world/match/match_records.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "engine/game_object.hpp"
 #include "travel_fixture.hpp"
 

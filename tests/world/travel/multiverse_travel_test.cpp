@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "data/configuration_data.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "channel_popup_fixture.hpp"
 #include "support/game/world_groups.hpp"
 #include "world/level/area_spawner.hpp"

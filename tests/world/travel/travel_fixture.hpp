@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_fixture.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_fixture.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/main_game_message.hpp"
@@ -40,7 +41,8 @@ class TravelFixture : public MatchFixture {
     Lumaville::MainGameMessageState::SetForwarder([this](Lumaville::MainGameMessage message) { Receive(message); });
     leaves = Lumaville::MainGameMatchManager::OnLeaveMatchSuccess.Add([this] { log.push_back("leave"); });
     joins = Lumaville::MainGameMatchManager::OnJoinMatch.Add([this] { log.push_back("join"); });
-    level->InitializeModule(nullptr, &manager);
+    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
+    level->InitializeModule({}, &manager);
   }
 
   void TearDown() override {

@@ -4,7 +4,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
 #include "core/firebase_analytics_manager.hpp"

@@ -1,4 +1,4 @@
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/party_game_match_manager.hpp"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/match/nakama_match_connect.hpp"
+#include "world/match/nakama_match_connect.hpp"
 #include "core/config.hpp"
 #include "match_fixture.hpp"
 #include "net/storage_seed.hpp"

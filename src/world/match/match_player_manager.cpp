@@ -1,15 +1,10 @@
-#include "app/match/match_player_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 
 #include "net/realtime/match_message_receiver.hpp"
-#include "app/radio/radio_controller.hpp"
 #include "player/player_data.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
-#include "social/community/confirmation_notification_manager.hpp"
-#include "social/community/psn_matching_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
-#include "social/marriage/wedding_controller.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -55,14 +50,10 @@ Task<void> MatchPlayerManager::InitMainCharacterOnJoinedNewMatch() {
 }
 
 Task<void> MatchPlayerManager::OnMainCharacterLeaveMatch() {
-  // The pending requests with players of this match end without a message.
-  ConfirmationNotificationManager::Instance().OnMainPlayerLeaveMatch();
-  // Leaving a wedding or its party ends the ceremony's game mode and its watch on the owners.
-  MarriageManager::Wedding().OnMainPlayerLeaveWeddingMatch();
+  // The features' records of this match (the pending requests, the wedding, the matching data, the
+  // room's radio) go first.
+  if (mainCharacterLeaving_) mainCharacterLeaving_(GetMainCharacter());
   HandleJoinLeaveMatch::RemovePlayerPresenceIfExists(PlayerData::UserId);
-  Psn::PSNMatchingManager::Instance().ClearMatchingData(GetMainCharacter());
-  // The room's radio plays only in its room.
-  RadioController::Instance().Stop();
   if (PlayerCharacter* main = GetMainCharacter()) {
     if (CharacterControl* control = main->Control()) {
       control->SetCharacterPosition(TmpPosition, std::nullopt, control->CurrentFaceDirection());

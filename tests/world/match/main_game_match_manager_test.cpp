@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/match/main_game_match_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "app/main_scene/main_scene_match.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "core/restart_event.hpp"
 #include "engine/scene_manager.hpp"
@@ -33,6 +34,9 @@ using lv::engine::Task;
 
 class MainGameMatchManagerTest : public lv::test::MatchFixture {
  protected:
+  // The module holds the doors the main scene gives it (the room's radio stopped with a leave).
+  MainGameMatchManagerTest() { FillMatchModule(manager); }
+
   // The module started as the main scene starts it, driven to the end of its first travel.
   void Initialize() {
     ConnectSocket();

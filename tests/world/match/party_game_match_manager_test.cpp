@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/party_game_match_manager.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/text.hpp"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/client_navigator_features.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
+#include "app/main_scene/main_scene_match.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "core/color_utils.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
@@ -19,7 +20,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/scene_manager.hpp"
-#include "match_fixture.hpp"
+#include "world/match/match_fixture.hpp"
 #include "server/masterdata_world.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "support/log_capture.hpp"
@@ -209,6 +210,7 @@ TEST_F(ChannelPopupTest, AFailedQueryClosesThePopupWithTheOverlayDown) {
 TEST_F(ChannelPopupTest, TheMatchModuleOpensItAndHidingAllPopupsClosesItThroughTheClientsNavigatorFeatures) {
   LoadShippedTravels();
   MainGameMatchManager manager;
+  FillMatchModule(manager);
   const ClientNavigatorFeatures features;
   NavigatorFeatures::Install(&features);
   EXPECT_FALSE(NavigatorFeatures::Current().ChannelSelectOpen());

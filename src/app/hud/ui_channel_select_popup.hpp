@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "content/pin_asset.hpp"
 #include "core/lifetime.hpp"
 #include "engine/component.hpp"

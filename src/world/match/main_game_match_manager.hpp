@@ -1,7 +1,8 @@
 #pragma once
 // MainGameMatchManager: the main scene's match module. It joins the chosen match, records it, brings
 // the local character and the other players up after the join, and leaves the match again before
-// the next travel; it owns the match finder, the match players and the party-game match queries.
+// the next travel; it owns the match finder, the match players and the party-game match queries,
+// and holds the board-game match and the doors into the features that the main scene gives it.
 // The record of the last joined match is net's one record for the whole run.
 #include <functional>
 #include <map>
@@ -9,19 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_player_manager.hpp"
-#include "app/match/match_records.hpp"
-#include "app/match/nakama_match_connect.hpp"
-#include "app/match/party_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
+#include "world/match/match_records.hpp"
+#include "world/match/nakama_match_connect.hpp"
+#include "world/match/party_game_match_manager.hpp"
 #include "base/event.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/join_match_data.hpp"
+#include "town/match_doors.hpp"
 
 namespace Lumaville {
 
 class BoardGameMatchController;
+class MainGameChatManager;
 
 class MainGameCharacterManager;
 
@@ -72,10 +75,20 @@ class MainGameMatchManager {
                                           std::string targetUserId, std::string clubId, std::string groupUId);
   // The wedding lobbies; an empty list when there are none or no answer came.
   lv::engine::Task<std::vector<WeddingMatchInfo>> QueryWeddingMatch();
-  // Opens the canvas's channel popup on the location (a warning without one); onFinish gets the
-  // chosen channel and map id.
-  using ChannelChosen = std::function<void(const SystemChannelInfo& channel, const std::string& mapId)>;
+  // Opens the channel popup on the location through the doors (a warning without one); onFinish
+  // gets the chosen channel and map id.
+  using ChannelChosen = MatchDoors::ChannelChosen;
   void GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish);
+
+  // The doors into the features above the module, given by the main scene that makes it.
+  void SetDoors(MatchDoors doors);
+  // The main scene's chat module, whose channels follow every joined match (none: no channels).
+  void SetChat(MainGameChatManager* chat) { chat_ = chat; }
+  // The board-game match, its host and the search (src/games/board), given by the main scene that
+  // makes the module, before anything reads BoardGameMatchController().
+  void SetBoardGameMatch(std::shared_ptr<::Lumaville::BoardGameMatchController> boards) {
+    boardGameMatchController_ = std::move(boards);
+  }
 
   const std::string& TargetMatchId() const { return nakamaMatchConnect_.TargetMatchId; }
   void SetTargetMatchId(std::string matchId) { nakamaMatchConnect_.TargetMatchId = std::move(matchId); }
@@ -85,14 +98,15 @@ class MainGameMatchManager {
   ::Lumaville::MatchPlayerManager& MatchPlayerManager() { return matchPlayerManager_; }
   ::Lumaville::PartyGameMatchManager& PartyGameMatchManager() { return partyGameMatchManager_; }
   ::Lumaville::NakamaMatchConnect& NakamaMatchConnect() { return nakamaMatchConnect_; }
-  // The board-game match, its host and the search (src/games/board).
   ::Lumaville::BoardGameMatchController& BoardGameMatchController() { return *boardGameMatchController_; }
 
  private:
   ::Lumaville::MatchPlayerManager matchPlayerManager_;
   ::Lumaville::PartyGameMatchManager partyGameMatchManager_;
   ::Lumaville::NakamaMatchConnect nakamaMatchConnect_;
-  std::unique_ptr<::Lumaville::BoardGameMatchController> boardGameMatchController_;
+  std::shared_ptr<::Lumaville::BoardGameMatchController> boardGameMatchController_;
+  std::function<void(std::string, ChannelChosen)> openChannelSelect_;
+  MainGameChatManager* chat_ = nullptr;
 };
 
 }  // namespace Lumaville

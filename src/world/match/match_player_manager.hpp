@@ -4,8 +4,10 @@
 // the presence handling and the match message manager, brings the local character into a newly
 // joined match, and puts everything back in order when the local character leaves it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/math.hpp"
 #include "engine/tasks.hpp"
@@ -52,6 +54,9 @@ class MatchPlayerManager {
   void InitSenderReciever(std::shared_ptr<IMessageReceiver> receiver);
   void RemoveSenderReciever(const std::string& userId);
 
+  // The features' clean-up as the local character leaves a match (MatchDoors::mainCharacterLeaving).
+  void SetMainCharacterLeaving(std::function<void(PlayerCharacter*)> step) { mainCharacterLeaving_ = std::move(step); }
+
   HandleJoinLeaveMatch& JoinLeaveMatch() { return handleJoinLeaveMatch_; }
   MatchMessageManager* GetMatchMessageManager() const { return matchMessageManager_.get(); }
 
@@ -60,6 +65,7 @@ class MatchPlayerManager {
   ICharacterManager* externalGameCharacterManager_ = nullptr;
   std::unique_ptr<MatchMessageManager> matchMessageManager_;
   HandleJoinLeaveMatch handleJoinLeaveMatch_;
+  std::function<void(PlayerCharacter*)> mainCharacterLeaving_;
 };
 
 }  // namespace Lumaville

@@ -1,17 +1,13 @@
-#include "app/match/main_game_match_manager.hpp"
-
-#include "social/chat/main_game_chat_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
 
 #include <utility>
 
-
 #include "core/restart_event.hpp"
 #include "engine/debug.hpp"
-#include "games/board/board_game_match_controller.hpp"
-#include "app/match/ui_channel_select_popup.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/chat/main_game_chat_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/travel_controller.hpp"
 
@@ -21,36 +17,20 @@ using lv::engine::Task;
 
 namespace {
 
-MainGameMatchManager*& CurrentManager() {
+MainGameMatchManager*& CurrentMatchModule() {
   static MainGameMatchManager* current = nullptr;
   return current;
 }
 
 }  // namespace
 
-namespace {
-Task<bool> SendBoardGameRequest(std::int64_t code) {
-  const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, std::nullopt, "");
-  co_return sent;
-}
-}  // namespace
-
-MainGameMatchManager::MainGameMatchManager() {
-  CurrentManager() = this;
-  ::Lumaville::BoardGameMatchController::Ports ports;
-  ports.listMatches = [this](std::int32_t min, std::int32_t max) { return partyGameMatchManager_.GetMatchList(min, max); };
-  ports.createMatch = [this](BoardGameType type) { return partyGameMatchManager_.CreateBoardGameMatch(type); };
-  ports.setTargetMatch = [this](const std::string& id) { SetTargetMatchId(id); };
-  ports.sendRequest = &SendBoardGameRequest;
-  ports.localUserId = [] { return PlayerData::UserId; };
-  boardGameMatchController_ = std::make_unique<::Lumaville::BoardGameMatchController>(std::move(ports));
-}
+MainGameMatchManager::MainGameMatchManager() { CurrentMatchModule() = this; }
 
 MainGameMatchManager::~MainGameMatchManager() {
-  if (CurrentManager() == this) CurrentManager() = nullptr;
+  if (CurrentMatchModule() == this) CurrentMatchModule() = nullptr;
 }
 
-MainGameMatchManager* MainGameMatchManager::Current() { return CurrentManager(); }
+MainGameMatchManager* MainGameMatchManager::Current() { return CurrentMatchModule(); }
 
 void MainGameMatchManager::OnRestartGame() {
   OnJoinMatch.Clear();
@@ -98,9 +78,9 @@ Task<void> MainGameMatchManager::OnMatchJoinedSuccess() {
   co_await matchPlayerManager_.InitMainCharacterOnJoinedNewMatch();
   UpdateUserPresence();
   // The chat channels of the match (and, the first time, the system, world and club ones).
-  if (MainGameChatManager* chat = MainGameChatManager::Current()) {
+  if (chat_ != nullptr) {
     std::string matchId = currentMatchId;
-    co_await chat->InitChatRoomOnJoinedMatch(std::move(matchId));
+    co_await chat_->InitChatRoomOnJoinedMatch(std::move(matchId));
   }
   OnJoinMatch.Invoke();
 }
@@ -147,13 +127,17 @@ Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
   co_return std::move(response->matchInfos);
 }
 
+void MainGameMatchManager::SetDoors(MatchDoors doors) {
+  matchPlayerManager_.SetMainCharacterLeaving(std::move(doors.mainCharacterLeaving));
+  openChannelSelect_ = std::move(doors.openChannelSelect);
+}
+
 void MainGameMatchManager::GetTravelSegmentMatch(std::string locationId, ChannelChosen onFinish) {
-  UiChannelSelectPopup* popup = UiChannelSelectPopup::Canvas();
-  if (popup == nullptr) {
+  if (!openChannelSelect_) {
     lv::engine::Debug::LogWarning("The channel popup cannot open: no popup on the canvas");
     return;
   }
-  popup->ShowChannelsPopup(std::move(locationId), std::move(onFinish));
+  openChannelSelect_(std::move(locationId), std::move(onFinish));
 }
 
 }  // namespace Lumaville

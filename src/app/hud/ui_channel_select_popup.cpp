@@ -1,13 +1,13 @@
-#include "app/match/ui_channel_select_popup.hpp"
 #include "town/beginner_guide_events.hpp"
+#include "app/hud/ui_channel_select_popup.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/nakama_match_connect.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/nakama_match_connect.hpp"
 #include "core/color_utils.hpp"
 #include "core/config.hpp"
 #include "core/pooling.hpp"

@@ -1,4 +1,4 @@
-#include "app/match/nakama_match_connect.hpp"
+#include "world/match/nakama_match_connect.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <functional>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "core/segment_type.hpp"
 #include "engine/tasks.hpp"
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/match/main_game_match_manager.hpp"
-#include "app/match/match_player_manager.hpp"
+#include "world/match/main_game_match_manager.hpp"
+#include "world/match/match_player_manager.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/prefab_registry.hpp"

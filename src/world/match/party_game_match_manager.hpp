@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/match_records.hpp"
+#include "world/match/match_records.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"

@@ -1,0 +1,18 @@
+#pragma once
+// ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio and the
+// running HUD's character button; each does nothing while its object does not run. The
+// composition root makes the one instance and hands it to the world. Main thread.
+#include <string>
+
+#include "town/world_doors.hpp"
+
+namespace Lumaville {
+
+class ClientWorldDoors final : public WorldDoors {
+ public:
+  void PlayRoomRadio(const std::string& radioKey) override;
+  void ConfirmRadioStation(const std::string& furnitureUid, int index) override;
+  void SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) override;
+};
+
+}  // namespace Lumaville

@@ -324,7 +324,10 @@ void BaseFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
     case PlantActionType::water_all: PlayWaterEffect(); break;
     case PlantActionType::havest: GetAndShowReward(data.rewardSet, resultId); break;
     case PlantActionType::clear: SetState(FarmingState::idle); break;
-    case PlantActionType::finish: farmingStateSetup.SetPassedState(); break;
+    case PlantActionType::finish:
+      ++worldFinishes;
+      farmingStateSetup.SetPassedState();
+      break;
     default: break;
   }
 }
@@ -399,6 +402,7 @@ void BaseFarmingSpot::HandleHarvestAllResponse(std::optional<PlantStateData> sta
 void BaseFarmingSpot::HandleFinishAllResponse(std::optional<PlantStateData> state) {
   SetFarmingState(state);
   if (plantStateData) DeriveDurations(plantData, *plantStateData);
+  ++worldFinishes;
   farmingStateSetup.SetPassedState();
 }
 

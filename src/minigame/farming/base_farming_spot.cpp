@@ -307,7 +307,7 @@ void BaseFarmingSpot::ExecuteServerResponse(const PlantResponseData& data) {
       PlayerData::UpdatePlayerInfoData(data.playerInfo, data.rewardSet);
       break;
     case PlantActionType::clear: SetState(FarmingState::idle); break;
-    case PlantActionType::finish: farmingStateSetup.SetPassedState(); break;
+    case PlantActionType::finish: farmingStateSetup.SetFinishedState(); break;
     default: break;
   }
   EndExcutedResponse();
@@ -326,7 +326,7 @@ void BaseFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
     case PlantActionType::clear: SetState(FarmingState::idle); break;
     case PlantActionType::finish:
       ++worldFinishes;
-      farmingStateSetup.SetPassedState();
+      farmingStateSetup.SetFinishedState();
       break;
     default: break;
   }
@@ -403,7 +403,7 @@ void BaseFarmingSpot::HandleFinishAllResponse(std::optional<PlantStateData> stat
   SetFarmingState(state);
   if (plantStateData) DeriveDurations(plantData, *plantStateData);
   ++worldFinishes;
-  farmingStateSetup.SetPassedState();
+  farmingStateSetup.SetFinishedState();
 }
 
 void BaseFarmingSpot::OnDestroy() {

@@ -5,6 +5,7 @@
 // response with "ok" false and the refusal's code, and the state is left as it was.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,20 @@ struct MatchCall {
 };
 
 using MatchRequest = std::function<boost::json::value(const MatchCall&)>;
+
+// One step of a segment match on the server's clock (World::AddMatchStep): the seconds after
+// `since` (the match's last step, or its first tick) up to `now`.
+struct MatchStepCall {
+  lv::services::gameserver::MatchDispatcher& match;
+  World& world;
+  const std::string& zoneId;
+  const std::string& label;
+  std::int64_t since;
+  std::int64_t now;
+};
+// Gives the server second the step next has something to do at; none: nothing before the match's
+// next request or join.
+using MatchStep = std::function<std::optional<std::int64_t>(const MatchStepCall&)>;
 // Told of a presence's arrival in or departure from a match, as a call of that presence.
 using MatchRequestListener = std::function<void(const MatchCall&)>;
 

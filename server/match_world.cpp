@@ -44,6 +44,7 @@ class SegmentMatch final : public gs::MatchHandler {
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
     link_->world->JoinMatch(match, presence, zoneId_, label_);
+    stepDue_ = true;
   }
 
   void Received(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,
@@ -51,6 +52,7 @@ class SegmentMatch final : public gs::MatchHandler {
     std::lock_guard lock(link_->mutex);
     if (!link_->world) return;
     link_->world->AnswerMatchRequest(match, sender, opCode, state, zoneId_, label_);
+    stepDue_ = true;
   }
 
   void Relay(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode, const std::string& state,
@@ -76,10 +78,38 @@ class SegmentMatch final : public gs::MatchHandler {
   }
 
   std::int64_t TickIntervalMs() const override { return DuelRelay::kTickMs; }
-  void Tick(gs::MatchDispatcher&, std::int64_t) override { duel_.Tick(); }
+  void Tick(gs::MatchDispatcher& match, std::int64_t) override {
+    duel_.Tick();
+    Step(match);
+  }
 
  private:
+  // The world's match steps, once a second of the server's clock at most: when a step asked for
+  // this second, or after a request or a join; the window starts at the last step.
+  void Step(gs::MatchDispatcher& match) {
+    std::lock_guard lock(link_->mutex);
+    if (!link_->world) return;
+    const std::int64_t now = link_->world->Server().Now();
+    if (!steppedAt_) steppedAt_ = now;
+    if (now < *steppedAt_) steppedAt_ = now;  // the clock went back: its seconds are not stepped again
+    const bool due = stepDue_ || (nextStepAt_ && now >= *nextStepAt_);
+    if (!due || (now == *steppedAt_ && !stepDue_)) return;
+    if (match.Presences().empty()) {
+      // Nobody to tell: a joiner learns the area as it is.
+      steppedAt_ = now;
+      nextStepAt_.reset();
+      stepDue_ = true;
+      return;
+    }
+    nextStepAt_ = link_->world->StepMatch(match, *steppedAt_, now, zoneId_, label_);
+    steppedAt_ = now;
+    stepDue_ = false;
+  }
+
   DuelRelay duel_;
+  std::optional<std::int64_t> steppedAt_;
+  std::optional<std::int64_t> nextStepAt_;
+  bool stepDue_ = true;
   std::shared_ptr<World::MatchLink> link_;
   std::string zoneId_;
   std::string label_;
@@ -122,6 +152,24 @@ void World::JoinMatch(gs::MatchDispatcher& match, const gs::UserPresence& joiner
       lv::engine::Debug::LogError("Joining match " + match.MatchId() + " failed: " + e.what());
     }
   }
+}
+
+void World::AddMatchStep(MatchStep step) { matchSteps_.push_back(std::move(step)); }
+
+std::optional<std::int64_t> World::StepMatch(gs::MatchDispatcher& match, std::int64_t since, std::int64_t now,
+                                             const std::string& zoneId, const std::string& label) {
+  std::lock_guard lock(mutex_);
+  const MatchStepCall call{match, *this, zoneId, label, since, now};
+  std::optional<std::int64_t> next;
+  for (const MatchStep& step : matchSteps_) {
+    try {
+      const std::optional<std::int64_t> at = step(call);
+      if (at && (!next || *at < *next)) next = at;
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogError("A step of match " + match.MatchId() + " failed: " + e.what());
+    }
+  }
+  return next;
 }
 
 void World::LeaveMatch(const std::string& matchId, const std::string& userId) {

@@ -119,6 +119,15 @@ class World {
   // Told, under the world's lock, of every presence that has joined a segment match: the call names
   // the joiner as its sender, code 0 and no payload. A listener may send the joiner what it sees.
   void AddMatchJoinListener(MatchRequestListener listener);
+  // Runs in every segment match that has presences as the server's clock moves on, under the
+  // world's lock (the match's tick, at most once a second): what a feature tells a match at a time
+  // rather than at a request (a plot's plant ripening). A step runs again at the second it gave,
+  // and after every request and join of the match; a failing step is logged and the others run.
+  void AddMatchStep(MatchStep step);
+  // One step of the match: the match steps over the seconds after `since`; the earliest second a
+  // step gave, or none.
+  std::optional<std::int64_t> StepMatch(lv::services::gameserver::MatchDispatcher& match, std::int64_t since,
+                                        std::int64_t now, const std::string& zoneId, const std::string& label);
   // Registers every procedure and the segment match base with the server and sets accounts up as
   // they sign in; reserves the club's and the couple's group names to their kinds and gives the
   // clubs and couples of an earlier store their kind (club_memberships.hpp).
@@ -189,6 +198,7 @@ class World {
   std::map<std::int64_t, MatchRequest> matchRequests_;
   std::vector<std::function<void(const std::string&, const std::string&)>> matchLeaveListeners_;
   std::vector<MatchRequestListener> matchJoinListeners_;
+  std::vector<MatchStep> matchSteps_;
   // What the segment matches' handlers reach the world through; cut when the world goes.
  public:
   struct MatchLink;

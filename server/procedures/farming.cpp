@@ -10,12 +10,16 @@
 // public plant and 20 sweeps a full leaf pile for the pile's stamina (both grow again at once). The sender gets
 // {playerInfo, rewardSet, furnitureId, action, areaPlant}; the others of the match the push 11 (a
 // seed) or 10 with {furnitureId, action, areaPlant}. A request the plant's state or the sender's
-// rights do not allow is an error of its code, nothing changed.
+// rights do not allow is an error of its code, nothing changed. The match's step tells the
+// presences of a room, as its plots ripen, the push 30 (one plot) or 31 (several at once).
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <boost/json.hpp>
 
@@ -358,6 +362,50 @@ json::value HarvestPublicPlant(const MatchCall& call, bool sweep) {
 json::value HarvestPublic(const MatchCall& call) { return HarvestPublicPlant(call, false); }
 json::value Sweep(const MatchCall& call) { return HarvestPublicPlant(call, true); }
 
+constexpr std::int64_t kActionFinish = static_cast<std::int64_t>(PlantActionType::finish);
+
+// The plots of the match that ripened in the step's seconds, told to the presences that see them:
+// one plot as the push 30 {furnitureId, action finish, areaPlant}, several of one area as the push
+// 31 with the list of them. A plot that starved before its ripeness, or was collected, finishes
+// nothing. Gives the next second a plot of the match ripens at.
+std::optional<std::int64_t> TellFinishedPlants(const MatchStepCall& step) {
+  std::optional<std::int64_t> next;
+  // The presences by the area they see (in a club room each member has plots of their own).
+  std::map<std::pair<std::string, std::string>, std::vector<gs::UserPresence>> seers;
+  const json::value none;
+  for (const gs::UserPresence& presence : step.match.Presences()) {
+    const MatchCall call{presence, 0, none, step.match, step.world, step.zoneId, step.label};
+    const std::optional<PlotsDocument> where = PlantsSeenBy(call);
+    if (where) seers[{where->key, where->ownerId}].push_back(presence);
+  }
+  for (const auto& [where, presences] : seers) {
+    const json::object document = StoredObject(step.world.Server(), kActivities, where.first, where.second);
+    const json::value* plants = document.if_contains("areaPlants");
+    if (plants == nullptr || !plants->is_object()) continue;
+    json::array finished;
+    for (const auto& [furnitureId, value] : plants->as_object()) {
+      if (!value.is_object()) continue;
+      const std::optional<std::int64_t> ripe = ParseTime(value.as_object(), "plantRipeAt");
+      if (!ripe) continue;
+      if (*ripe > step.now) {
+        if (!next || *ripe < *next) next = *ripe;
+        continue;
+      }
+      if (*ripe <= step.since || KindOf(value.as_object(), *ripe) != PlotKind::Ready) continue;
+      finished.push_back(json::object{{"furnitureId", furnitureId}, {"action", kActionFinish}, {"areaPlant", value}});
+    }
+    if (finished.empty()) continue;
+    if (finished.size() == 1) {
+      step.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodePlantFinish)),
+                                  json::serialize(finished.front()), presences);
+    } else {
+      step.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodePlantFinishAll)),
+                                  json::serialize(finished), presences);
+    }
+  }
+  return next;
+}
+
 }  // namespace farming_requests
 
 void AddFarmingFeature(World& world) {
@@ -368,6 +416,7 @@ void AddFarmingFeature(World& world) {
   world.AddMatchRequest(Code(OpCodeConst::OpCodePlantSystemHarvest), &farming_requests::HarvestPublic);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeSweepLeaves), &farming_requests::Sweep);
   world.AddMatchJoinListener(&farming_requests::SendPlantsToJoiner);
+  world.AddMatchStep(&farming_requests::TellFinishedPlants);
 }
 
 }  // namespace Lumaville::Server

@@ -4,6 +4,7 @@
 
 #include "base/event.hpp"
 #include "town/beginner_guide_events.hpp"
+#include "base/json/enum_names.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"
@@ -12,6 +13,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/screen.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
 #include "engine/tween.hpp"
 #include "engine/ui/button.hpp"
@@ -21,6 +23,7 @@
 #include "engine/ui/text.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "world/change_segment_button.hpp"
 
 namespace Lumaville {
 
@@ -61,6 +64,11 @@ struct UiGuideState {
   Ref<BaseFurnitureObject> baseFurnitureObject;
   Ref<RoomObjectOverlay> roomObjectOverlay;
   bool channelButton = false;
+  // A map location button's map segment (the child of the map's location container named as the
+  // button's location type), lifted with the button and put back at its place.
+  Ref<lv::engine::Transform> objSegments;
+  Ref<GameObject> objMapSegment;
+  int mapSegmentIndex = 0;
   UiGuidePopup::Action onGuideFinished;
   lv::Connection buttonHook;
   lv::Connection eventHook;
@@ -212,6 +220,37 @@ void UiGuideRestoreTarget(UiGuideState& s) {
   }
 }
 
+// Puts a lifted map segment back into the map's location container.
+void UiGuideRestoreMapSegment(UiGuideState& s) {
+  GameObject* segment = s.objMapSegment.Get();
+  lv::engine::Transform* container = s.objSegments.Get();
+  if (segment == nullptr || container == nullptr || segment->transform()->parent() == container) return;
+  segment->transform()->SetParent(container, true);
+  segment->transform()->SetSiblingIndex(s.mapSegmentIndex);
+}
+
+// The map segment of a map location button: the skeletal graphic under the button's grandparent
+// stands two levels below the map's location container, whose children are the map segments.
+void UiGuideFindMapSegment(UiGuideState& s, GameObject* obj) {
+  const ChangeSegmentButton* segmentBtn = obj->GetComponent<ChangeSegmentButton>();
+  lv::engine::Transform* parent = obj->transform()->parent();
+  lv::engine::Transform* locTransform = parent != nullptr ? parent->parent() : nullptr;
+  if (segmentBtn == nullptr || locTransform == nullptr) return;
+  auto* graphic = locTransform->GetComponentInChildren<lv::engine::skeleton::SkeletonGraphic>(true);
+  lv::engine::Transform* above = graphic != nullptr ? graphic->transform()->parent() : nullptr;
+  lv::engine::Transform* container = above != nullptr ? above->parent() : nullptr;
+  if (container == nullptr) return;
+  const std::string_view name = lv::EnumName(segmentBtn->locationType);
+  for (int i = 0; i < container->childCount(); ++i) {
+    lv::engine::Transform* child = container->GetChild(i);
+    if (child->gameObject()->name() != name) continue;
+    s.objSegments = container;
+    s.objMapSegment = child->gameObject();
+    s.mapSegmentIndex = i;
+    return;
+  }
+}
+
 // Hides the guide and forgets its target; the finish action is handed back.
 UiGuidePopup::Action ForgetUiGuide() {
   UiGuideState& s = UiGuideStateOf();
@@ -232,6 +271,9 @@ UiGuidePopup::Action ForgetUiGuide() {
   s.baseFurnitureObject.Reset();
   s.roomObjectOverlay.Reset();
   s.channelButton = false;
+  s.objSegments.Reset();
+  s.objMapSegment.Reset();
+  s.mapSegmentIndex = 0;
   UiGuidePopup::Action finish = std::move(s.onGuideFinished);
   s.onGuideFinished = nullptr;
   return finish;
@@ -262,6 +304,7 @@ void UiGuideTakeTarget(UiGuideState& s, GameObject* obj) {
     s.horizontal = obj->GetComponent<lv::engine::ui::HorizontalLayoutGroup>();
     s.npcRowLayout = static_cast<bool>(s.horizontal);
   }
+  UiGuideFindMapSegment(s, obj);
   s.roomObjectOverlay = obj->GetComponentInParent<RoomObjectOverlay>(true);
   if (s.isChannelButton) {
     lv::engine::Transform* own = obj->transform();
@@ -276,8 +319,12 @@ void UiGuideTakeTarget(UiGuideState& s, GameObject* obj) {
     clear.a = 0;
     rowImage->SetColor(clear);
   }
-  if (!s.baseFurnitureObject) {
-    if (GameObject* root = UiGuideDrawn().root.Get()) {
+  if (GameObject* root = UiGuideDrawn().root.Get()) {
+    if (GameObject* segment = s.objMapSegment.Get()) {
+      segment->transform()->SetParent(root->transform(), true);
+      s.view.mapSegmentLifted = true;
+    }
+    if (!s.baseFurnitureObject) {
       obj->transform()->SetParent(root->transform(), true);
       s.view.lifted = true;
     }
@@ -406,6 +453,7 @@ void UiGuidePopup::ClickFurniture(Action furnitureInteraction) {
   BeginnerGuideEvents::UiGuideMode() = false;
   UiGuideSetLayout(s, true);
   UiGuideRestoreTarget(s);
+  UiGuideRestoreMapSegment(s);
   Action finish = ForgetUiGuide();
   if (furnitureInteraction) furnitureInteraction();
   if (finish) finish();
@@ -417,6 +465,7 @@ void UiGuidePopup::Reset() {
   // nothing) ends the guide mode too, or furniture would stay fixed for the rest of the run.
   BeginnerGuideEvents::UiGuideMode() = false;
   UiGuideRestoreTarget(s);
+  UiGuideRestoreMapSegment(s);
   UiGuideSetLayout(s, true);
   // An NPC dialog row made for the guide goes with it.
   Ref<GameObject> row = s.npcRowLayout ? s.gameObjectCurrent : Ref<GameObject>();

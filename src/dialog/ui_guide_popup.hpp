@@ -1,6 +1,6 @@
 #pragma once
 // UiGuidePopup: the UI guide of the guided tutorial. It points at one element (a HUD button, a row
-// of a screen) and waits until the player uses it: a tap on the element's own button, or the
+// of a screen, a map location button, lifted with its map segment) and waits until the player uses it: a tap on the element's own button, or the
 // beginner guide's button event raised by go-to-node buttons, the working button, channel buttons
 // and world objects. The navigator's guide calls reach it (ShowGuidePanel, HideGuidePanel,
 // ResetGuideUi, the shown query). Main thread only.
@@ -33,6 +33,8 @@ class UiGuidePopup {
     bool furnitureButton = false;
     // The target stands under the guide, above its overlay.
     bool lifted = false;
+    // A map location button's map segment stands under the guide too.
+    bool mapSegmentLifted = false;
     std::string targetName;
   };
 

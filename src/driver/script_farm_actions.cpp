@@ -142,6 +142,21 @@ lv::engine::Task<void> TendFarmSpot(ScriptPrint print, std::string verb, std::st
   print("Stamina: " + std::to_string(PlayerHub::Stamina().CurrentStaminaAmount));
 }
 
+// Until the world has finished a plant of the room (its ripeness told by the world's push).
+lv::engine::Task<void> AwaitWorldFinish(ScriptPrint print, std::chrono::seconds limit) {
+  const FarmClock::time_point started = FarmClock::now();
+  while (FarmClock::now() - started < limit) {
+    for (BaseFarmingSpot* spot : FarmSpots()) {
+      if (spot->worldFinishes > 0) {
+        print(std::string("Farm finished: ") + DescribeFarmSpot(*spot));
+        co_return;
+      }
+    }
+    co_await lv::engine::Delay(std::chrono::milliseconds(200), true);
+  }
+  print("No plant finished by the world within " + std::to_string(limit.count()) + " seconds");
+}
+
 lv::engine::Task<void> AwaitFarmState(ScriptPrint print, FarmingState wanted, std::chrono::seconds limit) {
   const FarmClock::time_point started = FarmClock::now();
   while (FarmClock::now() - started < limit) {
@@ -165,6 +180,10 @@ lv::engine::Task<void> RunFarmAction(ScriptPrint print, std::vector<std::string>
     const std::vector<BaseFarmingSpot*> spots = FarmSpots();
     if (spots.empty()) print("Farm: no farming spot here");
     for (BaseFarmingSpot* spot : spots) print("Farm: " + DescribeFarmSpot(*spot));
+    co_return;
+  }
+  if (what == "await" && words.size() == 3 && words[2] == "finished") {
+    co_await AwaitWorldFinish(print, limit);
     co_return;
   }
   if (what == "await" && words.size() == 3) {

@@ -11,6 +11,8 @@
 //                           growing, reward ITEM").
 //   "farm await STATE"      waits until a farming spot of the room is in STATE (idle, growing,
 //                           protect, unProtect, dead) and prints it ("Farm seen: ID STATE").
+//   "farm await finished"   waits until the world has told a plant of the room ripe (its push 30
+//                           or 31) and prints it ("Farm finished: ID ITEM STATE GRAPHIC").
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>

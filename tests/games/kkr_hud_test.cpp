@@ -24,6 +24,7 @@
 #include "games/vuduvadido/kkr_game_manager.hpp"
 #include "games/vuduvadido/kkr_hud.hpp"
 #include "localization/localization_system.hpp"
+#include "player/player_data.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
@@ -212,6 +213,23 @@ TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBefo
   Tick();
   EXPECT_FALSE(lobby->startButton->gameObject()->activeSelf());
   EXPECT_TRUE(lobby->readyButton->gameObject()->activeSelf());
+  // Ready's label names what a press asks for: "Not ready" once the ready map has him ready.
+  const std::string readyText = LocalizationSystem::GetPartyGameLocalized("Lobby_Ready");
+  const std::string notReadyText = LocalizationSystem::GetPartyGameLocalized("Lobby_NotReady");
+  ASSERT_NE(readyText, notReadyText);
+  EXPECT_EQ(lobby->readyLabel->text(), readyText);
+  EXPECT_EQ(lobby->leaveLabel->text(), LocalizationSystem::GetPartyGameLocalized("Leave"));
+  const std::string savedUser = PlayerData::UserId;
+  PlayerData::UserId = "guest";
+  frame->match.meta.hostUserId = "hostId";
+  frame->GeneratePlayerListOnEntry({{"hostId", "Hana"}, {"guest", "Me"}});
+  frame->UpdatePlayerReadyStatus(std::map<std::string, bool>{{"guest", true}});
+  Tick();
+  EXPECT_EQ(lobby->readyLabel->text(), notReadyText);
+  frame->UpdatePlayerReadyStatus(std::map<std::string, bool>{{"guest", false}});
+  Tick();
+  EXPECT_EQ(lobby->readyLabel->text(), readyText);
+  PlayerData::UserId = savedUser;
   Play();
   EXPECT_FALSE(lobby->gameObject()->activeSelf());
   EXPECT_EQ(hud->ShownScreen(), "Play");

@@ -85,6 +85,33 @@ TEST_F(PartyGameLobbyPanelTest, AReadyMapChangesTheRowsItNamesKeepsTheOthersAndN
   EXPECT_TRUE(lobby->Rows().front().isReady) << "the host counts as ready";
 }
 
+// The Ready button says what a press asks for: "Lobby_NotReady" while the ready map has the local
+// player ready; another player's entry, the host's and a player's own peer message leave it.
+TEST_F(PartyGameLobbyPanelTest, TheReadyButtonsLabelFollowsTheLocalPlayersEntryInTheReadyMap) {
+  EXPECT_EQ(lobby->ReadyButtonKey(), "Lobby_Ready");
+  struct Case {
+    const char* what;
+    std::map<std::string, bool> map;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"another player ready", {{"you", true}}, "Lobby_Ready"},
+      {"the local player ready", {{"me", true}}, "Lobby_NotReady"},
+      {"the host and another player not ready", {{"host", false}, {"you", false}}, "Lobby_NotReady"},
+      {"the local player not ready again", {{"me", false}}, "Lobby_Ready"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lobby->UpdatePlayerReadyStatus(c.map);
+    EXPECT_EQ(lobby->ReadyButtonKey(), c.key);
+  }
+  PartyGamePlayerLobbyInfo own;
+  own.id = "me";
+  own.isReady = true;
+  lobby->UpdatePlayerReadyStatus(own);
+  EXPECT_EQ(lobby->ReadyButtonKey(), "Lobby_Ready") << "the button follows the world's map only";
+}
+
 TEST_F(PartyGameLobbyPanelTest, APlayersOwnReadyMessageDropsStaleRowsAndTakesTheHostFromTheMatch) {
   lobby->gone = {"you"};
   PartyGamePlayerLobbyInfo claim;

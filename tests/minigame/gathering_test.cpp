@@ -13,6 +13,7 @@
 
 #include "data/interaction_records.hpp"
 #include "engine/game_object.hpp"
+#include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks.hpp"
 #include "localization/localization_system.hpp"
@@ -32,6 +33,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "minigame/gathering/stargazing.hpp"
+#include "ui/navigation/node.hpp"
 #include "minigame/selfie_controller.hpp"
 #include "player/inventory.hpp"
 #include "player/local_save_manager.hpp"
@@ -538,6 +540,33 @@ TEST_F(Gameplays, TheBirdIsInTheFrameWhileTheirRectanglesOverlapRoundAfterRound)
     EXPECT_EQ(bird->BirdAnimation(), in ? BirdGameplay::goodEndAnimationName : BirdGameplay::badEndAnimationName);
     EXPECT_EQ(bird->isFever, in);
   }
+}
+
+// The bird-watching panel as it is registered: the camera frame and the bird are on the gameplay's
+// interface, seen while a round plays and not between rounds.
+TEST_F(Gameplays, TheBirdsFrameShowsOnlyWhileARoundPlays) {
+  GatheringMinigamePanels::RegisterTemplates();
+  lv::engine::GameObject* panel = lv::engine::PrefabRegistry::Instantiate(PanelAddress(Node::BirdWatching));
+  ASSERT_NE(panel, nullptr);
+  auto* owner = panel->GetComponent<BaseGatheringMinigameController>();
+  ASSERT_NE(owner, nullptr);
+  auto* bird = dynamic_cast<BirdGameplay*>(owner->gameplay.Get());
+  ASSERT_NE(bird, nullptr);
+  bird->Setup();
+  struct Case {
+    GatheringState state;
+    bool shown;
+  };
+  const Case cases[] = {{GatheringState::Waiting, false}, {GatheringState::Playing, true},
+                        {GatheringState::Reward, false},  {GatheringState::Idle, false},
+                        {GatheringState::Playing, true},  {GatheringState::Waiting, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    owner->ChangeGatheringState(c.state);
+    EXPECT_EQ(bird->frameTransform->gameObject()->activeInHierarchy(), c.shown);
+    EXPECT_EQ(bird->birdTransform->gameObject()->activeInHierarchy(), c.shown);
+  }
+  lv::engine::Object::DestroyImmediate(panel);
 }
 
 TEST_F(Gameplays, TheInsectIsCaughtWithinHalfItsWidthAndSeventyFiveOfTheTrap) {

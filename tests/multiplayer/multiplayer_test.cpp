@@ -1472,12 +1472,14 @@ TEST_F(MultiplayerTest, APlayerFightsThePiratesOnTheirEveningAndAnotherSeesHerCh
 
 // Two new players, each in the own room the world wrote for them: she plants one of her two plots
 // and waters it; he then finds both of his plots (of the same ids)
-// still empty, and plants one of his own.
+// still empty, and plants one of his own. Her plant's growing time ends: the world tells her room
+// and her plot shows it ripe.
 TEST_F(MultiplayerTest, NewPlayersPlantAndWaterThePlotsOfTheirOwnRooms) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   constexpr const char* kPlots = "0f1a7000-0000-4000-8000-00000000000";
-  ChildProcess& albina = StartPlayer(url, "Albina", {"farm", "farm plant", "farm water", "farm"});
+  ChildProcess& albina =
+      StartPlayer(url, "Albina", {"farm", "farm plant", "farm water", "farm", "farm await finished"});
   ASSERT_TRUE(AllPrinted({{&albina, std::string("Farm: ") + kPlots + "1 fip00002__ idle"},
                           {&albina, std::string("Farm: ") + kPlots + "2 fip00002__ idle"}},
                          std::chrono::seconds(180)));
@@ -1494,6 +1496,10 @@ TEST_F(MultiplayerTest, NewPlayersPlantAndWaterThePlotsOfTheirOwnRooms) {
       << "her plant is in her room only";
   ASSERT_TRUE(AllPrinted({{&bruno, std::string("Farm planted: ") + kPlots}}, std::chrono::seconds(60)));
   EXPECT_FALSE(albina.FindLine("No farming spot")) << albina.Transcript();
+  // Forty seconds after the seed (the plant's growing time).
+  ASSERT_TRUE(AllPrinted({{&albina, std::string("Farm finished: ") + kPlots}}, std::chrono::seconds(90)))
+      << albina.Transcript();
+  EXPECT_NE(albina.FindLine("Farm finished: ")->find(" fip00002__ protect"), std::string::npos) << albina.Transcript();
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 

@@ -20,8 +20,10 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "support/engine_fixture.hpp"
+#include "world/change_segment_button.hpp"
 #include "world/warp_area.hpp"
 
 namespace Lumaville {
@@ -304,6 +306,47 @@ TEST_F(BeginnerGuidesTest, TheUiGuideLiftsItsTargetOutOfItsLayoutAndPutsItBackAt
 
   target->onClick.Invoke();
   EXPECT_EQ(finished, 1) << "the guide ended once";
+  UiGuidePopup::SetPopupParent(nullptr);
+}
+
+// A map's location button: the guide lifts the map segment of the button's location (the child of
+// the map's location container named as the location type) with the button, and puts it back at
+// its place at the end; the other segments stay.
+TEST_F(BeginnerGuidesTest, AMapLocationButtonIsLiftedWithItsMapSegmentAndBothGoBackAtTheEnd) {
+  GameObject* map = GameObject::Create("Map");
+  GameObject* segments = GameObject::Create("Segments", map->transform());
+  GameObject* room = GameObject::Create("MyRoom", segments->transform());
+  GameObject::Create("Art", room->transform())->AddComponent<lv::engine::skeleton::SkeletonGraphic>();
+  GameObject* downtown = GameObject::Create("Downtown", segments->transform());
+  GameObject* park = GameObject::Create("MyPark", segments->transform());
+  GameObject* locations = GameObject::Create("Locations", map->transform());
+  Button* target = MakeButton("DowntownButton", locations->transform());
+  target->gameObject()->AddComponent<ChangeSegmentButton>()->locationType = LocationType::Downtown;
+  GameObject* place = GameObject::Create("Navigator");
+  UiGuidePopup::SetPopupParent([place] { return place->transform(); });
+
+  UiGuidePopup::ShowGuidePanel(target->gameObject(), [] {}, true, true);
+  EXPECT_TRUE(UiGuidePopup::CurrentView().mapSegmentLifted);
+  EXPECT_TRUE(downtown->transform()->IsChildOf(place->transform()));
+  EXPECT_TRUE(target->transform()->IsChildOf(place->transform()));
+  EXPECT_EQ(room->transform()->parent(), segments->transform());
+  EXPECT_EQ(park->transform()->parent(), segments->transform());
+
+  target->onClick.Invoke();
+  EXPECT_FALSE(UiGuidePopup::CurrentView().mapSegmentLifted);
+  EXPECT_EQ(downtown->transform()->parent(), segments->transform());
+  EXPECT_EQ(downtown->transform()->GetSiblingIndex(), 1) << "between the room and the park again";
+  EXPECT_EQ(target->transform()->parent(), locations->transform());
+
+  // A location button outside a map (the multiverse travel's list) lifts no segment.
+  GameObject* list = GameObject::Create("List");
+  Button* alone = MakeButton("ParkButton", GameObject::Create("Row", list->transform())->transform());
+  alone->gameObject()->AddComponent<ChangeSegmentButton>()->locationType = LocationType::MyPark;
+  UiGuidePopup::ShowGuidePanel(alone->gameObject(), [] {}, true, true);
+  EXPECT_FALSE(UiGuidePopup::CurrentView().mapSegmentLifted);
+  EXPECT_TRUE(UiGuidePopup::CurrentView().lifted);
+  UiGuidePopup::Reset();
+  EXPECT_EQ(park->transform()->parent(), segments->transform());
   UiGuidePopup::SetPopupParent(nullptr);
 }
 

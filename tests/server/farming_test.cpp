@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -19,6 +20,7 @@
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
+#include "server/procedures/room_documents.hpp"
 #include "server/world.hpp"
 #include "services/realtime_fixture.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -320,6 +322,97 @@ TEST_F(FarmingTest, TheTownsLeafPileIsSweptForItsStaminaAndRefusedWithoutIt) {
   const std::int64_t beforeHarvest = Stamina(ann);
   ASSERT_FALSE(Request(ann, town, kSystemHarvest, kTownGardenPlant).contains("error"));
   EXPECT_EQ(Stamina(ann), beforeHarvest);
+}
+
+
+// The world tells the room's match when a plot's growing time ends: each presence that sees the
+// plot gets it once, at the second it ripens, one plot alone as the push 30 and the plots ripening
+// together as the push 31; a plot that starves before then finishes nothing.
+class FarmingFinishTest : public FarmingTest {
+ protected:
+  // One tick of the matches on their own clock (each half a second after the last).
+  void Step() {
+    matchMs += 500;
+    server.AdvanceMatches(matchMs);
+    Ticks(3);
+  }
+  // The finish pushes of codes 30 and 31 the player got since the last look.
+  std::vector<std::pair<std::int64_t, json::value>> Finishes(Player& p) {
+    std::vector<std::pair<std::int64_t, json::value>> found;
+    for (const auto& state : p.states) {
+      if (state.OpCode == 5030 || state.OpCode == 5031) found.emplace_back(state.OpCode % 1000, json::parse(state.State));
+    }
+    p.states.clear();
+    return found;
+  }
+  std::int64_t matchMs = 0;
+};
+
+TEST_F(FarmingFinishTest, APlotRipeningIsToldOnceToEveryoneInTheRoomAndPlotsRipeningTogetherInOnePush) {
+  Player& ann = NewPlayer("ann");
+  Player& bob = NewPlayer("bob");
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  Join(bob, room);
+  Step();
+  Request(ann, room, kSeed, kOwnRoomPlots[0]);
+  bob.states.clear();
+  now += 39;
+  Step();
+  EXPECT_TRUE(Finishes(ann).empty()) << "still growing";
+  EXPECT_TRUE(Finishes(bob).empty());
+
+  now += 1;
+  Step();
+  for (Player* p : {&ann, &bob}) {
+    const auto finishes = Finishes(*p);
+    ASSERT_EQ(finishes.size(), 1u) << p->Id();
+    EXPECT_EQ(finishes[0].first, 30);
+    const json::object& push = finishes[0].second.as_object();
+    EXPECT_EQ(TextMember(push, "furnitureId"), kOwnRoomPlots[0]);
+    EXPECT_EQ(IntMember(push, "action"), 6) << "finish";
+    EXPECT_EQ(*ParseTime(push.at("areaPlant").as_object(), "plantRipeAt"), now);
+  }
+  now += 5;
+  Step();
+  Step();
+  EXPECT_TRUE(Finishes(ann).empty()) << "told once";
+
+  // Both plots seeded at one second ripen together: one push with both.
+  Request(ann, room, kHarvest, kOwnRoomPlots[0]);
+  Request(ann, room, kClear, kOwnRoomPlots[0]);
+  Request(ann, room, kSeed, kOwnRoomPlots[0]);
+  Request(ann, room, kSeed, kOwnRoomPlots[1]);
+  bob.states.clear();
+  now += 40;
+  Step();
+  const auto together = Finishes(bob);
+  ASSERT_EQ(together.size(), 1u);
+  EXPECT_EQ(together[0].first, 31);
+  ASSERT_TRUE(together[0].second.is_array());
+  std::vector<std::string> ids;
+  for (const json::value& entry : together[0].second.as_array()) {
+    ids.emplace_back(TextMember(entry.as_object(), "furnitureId"));
+    EXPECT_EQ(IntMember(entry.as_object(), "action"), 6);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{kOwnRoomPlots[0], kOwnRoomPlots[1]}));
+}
+
+TEST_F(FarmingFinishTest, APlotThatStarvesBeforeItsTimeFinishesNothing) {
+  Player& ann = NewPlayer("ann");
+  const std::string room = CreateSegmentMatch(server, RoomLabel(ann));
+  Join(ann, room);
+  Step();
+  Request(ann, room, kSeed, kOwnRoomPlots[0]);
+  // The plot's record starves before its ripeness (its hunger window ends first).
+  json::value document = json::parse(Document("zone_myroom01-1", ann.Id()));
+  json::object& plot = document.at("areaPlants").as_object().at(kOwnRoomPlots[0]).as_object();
+  plot["hungryEndAt"] = IsoTime(now + 10);
+  WritePublicDocument(server, AreaDocument{"AreaActivities", "zone_myroom01-1", ann.Id()}, document.as_object());
+  Step();
+  now += 60;
+  Step();
+  EXPECT_TRUE(Finishes(ann).empty()) << "a dead plant ripens to nothing";
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ void PartyGameLobbyPanel::UpdatePlayerReadyStatus(const std::map<std::string, bo
       if (each.id == userId) row = &each;
     }
     if (row != nullptr && userId == host) continue;
+    if (row != nullptr && userId == PlayerData::UserId) {
+      readyButtonKey_ = ready ? PartyGameLocalizeKey::NotReady : PartyGameLocalizeKey::Ready;
+    }
     if (row == nullptr) {
       const auto name = presences.find(userId);
       row = AddRow(userId,

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/count_down.hpp"
@@ -18,6 +19,7 @@
 #include "data/records/party_game/party_game_records.hpp"
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
+#include "games/party/party_game_localize_key.hpp"
 #include "protocol/party_game_codes.hpp"
 
 namespace Lumaville {
@@ -79,6 +81,9 @@ class PartyGameLobbyPanel : public lv::engine::Behaviour, public lv::core::WithL
   // The rows in their order (a copy, taken under the lock).
   std::vector<PartyGamePlayerLobbyInfo> Rows();
   bool ReadyLocked() const { return readyLocked_; }
+  // The Ready button's label key: "Lobby_Ready" until a ready map names the local player ready,
+  // then "Lobby_NotReady" (what a press asks for), and back.
+  std::string_view ReadyButtonKey() const { return readyButtonKey_; }
   bool StartLocked() const { return startDuration_.isProcessing; }
   // Locks Start for kButtonCooldown (the game's accepted start press).
   void StartCooldown() { startDuration_.Start(kButtonCooldown); }
@@ -110,6 +115,7 @@ class PartyGameLobbyPanel : public lv::engine::Behaviour, public lv::core::WithL
   // A ready request waits for its confirmation (a ready map naming the local player).
   bool awaitingReady_ = false;
   bool readyLocked_ = false;
+  std::string_view readyButtonKey_ = PartyGameLocalizeKey::Ready;
   CountDown readyDuration_;
   CountDown startDuration_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
+#include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_lobby_sub_info_panel.hpp"
 #include "games/party/party_game_popup_panel.hpp"
 #include "games/party/party_game_sound.hpp"
@@ -36,6 +37,14 @@ void KKRLobbyActive(GameObject* object, bool value) {
 }
 
 std::string KKRLobbyText(std::string_view key) { return LocalizationSystem::GetPartyGameLocalized(key); }
+
+// A label over the whole of the button.
+lv::engine::ui::Text* KKRLobbyLabel(lv::engine::ui::Button* button) {
+  lv::engine::ui::Text* label = setting_page::MakeText("Label", button->transform());
+  setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
+  label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  return label;
+}
 
 void KKRLobbyBind(const lv::engine::Ref<lv::engine::ui::Button>& button, std::function<void()> action) {
   if (!button) return;
@@ -76,6 +85,9 @@ KKRLobbyPanel* KKRLobbyPanel::Build(Transform* parent) {
   maskImage->SetRaycastTarget(false);
   panel->readyMask = maskImage;
   panel->startButton = setting_page::MakeButton("Start", at);
+  panel->leaveLabel = KKRLobbyLabel(panel->leaveButton.Get());
+  panel->readyLabel = KKRLobbyLabel(panel->readyButton.Get());
+  panel->startLabel = KKRLobbyLabel(panel->startButton.Get());
   panel->settingButton = setting_page::MakeButton("Settings", at);
   return panel;
 }
@@ -112,6 +124,9 @@ void KKRLobbyPanel::Initialize() {
     showMoreGUI->Open();
     showLessGUI->Close();
   }
+  if (leaveLabel) leaveLabel->SetText(KKRLobbyText("Leave"));
+  if (startLabel) startLabel->SetText(KKRLobbyText("Start"));
+  if (readyLabel) readyLabel->SetText(KKRLobbyText(PartyGameLocalizeKey::Ready));
   shown_.clear();
 }
 
@@ -156,7 +171,7 @@ void KKRLobbyPanel::Refresh() {
   if (readyMask) readyMask->SetFillAmount(frame->ReadyMaskFill());
   // Redrawn when a row, the room line or who hosts changes.
   const bool host = frame->IsLocalIsHost();
-  const std::string line = Describe() + (host ? " / host" : " / guest");
+  const std::string line = Describe() + (host ? " / host" : " / guest") + " / " + std::string(frame->ReadyButtonKey());
   if (line == shown_) return;
   shown_ = line;
   const std::vector<PartyGamePlayerLobbyInfo> players = frame->Rows();
@@ -186,6 +201,7 @@ void KKRLobbyPanel::Refresh() {
   if (startButton) KKRLobbyActive(startButton->gameObject(), host);
   if (settingButton) KKRLobbyActive(settingButton->gameObject(), host);
   if (readyButton) KKRLobbyActive(readyButton->gameObject(), !host);
+  if (readyLabel) readyLabel->SetText(KKRLobbyText(frame->ReadyButtonKey()));
 }
 
 std::string KKRLobbyPanel::Describe() const {

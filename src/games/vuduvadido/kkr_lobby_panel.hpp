@@ -47,6 +47,11 @@ class KKRLobbyPanel final : public lv::engine::Cloneable<KKRLobbyPanel, External
   lv::engine::Ref<lv::engine::ui::Button> readyButton;
   lv::engine::Ref<lv::engine::ui::Button> startButton;
   lv::engine::Ref<lv::engine::ui::Button> settingButton;
+  // The labels of Leave, Ready and Start (party-game texts): Ready's follows the local player's
+  // ready state ("Lobby_Ready", and "Lobby_NotReady" once he is ready).
+  lv::engine::Ref<lv::engine::ui::Text> leaveLabel;
+  lv::engine::Ref<lv::engine::ui::Text> readyLabel;
+  lv::engine::Ref<lv::engine::ui::Text> startLabel;
   // Over Ready: the ready cooldown's remaining seconds as its fill.
   lv::engine::Ref<lv::engine::ui::Image> readyMask;
   // The frame's lobby the panel shows and whose actions its buttons are.

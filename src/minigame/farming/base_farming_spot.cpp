@@ -307,7 +307,7 @@ void BaseFarmingSpot::ExecuteServerResponse(const PlantResponseData& data) {
       PlayerData::UpdatePlayerInfoData(data.playerInfo, data.rewardSet);
       break;
     case PlantActionType::clear: SetState(FarmingState::idle); break;
-    case PlantActionType::finish: farmingStateSetup.SetPassedState(); break;
+    case PlantActionType::finish: farmingStateSetup.SetFinishedState(); break;
     default: break;
   }
   EndExcutedResponse();
@@ -324,7 +324,10 @@ void BaseFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
     case PlantActionType::water_all: PlayWaterEffect(); break;
     case PlantActionType::havest: GetAndShowReward(data.rewardSet, resultId); break;
     case PlantActionType::clear: SetState(FarmingState::idle); break;
-    case PlantActionType::finish: farmingStateSetup.SetPassedState(); break;
+    case PlantActionType::finish:
+      ++worldFinishes;
+      farmingStateSetup.SetFinishedState();
+      break;
     default: break;
   }
 }
@@ -399,7 +402,8 @@ void BaseFarmingSpot::HandleHarvestAllResponse(std::optional<PlantStateData> sta
 void BaseFarmingSpot::HandleFinishAllResponse(std::optional<PlantStateData> state) {
   SetFarmingState(state);
   if (plantStateData) DeriveDurations(plantData, *plantStateData);
-  farmingStateSetup.SetPassedState();
+  ++worldFinishes;
+  farmingStateSetup.SetFinishedState();
 }
 
 void BaseFarmingSpot::OnDestroy() {

@@ -60,6 +60,8 @@ class BaseFarmingSpot : public GatheringSpot, public IPlotRequester {
   std::vector<std::string> shownRewardPopups;
   // The water effects played.
   int waterEffects = 0;
+  // The world's finishes of the plant applied (push 30, or an entry of 31).
+  int worldFinishes = 0;
 
   // The state setup the machines read the current state of.
   ::Lumaville::FarmingStateSetup& StateSetup() { return farmingStateSetup; }

@@ -88,9 +88,16 @@ void FarmingStateSetup::SetUpdateData(std::optional<PlantStateData> record, floa
   growEachStepAnimationTime = stepSeconds;
 }
 
-void FarmingStateSetup::SetPassedState() {
+void FarmingStateSetup::SetPassedState() { SetStateAt(TimeUtils::Now()); }
+
+void FarmingStateSetup::SetFinishedState() {
   if (!plantStateData) return;
   const lv::DateTimeOffset now = TimeUtils::Now();
+  SetStateAt(now < plantStateData->plantRipeAt ? plantStateData->plantRipeAt : now);
+}
+
+void FarmingStateSetup::SetStateAt(const lv::DateTimeOffset& now) {
+  if (!plantStateData) return;
   const PlantStateData& plant = *plantStateData;
   if (plant.hungryEndAt < plant.plantRipeAt && now >= plant.hungryEndAt) {
     Change(FarmingState::dead);

@@ -62,6 +62,9 @@ class FarmingStateSetup {
   void SetUpdateData(std::optional<PlantStateData> record, float stepSeconds);
   // The state the record has reached at now (dead, growing with the loop, protect or unProtect).
   void SetPassedState();
+  // The same for a plant the world told finished: read no earlier than its ripeness, so that the
+  // client's clock, a moment behind the world's, does not keep it growing.
+  void SetFinishedState();
   void SetPlantAnimationAndGraphic(FarmingState state, std::int32_t animationId);
   void SetIdleStateAndGraphic();
   void SetGrowingAndStartLoop();
@@ -81,6 +84,7 @@ class FarmingStateSetup {
   void Change(FarmingState state) {
     if (changeFarmingState) changeFarmingState(state);
   }
+  void SetStateAt(const lv::DateTimeOffset& now);
   FarmingState currentState = FarmingState::idle;
 };
 

@@ -13,11 +13,14 @@ namespace Lumaville {
 // ---- bird watching
 
 void BirdGameplay::MakeParts() {
+  // On the gameplay's interface, which shows only while a round plays: between rounds neither the
+  // frame nor the bird is seen.
+  lv::engine::Transform* parent = WidgetParent();
   if (!frameTransform) {
-    frameTransform = MakeWidget("CameraFrame", transform(), {frameWidth, frameWidth * 0.75f}, {1, 1, 1, 0.35f});
+    frameTransform = MakeWidget("CameraFrame", parent, {frameWidth, frameWidth * 0.75f}, {1, 1, 1, 0.35f});
   }
   if (!birdTransform) {
-    birdTransform = MakeWidget("Bird", transform(), {birdWidth, birdWidth * 0.75f}, {0.35f, 0.55f, 0.95f, 1});
+    birdTransform = MakeWidget("Bird", parent, {birdWidth, birdWidth * 0.75f}, {0.35f, 0.55f, 0.95f, 1});
     lv::engine::GameObject* bird = birdTransform->gameObject();
     bird->SetTag(lv::engine::Tags::NameToTag(tagToDetect));
     bird->AddComponent<lv::engine::BoxCollider2D>()->size = birdTransform->rect().size();

@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "avatar/preview/preview_avatar.hpp"
+#include "avatar/preview/preview_avatar_data.hpp"
 #include "base/date_time.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/button.hpp"
 #include "core/time_utils.hpp"
 #include "data/records/avatar_data.hpp"
 #include "player/player_data.hpp"
@@ -20,6 +24,7 @@ BaseShopPanel::BaseShopPanel(const DefaultShopPanelParams& params)
       showItemShop_(params.ShowItemShop),
       shopType_(params.ShopType),
       shopStatus_(params.ShopStatus),
+      previewAvatar_(params.PreviewAvatar),
       shopId_(params.ShopId) {}
 
 BaseShopPanel::~BaseShopPanel() = default;
@@ -39,7 +44,29 @@ void BaseShopPanel::Initialize() {
   showItemShop_->SetComponentAndAction(
       shopData_.get(), [this](const UsableItemButtonDataPtr& item) { OnSelectItem(item); },
       [this](const UsableItemButtonDataPtr& item) { OnDeSelectItem(item); }, IsUpdateSelectGraphic(), IsEquipAvatarPart());
+  showItemShop_->SetPreviewAvatar(previewAvatar_);
+  if (previewAvatar_ != nullptr) {
+    // The figure starts from the player's look, with nothing tried on.
+    previewAvatar_->SetComponent(MakePreviewAvatarData());
+    previewAvatar_->RefreshPreviewAvatarAsync().Forget();
+    previewAvatar_->AvatarEquipData().InitEquipItems();
+  }
   showItemShop_->Initialize();
+}
+
+PreviewAvatarData BaseShopPanel::MakePreviewAvatarData() const {
+  PreviewAvatarData data;
+  data.ShopType = shopType_;
+  if (showItemShop_ != nullptr) {
+    data.ItemPicker = showItemShop_->ItemPicker();
+    data.ContentTransform = showItemShop_->ContentTransform();
+  }
+  if (buyItemShopUI_ != nullptr && buyItemShopUI_->buyButton) data.ConfirmButtonObject = buyItemShopUI_->buyButton->gameObject();
+  data.IsClearOnChangeSubtype = IsClearOnChangeSubtype();
+  data.IsUseDefault = IsUseDefaultAvatarPart();
+  data.IsEquip = IsEquipAvatarPart();
+  data.IsResetHairColor = IsResetHairColor();
+  return data;
 }
 
 void BaseShopPanel::OnDeSelectItem(const UsableItemButtonDataPtr& item) {

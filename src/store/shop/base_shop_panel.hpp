@@ -20,7 +20,12 @@
 
 namespace Lumaville {
 
+namespace Avatar {
+class PreviewAvatar;
+}  // namespace Avatar
+
 class BaseShopUIAndItemData;
+class PreviewAvatarData;
 class ShopStatus;
 class ShowItemShop;
 
@@ -31,6 +36,8 @@ struct DefaultShopPanelParams {
   ::Lumaville::BuyItemShopUI* BuyItemShopUI = nullptr;
   ::Lumaville::ShowItemShop* ShowItemShop = nullptr;
   ::Lumaville::ShopStatus* ShopStatus = nullptr;
+  // The try-on figure (null: the shop tries without one).
+  Avatar::PreviewAvatar* PreviewAvatar = nullptr;
 };
 
 class BaseShopPanel {
@@ -48,6 +55,9 @@ class BaseShopPanel {
   virtual bool IsResetHairColor() const { return false; }
 
   virtual void Initialize();
+  // What the try-on figure is given: the shop kind, the list's picker, the buy button and the
+  // try-on settings above.
+  PreviewAvatarData MakePreviewAvatarData() const;
   // The parts shown by subtype in place of the player's own.
   virtual BaseBuyItem::NewEquip GetCurrentNewEquip() const { return {}; }
   virtual void OnDeSelectItem(const UsableItemButtonDataPtr& item);
@@ -66,6 +76,7 @@ class BaseShopPanel {
   ::Lumaville::ShowItemShop* showItemShop_;
   ::Lumaville::ShopType shopType_;
   ::Lumaville::ShopStatus* shopStatus_;
+  Avatar::PreviewAvatar* previewAvatar_;
   std::string shopId_;
   std::unique_ptr<BaseShopUIAndItemData> shopData_;
 };

@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "avatar/avatar_templates.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
 #include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "store/auction/auction_shop.hpp"
@@ -66,6 +70,7 @@ void ShopPanel::WhenOpen() {
   params.BuyItemShopUI = &buyItemShopUI;
   params.ShowItemShop = &showItemShop;
   params.ShopStatus = &shopStatus;
+  params.PreviewAvatar = &previewAvatar;
   baseShopPanel_ = MakeShopPanel(params);
   if (baseShopPanel_ == nullptr) {
     // The other kinds have no panel here: the shop opens with its header and stays empty.
@@ -98,6 +103,29 @@ void ShopPanel::ShowSubtypeMenuByMenuButton(MenuButton* menuButton) {
   InitSubtypeButton(menuButton->Category(), [this](const CategoryData& data) { showItemShop.ShowItemBySubtype(data, false); });
 }
 
+void ShopPanel::BuildPreview(ShopPanel& panel, lv::engine::Transform* at) {
+  using lv::engine::GameObject;
+  using lv::engine::RectTransform;
+  // The frame on the screen's left; the stage clips the close-up of a face part.
+  GameObject* frame = GameObject::Create("PreviewFrame", at);
+  auto* frameRect = frame->AddComponent<RectTransform>();
+  setting_page::Place(frameRect, {0, 0.5f}, {40, 0}, kPreviewFrameSize);
+  auto* backdrop = frame->AddComponent<lv::engine::ui::Image>();
+  backdrop->SetColor({0.2f, 0.25f, 0.36f, 1});
+  backdrop->SetRaycastTarget(false);
+  panel.previewAvatar.panelObject = frame;
+  GameObject* stage = GameObject::Create("AvatarStage", frame->transform());
+  setting_page::Place(stage->AddComponent<RectTransform>(), {0.5f, 0.5f}, {0, 0}, kPreviewFrameSize);
+  stage->AddComponent<lv::engine::ui::RectMask2D>();
+  panel.previewAvatar.normalY = kPreviewFigureY;
+  panel.previewAvatar.zoomY = kPreviewCloseUpY;
+  namespace avatar = ::Orvenic::Hollowmere::Avatar;
+  if (!lv::engine::PrefabRegistry::Contains(avatar::AvatarTemplates::UiAvatarAddress)) return;
+  if (GameObject* figure = lv::engine::PrefabRegistry::Instantiate(avatar::AvatarTemplates::UiAvatarAddress, stage->transform())) {
+    panel.previewAvatar.avatarUiManager = figure->GetComponent<avatar::AvatarUiManager>();
+  }
+}
+
 lv::engine::GameObject* ShopPanel::BuildTemplate() {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Shop)));
@@ -120,6 +148,7 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   panel->shopStatus.timeText = setting_page::MakeText("Time", status->transform());
   panel->shopStatus.statusText = setting_page::MakeText("Status", status->transform());
   status->SetActive(false);
+  BuildPreview(*panel, at);
   panel->buyItemShopUI.buyButton = setting_page::MakeButton("Buy", at);
   panel->buyItemShopUI.buyText = setting_page::MakeText("BuyText", panel->buyItemShopUI.buyButton->transform());
   return root;

@@ -3,10 +3,12 @@
 // names, of the kind its id gives, with the header of the kind and the shop panel of the kind
 // (BaseShopPanel: DefaultShopPanel, HairGachaShopPanel, ColorAppearanceShopPanel, AuctionShopPanel),
 // which fills the item list (ShowItemShop) and the buy area (BuyItemShopUI) of this screen. A kind
-// without a shop panel opens with its header and stays empty. Main thread.
+// without a shop panel opens with its header and stays empty. The figure in its frame wears the
+// player's look and every part tried on (Avatar::PreviewAvatar). Main thread.
 #include <memory>
 #include <string>
 
+#include "avatar/preview/preview_avatar.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "protocol/shared_enums.hpp"
@@ -38,6 +40,8 @@ class ShopPanel : public ShowItemNode {
   ShopItemInfo shopInfo;
   ShowItemShop showItemShop;
   BuyItemShopUI buyItemShopUI;
+  // The try-on figure: the player's look in its frame beside the grid, with what is tried on.
+  Avatar::PreviewAvatar previewAvatar;
 
   // The header's text key and the help's kind for a shop kind.
   static std::string HeaderKey(ShopType shopType);
@@ -54,11 +58,17 @@ class ShopPanel : public ShowItemNode {
   BaseShopPanel* Panel() const { return baseShopPanel_.get(); }
   BaseBuyItem* BuyItem() const { return buyItemShopUI.GetBaseBuyItem(); }
 
+  // The figure's frame and its place on the stage (and in a face part's close-up).
+  static constexpr lv::engine::Vector2 kPreviewFrameSize{520, 700};
+  static constexpr float kPreviewFigureY = -330;
+  static constexpr float kPreviewCloseUpY = -1005;
+
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
 
  private:
   void DisposePanel();
+  static void BuildPreview(ShopPanel& panel, lv::engine::Transform* at);
 
   std::string shopId_;
   ShopType shopType_ = ShopType::None;

@@ -8,6 +8,7 @@
 #include "avatar/panel/avatar_item_picker.hpp"
 #include "avatar/panel/base_item_picker.hpp"
 #include "avatar/panel/color_palette_button.hpp"
+#include "avatar/preview/preview_avatar.hpp"
 #include "data/game_database.hpp"
 #include "data/item/item_function.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -98,6 +99,7 @@ void ShowItemShop::Dispose() {
   onSelectItem_ = nullptr;
   onDeSelectItem_ = nullptr;
   shopData_ = nullptr;
+  previewAvatar_ = nullptr;
   itemPicker_.reset();
   selectedItemId_.clear();
 }
@@ -159,6 +161,11 @@ void ShowItemShop::LoadGrid(bool regenerateCells) {
   }
 }
 
+lv::engine::Transform* ShowItemShop::ContentTransform() const {
+  lv::engine::ui::LoopScrollRect* grid = host_ != nullptr ? host_->startInfiniteLoop.loopScrollRect() : nullptr;
+  return grid != nullptr ? grid->content() : nullptr;
+}
+
 void ShowItemShop::RefreshShowItemByCurrentCategoryData() { ShowItemBySubtype(CurrentCategoryData(), true); }
 
 void ShowItemShop::OnSelectItem(const UsableItemButtonDataPtr& data) {
@@ -170,6 +177,8 @@ void ShowItemShop::OnSelectItem(const UsableItemButtonDataPtr& data) {
     auto worn = tried_.find(subtype);
     if (worn != tried_.end() && ItemUtils::ItemIdToMasterId(worn->second) == ItemUtils::ItemIdToMasterId(data->ItemId)) {
       tried_.erase(worn);
+      // The same part again comes off the figure too, the player's own put back.
+      if (previewAvatar_ != nullptr) previewAvatar_->GetIsEquipAndEquipItemByItemId(data->ItemId, *data->CategoryData, true);
       selectedItemId_.clear();
       if (auto* owned = showOwnCount.Get()) owned->Clear();
       RefreshPalette();
@@ -177,6 +186,7 @@ void ShowItemShop::OnSelectItem(const UsableItemButtonDataPtr& data) {
       return;
     }
     tried_[subtype] = ShopExtension::IsAppearance(shopType_) ? ColouredLook(data->ItemId, subtype) : data->ItemId;
+    if (previewAvatar_ != nullptr) previewAvatar_->GetIsEquipAndEquipItemByItemId(data->ItemId, *data->CategoryData, true);
     RefreshPalette();
   }
   selectedItemId_ = data->ItemId;
@@ -237,6 +247,8 @@ void ShowItemShop::RefreshOwnCount() {
 }
 
 void ShowItemShop::ClearTries() {
+  // The figure wears the player's own look again.
+  if (previewAvatar_ != nullptr && !tried_.empty()) previewAvatar_->Clear(CurrentCategoryData());
   tried_.clear();
   RefreshPalette();
 }

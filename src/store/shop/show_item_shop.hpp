@@ -26,6 +26,10 @@ class Transform;
 
 namespace Lumaville {
 
+namespace Avatar {
+class PreviewAvatar;
+}  // namespace Avatar
+
 class BaseItemPicker;
 class BaseShopUIAndItemData;
 class ColorPaletteButton;
@@ -60,6 +64,9 @@ class ShowItemShop {
   // The shop data, the selection actions and the try-on settings; makes the picker of the kind.
   void SetComponentAndAction(BaseShopUIAndItemData* shopData, ItemAction onSelectItem, ItemAction onDeSelectItem,
                              bool isUpdateSelectGraphic, bool isEquipAvatarPart);
+  // The shop screen's try-on figure, which shows every part tried on and taken off (null: none).
+  void SetPreviewAvatar(Avatar::PreviewAvatar* preview) { previewAvatar_ = preview; }
+  Avatar::PreviewAvatar* PreviewAvatar() const { return previewAvatar_; }
   // The tabs of the tree; the first category to appear among the shop's rows opens.
   void Initialize();
   // Lets go of the data, the picker and the tries; the objects are not touched.
@@ -74,6 +81,8 @@ class ShowItemShop {
   const std::vector<UsableItemButtonDataPtr>& ShownItems() const;
   const std::string& SelectedItemId() const { return selectedItemId_; }
   BaseItemPicker* ItemPicker() const { return itemPicker_.get(); }
+  // The grid's content, where the item cells stand (null without a grid).
+  lv::engine::Transform* ContentTransform() const;
   // The owned count of the selected item afresh.
   void RefreshOwnCount();
 
@@ -102,6 +111,7 @@ class ShowItemShop {
   void RefreshPalette();
 
   ShowItemNode* host_ = nullptr;
+  Avatar::PreviewAvatar* previewAvatar_ = nullptr;
   ShopItemInfo* shopInfo_ = nullptr;
   BaseShopUIAndItemData* shopData_ = nullptr;
   ShopType shopType_ = ShopType::None;

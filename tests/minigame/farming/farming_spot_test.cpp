@@ -307,6 +307,43 @@ TEST_F(FarmingSpotTest, PushesOfOtherPlayersChangeThePlotButNotThePlayer) {
   EXPECT_FALSE(spot->plantStateData);
 }
 
+// The world's finish of a plant (push 30, or an entry of 31) draws it as it stands at its ripeness
+// at the earliest: the client's clock a moment behind the world's does not keep it growing.
+TEST_F(FarmingSpotTest, APlantTheWorldFinishedIsDrawnRipeEvenAMomentBeforeTheClientsClockSaysSo) {
+  struct Case {
+    const char* name;
+    PlantStateData record;
+    FarmingState state;
+  };
+  const Case cases[] = {
+      {"ripe two seconds after the client's now", Record(-40, 2, 600, 32), FarmingState::protect},
+      {"ripe a second ago", Record(-40, -1, 600, 29), FarmingState::protect},
+      {"its protection over", Record(-100, -60, 600, -30), FarmingState::unProtect},
+      {"starved before its ripeness", Record(-40, 2, -1, 32), FarmingState::dead},
+      {"collected", Record(-100, -60, 600, 30, true), FarmingState::dead},
+  };
+  for (const bool all : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (all ? " (push 31)" : " (push 30)"));
+      auto* spot = Make<PlotFarmingSpot>("fip00002__");
+      Give(*spot, Record(-40, 100, 600, 130));
+      ASSERT_EQ(spot->StateSetup().CurrentState(), FarmingState::growing);
+      if (all) {
+        spot->HandleFinishAllResponse(c.record);
+      } else {
+        PlantResponseData push;
+        push.furnitureId = "f1";
+        push.action = PlantActionType::finish;
+        push.areaPlant = c.record;
+        spot->ExecuteServerPush(push);
+      }
+      EXPECT_EQ(spot->StateSetup().CurrentState(), c.state);
+      EXPECT_EQ(spot->worldFinishes, 1);
+      lv::engine::Object::DestroyImmediate(spot->gameObject());
+    }
+  }
+}
+
 TEST_F(FarmingSpotTest, ARequestThatIsNotSentFreesTheSlotAndTheOverlay) {
   auto* spot = Make<PlotFarmingSpot>("fip00002__");
   Give(*spot, Record(-10, 100, 200, 300));  // growing: the tap waters

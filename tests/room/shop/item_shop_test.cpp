@@ -32,6 +32,7 @@
 #include "store/shop/base_shop_panel.hpp"
 #include "store/shop/shop_item_info.hpp"
 #include "store/shop/shop_panel.hpp"
+#include "avatar/preview/preview_avatar_data.hpp"
 #include "store/show_currency.hpp"
 #include "store/show_own_count.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
@@ -384,6 +385,64 @@ TEST_F(ItemShopTest, TheCostumeShopBuysEveryTryOnceAndATapAgainTakesItOff) {
   ASSERT_TRUE(TickUntilReal([&tried] { return PlayerData::Inventory.GetItemAmount(tried[0]) == 1; }));
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount(tried[1]), 1);
   EXPECT_TRUE(shop->showItemShop.TriedItems().empty()) << "the tries are forgotten after the purchase";
+}
+
+// The shop kinds' try-on settings as the figure gets them.
+TEST_F(ItemShopTest, EachShopKindGivesTheFigureItsTryOnSettings) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<BaseShopPanel> panel;
+    bool clearOnChangeSubtype, useDefault, equip, resetHairColor;
+  };
+  DefaultShopPanelParams params;
+  params.ShopType = ShopType::CostumeShop;
+  Case cases[] = {
+      {"costumes", std::make_unique<DefaultShopPanel>(params), false, false, true, false},
+      {"hair gacha", std::make_unique<HairGachaShopPanel>(params), false, true, false, false},
+      {"colours", std::make_unique<ColorAppearanceShopPanel>(params), false, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PreviewAvatarData data = c.panel->MakePreviewAvatarData();
+    EXPECT_EQ(data.ShopType, ShopType::CostumeShop);
+    EXPECT_EQ(data.IsClearOnChangeSubtype, c.clearOnChangeSubtype);
+    EXPECT_EQ(data.IsUseDefault, c.useDefault);
+    EXPECT_EQ(data.IsEquip, c.equip);
+    EXPECT_EQ(data.IsResetHairColor, c.resetHairColor);
+  }
+}
+
+// The costume shop's figure: it has the shop's settings, wears each part tried on and puts the
+// player's own back when the part is tapped again.
+TEST_F(ItemShopTest, TheCostumeShopsFigureWearsWhatIsTriedOnAndTakesItOffAgain) {
+  ShopPanel* shop = OpenShop("shop_cos_00");
+  ASSERT_NE(shop, nullptr);
+  Avatar::PreviewAvatar& figure = shop->previewAvatar;
+  EXPECT_EQ(shop->showItemShop.PreviewAvatar(), &figure);
+  EXPECT_EQ(figure.shopType, ShopType::CostumeShop);
+  EXPECT_FALSE(figure.isClearOnChangeSubtype);
+  EXPECT_TRUE(figure.isEquip);
+  EXPECT_EQ(figure.itemPicker, shop->showItemShop.ItemPicker());
+  ASSERT_NE(figure.panelObject, nullptr);
+  EXPECT_TRUE(figure.panelObject->activeInHierarchy()) << "the figure's frame is on the screen";
+  EXPECT_TRUE(figure.AvatarEquipData().NewEquipItemDict.Count() == 0);
+  UsableItemButtonDataPtr item;
+  for (const auto& [category, types] : shop->uiData) {
+    for (const auto& [type, subtypes] : types) {
+      for (ItemSubtype subtype : subtypes) {
+        if (item) break;
+        shop->showItemShop.ShowItemBySubtype(CategoryData(category, type, subtype), false);
+        if (!shop->showItemShop.ShownItems().empty()) item = shop->showItemShop.ShownItems().front();
+      }
+    }
+  }
+  ASSERT_TRUE(item);
+  const ItemSubtype subtype = item->CategoryData->subtype;
+  shop->showItemShop.OnSelectItem(item);
+  ASSERT_TRUE(figure.AvatarEquipData().NewEquipItemDict.ContainsKey(subtype));
+  EXPECT_EQ(figure.AvatarEquipData().NewEquipItemDict.At(subtype), item->ItemId);
+  shop->showItemShop.OnSelectItem(item);
+  EXPECT_FALSE(figure.AvatarEquipData().NewEquipItemDict.ContainsKey(subtype)) << "taken off again";
 }
 
 TEST_F(ItemShopTest, TheHairGachaOpensTheConfirmationInTheWornColourAndNothingWithoutOne) {

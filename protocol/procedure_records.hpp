@@ -7,6 +7,7 @@
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"
+#include "protocol/rename_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/settings_records.hpp"
 #include "protocol/sticker_book_records.hpp"

@@ -80,8 +80,8 @@
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRenamePlayer, 1067, "rename", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRenameClub, 1068, "club_rename", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
+  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetAccount, 1070, "get_account", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetAccounts, 1071, "get_accounts", 1, true, FreePayload, FreeAnswer) \

@@ -83,6 +83,8 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"get_account", R"({"targetId":5})", "targetId"},
       {"get_accounts", R"({"targetIds":["a",2]})", "targetIds[1]"},
       {"trigger_game_start", R"({"clubId":{"id":"c"}})", "clubId"},
+      {"rename", R"({"name":5})", "name"},
+      {"club_rename", R"({"name":"Lanterns","groupId":[1]})", "groupId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

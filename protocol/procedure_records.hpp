@@ -11,6 +11,7 @@
 #include "protocol/request_records.hpp"
 #include "protocol/settings_records.hpp"
 #include "protocol/sticker_book_records.hpp"
+#include "protocol/store_product_records.hpp"
 
 namespace Lumaville {
 

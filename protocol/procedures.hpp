@@ -91,7 +91,7 @@
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
-  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, FreeAnswer) \
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \

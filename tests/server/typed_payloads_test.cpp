@@ -85,6 +85,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"trigger_game_start", R"({"clubId":{"id":"c"}})", "clubId"},
       {"rename", R"({"name":5})", "name"},
       {"club_rename", R"({"name":"Lanterns","groupId":[1]})", "groupId"},
+      {"iap_purchase", R"({"productId":"p","transactionId":1,"receipt":"r"})", "transactionId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

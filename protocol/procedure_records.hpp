@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/login_reward_records.hpp"
+#include "protocol/minigame_records.hpp"
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"

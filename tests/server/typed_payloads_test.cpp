@@ -86,6 +86,8 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"rename", R"({"name":5})", "name"},
       {"club_rename", R"({"name":"Lanterns","groupId":[1]})", "groupId"},
       {"iap_purchase", R"({"productId":"p","transactionId":1,"receipt":"r"})", "transactionId"},
+      {"do_minigame", R"({"spotId":"s","isFever":"yes"})", "isFever"},
+      {"event_songkran", R"({"spotId":7})", "spotId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -156,8 +156,8 @@
   X(RpcMarkItem, 1141, "player_mark_item", 1, true, FreePayload, FreeAnswer) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, Event::PairCardRequest, FreeAnswer) \
+  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, FreeAnswer) \
   X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
   X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
   X(RpcGiftVip, 1149, "gift_vip", 1, true, FreePayload, FreeAnswer) \

@@ -88,6 +88,8 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"iap_purchase", R"({"productId":"p","transactionId":1,"receipt":"r"})", "transactionId"},
       {"do_minigame", R"({"spotId":"s","isFever":"yes"})", "isFever"},
       {"event_songkran", R"({"spotId":7})", "spotId"},
+      {"claim_event_newyear25_reward", R"({"boardId":"rwe00019","cardIndex":"one"})", "cardIndex"},
+      {"claim_event_valentine2025_reward", R"({"boardId":28})", "boardId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -51,9 +51,9 @@
   X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, FreeAnswer) \
   X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, FreeAnswer) \
   X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, FreePayload, FreeAnswer) \
-  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, FreePayload, FreeAnswer) \
-  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, AchievementPayload, FreeAnswer) \
+  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, ClubAchievementPayload, FreeAnswer) \
+  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, FreeAnswer) \
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
@@ -129,7 +129,7 @@
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
-  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, FreePayload, FreeAnswer) \
+  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \

@@ -90,6 +90,8 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"event_songkran", R"({"spotId":7})", "spotId"},
       {"claim_event_newyear25_reward", R"({"boardId":"rwe00019","cardIndex":"one"})", "cardIndex"},
       {"claim_event_valentine2025_reward", R"({"boardId":28})", "boardId"},
+      {"achievement_claim", R"({"achievementId":1})", "achievementId"},
+      {"club_achievement_claim", R"({"achievementId":"a","groupId":2})", "groupId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -57,9 +57,9 @@
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
-  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
-  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
-  X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, FreeAnswer) \
+  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, FreeAnswer) \
+  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
   X(RpcSell, 1047, "sell", 1, true, FreePayload, FreeAnswer) \
   X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \

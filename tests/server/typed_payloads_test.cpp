@@ -92,6 +92,9 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"claim_event_valentine2025_reward", R"({"boardId":28})", "boardId"},
       {"achievement_claim", R"({"achievementId":1})", "achievementId"},
       {"club_achievement_claim", R"({"achievementId":"a","groupId":2})", "groupId"},
+      {"workboard_start", R"({"workboardIds":["wrk_0001",2]})", "workboardIds[1]"},
+      {"workboard_finish", R"({"finishCount":"all"})", "finishCount"},
+      {"activate_career", R"({"careerId":3})", "careerId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

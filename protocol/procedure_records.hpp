@@ -3,6 +3,7 @@
 // constant: what the client writes and reads and the world reads and writes for it.
 #include <string_view>
 
+#include "protocol/arcade_records.hpp"
 #include "protocol/event_game_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/minigame_records.hpp"

@@ -120,7 +120,7 @@
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \

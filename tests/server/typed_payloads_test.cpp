@@ -95,6 +95,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"workboard_start", R"({"workboardIds":["wrk_0001",2]})", "workboardIds[1]"},
       {"workboard_finish", R"({"finishCount":"all"})", "finishCount"},
       {"activate_career", R"({"careerId":3})", "careerId"},
+      {"claim_arcade_reward", R"({"arcadeId":"ard00001","point":10,"at":"yesterday"})", "at"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

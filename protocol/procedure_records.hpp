@@ -5,6 +5,7 @@
 
 #include "protocol/arcade_records.hpp"
 #include "protocol/event_game_records.hpp"
+#include "protocol/gacha_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/minigame_records.hpp"
 #include "protocol/party_game_records.hpp"

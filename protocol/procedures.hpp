@@ -137,8 +137,8 @@
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, FreePayload, FreeAnswer) \
-  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
-  X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, GachaPullRequest, FreeAnswer) \
+  X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, FreeAnswer) \
   X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \

@@ -96,6 +96,8 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"workboard_finish", R"({"finishCount":"all"})", "finishCount"},
       {"activate_career", R"({"careerId":3})", "careerId"},
       {"claim_arcade_reward", R"({"arcadeId":"ard00001","point":10,"at":"yesterday"})", "at"},
+      {"gacha_pool", R"({"boxId":"g","multiple":"ten"})", "multiple"},
+      {"gacha_machine_v2", R"({"boxId":"g","useTicket":1})", "useTicket"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -16,6 +16,7 @@
 #include "protocol/settings_records.hpp"
 #include "protocol/sticker_book_records.hpp"
 #include "protocol/store_product_records.hpp"
+#include "protocol/vip_gift_records.hpp"
 #include "protocol/work_records.hpp"
 
 namespace Lumaville {

@@ -160,7 +160,7 @@
   X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, FreeAnswer) \
   X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
   X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
-  X(RpcGiftVip, 1149, "gift_vip", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, FreeAnswer) \
   X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
   X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, FreePayload, FreeAnswer) \
   X(RpcEventExchange, 1152, "event_exchange", 1, true, FreePayload, FreeAnswer)

@@ -98,6 +98,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"claim_arcade_reward", R"({"arcadeId":"ard00001","point":10,"at":"yesterday"})", "at"},
       {"gacha_pool", R"({"boxId":"g","multiple":"ten"})", "multiple"},
       {"gacha_machine_v2", R"({"boxId":"g","useTicket":1})", "useTicket"},
+      {"gift_vip", R"({"zoneId":"z","channel":"one"})", "channel"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

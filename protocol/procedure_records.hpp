@@ -11,6 +11,7 @@
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
 #include "protocol/quest_records.hpp"
+#include "protocol/relationship_records.hpp"
 #include "protocol/rename_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/settings_records.hpp"

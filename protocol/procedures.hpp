@@ -75,7 +75,7 @@
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, FreePayload, FreeAnswer) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \

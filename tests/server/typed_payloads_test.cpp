@@ -99,6 +99,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"gacha_pool", R"({"boxId":"g","multiple":"ten"})", "multiple"},
       {"gacha_machine_v2", R"({"boxId":"g","useTicket":1})", "useTicket"},
       {"gift_vip", R"({"zoneId":"z","channel":"one"})", "channel"},
+      {"claim_relationship_reward", R"({"npcId":false})", "npcId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

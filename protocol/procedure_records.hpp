@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "protocol/arcade_records.hpp"
+#include "protocol/board_game_records.hpp"
 #include "protocol/event_game_records.hpp"
 #include "protocol/gacha_records.hpp"
 #include "protocol/login_reward_records.hpp"

@@ -122,7 +122,7 @@
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, FreePayload, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
-  X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, FreePayload, FreeAnswer) \

@@ -100,6 +100,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"gacha_machine_v2", R"({"boxId":"g","useTicket":1})", "useTicket"},
       {"gift_vip", R"({"zoneId":"z","channel":"one"})", "channel"},
       {"claim_relationship_reward", R"({"npcId":false})", "npcId"},
+      {"create_boardgame_match", R"({"meta":{"GameType":1}})", "GameType"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -16,6 +16,7 @@
 #include "protocol/rename_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/settings_records.hpp"
+#include "protocol/shop_records.hpp"
 #include "protocol/sticker_book_records.hpp"
 #include "protocol/store_product_records.hpp"
 #include "protocol/vip_gift_records.hpp"

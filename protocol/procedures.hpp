@@ -16,7 +16,7 @@
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
   X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchase, 1003, "purchase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, FreeAnswer) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
   X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, FreePayload, FreeAnswer) \

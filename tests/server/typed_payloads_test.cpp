@@ -101,6 +101,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"gift_vip", R"({"zoneId":"z","channel":"one"})", "channel"},
       {"claim_relationship_reward", R"({"npcId":false})", "npcId"},
       {"create_boardgame_match", R"({"meta":{"GameType":1}})", "GameType"},
+      {"purchase", R"({"shopId":"shop_cos_00","items":[{"itemId":"a","amount":"2"}]})", "items[0].amount"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

@@ -20,10 +20,10 @@
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
   X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetSystemArea, 1010, "set_system_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, RoomDataPayload, FreeAnswer) \
+  X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, ClubRoomDataPayload, FreeAnswer) \
+  X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, MarryRoomDataPayload, FreeAnswer) \
+  X(RpcSetSystemArea, 1010, "set_system_area", 1, true, RoomDataPayload, FreeAnswer) \
   X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
@@ -89,7 +89,7 @@
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, PurchaseAndUpdateAreaPayload, FreeAnswer) \
   X(RpcPurchasePackage, 1078, "purchase_package", 0, true, FreePayload, FreeAnswer) \
   X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, FreeAnswer) \
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, FreePayload, FreeAnswer) \

@@ -8,6 +8,7 @@
 #include "protocol/event_game_records.hpp"
 #include "protocol/gacha_records.hpp"
 #include "protocol/login_reward_records.hpp"
+#include "protocol/marriage_records.hpp"
 #include "protocol/minigame_records.hpp"
 #include "protocol/party_game_records.hpp"
 #include "protocol/procedures.hpp"
@@ -20,6 +21,7 @@
 #include "protocol/sticker_book_records.hpp"
 #include "protocol/store_product_records.hpp"
 #include "protocol/vip_gift_records.hpp"
+#include "protocol/wedding_records.hpp"
 #include "protocol/work_records.hpp"
 
 namespace Lumaville {

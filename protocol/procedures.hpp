@@ -123,10 +123,10 @@
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
-  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
+  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, FreeAnswer) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, FreePayload, FreeAnswer) \
-  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
@@ -141,7 +141,7 @@
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, FreeAnswer) \
   X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, FreePayload, FreeAnswer) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
   X(RpcFusion, 1131, "fusion", 1, true, FreePayload, FreeAnswer) \
   X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, FreePayload, FreeAnswer) \

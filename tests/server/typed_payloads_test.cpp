@@ -103,6 +103,7 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"create_boardgame_match", R"({"meta":{"GameType":1}})", "GameType"},
       {"purchase", R"({"shopId":"shop_cos_00","items":[{"itemId":"a","amount":"2"}]})", "items[0].amount"},
       {"purchase_and_update_area", R"({"shopId":"shop_fur_00","items":[7]})", "items[0]"},
+      {"marry_get_or_create_wedding", R"({"groupId":9})", "groupId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {

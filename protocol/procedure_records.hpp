@@ -3,6 +3,7 @@
 // constant: what the client writes and reads and the world reads and writes for it.
 #include <string_view>
 
+#include "protocol/account_records.hpp"
 #include "protocol/arcade_records.hpp"
 #include "protocol/board_game_records.hpp"
 #include "protocol/event_game_records.hpp"

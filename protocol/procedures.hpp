@@ -15,7 +15,7 @@
 // clang-format off
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
-  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
   X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, FreeAnswer) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
@@ -83,8 +83,8 @@
   X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
   X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetAccount, 1070, "get_account", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetAccounts, 1071, "get_accounts", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
+  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
   X(RpcIsBanBy, 1072, "is_ban_by", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \

@@ -15,19 +15,19 @@
 // clang-format off
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
-  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchase, 1003, "purchase", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
+  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, FreeAnswer) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
   X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, QuerySystemChannelMatchRequest, SystemChannelResponse) \
-  X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSetSystemArea, 1010, "set_system_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcSetMyRoomArea, 1007, "set_my_room_area", 1, true, RoomDataPayload, FreeAnswer) \
+  X(RpcSetMyClubArea, 1008, "set_my_club_area", 1, true, ClubRoomDataPayload, FreeAnswer) \
+  X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, MarryRoomDataPayload, FreeAnswer) \
+  X(RpcSetSystemArea, 1010, "set_system_area", 1, true, RoomDataPayload, FreeAnswer) \
   X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
-  X(RpcDoMinigame, 1013, "do_minigame", 1, true, FreePayload, FreeAnswer) \
-  X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
+  X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcFollow, 1015, "follow", 1, true, FreePayload, FreeAnswer) \
   X(RpcUnFollow, 1016, "unfollow", 1, true, FreePayload, FreeAnswer) \
   X(RpcListFollowers, 1017, "list_followers", 1, true, FreePayload, FreeAnswer) \
@@ -51,15 +51,15 @@
   X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, FreeAnswer) \
   X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, FreeAnswer) \
   X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, FreePayload, FreeAnswer) \
-  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, FreePayload, FreeAnswer) \
-  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, FreePayload, FreeAnswer) \
+  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, AchievementPayload, FreeAnswer) \
+  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, ClubAchievementPayload, FreeAnswer) \
+  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, FreeAnswer) \
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
-  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, FreePayload, FreeAnswer) \
-  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, FreePayload, FreeAnswer) \
-  X(RpcActivateCareer, 1046, "activate_career", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, FreeAnswer) \
+  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, FreeAnswer) \
+  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
   X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
@@ -75,23 +75,23 @@
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRenamePlayer, 1067, "rename", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRenameClub, 1068, "club_rename", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
+  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetAccount, 1070, "get_account", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetAccounts, 1071, "get_accounts", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
+  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
   X(RpcIsBanBy, 1072, "is_ban_by", 1, true, FreePayload, FreeAnswer) \
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, FreePayload, FreeAnswer) \
+  X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, PurchaseAndUpdateAreaPayload, FreeAnswer) \
   X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, FreeAnswer) \
-  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, FreeAnswer) \
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
@@ -120,16 +120,16 @@
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
-  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
-  X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, FreePayload, FreeAnswer) \
+  X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
+  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
+  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, FreeAnswer) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
-  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, FreePayload, FreeAnswer) \
+  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
-  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, FreePayload, FreeAnswer) \
+  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
@@ -137,11 +137,11 @@
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
   X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, GachaClubRequest, FreeAnswer) \
-  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, FreePayload, FreeAnswer) \
-  X(RpcGachaPool, 1126, "gacha_pool", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, GachaPullRequest, FreeAnswer) \
+  X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, FreeAnswer) \
   X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, FreePayload, FreeAnswer) \
+  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
   X(RpcFusion, 1131, "fusion", 1, true, FreePayload, FreeAnswer) \
   X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, FreePayload, FreeAnswer) \
@@ -156,11 +156,11 @@
   X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, FreeAnswer) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, FreePayload, FreeAnswer) \
+  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, Event::PairCardRequest, FreeAnswer) \
+  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, FreeAnswer) \
   X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
   X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
-  X(RpcGiftVip, 1149, "gift_vip", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, FreeAnswer) \
   X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
   X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, FreePayload, FreeAnswer) \
   X(RpcEventExchange, 1152, "event_exchange", 1, true, FreePayload, FreeAnswer)

@@ -64,8 +64,8 @@ std::optional<gs::Account> FindAccount(const Call& call, const std::string& user
 }
 
 // "get_account" {targetId}.
-json::value GetAccount(const Call& call) {
-  const std::string targetId = PayloadAs<GetAccountRequest>(call).targetId;
+json::value GetAccount(const Call& call, const GetAccountRequest& request) {
+  const std::string& targetId = request.targetId;
   if (targetId.empty()) throw Refusal(ReplyCode::BadRequest, "No account was named");
   std::optional<gs::Account> account = FindAccount(call, targetId);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such account");
@@ -73,11 +73,10 @@ json::value GetAccount(const Call& call) {
 }
 
 // "get_accounts" {targetIds}: the accounts that exist, in the order asked.
-json::value GetAccounts(const Call& call) {
-  const json::value* ids = call.PayloadObject().if_contains("targetIds");
-  if (!ids || ids->is_null()) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
+json::value GetAccounts(const Call& call, const GetAccountsRequest& request) {
+  if (!request.targetIds) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
   json::array accounts;
-  for (const std::string& id : PayloadAs<GetAccountsRequest>(call).targetIds) {
+  for (const std::string& id : *request.targetIds) {
     if (std::optional<gs::Account> account = FindAccount(call, id)) {
       accounts.push_back(AccountBulkOf(*account));
     }
@@ -96,10 +95,9 @@ std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId
 // "trigger_game_start" {clubId, marryId}: the caller's player record as stored (its package counters
 // of a new day, week or month back to 0), an empty reward set, and the club's summary when clubId is
 // the caller's club.
-json::value TriggerGameStart(const Call& call) {
-  const GameStartRequest request = PayloadAs<GameStartRequest>(call);
-  const std::string& clubId = request.clubId;
-  const std::string& marryId = request.marryId;
+json::value TriggerGameStart(const Call& call, const GameStartRequest& request) {
+  const std::string clubId = request.clubId.value_or(std::string());
+  const std::string marryId = request.marryId.value_or(std::string());
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   std::optional<gs::Group> club;

@@ -248,13 +248,9 @@ json::value Pay(PlayerRecords& records, const Call& call, json::object& info, co
   return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
 }
 
-std::string AchievementIdOf(const Call& call) {
-  return RequiredPayloadText(call.PayloadObject(), "achievementId");
-}
-
 // "achievement_claim" {achievementId}: a personal, couple or event achievement.
-json::value ClaimAchievement(const Call& call) {
-  const std::string id = AchievementIdOf(call);
+json::value ClaimAchievement(const Call& call, const AchievementPayload& request) {
+  const std::string& id = Required(request.achievementId, "achievementId");
   const AchievementsRecord masters = Masters(call);
   const AchievementRecord* record = FindIn(masters.achievements, id);
   const std::int64_t type = record ? TypeOf(record->categoryId) : 0;
@@ -277,10 +273,9 @@ json::value ClaimAchievement(const Call& call) {
 }
 
 // "club_achievement_claim" {achievementId, groupId}: a club achievement of the caller's own club.
-json::value ClaimClubAchievement(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string id = RequiredPayloadText(payload, "achievementId");
-  const std::string groupId = RequiredPayloadText(payload, "groupId");
+json::value ClaimClubAchievement(const Call& call, const ClubAchievementPayload& request) {
+  const std::string& id = Required(request.achievementId, "achievementId");
+  const std::string groupId = Required(request.groupId.value_or(std::string()), "groupId");
   const AchievementsRecord masters = Masters(call);
   const AchievementRecord* record = FindIn(masters.achievements, id);
   if (!record || !IsClubType(TypeOf(record->categoryId))) throw Refusal(ReplyCode::NotFound, "No club achievement " + id);
@@ -306,8 +301,8 @@ json::object SharedStats(const Call& call) {
 }
 
 // "server_achievement_claim" {achievementId, groupId}: a server-wide achievement, once per player.
-json::value ClaimServerAchievement(const Call& call) {
-  const std::string id = AchievementIdOf(call);
+json::value ClaimServerAchievement(const Call& call, const ClubAchievementPayload& request) {
+  const std::string& id = Required(request.achievementId, "achievementId");
   const AchievementsRecord masters = Masters(call);
   const AchievementRecord* record = FindIn(masters.serverAchievements, id);
   if (!record) throw Refusal(ReplyCode::NotFound, "No server achievement " + id);
@@ -337,8 +332,7 @@ bool SectionRuns(const Call& call, std::int64_t sectionId) {
 
 // "event_christmas_submit" {count}: 1 to 1000 of the running event's decoration, held and free,
 // handed in to the town's tree.
-json::value SubmitChristmas(const Call& call) {
-  const ChristmasSubmitPayload payload = PayloadAs<ChristmasSubmitPayload>(call);
+json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payload) {
   if (payload.count < 1 || payload.count > kMaxHandIn) {
     throw Refusal(ReplyCode::BadRequest, "A hand-in is 1 to " + std::to_string(kMaxHandIn) + " decorations");
   }

@@ -5,7 +5,8 @@
 //   goes into the bag in that colour (master id, '_', colour, '_') and is worn at once in its
 //   subtype's place. Answers {playerInfo, rewardSet}.
 // - 6 (appearance gacha) {boxId, colorId, useTicket}: one draw of the gacha box, paid with one
-//   pull's tickets or its price; an appearance won comes in the colour asked for and is worn.
+//   pull's tickets or its price; an appearance won comes in the colour asked for ("f1f1f1" when
+//   the request names none) and is worn.
 //   Answers {playerInfo, rewardItemId, rewardSet}.
 // A look already owned in that colour, a colour the item does not come in or too little money is
 // refused (response "ok" false) with nothing changed.
@@ -18,6 +19,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/appearance_shop_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "server/amounts.hpp"
 #include "server/avatar_rules.hpp"
@@ -26,6 +28,7 @@
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/shop_orders.hpp"
+#include "server/records.hpp"
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
@@ -81,34 +84,28 @@ void GiveLook(json::object& info, const Look& look, json::object& changed) {
 }
 
 json::value PurchaseAppearance(const MatchCall& match, ShopType shopKind) {
-  const json::object payload = match.PayloadObject();
-  const std::string shopId = RequiredPayloadText(payload, "shopId");
+  const AppearancePurchaseRequest request = PayloadAs<AppearancePurchaseRequest>(match);
+  const std::string& shopId = Required(request.shopId, "shopId");
   if (ShopKindOf(shopId) != shopKind) throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is not sold from here");
-  const json::value* lines = payload.if_contains("items");
-  if (lines == nullptr || !lines->is_array() || lines->as_array().empty()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
-  json::array order;
+  if (request.items.empty()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
+  std::vector<ShopOrderLine> order;
   std::set<std::string> seen;
-  for (const json::value& line : lines->as_array()) {
-    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
-    const std::string itemId = TextMember(line.as_object(), "itemId");
-    if (!seen.insert(itemId).second) throw Refusal(ReplyCode::BadRequest, itemId + " is ordered twice");
-    order.push_back(json::object{{"itemId", itemId}, {"amount", 1}});
+  for (const AppearancePurchaseLine& line : request.items) {
+    if (!seen.insert(line.itemId).second) throw Refusal(ReplyCode::BadRequest, line.itemId + " is ordered twice");
+    order.push_back(ShopOrderLine{line.itemId, 1});
   }
-  const json::object priced{{"items", std::move(order)}};
 
   gs::LocalServer& server = match.world.Server();
   const std::string& userId = match.sender.UserId;
   const std::int64_t now = server.Now();
-  const std::string payloadText = json::serialize(priced);
-  const Call call{userId, now, payloadText, match.world, nullptr, &priced};
+  // The shops' pricing rule reads the caller's clock and world; the order is its lines.
+  const std::string noPayload;
+  const Call call{userId, now, noPayload, match.world};
   PlayerRecords records(server);
   json::object info = records.Read(userId);
-  const PricedOrder bill = PriceShopOrder(call, info, priced, shopId, shopKind, ReplyCode::NotFound);
+  const PricedOrder bill = PriceShopOrder(call, info, order, shopId, shopKind, ReplyCode::NotFound);
   json::object changed;
-  for (const json::value& line : lines->as_array()) {
-    const json::object& l = line.as_object();
-    GiveLook(info, LookOf(match.world, TextMember(l, "itemId"), TextMember(l, "colorId")), changed);
-  }
+  for (const AppearancePurchaseLine& line : request.items) GiveLook(info, LookOf(match.world, line.itemId, line.colorId), changed);
   json::object wallet = records.Wallet(userId);
   TakeFromWallet(wallet, bill.price);
   records.Write(userId, info);
@@ -117,13 +114,9 @@ json::value PurchaseAppearance(const MatchCall& match, ShopType shopKind) {
 }
 
 json::value DrawAppearanceGacha(const MatchCall& match) {
-  const json::object payload = match.PayloadObject();
-  const std::string boxId = RequiredPayloadText(payload, "boxId");
-  const json::value* ticketFlag = payload.if_contains("useTicket");
-  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
-    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
-  }
-  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
+  const AppearanceGachaPurchaseRequest request = PayloadAs<AppearanceGachaPurchaseRequest>(match);
+  const std::string& boxId = Required(request.boxId, "boxId");
+  const bool useTicket = request.useTicket;
   gs::LocalServer& server = match.world.Server();
   const GachasRecord boxes = GachaTable(server);
   const GachaRecord* box = boxes.Find(boxId);
@@ -158,7 +151,7 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   std::string rewardItemId = won.itemId;
   json::object rewardSet;
   if (won.rewardClass == "item" && !AppearanceSubtypeOf(match.world, rewardItemId).empty()) {
-    const Look look = LookOf(match.world, rewardItemId, TextMember(payload, "colorId"));
+    const Look look = LookOf(match.world, rewardItemId, request.colorId);
     json::object changed;
     GiveLook(info, look, changed);
     rewardItemId = look.itemId;

@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/arcade_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
@@ -34,14 +35,6 @@ const ArcadeGameRecord& GameEntry(const ArcadeGamesRecord& table, const std::str
   const ArcadeGameRecord* entry = table.games.Find(arcadeId);
   if (entry == nullptr) throw Refusal(ReplyCode::NotFound, "No arcade game " + arcadeId);
   return *entry;
-}
-
-std::int64_t Point(const json::object& payload) {
-  const json::value* point = payload.if_contains("point");
-  if (point == nullptr || !(point->is_int64() || point->is_uint64())) {
-    throw Refusal(ReplyCode::BadRequest, "point is not a whole number");
-  }
-  return point->is_int64() ? point->as_int64() : static_cast<std::int64_t>(std::min<std::uint64_t>(point->as_uint64(), INT64_MAX));
 }
 
 // The rewards of the highest tier the score reaches; none below the lowest.
@@ -78,14 +71,15 @@ void TakeTicket(json::object& info, const std::string& ticketId, std::int64_t no
 
 std::string ClaimKey(const std::string& arcadeId) { return std::string(ProcedureNames::RpcClaimArcadeGameReward) + "/" + arcadeId; }
 
-json::value ClaimArcadeReward(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string arcadeId = RequiredPayloadText(payload, "arcadeId");
-  const std::int64_t point = Point(payload);
-  const std::string at = RequiredPayloadText(payload, "at");
-  const std::optional<std::int64_t> atSeconds = ParseTime(payload, "at");
-  if (!atSeconds) throw Refusal(ReplyCode::BadRequest, "at is not a date and time");
-  if (*atSeconds > call.now + kClockSlackSeconds) throw Refusal(ReplyCode::BadRequest, "at lies in the future");
+json::value ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& request) {
+  const std::string& arcadeId = Required(request.arcadeId, "arcadeId");
+  if (!request.point) throw Refusal(ReplyCode::BadRequest, "point is not a whole number");
+  const std::int64_t point = *request.point;
+  if (!request.at) throw Refusal(ReplyCode::BadRequest, "at is not a date and time");
+  // The claim's time as its key: the same instant, however the client wrote its offset.
+  const std::string at = request.at->ToIsoString();
+  const std::int64_t atSeconds = (request.at->Ticks() - lv::DateTime::UnixEpochTicks) / lv::TimeSpan::TicksPerSecond;
+  if (atSeconds > call.now + kClockSlackSeconds) throw Refusal(ReplyCode::BadRequest, "at lies in the future");
 
   gs::LocalServer& server = call.world.Server();
   const json::object kept = StoredObject(server, kClaimsCollection, ClaimKey(arcadeId), call.userId);

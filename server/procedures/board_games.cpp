@@ -650,11 +650,9 @@ std::string OpenBoardGameMatch(const Call& call, const std::string& type) {
 // "create_boardgame_match" {meta {GameType}}: the board-game match of that type to join: {id}, an
 // open one of the world's when it has one, else a new one. Match look-ups run one at a time, so
 // two asking at once are given one match.
-json::value CreateBoardgameMatch(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const json::value* meta = payload.if_contains("meta");
-  if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
-  const std::string type = PayloadText(meta->as_object(), "GameType");
+CreateBoardGameResponse CreateBoardgameMatch(const Call& call, const CreateBoardgameRequest& request) {
+  const std::string* named = request.meta.Find("GameType");
+  const std::string type = named ? *named : std::string();
   if (type != "SpyfallTextMode" && type != "SpyfallVoiceMode") {
     throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
   }
@@ -663,7 +661,7 @@ json::value CreateBoardgameMatch(const Call& call) {
     id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler),
                                                       BoardGameMatch::Label(type, false), {{"GameType", type}});
   }
-  return json::object{{"id", id}};
+  return CreateBoardGameResponse{id};
 }
 
 }  // namespace

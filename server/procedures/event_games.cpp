@@ -22,6 +22,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/event_game_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
@@ -271,9 +272,8 @@ json::object& BingoRecord(json::object& info, std::mt19937_64& random, std::int6
   return record;
 }
 
-json::value DrawBingo(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string boardId = RequiredPayloadText(payload, "boardId");
+json::value DrawBingo(const Call& call, const Event::BingoDrawRequest& request) {
+  const std::string boardId = Required(request.boardId.value_or(std::string()), "boardId");
   if (boardId != kBingoBoard) throw Refusal(ReplyCode::NotFound, "The board is not the bingo's");
   const DailyRewardBoardRecord sheet = EventSheet(call.world, boardId);
   RequireSectionRunning(call.world, kBingoSection, call.now);
@@ -354,16 +354,13 @@ const DailyRewardEntryRecord* PairEntry(const DailyRewardBoardRecord& sheet, std
   return nullptr;
 }
 
-json::value TurnPairCard(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string boardId = RequiredPayloadText(payload, "boardId");
+json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request) {
+  const std::string& boardId = Required(request.boardId, "boardId");
   if (boardId != kPairsBoard) throw Refusal(ReplyCode::NotFound, "The board is not the pairs'");
-  const json::value* indexValue = payload.if_contains("cardIndex");
-  if (indexValue == nullptr || !indexValue->is_int64() || indexValue->as_int64() < 0 ||
-      indexValue->as_int64() >= kCardsPerBoard) {
+  if (!request.cardIndex || *request.cardIndex < 0 || *request.cardIndex >= kCardsPerBoard) {
     throw Refusal(ReplyCode::BadRequest, "\"cardIndex\" is not a card of the board");
   }
-  const std::int64_t index = indexValue->as_int64();
+  const std::int64_t index = *request.cardIndex;
   const DailyRewardBoardRecord sheet = EventSheet(call.world, boardId);
   RequireSectionRunning(call.world, kPairsSection, call.now);
   gs::LocalServer& server = call.world.Server();

@@ -23,6 +23,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/farming_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/shared_enums.hpp"
@@ -175,12 +176,12 @@ struct PlantCall {
   PlantsWhere where;
   std::string furnitureId;
   json::object document;
+  PlantPayload request;
 };
 
 PlantCall ReadPlantCall(const MatchCall& call) {
-  PlantCall read{WhereOf(call), "", json::object()};
-  const json::object& payload = call.PayloadObject();
-  read.furnitureId = Text(payload, "furnitureId");
+  PlantCall read{WhereOf(call), "", json::object(), PayloadAs<PlantPayload>(call)};
+  read.furnitureId = read.request.furnitureId;
   if (read.furnitureId.empty()) throw MatchRequestError("The plant request names no furniture");
   read.document = StoredObject(call.world.Server(), kActivities, read.where.document.key, read.where.document.ownerId);
   return read;
@@ -242,7 +243,7 @@ json::value Seed(const MatchCall& call) {
   if (read.where.isPublic) throw MatchRequestError("Public plants are not seeded");
   // A plot grows its own piece's plant: the seed is the piece the room holds.
   const std::string& seedId = RoomPlot(read);
-  if (Text(call.PayloadObject(), "seedId") != seedId) throw MatchRequestError("The plot " + read.furnitureId + " grows " + seedId);
+  if (read.request.seedId.value_or(std::string()) != seedId) throw MatchRequestError("The plot " + read.furnitureId + " grows " + seedId);
   const std::optional<json::object> plant = PlantOf(call.world, seedId);
   if (!plant) throw MatchRequestError("Not a plant: " + seedId);
   json::object& plants = ObjectMember(read.document, "areaPlants");

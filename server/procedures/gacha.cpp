@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "protocol/gacha_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
@@ -189,15 +190,10 @@ namespace {
 
 // {boxId, multiple, useTicket}: the caller's pulls of the gacha, its pools or counters in its
 // activities.
-json::value PullForPlayer(const Call& call, bool pooled) {
-  const json::object payload = call.PayloadObject();
-  const std::string gachaId = RequiredPayloadText(payload, "boxId");
-  const json::value* ticketFlag = payload.if_contains("useTicket");
-  if (ticketFlag != nullptr && !ticketFlag->is_null() && !ticketFlag->is_bool()) {
-    throw Refusal(ReplyCode::BadRequest, "\"useTicket\" is not true or false");
-  }
-  const bool useTicket = ticketFlag != nullptr && ticketFlag->is_bool() && ticketFlag->get_bool();
-  const std::int64_t pulls = payload.contains("multiple") ? IntMember(payload, "multiple") : 1;
+json::value PullForPlayer(const Call& call, const GachaPullRequest& request, bool pooled) {
+  const std::string& gachaId = Required(request.boxId, "boxId");
+  const bool useTicket = request.useTicket;
+  const std::int64_t pulls = request.multiple;
   if (pulls != 1 && pulls != 10) throw Refusal(ReplyCode::BadRequest, "\"multiple\" is neither 1 nor 10");
   const GachasRecord gachas = GachaTable(call.world.Server());
   const GachaRecord* found = gachas.Find(gachaId);
@@ -226,8 +222,10 @@ json::value PullForPlayer(const Call& call, bool pooled) {
 }  // namespace
 
 void AddGachaFeature(World& world) {
-  AddProcedure<ProcedureId::RpcGachaPool>(world, [](const Call& call) { return PullForPlayer(call, true); }, ProcedureRun::Once);
-  AddProcedure<ProcedureId::RpcGachaMachineV2>(world, [](const Call& call) { return PullForPlayer(call, false); }, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcGachaPool>(
+      world, [](const Call& call, const GachaPullRequest& request) { return PullForPlayer(call, request, true); }, ProcedureRun::Once);
+  AddProcedure<ProcedureId::RpcGachaMachineV2>(
+      world, [](const Call& call, const GachaPullRequest& request) { return PullForPlayer(call, request, false); }, ProcedureRun::Once);
 }
 
 }  // namespace Lumaville::Server

@@ -29,6 +29,7 @@
 #include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/shared_enums.hpp"
+#include "protocol/wedding_records.hpp"
 #include "protocol/world_config_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -302,17 +303,12 @@ struct MarriageFeature {
   Weddings weddings;
 };
 
-MarryProposal ReadProposal(const MatchCall& call) {
+// A marriage match request's payload as a T (MarryProposal, MarryProposalAccept); an error (type
+// 3) naming the member when it does not fit.
+template <class T>
+T ReadMatchRequest(const MatchCall& call) {
   try {
-    return lv::json::Read<MarryProposal>(json::value(call.PayloadObject()), lv::json::ReadOptions{});
-  } catch (const lv::json::JsonError& error) {
-    throw MatchRequestError(std::string("The request does not fit: ") + error.what());
-  }
-}
-
-MarryProposalAccept ReadAccept(const MatchCall& call) {
-  try {
-    return lv::json::Read<MarryProposalAccept>(json::value(call.PayloadObject()), lv::json::ReadOptions{});
+    return lv::json::Read<T>(call.payload, lv::json::ReadOptions{});
   } catch (const lv::json::JsonError& error) {
     throw MatchRequestError(std::string("The request does not fit: ") + error.what());
   }
@@ -329,7 +325,7 @@ std::optional<gs::UserPresence> PresenceOf(const MatchCall& call, const std::str
 // single and the requester must hold the ring, unlocked; the target gets push 401 {senderName,
 // senderUserId}.
 json::value EngageRequest(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposal request = ReadProposal(call);
+  const MarryProposal request = ReadMatchRequest<MarryProposal>(call);
   if (request.toUid.empty()) throw MatchRequestError("toUid is missing");
   if (request.toUid == call.sender.UserId) throw Refusal(ReplyCode::Forbidden, "A player cannot propose to itself");
   const std::optional<gs::UserPresence> target = PresenceOf(call, request.toUid);
@@ -355,7 +351,7 @@ json::value EngageRequest(MarriageFeature& feature, const MatchCall& call) {
 // Match request 403 {toUid}: a registration request to the partner of an engagement, in the same
 // match.
 json::value RegisterRequest(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposal request = ReadProposal(call);
+  const MarryProposal request = ReadMatchRequest<MarryProposal>(call);
   if (request.toUid.empty()) throw MatchRequestError("toUid is missing");
   const std::optional<gs::UserPresence> target = PresenceOf(call, request.toUid);
   if (!target) throw Refusal(ReplyCode::NotFound, "The partner is not in this match");
@@ -421,7 +417,7 @@ class TakenRequest {
 // under one new couple id with its shared record, the ring is taken, the requester gets the
 // engagement's "from" item and the accepter its "to" item (the other way round with invertItem).
 json::value EngageAccept(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposalAccept accept = ReadAccept(call);
+  const MarryProposalAccept accept = ReadMatchRequest<MarryProposalAccept>(call);
   if (accept.fromUid.empty()) throw MatchRequestError("fromUid is missing");
   gs::LocalServer& server = call.world.Server();
   const std::int64_t now = server.Now();
@@ -462,7 +458,7 @@ json::value EngageAccept(MarriageFeature& feature, const MatchCall& call) {
 // one (refused when that ticket is locked), else the registration cost in moon. Both are married,
 // the couple's record says so, and the couple's house gets its first layout.
 json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposalAccept accept = ReadAccept(call);
+  const MarryProposalAccept accept = ReadMatchRequest<MarryProposalAccept>(call);
   if (accept.fromUid.empty()) throw MatchRequestError("fromUid is missing");
   gs::LocalServer& server = call.world.Server();
   const std::int64_t now = server.Now();
@@ -516,8 +512,7 @@ json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
 // marriage), paying the divorce cost in moon. Both become single, the couple's record goes, and
 // the partner is told (1011) so that its client reads its record again. Answers {playerInfo,
 // rewardSet}.
-json::value Divorce(const Call& call) {
-  const DivorceRequest request = PayloadAs<DivorceRequest>(call);
+json::value Divorce(const Call& call, const DivorceRequest& request) {
   Required(request.groupId, "groupId");
   Required(request.partnerUid, "partnerUid");
   gs::LocalServer& server = call.world.Server();
@@ -555,8 +550,7 @@ json::value Divorce(const Call& call) {
 
 // "marry_love_activity" {groupId, partnerUid, furnitureId}: a married couple shared the couple bed;
 // the couple's record counts it. Only one of that marriage, naming its own partner, is heard.
-json::value LoveActivity(const Call& call) {
-  const MarryLoveActivity request = PayloadAs<MarryLoveActivity>(call);
+json::value LoveActivity(const Call& call, const MarryLoveActivity& request) {
   Required(request.groupId, "groupId");
   Required(request.partnerUid, "partnerUid");
   Required(request.furnitureId, "furnitureId");
@@ -586,8 +580,7 @@ std::int64_t CharacterCount(const std::string& text) {
 // "register"."inviteCardTextLimit" characters; one invitation card ("register"."inviteCardItemId",
 // unlocked) is taken; each receiver who is a friend of the caller gets a friend mail with the text
 // (and its 1003); other receivers are passed over. Answers {playerInfo, rewardSet}.
-json::value WeddingInvite(const Call& call) {
-  const InviteRequest request = PayloadAs<InviteRequest>(call);
+json::value WeddingInvite(const Call& call, const InviteRequest& request) {
   gs::LocalServer& server = call.world.Server();
   const MarryRules rules = RulesOf(server);
   if (CharacterCount(request.text) > rules.inviteTextLimit) {
@@ -649,9 +642,8 @@ json::array OwnersOf(const Wedding& wedding) {
 // "marry_get_or_create_wedding" {groupId}: the caller's married couple's wedding: the live one
 // (its match still there and its party not opened), or a new one for one wedding-room ticket
 // ("register"."weddingItemId"). Answers {matchId, size, owners}.
-json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string groupId = RequiredPayloadText(payload, "groupId");
+json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const WeddingRoomMatchRequest& request) {
+  const std::string& groupId = Required(request.groupId, "groupId");
   gs::LocalServer& server = call.world.Server();
   // The player record is read and changed under the world's lock, as every other procedure
   // changes it; the matches are made after it is let go (making one takes the realtime lock,
@@ -746,7 +738,7 @@ bool IsOwner(const Wedding& wedding, const std::string& userId) {
 // Match request 405 {toUid} in a wedding match: an owner asks the other owner to take everyone to
 // the party; the other owner gets push 405 {senderName, senderUserId}.
 json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposal request = ReadProposal(call);
+  const MarryProposal request = ReadMatchRequest<MarryProposal>(call);
   const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
   if (!wedding) throw MatchRequestError("This match holds no wedding");
   if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, request.toUid) || request.toUid == call.sender.UserId) {
@@ -762,7 +754,7 @@ json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
 // Match request 406 {fromUid} in a wedding match: the other owner accepts; every presence gets push
 // 408, then push 407 {newMatchId} naming the party match. Once per wedding.
 json::value WeddingAccept(MarriageFeature& feature, const MatchCall& call) {
-  const MarryProposalAccept accept = ReadAccept(call);
+  const MarryProposalAccept accept = ReadMatchRequest<MarryProposalAccept>(call);
   const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
   if (!wedding) throw MatchRequestError("This match holds no wedding");
   if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, accept.fromUid) || accept.fromUid == call.sender.UserId) {
@@ -791,7 +783,7 @@ void AddMarriageFeature(World& world) {
   AddProcedure<ProcedureId::RpcMarryDivorce>(world, Divorce);
   AddProcedure<ProcedureId::RpcMarryLoveActivity>(world, LoveActivity);
   AddProcedure<ProcedureId::RpcMarryWeddingInvite>(world, WeddingInvite);
-  AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, [feature](const Call& call) { return GetOrCreateWedding(*feature, call); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, [feature](const Call& call, const WeddingRoomMatchRequest& request) { return GetOrCreateWedding(*feature, call, request); }, ProcedureRun::MatchLookUp);
   AddProcedure<ProcedureId::RpcQueryWeddingMatch>(world, [feature](const Call& call) { return QueryWeddingMatch(*feature, call); }, ProcedureRun::MatchLookUp);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest),
                         [feature](const MatchCall& call) { return WeddingRequest(*feature, call); });

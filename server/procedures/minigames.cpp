@@ -31,6 +31,7 @@
 #include "base/json/json.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
+#include "protocol/minigame_records.hpp"
 #include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
@@ -133,12 +134,11 @@ std::string DrawReward(const json::object& record, bool isFever, std::mt19937_64
   return {};
 }
 
-json::value DoMinigame(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string spotId = RequiredPayloadText(payload, "spotId");
-  const std::string equipmentId = TextMember(payload, "equipmentId");
-  const std::string baitId = TextMember(payload, "baitId");
-  const bool isFever = FlagMember(payload, "isFever");
+json::value DoMinigame(const Call& call, const MinigameRequest& request) {
+  const std::string& spotId = Required(request.spotId, "spotId");
+  const std::string& equipmentId = request.equipmentId;
+  const std::string& baitId = request.baitId;
+  const bool isFever = request.isFever;
 
   gs::LocalServer& server = call.world.Server();
   const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
@@ -182,7 +182,7 @@ json::value DoMinigame(const Call& call) {
   records.WriteWallet(call.userId, wallet);
   json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
   // The caller's club takes its share of the round: one of the reward in its warehouse.
-  json::object clubItems = GiveClubShare(call, TextMember(payload, "groupId"), rewardId, 1);
+  json::object clubItems = GiveClubShare(call, request.groupId, rewardId, 1);
   if (!clubItems.empty()) answer["clubRewardSet"] = json::object{{"items", std::move(clubItems)}};
   return answer;
 }
@@ -190,9 +190,8 @@ json::value DoMinigame(const Call& call) {
 // "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's
 // window ("activeStart" to "activeEnd", both included); it takes the record's stamina and gives one
 // reward of its table.
-json::value EventSongkran(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string spotId = RequiredPayloadText(payload, "spotId");
+json::value EventSongkran(const Call& call, const MinigameRequest& request) {
+  const std::string& spotId = Required(request.spotId, "spotId");
   gs::LocalServer& server = call.world.Server();
   const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
   const json::value* found = table.if_contains(spotId);

@@ -22,6 +22,7 @@
 #include "protocol/npc_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
+#include "protocol/relationship_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
@@ -553,8 +554,8 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 
 // "claim_relationship_reward" {npcId}: when the NPC's relationship points have reached a step above
 // the step of the last claim, that step's reward is given and claimLevel becomes the points.
-json::value ClaimRelationshipReward(const Call& call) {
-  const std::string npcId = RequiredPayloadText(call.PayloadObject(), "npcId");
+json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& request) {
+  const std::string& npcId = Required(request.npcId, "npcId");
   const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), MasterTables::kNpcs);
   const RawNpcData* npc = npcs.Find(npcId);
   if (!npc) throw Refusal(ReplyCode::NotFound, "No NPC " + npcId);

@@ -14,6 +14,7 @@
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/rename_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_names.hpp"
@@ -95,8 +96,8 @@ const gs::Session& RenameCallerSession(const Call& call) {
 
 // "rename" {name}: another name than the current one, by the name rules; the ticket or the cost
 // taken; the display name changed. Answers {playerInfo, rewardSet}.
-json::value RenamePlayer(const Call& call) {
-  const std::string name = RequiredPayloadText(call.PayloadObject(), "name");
+json::value RenamePlayer(const Call& call, const RenamePlayerRequest& request) {
+  const std::string& name = Required(request.name, "name");
   CheckRenameNameRules(name);
   gs::LocalServer& server = call.world.Server();
   if (name == RenameDisplayNameOf(server, call.userId)) throw Refusal(ReplyCode::BadRequest, "The name is the current one");
@@ -117,10 +118,9 @@ json::value RenamePlayer(const Call& call) {
 // "club_rename" {name, groupId}: the caller's own club, renamed by its leader (the role with the
 // rename right) to a name no other club holds, by the name rules; the ticket or the cost taken.
 // Answers {playerInfo, rewardSet}.
-json::value RenameClub(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const std::string name = RequiredPayloadText(payload, "name");
-  const std::string groupId = RequiredPayloadText(payload, "groupId");
+json::value RenameClub(const Call& call, const RenameClubRequest& request) {
+  const std::string& name = Required(request.name, "name");
+  const std::string& groupId = Required(request.groupId, "groupId");
   const gs::Session& session = RenameCallerSession(call);
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");

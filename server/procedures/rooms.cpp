@@ -251,8 +251,7 @@ RoomSave SaveRoomLayout(const Call& call, const RoomDataPayload& payload, const 
 // "set_my_room_area" {areaInfo, roomId}: the caller's own room (a game master may save another's);
 // every piece the room gains comes from the owner's bag, every piece it loses goes back; at most
 // 100 pieces. Answers {playerInfo, rewardSet, areaInfo}.
-json::value SetMyRoomArea(const Call& call) {
-  const RoomDataPayload payload = PayloadAs<RoomDataPayload>(call);
+json::value SetMyRoomArea(const Call& call, const RoomDataPayload& payload) {
   std::string roomId = payload.roomId.value_or("");
   if (roomId.empty()) roomId = call.userId;
   const bool gameMaster = IsGameMaster(PlayerRecords(call.world.Server()).Read(call.userId));
@@ -266,8 +265,7 @@ json::value SetMyRoomArea(const Call& call) {
 // "set_my_club_area" {areaInfo, groupId}: a member of that club whose role may arrange the room;
 // pieces come from and go back to the club's warehouse (the club summary's "items"); 300 pieces on
 // the first floor, else 100. Answers {areaInfo, clubInfo, clubRewardSet}.
-json::value SetMyClubArea(const Call& call) {
-  const ClubRoomDataPayload payload = PayloadAs<ClubRoomDataPayload>(call);
+json::value SetMyClubArea(const Call& call, const ClubRoomDataPayload& payload) {
   const std::string& groupId = Required(payload.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
@@ -291,8 +289,7 @@ json::value SetMyClubArea(const Call& call) {
 
 // "set_marry_area" {areaInfo, groupId}: one of that couple; pieces from the caller's bag; 300
 // pieces. Answers {playerInfo, rewardSet, areaInfo}.
-json::value SetMarryArea(const Call& call) {
-  const MarryRoomDataPayload payload = PayloadAs<MarryRoomDataPayload>(call);
+json::value SetMarryArea(const Call& call, const MarryRoomDataPayload& payload) {
   const std::string& groupId = Required(payload.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsCoupleGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The house is not the caller's");
@@ -308,8 +305,7 @@ json::value SetMarryArea(const Call& call) {
 }
 
 // "set_system_area" {areaInfo}: game masters only; no bag. Answers the stored RoomData.
-json::value SetSystemArea(const Call& call) {
-  const RoomDataPayload payload = PayloadAs<RoomDataPayload>(call);
+json::value SetSystemArea(const Call& call, const RoomDataPayload& payload) {
   gs::LocalServer& server = call.world.Server();
   if (!IsGameMaster(PlayerRecords(server).Read(call.userId))) {
     throw Refusal(ReplyCode::Forbidden, "Only a game master arranges a system area");
@@ -318,22 +314,21 @@ json::value SetSystemArea(const Call& call) {
 }
 
 // The build-mode shop's order priced by the shops' one rule.
-PricedOrder ShopOrder(const Call& call, const json::object& info, const json::object& payload) {
-  if (PayloadText(payload, "shopId") != kBuildModeShop) throw Refusal(ReplyCode::BadRequest, "Not the build-mode shop");
-  return PriceShopOrder(call, info, payload, kBuildModeShop, ShopType::BuildModeShop, ReplyCode::BadRequest);
+PricedOrder ShopOrder(const Call& call, const json::object& info, const PurchaseAndUpdateAreaPayload& request) {
+  if (request.shopId != kBuildModeShop) throw Refusal(ReplyCode::BadRequest, "Not the build-mode shop");
+  return PriceShopOrder(call, info, request.items, kBuildModeShop, ShopType::BuildModeShop, ReplyCode::BadRequest);
 }
 
 // "purchase_and_update_area" {shopId, items [{itemId, amount}], areaInfo}: the build-mode shop's
 // order for the caller's own room, priced by the shops' one rule (shop_orders.hpp): the price taken
 // from the wallet, the items added to the bag and the layout saved, in one step; a repeated request
 // id gets the first answer. Answers {playerInfo, rewardSet, areaInfo}.
-json::value PurchaseAndUpdateArea(const Call& call) {
-  const RoomDataPayload area = PayloadAs<RoomDataPayload>(call);
-  const json::object payload = call.PayloadObject();
+json::value PurchaseAndUpdateArea(const Call& call, const PurchaseAndUpdateAreaPayload& request) {
+  const RoomDataPayload area{request.areaInfo, std::nullopt};
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  const PricedOrder priced = ShopOrder(call, info, payload);
+  const PricedOrder priced = ShopOrder(call, info, request);
   const Amounts& order = priced.items;
   const Amounts& price = priced.price;
   json::object wallet = records.Wallet(call.userId);

@@ -25,10 +25,9 @@ namespace {
 
 namespace json = boost::json;
 
-json::value Purchase(const Call& call) {
-  const json::object payload = call.PayloadObject();
+json::value Purchase(const Call& call, const PurchasePayload& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const std::string shopId = PayloadText(payload, "shopId");
+  const std::string& shopId = request.shopId;
   const ShopType kind = ShopKindOf(shopId);
   // The other kinds have orders of their own (the build-mode shop, the club shop, the auction, the
   // appearance shops and the gachas).
@@ -42,7 +41,7 @@ json::value Purchase(const Call& call) {
   }
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
-  const PricedOrder order = PriceShopOrder(call, info, payload, shopId, kind, ReplyCode::NotFound);
+  const PricedOrder order = PriceShopOrder(call, info, request.items, shopId, kind, ReplyCode::NotFound);
   RequireBagRoom(call, info, order.items);
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, order.price);  // Refusal NotEnough, nothing written yet

@@ -157,6 +157,21 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
 
 PricedOrder PriceShopOrder(const Call& call, const json::object& info, const json::object& payload,
                            const std::string& shopId, ShopType kind, ReplyCode refusal) {
+  const json::value* lines = payload.if_contains("items");
+  if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
+  std::vector<ShopOrderLine> order;
+  for (const json::value& line : lines->as_array()) {
+    if (line.is_null()) continue;  // an empty slot of an older client's order
+    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
+    // An amount outside 1 to 99 is refused whatever its size.
+    const std::int64_t amount = std::clamp<std::int64_t>(IntMember(line.as_object(), "amount"), -1, kMaxOrderAmount + 1);
+    order.push_back(ShopOrderLine{TextMember(line.as_object(), "itemId"), static_cast<std::int32_t>(amount)});
+  }
+  return PriceShopOrder(call, info, order, shopId, kind, refusal);
+}
+
+PricedOrder PriceShopOrder(const Call& call, const json::object& info, const std::vector<ShopOrderLine>& lines,
+                           const std::string& shopId, ShopType kind, ReplyCode refusal) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const ShopsRecord shops = MasterTable<ShopsRecord>(server, MasterTables::kShops);
   const ShopRecord* shop = shopId.empty() ? nullptr : shops.Find(shopId);
@@ -164,15 +179,11 @@ PricedOrder PriceShopOrder(const Call& call, const json::object& info, const jso
   if (!OnSaleByDate(*shop, call.now)) throw Refusal(refusal, "The shop " + shopId + " is closed");
   std::map<std::string, const ShopItemRecord*> sold;
   for (const ShopItemRecord& item : shop->items) sold.emplace(item.itemId, &item);
-  const json::value* lines = payload.if_contains("items");
-  if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
   PricedOrder order;
-  for (const json::value& line : lines->as_array()) {
-    if (line.is_null()) continue;  // an empty slot of an older client's order
-    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
-    const std::string itemId = TextMember(line.as_object(), "itemId");
-    const std::int64_t amount = IntMember(line.as_object(), "amount");
-    if (itemId.empty() && amount == 0) continue;
+  for (const ShopOrderLine& line : lines) {
+    const std::string& itemId = line.itemId;
+    const std::int64_t amount = line.amount;
+    if (itemId.empty() && amount == 0) continue;  // an empty line (a null one of an older client's order)
     if (amount < 1 || amount > kMaxOrderAmount) throw Refusal(ReplyCode::BadRequest, "An order line's amount is not 1 to 99");
     const auto found = sold.find(itemId);
     if (itemId.empty() || found == sold.end()) throw Refusal(refusal, "The shop " + shopId + " does not sell " + itemId);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json.hpp>
 
 #include "protocol/shared_enums.hpp"
+#include "protocol/shop_records.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 
@@ -40,6 +42,10 @@ struct PricedOrder {
 // price: the item's master buy cost (below 0 counts as 0) less the discount of `kind` on mint
 // prices (DiscountGeneral for Default, BuildModeShop and AppearanceColorShop, DiscountCostume for
 // CostumeShop, DiscountAppearance for AppearanceShop): percent x cost cut to a whole number.
+PricedOrder PriceShopOrder(const Call& call, const boost::json::object& info, const std::vector<ShopOrderLine>& lines,
+                           const std::string& shopId, ShopType kind, ReplyCode refusal);
+// The same over the payload's "items" as JSON (a null line skipped, a line that is not an object
+// refused).
 PricedOrder PriceShopOrder(const Call& call, const boost::json::object& info, const boost::json::object& payload,
                            const std::string& shopId, ShopType kind, ReplyCode refusal);
 

@@ -16,6 +16,7 @@
 
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/store_product_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/amounts.hpp"
 #include "server/player_records.hpp"
@@ -35,11 +36,10 @@ namespace {
 
 constexpr const char* kTransactions = "IapTransactions";
 
-json::value RedeemStoreProduct(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  const std::string productId = RequiredPayloadText(payload, "productId");
-  const std::string transactionId = RequiredPayloadText(payload, "transactionId");
-  const std::string receipt = RequiredPayloadText(payload, "receipt");
+json::value RedeemStoreProduct(const Call& call, const IapPurchaseRequest& request) {
+  const std::string& productId = Required(request.productId, "productId");
+  const std::string& transactionId = Required(request.transactionId, "transactionId");
+  const std::string& receipt = Required(request.receipt, "receipt");
 
   const std::optional<lv::services::iap::ReceiptFields> fields =
       lv::services::iap::VerifyReceipt(call.world.IapReceiptKey(), receipt);

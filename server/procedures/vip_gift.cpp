@@ -19,6 +19,7 @@
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
+#include "protocol/vip_gift_records.hpp"
 #include "server/mail_writer.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
@@ -123,14 +124,10 @@ bool HasBagRoom(gs::LocalServer& server, const json::object& info) {
   return config.inventoryCapacity <= 0 || held < capacity;
 }
 
-std::vector<std::string> Receivers(const json::object& payload, const std::string& caller) {
-  const json::value* list = payload.if_contains("recivers");
-  if (!list || list->is_null()) throw Refusal(ReplyCode::BadRequest, "The payload names no receiver (\"recivers\")");
-  if (!list->is_array()) throw Refusal(ReplyCode::BadRequest, "\"recivers\" is not a list");
+std::vector<std::string> Receivers(const Event::VipGiftRequest& request, const std::string& caller) {
   std::vector<std::string> receivers;
-  for (const json::value& entry : list->as_array()) {
-    if (!entry.is_string() || entry.as_string().empty()) throw Refusal(ReplyCode::BadRequest, "A receiver is not a user id");
-    const std::string id(entry.as_string());
+  for (const std::string& id : request.Receivers) {
+    if (id.empty()) throw Refusal(ReplyCode::BadRequest, "A receiver is not a user id");
     if (id == caller) throw Refusal(ReplyCode::BadRequest, "The sender cannot receive its own gift");
     if (std::find(receivers.begin(), receivers.end(), id) != receivers.end()) {
       throw Refusal(ReplyCode::BadRequest, "A receiver is named twice");
@@ -145,14 +142,11 @@ std::vector<std::string> Receivers(const json::object& payload, const std::strin
 // "gift_vip" {recivers, zoneId, channel}: below the day's allowance of the caller's gift-zone
 // skills, a gift for every receiver present with the caller in its match of that zone and channel.
 // Answers {playerInfo, rewardSet}.
-json::value GiftVip(const ZonePresences& presences, const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const json::value* zone = payload.if_contains("zoneId");
-  if (!zone || !zone->is_string() || zone->as_string().empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no zone (\"zoneId\")");
-  const std::string zoneId(zone->as_string());
-  const json::value* channelValue = payload.if_contains("channel");
-  const std::int64_t channel = channelValue && channelValue->is_int64() ? channelValue->as_int64() : 0;
-  const std::vector<std::string> receivers = Receivers(payload, call.userId);
+json::value GiftVip(const ZonePresences& presences, const Call& call, const Event::VipGiftRequest& request) {
+  const std::string& zoneId = request.ZoneId;
+  if (zoneId.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no zone (\"zoneId\")");
+  const std::int64_t channel = request.Channel;
+  const std::vector<std::string> receivers = Receivers(request, call.userId);
 
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -204,7 +198,9 @@ void AddVipGiftFeature(World& world) {
   auto presences = std::make_shared<vip_gift_zone::ZonePresences>();
   world.AddMatchJoinListener([presences](const MatchCall& call) { presences->Joined(call); });
   world.AddMatchLeaveListener([presences](const std::string& matchId, const std::string& userId) { presences->Left(matchId, userId); });
-  AddProcedure<ProcedureId::RpcGiftVip>(world, [presences](const Call& call) { return vip_gift_zone::GiftVip(*presences, call); });
+  AddProcedure<ProcedureId::RpcGiftVip>(world, [presences](const Call& call, const Event::VipGiftRequest& request) {
+    return vip_gift_zone::GiftVip(*presences, call, request);
+  });
 }
 
 }  // namespace Lumaville::Server

@@ -23,6 +23,7 @@
 #include "protocol/procedure_names.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
+#include "protocol/work_records.hpp"
 #include "server/player_records.hpp"
 #include "server/procedures/features.hpp"
 #include "server/procedures/work_rules.hpp"
@@ -214,10 +215,8 @@ std::optional<std::int64_t> RentEnd(const json::object& info, const std::string&
 // caller's usable slots, for a job the master data lacks or of a career the caller has not
 // unlocked, and for too little stamina for the jobs' final costs. Takes the stamina and writes one
 // action per job, each starting when the one before it finishes, with its drawn item rewards.
-json::value WorkboardStart(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const json::value* ids = payload.if_contains("workboardIds");
-  if (ids == nullptr || !ids->is_array()) throw Refusal(ReplyCode::BadRequest, "No \"workboardIds\"");
+json::value WorkboardStart(const Call& call, const WorkboardActionIds& request) {
+  if (!request.workboardIds) throw Refusal(ReplyCode::BadRequest, "No \"workboardIds\"");
   WorkCaller caller(call);
   json::object& info = caller.info;
   if (RunningWork(info) != nullptr) throw Refusal(ReplyCode::AlreadyDone, "Work is running");
@@ -225,7 +224,7 @@ json::value WorkboardStart(const Call& call) {
   const WorkBonuses bonuses = caller.Bonuses();
   const bool rented = RentEnd(info, config.rentSkill, call.now).has_value();
   const std::int64_t slots = UsableWorkSlots(bonuses, rented);
-  const json::array& jobIds = ids->as_array();
+  const std::vector<std::string>& jobIds = *request.workboardIds;
   if (jobIds.empty()) throw Refusal(ReplyCode::BadRequest, "No job");
   if (static_cast<std::int64_t>(jobIds.size()) > slots) {
     throw Refusal(ReplyCode::LimitReached, "More jobs than the " + std::to_string(slots) + " work slots");
@@ -234,12 +233,11 @@ json::value WorkboardStart(const Call& call) {
   const std::vector<std::string> unlocked = UnlockedCareers(info);
   std::vector<const WorkBoardJobRecord*> chosen;
   std::int64_t cost = 0;
-  for (const json::value& id : jobIds) {
-    if (!id.is_string()) throw Refusal(ReplyCode::BadRequest, "A job id is not a text");
-    const WorkBoardJobRecord* job = jobs.Find(std::string(id.as_string()));
-    if (job == nullptr) throw Refusal(ReplyCode::NotFound, "No job " + std::string(id.as_string()));
+  for (const std::string& id : jobIds) {
+    const WorkBoardJobRecord* job = jobs.Find(id);
+    if (job == nullptr) throw Refusal(ReplyCode::NotFound, "No job " + id);
     if (std::find(unlocked.begin(), unlocked.end(), job->career) == unlocked.end()) {
-      throw Refusal(ReplyCode::Forbidden, "The career of " + std::string(id.as_string()) + " is locked");
+      throw Refusal(ReplyCode::Forbidden, "The career of " + id + " is locked");
     }
     cost += FinalWorkStamina(job->stamina, bonuses);
     chosen.push_back(job);
@@ -285,11 +283,9 @@ json::value WorkboardStart(const Call& call) {
 // actions that have finished. Pays the first finishCount actions (experience to the base level
 // and to the job's career, mint, moon, the dropped items; the caller's work bonuses on top) and
 // clears the running work; a count of 0 only clears it.
-json::value WorkboardFinish(const Call& call) {
-  const json::object& payload = call.PayloadObject();
-  const json::value* countValue = payload.if_contains("finishCount");
-  if (countValue == nullptr || !countValue->is_int64()) throw Refusal(ReplyCode::BadRequest, "No \"finishCount\"");
-  const std::int64_t count = countValue->as_int64();
+json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& request) {
+  if (!request.FinishCount) throw Refusal(ReplyCode::BadRequest, "No \"finishCount\"");
+  const std::int64_t count = *request.FinishCount;
   WorkCaller caller(call);
   json::object& info = caller.info;
   const json::array* running = RunningWork(info);
@@ -394,8 +390,8 @@ json::value WorkboardRent(const Call& call) {
 
 // "activate_career" {"careerId"}: a career the caller has unlocked (its job level) of a released
 // tier becomes the active career; the active career skill follows. Answers the changed record.
-json::value ActivateCareer(const Call& call) {
-  const std::string careerId = RequiredPayloadText(call.PayloadObject(), "careerId");
+json::value ActivateCareer(const Call& call, const ActivateCareerRequest& request) {
+  const std::string& careerId = Required(request.CareerId, "careerId");
   const CareerTable careers = CareerTableOf(call.world.Server());
   const CareerPrototypeRecord* career = careers.Find(careerId);
   if (career == nullptr) throw Refusal(ReplyCode::NotFound, "No such career");

@@ -15,6 +15,7 @@
 #include "net/response_error_type.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_display.hpp"
+#include "protocol/store_product_records.hpp"
 #include "services/iap/iap_receipt.hpp"
 #include "services/iap/iap_store.hpp"
 #include "services/iap/local_iap_store.hpp"
@@ -27,13 +28,6 @@ namespace Lumaville {
 namespace {
 
 namespace iap = lv::services::iap;
-
-struct IapPurchaseRequest {
-  std::string productId;
-  std::string transactionId;
-  std::string receipt;
-};
-LV_JSON_STRUCT(IapPurchaseRequest, (), (productId, transactionId, receipt))
 
 void Report(const std::string& line) {
   IapPurchases::Instance().lastReport = line;

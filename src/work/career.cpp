@@ -8,18 +8,13 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/player_data_updater.hpp"
+#include "protocol/work_records.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
 
 namespace {
-
-struct ActivateCareerRequest {
-  std::string CareerId;
-};
-LV_JSON_STRUCT(ActivateCareerRequest, (), (CareerId))
-LV_JSON_RENAME(ActivateCareerRequest, {"CareerId", "careerId"})
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/date_time.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -70,6 +71,13 @@ TEST_F(ArcadeClaims, TheSameClaimAgainGetsTheFirstAnswerAndTakesNothing) {
   const Reply again = Call(alice, "claim_arcade_reward", Payload("ard00002", 300, at));
   ASSERT_TRUE(again.ok) << again.message;
   EXPECT_EQ(boost::json::serialize(again.data), boost::json::serialize(first.data));
+  EXPECT_EQ(Snapshot({alice.UserId}), after);
+  // The same instant written at another offset is the same play.
+  const std::string utc = lv::DateTimeOffset::FromUnixTimeSeconds(clock).ToIsoString();
+  ASSERT_NE(utc, at);
+  const Reply inUtc = Call(alice, "claim_arcade_reward", Payload("ard00002", 300, utc));
+  ASSERT_TRUE(inUtc.ok) << inUtc.message;
+  EXPECT_EQ(boost::json::serialize(inUtc.data), boost::json::serialize(first.data));
   EXPECT_EQ(Snapshot({alice.UserId}), after);
   // Another time is another play.
   ASSERT_TRUE(Call(alice, "claim_arcade_reward", Payload("ard00002", 300, Now(5))).ok);

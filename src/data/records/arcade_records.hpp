@@ -8,6 +8,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
+#include "protocol/arcade_records.hpp"
 
 namespace Lumaville {
 
@@ -40,13 +41,5 @@ class ArcadeGameTable {
   // The game of the id, or null.
   static const ArcadeGameInfo* Find(std::string_view gameId);
 };
-
-// The play's score claim: the game, its score and when it was played (UTC).
-struct ClaimArcadeRewardRequest {
-  std::string arcadeId;
-  std::int32_t point = 0;
-  lv::DateTime at;
-};
-LV_JSON_STRUCT(ClaimArcadeRewardRequest, (), (arcadeId, point, at))
 
 }  // namespace Lumaville

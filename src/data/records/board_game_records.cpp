@@ -1,7 +1,6 @@
 #include "data/records/board_game_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::CreateBoardgameRequest, Lumaville::CreateBoardGameResponse, Lumaville::SpyfallWordMissionData,
-                    Lumaville::SpyfallPlayerInfo)
+LV_JSON_INSTANTIATE(Lumaville::SpyfallWordMissionData, Lumaville::SpyfallPlayerInfo)
 
 namespace Lumaville {
 

@@ -8,22 +8,12 @@
 
 #include "base/json/json.hpp"
 #include "protocol/board_game_codes.hpp"
+#include "protocol/board_game_records.hpp"
 
 namespace Lumaville {
 
 enum class BoardGameType : std::int32_t { None = 0, SpyfallTextMode = 1, SpyfallVoiceMode = 2 };
 LV_JSON_ENUM_NAMES(BoardGameType, None, SpyfallTextMode, SpyfallVoiceMode)
-
-// meta holds "GameType": the member name of BoardGameType.
-struct CreateBoardgameRequest {
-  lv::OrderedMap<std::string, std::string> meta;
-};
-LV_JSON_STRUCT(CreateBoardgameRequest, (), (meta))
-
-struct CreateBoardGameResponse {
-  std::string id;
-};
-LV_JSON_STRUCT(CreateBoardGameResponse, (), (id))
 
 // One record of the Spyfall word data: only records of the category "Word" are dealt.
 struct SpyfallWordMissionData {
@@ -61,5 +51,4 @@ LV_JSON_STRUCT(SpyfallPlayerInfo, (), (name, id, role, isReady, isOutcast, voteC
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::CreateBoardgameRequest, Lumaville::CreateBoardGameResponse, Lumaville::SpyfallWordMissionData,
-               Lumaville::SpyfallPlayerInfo)
+LV_JSON_EXTERN(Lumaville::SpyfallWordMissionData, Lumaville::SpyfallPlayerInfo)

@@ -10,6 +10,7 @@
 #include "base/json/json.hpp"
 #include "data/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
+#include "protocol/work_records.hpp"
 
 namespace Lumaville {
 
@@ -40,18 +41,6 @@ LV_JSON_RENAME(WorkBoardAction, {"WorkboardId", "workboardId"}, {"StartTime", "s
                {"FinishTime", "finishTime"}, {"BaseExp", "baseExp"}, {"JobExp", "jobExp"}, {"Currency01", "currency01"},
                {"Currency01Rate", "currency01Rate"}, {"Currency02", "currency02"}, {"Currency02Rate", "currency02Rate"},
                {"ItemRewards", "itemRewards"})
-
-struct WorkboardActionIds {
-  std::vector<std::string> workboardIds;
-};
-LV_JSON_STRUCT(WorkboardActionIds, (), (workboardIds))
-
-// The finish of the running work: how many of its jobs ended ("finishCount"); 0 closes it unpaid.
-struct WorkboardFinishRequest {
-  std::int32_t FinishCount = 0;
-};
-LV_JSON_STRUCT(WorkboardFinishRequest, (), (FinishCount))
-LV_JSON_RENAME(WorkboardFinishRequest, {"FinishCount", "finishCount"})
 
 struct WorkBoardWorkData {
   std::string id;
@@ -85,5 +74,5 @@ LV_JSON_STRUCT(DialogueWeddingData, (), (talkId, npcId, mention, duration))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::WorkCardRewardData, Lumaville::WorkBoardAction, Lumaville::WorkboardActionIds,
-               Lumaville::WorkboardFinishRequest, Lumaville::WorkBoardWorkData, Lumaville::DialogueWeddingData)
+LV_JSON_EXTERN(Lumaville::WorkCardRewardData, Lumaville::WorkBoardAction, Lumaville::WorkBoardWorkData,
+               Lumaville::DialogueWeddingData)

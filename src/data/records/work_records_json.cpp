@@ -3,7 +3,5 @@
 
 LV_JSON_INSTANTIATE(Lumaville::WorkCardRewardData,
                     Lumaville::WorkBoardAction,
-                    Lumaville::WorkboardActionIds,
-                    Lumaville::WorkboardFinishRequest,
                     Lumaville::WorkBoardWorkData,
                     Lumaville::DialogueWeddingData)

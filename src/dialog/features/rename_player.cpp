@@ -21,6 +21,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
+#include "protocol/rename_records.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -33,17 +34,6 @@
 namespace Lumaville {
 
 namespace {
-
-struct RenamePlayerRequest {
-  std::string name;
-};
-LV_JSON_STRUCT(RenamePlayerRequest, (), (name))
-
-struct RenameClubRequest {
-  std::string name;
-  std::string groupId;
-};
-LV_JSON_STRUCT(RenameClubRequest, (), (name, groupId))
 
 void ShowRenameAlert(std::string_view title, std::string message, std::function<void()> onConfirm, bool canClose) {
   UIAlertPopupData popup;

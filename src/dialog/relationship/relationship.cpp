@@ -12,14 +12,10 @@
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/relationship_records.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
-
-struct NpcRelationPayload {
-  std::string npcId;
-};
-LV_JSON_STRUCT(NpcRelationPayload, (), (npcId))
 
 namespace {
 

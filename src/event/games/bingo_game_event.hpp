@@ -14,6 +14,7 @@
 #include "engine/tasks.hpp"
 #include "event/framework/base_section_event.hpp"
 #include "player/activity_records.hpp"
+#include "protocol/event_game_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -31,9 +32,8 @@ namespace Lumaville::Event {
 
 class BingoGameEvent : public BaseSectionEvent {
  public:
-  struct RequestPayload {
-    std::optional<std::string> boardId;
-  };
+  // The draw's payload.
+  using RequestPayload = BingoDrawRequest;
 
   static constexpr int RewardIdParseStartIndex = 19;
   static constexpr float AnimationTime = 0.6f;
@@ -83,7 +83,5 @@ class BingoGameEvent : public BaseSectionEvent {
   int requestsSent = 0;
   bool drawing = false;
 };
-
-LV_JSON_STRUCT(BingoGameEvent::RequestPayload, (), (boardId))
 
 }  // namespace Lumaville::Event

@@ -14,6 +14,7 @@
 #include "engine/tasks.hpp"
 #include "event/framework/base_section_event.hpp"
 #include "event/games/matching_card_datas.hpp"
+#include "protocol/event_game_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -60,10 +61,7 @@ class MatchingCardObject : public lv::engine::Behaviour {
 class MatchingCardSectionEvent : public BaseSectionEvent {
  public:
   // The turn's payload.
-  struct ClaimRequestPayload {
-    std::string boardId;
-    std::int32_t cardIndex = 0;
-  };
+  using ClaimRequestPayload = PairCardRequest;
 
   std::vector<lv::engine::Ref<MatchingCardObject>> matchingCards;  // ten, in position order
   lv::engine::Ref<lv::engine::ui::Text> pointText;
@@ -97,7 +95,5 @@ class NewYear25MatchingSectionEvent : public MatchingCardSectionEvent {
   // The sample page's template.
   static void RegisterTemplate();
 };
-
-LV_JSON_STRUCT(MatchingCardSectionEvent::ClaimRequestPayload, (), (boardId, cardIndex))
 
 }  // namespace Lumaville::Event

@@ -57,9 +57,9 @@ void SetShownOf(const lv::engine::Ref<T>& widget, bool shown) {
 using DrawAnswer = std::pair<ScratchCard::ScratchCardResponse, ResponseErrorType>;
 
 lv::engine::Task<DrawAnswer> RequestDraw() {
-  ScratchCard::ScratchCardRequest request;
+  GachaPullRequest request = ScratchCard::DrawRequest();
   DrawAnswer answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<ScratchCard::ScratchCardResponse,
-                                                                                     ScratchCard::ScratchCardRequest>(
+                                                                                     GachaPullRequest>(
       eNetworkApi::RpcGachaMachineV2, std::move(request));
   co_return answer;
 }

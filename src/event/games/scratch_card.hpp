@@ -18,6 +18,7 @@
 #include "event/framework/base_sub_event.hpp"
 #include "event/games/scratch_card_deal.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/gacha_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -98,11 +99,8 @@ class ScratchCard : public BaseSubEvent {
   // The sub-event the page is the frame of (the schedule's sub-event 53).
   static constexpr SubEventType SubEvent = SubEventType::subevent00052;
 
-  struct ScratchCardRequest {
-    std::string boxId = GachaId;
-    bool useTicket = true;
-    std::int32_t multiple = 1;
-  };
+  // One ticket-paid pull of the scratch card's gacha.
+  static GachaPullRequest DrawRequest() { return GachaPullRequest{GachaId, 1, true}; }
   struct ScratchCardResponse {
     PlayerInfo playerInfo;
     std::shared_ptr<RewardSetData> rewardSet;
@@ -145,7 +143,6 @@ class ScratchCard : public BaseSubEvent {
   int requestsSent = 0;
 };
 
-LV_JSON_STRUCT(ScratchCard::ScratchCardRequest, (), (boxId, useTicket, multiple))
 LV_JSON_STRUCT(ScratchCard::ScratchCardResponse, (), (playerInfo, rewardSet, rewards, rewardTier))
 
 }  // namespace Lumaville::Event

@@ -12,6 +12,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "event/framework/base_section_event.hpp"
+#include "protocol/vip_gift_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -26,11 +27,7 @@ namespace Lumaville::Event {
 class VipGift : public BaseSectionEvent {
  public:
   // The gift request's payload.
-  struct SendGiftRequest {
-    std::vector<std::string> Receivers;
-    std::string ZoneId;
-    std::int32_t Channel = 0;
-  };
+  using SendGiftRequest = VipGiftRequest;
 
   lv::engine::Ref<lv::engine::ui::Button> openGiftButton;
   lv::engine::Ref<lv::engine::ui::Text> openGiftText;
@@ -65,8 +62,5 @@ class VipGift : public BaseSectionEvent {
   bool buttonBound = false;
   int requestsSent = 0;
 };
-
-LV_JSON_STRUCT(VipGift::SendGiftRequest, (), (Receivers, ZoneId, Channel))
-LV_JSON_RENAME(VipGift::SendGiftRequest, {"Receivers", "recivers"}, {"ZoneId", "zoneId"}, {"Channel", "channel"})
 
 }  // namespace Lumaville::Event

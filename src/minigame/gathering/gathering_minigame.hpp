@@ -14,6 +14,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "protocol/minigame_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
 namespace Lumaville {
@@ -21,16 +22,6 @@ namespace Lumaville {
 struct CommonResponse;
 struct RewardSetData;
 class BaseGatheringMinigameController;
-
-// The payload of "do_minigame".
-struct MinigameRequest {
-  std::string groupId;
-  std::string spotId;
-  std::string equipmentId;
-  bool isFever = false;
-  std::string baitId;
-};
-LV_JSON_STRUCT(MinigameRequest, (), (groupId, spotId, equipmentId, isFever, baitId))
 
 class BaseGatheringMinigameGameplay : public lv::engine::Behaviour {
  public:

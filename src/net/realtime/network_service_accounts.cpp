@@ -13,28 +13,13 @@
 #include "player/game_data.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/account_records.hpp"
 
 namespace Lumaville {
 
 namespace {
 
 namespace gs = lv::services::gameserver;
-
-struct TriggerGameStartRequest {
-  std::optional<std::string> clubId;
-  std::optional<std::string> marryId;
-};
-LV_JSON_STRUCT(TriggerGameStartRequest, (), (clubId, marryId))
-
-struct GetAccountPayload {
-  std::string targetId;
-};
-LV_JSON_STRUCT(GetAccountPayload, (), (targetId))
-
-struct GetAccountsPayload {
-  std::vector<std::string> targetIds;
-};
-LV_JSON_STRUCT(GetAccountsPayload, (), (targetIds))
 
 std::optional<std::string> NullWhenEmpty(std::string text) {
   if (text.empty()) return std::nullopt;
@@ -103,18 +88,18 @@ lv::engine::Task<std::optional<std::vector<gs::User>>> NetworkService::GetUsersB
 }
 
 lv::engine::Task<std::optional<AccountBulk>> NetworkService::GetAccount(std::string userId) {
-  GetAccountPayload payload{std::move(userId)};
+  GetAccountRequest payload{std::move(userId)};
   RpcOutcome<std::optional<AccountBulk>> outcome =
-      co_await _SendRpcAsyncCommon<std::optional<AccountBulk>, GetAccountPayload>(eNetworkApi::RpcGetAccount,
+      co_await _SendRpcAsyncCommon<std::optional<AccountBulk>, GetAccountRequest>(eNetworkApi::RpcGetAccount,
                                                                                   std::move(payload), true);
   if (!outcome.success || outcome.error != ResponseErrorType::None) co_return std::nullopt;
   co_return std::move(outcome.result);
 }
 
 lv::engine::Task<std::optional<std::vector<AccountBulk>>> NetworkService::GetAccounts(std::vector<std::string> userIds) {
-  GetAccountsPayload payload{std::move(userIds)};
+  GetAccountsRequest payload{std::move(userIds)};
   RpcOutcome<std::optional<std::vector<AccountBulk>>> outcome =
-      co_await _SendRpcAsyncCommon<std::optional<std::vector<AccountBulk>>, GetAccountsPayload>(
+      co_await _SendRpcAsyncCommon<std::optional<std::vector<AccountBulk>>, GetAccountsRequest>(
           eNetworkApi::RpcGetAccounts, std::move(payload), true);
   if (!outcome.success || outcome.error != ResponseErrorType::None) co_return std::nullopt;
   co_return std::move(outcome.result);
@@ -142,9 +127,9 @@ lv::engine::Task<bool> NetworkService::SaveStorageDataAsync(const IStorageData& 
 }
 
 lv::engine::Task<CommonResponse> NetworkService::TriggerGameStart(std::string clubId, std::string marryId) {
-  TriggerGameStartRequest request{NullWhenEmpty(std::move(clubId)), NullWhenEmpty(std::move(marryId))};
+  GameStartRequest request{NullWhenEmpty(std::move(clubId)), NullWhenEmpty(std::move(marryId))};
   CommonResponse response =
-      co_await SendAndReceiveRpcAsync<CommonResponse, TriggerGameStartRequest>(eNetworkApi::RpcTriggerGameStart,
+      co_await SendAndReceiveRpcAsync<CommonResponse, GameStartRequest>(eNetworkApi::RpcTriggerGameStart,
                                                                                std::move(request));
   co_return response;
 }

@@ -12,6 +12,7 @@
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_records.hpp"
+#include "protocol/wedding_records.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "ui/navigation/node.hpp"
@@ -22,11 +23,6 @@
 namespace Lumaville {
 
 namespace {
-
-struct WeddingRoomMatchRequest {
-  std::string groupId;
-};
-LV_JSON_STRUCT(WeddingRoomMatchRequest, (), (groupId))
 
 void Alert(std::string message, std::string confirm) {
   UIAlertPopupData data;

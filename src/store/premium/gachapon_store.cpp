@@ -24,6 +24,7 @@
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
+#include "protocol/gacha_records.hpp"
 #include "store/premium/gacha_guarantee.hpp"
 #include "store/premium/store_manager.hpp"
 #include "ui/navigation/node.hpp"
@@ -36,13 +37,6 @@
 namespace Lumaville::Store {
 
 namespace {
-
-struct GachaPullRequest {
-  std::string boxId;
-  std::int32_t multiple = 1;
-  bool useTicket = false;
-};
-LV_JSON_STRUCT(GachaPullRequest, (), (boxId, multiple, useTicket))
 
 constexpr int kRandomSteps = 10;
 constexpr double kSlowDown = 1.25;

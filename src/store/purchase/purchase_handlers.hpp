@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/build_mode_purchase_records.hpp"
+#include "protocol/shop_records.hpp"
 #include "store/purchase/base_purchase.hpp"
 #include "store/purchase/purchase_records.hpp"
 

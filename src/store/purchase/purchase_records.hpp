@@ -10,8 +10,9 @@
 #include "base/json/json.hpp"
 #include "net/shared_request_records.hpp"
 #include "protocol/machine_records.hpp"
+#include "protocol/appearance_shop_records.hpp"
 #include "protocol/request_records.hpp"
-#include "store/build_mode_purchase_records.hpp"
+#include "protocol/shop_records.hpp"
 
 namespace Lumaville {
 
@@ -22,27 +23,6 @@ struct ClubPurchaseRequest {
 };
 LV_JSON_STRUCT(ClubPurchaseRequest, (), (shopId, items, groupId))
 
-// One appearance line: the item without its colour ("hrf10001__") and the colour apart.
-struct AppearancePurchaseLine {
-  std::string itemId;
-  std::string colorId;
-};
-LV_JSON_STRUCT(AppearancePurchaseLine, (), (itemId, colorId))
-
-struct AppearancePurchaseRequest {
-  std::string shopId;
-  std::vector<AppearancePurchaseLine> items;
-};
-LV_JSON_STRUCT(AppearancePurchaseRequest, (), (shopId, items))
-
-struct AppearanceGachaPurchaseRequest {
-  static constexpr const char* defaultColorCode = "f1f1f1";
-  std::string boxId;
-  std::string colorId = defaultColorCode;
-  bool useTicket = false;
-};
-LV_JSON_STRUCT(AppearanceGachaPurchaseRequest, (), (boxId, colorId, useTicket))
-
 struct AppearanceGachaResponse : BaseRewardResponse {
   std::string rewardItemId;
 };
@@ -50,6 +30,4 @@ LV_JSON_STRUCT(AppearanceGachaResponse, (BaseRewardResponse), (rewardItemId))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AppearancePurchaseLine,
-               Lumaville::AppearancePurchaseRequest, Lumaville::AppearanceGachaPurchaseRequest,
-               Lumaville::AppearanceGachaResponse)
+LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AppearanceGachaResponse)

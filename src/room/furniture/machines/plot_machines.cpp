@@ -177,4 +177,4 @@ void PlotMachine::OnDestroy() {
 
 }  // namespace Lumaville
 
-LV_JSON_INSTANTIATE(Lumaville::PlantResponses, Lumaville::PlantPayload)
+LV_JSON_INSTANTIATE(Lumaville::PlantResponses)

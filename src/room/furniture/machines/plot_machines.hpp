@@ -15,6 +15,7 @@
 #include "minigame/farming/plant_execute.hpp"
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
+#include "protocol/farming_records.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 
 namespace Lumaville {
@@ -28,19 +29,6 @@ struct PlantResponses {
   std::vector<PlantResponseData> responses;
 };
 LV_JSON_STRUCT(PlantResponses, (), (playerInfo, rewardSet, responses))
-
-// The body of every plant request: the plants' owner ("" for public plants), the furniture (none
-// for a machine: all plots), the seed (the spot's item; none for public plants and machines), and
-// the player's club, zone and channel as they are when the request is written.
-struct PlantPayload {
-  std::string userId;
-  std::string furnitureId;
-  std::optional<std::string> seedId;
-  std::string groupId;
-  std::string areaId;
-  std::int32_t channelId = 0;
-};
-LV_JSON_STRUCT(PlantPayload, (), (userId, furnitureId, seedId, groupId, areaId, channelId))
 
 class PlotMachine : public FurnitureInteraction {
  public:
@@ -104,4 +92,4 @@ class WaterMachine final : public PlotMachine {
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::PlantResponses, Lumaville::PlantPayload)
+LV_JSON_EXTERN(Lumaville::PlantResponses)

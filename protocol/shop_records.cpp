@@ -1,3 +1,4 @@
-#include "store/build_mode_purchase_records.hpp"
+// The JSON conversions of the shops' orders, compiled once here.
+#include "protocol/shop_records.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::ShopOrderLine, Lumaville::PurchasePayload, Lumaville::PurchaseAndUpdateAreaPayload)

@@ -466,8 +466,9 @@ TEST_F(TransportBadTrafficTest, ASlowSocketHoldsOnlyTheNewestMovementOfEachSende
     }
     if (c.kept) {
       EXPECT_EQ(server.SocketsOf(a.UserId).size(), 1u);
-      // The message on its way out and the newest one queued, each with its frame's own bytes.
-      EXPECT_LE(gateway->QueuedBytes(), 2 * (state.size() + 1024)) << "more than the newest movement is held";
+      // At most the batch on its way out (the frame taken and the one queued behind it, which the
+      // write takes with it) and the newest one queued since, each with its frame's own bytes.
+      EXPECT_LE(gateway->QueuedBytes(), 3 * (state.size() + 1024)) << "more than the newest movement is held";
     } else {
       EXPECT_TRUE(Eventually([&] { return server.SocketsOf(a.UserId).empty(); }));
     }

@@ -7,6 +7,7 @@
 #include "data/data_resource.hpp"
 #include "engine/debug.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/walkable_bake.hpp"
 
 namespace Lumaville {
 
@@ -32,7 +33,10 @@ std::shared_ptr<lv::engine::NavMeshData> ZoneLayout::BuildSurface() const {
   std::vector<lv::engine::Rect> rects;
   rects.reserve(walkable.size());
   for (const ZoneWalkableRect& r : walkable) rects.emplace_back(r.x, r.z, r.width, r.depth);
-  return lv::engine::NavMeshData::FromRects(rects, floorHeight);
+  // Baked for a character's radius (the bake's default agent), so characters keep clear of the edges.
+  std::shared_ptr<lv::engine::NavMeshData> surface =
+      lv::engine::BakeWalkableRects(rects, floorHeight, {}, lv::engine::WalkableBakeSettings{});
+  return surface ? surface : lv::engine::NavMeshData::FromRects({}, floorHeight);
 }
 
 std::optional<std::vector<ZoneLayout>> ZoneLayouts::Parse(std::string_view text, std::string& error) {

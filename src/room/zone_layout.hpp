@@ -40,7 +40,8 @@ struct ZoneLayout {
   std::vector<ZoneWalkableRect> walkable;
   std::vector<ZoneSpawnPoint> spawnPoints;
 
-  // The walking surface of the layout (empty without walkable rectangles).
+  // The walking surface of the layout, baked for a character's radius (empty without walkable
+  // rectangles).
   std::shared_ptr<lv::engine::NavMeshData> BuildSurface() const;
 };
 

@@ -292,6 +292,12 @@ std::shared_ptr<NavMeshData> NavMeshData::FromPolygon(const std::vector<Vector2>
 std::shared_ptr<NavMeshData> NavMeshData::FromRects(const std::vector<Rect>& rectsXZ, float y) {
   std::vector<Vector3> verts;
   std::vector<int> indices;
+  AppendRects(rectsXZ, y, verts, indices);
+  return std::make_shared<NavMeshData>(std::move(verts), indices);
+}
+
+void NavMeshData::AppendRects(const std::vector<Rect>& rectsXZ, float y, std::vector<Vector3>& verts,
+                              std::vector<int>& indices) {
   for (const Rect& r : rectsXZ) {
     if (r.width == 0 || r.height == 0) continue;
     const int base = static_cast<int>(verts.size());
@@ -301,7 +307,6 @@ std::shared_ptr<NavMeshData> NavMeshData::FromRects(const std::vector<Rect>& rec
     verts.push_back({r.xMin(), y, r.yMax()});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  return std::make_shared<NavMeshData>(std::move(verts), indices);
 }
 
 void NavMeshData::GetTriangle(int t, Vector3& a, Vector3& b, Vector3& c) const {

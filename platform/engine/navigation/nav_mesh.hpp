@@ -36,6 +36,10 @@ class NavMeshData {
   // width, depth) and split into two triangles. Rectangles that share an edge exactly are joined;
   // a rectangle that only touches another along part of an edge is not (split it so they share).
   static std::shared_ptr<NavMeshData> FromRects(const std::vector<Rect>& rectsXZ, float y = 0);
+  // The two triangles of each rectangle (as FromRects takes them, those without area left out),
+  // appended to vertices and their index triples.
+  static void AppendRects(const std::vector<Rect>& rectsXZ, float y, std::vector<Vector3>& vertices,
+                          std::vector<int>& triangleIndices);
 
   int triangleCount() const { return static_cast<int>(tris_.size()); }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }

@@ -130,7 +130,8 @@ TEST(ZoneLayoutsParse, UnsoundLayoutsAreRefusedWithTheReason) {
       error);
   ASSERT_TRUE(sound.has_value()) << error;
   EXPECT_EQ(sound->front().floorCount, 2);
-  EXPECT_FLOAT_EQ(sound->front().BuildSurface()->Area(), 6.f);
+  // The 2 x 3 floor less a character's radius (rounded up to the bake's cells) on every side.
+  EXPECT_NEAR(sound->front().BuildSurface()->Area(), 1.4f * 2.4f, 0.15f);
 }
 
 TEST(ZoneLayoutsShipped, EveryShippedLayoutIsSoundAndItsSpawnPointsStandOnItsFloor) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/nav_test_surfaces.hpp"
@@ -190,14 +192,105 @@ TEST_F(NavMeshAgentTest, ADisabledAgentIsOffTheSurface) {
 }
 
 TEST_F(NavMeshAgentTest, TurnsOnlyWhenAskedTo) {
+  // Two on one spot, out of each other's way.
   auto* still = MakeAgent({1, 0, 1});
+  still->avoidOthers = false;
   still->SetDestination({5, 0, 1});
   auto* turning = MakeAgent({1, 0, 1});
+  turning->avoidOthers = false;
   turning->updateRotation = true;
   turning->SetDestination({5, 0, 1});
   Tick(0.1);
   EXPECT_EQ(still->transform()->rotation(), Quaternion::identity());
   ExpectNear(turning->transform()->rotation() * Vector3::forward(), {1, 0, 0});
+}
+
+// A crowd on an open floor: each agent walks to its goal round the others.
+class NavMeshCrowdTest : public test::SceneFixture {
+ protected:
+  NavMeshCrowdTest() {
+    NavMesh::RemoveAllNavMeshData();
+    surface = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-10, -10, 20, 20)}));
+  }
+  ~NavMeshCrowdTest() override { NavMesh::RemoveAllNavMeshData(); }
+
+  NavMeshAgent* MakeAgent(Vector3 at) {
+    auto* go = GameObject::Create("Walker");
+    go->transform()->SetPosition(at);
+    return go->AddComponent<NavMeshAgent>();
+  }
+
+  // Ticks until every agent has stopped or the time is up; the least distance between two
+  // agents' centres less their radii seen on the way.
+  float WalkAll(const std::vector<NavMeshAgent*>& agents, double seconds) {
+    float least = std::numeric_limits<float>::max();
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      Tick(1.0 / 60);
+      bool walking = false;
+      for (std::size_t i = 0; i < agents.size(); ++i) {
+        walking = walking || agents[i]->hasPath();
+        for (std::size_t j = i + 1; j < agents.size(); ++j) {
+          const Vector3 a = agents[i]->transform()->position(), b = agents[j]->transform()->position();
+          least = std::min(least, std::hypot(a.x - b.x, a.z - b.z) - agents[i]->radius - agents[j]->radius);
+        }
+      }
+      if (!walking) break;
+    }
+    return least;
+  }
+
+  NavMeshDataInstance surface;
+};
+
+struct CrowdCase {
+  const char* what;
+  int count;  // agents on a circle, each walking to the point opposite
+};
+
+class NavMeshCrowdCircle : public NavMeshCrowdTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(NavMeshCrowdCircle, AgentsCrossingEachOthersWayNeverOverlapAndAllArrive) {
+  const CrowdCase& c = GetParam();
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vector3> goals;
+  for (int i = 0; i < c.count; ++i) {
+    const float angle = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(c.count);
+    const Vector3 at{6 * std::cos(angle), 0, 6 * std::sin(angle)};
+    agents.push_back(MakeAgent(at));
+    goals.push_back(Vector3{-at.x, 0, -at.z});
+  }
+  for (std::size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i])) << c.what;
+  const float least = WalkAll(agents, 20);
+  EXPECT_GE(least, -1e-3f) << c.what << ": two agents overlapped";
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    EXPECT_FALSE(agents[i]->hasPath()) << c.what << ": agent " << i << " still walks";
+    EXPECT_LT(Vector3::Distance(agents[i]->transform()->position(), goals[i]), 0.01f) << c.what << ": agent " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshCrowdCircle,
+                         ::testing::Values(CrowdCase{"two head-on", 2}, CrowdCase{"six across a square", 6},
+                                           CrowdCase{"twelve across a square", 12}));
+
+TEST_F(NavMeshCrowdTest, AWalkToWhereAnotherStandsEndsBesideIt) {
+  auto* standing = MakeAgent({3, 0, 0});
+  auto* walker = MakeAgent({-3, 0, 0});
+  ASSERT_TRUE(walker->SetDestination({3, 0, 0}));
+  const float least = WalkAll({standing, walker}, 10);
+  EXPECT_GE(least, -1e-3f);
+  EXPECT_FALSE(walker->hasPath()) << "the walk ended";
+  const Vector3 at = walker->transform()->position();
+  EXPECT_NEAR(std::hypot(at.x - 3, at.z), walker->radius + standing->radius, 0.05f) << "beside the one standing there";
+  ExpectNear(standing->transform()->position(), {3, 0, 0});
+}
+
+TEST_F(NavMeshCrowdTest, AnAgentOutOfTheCrowdWalksStraightThroughTheOthers) {
+  auto* standing = MakeAgent({0, 0, 0});
+  auto* walker = MakeAgent({-3, 0, 0});
+  walker->avoidOthers = false;
+  ASSERT_TRUE(walker->SetDestination({3, 0, 0}));
+  EXPECT_LT(WalkAll({standing, walker}, 10), -0.4f) << "it passed over the other";
+  ExpectNear(walker->transform()->position(), {3, 0, 0});
 }
 
 }  // namespace

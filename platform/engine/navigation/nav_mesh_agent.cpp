@@ -1,12 +1,76 @@
 #include "engine/navigation/nav_mesh_agent.hpp"
 
+#include <DetourObstacleAvoidance.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 
 namespace lv::engine {
+
+namespace {
+
+// The enabled agents, in the order they were enabled: the crowd a walking agent looks round.
+std::vector<NavMeshAgent*>& Crowd() {
+  static std::vector<NavMeshAgent*> agents;
+  return agents;
+}
+
+void LeaveCrowd(NavMeshAgent* agent) {
+  std::vector<NavMeshAgent*>& crowd = Crowd();
+  crowd.erase(std::remove(crowd.begin(), crowd.end(), agent), crowd.end());
+}
+
+// Another agent is in reach when the gap between the two can close within this many seconds of
+// walking; the nearest kMaxNeighbours of those are steered round.
+constexpr float kReachSeconds = 1.5f;
+constexpr int kMaxNeighbours = 8;
+
+float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The velocity sampler's weights: the desired velocity, the current one, the side it passes on and
+// the time to a collision, over an adaptive pattern of samples.
+dtObstacleAvoidanceParams SamplerWeights() {
+  dtObstacleAvoidanceParams params{};
+  params.velBias = 0.4f;
+  params.weightDesVel = 2.0f;
+  params.weightCurVel = 0.75f;
+  params.weightSide = 0.75f;
+  params.weightToi = 2.5f;
+  params.horizTime = 2.5f;
+  params.gridSize = 33;
+  params.adaptiveDivs = 7;
+  params.adaptiveRings = 2;
+  params.adaptiveDepth = 5;
+  return params;
+}
+
+}  // namespace
+
+struct NavMeshAgent::Sampler::Query {
+  Query() : query(dtAllocObstacleAvoidanceQuery()) { query->init(kMaxNeighbours, 0); }
+  ~Query() { dtFreeObstacleAvoidanceQuery(query); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+  dtObstacleAvoidanceQuery* query;
+};
+
+NavMeshAgent::Sampler::Sampler() = default;
+NavMeshAgent::Sampler::Sampler(const Sampler& /*other*/) {}
+NavMeshAgent::Sampler& NavMeshAgent::Sampler::operator=(const Sampler& /*other*/) { return *this; }
+NavMeshAgent::Sampler::~Sampler() = default;
+
+NavMeshAgent::Sampler::Query& NavMeshAgent::Sampler::Get() {
+  if (!query_) query_ = std::make_unique<Query>();
+  return *query_;
+}
+
+NavMeshAgent::~NavMeshAgent() { LeaveCrowd(this); }
 
 bool NavMeshAgent::Place(Vector3 position) {
   std::shared_ptr<const NavMeshData> surface;
@@ -152,22 +216,17 @@ void NavMeshAgent::OnEnable() {
   seenVersion_ = NavMesh::Version();
   seenTransform_ = transform()->position();
   Place(seenTransform_);
+  LeaveCrowd(this);
+  Crowd().push_back(this);
 }
 
 void NavMeshAgent::OnDisable() {
   Unplace();
   wantsRepath_ = false;
+  LeaveCrowd(this);
 }
 
-void NavMeshAgent::Update() {
-  if (!Sync()) return;
-  if (corners_.empty()) {
-    velocity_ = Vector3::zero();
-    return;
-  }
-  const Vector3 from = position_;
-  float step = speed * Time::DeltaTime();
-  Vector3 pos = position_;
+std::size_t NavMeshAgent::WalkCorners(float step, Vector3& pos) const {
   std::size_t reached = 0;
   while (step > 0 && reached < corners_.size()) {
     const Vector3 corner = corners_[reached];
@@ -181,19 +240,108 @@ void NavMeshAgent::Update() {
       step = 0;
     }
   }
-  corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(reached));
+  return reached;
+}
+
+bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
+  if (!avoidOthers || radius <= 0 || dt <= 0 || speed <= 0) return false;
+  std::vector<std::pair<float, const NavMeshAgent*>> near;
+  const float reach = speed * kReachSeconds;
+  for (const NavMeshAgent* other : Crowd()) {
+    if (other == this || !other->placed_ || other->surface_ != surface_ || other->radius <= 0) continue;
+    const float gap = Flat(from, other->position_) - radius - other->radius;
+    if (gap <= reach) near.emplace_back(gap, other);
+  }
+  if (near.empty()) return false;
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
+
+  // A walk whose end another agent stands on ends beside it.
+  const Vector3 end = corners_.back();
+  for (const auto& [gap, other] : near) {
+    if (other->hasPath()) continue;
+    if (Flat(end, other->position_) < radius + other->radius && gap <= 1e-3f) {
+      corners_.clear();
+      velocity_ = Vector3::zero();
+      return true;
+    }
+  }
+
+  const Vector3 toCorner{corners_.front().x - from.x, 0, corners_.front().z - from.z};
+  const float toCornerLength = toCorner.magnitude();
+  const float pace = std::min(speed, toCornerLength / dt);
+  const Vector3 desired = toCornerLength > 0 ? toCorner * (pace / toCornerLength) : Vector3::zero();
+  dtObstacleAvoidanceQuery& query = *sampler_.Get().query;
+  query.reset();
+  for (const auto& [gap, other] : near) {
+    const float p[3] = {other->position_.x, other->position_.y, other->position_.z};
+    const float v[3] = {other->velocity_.x, 0, other->velocity_.z};
+    query.addCircle(p, other->radius, v, v);
+  }
+  const float pos[3] = {from.x, from.y, from.z};
+  const float vel[3] = {velocity_.x, 0, velocity_.z};
+  const float dvel[3] = {desired.x, 0, desired.z};
+  float nvel[3] = {0, 0, 0};
+  const dtObstacleAvoidanceParams params = SamplerWeights();
+  query.sampleVelocityAdaptive(pos, radius, speed, vel, dvel, nvel, &params);
+
+  Vector3 target{from.x + nvel[0] * dt, from.y, from.z + nvel[2] * dt};
+  // Never into another: the centre keeps the two radii from the other's.
+  for (const auto& [gap, other] : near) {
+    const Vector3 away{target.x - other->position_.x, 0, target.z - other->position_.z};
+    const float least = radius + other->radius;
+    const float length = away.magnitude();
+    if (length >= least) continue;
+    // Two on one spot have no side to part to: the sampled velocity parts them.
+    if (length <= 1e-6f) continue;
+    target = Vector3{other->position_.x + away.x * (least / length), target.y,
+                     other->position_.z + away.z * (least / length)};
+  }
+  position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
+  velocity_ = Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt};
+
+  // Corners come within half a step: passed; the last one is stood on exactly.
+  const float step = speed * dt;
+  while (!corners_.empty() && Flat(position_, corners_.front()) <= step * 0.5f) {
+    if (corners_.size() == 1) {
+      bool free = true;
+      for (const auto& [gap, other] : near) free = free && Flat(corners_.front(), other->position_) >= radius + other->radius;
+      if (!free) break;
+      int tri = triangle_;
+      surface_->MoveAlongSurface(position_, triangle_, corners_.front(), tri);
+      triangle_ = tri;
+      position_ = corners_.front();
+      velocity_ = Vector3::zero();
+    }
+    corners_.erase(corners_.begin());
+  }
+  return true;
+}
+
+void NavMeshAgent::Update() {
+  if (!Sync()) return;
   if (corners_.empty()) {
-    // Arrived: stand exactly on the last corner.
-    int tri = triangle_;
-    surface_->MoveAlongSurface(from, triangle_, pos, tri);
-    triangle_ = tri;
-    position_ = pos;
     velocity_ = Vector3::zero();
-  } else {
-    position_ = surface_->MoveAlongSurface(from, triangle_, pos, triangle_);
-    const Vector3 leg = corners_.front() - position_;
-    const float len = leg.magnitude();
-    velocity_ = len > 0 ? leg * (speed / len) : Vector3::zero();
+    return;
+  }
+  const Vector3 from = position_;
+  if (!WalkInCrowd(Time::DeltaTime(), from)) {
+    Vector3 pos = position_;
+    const std::size_t reached = WalkCorners(speed * Time::DeltaTime(), pos);
+    corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(reached));
+    if (corners_.empty()) {
+      // Arrived: stand exactly on the last corner.
+      int tri = triangle_;
+      surface_->MoveAlongSurface(from, triangle_, pos, tri);
+      triangle_ = tri;
+      position_ = pos;
+      velocity_ = Vector3::zero();
+    } else {
+      position_ = surface_->MoveAlongSurface(from, triangle_, pos, triangle_);
+      const Vector3 leg = corners_.front() - position_;
+      const float len = leg.magnitude();
+      velocity_ = len > 0 ? leg * (speed / len) : Vector3::zero();
+    }
   }
   if (updateRotation) {
     const float dx = position_.x - from.x;

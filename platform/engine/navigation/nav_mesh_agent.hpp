@@ -18,6 +18,11 @@
 //   path is kept); Warp puts it somewhere and drops the path.
 // - autoRepath: when its surface was taken out of force and the agent is placed on a surface
 //   again, a destination it was walking to is asked for again.
+// - The crowd: a walking agent with avoidOthers steers round the other agents on its surface that
+//   come within reach (Detour's velocity sampling over their circles and velocities), and never
+//   steps into one: its centre keeps the two radii from theirs. A walk whose end another agent
+//   stands on ends beside it. An agent with no other within reach walks its path exactly as
+//   above.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +45,13 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   bool autoRepath = true;
   // Which areas paths may cross (every triangle is of the one walkable area).
   int areaMask = NavMesh::AllAreas;
+  // The agent's radius in the crowd, and whether it steers round the others.
+  float radius = 0.25f;
+  bool avoidOthers = true;
+
+  NavMeshAgent() = default;
+  NavMeshAgent(const NavMeshAgent&) = default;
+  ~NavMeshAgent() override;
 
   bool isOnNavMesh();
   bool hasPath() const { return !corners_.empty(); }
@@ -77,6 +89,11 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   // Places the agent after the surfaces or its transform changed; true when it stands on one.
   bool Sync();
   bool Place(Vector3 position);
+  // One frame's walk along the corners, step world units long; `pos` ends where it leads.
+  std::size_t WalkCorners(float step, Vector3& pos) const;
+  // One frame's walk round the others within reach, or false when none is: the agent then walks
+  // its corners.
+  bool WalkInCrowd(float dt, const Vector3& from);
   void WriteTransform();
   void Unplace();
 
@@ -91,6 +108,20 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   Vector3 velocity_;
   bool wantsRepath_ = false;
   Vector3 repathTarget_;
+  // Detour's velocity sampler, made at the agent's first walk in a crowd; a copy makes its own.
+  class Sampler {
+   public:
+    struct Query;
+    Sampler();
+    Sampler(const Sampler& other);
+    Sampler& operator=(const Sampler& other);
+    ~Sampler();
+    Query& Get();
+
+   private:
+    std::unique_ptr<Query> query_;
+  };
+  Sampler sampler_;
 };
 
 }  // namespace lv::engine

@@ -1,14 +1,24 @@
 // Path queries across a room-sized navigation surface: a 32 x 32 grid of one-unit floor cells with
 // 24 cells taken by furniture in three rows with gaps (about 2,000 triangles), queried from corner
 // to corner (a path that turns at the furniture), for the nearest surface point of a tap, and for
-// the nearest point by the surface's grid against the scan of every triangle.
+// the nearest point by the surface's grid against the scan of every triangle. Then the same room
+// baked for a character's radius (Recast: the bake, and a path across the baked surface), and a
+// frame of 50 walking agents steering round each other on a town-sized floor.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "engine/clock.hpp"
+#include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/navigation/walkable_bake.hpp"
+#include "engine/player_loop.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/transform.hpp"
 
 namespace {
 
@@ -74,5 +84,71 @@ void BM_NearestPointInARoom(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_NearestPointInARoom, true)->Name("BM_NearestPointInARoom/grid")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_NearestPointInARoom, false)->Name("BM_NearestPointInARoom/scan")->Unit(benchmark::kMicrosecond);
+
+// The room's floor whole, with its 24 furniture cells as obstacles, baked for a character.
+std::shared_ptr<NavMeshData> BakedRoom() {
+  std::vector<WalkableObstacle> furniture;
+  for (int z : {8, 16, 24}) {
+    const float x0 = z == 16 ? 0.f : 24.f;
+    furniture.push_back(WalkableObstacle{{x0, 0, static_cast<float>(z)}, {x0 + 8, 1, static_cast<float>(z) + 1}});
+  }
+  return BakeWalkableRects({Rect(0, 0, 32, 32)}, 0, furniture, WalkableBakeSettings{});
+}
+
+void BM_BakeARoom(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(BakedRoom());
+  state.counters["triangles"] = BakedRoom()->triangleCount();
+}
+BENCHMARK(BM_BakeARoom)->Unit(benchmark::kMillisecond);
+
+void BM_PathAcrossABakedRoom(benchmark::State& state) {
+  NavMesh::RemoveAllNavMeshData();
+  auto surface = BakedRoom();
+  NavMeshDataInstance keep = NavMesh::AddNavMeshData(surface);
+  NavMeshPath path;
+  for (auto _ : state) {
+    NavMesh::CalculatePath({0.5f, 0, 0.5f}, {31.5f, 0, 31.5f}, NavMesh::AllAreas, path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  state.counters["triangles"] = surface->triangleCount();
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+}
+BENCHMARK(BM_PathAcrossABakedRoom)->Unit(benchmark::kMicrosecond);
+
+// One frame of 50 agents on a 60 x 60 floor walking to the points opposite them on a circle, so
+// that they meet in its middle: the frame's time is the crowd's update.
+void BM_CrowdOfFiftyAFrame(benchmark::State& state) {
+  NavMesh::RemoveAllNavMeshData();
+  PlayerLoop loop(std::make_shared<VirtualClock>());
+  SceneManager scenes(loop);
+  NavMeshDataInstance keep = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-30, -30, 60, 60)}));
+  std::vector<NavMeshAgent*> agents;
+  std::vector<Vector3> starts;
+  constexpr int kAgents = 50;
+  for (int i = 0; i < kAgents; ++i) {
+    const float angle = 2 * Mathf::PI * static_cast<float>(i) / kAgents;
+    starts.push_back(Vector3{12 * std::cos(angle), 0, 12 * std::sin(angle)});
+    GameObject* go = GameObject::Create("walker");
+    go->transform()->SetPosition(starts.back());
+    agents.push_back(go->AddComponent<NavMeshAgent>());
+  }
+  loop.Tick(1.0 / 60);  // the Starts
+  int frame = 0;
+  for (auto _ : state) {
+    // Every 10 s of walking, all start again from their places on the circle.
+    if (frame++ % 600 == 0) {
+      state.PauseTiming();
+      for (int i = 0; i < kAgents; ++i) {
+        agents[static_cast<std::size_t>(i)]->Warp(starts[static_cast<std::size_t>(i)]);
+        agents[static_cast<std::size_t>(i)]->SetDestination(starts[static_cast<std::size_t>((i + kAgents / 2) % kAgents)]);
+      }
+      state.ResumeTiming();
+    }
+    loop.Tick(1.0 / 60);
+  }
+  state.counters["agents"] = kAgents;
+  NavMesh::RemoveAllNavMeshData();
+}
+BENCHMARK(BM_CrowdOfFiftyAFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

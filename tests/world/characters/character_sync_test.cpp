@@ -17,6 +17,7 @@
 #include "core/segment_type.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "server/match_requests.hpp"
@@ -87,6 +88,7 @@ class CharacterSyncTest : public lv::test::MatchFixture {
     ASSERT_TRUE(Await(NetworkService::JoinMatchAsync(matchId)));
     ASSERT_EQ(Match::JoinedMatch::Data.MatchId(), matchId);
     me = BuildTestCharacter<LocalCharacterControl>(session.UserId, {0, 0, 0});
+    OutOfTheCrowd(me);
     for (int i = 0; i < count; ++i) AddPeer(i == 0 ? "bob" : i == 1 ? "cid" : "dee");
     Settle();
   }
@@ -108,10 +110,17 @@ class CharacterSyncTest : public lv::test::MatchFixture {
     Await(peer->socket->JoinMatchAsync(matchId));
     peer->currentMatch = matchId;
     peer->localPlayerThere = BuildTestCharacter<OnlineCharacterControl>(session.UserId, Where(me));
+    OutOfTheCrowd(peer->localPlayerThere);
     peer->receiver->GetOpCodeClientExecute().AddReceiver(peer->localPlayerThere->Control()->Receiver());
     peers.push_back(std::move(peer));
     Match::JoinedMatch::PlayerCount = static_cast<int>(peers.size()) + 1;
     return *peers.back();
+  }
+
+  // The local player's character and its copies in the other clients all walk in this one
+  // process, where they would make way for each other: each client has only one of them.
+  static void OutOfTheCrowd(TestCharacter* character) {
+    if (lv::engine::NavMeshAgent* agent = character->Control()->NavAgent()) agent->avoidOthers = false;
   }
 
   PeerClient& Peer(int i) { return *peers[static_cast<std::size_t>(i)]; }

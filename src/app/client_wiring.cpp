@@ -24,7 +24,6 @@
 #include "social/marriage/wedding_invitations_panel.hpp"
 #include "social/marriage/wedding_lobby_browse_panel.hpp"
 #include "games/party/party_game_board.hpp"
-#include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_character_manager.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
@@ -623,7 +622,6 @@ void WireMatchReceivers() {
 void WireExternalGames() {
   MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
   MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);  // pass-on BoardGame
-  if (auto* scenes = lv::engine::SceneManager::Current()) PartyGameLobbyRoot::RegisterScenes(*scenes);  // party scenes
   if (auto* scenes = lv::engine::SceneManager::Current()) KKRGameRoot::RegisterScene(*scenes);  // VuduvAdido scene
   if (auto* scenes = lv::engine::SceneManager::Current()) MTFGameRoot::RegisterScene(*scenes);  // scene PartyGame/RuDiruDivove
   if (auto* scenes = lv::engine::SceneManager::Current()) BunnyHitManager::RegisterScene(*scenes);  // arcade scenes

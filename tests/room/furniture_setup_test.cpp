@@ -4,6 +4,7 @@
 // a piece loaded released with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/furniture/furniture_setup.hpp"
+#include "room/furniture/machines/craft_machine_state.hpp"
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/interaction/furniture_using_state.hpp"
@@ -89,6 +91,17 @@ TEST_F(FurnitureSetupTest, AWorldTableIsBuiltWithItsModelMaterialsAndColliders) 
   ASSERT_NE(animator, nullptr);
   ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
   EXPECT_EQ(animator->runtimeAnimatorController()->name(), "AnimState");
+  // Every state a piece plays: at rest and in use, and the craft machine's steps.
+  std::vector<std::string> states;
+  for (const auto& state : animator->runtimeAnimatorController()->states()) states.push_back(state.name);
+  for (const char* played : {FurnitureInteraction::IDLE_KEY, FurnitureInteraction::ACTION_KEY}) {
+    EXPECT_NE(std::find(states.begin(), states.end(), played), states.end()) << played;
+  }
+  for (const FurnitureInteractType type : {FurnitureInteractType::Idle, FurnitureInteractType::Input,
+                                           FurnitureInteractType::Process, FurnitureInteractType::Reward,
+                                           FurnitureInteractType::Dirty}) {
+    EXPECT_NE(std::find(states.begin(), states.end(), AnimationNameOf(type)), states.end()) << AnimationNameOf(type);
+  }
   // One texture entry on a one-slot model.
   const auto& slots = ModelRenderer(table)->sharedMaterials();
   ASSERT_EQ(slots.size(), 1u);

@@ -607,6 +607,11 @@ def controller(address, states):
     return {"address": address, "type": "AnimatorController", "states": states}
 
 
+# The states a piece's animation controller holds: the ones the pieces play (at rest and in use)
+# and the craft machine's steps.
+FURNITURE_STATES = ["Idle", "Action", "Input", "Process", "Reward", "Dirty"]
+
+
 # The walking areas' floors (x0, z0, x1, z1 in world units): the room floor of the own rooms.
 WALKING_AREAS = {"fow00001_model": (-5, -4, 5, 4)}
 
@@ -655,7 +660,7 @@ def furniture_assets():
         family = record["model"].split("_")[0]
         controller_address = R + "Furniture/Animation/%s/AnimState.controller" % family
         if all(c["address"] != controller_address for c in controllers):
-            controllers.append(controller(controller_address, ["idle", "use"]))
+            controllers.append(controller(controller_address, FURNITURE_STATES))
     return models, textures, controllers
 
 
@@ -670,7 +675,7 @@ def christmas_tree_assets():
     textures = [texture(folder + "texture/%s.png" % t, subtype="plant") for t in ("fid00362_tex", "fid00362_tex01", "fid00362_tex02")]
     # A piece loads the animation of the model it shows: each level's model has one, as the pieces'
     # own models have theirs.
-    controllers = [controller(R + "Furniture/Animation/%s/AnimState.controller" % family, ["idle", "use"])
+    controllers = [controller(R + "Furniture/Animation/%s/AnimState.controller" % family, FURNITURE_STATES)
                    for family in ("fid00375", "fid00376", "fid00362")
                    if all(c["address"] != R + "Furniture/Animation/%s/AnimState.controller" % family
                           for c in FURNITURE_CONTROLLERS)]
@@ -876,7 +881,7 @@ ASSETS = {
                      onsen_water()] + FURNITURE_MODELS + CHRISTMAS_TREE_MODELS,
     "g_BuildTexture": [loose(R + "Furniture/Texture/fiw00001__.png"),
                        loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES + CHRISTMAS_TREE_TEXTURES,
-    "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": ["idle", "use"]})] +
+    "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": FURNITURE_STATES})] +
                             FURNITURE_CONTROLLERS + CHRISTMAS_TREE_CONTROLLERS,
     "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],

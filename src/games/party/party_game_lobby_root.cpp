@@ -57,11 +57,6 @@ Task<void> SendRequest(std::int64_t code, std::optional<std::string> payload) {
   if (!sent) Debug::LogWarning("The party-game request " + std::to_string(code) + " was not sent");
 }
 
-void BuildScene(ePartyGame game) {
-  lv::engine::GameObject* object = lv::engine::GameObject::Create("PartyGameRoot");
-  PartyGameLobbyRoot::AddLobbyParts(object->AddComponent<PartyGameLobbyRoot>(), game);
-}
-
 }  // namespace
 
 void PartyGameLobbyRoot::AddLobbyParts(PartyGameLobbyRoot* root, ePartyGame game) {
@@ -151,13 +146,6 @@ void PartyGameFrameLobbyPanel::OnRequestStartGame() {
 
 PartyGameLobbyRoot* PartyGameLobbyRoot::Current() {
   return dynamic_cast<PartyGameLobbyRoot*>(ExternalGameRoot::Instance());
-}
-
-void PartyGameLobbyRoot::RegisterScenes(lv::engine::SceneManager& scenes) {
-  scenes.RegisterScene(std::string(PartyGameSceneKey::kVuduvAdidoScene),
-                       [](lv::engine::Scene&) { BuildScene(ePartyGame::vuduvadidorun); });
-  scenes.RegisterScene(std::string(PartyGameSceneKey::kRuDiruDivoveScene),
-                       [](lv::engine::Scene&) { BuildScene(ePartyGame::hideandseek); });
 }
 
 Task<void> PartyGameLobbyRoot::PrepareForJoin() {

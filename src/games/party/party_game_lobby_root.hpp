@@ -57,8 +57,6 @@ class PartyGameLobbyRoot : public lv::engine::Cloneable<PartyGameLobbyRoot, Exte
 
   // The running lobby root, or none.
   static PartyGameLobbyRoot* Current();
-  // The two games' scenes, each with this root, its manager and its lobby.
-  static void RegisterScenes(lv::engine::SceneManager& scenes);
   // Gives a root of a game's own (on its object) the frame's manager, lobby, hall of fame, voice
   // switches and settings.
   static void AddLobbyParts(PartyGameLobbyRoot* root, ePartyGame game);

@@ -140,7 +140,8 @@ void BM_CrowdOfFiftyAFrame(benchmark::State& state) {
       state.PauseTiming();
       for (int i = 0; i < kAgents; ++i) {
         agents[static_cast<std::size_t>(i)]->Warp(starts[static_cast<std::size_t>(i)]);
-        agents[static_cast<std::size_t>(i)]->SetDestination(starts[static_cast<std::size_t>((i + kAgents / 2) % kAgents)]);
+        agents[static_cast<std::size_t>(i)]->SetDestination(
+            starts[static_cast<std::size_t>((i + kAgents / 2) % kAgents)]);
       }
       state.ResumeTiming();
     }

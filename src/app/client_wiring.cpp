@@ -621,7 +621,7 @@ void WireMatchReceivers() {
 // The external games: the match layer's messages to the running game's root, the party games' scenes.
 void WireExternalGames() {
   MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &externalGamePassOn);  // pass-on ExternalGame
-  MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);  // pass-on BoardGame
+  MatchDispatchTables::SetPassOn(PassOnKind::BoardGame, &boardGamePassOn);        // pass-on BoardGame
   if (auto* scenes = lv::engine::SceneManager::Current()) KKRGameRoot::RegisterScene(*scenes);  // VuduvAdido scene
   if (auto* scenes = lv::engine::SceneManager::Current()) MTFGameRoot::RegisterScene(*scenes);  // scene PartyGame/RuDiruDivove
   if (auto* scenes = lv::engine::SceneManager::Current()) BunnyHitManager::RegisterScene(*scenes);  // arcade scenes

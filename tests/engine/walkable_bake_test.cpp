@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Radii, WalkableBakeRadius,
 
 struct PassageCase {
   const char* what;
-  float gap;     // the free width beside the obstacle
+  float gap;  // the free width beside the obstacle
   float radius;
   bool through;  // whether the far end is reached
 };
@@ -105,11 +105,11 @@ TEST_P(WalkableBakePassage, AnAgentPassesAnObstacleOnlyWhereItsWidthFitsAndKeeps
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, WalkableBakePassage,
-    ::testing::Values(PassageCase{"a wide gap", 1.5f, 0.25f, true}, PassageCase{"a gap just wide enough", 0.8f, 0.25f, true},
-                      PassageCase{"a gap narrower than the agent", 0.4f, 0.25f, false},
-                      PassageCase{"the same gap for a thin agent", 0.4f, 0.1f, true}));
+INSTANTIATE_TEST_SUITE_P(Gaps, WalkableBakePassage,
+                         ::testing::Values(PassageCase{"a wide gap", 1.5f, 0.25f, true},
+                                           PassageCase{"a gap just wide enough", 0.8f, 0.25f, true},
+                                           PassageCase{"a gap narrower than the agent", 0.4f, 0.25f, false},
+                                           PassageCase{"the same gap for a thin agent", 0.4f, 0.1f, true}));
 
 TEST_F(WalkableBake, TheSurfaceKeepsTheFloorsHeightAndLeavesOutWallsAndBadTriangles) {
   // A floor at height 2, a wall standing on its edge, and a triangle with an index out of range.

@@ -97,9 +97,9 @@ TEST_F(FurnitureSetupTest, AWorldTableIsBuiltWithItsModelMaterialsAndColliders) 
   for (const char* played : {FurnitureInteraction::IDLE_KEY, FurnitureInteraction::ACTION_KEY}) {
     EXPECT_NE(std::find(states.begin(), states.end(), played), states.end()) << played;
   }
-  for (const FurnitureInteractType type : {FurnitureInteractType::Idle, FurnitureInteractType::Input,
-                                           FurnitureInteractType::Process, FurnitureInteractType::Reward,
-                                           FurnitureInteractType::Dirty}) {
+  for (const FurnitureInteractType type :
+       {FurnitureInteractType::Idle, FurnitureInteractType::Input, FurnitureInteractType::Process,
+        FurnitureInteractType::Reward, FurnitureInteractType::Dirty}) {
     EXPECT_NE(std::find(states.begin(), states.end(), AnimationNameOf(type)), states.end()) << AnimationNameOf(type);
   }
   // One texture entry on a one-slot model.

@@ -305,7 +305,8 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   while (!corners_.empty() && Flat(position_, corners_.front()) <= step * 0.5f) {
     if (corners_.size() == 1) {
       bool free = true;
-      for (const auto& [gap, other] : near) free = free && Flat(corners_.front(), other->position_) >= radius + other->radius;
+      for (const auto& [gap, other] : near)
+        free = free && Flat(corners_.front(), other->position_) >= radius + other->radius;
       if (!free) break;
       int tri = triangle_;
       surface_->MoveAlongSurface(position_, triangle_, corners_.front(), tri);

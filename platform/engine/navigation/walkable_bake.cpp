@@ -66,7 +66,8 @@ float SnapHeight(const std::vector<Source>& sources, float x, float z, float y, 
 
 }  // namespace
 
-std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices,
+                                                 const std::vector<int>& triangles,
                                                  const std::vector<WalkableObstacle>& obstacles,
                                                  const WalkableBakeSettings& settings) {
   if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentRadius < 0) {
@@ -123,13 +124,13 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
 
   rcContext context(false);
   std::unique_ptr<rcHeightfield, HeightfieldFree> heightfield(rcAllocHeightfield());
-  if (!heightfield || !rcCreateHeightfield(&context, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                           cfg.ch)) {
+  if (!heightfield ||
+      !rcCreateHeightfield(&context, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     Debug::LogWarning("The walkable surface's bake could not make its voxel grid; nothing is baked");
     return nullptr;
   }
-  if (!rcRasterizeTriangles(&context, verts.data(), vertexCount, tris.data(), areas.data(), triangleCount,
-                            *heightfield, cfg.walkableClimb)) {
+  if (!rcRasterizeTriangles(&context, verts.data(), vertexCount, tris.data(), areas.data(), triangleCount, *heightfield,
+                            cfg.walkableClimb)) {
     return nullptr;
   }
   // No ledge filter: it takes the floor's outermost cells away, and the erosion below already keeps
@@ -138,8 +139,7 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
   rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *heightfield);
 
   std::unique_ptr<rcCompactHeightfield, CompactFree> compact(rcAllocCompactHeightfield());
-  if (!compact ||
-      !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *compact)) {
+  if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *compact)) {
     return nullptr;
   }
   heightfield.reset();

@@ -33,7 +33,8 @@ struct WalkableObstacle {
 // The surface of the sources (vertex positions, and index triples), or null when nothing is left
 // walkable (no source triangle, or every cell cut or eroded away). Bad triangles (an index out of
 // range) are left out.
-std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices,
+                                                 const std::vector<int>& triangles,
                                                  const std::vector<WalkableObstacle>& obstacles,
                                                  const WalkableBakeSettings& settings);
 

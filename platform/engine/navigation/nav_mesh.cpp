@@ -301,10 +301,10 @@ void NavMeshData::AppendRects(const std::vector<Rect>& rectsXZ, float y, std::ve
   for (const Rect& r : rectsXZ) {
     if (r.width == 0 || r.height == 0) continue;
     const int base = static_cast<int>(verts.size());
-    verts.push_back({r.xMin(), y, r.yMin()});
-    verts.push_back({r.xMax(), y, r.yMin()});
-    verts.push_back({r.xMax(), y, r.yMax()});
-    verts.push_back({r.xMin(), y, r.yMax()});
+    verts.emplace_back(r.xMin(), y, r.yMin());
+    verts.emplace_back(r.xMax(), y, r.yMin());
+    verts.emplace_back(r.xMax(), y, r.yMax());
+    verts.emplace_back(r.xMin(), y, r.yMax());
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }
@@ -426,9 +426,11 @@ void NavMeshData::BuildGrid() {
       const int j0 = cellOf(tri.min.z, gridMin_.y, gridH_), j1 = cellOf(tri.max.z, gridMin_.y, gridH_);
       for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
-          const auto cell = static_cast<std::size_t>(j * gridW_ + i);
+          const auto cell =
+              static_cast<std::size_t>(j) * static_cast<std::size_t>(gridW_) + static_cast<std::size_t>(i);
           if (pass == 0) ++counts[cell + 1];
-          else cellTris_[static_cast<std::size_t>(cellStart_[cell] + counts[cell]++)] = t;
+          else
+            cellTris_[static_cast<std::size_t>(cellStart_[cell]) + static_cast<std::size_t>(counts[cell]++)] = t;
         }
       }
     }
@@ -455,7 +457,7 @@ bool NavMeshData::FindNearest(Vector3 point, float maxDistance, Vector3& nearest
   const int ci = static_cast<int>(std::clamp(fx, 0.f, static_cast<float>(gridW_ - 1)));
   const int cj = static_cast<int>(std::clamp(fz, 0.f, static_cast<float>(gridH_ - 1)));
   auto visit = [&](int i, int j) {
-    const auto cell = static_cast<std::size_t>(j * gridW_ + i);
+    const auto cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(gridW_) + static_cast<std::size_t>(i);
     for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
       Consider(cellTris_[static_cast<std::size_t>(k)], point, island, best, bestTri, bestPoint);
     }

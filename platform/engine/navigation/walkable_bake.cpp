@@ -173,7 +173,7 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
     const float x = mesh->bmin[0] + static_cast<float>(v[0]) * mesh->cs;
     const float y = mesh->bmin[1] + static_cast<float>(v[1]) * mesh->ch;
     const float z = mesh->bmin[2] + static_cast<float>(v[2]) * mesh->cs;
-    out.push_back(Vector3{x, SnapHeight(sources, x, z, y, near), z});
+    out.emplace_back(x, SnapHeight(sources, x, z, y, near), z);
   }
   std::vector<int> indices;
   for (int p = 0; p < mesh->npolys; ++p) {

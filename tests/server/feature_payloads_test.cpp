@@ -55,6 +55,9 @@ TEST_F(FeaturePayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"get_or_create_my_room_match", R"({"userId":1,"areaId":"zone_myroom01"})", "userId"},
       {"club_get_or_create_my_club", R"({"groupId":"g","areaId":2})", "areaId"},
       {"marry_get_or_create_marry", R"({"groupId":[],"areaId":"zone_coupleroom01"})", "groupId"},
+      {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":[]}})", "info.gender"},
+      {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":1},"skin":5})", "skin"},
+      {"update_equipment", R"({"costumes":{"cape":"cht00000__"},"info":{"gender":1}})", "cape"},
   };
   const std::string before = Snapshot({alice.UserId});
   for (const MistypedPayload& c : cases) {

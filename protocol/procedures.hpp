@@ -115,7 +115,7 @@
   X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
   X(RpcClubCheckIn, 1101, "club_checkin", 1, true, FreePayload, FreeAnswer) \
   X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubPurchase, 1103, "club_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \

@@ -58,6 +58,9 @@ TEST_F(FeaturePayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":[]}})", "info.gender"},
       {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":1},"skin":5})", "skin"},
       {"update_equipment", R"({"costumes":{"cape":"cht00000__"},"info":{"gender":1}})", "cape"},
+      {"club_purchase", R"({"groupId":"g","shopId":"shop_club_00001","items":[{"itemId":"con00001__","amount":"1"}]})",
+       "items[0].amount"},
+      {"club_purchase", R"({"groupId":"g","shopId":9,"items":[]})", "shopId"},
   };
   const std::string before = Snapshot({alice.UserId});
   for (const MistypedPayload& c : cases) {

@@ -1,8 +1,8 @@
 #pragma once
 // The shops' orders as the client writes them and the world reads them: "purchase" with the shop
 // and the lines item id -> amount, the build-mode shop's "purchase_and_update_area" with the room's
-// layout beside, and the club shop's "club_purchase" with the club (JSON keys: the member names). Prices come from the master data, never
-// from the order.
+// layout beside, and the club shop's "club_purchase" with the club (JSON keys: the member names).
+// Prices come from the master data, never from the order.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -53,8 +53,8 @@ void CheckParts(const lv::OrderedMap<ItemSubtype, std::string>& parts, std::stri
                                                std::to_string(static_cast<std::int32_t>(slot)));
     }
     if (part.size() > kPartIdLimit) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\"." + ItemSubtypeName(slot) +
-                                               " is longer than a part may be");
+      throw Refusal(ReplyCode::BadRequest,
+                    "\"" + std::string(name) + "\"." + ItemSubtypeName(slot) + " is longer than a part may be");
     }
   }
 }

@@ -29,7 +29,8 @@ class AvatarProcedures : public WorldFixture {
   }
   // An avatar of one costume slot, named by that text, holding the empty hat.
   static std::string OneSlot(const std::string& slot) {
-    return json::serialize(json::object{{"costumes", json::object{{slot, "cht00000__"}}}, {"info", json::object{{"gender", 1}}}});
+    return json::serialize(
+        json::object{{"costumes", json::object{{slot, "cht00000__"}}}, {"info", json::object{{"gender", 1}}}});
   }
   void GiveItem(const gs::Session& player, const std::string& itemId, std::int64_t amount) {
     json::object info = PlayerInfo(player.UserId);

@@ -98,19 +98,25 @@ TEST_F(ClubShopTest, RefusalsChangeNothing) {
     ReplyCode code;
   };
   const std::vector<Case> cases = {
-      {"not the caller's club", &outsider, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 1)}), ReplyCode::Forbidden},
-      {"another shop", &head, Order(clubId, "shop_general_00001", json::array{Line("con00001__", 1)}), ReplyCode::BadRequest},
-      {"an item the club shop does not sell", &head, Order(clubId, "shop_club_00001", json::array{Line("fit00001__", 1)}),
-       ReplyCode::NotFound},
-      {"too many", &head, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 100)}), ReplyCode::BadRequest},
-      {"too little money", &head, Order(clubId, "shop_club_00001", json::array{Line("fii00003__", 6)}), ReplyCode::NotEnough},
+      {"not the caller's club", &outsider, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 1)}),
+       ReplyCode::Forbidden},
+      {"another shop", &head, Order(clubId, "shop_general_00001", json::array{Line("con00001__", 1)}),
+       ReplyCode::BadRequest},
+      {"an item the club shop does not sell", &head,
+       Order(clubId, "shop_club_00001", json::array{Line("fit00001__", 1)}), ReplyCode::NotFound},
+      {"too many", &head, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 100)}),
+       ReplyCode::BadRequest},
+      {"too little money", &head, Order(clubId, "shop_club_00001", json::array{Line("fii00003__", 6)}),
+       ReplyCode::NotEnough},
       {"no lines", &head, Order(clubId, "shop_club_00001", json::array{}), ReplyCode::BadRequest},
       {"only an empty line", &head, Order(clubId, "shop_club_00001", json::array{nullptr}), ReplyCode::BadRequest},
       {"an amount that is a text", &head,
        Order(clubId, "shop_club_00001", json::array{json::object{{"itemId", "con00001__"}, {"amount", "3"}}}),
        ReplyCode::BadRequest},
-      {"a line that is no object", &head, Order(clubId, "shop_club_00001", json::array{"con00001__"}), ReplyCode::BadRequest},
-      {"no shop", &head, json::serialize(json::object{{"groupId", clubId}, {"items", json::array{Line("con00001__", 1)}}}),
+      {"a line that is no object", &head, Order(clubId, "shop_club_00001", json::array{"con00001__"}),
+       ReplyCode::BadRequest},
+      {"no shop", &head,
+       json::serialize(json::object{{"groupId", clubId}, {"items", json::array{Line("con00001__", 1)}}}),
        ReplyCode::BadRequest},
   };
   const std::string before = Snapshot({head.UserId, outsider.UserId}) + json::serialize(Warehouse());

@@ -15,7 +15,7 @@
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "core/multi_tier_cache.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_id.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/clock.hpp"

@@ -8,6 +8,7 @@
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/account_records.hpp"
 #include "protocol/arcade_records.hpp"
+#include "protocol/avatar_records.hpp"
 #include "protocol/board_game_records.hpp"
 #include "protocol/event_game_records.hpp"
 #include "protocol/gacha_records.hpp"

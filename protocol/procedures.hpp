@@ -25,7 +25,7 @@
   X(RpcSetMarryArea, 1009, "set_marry_area", 1, true, MarryRoomDataPayload, FreeAnswer) \
   X(RpcSetSystemArea, 1010, "set_system_area", 1, true, RoomDataPayload, FreeAnswer) \
   X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
-  X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, FreePayload, FreeAnswer) \
+  X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcFollow, 1015, "follow", 1, true, FreePayload, FreeAnswer) \
@@ -115,7 +115,7 @@
   X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
   X(RpcClubCheckIn, 1101, "club_checkin", 1, true, FreePayload, FreeAnswer) \
   X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubPurchase, 1103, "club_purchase", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \

@@ -233,6 +233,33 @@ LV_JSON_ENUM(MentionType, none, order01, order02, order01_order02, order02_order
 enum class WorkSlotStatus : std::int32_t { Waiting = 0, Processing = 1, Complete = 2 };
 LV_JSON_ENUM(WorkSlotStatus, Waiting, Processing, Complete)
 
+// How a skill's value counts (the skill master data's valueType).
+enum class eValueFormat : std::int32_t {
+  None = 0,
+  Point = 1,
+  Percentage = 2,
+};
+LV_JSON_ENUM(eValueFormat, None, Point, Percentage)
+
+// The system that grants a skill (the skill master data's system).
+enum class eTargetSystem : std::int32_t {
+  NonSpecific = 0,
+  Onsen = 1,
+  Vip = 2,
+  CareerSkill = 3,
+  Test = 4,
+  Food = 5,
+  Rent = 6,
+  LevelUp = 7,
+  Couple = 8,
+  GM = 9,
+  CS = 10,
+  Event = 11,
+  Subscribe = 12,
+};
+LV_JSON_ENUM(eTargetSystem, NonSpecific, Onsen, Vip, CareerSkill, Test, Food, Rent, LevelUp, Couple, GM, CS, Event,
+             Subscribe)
+
 // Where an effect shows on a character (protocol/effect_enums.hpp has all the parts of a feature):
 // the avatar's effect points, costume points 7 to 20 and 56 to 60 (AuraFloor is a skill point), are
 // the members read and written by name here.

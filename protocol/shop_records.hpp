@@ -1,8 +1,8 @@
 #pragma once
 // The shops' orders as the client writes them and the world reads them: "purchase" with the shop
-// and the lines item id -> amount, and the build-mode shop's "purchase_and_update_area" with the
-// room's layout beside (JSON keys: the member names). Prices come from the master data, never
-// from the order.
+// and the lines item id -> amount, the build-mode shop's "purchase_and_update_area" with the room's
+// layout beside, and the club shop's "club_purchase" with the club (JSON keys: the member names).
+// Prices come from the master data, never from the order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +36,15 @@ struct PurchaseAndUpdateAreaPayload {
 };
 LV_JSON_STRUCT(PurchaseAndUpdateAreaPayload, (), (shopId, items, areaInfo))
 
+// "club_purchase": a member's order from the club shop for the club's warehouse.
+struct ClubPurchaseRequest {
+  std::string shopId;
+  std::vector<ShopOrderLine> items;
+  std::string groupId;
+};
+LV_JSON_STRUCT(ClubPurchaseRequest, (), (shopId, items, groupId))
+
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::ShopOrderLine, Lumaville::PurchasePayload, Lumaville::PurchaseAndUpdateAreaPayload)
+LV_JSON_EXTERN(Lumaville::ShopOrderLine, Lumaville::PurchasePayload, Lumaville::PurchaseAndUpdateAreaPayload,
+               Lumaville::ClubPurchaseRequest)

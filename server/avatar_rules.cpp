@@ -45,27 +45,17 @@ bool OwnsItem(const json::object& playerRecord, const std::string& itemId) {
   return item != nullptr && item->is_object() && IntMember(item->as_object(), "amount") > 0;
 }
 
-std::string FirstPartNotAllowed(const json::object& playerRecord, const json::object& avatar, const WorldRules& rules) {
-  std::string gender;
-  if (const json::value* info = avatar.if_contains("info"); info != nullptr && info->is_object()) {
-    if (const json::value* value = info->as_object().if_contains("gender")) gender = AvatarGenderName(*value);
-  }
+std::string FirstPartNotAllowed(const json::object& playerRecord, const AvatarData& avatar, const WorldRules& rules) {
+  const bool gendered = avatar.info.gender == Gender::male || avatar.info.gender == Gender::female;
+  const std::string gender = gendered ? std::string(lv::EnumName(avatar.info.gender)) : std::string();
   const auto found = rules.defaultAvatarParts.find(gender);
   const std::set<std::string>* defaults = found == rules.defaultAvatarParts.end() ? nullptr : &found->second;
-  for (std::string_view map : {"costumes", "appearances"}) {
-    const json::value* parts = avatar.if_contains(map);
-    if (parts == nullptr || !parts->is_object()) continue;
-    for (const auto& entry : parts->as_object()) {
-      const json::string* id = entry.value().if_string();
-      if (id == nullptr) continue;
-      const std::string itemId(*id);
+  for (const auto* parts : {&avatar.costumes, &avatar.appearances}) {
+    for (const auto& [slot, itemId] : *parts) {
       if (!Allowed(playerRecord, itemId, defaults)) return itemId;
     }
   }
-  if (const json::value* skin = avatar.if_contains("skin"); skin != nullptr && skin->is_string()) {
-    const std::string itemId(skin->as_string());
-    if (!Allowed(playerRecord, itemId, defaults)) return itemId;
-  }
+  if (!Allowed(playerRecord, avatar.skin, defaults)) return avatar.skin;
   return {};
 }
 

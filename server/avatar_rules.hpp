@@ -6,6 +6,7 @@
 
 #include <boost/json/fwd.hpp>
 
+#include "protocol/avatar_records.hpp"
 #include "server/world_rules.hpp"
 
 namespace Lumaville::Server {
@@ -17,9 +18,9 @@ std::string AvatarGenderName(const boost::json::value& gender);
 bool OwnsItem(const boost::json::object& playerRecord, const std::string& itemId);
 
 // The first id of the avatar's costumes, appearances and skin that the player may not wear, in
-// that order; "" when every part is allowed. An empty text is no part. The avatar's gender is read
-// from "info"."gender".
-std::string FirstPartNotAllowed(const boost::json::object& playerRecord, const boost::json::object& avatar,
+// that order; "" when every part is allowed. An empty text is no part. The default parts are those
+// of the avatar's gender (none for a gender that is neither male nor female).
+std::string FirstPartNotAllowed(const boost::json::object& playerRecord, const AvatarData& avatar,
                                 const WorldRules& rules);
 
 }  // namespace Lumaville::Server

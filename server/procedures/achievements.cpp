@@ -30,6 +30,7 @@
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/quest_records.hpp"
+#include "protocol/section_event_type.hpp"
 #include "protocol/storage_documents.hpp"
 #include "protocol/world_master_records.hpp"
 #include "server/club_memberships.hpp"
@@ -59,7 +60,7 @@ constexpr const char* kLoginMonthStat = "login.login_monthly";
 // The Christmas tree's decoration: section event 13's while it runs, else the older one's.
 constexpr const char* kSectionDecoration = "mat00553__";
 constexpr const char* kDefaultDecoration = "mat00440__";
-constexpr std::int64_t kChristmasSection = 13;
+constexpr std::int64_t kChristmasSection = static_cast<std::int64_t>(SectionEventType::sectionevent00013);
 constexpr std::int64_t kMaxHandIn = 1000;
 // The spending events count the moon the world took; the pirate fight's community score is a
 // shared stat of section event 48.

@@ -15,6 +15,8 @@
 
 #include "base/date_time.hpp"
 #include "base/text.hpp"
+#include "protocol/avatar_records.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/world_master_records.hpp"
@@ -37,50 +39,35 @@ namespace json = boost::json;
 
 namespace {
 
-// The most slots a part map of an avatar names, the longest slot name (an item subtype's) and the
-// longest part (an item id with its colour and pattern), in bytes: every other player's client
-// reads the avatar with the metadata.
-constexpr std::size_t kAvatarSlotLimit = 50;
-constexpr std::size_t kSlotNameLimit = 32;
+// The longest part (an item id with its colour and pattern), in bytes: every other player's client
+// reads the avatar with the metadata. The slots are item subtypes, which the record reads by name
+// or number and writes by name.
 constexpr std::size_t kPartIdLimit = 64;
 
-// The member as an object of texts (subtype -> item id) within those bounds; absent or null:
-// empty. Anything else: 400.
-json::object PartsMember(const json::object& avatar, std::string_view name) {
-  const json::value* member = avatar.if_contains(name);
-  if (member == nullptr || member->is_null()) return {};
-  if (!member->is_object()) throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" is not an object");
-  if (member->as_object().size() > kAvatarSlotLimit) {
-    throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" names more slots than an avatar has");
-  }
-  for (const auto& entry : member->as_object()) {
-    if (!entry.value().is_string()) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\"." + std::string(entry.key()) + " is not a text");
+// Refuses (400) a slot that is no member of the item subtypes (a number the enumeration does not
+// name) and a part longer than a part may be.
+void CheckParts(const lv::OrderedMap<ItemSubtype, std::string>& parts, std::string_view name) {
+  for (const auto& [slot, part] : parts) {
+    if (lv::EnumName(slot).empty()) {
+      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" holds a slot that is no item subtype: " +
+                                               std::to_string(static_cast<std::int32_t>(slot)));
     }
-    if (entry.key().size() > kSlotNameLimit || entry.value().as_string().size() > kPartIdLimit) {
-      throw Refusal(ReplyCode::BadRequest, "\"" + std::string(name) + "\" holds a slot or part longer than one may be");
+    if (part.size() > kPartIdLimit) {
+      throw Refusal(ReplyCode::BadRequest,
+                    "\"" + std::string(name) + "\"." + ItemSubtypeName(slot) + " is longer than a part may be");
     }
   }
-  return member->as_object();
 }
 
 // "update_equipment" {AvatarData}: checked whole, then stored as the caller's avatar; answers the
 // common answer with the player record.
-json::value UpdateEquipment(const Call& call) {
-  const json::object payload = call.PayloadObject();
-  json::object avatar;
-  avatar["costumes"] = PartsMember(payload, "costumes");
-  const json::value* info = payload.if_contains("info");
-  const json::value* gender = info != nullptr && info->is_object() ? info->as_object().if_contains("gender") : nullptr;
-  const std::string genderName = gender != nullptr ? AvatarGenderName(*gender) : std::string();
-  if (genderName.empty()) throw Refusal(ReplyCode::BadRequest, "The avatar's gender is neither male nor female");
-  avatar["info"] = json::object{{"gender", genderName}};
-  avatar["appearances"] = PartsMember(payload, "appearances");
-  const json::value* skin = payload.if_contains("skin");
-  if (skin != nullptr && !skin->is_null() && (!skin->is_string() || skin->as_string().size() > kPartIdLimit)) {
-    throw Refusal(ReplyCode::BadRequest, "\"skin\" is not the text of a part");
+json::value UpdateEquipment(const Call& call, AvatarData avatar) {
+  if (avatar.info.gender != Gender::male && avatar.info.gender != Gender::female) {
+    throw Refusal(ReplyCode::BadRequest, "The avatar's gender is neither male nor female");
   }
-  avatar["skin"] = skin != nullptr && skin->is_string() ? skin->as_string() : json::string();
+  CheckParts(avatar.costumes, "costumes");
+  CheckParts(avatar.appearances, "appearances");
+  if (avatar.skin.size() > kPartIdLimit) throw Refusal(ReplyCode::BadRequest, "\"skin\" is not the text of a part");
 
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
@@ -88,34 +75,37 @@ json::value UpdateEquipment(const Call& call) {
   if (!refused.empty()) {
     throw Refusal(ReplyCode::Forbidden, "The avatar wears an item the player may not wear: " + refused);
   }
-  record["avatar"] = std::move(avatar);
+  record["avatar"] = AnswerOf(avatar);
   records.Write(call.userId, record);
   return json::object{{"playerInfo", std::move(record)}};
 }
 
-// The match request of the wardrobe's save: the code of the update-equipment request.
-
 // Segment match request 2 {AvatarData}: the wardrobe saves costumes only, so only the payload's
-// costume entries are read; they are checked as "update_equipment" checks them (against the
+// costume entries are taken; they are checked as "update_equipment" checks them (against the
 // stored avatar's gender) and replace the stored costumes, the appearances, skin and gender
 // staying as stored. The sender gets the player record; the others of the match the sender's
 // metadata, whose avatar is the new look.
 json::value SaveEquipmentInMatch(const MatchCall& call) {
-  const json::object& payload = call.PayloadObject();
-  json::object costumes = PartsMember(payload, "costumes");
+  const AvatarData sent = PayloadAs<AvatarData>(call);
+  CheckParts(sent.costumes, "costumes");
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.sender.UserId);
   json::object avatar;
   if (const json::value* stored = record.if_contains("avatar"); stored != nullptr && stored->is_object()) {
     avatar = stored->as_object();
   }
-  json::object checked{{"costumes", costumes}};
-  if (const json::value* info = avatar.if_contains("info")) checked["info"] = *info;
+  AvatarData checked;
+  checked.costumes = sent.costumes;
+  if (const json::value* info = avatar.if_contains("info")) {
+    if (const json::value* gender = info->is_object() ? info->as_object().if_contains("gender") : nullptr) {
+      checked.info.gender = lv::TryParseEnum<Gender>(AvatarGenderName(*gender)).value_or(Gender::all);
+    }
+  }
   const std::string refused = FirstPartNotAllowed(record, checked, call.world.Rules());
   if (!refused.empty()) {
     throw Refusal(ReplyCode::Forbidden, "The avatar wears an item the player may not wear: " + refused);
   }
-  avatar["costumes"] = std::move(costumes);
+  avatar["costumes"] = AnswerOf(sent.costumes);
   record["avatar"] = std::move(avatar);
   records.Write(call.sender.UserId, record);
   call.PushToOthers(Code(OpCodeConst::OpCodeUpdateEquipment), PlayerRecords::MetadataOf(record));

@@ -21,6 +21,7 @@
 #include "protocol/master_tables.hpp"
 #include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/shop_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/amounts.hpp"
 #include "server/club_memberships.hpp"
@@ -862,16 +863,16 @@ std::int64_t WarehousePlacesLeft(const json::object& warehouse, std::int64_t cap
 // the member's wallet; the items go into the club's warehouse while it has room (its
 // inventoryCapacity plus the club's itemCapacityBonus places; an item held already needs none).
 // Answers {playerInfo, clubInfo, rewardSet, clubRewardSet {items: the warehouse's changed entries}}.
-json::value ClubPurchase(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
-  const json::object& payload = call.PayloadObject();
-  const std::string shopId = RequiredPayloadText(payload, "shopId");
+json::value ClubPurchase(const Call& call, const ClubPurchaseRequest& request) {
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
+  const std::string& shopId = Required(request.shopId, "shopId");
   gs::LocalServer& server = call.world.Server();
   const ClubConfig rules = ClubRules(server);
   const std::string& clubShop = rules.clubShop;
   if (clubShop.empty() || shopId != clubShop) throw Refusal(ReplyCode::BadRequest, "The shop " + shopId + " is not the club shop");
   PlayerRecords records(server);
-  const PricedOrder order = PriceShopOrder(call, records.Read(call.userId), payload, shopId, ShopType::ClubShop, ReplyCode::NotFound);
+  const PricedOrder order =
+      PriceShopOrder(call, records.Read(call.userId), request.items, shopId, ShopType::ClubShop, ReplyCode::NotFound);
   Club club = LoadClub(server, membership.Group, call.now);
   json::object& warehouse = ObjectMember(club.summary, "items");
   std::int64_t placesLeft =
@@ -885,9 +886,10 @@ json::value ClubPurchase(const Call& call) {
   TakeFromWallet(wallet, order.price);
   json::object changed = AddOrderToBag(warehouse, order.items);
   records.WriteWallet(call.userId, wallet);
-  const json::value& firstLine = payload.at("items").as_array().front();
-  const json::object metadata{{"item.id", TextMember(firstLine.as_object(), "itemId")},
-                              {"item.amount", std::to_string(IntMember(firstLine.as_object(), "amount"))}};
+  // The log names the order's first line (an empty line, which the order skips, is none).
+  const auto firstLine = std::find_if(request.items.begin(), request.items.end(),
+                                      [](const ShopOrderLine& line) { return !line.itemId.empty(); });
+  const json::object metadata{{"item.id", firstLine->itemId}, {"item.amount", std::to_string(firstLine->amount)}};
   json::object answer = Accept(call, club, Action::purchase, "", metadata, records.Read(call.userId),
                                PurchaseRewardSet(json::object(), wallet, order.price));
   answer["clubRewardSet"] = json::object{{"items", std::move(changed)}};

@@ -7,19 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/section_event_type.hpp"
+
 namespace Lumaville::Server::EventGames {
 
 // The dice: the treasure hunt's board and the feature whose price one roll costs.
 inline constexpr std::string_view kDiceBoard = "rwe00017";
 inline constexpr std::string_view kDiceFeature = "reward-event-1year-rwe00017";
-inline constexpr std::int64_t kDiceSection = 49;
+inline constexpr std::int64_t kDiceSection = static_cast<std::int64_t>(SectionEventType::sectionevent00049);
 inline constexpr std::int64_t kDiceFaces = 6;
 
 // The bingo: a square table of distinct numbers from 1 to kBingoHighestNumber; its lines are the
 // rows (top first), the columns (left first), the falling diagonal and the rising one, and line i
 // grants entry i of the sheet.
 inline constexpr std::string_view kBingoBoard = "rwe00028";
-inline constexpr std::int64_t kBingoSection = 28;
+inline constexpr std::int64_t kBingoSection = static_cast<std::int64_t>(SectionEventType::sectionevent00028);
 inline constexpr int kBingoSide = 4;
 inline constexpr int kBingoCells = kBingoSide * kBingoSide;
 inline constexpr int kBingoLineCount = 2 * kBingoSide + 2;
@@ -28,7 +30,7 @@ inline constexpr std::int64_t kBingoHighestNumber = 50;
 // The pairs: boards of five pairs, ten cards; board s (from 1), pair p (from 0) grants the sheet's
 // entry whose time is (s - 1) * 5 + p + 1.
 inline constexpr std::string_view kPairsBoard = "rwe00019";
-inline constexpr std::int64_t kPairsSection = 19;
+inline constexpr std::int64_t kPairsSection = static_cast<std::int64_t>(SectionEventType::sectionevent00019);
 inline constexpr int kPairsPerBoard = 5;
 inline constexpr int kCardsPerBoard = 2 * kPairsPerBoard;
 

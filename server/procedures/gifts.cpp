@@ -15,6 +15,7 @@
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/npc_records.hpp"
+#include "protocol/section_event_type.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
@@ -197,7 +198,7 @@ json::value EventExchange(const Call& call) {
 
 
 // The event section of the water festival.
-constexpr std::int64_t kSplashSection = 39;
+constexpr std::int64_t kSplashSection = static_cast<std::int64_t>(SectionEventType::sectionevent00039);
 
 // Whether the event section is shown and running at `now` ("Static"/"EventDatas").
 bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {

@@ -155,21 +155,6 @@ float ShopDiscountOf(const Call& call, const json::object& info, ShopType kind, 
   return sum > 0.0f ? sum : 0.0f;
 }
 
-PricedOrder PriceShopOrder(const Call& call, const json::object& info, const json::object& payload,
-                           const std::string& shopId, ShopType kind, ReplyCode refusal) {
-  const json::value* lines = payload.if_contains("items");
-  if (!lines || !lines->is_array()) throw Refusal(ReplyCode::BadRequest, "The order has no items");
-  std::vector<ShopOrderLine> order;
-  for (const json::value& line : lines->as_array()) {
-    if (line.is_null()) continue;  // an empty slot of an older client's order
-    if (!line.is_object()) throw Refusal(ReplyCode::BadRequest, "An order line is not an object");
-    // An amount outside 1 to 99 is refused whatever its size.
-    const std::int64_t amount = std::clamp<std::int64_t>(IntMember(line.as_object(), "amount"), -1, kMaxOrderAmount + 1);
-    order.push_back(ShopOrderLine{TextMember(line.as_object(), "itemId"), static_cast<std::int32_t>(amount)});
-  }
-  return PriceShopOrder(call, info, order, shopId, kind, refusal);
-}
-
 PricedOrder PriceShopOrder(const Call& call, const json::object& info, const std::vector<ShopOrderLine>& lines,
                            const std::string& shopId, ShopType kind, ReplyCode refusal) {
   lv::services::gameserver::LocalServer& server = call.world.Server();

@@ -44,10 +44,6 @@ struct PricedOrder {
 // CostumeShop, DiscountAppearance for AppearanceShop): percent x cost cut to a whole number.
 PricedOrder PriceShopOrder(const Call& call, const boost::json::object& info, const std::vector<ShopOrderLine>& lines,
                            const std::string& shopId, ShopType kind, ReplyCode refusal);
-// The same over the payload's "items" as JSON (a null line skipped, a line that is not an object
-// refused).
-PricedOrder PriceShopOrder(const Call& call, const boost::json::object& info, const boost::json::object& payload,
-                           const std::string& shopId, ShopType kind, ReplyCode refusal);
 
 // The caller's shop discount for the kind and currency, a fraction (0.1 = 10 %): the sum of the
 // values of the active skills (the record's "activities"."activeSkills", started and not ended)

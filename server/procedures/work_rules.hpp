@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 
 #include "protocol/master_records.hpp"
+#include "protocol/shared_enums.hpp"
 #include "server/world_rules.hpp"
 
 namespace lv::services::gameserver {
@@ -23,11 +24,11 @@ struct Call;
 
 // The skill log's "no end" (the default date) in Unix seconds, and the skill master data's numbers.
 inline constexpr std::int64_t kWorkNoEndTime = -62135596800;
-inline constexpr std::int64_t kWorkValuePoint = 1;       // eValueFormat Point
-inline constexpr std::int64_t kWorkValuePercentage = 2;  // eValueFormat Percentage
-inline constexpr std::int64_t kWorkSystemVip = 2;        // eTargetSystem Vip
-inline constexpr std::int64_t kWorkSystemLevelUp = 7;    // eTargetSystem LevelUp
-inline constexpr std::int64_t kWorkSystemSubscribe = 12; // eTargetSystem Subscribe
+inline constexpr std::int64_t kWorkValuePoint = static_cast<std::int64_t>(eValueFormat::Point);
+inline constexpr std::int64_t kWorkValuePercentage = static_cast<std::int64_t>(eValueFormat::Percentage);
+inline constexpr std::int64_t kWorkSystemVip = static_cast<std::int64_t>(eTargetSystem::Vip);
+inline constexpr std::int64_t kWorkSystemLevelUp = static_cast<std::int64_t>(eTargetSystem::LevelUp);
+inline constexpr std::int64_t kWorkSystemSubscribe = static_cast<std::int64_t>(eTargetSystem::Subscribe);
 
 // An active skill as the work board reads it.
 struct WorkSkill {

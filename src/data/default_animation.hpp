@@ -14,7 +14,7 @@
 
 #include "base/json/ordered_map.hpp"
 #include "data/item/item_set_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/math.hpp"
 #include "engine/tasks/task.hpp"

@@ -14,7 +14,7 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/master_tables.hpp"
 
 namespace Lumaville {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/math.hpp"
 
 namespace Lumaville {

@@ -13,7 +13,7 @@
 
 #include <boost/describe/class.hpp>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 #include "engine/math.hpp"
 

@@ -10,7 +10,7 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/color_palette_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_data.hpp"
 #include "data/records/level_records.hpp"
 #include "engine/tasks.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

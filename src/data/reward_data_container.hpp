@@ -10,8 +10,8 @@
 #include "base/json/json.hpp"
 #include "data/base_data_container.hpp"
 #include "data/base_reward.hpp"
-#include "data/item_enums.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/item_enums.hpp"
+#include "protocol/section_event_type.hpp"
 #include "protocol/master_tables.hpp"
 
 namespace Lumaville {

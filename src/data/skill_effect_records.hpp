@@ -7,35 +7,9 @@
 
 #include "base/json/json.hpp"
 #include "protocol/effect_enums.hpp"
+#include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
-
-// How a skill's value is shown.
-enum class eValueFormat : std::int32_t {
-  None = 0,
-  Point = 1,
-  Percentage = 2,
-};
-LV_JSON_ENUM(eValueFormat, None, Point, Percentage)
-
-// The system that grants a skill.
-enum class eTargetSystem : std::int32_t {
-  NonSpecific = 0,
-  Onsen = 1,
-  Vip = 2,
-  CareerSkill = 3,
-  Test = 4,
-  Food = 5,
-  Rent = 6,
-  LevelUp = 7,
-  Couple = 8,
-  GM = 9,
-  CS = 10,
-  Event = 11,
-  Subscribe = 12,
-};
-LV_JSON_ENUM(eTargetSystem, NonSpecific, Onsen, Vip, CareerSkill, Test, Food, Rent, LevelUp, Couple, GM, CS, Event,
-             Subscribe)
 
 // One skill: the effect it names, its chance, value and duration, and the system granting it.
 struct SkillMasterData {

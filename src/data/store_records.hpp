@@ -11,7 +11,7 @@
 #include "data/base_reward.hpp"
 #include "data/item/craft_data.hpp"
 #include "data/item/master_item_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 #include "data/records/shop_records.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/ui_alert_popup_data.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"

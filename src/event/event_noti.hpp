@@ -8,7 +8,7 @@
 
 #include "base/json/ordered_map.hpp"
 #include "data/records/event_records.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/tasks.hpp"
 
 namespace Lumaville::Event {

@@ -14,7 +14,7 @@
 
 #include "base/json/json.hpp"
 #include "data/item/item_function.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/tasks.hpp"
 #include "net/gacha_response.hpp"
 #include "net/shared_request_records.hpp"

@@ -14,7 +14,7 @@
 #include "services/content/content_system.hpp"
 #include "core/extensions.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_utils.hpp"
 #include "data/skill_effect_records.hpp"
 #include "engine/game_object.hpp"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/lifetime.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "net/shared_request_records.hpp"

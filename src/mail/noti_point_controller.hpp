@@ -16,7 +16,7 @@
 #include "base/json/ordered_map.hpp"
 #include "core/singleton.hpp"
 #include "data/records/event_records.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/shared_enums.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "base/event.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "player/club_records.hpp"
 #include "protocol/trade_rules.hpp"

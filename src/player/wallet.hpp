@@ -15,7 +15,7 @@
 #include "base/json/ordered_map.hpp"
 #include "engine/tasks.hpp"
 #include "data/base_reward.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

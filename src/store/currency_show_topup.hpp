@@ -4,7 +4,7 @@
 // currencies have none. Main thread.
 #include <functional>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/shop_records.hpp"
 #include "store/show_currency.hpp"
 

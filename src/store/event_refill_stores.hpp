@@ -9,7 +9,7 @@
 
 #include "core/lifetime.hpp"
 #include "data/reward_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {

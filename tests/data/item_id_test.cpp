@@ -10,7 +10,7 @@
 #include "base/errors.hpp"
 #include "core/enum_utils.hpp"
 #include "core/operation_errors.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 namespace {

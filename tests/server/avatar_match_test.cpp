@@ -101,10 +101,15 @@ TEST_F(AvatarMatchTest, ARefusedSaveStoresNothingAndShowsNothingToTheOthers) {
     const char* what;
     const char* payload;
   };
-  for (const Case& c : {Case{"a costume not owned", R"({"costumes":{"hat":"cht10001__"},"info":{"gender":"male"}})"},
-                        Case{"costumes that are no object", R"({"costumes":["cht10001__"]})"},
-                        Case{"an id that is no text", R"({"costumes":{"hat":7}})"},
-                        Case{"no object", R"([1])"}}) {
+  for (const Case& c :
+       {Case{"a costume not owned", R"({"costumes":{"hat":"cht10001__"},"info":{"gender":"male"}})"},
+        Case{"costumes that are no object", R"({"costumes":["cht10001__"]})"},
+        Case{"an id that is no text", R"({"costumes":{"hat":7}})"},
+        Case{"a slot that is no item subtype", R"({"costumes":{"cape":"cht00000__"}})"},
+        Case{"a part longer than a part may be", R"({"costumes":{"hat":"cht00000_)"
+                                                 "__________________________________________________________"
+                                                 R"("}})"},
+        Case{"no object", R"([1])"}}) {
     SCOPED_TRACE(c.what);
     Save(ann, c.payload, bob);
     ASSERT_EQ(ann.states.size(), 1u);

@@ -8,6 +8,7 @@
 
 #include "data/text_asset_loader.hpp"
 #include "engine/file_io.hpp"
+#include "protocol/avatar_records.hpp"
 #include "server/avatar_rules.hpp"
 #include "server/reply.hpp"
 #include "tests/server/world_fixture.hpp"
@@ -26,16 +27,10 @@ class AvatarProcedures : public WorldFixture {
            R"("info":{"gender":"male"},"appearances":{"hair":")" +
            hair + R"(","eyes":"aey00001__"},"skin":"shd00001_fff6ed_"})";
   }
-  // An avatar of that many costume slots, each named by a text of that many bytes and holding the
-  // empty item.
-  static std::string EmptySlots(std::size_t slots, std::size_t nameBytes) {
-    json::object costumes;
-    for (std::size_t i = 0; i < slots; ++i) {
-      std::string name = std::to_string(i);
-      name.resize(nameBytes, 's');
-      costumes[name] = "cht00000__";
-    }
-    return json::serialize(json::object{{"costumes", std::move(costumes)}, {"info", json::object{{"gender", 1}}}});
+  // An avatar of one costume slot, named by that text, holding the empty hat.
+  static std::string OneSlot(const std::string& slot) {
+    return json::serialize(
+        json::object{{"costumes", json::object{{slot, "cht00000__"}}}, {"info", json::object{{"gender", 1}}}});
   }
   void GiveItem(const gs::Session& player, const std::string& itemId, std::int64_t amount) {
     json::object info = PlayerInfo(player.UserId);
@@ -68,6 +63,20 @@ TEST_F(AvatarProcedures, TakesTheGenderByNumberAndAnEmptySlotItem) {
   EXPECT_EQ(PlayerInfo(alice.UserId).at("avatar").at("info").at("gender"), "female");
 }
 
+TEST_F(AvatarProcedures, StoresEverySlotUnderItsSubtypesName) {
+  // The slots are item subtypes, by name (in any letter case) or number; they are stored, answered
+  // and shown to others by name, as every client reads them.
+  const std::string avatar =
+      R"({"costumes":{"13":"cht00000__","UPPER":"csh00001__"},"info":{"gender":"male"},"appearances":{"1":"ahr10001__"}})";
+  const Reply saved = Call(alice, "update_equipment", avatar);
+  ASSERT_TRUE(saved.ok) << saved.message;
+  const json::value expected = json::parse(
+      R"({"costumes":{"hat":"cht00000__","upper":"csh00001__"},"info":{"gender":"male"},"appearances":{"hair":"ahr10001__"},"skin":""})");
+  EXPECT_EQ(saved.data.at("playerInfo").at("avatar"), expected);
+  EXPECT_EQ(PlayerInfo(alice.UserId).at("avatar"), expected);
+  EXPECT_EQ(Metadata(alice.UserId).at("avatar"), expected);
+}
+
 TEST_F(AvatarProcedures, RefusesAnAvatarWithAPartThePlayerMayNotWear) {
   GiveItem(alice, "cht20002_ff6699_", 0);  // listed, but none left
   struct Case {
@@ -92,14 +101,14 @@ TEST_F(AvatarProcedures, RefusesAnAvatarWithAPartThePlayerMayNotWear) {
       {"costumes that are no object", R"({"costumes":[],"info":{"gender":1}})", ReplyCode::BadRequest},
       {"an id that is no text", R"({"costumes":{"hat":7},"info":{"gender":1}})", ReplyCode::BadRequest},
       {"a payload that does not parse", "{\"costumes\":", ReplyCode::BadRequest},
-      // Empty slot items are free to wear: their number and size are bounded, as every other
-      // player's client reads the avatar.
-      {"51 empty slots", EmptySlots(51, 4), ReplyCode::BadRequest},
-      {"a slot name of 33 bytes", EmptySlots(1, 33), ReplyCode::BadRequest},
+      // Empty slot items are free to wear: the slots are the item subtypes and the parts' size is
+      // bounded, as every other player's client reads the avatar.
+      {"a slot that is no item subtype", OneSlot("cape"), ReplyCode::BadRequest},
+      {"a slot name of 33 bytes", OneSlot(std::string(33, 's')), ReplyCode::BadRequest},
+      {"a slot number that is no item subtype", OneSlot("99"), ReplyCode::BadRequest},
       {"a part of 65 bytes", R"({"costumes":{"hat":"cht00000)" + std::string(57, '_') + R"("},"info":{"gender":1}})",
        ReplyCode::BadRequest},
   };
-  ASSERT_TRUE(Call(alice, "update_equipment", EmptySlots(50, 32)).ok) << "fifty slots of 32-byte names";
   const Reply first = Call(alice, "update_equipment", MaleAvatar());
   ASSERT_TRUE(first.ok) << first.message;
   for (const Case& c : cases) {
@@ -121,19 +130,19 @@ TEST_F(AvatarProcedures, TheDefaultAvatarsAndTheCreationPartsAreAllowedToEveryNe
   const json::object record = PlayerInfo(alice.UserId);
   for (const auto& [gender, avatar] : defaults) {
     SCOPED_TRACE(std::string(gender));
-    EXPECT_EQ(FirstPartNotAllowed(record, avatar.as_object(), world->Rules()), "");
+    EXPECT_EQ(FirstPartNotAllowed(record, lv::json::Read<AvatarData>(avatar), world->Rules()), "");
   }
   const json::array offered =
       json::parse(lv::engine::File::ReadAllText(TextAssets::SourceTreeFolder() / "Data/GameData/CreateCharacterData.json"))
           .as_array();
   for (const json::value& entry : offered) {
     const std::string id(entry.at("itemId").as_string());
-    const bool male = FirstPartNotAllowed(record, json::object{{"info", json::object{{"gender", "male"}}}, {"skin", id}},
-                                          world->Rules())
-                          .empty();
-    const bool female = FirstPartNotAllowed(
-                            record, json::object{{"info", json::object{{"gender", "female"}}}, {"skin", id}}, world->Rules())
-                            .empty();
+    AvatarData look;
+    look.skin = id;
+    look.info.gender = Gender::male;
+    const bool male = FirstPartNotAllowed(record, look, world->Rules()).empty();
+    look.info.gender = Gender::female;
+    const bool female = FirstPartNotAllowed(record, look, world->Rules()).empty();
     EXPECT_TRUE(male || female) << id;
   }
 }

@@ -75,6 +75,20 @@ TEST_F(ClubShopTest, AMemberBuysForTheClubsWarehouseAtTheShopsPrices) {
   EXPECT_EQ(json::serialize(last).find("con00001__") != std::string::npos, true) << json::serialize(last);
 }
 
+TEST_F(ClubShopTest, AnOrderOpeningWithAnEmptyLineIsLoggedByItsFirstItem) {
+  ASSERT_FALSE(clubId.empty());
+  // An older client's order may hold null lines, which the order skips; the log names the first
+  // line bought.
+  const test::Reply reply =
+      Call(head, "club_purchase", Order(clubId, "shop_club_00001", json::array{nullptr, Line("con00001__", 2)}));
+  ASSERT_TRUE(reply.ok) << reply.message;
+  EXPECT_EQ(IntMember(Warehouse().at("con00001__").as_object(), "amount"), 2);
+  const json::object logs = StoredObject(server, "ClubMetadata", clubId + ":ClubActivityLogs", "");
+  const json::object& last = logs.at("activityLogs").as_array().back().as_object();
+  EXPECT_EQ(last.at("metadata").at("item.id"), "con00001__") << json::serialize(last);
+  EXPECT_EQ(last.at("metadata").at("item.amount"), "2") << json::serialize(last);
+}
+
 TEST_F(ClubShopTest, RefusalsChangeNothing) {
   ASSERT_FALSE(clubId.empty());
   struct Case {
@@ -84,12 +98,26 @@ TEST_F(ClubShopTest, RefusalsChangeNothing) {
     ReplyCode code;
   };
   const std::vector<Case> cases = {
-      {"not the caller's club", &outsider, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 1)}), ReplyCode::Forbidden},
-      {"another shop", &head, Order(clubId, "shop_general_00001", json::array{Line("con00001__", 1)}), ReplyCode::BadRequest},
-      {"an item the club shop does not sell", &head, Order(clubId, "shop_club_00001", json::array{Line("fit00001__", 1)}),
-       ReplyCode::NotFound},
-      {"too many", &head, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 100)}), ReplyCode::BadRequest},
-      {"too little money", &head, Order(clubId, "shop_club_00001", json::array{Line("fii00003__", 6)}), ReplyCode::NotEnough},
+      {"not the caller's club", &outsider, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 1)}),
+       ReplyCode::Forbidden},
+      {"another shop", &head, Order(clubId, "shop_general_00001", json::array{Line("con00001__", 1)}),
+       ReplyCode::BadRequest},
+      {"an item the club shop does not sell", &head,
+       Order(clubId, "shop_club_00001", json::array{Line("fit00001__", 1)}), ReplyCode::NotFound},
+      {"too many", &head, Order(clubId, "shop_club_00001", json::array{Line("con00001__", 100)}),
+       ReplyCode::BadRequest},
+      {"too little money", &head, Order(clubId, "shop_club_00001", json::array{Line("fii00003__", 6)}),
+       ReplyCode::NotEnough},
+      {"no lines", &head, Order(clubId, "shop_club_00001", json::array{}), ReplyCode::BadRequest},
+      {"only an empty line", &head, Order(clubId, "shop_club_00001", json::array{nullptr}), ReplyCode::BadRequest},
+      {"an amount that is a text", &head,
+       Order(clubId, "shop_club_00001", json::array{json::object{{"itemId", "con00001__"}, {"amount", "3"}}}),
+       ReplyCode::BadRequest},
+      {"a line that is no object", &head, Order(clubId, "shop_club_00001", json::array{"con00001__"}),
+       ReplyCode::BadRequest},
+      {"no shop", &head,
+       json::serialize(json::object{{"groupId", clubId}, {"items", json::array{Line("con00001__", 1)}}}),
+       ReplyCode::BadRequest},
   };
   const std::string before = Snapshot({head.UserId, outsider.UserId}) + json::serialize(Warehouse());
   for (const Case& c : cases) {

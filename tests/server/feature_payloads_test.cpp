@@ -48,13 +48,20 @@ TEST_F(FeaturePayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
        R"({"groupId":"g","areaId":"zone_myclub01","furnitureUid":"f","itemId":"i","fillItemId":"m","fillItemAmount":"4"})",
        "fillItemAmount"},
       {"club_advanced_craft_claim", R"({"groupId":7,"areaId":"zone_myclub01","furnitureUid":"f"})", "groupId"},
-      {"club_advanced_craft_set", R"({"groupId":"g","areaId":"zone_myclub01","furnitureUid":null,"itemId":3})", "itemId"},
+      {"club_advanced_craft_set", R"({"groupId":"g","areaId":"zone_myclub01","furnitureUid":null,"itemId":3})",
+       "itemId"},
       {"gacha_club_v2", R"({"boxId":"club_gasha_01","groupId":"g","useTicket":"no","multiple":1})", "useTicket"},
       {"query_system_match", R"({"areas":"zone_town01"})", "areas"},
       {"query_system_match", R"({"area":"zone_town01","ChannelNumber":"2"})", "ChannelNumber"},
       {"get_or_create_my_room_match", R"({"userId":1,"areaId":"zone_myroom01"})", "userId"},
       {"club_get_or_create_my_club", R"({"groupId":"g","areaId":2})", "areaId"},
       {"marry_get_or_create_marry", R"({"groupId":[],"areaId":"zone_coupleroom01"})", "groupId"},
+      {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":[]}})", "info.gender"},
+      {"update_equipment", R"({"costumes":{"hat":"cht00000__"},"info":{"gender":1},"skin":5})", "skin"},
+      {"update_equipment", R"({"costumes":{"cape":"cht00000__"},"info":{"gender":1}})", "cape"},
+      {"club_purchase", R"({"groupId":"g","shopId":"shop_club_00001","items":[{"itemId":"con00001__","amount":"1"}]})",
+       "items[0].amount"},
+      {"club_purchase", R"({"groupId":"g","shopId":9,"items":[]})", "shopId"},
   };
   const std::string before = Snapshot({alice.UserId});
   for (const MistypedPayload& c : cases) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/json/ordered_map.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/object.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "avatar/creation/character_name_input.hpp"
 #include "base/json/ordered_map.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"

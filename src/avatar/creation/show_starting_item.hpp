@@ -13,7 +13,7 @@
 #include "avatar/panel/avatar_color.hpp"
 #include "avatar/panel/avatar_item_picker.hpp"
 #include "avatar/preview/preview_avatar_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "ui/items/base_show_item.hpp"
 
 namespace Lumaville {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {

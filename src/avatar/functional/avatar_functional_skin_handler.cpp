@@ -5,7 +5,7 @@
 #include "avatar/functional/functional_skin_objects.hpp"
 #include "avatar/separator/skin_separator.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/layer_mask.hpp"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_animation_records.hpp"
 
 namespace Lumaville::Function {

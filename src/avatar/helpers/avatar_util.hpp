@@ -13,7 +13,7 @@
 
 #include "avatar/customize/avatar_customizer.hpp"
 #include "core/mono_singleton.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/math.hpp"
 #include "engine/routine.hpp"
 #include "engine/skeleton/skin.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/json/json.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

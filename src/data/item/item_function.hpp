@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville::Function {
 

@@ -2,7 +2,7 @@
 // ItemSubtypeExtension: what a subtype tells about its items (their item type, hair, whether the
 // icon is a prepared picture or drawn from the avatar skin, furniture without an action).
 #include "data/item/category_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

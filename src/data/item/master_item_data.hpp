@@ -7,7 +7,7 @@
 
 #include "base/json/json.hpp"
 #include "data/item/item_function.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/personality_data.hpp"
 
 namespace Lumaville {

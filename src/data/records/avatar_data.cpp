@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/operation_errors.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 namespace {
@@ -22,18 +22,6 @@ constexpr std::array<ItemSubtype, 10> kAppearanceSlots = {
 }
 
 }  // namespace
-
-bool AvatarData::Equals(const AvatarData* other) const {
-  if (!other) return false;
-  return lv::json::WriteText(*this) == lv::json::WriteText(*other);
-}
-
-void AvatarData::Clear() {
-  costumes = {};
-  appearances = {};
-  info = Info{};
-  skin.clear();
-}
 
 AvatarDataV2 AvatarData::ToV2() const { return AvatarDataV2::From(*this); }
 
@@ -54,16 +42,6 @@ std::optional<std::string> AvatarData::GetItemIdByCategoryData(const CategoryDat
   }
   if (const std::string* found = map->Find(categoryData.subtype)) return *found;
   return std::nullopt;
-}
-
-bool AvatarData::IsEquipped(std::string_view itemId) const {
-  for (const auto& [subtype, id] : costumes) {
-    if (id == itemId) return true;
-  }
-  for (const auto& [subtype, id] : appearances) {
-    if (id == itemId) return true;
-  }
-  return false;
 }
 
 const std::array<ItemSubtype, 28>& AvatarDataV2::SlotOrder() {
@@ -206,5 +184,3 @@ std::size_t AvatarDataV2::GetHashCode() const {
 }
 
 }  // namespace Lumaville
-
-LV_JSON_INSTANTIATE(Lumaville::AvatarData::Info, Lumaville::AvatarData)

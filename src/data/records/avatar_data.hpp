@@ -1,7 +1,7 @@
 #pragma once
-// An avatar's look: AvatarData, the form that is stored, sent and read from local files (maps of
-// item ids by subtype, the skin, the gender), and AvatarDataV2, the working form with one item id
-// per slot in 28 named slots, value equality and a hash (the key of the icon cache).
+// An avatar's look in the client's working form: AvatarDataV2, one item id per slot in 28 named
+// slots, value equality and a hash (the key of the icon cache), made from the protocol's AvatarData
+// (the form that is stored, sent and read from local files).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,43 +10,10 @@
 
 #include "base/json/json.hpp"
 #include "data/item/category_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/avatar_records.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
-
-class AvatarDataV2;
-
-class AvatarData {
- public:
-  struct Info {
-    // Written and read by member name.
-    ::Lumaville::Gender gender = ::Lumaville::Gender::all;
-  };
-
-  // Item id worn in each costume slot / used for each appearance slot, in insertion order; in
-  // JSON objects keyed by subtype member names.
-  lv::OrderedMap<ItemSubtype, std::string> costumes;
-  Info info;
-  lv::OrderedMap<ItemSubtype, std::string> appearances;
-  std::string skin;
-
-  // True when both records written as JSON give the same text (entry order counts); false for
-  // an absent record.
-  bool Equals(const AvatarData* other) const;
-  // A copy of the record. The copy owns its maps: changing it leaves this record as it is.
-  AvatarData Clone() const { return *this; }
-  // Empties both maps, resets the gender to all and the skin to "".
-  void Clear();
-  // AvatarDataV2::From(*this).
-  AvatarDataV2 ToV2() const;
-  // For an avatar category: the skin (type skin), the appearance or costume under its subtype;
-  // none for any other category or type, or when the map has no entry.
-  std::optional<std::string> GetItemIdByCategoryData(const CategoryData& categoryData) const;
-  // True when itemId is one of the values of costumes or appearances (the skin is not looked at).
-  bool IsEquipped(std::string_view itemId) const;
-};
-LV_JSON_STRUCT(AvatarData::Info, (), (gender))
-LV_JSON_STRUCT(AvatarData, (), (costumes, info, appearances, skin))
 
 class AvatarDataV2 {
  public:
@@ -104,5 +71,3 @@ template <>
 struct std::hash<::Lumaville::AvatarDataV2> {
   std::size_t operator()(const ::Lumaville::AvatarDataV2& data) const { return data.GetHashCode(); }
 };
-
-LV_JSON_EXTERN(Lumaville::AvatarData::Info, Lumaville::AvatarData)

@@ -10,7 +10,7 @@
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
 #include "data/base_reward.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 
 namespace Lumaville {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {

@@ -8,7 +8,7 @@
 
 #include "base/date_time.hpp"
 #include "base/json/json.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "protocol/shared_enums.hpp"
 #include "protocol/work_records.hpp"
 

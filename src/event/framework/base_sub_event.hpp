@@ -18,7 +18,7 @@
 #include "content/pin_asset.hpp"
 #include "core/tooltip_type.hpp"
 #include "data/records/event_records.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/json/enum_names.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "event/event_noti.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/items/dynamic_menu_button.hpp"

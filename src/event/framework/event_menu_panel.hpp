@@ -14,7 +14,7 @@
 
 #include "base/json/ordered_map.hpp"
 #include "data/event_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/object.hpp"
 #include "ui/items/category_buttons_module.hpp"
 #include "ui/navigation/navigation_scene.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "data/records/event_records.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 
 namespace lv::engine {
 class GameObject;

@@ -10,7 +10,7 @@
 
 #include "base/json/ordered_map.hpp"
 #include "data/event_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "ui/widgets/menu_button.hpp"

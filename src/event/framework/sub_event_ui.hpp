@@ -10,7 +10,7 @@
 #include "content/pin_asset.hpp"
 #include "core/lifetime.hpp"
 #include "data/records/event_records.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "services/content/assets.hpp"

@@ -9,7 +9,7 @@
 #include "content/sprite_loader.hpp"
 #include "data/item/category_data.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/animator.hpp"
 #include "data/sfx_data.hpp"

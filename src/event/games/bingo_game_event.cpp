@@ -6,7 +6,7 @@
 
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"

@@ -11,7 +11,7 @@
 #include "core/tooltip_type.hpp"
 #include "data/base_reward.hpp"
 #include "data/reward_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "player/activity_records.hpp"
 
 namespace Lumaville::Event {

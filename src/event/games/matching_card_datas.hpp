@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/reward_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "player/activity_records.hpp"
 #include "engine/tasks/task.hpp"
 

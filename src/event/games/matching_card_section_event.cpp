@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "content/reward_view.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"

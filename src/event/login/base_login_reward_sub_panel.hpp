@@ -14,7 +14,7 @@
 #include "core/lifetime.hpp"
 #include "data/base_reward.hpp"
 #include "data/reward_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/login_reward_records.hpp"

@@ -14,7 +14,7 @@
 #include "base/event.hpp"
 #include "core/singleton.hpp"
 #include "data/reward_data_container.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"

@@ -7,7 +7,7 @@
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
 #include "engine/rect_transform.hpp"

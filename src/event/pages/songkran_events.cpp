@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/extensions.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "ui/items/reward_item_views.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "event/framework/event_page_templates.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "event/pages/login_reward_sub_event.hpp"
 #include "event/pages/progress_event.hpp"
 #include "quest/achievement_item.hpp"

@@ -5,7 +5,7 @@
 #include "base/format.hpp"
 #include "core/enum_utils.hpp"
 #include "core/extensions.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "data/reward_type.hpp"
 #include "engine/game_object.hpp"

@@ -14,6 +14,7 @@
 #include "player/player_records.hpp"
 #include "player/reward_set_data.hpp"
 #include "protocol/account_records.hpp"
+#include "protocol/op_code_const.hpp"
 
 namespace Lumaville {
 
@@ -202,8 +203,7 @@ lv::engine::Task<void> NetworkService::SendSystemMatchMessageStateData(MatchOper
 
 // Not a coroutine: the equipment is written to JSON here.
 lv::engine::Task<bool> NetworkService::SaveAvatarEquipment(const AvatarData& avatarData) {
-  constexpr std::int64_t kOpCodeUpdateEquipment = 2;
-  return SendMatchMessageState(OpCodeType::ClientRequest, kOpCodeUpdateEquipment,
+  return SendMatchMessageState(OpCodeType::ClientRequest, Code(OpCodeConst::OpCodeUpdateEquipment),
                                std::optional<std::string>(lv::json::WriteText(avatarData)), std::string());
 }
 

@@ -12,7 +12,7 @@
 #include "data/event_data_container.hpp"
 #include "data/records/event_records.hpp"
 #include "data/reward_type.hpp"
-#include "data/section_event_type.hpp"
+#include "protocol/section_event_type.hpp"
 #include "data/store_records.hpp"
 #include "data/game_database.hpp"
 #include "data/store_purchase_data_container.hpp"

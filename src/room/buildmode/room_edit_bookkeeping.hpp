@@ -14,7 +14,7 @@
 
 #include "core/segment_type.hpp"
 #include "data/item_instance.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "data/item_utils.hpp"
 #include "engine/component.hpp"

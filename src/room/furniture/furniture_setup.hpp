@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/ui/widgets_fwd.hpp"

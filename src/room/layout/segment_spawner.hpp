@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/event.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks/task.hpp"
 #include "engine/ui/widgets_fwd.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "player/wallet.hpp"

@@ -7,7 +7,7 @@
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "data/game_database.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
 #include "data/vip_data_container.hpp"
 #include "engine/application.hpp"

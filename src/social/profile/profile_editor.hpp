@@ -18,7 +18,7 @@
 
 #include "content/pin_asset.hpp"
 #include "core/lifetime.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"

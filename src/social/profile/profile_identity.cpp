@@ -9,7 +9,7 @@
 #include "content/sprite_loader.hpp"
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/avatar_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"

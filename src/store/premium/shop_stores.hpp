@@ -15,7 +15,7 @@
 #include "base/json/ordered_map.hpp"
 #include "data/base_reward.hpp"
 #include "data/gacha_data_container.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/shop_records.hpp"
 #include "data/store_records.hpp"
 #include "engine/object.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/date_time.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/shop_records.hpp"
 #include "protocol/shared_enums.hpp"
 

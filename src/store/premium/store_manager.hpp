@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/tasks.hpp"
 #include "player/reward_set_data.hpp"
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "base/json/ordered_map.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/shared_enums.hpp"

@@ -1,3 +1,3 @@
 #include "store/purchase/purchase_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::ClubPurchaseRequest, Lumaville::AppearanceGachaResponse)
+LV_JSON_INSTANTIATE(Lumaville::AppearanceGachaResponse)

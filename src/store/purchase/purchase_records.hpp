@@ -1,7 +1,8 @@
 #pragma once
 // The requests and answers of the purchase handlers beside "purchase" and
-// "purchase_and_update_area": the club shop's order, the auction's, the appearance shops' match
-// request (5, 9), the appearance gacha's (6) with its answer, and the gacha machine's (10).
+// "purchase_and_update_area": the appearance gacha's answer (6) here; the club shop's order
+// (protocol/shop_records.hpp), the appearance shops' match requests (5, 9, 6) and the gacha
+// machine's (10) are the protocol's.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,13 +17,6 @@
 
 namespace Lumaville {
 
-struct ClubPurchaseRequest {
-  std::string shopId;
-  std::vector<ShopOrderLine> items;
-  std::string groupId;
-};
-LV_JSON_STRUCT(ClubPurchaseRequest, (), (shopId, items, groupId))
-
 struct AppearanceGachaResponse : BaseRewardResponse {
   std::string rewardItemId;
 };
@@ -30,4 +24,4 @@ LV_JSON_STRUCT(AppearanceGachaResponse, (BaseRewardResponse), (rewardItemId))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::ClubPurchaseRequest, Lumaville::AppearanceGachaResponse)
+LV_JSON_EXTERN(Lumaville::AppearanceGachaResponse)

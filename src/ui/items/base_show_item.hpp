@@ -14,7 +14,7 @@
 
 #include "base/event.hpp"
 #include "data/item/category_data.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"

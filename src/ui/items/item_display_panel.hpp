@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "content/pin_asset.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"

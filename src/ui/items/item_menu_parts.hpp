@@ -10,7 +10,7 @@
 
 #include "data/item/category_data.hpp"
 #include "data/item_instance.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/object.hpp"
 #include "base/event.hpp"
 #include "engine/transform.hpp"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/store_records.hpp"
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 
 namespace Lumaville {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"

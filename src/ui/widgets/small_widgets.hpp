@@ -10,7 +10,7 @@
 #include "base/event.hpp"
 #include "base/format.hpp"
 #include "core/tooltip_type.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/button.hpp"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "player/player_records.hpp"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "content/sprite_loader.hpp"
-#include "data/item_enums.hpp"
+#include "protocol/item_enums.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"

@@ -21,6 +21,7 @@
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/icon_drawing.hpp"
+#include "engine/render/gl_draw.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/skeleton_geometry.hpp"
 #include "engine/render/text_drawing.hpp"
@@ -225,17 +226,32 @@ struct CanvasRenderer::Impl {
   }
 
   void Draw() {
+    GlDraw* gpu = scene.gpu();
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    // On the GPU the canvases are drawn on a clear layer laid over the scene there.
+    cairo_set_source_rgba(cr, 0, 0, 0, gpu ? 0 : 1);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_surface_flush(surface);
     scene.DrawTargets();
-    scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
-                     cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    cairo_surface_mark_dirty(surface);
+    if (gpu) {
+      scene.DrawScreenOnGpu(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    } else {
+      scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                       cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+      cairo_surface_mark_dirty(surface);
+    }
+    DrawCanvases();
+    if (gpu) {
+      gpu->Overlay(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+      gpu->ReadArgb(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+      cairo_surface_mark_dirty(surface);
+    }
+  }
+
+  void DrawCanvases() {
 
     std::vector<DrawEntry> entries;
     int index = 0;
@@ -764,6 +780,8 @@ void CanvasRenderer::Draw(int width, int height) {
   impl_->scaleY = screen.y > 0 ? height / static_cast<double>(screen.y) : 1;
   impl_->Draw();
 }
+
+bool CanvasRenderer::UseGpu(GlContext* context) { return impl_->scene.UseGpu(context); }
 
 Frame CanvasRenderer::ReadFrame() const {
   Frame frame;

@@ -24,6 +24,7 @@
 
 namespace lv::engine::render {
 
+class GlContext;
 class SceneRenderer;
 
 // A picture by name: width x height colours, rows from the bottom up (as textures keep them).
@@ -58,6 +59,11 @@ class CanvasRenderer {
   void SetPictureSource(PictureSource source);
   // The scene beneath the canvases.
   SceneRenderer& scene();
+  // Draws on the GPU in the context from now on: the scene there, the canvases' layer (Cairo and
+  // Pango, as on the CPU) uploaded and laid over it, the frame read back for ReadFrame and
+  // SurfaceData. Null draws on the CPU again. False, drawing on the CPU, when the context cannot
+  // draw (logged).
+  bool UseGpu(GlContext* context);
   // Forgets the pictures made from the source (after the content behind the names changed).
   void ClearPictureCache();
 

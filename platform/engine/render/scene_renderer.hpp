@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lv::engine {
 class Camera;
@@ -40,6 +41,8 @@ class Camera;
 
 namespace lv::engine::render {
 
+class GlContext;
+class GlDraw;
 struct Picture;
 
 // What the last frame drew (for tests and the benchmark).
@@ -82,6 +85,18 @@ class SceneRenderer {
   // does before the canvases show those targets).
   void DrawTargets();
 
+  // Draws on the GPU in the context from now on (its pictures the same as on the CPU but for the
+  // textures' filtering and mip levels, the light taken per pixel, and figures' bones placed
+  // within their parents'); null draws on the CPU again. False, drawing on the CPU, when the
+  // context cannot draw (logged).
+  bool UseGpu(GlContext* context);
+  // The GPU's side while the scene draws there, else null.
+  GlDraw* gpu() const;
+  // On the GPU: DrawScreen into the GPU's frame of width x height (its current target then), over
+  // opaque black, read back by nobody. DrawScreen itself, on the GPU, starts from opaque black
+  // too and reads the frame back into the pixels.
+  void DrawScreenOnGpu(int width, int height);
+
   // Makes Camera::Render() draw through this renderer until the renderer is destroyed or another
   // one is installed; null uninstalls.
   static void InstallForCameras(SceneRenderer* renderer);
@@ -89,6 +104,8 @@ class SceneRenderer {
   const SceneStats& stats() const;
 
  private:
+  std::vector<Camera*> ScreenCameras();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

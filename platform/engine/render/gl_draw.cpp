@@ -508,6 +508,7 @@ void GlDraw::ReadColors(std::vector<Color32>& out) {
 }
 
 unsigned GlDraw::TargetTexture() const { return impl_->current ? impl_->current->color : 0; }
+unsigned GlDraw::TargetFramebuffer() const { return impl_->current ? impl_->current->framebuffer : 0; }
 int GlDraw::TargetWidth() const { return impl_->current ? impl_->current->width : 0; }
 int GlDraw::TargetHeight() const { return impl_->current ? impl_->current->height : 0; }
 

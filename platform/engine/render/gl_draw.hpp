@@ -107,6 +107,7 @@ class GlDraw {
   void ReadColors(std::vector<Color32>& out);
   // The texture holding the current target's colour (for showing it in a window).
   unsigned TargetTexture() const;
+  unsigned TargetFramebuffer() const;
   int TargetWidth() const;
   int TargetHeight() const;
 

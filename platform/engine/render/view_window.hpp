@@ -14,6 +14,7 @@
 namespace lv::engine::render {
 
 class CanvasRenderer;
+class GlContext;
 
 // A window's place on the display, in the display's pixels.
 struct WindowBounds {
@@ -47,8 +48,12 @@ class ViewWindow {
   ViewWindow(const ViewWindow&) = delete;
   ViewWindow& operator=(const ViewWindow&) = delete;
 
-  // Shows the renderer's last frame (its size becomes the window's logical size).
-  void Present(const CanvasRenderer& renderer);
+  // Shows the renderer's last frame (its size becomes the window's logical size). A window with a
+  // GL context shows the frame the renderer drew in that context (Gpu()); without one it copies
+  // the frame's pixels.
+  void Present(CanvasRenderer& renderer);
+  // The window's OpenGL ES 3 context, null when it has none (the frames are then copied).
+  GlContext* Gpu() const;
   // Hands the input that arrived since the last call to the engine. False once the window was
   // closed.
   bool PumpEvents();

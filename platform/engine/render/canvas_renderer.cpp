@@ -21,7 +21,6 @@
 #include "engine/png.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/icon_drawing.hpp"
-#include "engine/render/gl_draw.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/skeleton_geometry.hpp"
 #include "engine/render/text_drawing.hpp"
@@ -226,29 +225,19 @@ struct CanvasRenderer::Impl {
   }
 
   void Draw() {
-    GlDraw* gpu = scene.gpu();
     cairo_identity_matrix(cr);
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    // On the GPU the canvases are drawn on a clear layer laid over the scene there.
-    cairo_set_source_rgba(cr, 0, 0, 0, gpu ? 0 : 1);
-    cairo_paint(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    // On the GPU the scene's frame, read back, covers the whole surface.
+    if (!scene.gpu()) cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_surface_flush(surface);
     scene.DrawTargets();
-    if (gpu) {
-      scene.DrawScreenOnGpu(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-    } else {
-      scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
-                       cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
-      cairo_surface_mark_dirty(surface);
-    }
+    scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
+                     cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    cairo_surface_mark_dirty(surface);
     DrawCanvases();
-    if (gpu) {
-      gpu->Overlay(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-      gpu->ReadArgb(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
-      cairo_surface_mark_dirty(surface);
-    }
   }
 
   void DrawCanvases() {

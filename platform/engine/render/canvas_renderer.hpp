@@ -59,10 +59,10 @@ class CanvasRenderer {
   void SetPictureSource(PictureSource source);
   // The scene beneath the canvases.
   SceneRenderer& scene();
-  // Draws on the GPU in the context from now on: the scene there, the canvases' layer (Cairo and
-  // Pango, as on the CPU) uploaded and laid over it, the frame read back for ReadFrame and
-  // SurfaceData. Null draws on the CPU again. False, drawing on the CPU, when the context cannot
-  // draw (logged).
+  // Draws the scene on the GPU in the context from now on (SceneRenderer::UseGpu): its frame is
+  // read back into the drawing surface and the canvases (Cairo and Pango) drawn over it there. A
+  // window with a GL context uploads the finished frame and shows it from the GPU. Null draws on
+  // the CPU again. False, drawing on the CPU, when the context cannot draw (logged).
   bool UseGpu(GlContext* context);
   // Forgets the pictures made from the source (after the content behind the names changed).
   void ClearPictureCache();

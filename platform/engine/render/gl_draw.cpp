@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,10 @@
 
 namespace lv::engine::render {
 namespace {
+
+// Bytes in the order blue, green, red, alpha (EXT_texture_format_BGRA8888, EXT_read_format_bgra):
+// the drawing surface's 0xAARRGGBB words.
+constexpr GLenum kBgra = 0x80E1;
 
 // Unused textures are kept this many frames.
 constexpr int kKeepFrames = 3;
@@ -44,12 +49,13 @@ void main() {
 }
 )";
 
-// Modes: 1 lit, 2 tile, 4 alpha cut, 8 texture of 0xAARRGGBB words, 16 blended, 32 textured.
-constexpr const char* kFragmentShader = R"(#version 300 es
+// Modes: 1 lit, 2 tile, 4 alpha cut, 16 blended, 32 textured; each mode is a program of its own
+// (MODE, defined before this source), so a pixel runs only what its draw needs.
+constexpr const char* kFragmentShader = R"(
 precision highp float;
+const int uMode = MODE;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
-uniform int uMode;
 uniform vec3 uLight;
 in vec2 vUv;
 in vec4 vColor;
@@ -59,7 +65,6 @@ void main() {
   vec4 c = uTint * vColor;
   if ((uMode & 32) != 0) {
     vec4 t = texture(uTexture, vUv);
-    if ((uMode & 8) != 0) t = t.bgra;
     if ((uMode & 4) != 0 && t.a < 0.5) discard;
     c *= t;
   } else if ((uMode & 2) != 0) {
@@ -106,6 +111,14 @@ struct Target {
   int lastFrame = 0;
 };
 
+// One program of the fragment shader's modes, and where its uniforms are.
+struct Program {
+  GLuint id = 0;
+  GLint viewProjection = -1, model = -1, bones = -1, boneCount = -1, tint = -1, light = -1, sampler = -1;
+};
+
+constexpr int kModes = 64;
+
 struct CachedTexture {
   GLuint name = 0;
   long long version = 0;
@@ -139,55 +152,37 @@ GlMatrix GlMatrix::Place(Vector3 position, const Quaternion& rotation, Vector3 s
 
 struct GlDraw::Impl {
   GlContext* context = nullptr;
-  GLuint program = 0;
-  GLint viewProjection = -1, model = -1, bones = -1, boneCount = -1, tint = -1, mode = -1, light = -1, sampler = -1;
+  GLuint vertexShader = 0;
+  std::array<Program, kModes> programs{};
+  bool broken = false;
+  // The camera's matrix and light, set on each program as it is used.
+  GlMatrix cameraMatrix;
+  Vector3 cameraLight{0, 0, 1};
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
   std::map<const void*, Target> targets;
   Target* current = nullptr;
-  // The frame read back top row first in the drawing surface's word order.
-  Target readback;
-  GLuint overlayTexture = 0;
-  int overlayWidth = 0;
-  int overlayHeight = 0;
   std::unordered_map<const void*, CachedTexture> textures;
   int frame = 1;
   int viewport[4] = {0, 0, 0, 0};
 
   bool Build() {
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string have = extensions ? extensions : "";
+    for (const char* needed : {"GL_EXT_texture_format_BGRA8888", "GL_EXT_read_format_bgra"}) {
+      if (have.find(needed) == std::string::npos) {
+        Debug::LogError(std::string("The GPU renderer needs ") + needed + ", which the GL driver lacks");
+        return false;
+      }
+    }
     std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, log);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, log) : 0;
-    if (!vs || !fs) {
-      if (vs) glDeleteShader(vs);
+    vertexShader = Compile(GL_VERTEX_SHADER, kVertexShader, log);
+    if (!vertexShader) {
       Debug::LogError("The GPU renderer's shaders do not compile: " + log);
       return false;
     }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char text[1024] = {};
-      glGetProgramInfoLog(program, sizeof text, nullptr, text);
-      Debug::LogError(std::string("The GPU renderer's program does not link: ") + text);
-      glDeleteProgram(program);
-      program = 0;
-      return false;
-    }
-    viewProjection = glGetUniformLocation(program, "uViewProjection");
-    model = glGetUniformLocation(program, "uModel");
-    bones = glGetUniformLocation(program, "uBones");
-    boneCount = glGetUniformLocation(program, "uBoneCount");
-    tint = glGetUniformLocation(program, "uTint");
-    mode = glGetUniformLocation(program, "uMode");
-    light = glGetUniformLocation(program, "uLight");
-    sampler = glGetUniformLocation(program, "uTexture");
+    if (Use(0) == nullptr) return false;
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glGenBuffers(1, &indexBuffer);
@@ -203,10 +198,53 @@ struct GlDraw::Impl {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GlVertex, bone)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glUseProgram(program);
-    glUniform1i(sampler, 0);
-    glGenTextures(1, &overlayTexture);
     return true;
+  }
+
+  // The program of the mode, built at its first use and made current with the camera's matrix
+  // and light; null when it cannot be built (logged once: nothing draws then).
+  Program* Use(int mode) {
+    if (broken || mode < 0 || mode >= kModes) return nullptr;
+    Program& p = programs[static_cast<std::size_t>(mode)];
+    if (!p.id) {
+      const std::string source = "#version 300 es\n#define MODE " + std::to_string(mode) + "\n" + kFragmentShader;
+      std::string log;
+      const GLuint fs = Compile(GL_FRAGMENT_SHADER, source.c_str(), log);
+      if (!fs) {
+        Debug::LogError("The GPU renderer's shaders do not compile: " + log);
+        broken = true;
+        return nullptr;
+      }
+      const GLuint id = glCreateProgram();
+      glAttachShader(id, vertexShader);
+      glAttachShader(id, fs);
+      glLinkProgram(id);
+      glDeleteShader(fs);
+      GLint ok = 0;
+      glGetProgramiv(id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        char text[1024] = {};
+        glGetProgramInfoLog(id, sizeof text, nullptr, text);
+        Debug::LogError(std::string("The GPU renderer's program does not link: ") + text);
+        glDeleteProgram(id);
+        broken = true;
+        return nullptr;
+      }
+      p.id = id;
+      p.viewProjection = glGetUniformLocation(id, "uViewProjection");
+      p.model = glGetUniformLocation(id, "uModel");
+      p.bones = glGetUniformLocation(id, "uBones");
+      p.boneCount = glGetUniformLocation(id, "uBoneCount");
+      p.tint = glGetUniformLocation(id, "uTint");
+      p.light = glGetUniformLocation(id, "uLight");
+      p.sampler = glGetUniformLocation(id, "uTexture");
+      glUseProgram(id);
+      glUniform1i(p.sampler, 0);
+    }
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cameraMatrix.m.data());
+    glUniform3f(p.light, cameraLight.x, cameraLight.y, cameraLight.z);
+    return &p;
   }
 
   static void Free(Target& t) {
@@ -249,20 +287,20 @@ struct GlDraw::Impl {
 
   void Submit(const GlVertex* vertices, std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
               const GlDrawState& s) {
-    if (!program || !current || count == 0) return;
-    glUseProgram(program);
-    glBindVertexArray(vertexArray);
-    glUniformMatrix4fv(model, 1, GL_FALSE, s.model.m.data());
-    glUniform4f(tint, s.tint.r, s.tint.g, s.tint.b, s.tint.a);
+    if (!current || count == 0) return;
     int m = 0;
     if (s.lit) m |= 1;
     if (s.tile) m |= 2;
     if (s.alphaCut) m |= 4;
     if (s.blend) m |= 16;
     if (s.texture) m |= 32;
-    glUniform1i(mode, m);
+    const Program* p = Use(m);
+    if (!p) return;
+    glBindVertexArray(vertexArray);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, s.model.m.data());
+    glUniform4f(p->tint, s.tint.r, s.tint.g, s.tint.b, s.tint.a);
     const int n = s.bones ? std::min(s.boneCount, kMaxBones) : 0;
-    glUniform1i(boneCount, n);
+    glUniform1i(p->boneCount, n);
     if (n > 0) {
       std::vector<float> packed(static_cast<std::size_t>(n) * 8);
       for (int i = 0; i < n; ++i) {
@@ -277,7 +315,7 @@ struct GlDraw::Impl {
         p[6] = 0;
         p[7] = 0;
       }
-      glUniform4fv(bones, n * 2, packed.data());
+      glUniform4fv(p->bones, n * 2, packed.data());
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
@@ -304,7 +342,7 @@ struct GlDraw::Impl {
 
   // A rectangle over the whole viewport in normalised coordinates, drawn with the state given
   // (no depth test).
-  void Cover(const GlDrawState& state, bool flipV, bool swizzle) {
+  void Cover(const GlDrawState& state, bool flipV) {
     GlVertex q[6];
     const float v0 = flipV ? 1.0f : 0.0f;
     const float v1 = flipV ? 0.0f : 1.0f;
@@ -319,16 +357,14 @@ struct GlDraw::Impl {
     q[4] = c;
     q[5] = d;
     const GlMatrix identity;
-    glUseProgram(program);
-    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, identity.m.data());
-    glUniform3f(light, 0, 0, 1);
     int m = state.texture ? 32 : 0;
-    if (swizzle) m |= 8;
     if (state.blend) m |= 16;
-    glUniform1i(mode, m);
-    glUniform1i(boneCount, 0);
-    glUniformMatrix4fv(model, 1, GL_FALSE, identity.m.data());
-    glUniform4f(tint, state.tint.r, state.tint.g, state.tint.b, state.tint.a);
+    const Program* p = Use(m);
+    if (!p) return;
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, identity.m.data());
+    glUniform1i(p->boneCount, 0);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, identity.m.data());
+    glUniform4f(p->tint, state.tint.r, state.tint.g, state.tint.b, state.tint.a);
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state.texture);
@@ -349,17 +385,18 @@ GlDraw::~GlDraw() {
   Impl& d = *impl_;
   if (!d.context->MakeCurrent()) return;
   for (auto& [key, t] : d.targets) Impl::Free(t);
-  Impl::Free(d.readback);
   for (auto& [key, t] : d.textures) glDeleteTextures(1, &t.name);
-  if (d.overlayTexture) glDeleteTextures(1, &d.overlayTexture);
   if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
   if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
   if (d.vertexArray) glDeleteVertexArrays(1, &d.vertexArray);
-  if (d.program) glDeleteProgram(d.program);
+  for (const Program& p : d.programs) {
+    if (p.id) glDeleteProgram(p.id);
+  }
+  if (d.vertexShader) glDeleteShader(d.vertexShader);
   glFinish();
 }
 
-bool GlDraw::ok() const { return impl_->program != 0; }
+bool GlDraw::ok() const { return impl_->programs[0].id != 0 && !impl_->broken; }
 GlContext& GlDraw::context() const { return *impl_->context; }
 
 void GlDraw::BeginTarget(const void* key, int width, int height) {
@@ -398,7 +435,7 @@ void GlDraw::ClearColor(Color color) {
   state.blend = true;
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  d.Cover(state, false, false);
+  d.Cover(state, false);
 }
 
 void GlDraw::ClearDepth() {
@@ -408,11 +445,8 @@ void GlDraw::ClearDepth() {
 }
 
 void GlDraw::SetCamera(const GlMatrix& viewProjection, Vector3 towardsLight) {
-  Impl& d = *impl_;
-  if (!d.program) return;
-  glUseProgram(d.program);
-  glUniformMatrix4fv(d.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-  glUniform3f(d.light, towardsLight.x, towardsLight.y, towardsLight.z);
+  impl_->cameraMatrix = viewProjection;
+  impl_->cameraLight = towardsLight;
 }
 
 unsigned GlDraw::TextureOf(const GlPicture& p) {
@@ -446,57 +480,21 @@ void GlDraw::DrawIndexed(const GlVertex* vertices, std::size_t count, const std:
   impl_->Submit(vertices, count, indices, indexCount, state);
 }
 
-void GlDraw::Overlay(const std::uint8_t* pixels, int stride) {
-  Impl& d = *impl_;
-  if (!d.current || !pixels || !d.program) return;
-  const int w = d.current->width;
-  const int h = d.current->height;
-  glBindTexture(GL_TEXTURE_2D, d.overlayTexture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / 4);
-  if (d.overlayWidth != w || d.overlayHeight != h) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    d.overlayWidth = w;
-    d.overlayHeight = h;
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  d.Viewport(0, 0, w, h);
-  // Premultiplied: the layer's colour as it is, over what lies beneath by its coverage.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  GlDrawState state;
-  state.texture = d.overlayTexture;
-  state.blend = true;  // keeps the layer's coverage
-  d.Cover(state, true, true);
-}
-
 void GlDraw::ReadArgb(std::uint8_t* out, int stride) {
   Impl& d = *impl_;
   if (!d.current || !out) return;
-  Target& source = *d.current;
-  const int w = source.width;
-  const int h = source.height;
-  if (d.readback.width != w || d.readback.height != h || !d.readback.framebuffer) Impl::Make(d.readback, w, h, false);
-  // The frame turned upside down with its red and blue swapped: read as RGBA bytes, its rows are
-  // the surface's 0xAARRGGBB words, top row first.
-  glBindFramebuffer(GL_FRAMEBUFFER, d.readback.framebuffer);
-  d.Viewport(0, 0, w, h);
-  glDisable(GL_BLEND);
-  GlDrawState state;
-  state.texture = source.color;
-  state.blend = true;  // keeps the frame's own alpha
-  d.Cover(state, true, true);
+  const int w = d.current->width;
+  const int h = d.current->height;
+  // Read as BGRA bytes, a row is the surface's 0xAARRGGBB words; GL gives the bottom row first.
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+  glReadPixels(0, 0, w, h, kBgra, GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, source.framebuffer);
+  const auto row = static_cast<std::size_t>(w) * 4;
+  for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(out + static_cast<std::ptrdiff_t>(top) * stride, out + static_cast<std::ptrdiff_t>(top) * stride + row,
+                     out + static_cast<std::ptrdiff_t>(bottom) * stride);
+  }
 }
 
 void GlDraw::ReadColors(std::vector<Color32>& out) {
@@ -507,10 +505,6 @@ void GlDraw::ReadColors(std::vector<Color32>& out) {
   glReadPixels(0, 0, d.current->width, d.current->height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
 }
 
-unsigned GlDraw::TargetTexture() const { return impl_->current ? impl_->current->color : 0; }
-unsigned GlDraw::TargetFramebuffer() const { return impl_->current ? impl_->current->framebuffer : 0; }
-int GlDraw::TargetWidth() const { return impl_->current ? impl_->current->width : 0; }
-int GlDraw::TargetHeight() const { return impl_->current ? impl_->current->height : 0; }
 
 void GlDraw::EndFrame() {
   Impl& d = *impl_;

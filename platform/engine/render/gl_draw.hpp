@@ -98,19 +98,10 @@ class GlDraw {
   void DrawIndexed(const GlVertex* vertices, std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
                    const GlDrawState& state);
 
-  // Lays premultiplied 0xAARRGGBB pixels (top row first, `stride` bytes a row) of the target's size
-  // over the whole target (the canvases' layer).
-  void Overlay(const std::uint8_t* pixels, int stride);
   // The target's pixels as 0xAARRGGBB words, top row first, `stride` bytes a row.
   void ReadArgb(std::uint8_t* out, int stride);
   // The target's pixels as straight RGBA, bottom row first.
   void ReadColors(std::vector<Color32>& out);
-  // The texture holding the current target's colour (for showing it in a window).
-  unsigned TargetTexture() const;
-  unsigned TargetFramebuffer() const;
-  int TargetWidth() const;
-  int TargetHeight() const;
-
   // Ends a frame: textures unused for a few frames go.
   void EndFrame();
 

@@ -1098,7 +1098,14 @@ struct SceneRenderer::Impl {
           }
         }
       }
-      if (!part.vertices.empty()) out.parts.push_back(std::move(part));
+      if (part.vertices.empty()) continue;
+      // Parts in a row that share their picture are one draw, in the same order.
+      if (!out.parts.empty() && out.parts.back().picture == part.picture && out.parts.back().tile == part.tile) {
+        auto& into = out.parts.back().vertices;
+        into.insert(into.end(), part.vertices.begin(), part.vertices.end());
+      } else {
+        out.parts.push_back(std::move(part));
+      }
     }
     if (placeHere) out.bones.clear();
   }

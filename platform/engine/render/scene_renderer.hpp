@@ -71,7 +71,8 @@ class SceneRenderer {
   // active objects, lowest depth first, each followed by its overlay stack) into a picture of
   // width x height 32-bit pixels 0xAARRGGBB (premultiplied and opaque: the layout of the canvas
   // renderer's surface), `stride` bytes a row, the top row first. The screen's size maps onto the
-  // picture. What no camera clears is left as it is. A camera whose picture a later one covers
+  // picture. What no camera clears is left as it is (on the GPU: opaque black; the frame drawn
+  // there is read back into the pixels). A camera whose picture a later one covers
   // wholly (its whole viewport cleared to an opaque colour) is not drawn: nothing of it would show.
   void DrawScreen(std::uint8_t* pixels, int stride, int width, int height);
   // Whether the last DrawScreen left the camera out, beneath a camera that covers the whole screen
@@ -92,10 +93,6 @@ class SceneRenderer {
   bool UseGpu(GlContext* context);
   // The GPU's side while the scene draws there, else null.
   GlDraw* gpu() const;
-  // On the GPU: DrawScreen into the GPU's frame of width x height (its current target then), over
-  // opaque black, read back by nobody. DrawScreen itself, on the GPU, starts from opaque black
-  // too and reads the frame back into the pixels.
-  void DrawScreenOnGpu(int width, int height);
 
   // Makes Camera::Render() draw through this renderer until the renderer is destroyed or another
   // one is installed; null uninstalls.
@@ -105,6 +102,8 @@ class SceneRenderer {
 
  private:
   std::vector<Camera*> ScreenCameras();
+  // The screen's cameras into the GPU's frame of width x height, over opaque black.
+  void DrawScreenOnGpu(int width, int height);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

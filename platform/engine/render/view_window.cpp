@@ -13,8 +13,6 @@
 #include "engine/input.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/gl_context.hpp"
-#include "engine/render/gl_draw.hpp"
-#include "engine/render/scene_renderer.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
 
@@ -46,7 +44,6 @@ struct ViewWindow::Impl {
   // The window's GL context when it has one (frames drawn there are shown from the GPU), else the
   // software renderer that copies the frame's pixels.
   std::unique_ptr<WindowGlContext> gl;
-  bool toldCpuFrame = false;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
@@ -59,10 +56,60 @@ struct ViewWindow::Impl {
   ~Impl() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (gl && gl->MakeCurrent()) {
+      if (frameTexture) glDeleteTextures(1, &frameTexture);
+      if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
+    }
     gl.reset();
     if (window) SDL_DestroyWindow(window);
     // The view is the process's only user of SDL: everything it started goes with the window.
     SDL_Quit();
+  }
+
+  // The finished frame in the window's context: uploaded (its 0xAARRGGBB words are BGRA bytes),
+  // then scaled into the window, turned upright (its top row came first).
+  GLuint frameTexture = 0;
+  GLuint frameBuffer = 0;
+  int frameWidth = 0;
+  int frameHeight = 0;
+
+  void PresentThroughGl(const CanvasRenderer& renderer) {
+    const std::uint8_t* data = renderer.SurfaceData();
+    if (!data || !gl->MakeCurrent()) return;
+    constexpr GLenum kBgra = 0x80E1;  // EXT_texture_format_BGRA8888
+    width = renderer.width();
+    height = renderer.height();
+    if (!frameTexture) {
+      glGenTextures(1, &frameTexture);
+      glGenFramebuffers(1, &frameBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, renderer.SurfaceStride() / 4);
+    if (frameWidth != width || frameHeight != height) {
+      glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, data);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      frameWidth = width;
+      frameHeight = height;
+      glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, kBgra, GL_UNSIGNED_BYTE, data);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    int dw = 0;
+    int dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const SDL_Rect r = FrameRect(dw, dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, height, width, 0, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(window);
   }
 
   // Where the frame shows in the window's drawable pixels: as large as fits at its shape, centred.
@@ -192,34 +239,10 @@ std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width
 
 GlContext* ViewWindow::Gpu() const { return impl_->gl.get(); }
 
-void ViewWindow::Present(CanvasRenderer& renderer) {
+void ViewWindow::Present(const CanvasRenderer& renderer) {
   Impl& w = *impl_;
   if (w.gl) {
-    // The frame is on the GPU in the window's context: scaled into the window from there.
-    GlDraw* gpu = renderer.scene().gpu();
-    if ((!gpu || &gpu->context() != w.gl.get()) && renderer.width() > 0) {
-      // A frame drawn elsewhere: the renderer draws in the window's context from now on.
-      if (!w.toldCpuFrame) Debug::Log("The window's frames are drawn in its own GL context from now on");
-      w.toldCpuFrame = true;
-      if (renderer.UseGpu(w.gl.get())) renderer.Draw(renderer.width(), renderer.height());
-      gpu = renderer.scene().gpu();
-    }
-    if (!gpu || &gpu->context() != w.gl.get() || !w.gl->MakeCurrent()) return;
-    w.width = gpu->TargetWidth();
-    w.height = gpu->TargetHeight();
-    int dw = 0;
-    int dh = 0;
-    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    const SDL_Rect r = w.FrameRect(dw, dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu->TargetFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, w.width, w.height, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    SDL_GL_SwapWindow(w.window);
-    glBindFramebuffer(GL_FRAMEBUFFER, gpu->TargetFramebuffer());
+    w.PresentThroughGl(renderer);
     return;
   }
   const std::uint8_t* data = renderer.SurfaceData();

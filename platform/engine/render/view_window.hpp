@@ -48,11 +48,12 @@ class ViewWindow {
   ViewWindow(const ViewWindow&) = delete;
   ViewWindow& operator=(const ViewWindow&) = delete;
 
-  // Shows the renderer's last frame (its size becomes the window's logical size). A window with a
-  // GL context shows the frame the renderer drew in that context (Gpu()); without one it copies
-  // the frame's pixels.
-  void Present(CanvasRenderer& renderer);
-  // The window's OpenGL ES 3 context, null when it has none (the frames are then copied).
+  // Shows the renderer's last frame (its size becomes the window's logical size): through the
+  // window's GL context when it has one (the finished frame uploaded and scaled in on the GPU),
+  // else copied by SDL's software renderer.
+  void Present(const CanvasRenderer& renderer);
+  // The window's OpenGL ES 3 context, null when it has none: the renderer draws its scene in it
+  // (CanvasRenderer::UseGpu).
   GlContext* Gpu() const;
   // Hands the input that arrived since the last call to the engine. False once the window was
   // closed.

@@ -265,7 +265,9 @@ void BuildTown(int count, int width = kWidth, int height = kHeight) {
   using namespace lv::engine;
   namespace sk = lv::engine::skeleton;
   Screen::SetResolution(width, height);
-  ui::Canvas::SetScreenSizeSource([width, height] { return Vector2{static_cast<float>(width), static_cast<float>(height)}; });
+  ui::Canvas::SetScreenSizeSource([width, height] {
+    return Vector2{static_cast<float>(width), static_cast<float>(height)};
+  });
   // World-space canvases project through their camera, as the engine host sets up.
   ui::RectTransformUtility::SetCameraProjection(
       [](Camera* c, Vector2 point) -> std::optional<ui::ScreenRay> {

@@ -241,7 +241,6 @@ struct CanvasRenderer::Impl {
   }
 
   void DrawCanvases() {
-
     std::vector<DrawEntry> entries;
     int index = 0;
     for (const ui::Canvas* canvas : Object::FindObjectsOfType<ui::Canvas>()) {

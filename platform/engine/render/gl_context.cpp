@@ -69,7 +69,8 @@ std::unique_ptr<GlContext> GlContext::Headless(std::string* reason) {
     eglTerminate(display);
     return fail(EglError("EGL has no OpenGL ES"));
   }
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_NONE};
+  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_DONT_CARE,
+                                     EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
   if (eglChooseConfig(display, configAttributes, &config, 1, &configs) != EGL_TRUE || configs < 1) {
@@ -92,7 +93,8 @@ GlContext* GlContext::SharedHeadless() {
   static GlContext* const shared = [] {
     std::string reason;
     std::unique_ptr<GlContext> made = Headless(&reason);
-    if (!made) Debug::LogWarning("The view draws on the CPU: no OpenGL ES 3 context without a display (" + reason + ")");
+    if (!made)
+      Debug::LogWarning("The view draws on the CPU: no OpenGL ES 3 context without a display (" + reason + ")");
     return made.release();
   }();
   return shared;

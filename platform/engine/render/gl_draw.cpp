@@ -492,7 +492,8 @@ void GlDraw::ReadArgb(std::uint8_t* out, int stride) {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   const auto row = static_cast<std::size_t>(w) * 4;
   for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(out + static_cast<std::ptrdiff_t>(top) * stride, out + static_cast<std::ptrdiff_t>(top) * stride + row,
+    std::swap_ranges(out + static_cast<std::ptrdiff_t>(top) * stride,
+                     out + static_cast<std::ptrdiff_t>(top) * stride + row,
                      out + static_cast<std::ptrdiff_t>(bottom) * stride);
   }
 }
@@ -504,7 +505,6 @@ void GlDraw::ReadColors(std::vector<Color32>& out) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, d.current->width, d.current->height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
 }
-
 
 void GlDraw::EndFrame() {
   Impl& d = *impl_;

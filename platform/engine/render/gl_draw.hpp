@@ -57,8 +57,8 @@ struct GlDrawState {
   Color tint = Color::white();
   unsigned texture = 0;  // 0: none
   bool lit = false;
-  bool blend = false;   // blended over what is there, no depth written
-  bool tile = false;    // the checker of something without pixels
+  bool blend = false;     // blended over what is there, no depth written
+  bool tile = false;      // the checker of something without pixels
   bool alphaCut = false;  // texture pixels below half alpha are not drawn
   const GlBone* bones = nullptr;
   int boneCount = 0;

@@ -774,23 +774,64 @@ struct SceneRenderer::Impl {
     for (int i = 0; i < 8; ++i) out[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
   }
 
+  // Whether the material takes light: shaders named "Unlit", "Sprites/..." or "UI/..." do not.
+  static bool Lit(const Material* material) {
+    const std::string shader = material ? material->shaderName() : std::string();
+    return shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 && shader.rfind("UI/", 0) != 0;
+  }
+
+  // From the mesh's own space to the camera's view space.
+  static SceneAffine MeshToView(const SceneView& v, const Transform* t) {
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    SceneAffine m;
+    m.c0 = v.inverseRotation * Transformed(rot, scale, {1, 0, 0});
+    m.c1 = v.inverseRotation * Transformed(rot, scale, {0, 1, 0});
+    m.c2 = v.inverseRotation * Transformed(rot, scale, {0, 0, 1});
+    m.t = ToView(v, t->position());
+    return m;
+  }
+
+  // Whether the mesh's box shows in the view (counted as drawn or culled).
+  bool MeshInView(const SceneView& v, const Mesh& mesh, const SceneAffine& m) {
+    Vector3 corners[8];
+    BoxCorners(mesh.bounds(), corners);
+    for (Vector3& c : corners) c = m.Apply(c);
+    if (!BoxInView(v, corners)) {
+      ++stats.renderersCulled;
+      return false;
+    }
+    ++stats.renderersDrawn;
+    return true;
+  }
+
+  // The picture a mesh shows (null: its colour alone), `tile` when its texture has no pixels
+  // (logged once) and `color` white when a video's still stands in.
+  const ScenePicture* MeshPicture(const SceneItem& item, Color& color, bool& tile) {
+    const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
+    const ScenePicture* picture = texture ? PictureOf(texture) : nullptr;
+    // A texture never painted hides the mesh under it entirely: it has no pixels to show.
+    if (picture != nullptr && picture->clear) picture = nullptr;
+    if (item.video && !picture) {
+      // The player decodes no frames: the screen shows a still of the square instead of its
+      // material's plain colour.
+      color = Color::white();
+      return &VideoStill();
+    }
+    if (texture && !picture) {
+      tile = true;
+      LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
+              texture->name + "\" has no pixels");
+    }
+    return picture;
+  }
+
   void DrawItem(const SceneSurface& s, const SceneView& v, std::size_t index, bool blendPass) {
     const SceneItem& item = items[index];
     if (item.kind == SceneItem::Kind::Mesh) {
-      const Transform* t = item.renderer->transform();
-      const Quaternion rot = t->rotation();
-      const Vector3 scale = t->lossyScale();
-      const Vector3 pos = t->position();
-      SceneAffine m;
-      m.c0 = v.inverseRotation * Transformed(rot, scale, {1, 0, 0});
-      m.c1 = v.inverseRotation * Transformed(rot, scale, {0, 1, 0});
-      m.c2 = v.inverseRotation * Transformed(rot, scale, {0, 0, 1});
-      m.t = ToView(v, pos);
-      const Color base = MaterialColor(item.material);
-      SceneShade shade{base, nullptr, false, blendPass};
-      const std::string shader = item.material ? item.material->shaderName() : std::string();
-      const bool lit = shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 &&
-                       shader.rfind("UI/", 0) != 0;
+      const SceneAffine m = MeshToView(v, item.renderer->transform());
+      SceneShade shade{MaterialColor(item.material), nullptr, false, blendPass};
+      const bool lit = Lit(item.material);
       if (!item.mesh || item.mesh->triangleCount() == 0) {
         // The tile of a mesh that is not there: a unit square facing the camera at the object.
         shade.tile = true;
@@ -804,30 +845,8 @@ struct SceneRenderer::Impl {
         DrawViewTriangle(s, v, t1, uv, shade, false);
         return;
       }
-      Vector3 corners[8];
-      BoxCorners(item.mesh->bounds(), corners);
-      for (Vector3& c : corners) c = m.Apply(c);
-      if (!BoxInView(v, corners)) {
-        ++stats.renderersCulled;
-        return;
-      }
-      ++stats.renderersDrawn;
-      const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
-      if (texture) shade.picture = PictureOf(texture);
-      // A texture never painted hides the mesh under it entirely: it has no pixels to show.
-      if (shade.picture != nullptr && shade.picture->clear) shade.picture = nullptr;
-      if (item.video && !shade.picture) {
-        // The player decodes no frames: the screen shows a still of the square instead of its
-        // material's plain colour.
-        shade.picture = &VideoStill();
-        shade.color = Color::white();
-      } else if (texture) {
-        if (!shade.picture) {
-          shade.tile = true;
-          LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
-                  texture->name + "\" has no pixels");
-        }
-      }
+      if (!MeshInView(v, *item.mesh, m)) return;
+      shade.picture = MeshPicture(item, shade.color, shade.tile);
       const std::vector<Vector3>& verts = item.mesh->vertices();
       const std::vector<int>& tris = item.mesh->triangles();
       const std::vector<Vector2>& uvs = item.mesh->uv();
@@ -996,10 +1015,12 @@ struct SceneRenderer::Impl {
     const std::vector<int>& tris = mesh.triangles();
     g.indices.reserve(tris.size());
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-      const bool ok = std::all_of(tris.begin() + static_cast<std::ptrdiff_t>(i), tris.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                                  [&](int idx) { return idx >= 0 && static_cast<std::size_t>(idx) < verts.size(); });
+      const bool ok =
+          std::all_of(tris.begin() + static_cast<std::ptrdiff_t>(i), tris.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                      [&](int idx) { return idx >= 0 && static_cast<std::size_t>(idx) < verts.size(); });
       if (!ok) continue;
-      for (int k = 0; k < 3; ++k) g.indices.push_back(static_cast<std::uint32_t>(tris[i + static_cast<std::size_t>(k)]));
+      for (int k = 0; k < 3; ++k)
+        g.indices.push_back(static_cast<std::uint32_t>(tris[i + static_cast<std::size_t>(k)]));
     }
     return g;
   }
@@ -1030,9 +1051,9 @@ struct SceneRenderer::Impl {
       const int parent = bone.data ? bone.data->parent : -1;
       if (parent >= 0 && static_cast<std::size_t>(parent) < i) {
         const GlBone& p = out[static_cast<std::size_t>(parent)];
-        out[i] = GlBone{p.a * local.a + p.c * local.b, p.b * local.a + p.d * local.b, p.a * local.c + p.c * local.d,
-                        p.b * local.c + p.d * local.d, p.a * local.tx + p.c * local.ty + p.tx,
-                        p.b * local.tx + p.d * local.ty + p.ty};
+        out[i] = GlBone{p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+                        p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
+                        p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
       } else {
         out[i] = local;
       }
@@ -1078,7 +1099,8 @@ struct SceneRenderer::Impl {
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
         const std::array<Vector2, 4> c = RegionCorners(*region, {0, 0}, 0, kAttachmentPixelsPerUnit);
         const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
-        for (const int k : {0, 1, 2, 0, 2, 3}) part.vertices.push_back(vertex(bone, c[static_cast<std::size_t>(k)], uv[k], color));
+        for (const int k : {0, 1, 2, 0, 2, 3})
+          part.vertices.push_back(vertex(bone, c[static_cast<std::size_t>(k)], uv[k], color));
       } else if (const auto* mesh = dynamic_cast<const sk::MeshAttachment*>(a)) {
         const sk::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
         const std::vector<float>& v = geometry.vertices;
@@ -1119,9 +1141,7 @@ struct SceneRenderer::Impl {
       const Transform* t = item.renderer->transform();
       state.model = GlMatrix::Place(t->position(), t->rotation(), t->lossyScale());
       state.tint = MaterialColor(item.material);
-      const std::string shader = item.material ? item.material->shaderName() : std::string();
-      state.lit = shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 &&
-                  shader.rfind("UI/", 0) != 0;
+      state.lit = Lit(item.material);
       if (!item.mesh || item.mesh->triangleCount() == 0) {
         // The tile of a mesh that is not there: a unit square facing the camera at the object.
         state.model = GlMatrix::Place(t->position(), cameraTurn, {1, 1, 1});
@@ -1137,31 +1157,8 @@ struct SceneRenderer::Impl {
         g.Draw(q, 6, state);
         return;
       }
-      SceneAffine m;
-      const Vector3 scale = t->lossyScale();
-      m.c0 = v.inverseRotation * Transformed(t->rotation(), scale, {1, 0, 0});
-      m.c1 = v.inverseRotation * Transformed(t->rotation(), scale, {0, 1, 0});
-      m.c2 = v.inverseRotation * Transformed(t->rotation(), scale, {0, 0, 1});
-      m.t = ToView(v, t->position());
-      Vector3 corners[8];
-      BoxCorners(item.mesh->bounds(), corners);
-      for (Vector3& c : corners) c = m.Apply(c);
-      if (!BoxInView(v, corners)) {
-        ++stats.renderersCulled;
-        return;
-      }
-      ++stats.renderersDrawn;
-      const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
-      const ScenePicture* picture = texture ? PictureOf(texture) : nullptr;
-      if (picture != nullptr && picture->clear) picture = nullptr;
-      if (item.video && !picture) {
-        picture = &VideoStill();
-        state.tint = Color::white();
-      } else if (texture && !picture) {
-        state.tile = true;
-        LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
-                texture->name + "\" has no pixels");
-      }
+      if (!MeshInView(v, *item.mesh, MeshToView(v, t))) return;
+      const ScenePicture* picture = MeshPicture(item, state.tint, state.tile);
       if (picture) {
         state.texture = g.TextureOf(GpuPicture(*picture));
         state.alphaCut = !blendPass;
@@ -1273,7 +1270,11 @@ struct SceneRenderer::Impl {
     target->Create();
     const int w = target->width();
     const int h = target->height();
-    if (collect) BeginFrame();
+    if (collect) {
+      // A camera's render of its own is a frame of its own.
+      gpu->EndFrame();
+      BeginFrame();
+    }
     gpu->BeginTarget(target.get(), w, h);
     gpu->LoadTarget(target->pixels().data());
     DrawCameraGpu(camera, w, h, clear);
@@ -1282,7 +1283,6 @@ struct SceneRenderer::Impl {
     return true;
   }
   std::vector<Color32> targetColors;
-
 
   // Draws the camera into its target's pixels (rows bottom-up, straight RGBA), clearing first when
   // asked.
@@ -1361,7 +1361,8 @@ std::vector<Camera*> SceneRenderer::ScreenCameras() {
   for (Camera* c : Camera::allCameras()) {
     if (!c->targetTexture() && c->renderType() == CameraRenderType::Base) bases.push_back(c);
   }
-  std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  std::stable_sort(bases.begin(), bases.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (std::size_t i = bases.size(); i-- > 1;) {
     const Camera& c = *bases[i];
     const Rect r = c.rect();

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine/camera.hpp"
-#include "engine/file_io.hpp"
 #include "engine/material.hpp"
 #include "engine/mesh.hpp"
-#include "engine/png.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "engine/render/reference_picture.hpp"
 #include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
@@ -75,7 +74,8 @@ class GpuPicturesTest : public test::UiFixture, public ::testing::WithParamInter
 
   static std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
     const float x = size.x / 2, z = size.z / 2, h = size.y;
-    std::vector<Vector3> v = {{-x, 0, -z}, {x, 0, -z}, {x, h, -z}, {-x, h, -z}, {-x, 0, z}, {x, 0, z}, {x, h, z}, {-x, h, z}};
+    std::vector<Vector3> v = {{-x, 0, -z}, {x, 0, -z}, {x, h, -z}, {-x, h, -z},
+                              {-x, 0, z},  {x, 0, z},  {x, h, z},  {-x, h, z}};
     std::vector<int> t = {0, 1, 2, 0, 2, 3, 5, 4, 7, 5, 7, 6, 4, 0, 3, 4, 3, 7, 1, 5, 6, 1, 6, 2, 3, 2, 6, 3, 6, 7};
     return std::make_shared<Mesh>("box", std::move(v), std::move(t));
   }
@@ -110,8 +110,8 @@ class GpuPicturesTest : public test::UiFixture, public ::testing::WithParamInter
       auto checker = std::make_shared<Texture2D>(16, 16);
       std::vector<Color32> pixels(256);
       for (int i = 0; i < 256; ++i) {
-        pixels[static_cast<std::size_t>(i)] = ((i % 16) / 4 + (i / 16) / 4) % 2 ? Color32(240, 200, 40, 255)
-                                                                                 : Color32(40, 90, 200, 255);
+        pixels[static_cast<std::size_t>(i)] =
+            ((i % 16) / 4 + (i / 16) / 4) % 2 ? Color32(240, 200, 40, 255) : Color32(40, 90, 200, 255);
       }
       checker->SetPixels32(pixels);
       checker->Apply();
@@ -170,22 +170,7 @@ TEST_P(GpuPicturesTest, MatchesItsReferencePicture) {
   ui::Canvas::ForceUpdateCanvases();
   renderer.Draw(500, 250);
   renderer.Draw(500, 250);  // the targets drawn last frame show in this one
-  const Frame frame = renderer.ReadFrame();
-  const std::filesystem::path file = "tests/engine/render/data/gpu_" + name + ".png";
-  if (std::getenv("LV_WRITE_REFERENCE") != nullptr) File::WriteAllBytes(file, frame.EncodePng());
-  std::string error;
-  const auto reference = Png::Decode(File::ReadAllBytes(file), &error);
-  ASSERT_TRUE(reference) << file << ": " << error;
-  ASSERT_EQ(reference->width, frame.width);
-  ASSERT_EQ(reference->height, frame.height);
-  // Glyphs and edges may move by a shade between driver and library versions; a fault moves whole
-  // shapes.
-  constexpr int kTolerance = 40;
-  int off = 0;
-  for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
-    if (std::abs(int{frame.rgba[i]} - int{reference->rgba[i]}) > kTolerance) ++off;
-  }
-  EXPECT_LE(off, 60) << "channels beyond the tolerance (set LV_WRITE_REFERENCE=1 to rewrite " << file << ")";
+  EXPECT_TRUE(test::MatchesReference(renderer.ReadFrame(), "tests/engine/render/data/gpu_" + name + ".png", 40, 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GpuPicturesTest,

@@ -18,6 +18,7 @@
 #include "engine/png.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "engine/render/reference_picture.hpp"
 #include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
@@ -208,20 +209,8 @@ class SceneRendererTest : public test::UiFixture, public ::testing::WithParamInt
 
 TEST_P(SceneRendererTest, RoomMatchesItsReferencePicture) {
   Room();
-  const Frame frame = Draw();
-  if (std::getenv("LV_WRITE_REFERENCE") != nullptr) File::WriteAllBytes(kRoomReference, frame.EncodePng());
-  std::string error;
-  const auto reference = Png::Decode(File::ReadAllBytes(kRoomReference), &error);
-  ASSERT_TRUE(reference) << kRoomReference << ": " << error;
-  ASSERT_EQ(reference->width, frame.width);
-  ASSERT_EQ(reference->height, frame.height);
-  // Glyphs and edges may move by a shade between library versions; a fault moves whole shapes.
-  constexpr int kTolerance = 48;
-  int off = 0;
-  for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
-    if (std::abs(int{frame.rgba[i]} - int{reference->rgba[i]}) > kTolerance) ++off;
-  }
-  EXPECT_LE(off, 40) << "channels beyond the tolerance (set LV_WRITE_REFERENCE=1 to rewrite " << kRoomReference << ")";
+  // Both renderers draw the room the reference shows.
+  EXPECT_TRUE(test::MatchesReference(Draw(), kRoomReference, 48, 40));
 }
 
 TEST_P(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {

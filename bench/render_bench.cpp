@@ -4,6 +4,8 @@
 // and 50 characters and a HUD (CPU time per frame, and its growth per character,
 // "ms_per_character", over the town without them), an arcade game's own scene over the main
 // scene, and a screen as busy as a full HUD.
+// A town frame at 1920 x 1080 with 0, 20 and 50 characters is drawn on both renderers, the CPU's
+// and the GPU's, in the same run.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
@@ -35,6 +37,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/gl_context.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/camera.hpp"
 #include "engine/skeleton/skeleton.hpp"
@@ -258,11 +261,13 @@ BENCHMARK(BM_DrawArcadeGame)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 // 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in
 // four colours with its name label on a world-space canvas above it) and a HUD of 40 icons and 12
 // labels over everything.
-void BuildTown(int count) {
+void BuildTown(int count, int width = kWidth, int height = kHeight) {
   using namespace lv::engine;
   namespace sk = lv::engine::skeleton;
-  Screen::SetResolution(kWidth, kHeight);
-  ui::Canvas::SetScreenSizeSource([] { return Vector2{kWidth, kHeight}; });
+  Screen::SetResolution(width, height);
+  ui::Canvas::SetScreenSizeSource([width, height] {
+    return Vector2{static_cast<float>(width), static_cast<float>(height)};
+  });
   // World-space canvases project through their camera, as the engine host sets up.
   ui::RectTransformUtility::SetCameraProjection(
       [](Camera* c, Vector2 point) -> std::optional<ui::ScreenRay> {
@@ -408,6 +413,42 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
   Screen::ResetForTests();
 }
 BENCHMARK(BM_DrawTownWithCharacters)->Arg(0)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// A town frame at 1920 x 1080 with 0, 20 and 50 characters on each renderer in the same run:
+// range(1) 0 the CPU rasteriser, 1 the GPU (OpenGL ES 3 through EGL without a display: llvmpipe
+// here). Wall time of a whole frame, the frame read back into the drawing surface included
+// (what --screenshots and a copied window need); "on_gpu" says which ran (0 when no GL context
+// could be made, the CPU then standing in).
+void BM_DrawTownFrameOnEachRenderer(benchmark::State& state) {
+  using namespace lv::engine;
+  constexpr int kFullWidth = 1920;
+  constexpr int kFullHeight = 1080;
+  const int characters = static_cast<int>(state.range(0));
+  const bool wantGpu = state.range(1) != 0;
+  render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
+  PlayerLoop loop{std::make_shared<VirtualClock>()};
+  SceneManager scenes{loop};
+  BuildTown(characters, kFullWidth, kFullHeight);
+  loop.Tick(1.0 / 60);
+  render::CanvasRenderer renderer;
+  const bool onGpu = wantGpu && renderer.UseGpu(render::GlContext::SharedHeadless());
+  renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
+  renderer.Draw(kFullWidth, kFullHeight);
+  for (auto _ : state) {
+    renderer.Draw(kFullWidth, kFullHeight);
+    benchmark::DoNotOptimize(renderer.SurfaceData());
+  }
+  state.counters["on_gpu"] = onGpu ? 1 : 0;
+  state.counters["triangles"] = renderer.scene().stats().trianglesDrawn;
+  ui::RectTransformUtility::SetCameraProjection({}, {});
+  ui::Canvas::SetScreenSizeSource(nullptr);
+  Screen::ResetForTests();
+}
+BENCHMARK(BM_DrawTownFrameOnEachRenderer)
+    ->ArgsProduct({{0, 20, 50}, {0, 1}})
+    ->ArgNames({"characters", "gpu"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A screen as busy as a full HUD: a background, 120 icons with pictures, 60 labels in English and
 // Thai (a third of them wrapped), a masked scroll list of 40 rows and a faded panel.

@@ -26,6 +26,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/gl_context.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/icon_drawing.hpp"
 #include "engine/render/view_window.hpp"
@@ -545,6 +546,15 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
     if (!impl->window && !impl->folder) return nullptr;
   }
   Impl& view = *impl;
+  // The GPU draws: the window's own context, else one without a display; the CPU only where
+  // neither can be made (said once).
+  lv::engine::render::GlContext* gpu = view.window ? view.window->Gpu() : nullptr;
+  if (!gpu) gpu = lv::engine::render::GlContext::SharedHeadless();
+  if (gpu && view.renderer.UseGpu(gpu)) {
+    output("Drawing: on the GPU (" + gpu->Renderer() + ")");
+  } else {
+    output("Drawing: on the CPU (no OpenGL ES 3 context)");
+  }
   view.renderer.SetPictureSource([&view](const std::string& name) { return view.pictures.Find(name); });
   // A camera asked to render (the photo mode's capture, the save-avatar picture) draws the scene.
   lv::engine::render::SceneRenderer::InstallForCameras(&view.renderer.scene());

@@ -229,14 +229,18 @@ struct CanvasRenderer::Impl {
     cairo_reset_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_paint(cr);
+    // On the GPU the scene's frame, read back, covers the whole surface.
+    if (!scene.gpu()) cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_surface_flush(surface);
     scene.DrawTargets();
     scene.DrawScreen(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface),
                      cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     cairo_surface_mark_dirty(surface);
+    DrawCanvases();
+  }
 
+  void DrawCanvases() {
     std::vector<DrawEntry> entries;
     int index = 0;
     for (const ui::Canvas* canvas : Object::FindObjectsOfType<ui::Canvas>()) {
@@ -764,6 +768,8 @@ void CanvasRenderer::Draw(int width, int height) {
   impl_->scaleY = screen.y > 0 ? height / static_cast<double>(screen.y) : 1;
   impl_->Draw();
 }
+
+bool CanvasRenderer::UseGpu(GlContext* context) { return impl_->scene.UseGpu(context); }
 
 Frame CanvasRenderer::ReadFrame() const {
   Frame frame;

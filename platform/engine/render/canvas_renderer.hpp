@@ -24,6 +24,7 @@
 
 namespace lv::engine::render {
 
+class GlContext;
 class SceneRenderer;
 
 // A picture by name: width x height colours, rows from the bottom up (as textures keep them).
@@ -58,6 +59,11 @@ class CanvasRenderer {
   void SetPictureSource(PictureSource source);
   // The scene beneath the canvases.
   SceneRenderer& scene();
+  // Draws the scene on the GPU in the context from now on (SceneRenderer::UseGpu): its frame is
+  // read back into the drawing surface and the canvases (Cairo and Pango) drawn over it there. A
+  // window with a GL context uploads the finished frame and shows it from the GPU. Null draws on
+  // the CPU again. False, drawing on the CPU, when the context cannot draw (logged).
+  bool UseGpu(GlContext* context);
   // Forgets the pictures made from the source (after the content behind the names changed).
   void ClearPictureCache();
 

@@ -18,6 +18,8 @@
 #include "engine/material.hpp"
 #include "engine/mesh.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/gl_draw.hpp"
 #include "engine/render/skeleton_geometry.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
@@ -50,6 +52,9 @@ struct ScenePicture {
   // Not one pixel shows: a picture of its size that was never painted (a bundle's texture record
   // gives one), which holds nothing to show on a mesh.
   bool clear = false;
+  // What names the picture on the GPU from frame to frame, and when its pixels changed.
+  const void* key = nullptr;
+  long long version = 0;
 };
 
 // An affine map, local space to the camera's view space (x right, y up, z forward).
@@ -297,6 +302,13 @@ Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
 
 struct SceneRenderer::Impl {
   SceneStats stats;
+  // The GPU's side, when the scene draws there.
+  std::unique_ptr<GlDraw> gpu;
+  // Each texture seen on the GPU and its generation: a new texture at a freed one's address is
+  // told apart by it.
+  std::map<const Texture*, std::pair<std::weak_ptr<const Texture>, long long>> generations;
+  long long nextGeneration = 1;
+  long long frameNumber = 0;
   std::vector<float> depth;
   // Every depth of the surface is the far value (nothing drawn since it was filled).
   bool depthClear = false;
@@ -366,6 +378,7 @@ struct SceneRenderer::Impl {
       }
     }
     videoStill.pixels = videoStill.owned.data();
+    videoStill.key = &videoStill;
     return videoStill;
   }
 
@@ -373,7 +386,23 @@ struct SceneRenderer::Impl {
     if (logged.insert(what).second) Debug::LogWarning(what);
   }
 
-  const ScenePicture* PictureOf(const std::shared_ptr<Texture>& texture) { return PictureOf(texture.get()); }
+  const ScenePicture* PictureOf(const std::shared_ptr<Texture>& texture) {
+    const ScenePicture* picture = PictureOf(texture.get());
+    if (picture && picture->key == nullptr) {
+      auto* named = const_cast<ScenePicture*>(picture);
+      auto& [seen, generation] = generations[texture.get()];
+      if (seen.expired() || seen.lock() != texture) {
+        seen = texture;
+        generation = nextGeneration++;
+      }
+      named->key = texture.get();
+      const auto* image = dynamic_cast<const Texture2D*>(texture.get());
+      // A target's pixels change with every draw, and a picture never applied may change unseen.
+      const long long change = image && image->applyCount() > 0 ? image->applyCount() : -frameNumber;
+      named->version = (generation << 32) ^ change;
+    }
+    return picture;
+  }
   const ScenePicture* PictureOf(Texture* texture) {
     if (!texture) return nullptr;
     const auto it = pictures.find(texture);
@@ -415,6 +444,8 @@ struct SceneRenderer::Impl {
       picture->width = found->width;
       picture->height = found->height;
       picture->pixels = found->rgba.data();
+      picture->key = found;
+      picture->version = reinterpret_cast<std::intptr_t>(found->rgba.data()) ^ found->width;
     }
     const ScenePicture* shown = picture.get();
     named.emplace(name, std::move(picture));
@@ -475,9 +506,12 @@ struct SceneRenderer::Impl {
     }
     worldTriangles.assign(items.size(), {});
     worldBoxes.assign(items.size(), Bounds());
+    gpuMeshes.clear();
+    gpuFigures.assign(gpu ? items.size() : 0, {});
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (items[i].kind == SceneItem::Kind::Sprite) BuildSprite(items[i], worldTriangles[i]);
       if (items[i].kind == SceneItem::Kind::Skeleton) BuildSkeleton(items[i], worldTriangles[i]);
+      if (gpu && items[i].kind == SceneItem::Kind::Skeleton) BuildGpuFigure(items[i], gpuFigures[i]);
       if (items[i].kind == SceneItem::Kind::Sprite) worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
       if (items[i].kind == SceneItem::Kind::Skeleton) worldBoxes[i] = BoxOf(worldTriangles[i], Vector3{0, 0, 0});
     }
@@ -740,23 +774,64 @@ struct SceneRenderer::Impl {
     for (int i = 0; i < 8; ++i) out[i] = {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
   }
 
+  // Whether the material takes light: shaders named "Unlit", "Sprites/..." or "UI/..." do not.
+  static bool Lit(const Material* material) {
+    const std::string shader = material ? material->shaderName() : std::string();
+    return shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 && shader.rfind("UI/", 0) != 0;
+  }
+
+  // From the mesh's own space to the camera's view space.
+  static SceneAffine MeshToView(const SceneView& v, const Transform* t) {
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    SceneAffine m;
+    m.c0 = v.inverseRotation * Transformed(rot, scale, {1, 0, 0});
+    m.c1 = v.inverseRotation * Transformed(rot, scale, {0, 1, 0});
+    m.c2 = v.inverseRotation * Transformed(rot, scale, {0, 0, 1});
+    m.t = ToView(v, t->position());
+    return m;
+  }
+
+  // Whether the mesh's box shows in the view (counted as drawn or culled).
+  bool MeshInView(const SceneView& v, const Mesh& mesh, const SceneAffine& m) {
+    Vector3 corners[8];
+    BoxCorners(mesh.bounds(), corners);
+    for (Vector3& c : corners) c = m.Apply(c);
+    if (!BoxInView(v, corners)) {
+      ++stats.renderersCulled;
+      return false;
+    }
+    ++stats.renderersDrawn;
+    return true;
+  }
+
+  // The picture a mesh shows (null: its colour alone), `tile` when its texture has no pixels
+  // (logged once) and `color` white when a video's still stands in.
+  const ScenePicture* MeshPicture(const SceneItem& item, Color& color, bool& tile) {
+    const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
+    const ScenePicture* picture = texture ? PictureOf(texture) : nullptr;
+    // A texture never painted hides the mesh under it entirely: it has no pixels to show.
+    if (picture != nullptr && picture->clear) picture = nullptr;
+    if (item.video && !picture) {
+      // The player decodes no frames: the screen shows a still of the square instead of its
+      // material's plain colour.
+      color = Color::white();
+      return &VideoStill();
+    }
+    if (texture && !picture) {
+      tile = true;
+      LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
+              texture->name + "\" has no pixels");
+    }
+    return picture;
+  }
+
   void DrawItem(const SceneSurface& s, const SceneView& v, std::size_t index, bool blendPass) {
     const SceneItem& item = items[index];
     if (item.kind == SceneItem::Kind::Mesh) {
-      const Transform* t = item.renderer->transform();
-      const Quaternion rot = t->rotation();
-      const Vector3 scale = t->lossyScale();
-      const Vector3 pos = t->position();
-      SceneAffine m;
-      m.c0 = v.inverseRotation * Transformed(rot, scale, {1, 0, 0});
-      m.c1 = v.inverseRotation * Transformed(rot, scale, {0, 1, 0});
-      m.c2 = v.inverseRotation * Transformed(rot, scale, {0, 0, 1});
-      m.t = ToView(v, pos);
-      const Color base = MaterialColor(item.material);
-      SceneShade shade{base, nullptr, false, blendPass};
-      const std::string shader = item.material ? item.material->shaderName() : std::string();
-      const bool lit = shader.find("Unlit") == std::string::npos && shader.rfind("Sprites/", 0) != 0 &&
-                       shader.rfind("UI/", 0) != 0;
+      const SceneAffine m = MeshToView(v, item.renderer->transform());
+      SceneShade shade{MaterialColor(item.material), nullptr, false, blendPass};
+      const bool lit = Lit(item.material);
       if (!item.mesh || item.mesh->triangleCount() == 0) {
         // The tile of a mesh that is not there: a unit square facing the camera at the object.
         shade.tile = true;
@@ -770,30 +845,8 @@ struct SceneRenderer::Impl {
         DrawViewTriangle(s, v, t1, uv, shade, false);
         return;
       }
-      Vector3 corners[8];
-      BoxCorners(item.mesh->bounds(), corners);
-      for (Vector3& c : corners) c = m.Apply(c);
-      if (!BoxInView(v, corners)) {
-        ++stats.renderersCulled;
-        return;
-      }
-      ++stats.renderersDrawn;
-      const std::shared_ptr<Texture> texture = MaterialTexture(item.material);
-      if (texture) shade.picture = PictureOf(texture);
-      // A texture never painted hides the mesh under it entirely: it has no pixels to show.
-      if (shade.picture != nullptr && shade.picture->clear) shade.picture = nullptr;
-      if (item.video && !shade.picture) {
-        // The player decodes no frames: the screen shows a still of the square instead of its
-        // material's plain colour.
-        shade.picture = &VideoStill();
-        shade.color = Color::white();
-      } else if (texture) {
-        if (!shade.picture) {
-          shade.tile = true;
-          LogOnce("The scene draws \"" + item.renderer->gameObject()->name() + "\" as a tile: its texture \"" +
-                  texture->name + "\" has no pixels");
-        }
-      }
+      if (!MeshInView(v, *item.mesh, m)) return;
+      shade.picture = MeshPicture(item, shade.color, shade.tile);
       const std::vector<Vector3>& verts = item.mesh->vertices();
       const std::vector<int>& tris = item.mesh->triangles();
       const std::vector<Vector2>& uvs = item.mesh->uv();
@@ -875,7 +928,12 @@ struct SceneRenderer::Impl {
       }
       DrawItem(s, v, i, false);
     }
-    // Far to near within a sorting layer and order.
+    SortFarToNear(v, blended);
+    for (const std::size_t i : blended) DrawItem(s, v, i, true);
+  }
+
+  // Far to near within a sorting layer and order.
+  void SortFarToNear(const SceneView& v, std::vector<std::size_t>& blended) const {
     std::vector<float> distance(items.size(), 0.0f);
     for (const std::size_t i : blended) {
       const Vector3 at = items[i].kind == SceneItem::Kind::Sprite ? worldBoxes[i].center
@@ -887,13 +945,344 @@ struct SceneRenderer::Impl {
       if (items[a].sortingOrder != items[b].sortingOrder) return items[a].sortingOrder < items[b].sortingOrder;
       return distance[a] > distance[b];
     });
-    for (const std::size_t i : blended) DrawItem(s, v, i, true);
   }
 
   void BeginFrame() {
     stats = {};
+    ++frameNumber;
     Collect();
   }
+
+  // ---- The GPU's side: the same items, drawn by GlDraw.
+
+  // The camera's projection times its view, as the CPU's view maps points (x right, y up, z
+  // forward; depth growing with the distance).
+  static GlMatrix ViewProjection(const Camera& camera, const SceneView& v) {
+    const float aspect = camera.aspect();
+    const float halfH = v.ortho ? camera.orthographicSize() : std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float halfW = halfH * aspect;
+    const float n = v.nearZ;
+    const float f = v.farZ;
+    GlMatrix p;
+    p.at(0, 0) = halfW != 0 ? 1 / halfW : 0;
+    p.at(1, 1) = halfH != 0 ? 1 / halfH : 0;
+    if (v.ortho) {
+      p.at(2, 2) = 2 / (f - n);
+      p.at(2, 3) = -(f + n) / (f - n);
+    } else {
+      p.at(2, 2) = (f + n) / (f - n);
+      p.at(2, 3) = -2 * f * n / (f - n);
+      p.at(3, 2) = 1;
+      p.at(3, 3) = 0;
+    }
+    const GlMatrix turn = GlMatrix::Place({0, 0, 0}, v.inverseRotation, {1, 1, 1});
+    GlMatrix shift;
+    shift.at(0, 3) = -v.position.x;
+    shift.at(1, 3) = -v.position.y;
+    shift.at(2, 3) = -v.position.z;
+    return p * turn * shift;
+  }
+
+  static GlPicture GpuPicture(const ScenePicture& p) {
+    return GlPicture{p.key ? p.key : p.pixels, p.version, p.width, p.height, p.pixels};
+  }
+
+  // A mesh's vertices and indices, made once a frame for all its renderers.
+  struct GpuMesh {
+    std::vector<GlVertex> vertices;
+    std::vector<std::uint32_t> indices;
+  };
+  std::map<const Mesh*, GpuMesh> gpuMeshes;
+
+  const GpuMesh& GpuMeshOf(const Mesh& mesh) {
+    const auto it = gpuMeshes.find(&mesh);
+    if (it != gpuMeshes.end()) return it->second;
+    GpuMesh& g = gpuMeshes[&mesh];
+    const std::vector<Vector3>& verts = mesh.vertices();
+    const std::vector<Vector2>& uvs = mesh.uv();
+    const bool hasUv = uvs.size() == verts.size();
+    g.vertices.resize(verts.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+      GlVertex& out = g.vertices[i];
+      out.x = verts[i].x;
+      out.y = verts[i].y;
+      out.z = verts[i].z;
+      if (hasUv) {
+        out.u = uvs[i].x;
+        out.v = uvs[i].y;
+      }
+    }
+    const std::vector<int>& tris = mesh.triangles();
+    g.indices.reserve(tris.size());
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+      const bool ok =
+          std::all_of(tris.begin() + static_cast<std::ptrdiff_t>(i), tris.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                      [&](int idx) { return idx >= 0 && static_cast<std::size_t>(idx) < verts.size(); });
+      if (!ok) continue;
+      for (int k = 0; k < 3; ++k)
+        g.indices.push_back(static_cast<std::uint32_t>(tris[i + static_cast<std::size_t>(k)]));
+    }
+    return g;
+  }
+
+  // A skeleton's figure for the GPU: its attachments' corners on their bones, each vertex naming
+  // its bone, and the bones' places in the skeleton's units (parent before child: each bone's
+  // translation, rotation and scale applied within its parent's).
+  struct GpuFigure {
+    std::vector<GlBone> bones;
+    struct Part {
+      std::vector<GlVertex> vertices;
+      const ScenePicture* picture = nullptr;
+      bool tile = false;
+    };
+    std::vector<Part> parts;
+  };
+  std::vector<GpuFigure> gpuFigures;
+
+  static std::vector<GlBone> PlaceBoneMatrices(const sk::Skeleton& skel) {
+    const std::vector<sk::Bone>& bones = skel.bones();
+    std::vector<GlBone> out(bones.size());
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+      const sk::Bone& bone = bones[i];
+      const float r = bone.rotation * Mathf::Deg2Rad;
+      const float cr = std::cos(r);
+      const float sr = std::sin(r);
+      GlBone local{cr * bone.scaleX, sr * bone.scaleX, -sr * bone.scaleY, cr * bone.scaleY, bone.x, bone.y};
+      const int parent = bone.data ? bone.data->parent : -1;
+      if (parent >= 0 && static_cast<std::size_t>(parent) < i) {
+        const GlBone& p = out[static_cast<std::size_t>(parent)];
+        out[i] = GlBone{p.a * local.a + p.c * local.b,          p.b * local.a + p.d * local.b,
+                        p.a * local.c + p.c * local.d,          p.b * local.c + p.d * local.d,
+                        p.a * local.tx + p.c * local.ty + p.tx, p.b * local.tx + p.d * local.ty + p.ty};
+      } else {
+        out[i] = local;
+      }
+    }
+    return out;
+  }
+
+  void BuildGpuFigure(const SceneItem& item, GpuFigure& out) {
+    const sk::Skeleton* skel = item.holder->skeleton();
+    if (!skel) return;
+    out.bones = PlaceBoneMatrices(*skel);
+    // Too many bones for the GPU's list: the vertices are placed here instead.
+    const bool placeHere = out.bones.size() > static_cast<std::size_t>(GlDraw::kMaxBones);
+    const std::vector<int>& drawOrder = item.partSlots ? *item.partSlots : skel->drawOrder();
+    const auto vertex = [&](std::size_t bone, Vector2 p, Vector2 uv, Color c) {
+      GlVertex v;
+      if (placeHere && bone < out.bones.size()) {
+        const GlBone& b = out.bones[bone];
+        p = {b.a * p.x + b.c * p.y + b.tx, b.b * p.x + b.d * p.y + b.ty};
+      }
+      v.x = p.x;
+      v.y = p.y;
+      v.u = uv.x;
+      v.v = uv.y;
+      v.r = c.r;
+      v.g = c.g;
+      v.b = c.b;
+      v.a = c.a;
+      v.bone = static_cast<float>(bone);
+      return v;
+    };
+    for (const int slotIndex : drawOrder) {
+      if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skel->slots().size()) continue;
+      const sk::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
+      const auto* a = dynamic_cast<const sk::RenderableAttachment*>(slot.attachment.get());
+      if (!a) continue;
+      const Color color = slot.color * a->color;
+      if (color.a <= 0.001f) continue;
+      const std::size_t bone = static_cast<std::size_t>(std::max(0, slot.data->boneIndex));
+      Vector2 uv0, uv1;
+      GpuFigure::Part part;
+      part.picture = RegionPicture(*a, uv0, uv1, part.tile);
+      if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
+        const std::array<Vector2, 4> c = RegionCorners(*region, {0, 0}, 0, kAttachmentPixelsPerUnit);
+        const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+        for (const int k : {0, 1, 2, 0, 2, 3})
+          part.vertices.push_back(vertex(bone, c[static_cast<std::size_t>(k)], uv[k], color));
+      } else if (const auto* mesh = dynamic_cast<const sk::MeshAttachment*>(a)) {
+        const sk::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
+        const std::vector<float>& v = geometry.vertices;
+        const std::vector<float>& uvs = geometry.uvs;
+        const std::size_t count = v.size() / 2;
+        for (std::size_t i = 0; i + 2 < geometry.triangles.size(); i += 3) {
+          const bool ok = std::all_of(geometry.triangles.begin() + static_cast<std::ptrdiff_t>(i),
+                                      geometry.triangles.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                                      [&](int index) { return index >= 0 && static_cast<std::size_t>(index) < count; });
+          if (!ok) continue;
+          for (int k = 0; k < 3; ++k) {
+            const auto j = static_cast<std::size_t>(geometry.triangles[i + static_cast<std::size_t>(k)]);
+            const Vector2 local = 2 * j + 1 < uvs.size() ? Vector2{uvs[2 * j], uvs[2 * j + 1]} : Vector2{0, 0};
+            part.vertices.push_back(vertex(bone, Vector2{v[2 * j], v[2 * j + 1]} * (1.0f / kAttachmentPixelsPerUnit),
+                                           {uv0.x + (uv1.x - uv0.x) * local.x, uv0.y + (uv1.y - uv0.y) * local.y},
+                                           color));
+          }
+        }
+      }
+      if (part.vertices.empty()) continue;
+      // Parts in a row that share their picture are one draw, in the same order.
+      if (!out.parts.empty() && out.parts.back().picture == part.picture && out.parts.back().tile == part.tile) {
+        auto& into = out.parts.back().vertices;
+        into.insert(into.end(), part.vertices.begin(), part.vertices.end());
+      } else {
+        out.parts.push_back(std::move(part));
+      }
+    }
+    if (placeHere) out.bones.clear();
+  }
+
+  void DrawItemGpu(const SceneView& v, const Quaternion& cameraTurn, std::size_t index, bool blendPass) {
+    const SceneItem& item = items[index];
+    GlDraw& g = *gpu;
+    GlDrawState state;
+    state.blend = blendPass;
+    if (item.kind == SceneItem::Kind::Mesh) {
+      const Transform* t = item.renderer->transform();
+      state.model = GlMatrix::Place(t->position(), t->rotation(), t->lossyScale());
+      state.tint = MaterialColor(item.material);
+      state.lit = Lit(item.material);
+      if (!item.mesh || item.mesh->triangleCount() == 0) {
+        // The tile of a mesh that is not there: a unit square facing the camera at the object.
+        state.model = GlMatrix::Place(t->position(), cameraTurn, {1, 1, 1});
+        state.tile = true;
+        state.lit = false;
+        GlVertex q[6];
+        const float xs[6] = {-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, -0.5f};
+        const float ys[6] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f};
+        for (int k = 0; k < 6; ++k) {
+          q[k].x = xs[k];
+          q[k].y = ys[k];
+        }
+        g.Draw(q, 6, state);
+        return;
+      }
+      if (!MeshInView(v, *item.mesh, MeshToView(v, t))) return;
+      const ScenePicture* picture = MeshPicture(item, state.tint, state.tile);
+      if (picture) {
+        state.texture = g.TextureOf(GpuPicture(*picture));
+        state.alphaCut = !blendPass;
+      }
+      const GpuMesh& mesh = GpuMeshOf(*item.mesh);
+      stats.trianglesDrawn += static_cast<int>(mesh.indices.size() / 3);
+      g.DrawIndexed(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(), state);
+      return;
+    }
+    const bool facing = item.kind == SceneItem::Kind::Skeleton;
+    const Vector3 origin = facing ? ToView(v, item.renderer->transform()->position()) : Vector3{0, 0, 0};
+    Vector3 corners[8];
+    BoxCorners(worldBoxes[index], corners);
+    for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
+    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
+      ++stats.renderersCulled;
+      return;
+    }
+    ++stats.renderersDrawn;
+    if (!facing) {
+      // Sprites: their quads in world space, one draw a picture.
+      std::vector<GlVertex> vertices;
+      const ScenePicture* picture = nullptr;
+      bool tile = false;
+      const auto flush = [&] {
+        if (vertices.empty()) return;
+        GlDrawState s = state;
+        s.texture = picture ? g.TextureOf(GpuPicture(*picture)) : 0;
+        s.tile = tile && !picture;
+        g.Draw(vertices.data(), vertices.size(), s);
+        stats.trianglesDrawn += static_cast<int>(vertices.size() / 3);
+        vertices.clear();
+      };
+      for (const SceneWorldTriangle& t : worldTriangles[index]) {
+        if (t.picture != picture || t.tile != tile) flush();
+        picture = t.picture;
+        tile = t.tile;
+        for (int k = 0; k < 3; ++k) {
+          GlVertex out;
+          out.x = t.p[k].x;
+          out.y = t.p[k].y;
+          out.z = t.p[k].z;
+          out.u = t.uv[k].x;
+          out.v = t.uv[k].y;
+          out.r = t.color.r;
+          out.g = t.color.g;
+          out.b = t.color.b;
+          out.a = t.color.a;
+          vertices.push_back(out);
+        }
+      }
+      flush();
+      return;
+    }
+    // A figure: in the plane facing the camera at its object's place, its vertices on their bones.
+    const Transform* t = item.renderer->transform();
+    const sk::Skeleton* skel = item.holder->skeleton();
+    const Vector3 scale = t->lossyScale();
+    state.model = GlMatrix::Place(t->position(), cameraTurn, {skel->scaleX * scale.x, skel->scaleY * scale.y, 1});
+    const GpuFigure& figure = gpuFigures[index];
+    state.bones = figure.bones.empty() ? nullptr : figure.bones.data();
+    state.boneCount = static_cast<int>(figure.bones.size());
+    for (const GpuFigure::Part& part : figure.parts) {
+      GlDrawState s = state;
+      s.texture = part.picture ? g.TextureOf(GpuPicture(*part.picture)) : 0;
+      s.tile = part.tile;
+      g.Draw(part.vertices.data(), part.vertices.size(), s);
+      stats.trianglesDrawn += static_cast<int>(part.vertices.size() / 3);
+    }
+  }
+
+  // Clears as the camera asks and draws what it sees into the GPU's current target of
+  // width x height.
+  void DrawCameraGpu(const Camera& camera, int width, int height, bool clearColour) {
+    const SceneView v = ViewOf(camera, width, height);
+    if (v.x0 >= v.x1 || v.y0 >= v.y1) return;
+    ++stats.cameras;
+    GlDraw& g = *gpu;
+    g.SetViewport(v.x0, height - v.y1, v.x1 - v.x0, v.y1 - v.y0);
+    const CameraClearFlags flags = camera.clearFlags();
+    if (clearColour && (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)) {
+      g.ClearColor(camera.backgroundColor());
+    }
+    const std::int32_t mask = camera.cullingMask();
+    const auto seen = [mask](const SceneItem& item) {
+      return item.layer >= 0 && item.layer <= 31 && (mask & (std::int32_t{1} << item.layer)) != 0;
+    };
+    if (std::none_of(items.begin(), items.end(), seen)) return;
+    if (flags != CameraClearFlags::Nothing) g.ClearDepth();
+    g.SetCamera(ViewProjection(camera, v), Vector3{-0.35f, 1.0f, -0.55f}.normalized());
+    const Quaternion cameraTurn = camera.transform()->rotation();
+    std::vector<std::size_t> blended;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!seen(items[i])) continue;
+      if (items[i].transparent) {
+        blended.push_back(i);
+        continue;
+      }
+      DrawItemGpu(v, cameraTurn, i, false);
+    }
+    SortFarToNear(v, blended);
+    for (const std::size_t i : blended) DrawItemGpu(v, cameraTurn, i, true);
+  }
+
+  // The camera into its target on the GPU, then the target's pixels back into the texture.
+  bool DrawIntoTargetGpu(const Camera& camera, bool clear, bool collect) {
+    const std::shared_ptr<RenderTexture>& target = camera.targetTexture();
+    if (!target || target->released()) return false;
+    target->Create();
+    const int w = target->width();
+    const int h = target->height();
+    if (collect) {
+      // A camera's render of its own is a frame of its own.
+      gpu->EndFrame();
+      BeginFrame();
+    }
+    gpu->BeginTarget(target.get(), w, h);
+    gpu->LoadTarget(target->pixels().data());
+    DrawCameraGpu(camera, w, h, clear);
+    gpu->ReadColors(targetColors);
+    target->SetPixels32(targetColors);
+    return true;
+  }
+  std::vector<Color32> targetColors;
 
   // Draws the camera into its target's pixels (rows bottom-up, straight RGBA), clearing first when
   // asked.
@@ -963,19 +1352,17 @@ void SceneRenderer::SetPictureSource(std::function<const Picture*(const std::str
   impl_->named.clear();
 }
 
-void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int height) {
+// The screen's cameras to draw, lowest depth first: what lies under the last camera that clears
+// the whole screen to an opaque colour never shows (a game's own scene over the room it was started
+// in), and those left out are kept in `hidden`.
+std::vector<Camera*> SceneRenderer::ScreenCameras() {
   Impl& d = *impl_;
-  d.BeginFrame();
-  d.hidden.clear();
-  if (!pixels || width < 1 || height < 1) return;
   std::vector<Camera*> bases;
   for (Camera* c : Camera::allCameras()) {
     if (!c->targetTexture() && c->renderType() == CameraRenderType::Base) bases.push_back(c);
   }
-  if (bases.empty()) return;
-  std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-  // What lies under the last camera that clears the whole screen to an opaque colour never shows
-  // (a game's own scene over the room it was started in).
+  std::stable_sort(bases.begin(), bases.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   for (std::size_t i = bases.size(); i-- > 1;) {
     const Camera& c = *bases[i];
     const Rect r = c.rect();
@@ -990,6 +1377,22 @@ void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int 
       break;
     }
   }
+  return bases;
+}
+
+void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int height) {
+  Impl& d = *impl_;
+  if (d.gpu) {
+    if (!pixels || width < 1 || height < 1) return;
+    DrawScreenOnGpu(width, height);
+    d.gpu->ReadArgb(pixels, stride);
+    return;
+  }
+  d.BeginFrame();
+  d.hidden.clear();
+  if (!pixels || width < 1 || height < 1) return;
+  const std::vector<Camera*> bases = ScreenCameras();
+  if (bases.empty()) return;
   d.depth.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1e30f);
   d.depthClear = true;
   SceneSurface s{reinterpret_cast<std::uint32_t*>(pixels), stride / 4, width, height, d.depth.data()};
@@ -1002,18 +1405,61 @@ void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int 
   }
 }
 
+bool SceneRenderer::UseGpu(GlContext* context) {
+  Impl& d = *impl_;
+  d.gpu.reset();
+  if (!context) return false;
+  auto gpu = std::make_unique<GlDraw>(*context);
+  if (!gpu->ok()) {
+    Debug::LogWarning("The scene draws on the CPU: the GPU renderer cannot start");
+    return false;
+  }
+  d.gpu = std::move(gpu);
+  return true;
+}
+
+GlDraw* SceneRenderer::gpu() const { return impl_->gpu.get(); }
+
+void SceneRenderer::DrawScreenOnGpu(int width, int height) {
+  Impl& d = *impl_;
+  if (!d.gpu || width < 1 || height < 1) return;
+  d.gpu->EndFrame();
+  d.BeginFrame();
+  d.hidden.clear();
+  GlDraw& g = *d.gpu;
+  g.BeginTarget(nullptr, width, height);
+  g.SetViewport(0, 0, width, height);
+  g.ClearColor(Color(0, 0, 0, 1));
+  g.ClearDepth();
+  for (Camera* camera : ScreenCameras()) {
+    d.DrawCameraGpu(*camera, width, height, true);
+    for (Camera* overlay : camera->cameraStack().cameras()) {
+      if (!overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay) continue;
+      d.DrawCameraGpu(*overlay, width, height, false);
+    }
+  }
+  g.SetViewport(0, 0, width, height);
+}
+
 bool SceneRenderer::Hides(const Camera* camera) const {
   return camera != nullptr && std::find(impl_->hidden.begin(), impl_->hidden.end(), camera) != impl_->hidden.end();
 }
 
-bool SceneRenderer::DrawToTarget(const Camera& camera) { return impl_->DrawIntoTarget(camera, false, true); }
+bool SceneRenderer::DrawToTarget(const Camera& camera) {
+  if (impl_->gpu) return impl_->DrawIntoTargetGpu(camera, false, true);
+  return impl_->DrawIntoTarget(camera, false, true);
+}
 
 void SceneRenderer::DrawTargets() {
   bool collected = false;
   for (Camera* camera : Camera::allCameras()) {
     const std::shared_ptr<RenderTexture>& target = camera->targetTexture();
     if (!target || target->released()) continue;
-    impl_->DrawIntoTarget(*camera, true, !collected);
+    if (impl_->gpu) {
+      impl_->DrawIntoTargetGpu(*camera, true, !collected);
+    } else {
+      impl_->DrawIntoTarget(*camera, true, !collected);
+    }
     collected = true;
   }
 }

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lv::engine {
 class Camera;
@@ -40,6 +41,8 @@ class Camera;
 
 namespace lv::engine::render {
 
+class GlContext;
+class GlDraw;
 struct Picture;
 
 // What the last frame drew (for tests and the benchmark).
@@ -68,7 +71,8 @@ class SceneRenderer {
   // active objects, lowest depth first, each followed by its overlay stack) into a picture of
   // width x height 32-bit pixels 0xAARRGGBB (premultiplied and opaque: the layout of the canvas
   // renderer's surface), `stride` bytes a row, the top row first. The screen's size maps onto the
-  // picture. What no camera clears is left as it is. A camera whose picture a later one covers
+  // picture. What no camera clears is left as it is (on the GPU: opaque black; the frame drawn
+  // there is read back into the pixels). A camera whose picture a later one covers
   // wholly (its whole viewport cleared to an opaque colour) is not drawn: nothing of it would show.
   void DrawScreen(std::uint8_t* pixels, int stride, int width, int height);
   // Whether the last DrawScreen left the camera out, beneath a camera that covers the whole screen
@@ -82,6 +86,14 @@ class SceneRenderer {
   // does before the canvases show those targets).
   void DrawTargets();
 
+  // Draws on the GPU in the context from now on (its pictures the same as on the CPU but for the
+  // textures' filtering and mip levels, the light taken per pixel, and figures' bones placed
+  // within their parents'); null draws on the CPU again. False, drawing on the CPU, when the
+  // context cannot draw (logged).
+  bool UseGpu(GlContext* context);
+  // The GPU's side while the scene draws there, else null.
+  GlDraw* gpu() const;
+
   // Makes Camera::Render() draw through this renderer until the renderer is destroyed or another
   // one is installed; null uninstalls.
   static void InstallForCameras(SceneRenderer* renderer);
@@ -89,6 +101,10 @@ class SceneRenderer {
   const SceneStats& stats() const;
 
  private:
+  std::vector<Camera*> ScreenCameras();
+  // The screen's cameras into the GPU's frame of width x height, over opaque black.
+  void DrawScreenOnGpu(int width, int height);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

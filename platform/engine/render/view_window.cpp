@@ -1,5 +1,6 @@
 #include "engine/render/view_window.hpp"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,13 +12,38 @@
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/render/canvas_renderer.hpp"
+#include "engine/render/gl_context.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
 
 namespace lv::engine::render {
 
+namespace {
+
+// The window's own OpenGL ES 3 context.
+class WindowGlContext final : public GlContext {
+ public:
+  WindowGlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  ~WindowGlContext() override { SDL_GL_DeleteContext(context_); }
+  WindowGlContext(const WindowGlContext&) = delete;
+  WindowGlContext& operator=(const WindowGlContext&) = delete;
+  bool MakeCurrent() override {
+    if (SDL_GL_GetCurrentContext() == context_) return true;
+    return SDL_GL_MakeCurrent(window_, context_) == 0;
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_GLContext context_;
+};
+
+}  // namespace
+
 struct ViewWindow::Impl {
   SDL_Window* window = nullptr;
+  // The window's GL context when it has one (frames drawn there are shown from the GPU), else the
+  // software renderer that copies the frame's pixels.
+  std::unique_ptr<WindowGlContext> gl;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
@@ -30,13 +56,86 @@ struct ViewWindow::Impl {
   ~Impl() {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (gl && gl->MakeCurrent()) {
+      if (frameTexture) glDeleteTextures(1, &frameTexture);
+      if (frameBuffer) glDeleteFramebuffers(1, &frameBuffer);
+    }
+    gl.reset();
     if (window) SDL_DestroyWindow(window);
     // The view is the process's only user of SDL: everything it started goes with the window.
     SDL_Quit();
   }
 
-  // A window point (logical pixels, y downwards) as a screen point of the engine (y upwards).
-  Vector2 ScreenPoint(float x, float y) const { return {x, static_cast<float>(height) - y}; }
+  // The finished frame in the window's context: uploaded (its 0xAARRGGBB words are BGRA bytes),
+  // then scaled into the window, turned upright (its top row came first).
+  GLuint frameTexture = 0;
+  GLuint frameBuffer = 0;
+  int frameWidth = 0;
+  int frameHeight = 0;
+
+  void PresentThroughGl(const CanvasRenderer& renderer) {
+    const std::uint8_t* data = renderer.SurfaceData();
+    if (!data || !gl->MakeCurrent()) return;
+    constexpr GLenum kBgra = 0x80E1;  // EXT_texture_format_BGRA8888
+    width = renderer.width();
+    height = renderer.height();
+    if (!frameTexture) {
+      glGenTextures(1, &frameTexture);
+      glGenFramebuffers(1, &frameBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, frameTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, renderer.SurfaceStride() / 4);
+    if (frameWidth != width || frameHeight != height) {
+      glTexImage2D(GL_TEXTURE_2D, 0, kBgra, width, height, 0, kBgra, GL_UNSIGNED_BYTE, data);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      frameWidth = width;
+      frameHeight = height;
+      glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture, 0);
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, kBgra, GL_UNSIGNED_BYTE, data);
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    int dw = 0;
+    int dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    const SDL_Rect r = FrameRect(dw, dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, height, width, 0, r.x, r.y, r.x + r.w, r.y + r.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+  }
+
+  // Where the frame shows in the window's drawable pixels: as large as fits at its shape, centred.
+  SDL_Rect FrameRect(int windowWidth, int windowHeight) const {
+    const double scale = std::min(static_cast<double>(windowWidth) / std::max(1, width),
+                                  static_cast<double>(windowHeight) / std::max(1, height));
+    const int w = static_cast<int>(std::lround(width * scale));
+    const int h = static_cast<int>(std::lround(height * scale));
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+  }
+
+  // A window point (logical pixels, y downwards) as a screen point of the engine (y upwards). The
+  // software renderer maps the pointer into the frame itself; through GL it is mapped here.
+  Vector2 ScreenPoint(float x, float y) const {
+    if (gl) {
+      int ww = 0;
+      int wh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      const SDL_Rect r = FrameRect(ww, wh);
+      if (r.w > 0 && r.h > 0) {
+        x = (x - static_cast<float>(r.x)) * static_cast<float>(width) / static_cast<float>(r.w);
+        y = (y - static_cast<float>(r.y)) * static_cast<float>(height) / static_cast<float>(r.h);
+      }
+    }
+    return {x, static_cast<float>(height) - y};
+  }
 };
 
 namespace {
@@ -93,8 +192,10 @@ std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width
   const char* display = SDL_getenv("DISPLAY");
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) return fail("no display (DISPLAY is not set)");
-  // The frame is drawn already: the window only copies it, so no graphics driver is loaded for
-  // it, and the desktop's screen saver is left alone.
+  // The window's GL context comes through EGL (as the headless one does); where it has none, the
+  // frame drawn already is only copied, with no graphics driver loaded for that. The desktop's
+  // screen saver is left alone.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("the video system does not start: ") + SDL_GetError());
@@ -105,18 +206,45 @@ std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width
   SDL_Rect usable{0, 0, width, height};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   const WindowBounds place = Fit(width, height, {usable.x, usable.y, usable.w, usable.h}, tile);
+  // An OpenGL ES 3 context of the window's own (through EGL), in which the frame is drawn; else a
+  // window whose software renderer copies the frame's pixels.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   impl->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!impl->window) return fail(std::string("no window: ") + SDL_GetError());
-  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl->renderer) return fail(std::string("no renderer for the window: ") + SDL_GetError());
-  SDL_RenderSetLogicalSize(impl->renderer, width, height);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+  if (impl->window) {
+    if (SDL_GLContext context = SDL_GL_CreateContext(impl->window)) {
+      impl->gl = std::make_unique<WindowGlContext>(impl->window, context);
+      SDL_GL_SetSwapInterval(0);
+    } else {
+      Debug::LogWarning(std::string("The window has no OpenGL ES 3 context (") + SDL_GetError() +
+                        "): it shows frames drawn on the CPU");
+      SDL_DestroyWindow(impl->window);
+      impl->window = nullptr;
+    }
+  }
+  if (!impl->gl) {
+    impl->window = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) return fail(std::string("no window: ") + SDL_GetError());
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) return fail(std::string("no renderer for the window: ") + SDL_GetError());
+    SDL_RenderSetLogicalSize(impl->renderer, width, height);
+  }
   SDL_StartTextInput();
   return std::unique_ptr<ViewWindow>(new ViewWindow(std::move(impl)));
 }
 
+GlContext* ViewWindow::Gpu() const { return impl_->gl.get(); }
+
 void ViewWindow::Present(const CanvasRenderer& renderer) {
   Impl& w = *impl_;
+  if (w.gl) {
+    w.PresentThroughGl(renderer);
+    return;
+  }
   const std::uint8_t* data = renderer.SurfaceData();
   if (!data) return;
   if (!w.texture || w.textureWidth != renderer.width() || w.textureHeight != renderer.height()) {

@@ -14,6 +14,7 @@
 namespace lv::engine::render {
 
 class CanvasRenderer;
+class GlContext;
 
 // A window's place on the display, in the display's pixels.
 struct WindowBounds {
@@ -47,8 +48,13 @@ class ViewWindow {
   ViewWindow(const ViewWindow&) = delete;
   ViewWindow& operator=(const ViewWindow&) = delete;
 
-  // Shows the renderer's last frame (its size becomes the window's logical size).
+  // Shows the renderer's last frame (its size becomes the window's logical size): through the
+  // window's GL context when it has one (the finished frame uploaded and scaled in on the GPU),
+  // else copied by SDL's software renderer.
   void Present(const CanvasRenderer& renderer);
+  // The window's OpenGL ES 3 context, null when it has none: the renderer draws its scene in it
+  // (CanvasRenderer::UseGpu).
+  GlContext* Gpu() const;
   // Hands the input that arrived since the last call to the engine. False once the window was
   // closed.
   bool PumpEvents();

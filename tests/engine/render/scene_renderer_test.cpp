@@ -18,6 +18,8 @@
 #include "engine/png.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "engine/render/reference_picture.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/skeleton/skeleton.hpp"
@@ -58,10 +60,12 @@ const Color32 kBlue(40, 80, 220, 255);
 
 // The screen is 1000 x 500 (one frame pixel per screen pixel); the main camera looks at the
 // floor from the front and above, orthographic, 3 units from the middle to the top edge.
-class SceneRendererTest : public test::UiFixture {
+// Each case runs on the CPU and on the GPU (GetParam()): both draw the same pictures.
+class SceneRendererTest : public test::UiFixture, public ::testing::WithParamInterface<bool> {
  protected:
   SceneRendererTest() {
     test::UseTestFonts();
+    if (GetParam()) gpu = renderer.UseGpu(test::TestGpu());
     Screen::SetResolution(1000, 500);
     auto* go = GameObject::Create("Main Camera");
     go->SetTag(Tags::MainCamera);
@@ -196,29 +200,20 @@ class SceneRendererTest : public test::UiFixture {
     return ::testing::AssertionFailure() << actual << " is not a shade of " << hue;
   }
 
+  void SetUp() override { ASSERT_EQ(gpu, GetParam()) << "no GPU context without a display"; }
+
   CanvasRenderer renderer;
   Camera* camera = nullptr;
+  bool gpu = false;
 };
 
-TEST_F(SceneRendererTest, RoomMatchesItsReferencePicture) {
+TEST_P(SceneRendererTest, RoomMatchesItsReferencePicture) {
   Room();
-  const Frame frame = Draw();
-  if (std::getenv("LV_WRITE_REFERENCE") != nullptr) File::WriteAllBytes(kRoomReference, frame.EncodePng());
-  std::string error;
-  const auto reference = Png::Decode(File::ReadAllBytes(kRoomReference), &error);
-  ASSERT_TRUE(reference) << kRoomReference << ": " << error;
-  ASSERT_EQ(reference->width, frame.width);
-  ASSERT_EQ(reference->height, frame.height);
-  // Glyphs and edges may move by a shade between library versions; a fault moves whole shapes.
-  constexpr int kTolerance = 48;
-  int off = 0;
-  for (std::size_t i = 0; i < frame.rgba.size(); ++i) {
-    if (std::abs(int{frame.rgba[i]} - int{reference->rgba[i]}) > kTolerance) ++off;
-  }
-  EXPECT_LE(off, 40) << "channels beyond the tolerance (set LV_WRITE_REFERENCE=1 to rewrite " << kRoomReference << ")";
+  // Both renderers draw the room the reference shows.
+  EXPECT_TRUE(test::MatchesReference(Draw(), kRoomReference, 48, 40));
 }
 
-TEST_F(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
+TEST_P(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
   Room();
   const Frame f = Draw();
   // The floor is unlit: its own colour; the background beyond it is the camera's clear colour.
@@ -238,7 +233,7 @@ TEST_F(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
   EXPECT_EQ(stats.renderersDrawn, 6);
 }
 
-TEST_F(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
+TEST_P(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
   // Turned edge-on to the camera and naming no camera: the main camera sees it face on.
   Bubble("Hi!", {0, 2, 0}, false, Quaternion::Euler(0, 90, 0));
   const Frame f = Draw();
@@ -250,7 +245,7 @@ TEST_F(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
   EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * 0.9f), Color32(26, 26, 51, 255)));
 }
 
-TEST_F(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {
+TEST_P(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {
   for (const bool nearFirst : {true, false}) {
     SCOPED_TRACE(nearFirst ? "near piece made first" : "far piece made first");
     std::vector<MeshRenderer*> made;
@@ -271,7 +266,7 @@ TEST_F(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMade
   }
 }
 
-TEST_F(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
+TEST_P(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
   Floor();
   auto surface = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-6, -3, 12, 8)}));
   skeleton::SkeletonAnimation* ann = Figure("Ann", {-3, 0, 0}, kRed, Color32(240, 200, 170, 255));
@@ -296,7 +291,7 @@ TEST_F(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
   EXPECT_TRUE(Near(AtWorld(f, to), kRed));
 }
 
-TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
+TEST_P(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   // 2 x 2: blue and white on the bottom row, red and green above.
   auto texture = std::make_shared<Texture2D>(2, 2);
   const std::vector<Color32> quads = {Color32(0, 0, 255, 255), Color32(255, 255, 255, 255), Color32(255, 0, 0, 255),
@@ -322,7 +317,7 @@ TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(13, 13, 153, 255)));
 }
 
-TEST_F(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
+TEST_P(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
   // The picture of "arcade_star": green over red (rows from the bottom), clear at the top right.
   Picture star{2, 2, {Color32(255, 0, 0, 255), Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 0, 0)}};
   renderer.SetPictureSource([&star](const std::string& name) -> const Picture* { return name == "arcade_star" ? &star : nullptr; });
@@ -354,7 +349,7 @@ TEST_F(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseIts
   EXPECT_EQ(log.Count("\"arcade_unknown\" has no pixels"), 1);
 }
 
-TEST_F(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamerasBeneathIt) {
+TEST_P(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamerasBeneathIt) {
   Room(false);
   auto* go = GameObject::Create("GameCamera");
   go->transform()->SetPosition({0, 0, -10});
@@ -382,7 +377,7 @@ TEST_F(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamer
   EXPECT_EQ(renderer.scene().stats().cameras, 2);
 }
 
-TEST_F(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
+TEST_P(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
   Piece("Seen", {0, 0, 0}, {1, 1, 1}, kGreen);
   MeshRenderer* masked = Piece("Masked", {0, 0, -1}, {2, 2, 0.2f}, kRed);
   masked->gameObject()->SetLayer(9);
@@ -400,7 +395,7 @@ TEST_F(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
   EXPECT_EQ(stats.trianglesDrawn, 12);
 }
 
-TEST_F(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
+TEST_P(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
   camera->SetOrthographic(false);
   camera->SetFieldOfView(60);
   // The left half of the screen only.
@@ -418,7 +413,7 @@ TEST_F(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
 
 // A long, nearly level edge (a floor's far side seen from far off) crosses the rows below it
 // thousands of millions of pixels away; the triangle still draws where it is, in either winding.
-TEST_F(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
+TEST_P(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
   camera->transform()->SetPosition({0, 0, -10});
   camera->transform()->SetRotation(Quaternion::identity());
   struct Case {
@@ -440,7 +435,7 @@ TEST_F(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
   }
 }
 
-TEST_F(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
+TEST_P(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
   Room(false);
   const Frame screen = Draw();
   auto target = RenderTexture::GetTemporary(1000, 500);
@@ -466,7 +461,7 @@ TEST_F(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneN
   camera->SetTargetTexture(nullptr);
 }
 
-TEST_F(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThem) {
+TEST_P(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThem) {
   Piece("Block", {0, 0, 0}, {1, 1, 1}, kGreen);
   auto* go = GameObject::Create("Photo camera");
   auto* photo = go->AddComponent<Camera>();
@@ -483,7 +478,7 @@ TEST_F(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThe
   EXPECT_TRUE(Near(target->GetPixel32(2, 16), Color32(0, 0, 0, 255)));
 }
 
-TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
+TEST_P(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   test::LogCapture log;
   auto* go = GameObject::Create("Lost");
   go->transform()->SetPosition({-2, 1, 0});
@@ -518,7 +513,7 @@ TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
 
 // The player decodes no frames: a screen whose video plays shows the still instead of its plain
 // colour, and until the video is prepared the screen keeps its colour.
-TEST_F(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
+TEST_P(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
   MeshRenderer* screen = Piece("Screen", {0, 0, 0}, {2, 2, 0.2f}, kBlue);
   auto* player = screen->gameObject()->AddComponent<VideoPlayer>();
   player->SetUrl("https://lumaville.example/plaza.mp4");
@@ -533,7 +528,7 @@ TEST_F(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
   EXPECT_TRUE(ShadeOf(AtWorld(Draw(), face), kBlue));
 }
 
-TEST_F(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
+TEST_P(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
   Room();
   Tick();
   std::vector<Vector3> places;
@@ -549,6 +544,9 @@ TEST_F(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
   for (const auto* r : Object::FindObjectsOfType<Renderer>()) EXPECT_FALSE(r->hasOwnMaterial());
   EXPECT_EQ(camera->renderCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SceneRendererTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gpu" : "Cpu"; });
 
 }  // namespace
 }  // namespace lv::engine::render

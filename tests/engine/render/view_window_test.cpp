@@ -26,6 +26,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/render/x_click.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "support/ui_fixture.hpp"
 
 // SDL's desktop-bus connection leaves one buffer of the bus library unreachable, which no call
@@ -92,7 +93,20 @@ bool XvfbInstalled() {
 
 class ViewWindowTest : public test::UiFixture {
  protected:
-  ViewWindowTest() { test::UseTestFonts(); }
+  // The headless context keeps the GL driver loaded past each window's end (SDL unloads its own):
+  // what the driver keeps stays reachable rather than lost with the unloaded library.
+  ViewWindowTest() {
+    test::UseTestFonts();
+    test::TestGpu();
+  }
+  // Whether two 0xRRGGBB colours differ by at most a shade in each channel.
+  static bool Near(long a, long b) {
+    if (a < 0 || b < 0) return false;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > 2) return false;
+    }
+    return true;
+  }
 };
 
 // What the game's tap controller does with the input the window feeds: a press on the world sends
@@ -168,6 +182,63 @@ TEST_F(ViewWindowTest, TwoWindowsOfLargeFramesOpenSideBySideInsideTheDisplay) {
       EXPECT_LE(w.y + w.height, 800);
     }
     EXPECT_LE(a.x + a.width, b.x) << "side by side";
+  }
+  unsetenv("DISPLAY");
+}
+
+// The window draws through its own GL context: the frame's scene (a camera's clear colour with a
+// lit box on it) and its canvas (a white panel) show in the window as drawn, and the frame read
+// back holds the same colours.
+TEST_F(ViewWindowTest, TheWindowDrawsTheFrameOnTheGpuInItsOwnContext) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", display.name().c_str(), 1);
+  auto* eye = GameObject::Create("Main Camera");
+  eye->SetTag(Tags::MainCamera);
+  auto* camera = eye->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(2.5f);
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color(0.2f, 0.4f, 0.8f, 1));
+  eye->transform()->SetPosition({0, 0, -10});
+  auto* box = GameObject::Create("Box");
+  box->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad("face", -1, -1, 2, 2);
+  box->transform()->SetRotation(Quaternion::Euler(-90, 0, 0));
+  auto material = std::make_shared<Material>("Universal Render Pipeline/Unlit");
+  material->SetColor(Material::kColor, Color(0.9f, 0.1f, 0.1f, 1));
+  box->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+  ImageBox("Panel", root, 0, 0, 100, 100)->SetColor(Color::white());
+  {
+    std::string reason;
+    auto window = ViewWindow::Open("Lumaville", 1000, 500, &reason);
+    ASSERT_NE(window, nullptr) << reason;
+    ASSERT_NE(window->Gpu(), nullptr) << "the window has no GL context";
+    CanvasRenderer renderer;
+    ASSERT_TRUE(renderer.UseGpu(window->Gpu()));
+    Tick();
+    long sky = -1;
+    long middle = -1;
+    long panel = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      renderer.Draw(1000, 500);
+      window->Present(renderer);
+      window->PumpEvents();
+      sky = test::WindowPixel(display.name(), window->NativeHandle(), 900, 50);
+      middle = test::WindowPixel(display.name(), window->NativeHandle(), 500, 250);
+      panel = test::WindowPixel(display.name(), window->NativeHandle(), 50, 450);
+      if (Near(sky, 0x3366CC)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(Near(sky, 0x3366CC)) << std::hex << sky;
+    EXPECT_TRUE(Near(middle, 0xE61A1A)) << std::hex << middle;
+    EXPECT_TRUE(Near(panel, 0xFFFFFF)) << std::hex << panel;
+    const Frame frame = renderer.ReadFrame();
+    const auto packed = [](Color32 c) { return (long{c.r} << 16) | (long{c.g} << 8) | long{c.b}; };
+    EXPECT_TRUE(Near(packed(frame.At(900, 50)), 0x3366CC));
+    EXPECT_TRUE(Near(packed(frame.At(500, 250)), 0xE61A1A));
+    EXPECT_TRUE(Near(packed(frame.At(50, 450)), 0xFFFFFF));
   }
   unsetenv("DISPLAY");
 }

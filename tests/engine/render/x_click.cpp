@@ -1,6 +1,7 @@
 #include "engine/render/x_click.hpp"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <initializer_list>
 
@@ -27,6 +28,18 @@ bool ClickInWindow(const std::string& display, unsigned long window, int x, int 
   }
   XCloseDisplay(d);
   return true;
+}
+
+long WindowPixel(const std::string& display, unsigned long window, int x, int y) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return -1;
+  long colour = -1;
+  if (XImage* image = XGetImage(d, window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(d);
+  return colour;
 }
 
 }  // namespace lv::test

@@ -11,4 +11,8 @@ namespace lv::test {
 // up and down one click.
 bool ClickInWindow(const std::string& display, unsigned long window, int x, int y, unsigned button = 1);
 
+// The colour the X server shows at the window point (x, y from the upper-left corner), as
+// 0xRRGGBB; -1 when the display or the window cannot be read.
+long WindowPixel(const std::string& display, unsigned long window, int x, int y);
+
 }  // namespace lv::test

@@ -331,7 +331,7 @@ struct CanvasRenderer::Impl {
     double h = 0;
     cairo_save(cr);
     if (EnterRect(rect, camera, w, h)) {
-      if (const ui::BaseMeshEffect* effect = g.GetComponent<ui::BaseMeshEffect>(); effect != nullptr && effect->isActiveAndEnabled()) {
+      if (ShowsMesh(g)) {
         // A graphic whose mesh a modifier reshapes (a radar chart) shows the modifier's triangles.
         DrawMesh(const_cast<ui::Graphic&>(g).mesh(), rect->rect(), color);
       } else if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
@@ -526,6 +526,17 @@ struct CanvasRenderer::Impl {
     cairo_pop_group_to_source(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_paint_with_alpha(cr, color.a);
+  }
+
+  // Whether the graphic is drawn as its mesh: a plain shape (no text, no picture of its own) with an
+  // enabled mesh modifier on its object.
+  static bool ShowsMesh(const ui::Graphic& g) {
+    const ui::BaseMeshEffect* effect = g.GetComponent<ui::BaseMeshEffect>();
+    if (effect == nullptr || !effect->isActiveAndEnabled()) return false;
+    if (dynamic_cast<const ui::Text*>(&g) != nullptr || dynamic_cast<const ui::RawImage*>(&g) != nullptr) return false;
+    if (dynamic_cast<const skeleton::SkeletonGraphic*>(&g) != nullptr) return false;
+    const auto* image = dynamic_cast<const ui::Image*>(&g);
+    return image == nullptr || !image->hasSprite();
   }
 
   // The mesh's triangles in one colour, its vertices in the rectangle's own coordinates (y up) and

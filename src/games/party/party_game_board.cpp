@@ -97,8 +97,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
   text(board.ticketFreeText, {1, 1}, {-420, -156}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
   if (ui::Button* buy = board.buyTicketButton.Get()) setting_page::Place(BoardRect(buy), {1, 1}, {-40, -120}, {360, 70});
   if (lv::engine::GameObject* figure = board.avatarElement.Get()) {
-    // The figure stands centred on its place's pivot: at the left, under the title, clear of the list.
-    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {220, 470}, {360, 680});
+    // The figure stands in the middle of its place: at the left, under the title, clear of the list.
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {80, 260}, {300, 420});
   }
   // The column titles over the rooms.
   constexpr float kListLeft = 440;

@@ -436,6 +436,9 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   panel.startInfiniteLoop.SetLoopScrollRect(grid);
   if (ui::Image* empty = panel.noItemImage.Get()) {
     setting_page::Place(RectOf(empty), {0, 1}, {kLeft + kSubtypeWidth + 24 + gridWidth / 2 - 120, kBodyTop - 160}, {240, 240});
+    if (auto* words = dynamic_cast<lv::engine::RectTransform*>(empty->transform()->Find("Label"))) {
+      setting_page::Place(words, {0.5f, 0}, {0, -70}, {gridWidth, 60});
+    }
   }
 
   // Under the grid: the sort button with its label, the capacity and the index.
@@ -529,6 +532,10 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   noItem->AddComponent<lv::engine::RectTransform>();
   panel->noItemImage = noItem->AddComponent<lv::engine::ui::Image>();
   panel->noItemImage->SetEnabled(false);
+  // Under the empty bag's picture, the words that say so.
+  lv::engine::ui::Text* none = setting_page::MakeKeyText("Label", "bag_no_item", noItem->transform(), 28);
+  none->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  none->gameObject()->SetActive(false);
   LayOutBag(*panel, root);
   return root;
 }

@@ -605,6 +605,7 @@ void MailPanel::RefreshMailCard(const std::string& selectedMailId) {
 
 void MailPanel::FillCards(const std::string& selectedMailId, bool refresh) {
   startInfiniteLoop_.SetLoopScrollRect(cardScroll);
+  if (emptyLabel != nullptr) emptyLabel->gameObject()->SetActive(mailDataDict_.empty());
   if (mailDataDict_.empty()) {
     cardDatas_.clear();
     startInfiniteLoop_.ClearCells();
@@ -763,6 +764,10 @@ GameObject* MailPanel::BuildTemplate() {
   scroll->SetContent(content);
   panel->cardScroll = scroll;
   panel->cardTemplate = MailCard::BuildTemplate(frame);
+  panel->emptyLabel = setting_page::MakeKeyText("Empty", "mail_empty", frame, 32);
+  panel->emptyLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(panel->emptyLabel->rectTransform(), {0, 1}, {40, -440}, {700, 60});
+  panel->emptyLabel->gameObject()->SetActive(false);
   lv::engine::RectTransform* detail = PopupParts::Rect("Detail", frame, {800, 700});
   panel->detail_.dateText = PopupParts::Label("Date", detail);
   panel->detail_.titleText = PopupParts::Label("Title", detail);

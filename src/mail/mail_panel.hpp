@@ -240,6 +240,8 @@ class MailPanel : public NavigationNode, public lv::core::WithLifetime {
   lv::engine::Transform* tabContainer = nullptr;
   lv::engine::ui::LoopScrollRect* cardScroll = nullptr;
   lv::engine::GameObject* cardTemplate = nullptr;
+  // Says so over the list while the tab holds no mail.
+  lv::engine::ui::Text* emptyLabel = nullptr;
   lv::engine::ui::Button* readAllButton = nullptr;
   lv::engine::ui::Button* claimAllButton = nullptr;
   lv::engine::ui::Button* deleteAllButton = nullptr;

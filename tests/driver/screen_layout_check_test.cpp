@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
@@ -36,6 +38,12 @@ class ScreenLayoutCheckTest : public lv::test::UiFixture {
     text->SetFontSize(20);
     text->SetText(words);
     return text;
+  }
+  // A character's figure drawn over the rectangle.
+  void MakeFigure(const std::string& name, float x, float y, float w, float h) {
+    auto* figure = Box(name, root, x, y, w, h)->gameObject()->AddComponent<lv::engine::skeleton::SkeletonGraphic>();
+    figure->Initialize(lv::engine::skeleton::SkeletonData::Parse(
+        R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]}],"animations":[]})"));
   }
   std::vector<test::LayoutFinding> Check() {
     Tick();
@@ -90,6 +98,12 @@ TEST_F(ScreenLayoutCheckTest, FindsEachFaultAtItsWidget) {
       {"a picture named after its object",
        [this] { ImageBox("Item Image", root, 10, 10, 80, 80)->SetSprite("Item Image"); },
        LayoutFault::Placeholder, "Canvas/Item Image"},
+      {"a figure standing over a turn button",
+       [this] {
+         MakeFigure("Figure", 10, 10, 200, 300);
+         MakeButton("TurnRight", 150, 20, 80, 80, ">");
+       },
+       LayoutFault::FigureOverButton, "Canvas/Figure and Canvas/TurnRight"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +132,8 @@ TEST_F(ScreenLayoutCheckTest, ADesignedScreenAndWhatIsNotShownPass) {
   view->SetSprite("frame_list");
   ImageBox("Row", view->transform(), 0, 300, 600, 80)->SetSprite("frame_row");
   MakeButton("Hidden", 10, 10, 200, 80, "")->gameObject()->SetActive(false);
+  // A figure beside the buttons.
+  MakeFigure("Figure", 450, 100, 150, 250);
   ui::Image* catcher = ImageBox("Catcher", root, 0, 0, 1200, 600);
   catcher->SetColor({1, 1, 1, 0});
   const auto findings = Check();

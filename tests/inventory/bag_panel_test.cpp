@@ -250,6 +250,11 @@ TEST_F(BagPanelTest, TheLastItemOfASubtypeSoldLeavesTheNoItemPicture) {
   EXPECT_TRUE(bag->ShownItems().empty());
   ASSERT_NE(bag->noItemImage, nullptr);
   EXPECT_TRUE(bag->noItemImage->enabled());
+  // Under the picture, the words that tell the bag holds none of these.
+  const auto* words = bag->noItemImage->GetComponentInChildren<lv::engine::ui::Text>();
+  ASSERT_NE(words, nullptr);
+  EXPECT_TRUE(words->gameObject()->activeInHierarchy());
+  EXPECT_EQ(words->text(), LocalizationSystem::GetText("bag_no_item"));
   EXPECT_FALSE(bag->confirmButton->gameObject()->activeSelf());
   EXPECT_TRUE(bag->bagItemInfo.ShownItemId().empty());
   // The information block says that nothing is selected, with no price's currency beside it.

@@ -144,10 +144,14 @@ TEST_F(MailboxTest, TabsShowTheirKindNewestFirstWithTheirDots) {
   EXPECT_FALSE(panel->Cards()[0]->remove->gameObject()->activeSelf());
   EXPECT_EQ(panel->Cards()[0]->title->text(), "subject");
   EXPECT_EQ(panel->Cards()[0]->date->text(), "28 Dec 2026");  // 15:00 at the device's +07:00
+  ASSERT_NE(panel->emptyLabel, nullptr);
+  EXPECT_FALSE(panel->emptyLabel->gameObject()->activeSelf()) << "a tab with mail says it has none";
 
-  // An empty tab: bulk buttons do nothing and ask nothing.
+  // An empty tab says so; its bulk buttons do nothing and ask nothing.
   Mail::Current().RemoveMailEntry(MailType::system, "sys");
   panel->OnClickMailMenu(MailType::system);
+  EXPECT_TRUE(panel->emptyLabel->gameObject()->activeSelf());
+  EXPECT_EQ(panel->emptyLabel->text(), LocalizationSystem::GetText("mail_empty"));
   panel->ReadAllMail();
   panel->ClaimAllMail();
   panel->DeleteAllMail();

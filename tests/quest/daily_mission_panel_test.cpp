@@ -6,6 +6,9 @@
 // the day changed sending nothing, and the rising-star access bought and swapped to.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 
 #include "base/json/json.hpp"
 #include "core/config.hpp"
+#include "core/source_tree.hpp"
 #include "core/time_utils.hpp"
 #include "data/daily_mission_data_container.hpp"
 #include "data/game_database.hpp"
@@ -26,6 +30,7 @@
 #include "net/network_player_server.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
+#include "protocol/masterdata_bundle.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_server.hpp"
 #include "player/wallet.hpp"
@@ -82,7 +87,8 @@ class DailyMissionTest : public ClientWorldFixture {
                         {"data_buy", "Buy"},
                         {"properties_rewards", "Rewards"},
                         {"currency01", "Mint"},
-                        {"daily_mission_points", "mission points"}});
+                        {"daily_mission_points", "mission points"},
+                        {"item_locked_specific", "{0} is locked."}});
     PlayerData::IsInitialized = true;
     PlayerServer::Set(std::make_shared<NetworkPlayerServer>());  // the record read again after a purchase
   }
@@ -276,6 +282,46 @@ TEST_F(DailyMissionTest, ACardsRewardsReadAsAmountsAndNames) {
   EXPECT_EQ(shown.find("daily_mission"), std::string::npos) << shown;
 }
 
+TEST_F(DailyMissionTest, ACardsRequirementReadsAsItsItemsNameAndCount) {
+  // dms_g001 asks for three mat00001__: the card names the item, never its id.
+  for (const auto language : {lv::engine::SystemLanguage::English, lv::engine::SystemLanguage::Thai}) {
+    LocalizationSystem::SetTable(language, LocalizationType::ItemName, {{"mat00001__", "Wood Plank"}});
+  }
+  SetBoard("daily_mission", {"dms_g001"});
+  DailyMissionPanel* panel = Open<DailyMissionPanel>(Node::DailyMission);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->Cards().size(), 1u);
+  MissionCard& card = *panel->Cards()[0];
+  EXPECT_EQ(card.progressItem->text(), "Wood Plank 0/3");
+  const MissionMasterData* master = GameDatabase::Instance().DailyMissionDataContainer().GetMissionData("dms_g001");
+  ASSERT_NE(master, nullptr);
+  struct Case {
+    const char* name;
+    std::int32_t owned;
+    bool locked;
+    bool claimedToday;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"two of three held", 2, false, false, "Wood Plank 2/3"},
+      {"the held ones locked", 3, true, false, "Wood Plank is locked. 3/3"},
+      {"handed in today: the whole amount", 0, false, true, "Wood Plank 3/3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    card.Initialize(
+        *master,
+        [&c](std::string_view, std::int32_t& required, std::int32_t& owned, bool& locked) {
+          required = 3;
+          owned = c.owned;
+          locked = c.locked;
+          return static_cast<float>(owned) / 3.0f;
+        },
+        {}, {}, c.claimedToday, true, true);
+    EXPECT_EQ(card.progressItem->text(), c.shown);
+  }
+}
+
 TEST_F(DailyMissionTest, ASubmitGoesThroughTheWorldAndRebuildsTheBoard) {
   SetBoard("daily_mission", {"dms_g004", "dms_g001"}, 10);
   Hold("mat00003__", 2);
@@ -443,6 +489,30 @@ TEST_F(DailyMissionTest, TheRisingStarAccessIsBoughtAndTheBoardSwapsToIt) {
   EXPECT_FALSE(panel->premiumBoardPurchaseIcon->activeSelf());
   EXPECT_EQ(panel->swapButtonText->text(), "Daily");
   EXPECT_NE(panel->uiModule.expireDateLabel->text(), "");
+}
+
+// The missions' titles and descriptions in each language read as a player's words: an item they
+// name is named by its name, never by its id.
+TEST(DailyMissionTexts, NoMissionTextNamesAnItemByItsId) {
+  const auto read = [](const std::filesystem::path& path) {
+    std::ifstream file(path);
+    EXPECT_TRUE(file.good()) << path;
+    return json::parse(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+  };
+  const json::object items = read(MasterdataBundle::SourceTreeFolder() / "Static" / "ItemPrototypes.json").as_object();
+  ASSERT_FALSE(items.empty());
+  for (const char* language : {"English", "Thai"}) {
+    const json::value rows =
+        read(SourceTree::Path("assets/localization") / (std::string(language) + "DailyMissionLocalizationData.json"));
+    ASSERT_FALSE(rows.as_array().empty()) << language;
+    for (const auto& row : rows.as_array()) {
+      const std::string content(row.at("content").as_string());
+      for (const auto& [itemId, item] : items) {
+        EXPECT_EQ(content.find(std::string(itemId)), std::string::npos)
+            << language << " " << std::string(row.at("key").as_string()) << ": \"" << content << "\"";
+      }
+    }
+  }
 }
 
 }  // namespace

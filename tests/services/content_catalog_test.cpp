@@ -405,6 +405,23 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
 }
 
 // Every furniture model has a colour and lies within its footprint, from the floor up.
+// Each sticker book's cover is a sprite of the book's atlas, which the album browser and the book's
+// page load by the cover's id.
+TEST(ContentShippedFolder, EveryStickerBookCoverIsASpriteOfTheBooksAtlas) {
+  const Catalog catalog = Shipped();
+  const boost::json::value books =
+      boost::json::parse(lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "StickerBooks.json"));
+  ASSERT_TRUE(books.is_object());
+  const boost::json::object& byId = books.at("books").as_object();
+  ASSERT_FALSE(byId.empty());
+  for (const auto& [id, book] : byId) {
+    const std::string cover(book.at("coverImageId").as_string());
+    const auto located = catalog.Locate("StickerBook[" + cover + "]");
+    ASSERT_EQ(located.size(), 1u) << std::string(id) << ": no picture of its cover " << cover;
+    EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+  }
+}
+
 TEST(ContentShippedFolder, FurnitureModelsHaveAColourAndStandOnTheirFootprint) {
   const auto bundle = content::Bundle::Parse("buildmodel", lv::engine::File::ReadAllText(kFolder / "bundles/buildmodel.bundle"));
   int models = 0;

@@ -22,6 +22,10 @@ R = "Assets/QvResources/"
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Data", "GameData", "VuduvAdido",
                        "House.json"), encoding="utf-8") as house_file:
     VUDUVADIDO_ROOMS = [room["id"] for room in json.load(house_file)["rooms"]]
+# The sticker books' cover pictures (the albums' coverImageId), drawn in the book's atlas.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static", "StickerBooks.json"),
+          encoding="utf-8") as books_file:
+    STICKER_BOOK_COVERS = sorted({book["coverImageId"] for book in json.load(books_file)["books"].values()})
 # The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
 BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
 # The event menu's page templates (factories the event folder registers under "SubEvent/<name>" and
@@ -796,6 +800,8 @@ ASSETS = {
                                                          "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
+        # The sticker books' covers: the album browser and the book's own page show them.
+        atlas("StickerBook", STICKER_BOOK_COVERS, 256, 256),
         # The minigames' equipment and baits: the HUD's side buttons and their item panels show them.
         atlas("Equipment", ["ctr00000__", "ctr00001__", "ccf00001__", "ccf00002__"]),
     ] + [
@@ -1055,6 +1061,7 @@ ICON_GLYPHS = [
     (r"fow\d", "\U0001F7EB", "#EBDFD0"), (r"fob\d", "\U0001F304", "#DDEBFF"),
     (r"eca\d", "\U0001F483", "#FFF2C2"), (r"ece\d", "\U0001F60A", "#FFF2C2"), (r"ecy\d", "\U0001F4AC", "#FFF2C2"),
     (r"eiq\d", "\U0001F4DC", "#F3E9D2"), (r"eis\d", "\U0001F3AB", "#FFE3EC"),
+    (r"sti\d", "\U0001F4D4", "#FFE9B0"),
     # Frames and backgrounds of the profile, the photo mode and the save-avatar panel.
     (r"frame_photo_|frame_avatar_\d\d$", "\U0001F4F7", "#EDE7F6"), (r"frame_|efa\d|efl\d|fap\d", "\U0001F5BC", "#EDE7F6"),
     (r"bgp\d|eba\d|ebf\d|skin_", "\U0001F304", "#DDEBFF"),

@@ -335,7 +335,10 @@ struct CanvasRenderer::Impl {
     double h = 0;
     cairo_save(cr);
     if (EnterRect(rect, camera, w, h)) {
-      if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
+      if (ShowsMesh(g)) {
+        // A graphic whose mesh a modifier reshapes (a radar chart) shows the modifier's triangles.
+        DrawMesh(const_cast<ui::Graphic&>(g).mesh(), rect->rect(), color);
+      } else if (const auto* text = dynamic_cast<const ui::Text*>(&g)) {
         labels->Draw(cr, *text, w, h, color);
       } else if (const auto* image = dynamic_cast<const ui::Image*>(&g)) {
         DrawImage(*image, w, h, color);
@@ -527,6 +530,46 @@ struct CanvasRenderer::Impl {
     cairo_pop_group_to_source(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_paint_with_alpha(cr, color.a);
+  }
+
+  // Whether the graphic is drawn as its mesh: a plain shape (no text, no picture of its own) with an
+  // enabled mesh modifier on its object.
+  static bool ShowsMesh(const ui::Graphic& g) {
+    const ui::BaseMeshEffect* effect = g.GetComponent<ui::BaseMeshEffect>();
+    if (effect == nullptr || !effect->isActiveAndEnabled()) return false;
+    if (dynamic_cast<const ui::Text*>(&g) != nullptr || dynamic_cast<const ui::RawImage*>(&g) != nullptr) return false;
+    if (dynamic_cast<const skeleton::SkeletonGraphic*>(&g) != nullptr) return false;
+    const auto* image = dynamic_cast<const ui::Image*>(&g);
+    return image == nullptr || !image->hasSprite();
+  }
+
+  // The mesh's triangles in one colour, its vertices in the rectangle's own coordinates (y up) and
+  // drawn in the entered rectangle's (origin at its upper left, y down).
+  void DrawMesh(const ui::UiMesh& mesh, Rect r, Color color) {
+    const std::size_t count = mesh.vertices.size();
+    const auto point = [&mesh, r](int index) {
+      const Vector3& p = mesh.vertices[static_cast<std::size_t>(index)].position;
+      return std::pair<double, double>{p.x - r.x, r.y + r.height - p.y};
+    };
+    bool any = false;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const int a = mesh.indices[i];
+      const int b = mesh.indices[i + 1];
+      const int c = mesh.indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || static_cast<std::size_t>(std::max({a, b, c})) >= count) continue;
+      const auto [ax, ay] = point(a);
+      const auto [bx, by] = point(b);
+      const auto [cx, cy] = point(c);
+      cairo_move_to(cr, ax, ay);
+      cairo_line_to(cr, bx, by);
+      cairo_line_to(cr, cx, cy);
+      cairo_close_path(cr);
+      any = true;
+    }
+    if (!any) return;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_fill(cr);
   }
 
   void FillRect(double x, double y, double w, double h, Color color) {

@@ -4,11 +4,10 @@
 #include <exception>
 #include <utility>
 
-#include "avatar/avatar_templates.hpp"
 #include "avatar/avatar_town.hpp"
 #include "avatar/panel/color_palette_button.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
-#include "engine/skeleton/skeleton_renderers.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "engine/ui/mask.hpp"
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
@@ -143,12 +142,7 @@ void CreateCharacterPanel::BuildWidgets() {
   stage->gameObject()->AddComponent<lv::engine::ui::RectMask2D>();
   previewAvatar.normalY = kFigureY;
   previewAvatar.zoomY = kCloseUpFigureY;
-  if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
-    if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(
-            ::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, stage)) {
-      previewAvatar.avatarUiManager = avatar->GetComponent<::Orvenic::Hollowmere::Avatar::AvatarUiManager>();
-    }
-  }
+  previewAvatar.avatarUiManager = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(stage);
   lv::engine::ui::Text* parts = PopupParts::Label("Parts", frame, {600, 120});
   parts->SetFontSize(20);
   parts->SetRaycastTarget(false);
@@ -286,26 +280,9 @@ lv::engine::Task<void> CreateCharacterPanel::OpenAsync(lv::engine::Ref<CreateCha
 }
 
 void CreateCharacterPanel::FindFigure() {
-  // The avatar's template builds its hierarchy when the copy first wakes, which in a scene being
-  // built comes after the screen's own widgets were made.
-  if (!previewAvatar.avatarUiManager) {
-    previewAvatar.avatarUiManager = gameObject()->GetComponentInChildren<::Orvenic::Hollowmere::Avatar::AvatarUiManager>(true);
-  }
-  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* avatar = previewAvatar.avatarUiManager.Get();
-  if (avatar == nullptr) {
-    lv::engine::Debug::LogWarning("[CreateCharacterPanel] The screen has no character to show");
-    return;
-  }
-  if (lv::engine::skeleton::SkeletonGraphic* figure = avatar->skeletonGraphic.Get()) {
-    // Standing on the character's place.
-    RectTransform* rect = figure->rectTransform();
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta(kFigureSize);
-    figure->SetRaycastTarget(false);
-  }
+  // Standing on the character's place.
+  ::Orvenic::Hollowmere::Avatar::ui_figure::Fit(gameObject(), previewAvatar.avatarUiManager, kFigureSize, {0.5f, 0},
+                                                "CreateCharacterPanel");
 }
 
 void CreateCharacterPanel::InitComponent() {

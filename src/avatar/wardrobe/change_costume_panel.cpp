@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/widgets/setting_page_widgets.hpp"
-#include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "base/json/enum_names.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -18,7 +18,6 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
-#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -67,21 +66,8 @@ ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
 }  // namespace
 
 void ChangeCostumePanel::FindFigure() {
-  if (!avatarUiManager) avatarUiManager = gameObject()->GetComponentInChildren<AvatarUiManager>(true);
-  AvatarUiManager* avatar = avatarUiManager.Get();
-  if (avatar == nullptr) {
-    lv::engine::Debug::LogWarning("[ChangeCostumePanel] The wardrobe has no character to show");
-    return;
-  }
-  if (lv::engine::skeleton::SkeletonGraphic* figure = avatar->skeletonGraphic.Get()) {
-    // Standing on the character's place (which the panel moves and scales to look at a part).
-    lv::engine::RectTransform* rect = figure->rectTransform();
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta(kFigureSize);
-  }
+  // Standing on the character's place (which the panel moves and scales to look at a part).
+  ::Orvenic::Hollowmere::Avatar::ui_figure::Fit(gameObject(), avatarUiManager, kFigureSize, {0.5f, 0}, "ChangeCostumePanel");
 }
 
 void ChangeCostumePanel::WhenOpen() {
@@ -356,11 +342,7 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   // The shop's category tabs and their template, hidden in the wardrobe.
   panel->BuildCategoryTabs(at);
   panel->menuButtonContainer->gameObject()->SetActive(false);
-  if (lv::engine::PrefabRegistry::Contains(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress)) {
-    if (GameObject* avatar = lv::engine::PrefabRegistry::Instantiate(::Orvenic::Hollowmere::Avatar::AvatarTemplates::UiAvatarAddress, at)) {
-      panel->avatarUiManager = avatar->GetComponent<AvatarUiManager>();
-    }
-  }
+  panel->avatarUiManager = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(at);
 
   panel->BuildSubtypeColumn(at);
   // The subtype buttons stand one under the other down their column, placed by the column itself:

@@ -76,7 +76,7 @@ class ChangeCostumePanel : public BaseAvatarPanel {
 
   // The figure's size on the panel: standing at the character's place below the sheet's middle, it
   // reaches up to the buttons' row.
-  static constexpr lv::engine::Vector2 kFigureSize{420, 640};
+  static constexpr lv::engine::Vector2 kFigureSize{406, 620};
 
  private:
   // The character the panel shows, once its template has built it (it builds when the panel's copy

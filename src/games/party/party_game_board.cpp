@@ -5,8 +5,8 @@
 
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/party_game_match_manager.hpp"
-#include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/config.hpp"
@@ -15,7 +15,6 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
-#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
 // The drop-down needs its item's widgets complete.
@@ -98,8 +97,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
   text(board.ticketFreeText, {1, 1}, {-420, -156}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
   if (ui::Button* buy = board.buyTicketButton.Get()) setting_page::Place(BoardRect(buy), {1, 1}, {-40, -120}, {360, 70});
   if (lv::engine::GameObject* figure = board.avatarElement.Get()) {
-    // The figure stands centred on its place's pivot: at the left, under the title, clear of the list.
-    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {220, 470}, {360, 680});
+    // The figure stands in the middle of its place: at the left, under the title, clear of the list.
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {80, 260}, {300, 420});
   }
   // The column titles over the rooms.
   constexpr float kListLeft = 440;
@@ -170,21 +169,7 @@ void FindRoomPanel::FindParty() { Debug::Log("Find Party"); }
 // ---- the board
 
 void PrivateGameBoardPanel::FindFigure() {
-  namespace avatar = ::Orvenic::Hollowmere::Avatar;
-  if (!avatarUi) avatarUi = gameObject()->GetComponentInChildren<avatar::AvatarUiManager>(true);
-  avatar::AvatarUiManager* look = avatarUi.Get();
-  if (look == nullptr) {
-    Debug::LogWarning("[PrivateGameBoard] The board has no figure of the player to show");
-    return;
-  }
-  if (lv::engine::skeleton::SkeletonGraphic* figure = look->skeletonGraphic.Get()) {
-    lv::engine::RectTransform* rect = figure->rectTransform();
-    rect->SetAnchorMin({0.5f, 0.5f});
-    rect->SetAnchorMax({0.5f, 0.5f});
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    rect->SetSizeDelta(kFigureSize);
-  }
+  ::Orvenic::Hollowmere::Avatar::ui_figure::Fit(gameObject(), avatarUi, kFigureSize, {0.5f, 0.5f}, "PrivateGameBoard");
 }
 
 void PrivateGameBoardPanel::WhenOpen() {
@@ -582,12 +567,7 @@ GameObject* PrivateGameBoardPanel::BuildTemplate() {
   board->loadingAvaterPanel = setting_page::MakePage("LoadingAvatar", avatarObject->transform());
   board->loadingAvaterPanel->SetActive(false);
   LayOutBoard(*board);
-  namespace avatar = ::Orvenic::Hollowmere::Avatar;
-  if (lv::engine::PrefabRegistry::Contains(avatar::AvatarTemplates::UiAvatarAddress)) {
-    if (GameObject* look = lv::engine::PrefabRegistry::Instantiate(avatar::AvatarTemplates::UiAvatarAddress, avatarObject->transform())) {
-      board->avatarUi = look->GetComponent<avatar::AvatarUiManager>();
-    }
-  }
+  board->avatarUi = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(avatarObject->transform());
   return root;
 }
 

@@ -390,6 +390,8 @@ GameObject* CommunityPanel::BuildTemplate() {
   RectTransform* frame = PopupParts::Rect("Popup", rootRect, {1400, 820});
   panel->popup = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
+  // The close cross in the frame's upper right corner, the tabs' row along its top.
+  setting_page::Place(panel->closeButton->rectTransform(), {1, 1}, {-20, -20}, {80, 80});
   panel->menuButtonContainer = PopupParts::Rect("MenuButtons", frame, {1400, 100});
   // The subtypes down the frame's left below the menu, their buttons from the column's top.
   RectTransform* subtypeView = PopupParts::Rect("SubtypeButtons", frame, {140, 600});

@@ -24,6 +24,9 @@ void SetLabel(const lv::engine::Ref<lv::engine::ui::Text>& label, float points) 
   if (label) label->SetText(LongExtension::ToCurrencyFormat(static_cast<std::int64_t>(points)));
 }
 
+// The personality's six scores, one axis each.
+constexpr std::size_t kChartAxes = 6;
+
 }  // namespace
 
 void HouseInfo::Setup(const BaseRingBellInfo& info) {
@@ -36,8 +39,10 @@ void HouseInfo::RefreshUI(const BaseRingBellInfo& info) {
   SetLabel(personalPointText, static_cast<float>(info.GetPersonalityPoint()));
   SetLabel(visitorPointText, info.GetVisitorPoint());
   SetLabel(houseFramePointText, info.GetComplimentPoint());
-  std::optional<std::vector<float>> values = info.GetChartValues();
-  if (values && radarChart) radarChart->SetParameters(*values);
+  // A house that has recorded nothing yet shows the chart of six zero scores, not the chart's
+  // whole rectangle.
+  std::vector<float> values = info.GetChartValues().value_or(std::vector<float>(kChartAxes, 0.0f));
+  if (radarChart) radarChart->SetParameters(values);
 }
 
 void HouseInfo::SetName(std::string name) {

@@ -138,9 +138,16 @@ void BuildScene(lv::engine::Scene&) {
   setting_page::Place(info->houseFrameIcon->rectTransform(), {0, 1}, {20, -20}, {160, 160});
   info->houseFrameIcon->gameObject()->SetActive(false);
   info->nameText = PlacedLabel("NameText", infoRect, {0, 1}, {200, -20}, {600, 60}, 38);
-  info->personalPointText = PlacedLabel("PersonalPointText", infoRect, {0, 1}, {200, -100}, {600, 50}, 28);
-  info->visitorPointText = PlacedLabel("VisitorPointText", infoRect, {0, 1}, {200, -160}, {600, 50}, 28);
-  info->houseFramePointText = PlacedLabel("HouseFramePointText", infoRect, {0, 1}, {200, -220}, {600, 50}, 28);
+  // Each of the house's points after its caption.
+  const auto point = [infoRect](const std::string& name, std::string_view key, float y) {
+    lv::engine::ui::Text* caption = setting_page::MakeKeyText(name + "Caption", key, infoRect, 28);
+    setting_page::Place(caption->rectTransform(), {0, 1}, {200, y}, {340, 50});
+    caption->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    return PlacedLabel(name, infoRect, {0, 1}, {560, y}, {240, 50}, 28);
+  };
+  info->personalPointText = point("PersonalPointText", "ring_bell_personality_points", -100);
+  info->visitorPointText = point("VisitorPointText", "ring_bell_visitor_points", -160);
+  info->houseFramePointText = point("HouseFramePointText", "ring_bell_compliment_points", -220);
   lv::engine::ui::Image* chartGraphic = PopupParts::Picture("RadarChart", infoRect, {280, 280});
   setting_page::Place(chartGraphic->rectTransform(), {1, 0.5f}, {-20, 0}, {280, 280});
   // The chart is drawn as a gold web, not a tile.

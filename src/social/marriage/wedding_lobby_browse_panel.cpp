@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "content/item_icon_name.hpp"
 #include "core/pooling.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -35,6 +37,28 @@ namespace Lumaville {
 
 using ::Orvenic::Hollowmere::Avatar::AvatarPoseType;
 using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+
+namespace {
+
+// An owner's frame on the chosen wedding's side.
+constexpr lv::engine::Vector2 kOwnerFrameSize{290, 520};
+
+// The owner's figure in the frame of the picture, in the look's worn parts and as large as the
+// frame holds; without a look it is hidden.
+void ShowOwnerFigure(lv::engine::ui::RawImage* picture, const AvatarData* look) {
+  if (picture == nullptr) return;
+  namespace ui_figure = ::Orvenic::Hollowmere::Avatar::ui_figure;
+  lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarUiManager> known =
+      picture->gameObject()->GetComponentInChildren<::Orvenic::Hollowmere::Avatar::AvatarUiManager>(true);
+  if (!known) return;
+  known->gameObject()->SetActive(look != nullptr);
+  if (look == nullptr) return;
+  if (auto* figure = ui_figure::Fit(picture->gameObject(), known, ui_figure::SizeToFit(kOwnerFrameSize), {0.5f, 0.5f}, "WeddingLobby")) {
+    figure->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
+  }
+}
+
+}  // namespace
 
 void WeddingLobbyBrowsePanel::WhenOpen() {
   lv::engine::Ref<WeddingLobbyBrowsePanel> self(this);
@@ -144,6 +168,8 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::ShowRoomDetail(lv::engine::Ref<W
                                                                WeddingMatchInfo record) {
   if (WeddingLobbyBrowsePanel* shown = panel.Get()) {
     if (lv::engine::GameObject* mask = shown->loadingAvatar.Get()) mask->SetActive(true);
+    // The side is shown under the mask, so that the owners' figures are made before they dress.
+    if (lv::engine::GameObject* side = shown->roomElement.Get()) side->SetActive(true);
   }
   // Each owner's picture loads on its own once its record is asked for; a missing owner leaves
   // its picture empty.
@@ -154,6 +180,7 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::ShowRoomDetail(lv::engine::Ref<W
     if (lv::engine::ui::RawImage* picture = image.Get()) {
       picture->SetTextureObject(nullptr);
       picture->SetColor(lv::engine::Color(0, 0, 0, 0));
+      ShowOwnerFigure(picture, nullptr);
     }
     if (index >= record.owners.size()) continue;
     std::string userId = record.owners[index];
@@ -162,13 +189,13 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::ShowRoomDetail(lv::engine::Ref<W
   WeddingLobbyBrowsePanel* shown = panel.Get();
   if (shown == nullptr) co_return;
   if (lv::engine::GameObject* mask = shown->loadingAvatar.Get()) mask->SetActive(false);
-  if (lv::engine::GameObject* side = shown->roomElement.Get()) side->SetActive(true);
 }
 
 lv::engine::Task<void> WeddingLobbyBrowsePanel::SetAvatarImage(lv::engine::Ref<WeddingLobbyBrowsePanel> panel,
                                                                lv::engine::Ref<lv::engine::ui::RawImage> image,
                                                                std::string userId) {
   const Metadata metadata = co_await NetworkService::GetPlayerInfoAsyncByUserId(std::move(userId));
+  if (panel.Get() != nullptr) ShowOwnerFigure(image.Get(), metadata.AvatarData.get());
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!metadata.AvatarData || loader == nullptr || panel.Get() == nullptr) co_return;
   auto source = std::make_shared<lv::engine::CancellationTokenSource>();
@@ -325,11 +352,12 @@ lv::engine::GameObject* WeddingLobbyBrowsePanel::BuildTemplate() {
   for (auto [image, name, x] :
        {std::tuple{&panel->avatarImage01, "Avatar1", 20.0f}, std::tuple{&panel->avatarImage02, "Avatar2", 330.0f}}) {
     lv::engine::GameObject* frame = lv::engine::GameObject::Create(name, side->transform());
-    setting_page::Place(frame->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, {290, 520});
+    setting_page::Place(frame->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, kOwnerFrameSize);
     auto* picture = frame->AddComponent<ui::RawImage>();
     picture->SetColor(lv::engine::Color(0, 0, 0, 0));
     picture->SetRaycastTarget(false);
     *image = picture;
+    ::Orvenic::Hollowmere::Avatar::ui_figure::Make(frame->transform());
   }
   side->SetActive(false);
   panel->roomElement = side;

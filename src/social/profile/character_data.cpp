@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "base/culture.hpp"
 #include "core/load_action.hpp"
 #include "data/records/avatar_data.hpp"
@@ -428,12 +429,24 @@ CharaterData::Trophy* TrophyPage(const std::string& name, lv::engine::Transform*
   return page;
 }
 
+// The player's name along the page's top, the figure standing in its frame under it and the turn
+// buttons at the frame's foot, one each side.
 CharaterData::ShowAvatar* AvatarPage(const std::string& name, lv::engine::Transform* parent) {
   RectTransform* rect = nullptr;
   auto* page = Page<CharaterData::ShowAvatar>(name, parent, rect);
   page->nameText = Label("NameText", rect);
-  page->rotateLeftButton = PopupParts::PushButton("RotateLeftButton", rect, nullptr, {80, 80});
-  page->rotateRightButton = PopupParts::PushButton("RotateRightButton", rect, nullptr, {80, 80});
+  setting_page::Place(page->nameText->rectTransform(), {0.5f, 1}, {0, -20}, {600, 60});
+  page->nameText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  RectTransform* frame = PopupParts::Rect("FigureFrame", rect, CharaterData::ShowAvatar::kFrameSize);
+  setting_page::Place(frame, {0.5f, 1}, {0, -100}, CharaterData::ShowAvatar::kFrameSize);
+  page->avatarUiManager = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(frame);
+  lv::engine::ui::Text* turn = nullptr;
+  page->rotateLeftButton = PopupParts::PushButton("RotateLeftButton", rect, &turn, {80, 80});
+  turn->SetText("<");
+  setting_page::Place(page->rotateLeftButton->rectTransform(), {0, 0}, {40, 40}, {80, 80});
+  page->rotateRightButton = PopupParts::PushButton("RotateRightButton", rect, &turn, {80, 80});
+  turn->SetText(">");
+  setting_page::Place(page->rotateRightButton->rectTransform(), {1, 0}, {-40, 40}, {80, 80});
   return page;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
@@ -244,9 +245,8 @@ void ShowAvatar::ShowOwnData() {
   if (isInit) return;
   isInit = true;
   InitRotateButton();
-  if (avatarUiManager && PlayerData::AvatarData) {
-    avatarUiManager->ReplaceAvatarDataAsync(PlayerData::AvatarData->ToV2(), false).Forget();
-  }
+  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* figure = FitFigure();
+  if (figure != nullptr && PlayerData::AvatarData) figure->ReplaceAvatarDataAsync(PlayerData::AvatarData->ToV2(), false).Forget();
   SetLabel(nameText, PlayerData::Name);
 }
 
@@ -262,7 +262,14 @@ lv::engine::Task<void> ShowAvatar::LoadOther(lv::engine::Ref<ShowAvatar> self, s
   if (!self) co_return;
   SetLabel(self->nameText, std::move(name));
   const std::shared_ptr<AvatarData>& look = TargetProfileData::Metadata.AvatarData;
-  if (self->avatarUiManager && look) self->avatarUiManager->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
+  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* figure = self->FitFigure();
+  if (figure != nullptr && look) figure->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
+}
+
+::Orvenic::Hollowmere::Avatar::AvatarUiManager* ShowAvatar::FitFigure() {
+  namespace figure = ::Orvenic::Hollowmere::Avatar::ui_figure;
+  // As large as the frame holds, at its middle.
+  return figure::Fit(gameObject(), avatarUiManager, figure::SizeToFit(kFrameSize), {0.5f, 0.5f}, "CharacterData");
 }
 
 void ShowAvatar::InitRotateButton() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/records/community_records.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
@@ -120,6 +121,8 @@ class Trophy : public lv::engine::Cloneable<Trophy, BaseShowDataCharacterData> {
 
 class ShowAvatar : public lv::engine::Cloneable<ShowAvatar, BaseShowDataCharacterData> {
  public:
+  // The figure's frame on the page, under the name.
+  static constexpr lv::engine::Vector2 kFrameSize{560, 620};
   lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarUiManager> avatarUiManager;
   lv::engine::Ref<lv::engine::ui::Text> nameText;
   lv::engine::Ref<lv::engine::ui::Button> rotateLeftButton;
@@ -133,6 +136,8 @@ class ShowAvatar : public lv::engine::Cloneable<ShowAvatar, BaseShowDataCharacte
 
  private:
   void InitRotateButton();
+  // The figure found in its frame and fitted to it; null without one.
+  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* FitFigure();
   static lv::engine::Task<void> LoadOther(lv::engine::Ref<ShowAvatar> self, std::string userId);
 };
 

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
+#include "data/records/avatar_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/prefab_registry.hpp"
@@ -76,6 +79,7 @@ lv::engine::Task<void> Avatar::InitializeAsync() {
 
 lv::engine::Task<void> Avatar::SetValueAsync() {
   if (!TargetProfileData::Metadata.AvatarData || !cancellationTokenSource) co_return;
+  ShowFigure(*TargetProfileData::Metadata.AvatarData);
   const lv::engine::CancellationToken token = cancellationTokenSource->Token();
   const lv::engine::Ref<Avatar> self(this);
   std::shared_ptr<lv::engine::RenderTexture> texture =
@@ -110,8 +114,18 @@ lv::engine::Task<void> Avatar::SetAvatarVfx(std::string vfxName) {
   shown->avatarVfxObject = made->gameObject();
 }
 
+void Avatar::ShowFigure(const AvatarData& look) {
+  namespace ui_figure = ::Orvenic::Hollowmere::Avatar::ui_figure;
+  if (!figure) figure = gameObject()->GetComponentInChildren<::Orvenic::Hollowmere::Avatar::AvatarUiManager>(true);
+  if (!figure) return;
+  ::Orvenic::Hollowmere::Avatar::AvatarUiManager* shown =
+      ui_figure::Fit(gameObject(), figure, ui_figure::SizeToFit(kFrameSize), {0.5f, 0.5f}, "Profile");
+  if (shown != nullptr) shown->ReplaceAvatarDataAsync(look.ToV2(), false).Forget();
+}
+
 void Avatar::Dispose() {
   ReleaseVfx();
+  if (::Orvenic::Hollowmere::Avatar::AvatarUiManager* shown = figure.Get()) shown->OnClose();
   if (cancellationTokenSource) {
     cancellationTokenSource->Cancel();
     cancellationTokenSource.reset();
@@ -150,6 +164,7 @@ void RegisterAvatarComponent() {
   UserProfileScene::RegisterComponent(UserProfileScene::Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
     lv::engine::GameObject* object = CreateUiPart("Avatar", panel, 512, 512);
     auto* avatar = object->AddComponent<Avatar>();
+    avatar->figure = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(CreateUiPart("Figure", object->transform(), 512, 512)->transform());
     avatar->avatarRawImage = CreateUiPart("AvatarImage", object->transform(), 512, 512)->AddComponent<lv::engine::ui::RawImage>();
     avatar->avatarVfxPoint = CreateUiPart("VfxPoint", object->transform(), 512, 512)->transform();
     return avatar;

@@ -1,11 +1,13 @@
 #pragma once
-// The profile screen's avatar: the shown player's avatar rendered in the profile pose, with the
-// profile-frame effect its active skills grant. It displays only. Main thread.
+// The profile screen's avatar: the shown player's figure in its worn parts, fitted to its frame, and
+// the avatar rendered in the profile pose, with the profile-frame effect its active skills grant.
+// It displays only. Main thread.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "content/pin_asset.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
@@ -20,6 +22,9 @@ class RawImage;
 
 namespace Lumaville {
 class AvatarData;
+}
+namespace Orvenic::Hollowmere::Avatar {
+class AvatarUiManager;
 }
 
 namespace Lumaville::Profile {
@@ -45,6 +50,10 @@ class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
   // Registers the profile-frame effects' templates (a looping effect over the avatar).
   static void RegisterTemplates();
 
+  // The frame's size; the figure is as large as it holds, at its middle.
+  static constexpr lv::engine::Vector2 kFrameSize{512, 512};
+
+  lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarUiManager> figure;
   lv::engine::Ref<lv::engine::ui::RawImage> avatarRawImage;
   lv::engine::Ref<lv::engine::Transform> avatarVfxPoint;
   lv::engine::Ref<lv::engine::GameObject> avatarVfxObject;
@@ -62,6 +71,8 @@ class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
   using VfxTemplate = Orvenic::Hollowmere::Addressable::InstantiateAsset<lv::engine::RectTransform>;
   void ClearTexture();
   void ReleaseVfx();
+  // The shown player's look on the figure in the component's frame (nothing without one).
+  void ShowFigure(const AvatarData& look);
 
   std::optional<lv::engine::CancellationTokenSource> cancellationTokenSource;
   std::shared_ptr<VfxTemplate> vfxInstantiate;

@@ -7,6 +7,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 
 namespace Lumaville::ItemMenuParts {
@@ -76,7 +77,12 @@ void SnapButtons::Wire(lv::engine::ui::Button* upButton, lv::engine::ui::Button*
 }
 
 void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown) {
-  if (noItemImage != nullptr && noItemImage->enabled() != shown) noItemImage->SetEnabled(shown);
+  if (noItemImage == nullptr) return;
+  if (noItemImage->enabled() != shown) noItemImage->SetEnabled(shown);
+  // What the screen put under the picture (its words) comes and goes with it.
+  for (lv::engine::Transform* child : noItemImage->transform()->children()) {
+    if (child->gameObject()->activeSelf() != shown) child->gameObject()->SetActive(shown);
+  }
 }
 
 bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make) {

@@ -52,7 +52,8 @@ struct SnapButtons {
   void Wire(lv::engine::ui::Button* upButton, lv::engine::ui::Button* downButton,
             lv::engine::Ref<lv::engine::ui::ScrollRect> column, std::function<float()> speed);
 };
-// Enables or disables the no-item picture when there is one and it is not already so.
+// Enables or disables the no-item picture when there is one and it is not already so, and shows or
+// hides what lies under it (its words) with it.
 void SetNoItemShown(lv::engine::ui::Image* noItemImage, bool shown);
 bool ForEachSubtype(CategoryMenu& menu, ItemCategory category, const std::function<void(const CategoryData&)>& make);
 // The bag's category layout (ItemUtils::GetCategoryUIData), with the categories and subtypes that

@@ -229,6 +229,57 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   EXPECT_FALSE(written(900));
 }
 
+// A mesh modifier that turns its graphic's rectangle into the triangle of its bottom corners and
+// its top middle.
+class Peak final : public lv::engine::Cloneable<Peak, lv::engine::ui::BaseMeshEffect> {
+ public:
+  void ModifyMesh(lv::engine::ui::VertexHelper& vertices) override {
+    std::vector<lv::engine::ui::UIVertex> quad;
+    vertices.GetUIVertexStream(quad);
+    if (quad.empty()) return;
+    float left = quad[0].position.x, right = left, bottom = quad[0].position.y, top = bottom;
+    for (const auto& v : quad) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+      bottom = std::min(bottom, v.position.y);
+      top = std::max(top, v.position.y);
+    }
+    std::vector<lv::engine::ui::UIVertex> peak(3, quad[0]);
+    peak[0].position = {left, bottom, 0};
+    peak[1].position = {(left + right) / 2, top, 0};
+    peak[2].position = {right, bottom, 0};
+    vertices.Clear();
+    vertices.AddUIVertexTriangleStream(peak);
+  }
+};
+
+TEST_F(CanvasRendererTest, AGraphicWhoseMeshAModifierReshapesShowsTheModifiersTriangles) {
+  ImageBox("Square", root, 10, 10, 100, 100)->SetColor(Color::red());
+  Image* shaped = ImageBox("Peak", root, 200, 10, 100, 100);
+  shaped->SetColor(Color::red());
+  shaped->gameObject()->AddComponent<Peak>();
+  Image* off = ImageBox("PeakOff", root, 400, 10, 100, 100);
+  off->SetColor(Color::red());
+  off->gameObject()->AddComponent<Peak>()->SetEnabled(false);
+  const Frame f = DrawScreen();
+  const Color32 red(255, 0, 0, 255);
+  const Color32 black(0, 0, 0, 255);
+  struct Point {
+    const char* name;
+    int x, y;
+    Color32 shown;
+  };
+  const Point points[] = {
+      {"the square's upper corner", 15, 105, red},
+      {"inside the triangle near its base", 250, 20, red},
+      {"inside the triangle under its peak", 250, 100, red},
+      {"beside the peak, outside the triangle", 210, 100, black},
+      {"the other side of the peak", 290, 100, black},
+      {"a disabled modifier leaves the square", 405, 105, red},
+  };
+  for (const Point& p : points) EXPECT_TRUE(Near(At(f, p.x, p.y), p.shown)) << p.name;
+}
+
 TEST_F(CanvasRendererTest, ASkeletonFigureOnTheCanvasShowsItsPartsInTheirColoursFittedToItsRectangle) {
   // Legs, a shirt and a head (sizes in pixels, 100 a unit; places in units): 0.6 wide and 1.72
   // tall, fitted into 200 x 344 at 200 screen units a skeleton unit, centred across.

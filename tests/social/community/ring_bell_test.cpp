@@ -408,6 +408,12 @@ TEST_F(RingBellScene, TheHouseInfoShowsTheFrameOfTheRankThePointsAndTheChart) {
   // A log without a personality: six zero values, each drawn as a sliver.
   ASSERT_TRUE(view->radarChart->Parameters());
   EXPECT_EQ(*view->radarChart->Parameters(), std::vector<float>(6, RadarChart::MinimumVisibleValue));
+  // A house that has recorded nothing: the same zero chart, not the chart's whole rectangle.
+  const std::shared_ptr<BaseRingBellInfo> quiet = Room("nobody-here");
+  ASSERT_TRUE(Await(quiet->TryLoadActivityDatasAsync()));
+  view->Setup(*quiet);
+  ASSERT_TRUE(view->radarChart->Parameters()) << "the graphic would draw its full rectangle";
+  EXPECT_EQ(*view->radarChart->Parameters(), std::vector<float>(6, RadarChart::MinimumVisibleValue));
 }
 
 // The ring-bell scene opened through the navigator in the room the player stands in.

@@ -6,6 +6,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
@@ -137,6 +138,9 @@ class Checker {
     for (std::size_t i = 0; i < interactive_.size(); ++i) {
       for (std::size_t j = i + 1; j < interactive_.size(); ++j) CheckOverlap(interactive_[i], interactive_[j]);
     }
+    for (const Widget& figure : figures_) {
+      for (const Widget& widget : interactive_) CheckOverlap(figure, widget, LayoutFault::FigureOverButton);
+    }
     return std::move(findings_);
   }
 
@@ -171,6 +175,11 @@ class Checker {
           !Icon(object->name()).has_value()) {
         Add(LayoutFault::Placeholder, rect, "a picture named after its object");
       }
+    }
+    // A figure with a skeleton is drawn over its whole rectangle's height.
+    if (const auto* figure = dynamic_cast<const lv::engine::skeleton::SkeletonGraphic*>(graphic);
+        figure != nullptr && figure->skeleton() != nullptr) {
+      figures_.push_back({rect, clipped});
     }
     const auto* selectable = object->GetComponent<ui::Selectable>();
     if (selectable != nullptr && selectable->IsActive() && selectable->IsInteractable() && graphic->raycastTarget()) {
@@ -211,11 +220,11 @@ class Checker {
     return own != nullptr && !own->hasSprite() && Icon(button->name()).value_or(false);
   }
 
-  void CheckOverlap(const Widget& a, const Widget& b) {
+  void CheckOverlap(const Widget& a, const Widget& b, LayoutFault fault = LayoutFault::Overlap) {
     if (Below(a.rect, b.rect) || Below(b.rect, a.rect)) return;
     const Box both = Intersect(a.box, b.box);
     if (both.Width() <= kSlack || both.Height() <= kSlack) return;
-    findings_.push_back({LayoutFault::Overlap, WidgetPath(a.rect, root_) + " and " + WidgetPath(b.rect, root_),
+    findings_.push_back({fault, WidgetPath(a.rect, root_) + " and " + WidgetPath(b.rect, root_),
                          Describe(both)});
   }
 
@@ -229,6 +238,7 @@ class Checker {
   Box screen_;
   const IconTable& icons_;
   std::vector<Widget> interactive_;
+  std::vector<Widget> figures_;
   std::vector<LayoutFinding> findings_;
 };
 
@@ -246,6 +256,8 @@ std::string_view LayoutFaultName(LayoutFault fault) {
       return "text overflowing";
     case LayoutFault::Placeholder:
       return "placeholder";
+    case LayoutFault::FigureOverButton:
+      return "figure over a button";
   }
   return "?";
 }

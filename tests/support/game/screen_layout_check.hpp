@@ -29,10 +29,13 @@ enum class LayoutFault {
   // A text or a picture that stands in for the real one: "Button", "Item Image", an object's
   // name, a raw or missing localization key, "UI[...]", a picture named after its object.
   Placeholder,
+  // A shown figure (a character drawn on the canvas) over a shown widget a tap reaches.
+  FigureOverButton,
 };
 
 inline constexpr LayoutFault kLayoutFaults[] = {LayoutFault::OffScreen, LayoutFault::Overlap, LayoutFault::Unlabelled,
-                                                LayoutFault::Overflow, LayoutFault::Placeholder};
+                                                LayoutFault::Overflow, LayoutFault::Placeholder,
+                                                LayoutFault::FigureOverButton};
 
 std::string_view LayoutFaultName(LayoutFault fault);
 

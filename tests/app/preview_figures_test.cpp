@@ -1,0 +1,175 @@
+// The character previews as the running client shows them over the world's content: the wardrobe,
+// the party-game board and the character data's avatar page each show the player's figure in the
+// parts the player wears, inside its frame and over none of the screen's buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main_scene/main_game_controller.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/screen.hpp"
+#include "engine/skeleton/attachment.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "road_fixture.hpp"
+#include "data/records/avatar_data.hpp"
+#include "player/account_records.hpp"
+#include "player/player_data.hpp"
+#include "social/profile/character_data.hpp"
+#include "social/profile/target_profile_data.hpp"
+#include "support/game/screen_layout_check.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/navigation_node.hpp"
+#include "ui/navigation/navigation_scene.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
+
+namespace Lumaville::preview_figures_test {
+namespace {
+
+namespace sk = lv::engine::skeleton;
+using ::Orvenic::Hollowmere::Avatar::AvatarUiManager;
+
+struct Box {
+  float left, bottom, right, top;
+};
+
+// The rectangle's corners on the screen, whichever way its places turn it.
+Box ScreenBox(const lv::engine::RectTransform* rect) {
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const auto& c : corners) {
+    box.left = std::min(box.left, c.x);
+    box.right = std::max(box.right, c.x);
+    box.bottom = std::min(box.bottom, c.y);
+    box.top = std::max(box.top, c.y);
+  }
+  return box;
+}
+
+// The slots whose part shows a picture of its item.
+std::vector<std::string> PicturedSlots(const sk::SkeletonGraphic& figure) {
+  std::vector<std::string> slots;
+  const sk::Skeleton* skeleton = figure.skeleton();
+  if (skeleton == nullptr) return slots;
+  for (const sk::Slot& slot : skeleton->slots()) {
+    const auto* part = dynamic_cast<const sk::RenderableAttachment*>(slot.attachment.get());
+    if (part != nullptr && part->region && part->region->texture) slots.push_back(slot.name());
+  }
+  return slots;
+}
+
+class PreviewFiguresTest : public test::ClientRunFixture {
+ protected:
+  // The opened screen's root: a panel's or a scene's.
+  static lv::engine::GameObject* RootOf(const NodeData& record) {
+    if (record.nodeObject != nullptr) return record.nodeObject->gameObject();
+    if (record.navigationScene != nullptr) return record.navigationScene->gameObject();
+    return nullptr;
+  }
+  static bool TopIs(Node node) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node && RootOf(navigator->GetCurrentNode()) != nullptr;
+  }
+  static bool Settled() {
+    return !NavigatorState::IsAlphaOverlayShown() && !NavigatorState::IsClearOverlayShown() &&
+           !NavigatorState::IsClearOverlayNetworkShown() && !NavigatorState::IsLoadingShown();
+  }
+  bool Frames(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) Tick();
+    return done();
+  }
+};
+
+TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearOfTheButtons) {
+  struct Preview {
+    Node node;
+    // What the screen is opened on: the profile shown, the player's own.
+    std::function<void()> before;
+    // What a player taps on the opened screen to see the figure.
+    std::function<void(lv::engine::GameObject* root)> show;
+  };
+  // The profile of the player's own account, as the HUD's card opens it.
+  const auto ownProfile = [] {
+    TargetProfileData::Reset();
+    TargetProfileData::SetData(AccountBulk::GetSelfAccount(), nullptr);
+    // The look the world's metadata of the account carries: the player's own.
+    if (!TargetProfileData::Metadata.AvatarData && PlayerData::AvatarData) {
+      TargetProfileData::Metadata.AvatarData = std::make_shared<AvatarData>(*PlayerData::AvatarData);
+    }
+  };
+  const Preview previews[] = {
+      {Node::Costume, {}, {}},
+      {Node::PrivateGameBoard, {}, {}},
+      {Node::CharacterData, ownProfile,
+       [](lv::engine::GameObject* root) {
+         auto* screen = root->GetComponent<CharacterData>();
+         ASSERT_NE(screen, nullptr);
+         screen->showAvatarButton->button->onClick.Invoke();
+       }},
+  };
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  const lv::engine::Vector2 screenSize{static_cast<float>(lv::engine::Screen::width()),
+                                       static_cast<float>(lv::engine::Screen::height())};
+  for (const Preview& preview : previews) {
+    SCOPED_TRACE(std::string(NodeName(preview.node)));
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    if (preview.before) preview.before();
+    navigator->GoTo(preview.node);
+    ASSERT_TRUE(Frames([&] { return TopIs(preview.node); }, 600)) << Lines();
+    Frames(&Settled, 6000);
+    lv::engine::GameObject* root = RootOf(navigator->GetCurrentNode());
+    if (preview.show) preview.show(root);
+    // The look is built over a few frames once asked for.
+    Frames([root] {
+      for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
+        if (PicturedSlots(*figure).empty()) return false;
+      }
+      return true;
+    }, 600);
+    int shown = 0;
+    for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
+      if (!figure->gameObject()->activeInHierarchy() || figure->skeleton() == nullptr) continue;
+      ++shown;
+      const std::vector<std::string> pictured = PicturedSlots(*figure);
+      for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
+        EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
+      }
+      // The frame: what the figure's interface avatar was made in.
+      const auto* avatar = figure->GetComponentInParent<AvatarUiManager>();
+      ASSERT_NE(avatar, nullptr);
+      const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
+      ASSERT_NE(frame, nullptr);
+      const Box inner = ScreenBox(figure->rectTransform());
+      const Box outer = ScreenBox(frame);
+      EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
+      EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
+                  inner.top <= outer.top + 1)
+          << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
+          << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+    }
+    EXPECT_GT(shown, 0) << "no figure shown";
+    for (const test::LayoutFinding& finding : test::CheckLayout(root, screenSize)) {
+      EXPECT_NE(finding.fault, test::LayoutFault::FigureOverButton) << finding.path << ": " << finding.detail;
+    }
+    navigator->HideAllPopups();
+    for (int tries = 0; tries < 5 && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node != Node::MainGame; ++tries) {
+      navigator->Back();
+      Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; }, 300);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Lumaville::preview_figures_test

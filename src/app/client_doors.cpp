@@ -5,24 +5,28 @@
 #include <utility>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/module_controller.hpp"
 #include "dialog/relationship/relationship.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "quest/achievement_progress.hpp"
 #include "core/slot_list.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_navigator.hpp"
+#include "town/character_creation_doors.hpp"
 #include "town/confirmation_bar_doors.hpp"
 #include "town/detail_sheet_doors.hpp"
-#include "town/door_hold.hpp"
 #include "town/gift_doors.hpp"
 #include "town/house_doors.hpp"
 #include "town/main_scene_modules.hpp"
 #include "town/profile_doors.hpp"
+#include "town/town.hpp"
+#include "town/world_doors.hpp"
 
 namespace Lumaville {
 
@@ -117,47 +121,55 @@ ClientHouses houses;
 ClientConfirmationBar confirmationBar;
 ClientMainSceneModules mainSceneModules;
 ClientProfiles profiles;
+// The world's doors into the client above it (the room's radio, the HUD's character button).
+ClientWorldDoors worldDoors;
+// The character creation's doors: the tutorial started again, the main scene's loading screen.
+const CharacterCreationDoors creationDoors{&TutorialPanel::ResetTutorial, &MainGameController::BeginLoading,
+                                           &MainGameController::OnUpdateLoadingPercent};
 
-// A kind of door: its hold's hand-off to the client's doors and the folder they serve.
+// A kind of door: its hand-off into the town, what the doors are over and the folder they serve.
 struct ClientDoor {
   const char* doors;
   const char* folder;
-  void (*hand)(bool given);
-  bool (*held)();
+  const char* over;
+  void (*hand)(Town& town, bool given);
+  bool (*held)(const Town& town);
 };
 
 template <class Doors, auto& target>
-constexpr ClientDoor Door(const char* doors, const char* folder) {
-  return {doors, folder, [](bool given) { DoorHold<Doors>::Hand(given ? &target : nullptr); },
-          [] { return DoorHold<Doors>::Held() != nullptr; }};
+constexpr ClientDoor Door(const char* doors, const char* folder, const char* over) {
+  return {doors, folder, over, [](Town& town, bool given) { town.SetDoor<Doors>(given ? &target : nullptr); },
+          [](const Town& town) { return town.Door<Doors>() != nullptr; }};
 }
 
 // The doors of the client, one line each.
 const ClientDoor kClientDoors[] = {
-    Door<DetailSheetDoors, detailSheets>("DetailSheetDoors", "town"),
-    Door<ProfileDoors, profiles>("ProfileDoors", "town"),
-    Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town"),
-    Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town"),
-    Door<HouseDoors, houses>("HouseDoors", "town"),
-    Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town"),
+    Door<DetailSheetDoors, detailSheets>("DetailSheetDoors", "town", "the features' doors over the client"),
+    Door<ProfileDoors, profiles>("ProfileDoors", "town", "the features' doors over the client"),
+    Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town", "the features' doors over the client"),
+    Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town", "the features' doors over the client"),
+    Door<HouseDoors, houses>("HouseDoors", "town", "the features' doors over the client"),
+    Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town", "the features' doors over the client"),
+    Door<WorldDoors, worldDoors>("WorldDoors", "world", "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
+    Door<const CharacterCreationDoors, creationDoors>(
+        "CharacterCreationDoors", "avatar", "the tutorial's reset and the main scene's loading screen"),
 };
 
 }  // namespace
 
-DetailSheetDoors& ClientDetailSheetDoors() { return detailSheets; }
-
-void HandClientDoors() {
-  for (const ClientDoor& door : kClientDoors) door.hand(true);
+void HandClientDoors(Town& town) {
+  for (const ClientDoor& door : kClientDoors) door.hand(town, true);
 }
 
-void TakeBackClientDoors() {
-  for (const ClientDoor& door : kClientDoors) door.hand(false);
+void TakeBackClientDoors(Town& town) {
+  for (const ClientDoor& door : kClientDoors) door.hand(town, false);
 }
 
-void AddDoorSlots(SlotList& list) {
+void AddDoorSlots(SlotList& list, Town& town) {
   for (const ClientDoor& door : kClientDoors) {
-    list.Add(std::string("`") + door.doors + "` doors", door.folder, "`HandClientDoors();` (the features' doors over the client)",
-             door.held, [hand = door.hand] { hand(false); });
+    list.Add(std::string("`") + door.doors + "` doors", door.folder,
+             std::string("`HandClientTown();` (") + door.over + ")", [&town, held = door.held] { return held(town); },
+             [&town, hand = door.hand] { hand(town, false); });
   }
 }
 

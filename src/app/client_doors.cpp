@@ -15,10 +15,15 @@
 #include "quest/achievement_progress.hpp"
 #include "core/slot_list.hpp"
 #include "social/club/club_manager.hpp"
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "work/effect_manager.hpp"
+#include "world/match/match_player_manager.hpp"
+#include "world/travel_controller.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_navigator.hpp"
 #include "town/character_creation_doors.hpp"
+#include "town/chat_doors.hpp"
 #include "town/confirmation_bar_doors.hpp"
 #include "town/detail_sheet_doors.hpp"
 #include "town/gift_doors.hpp"
@@ -45,6 +50,37 @@ lv::engine::Task<std::vector<GiftPointsDoors::ExchangeStep>> ReadExchangeSteps(b
   }
   co_return steps;
 }
+
+// An avatar's static icon from the avatar loader, none without one.
+lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2 key,
+                                                                            lv::engine::CancellationToken token) {
+  using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
+  if (loader == nullptr) co_return nullptr;
+  std::shared_ptr<lv::engine::RenderTexture> icon = co_await loader->EnqueueLoadStaticIconAsync(key, token);
+  co_return icon;
+}
+
+// The chat's doors over the match players' game mode, the last travel, the work's effects, the
+// club and the avatar loader.
+class ClientChatDoors final : public ChatDoors {
+ public:
+  bool SenderProfilesOpen() const override {
+    const GameMode mode = MatchPlayerManager::gameMode;
+    return mode == GameMode::MainGame || mode == GameMode::FeatureEventGame;
+  }
+  std::string PlaceOwnerId() const override { return TravelController::CurrentOwnerId(); }
+  std::optional<ChatEffectData> ActiveChatEffect() const override { return EffectManager::Instance().ActiveChatEffectData(); }
+  lv::engine::Task<void> RefreshPlayerClub() override { return ClubManager::Instance().PlayerClub().RefreshAllClubData(); }
+  lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2 key,
+                                                                              lv::engine::CancellationToken token) override {
+    return Lumaville::LoadStaticIcon(std::move(key), token);
+  }
+  void ReturnStaticIcon(AvatarDataV2 key) override {
+    using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(std::move(key));
+  }
+};
 
 // The information sheet over CommonDetailPanel.
 class ClientDetailSheets final : public DetailSheetDoors {
@@ -121,6 +157,7 @@ ClientHouses houses;
 ClientConfirmationBar confirmationBar;
 ClientMainSceneModules mainSceneModules;
 ClientProfiles profiles;
+ClientChatDoors chatDoors;
 // The world's doors into the client above it (the room's radio, the HUD's character button).
 ClientWorldDoors worldDoors;
 // The character creation's doors: the tutorial started again, the main scene's loading screen.
@@ -150,6 +187,8 @@ const ClientDoor kClientDoors[] = {
     Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town", "the features' doors over the client"),
     Door<HouseDoors, houses>("HouseDoors", "town", "the features' doors over the client"),
     Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town", "the features' doors over the client"),
+    Door<ChatDoors, chatDoors>("ChatDoors", "social/chat",
+                               "the chat's doors over the game mode, the travel, the effects, the club and the avatar icons"),
     Door<WorldDoors, worldDoors>("WorldDoors", "world", "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
     Door<const CharacterCreationDoors, creationDoors>(
         "CharacterCreationDoors", "avatar", "the tutorial's reset and the main scene's loading screen"),

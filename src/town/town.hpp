@@ -11,6 +11,7 @@
 
 namespace Lumaville {
 
+class ChatDoors;
 class ConfirmationBarDoors;
 class DetailSheetDoors;
 class GiftPointsDoors;
@@ -43,7 +44,7 @@ class Town {
   TownChat* chat_;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
-             WorldDoors*, const CharacterCreationDoors*>
+             WorldDoors*, const CharacterCreationDoors*, ChatDoors*>
       doors_{};
 };
 

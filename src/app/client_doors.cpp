@@ -5,24 +5,33 @@
 #include <utility>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/module_controller.hpp"
 #include "dialog/relationship/relationship.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "quest/achievement_progress.hpp"
 #include "core/slot_list.hpp"
 #include "social/club/club_manager.hpp"
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "work/effect_manager.hpp"
+#include "world/match/match_player_manager.hpp"
+#include "world/travel_controller.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_navigator.hpp"
+#include "town/character_creation_doors.hpp"
+#include "town/chat_doors.hpp"
 #include "town/confirmation_bar_doors.hpp"
 #include "town/detail_sheet_doors.hpp"
-#include "town/door_hold.hpp"
 #include "town/gift_doors.hpp"
 #include "town/house_doors.hpp"
 #include "town/main_scene_modules.hpp"
 #include "town/profile_doors.hpp"
+#include "town/town.hpp"
+#include "town/world_doors.hpp"
 
 namespace Lumaville {
 
@@ -41,6 +50,37 @@ lv::engine::Task<std::vector<GiftPointsDoors::ExchangeStep>> ReadExchangeSteps(b
   }
   co_return steps;
 }
+
+// An avatar's static icon from the avatar loader, none without one.
+lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2 key,
+                                                                            lv::engine::CancellationToken token) {
+  using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
+  if (loader == nullptr) co_return nullptr;
+  std::shared_ptr<lv::engine::RenderTexture> icon = co_await loader->EnqueueLoadStaticIconAsync(key, token);
+  co_return icon;
+}
+
+// The chat's doors over the match players' game mode, the last travel, the work's effects, the
+// club and the avatar loader.
+class ClientChatDoors final : public ChatDoors {
+ public:
+  bool SenderProfilesOpen() const override {
+    const GameMode mode = MatchPlayerManager::gameMode;
+    return mode == GameMode::MainGame || mode == GameMode::FeatureEventGame;
+  }
+  std::string PlaceOwnerId() const override { return TravelController::CurrentOwnerId(); }
+  std::optional<ChatEffectData> ActiveChatEffect() const override { return EffectManager::Instance().ActiveChatEffectData(); }
+  lv::engine::Task<void> RefreshPlayerClub() override { return ClubManager::Instance().PlayerClub().RefreshAllClubData(); }
+  lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2 key,
+                                                                              lv::engine::CancellationToken token) override {
+    return Lumaville::LoadStaticIcon(std::move(key), token);
+  }
+  void ReturnStaticIcon(AvatarDataV2 key) override {
+    using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
+    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(std::move(key));
+  }
+};
 
 // The information sheet over CommonDetailPanel.
 class ClientDetailSheets final : public DetailSheetDoors {
@@ -117,47 +157,58 @@ ClientHouses houses;
 ClientConfirmationBar confirmationBar;
 ClientMainSceneModules mainSceneModules;
 ClientProfiles profiles;
+ClientChatDoors chatDoors;
+// The world's doors into the client above it (the room's radio, the HUD's character button).
+ClientWorldDoors worldDoors;
+// The character creation's doors: the tutorial started again, the main scene's loading screen.
+const CharacterCreationDoors creationDoors{&TutorialPanel::ResetTutorial, &MainGameController::BeginLoading,
+                                           &MainGameController::OnUpdateLoadingPercent};
 
-// A kind of door: its hold's hand-off to the client's doors and the folder they serve.
+// A kind of door: its hand-off into the town, what the doors are over and the folder they serve.
 struct ClientDoor {
   const char* doors;
   const char* folder;
-  void (*hand)(bool given);
-  bool (*held)();
+  const char* over;
+  void (*hand)(Town& town, bool given);
+  bool (*held)(const Town& town);
 };
 
 template <class Doors, auto& target>
-constexpr ClientDoor Door(const char* doors, const char* folder) {
-  return {doors, folder, [](bool given) { DoorHold<Doors>::Hand(given ? &target : nullptr); },
-          [] { return DoorHold<Doors>::Held() != nullptr; }};
+constexpr ClientDoor Door(const char* doors, const char* folder, const char* over) {
+  return {doors, folder, over, [](Town& town, bool given) { town.SetDoor<Doors>(given ? &target : nullptr); },
+          [](const Town& town) { return town.Door<Doors>() != nullptr; }};
 }
 
 // The doors of the client, one line each.
 const ClientDoor kClientDoors[] = {
-    Door<DetailSheetDoors, detailSheets>("DetailSheetDoors", "town"),
-    Door<ProfileDoors, profiles>("ProfileDoors", "town"),
-    Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town"),
-    Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town"),
-    Door<HouseDoors, houses>("HouseDoors", "town"),
-    Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town"),
+    Door<DetailSheetDoors, detailSheets>("DetailSheetDoors", "town", "the features' doors over the client"),
+    Door<ProfileDoors, profiles>("ProfileDoors", "town", "the features' doors over the client"),
+    Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town", "the features' doors over the client"),
+    Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town", "the features' doors over the client"),
+    Door<HouseDoors, houses>("HouseDoors", "town", "the features' doors over the client"),
+    Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town", "the features' doors over the client"),
+    Door<ChatDoors, chatDoors>("ChatDoors", "social/chat",
+                               "the chat's doors over the game mode, the travel, the effects, the club and the avatar icons"),
+    Door<WorldDoors, worldDoors>("WorldDoors", "world", "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
+    Door<const CharacterCreationDoors, creationDoors>(
+        "CharacterCreationDoors", "avatar", "the tutorial's reset and the main scene's loading screen"),
 };
 
 }  // namespace
 
-DetailSheetDoors& ClientDetailSheetDoors() { return detailSheets; }
-
-void HandClientDoors() {
-  for (const ClientDoor& door : kClientDoors) door.hand(true);
+void HandClientDoors(Town& town) {
+  for (const ClientDoor& door : kClientDoors) door.hand(town, true);
 }
 
-void TakeBackClientDoors() {
-  for (const ClientDoor& door : kClientDoors) door.hand(false);
+void TakeBackClientDoors(Town& town) {
+  for (const ClientDoor& door : kClientDoors) door.hand(town, false);
 }
 
-void AddDoorSlots(SlotList& list) {
+void AddDoorSlots(SlotList& list, Town& town) {
   for (const ClientDoor& door : kClientDoors) {
-    list.Add(std::string("`") + door.doors + "` doors", door.folder, "`HandClientDoors();` (the features' doors over the client)",
-             door.held, [hand = door.hand] { hand(false); });
+    list.Add(std::string("`") + door.doors + "` doors", door.folder,
+             std::string("`HandClientTown();` (") + door.over + ")", [&town, held = door.held] { return held(town); },
+             [&town, hand = door.hand] { hand(town, false); });
   }
 }
 

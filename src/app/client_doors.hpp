@@ -1,18 +1,17 @@
 #pragma once
-// The doors the client's features open into each other (town/*_doors.hpp), over the features
-// behind them, handed to their holds with the town when the composition root wires the client.
+// The doors the client's features open into each other and into the application
+// (town/*_doors.hpp), over the features behind them, handed into the town the features stand on
+// when the composition root wires the client.
 
 namespace Lumaville {
 
-class DetailSheetDoors;
 class SlotList;
+class Town;
 
-// Hands the client's doors to their holds; takes them back (a test's tear-down).
-void HandClientDoors();
-void TakeBackClientDoors();
-// The information sheet's doors over its panel (also the town's panels).
-DetailSheetDoors& ClientDetailSheetDoors();
-// The doors' holds in the client's slot list: each holds its doors once the client is wired.
-void AddDoorSlots(SlotList& list);
+// Hands the client's doors into the town; takes them back.
+void HandClientDoors(Town& town);
+void TakeBackClientDoors(Town& town);
+// The town's doors in the client's slot list: each kind is held once the client is wired.
+void AddDoorSlots(SlotList& list, Town& town);
 
 }  // namespace Lumaville

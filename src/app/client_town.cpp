@@ -1,14 +1,11 @@
 #include "app/client_town.hpp"
 
 #include "app/client_doors.hpp"
-#include "app/client_world_doors.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
 #include "core/slot_list.hpp"
 #include "dialog/dialog_town.hpp"
-#include "dialog/tutorial_controller.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
 #include "games/board/board_game_town.hpp"
@@ -25,7 +22,6 @@
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
 #include "store/store_town.hpp"
-#include "town/character_creation_doors.hpp"
 #include "town/town.hpp"
 #include "work/work_town.hpp"
 #include "world/world_town.hpp"
@@ -74,27 +70,17 @@ constexpr TownFeature kTownFeatures[] = {
 HudDoors hudDoors;
 MainSceneChat mainSceneChat;
 Town clientTown(hudDoors, mainSceneChat);
-// The world's doors into the client above it (the room's radio, the HUD's character button).
-ClientWorldDoors worldDoors;
-// The character creation's doors: the tutorial started again, the main scene's loading screen.
-const CharacterCreationDoors creationDoors{&TutorialPanel::ResetTutorial, &MainGameController::BeginLoading,
-                                           &MainGameController::OnUpdateLoadingPercent};
 
 }  // namespace
 
 void HandClientTown() {
-  clientTown.SetPanels(&ClientDetailSheetDoors());
+  HandClientDoors(clientTown);
   for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
-  WorldTown::HandDoors(&worldDoors);
-  AvatarTown::HandCreation(&creationDoors);
-  HandClientDoors();
 }
 
 void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
-  WorldTown::HandDoors(nullptr);
-  AvatarTown::HandCreation(nullptr);
-  TakeBackClientDoors();
+  TakeBackClientDoors(clientTown);
 }
 
 void AddTownSlots(SlotList& list) {
@@ -103,12 +89,7 @@ void AddTownSlots(SlotList& list) {
              "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
              [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
   }
-  list.Add("`WorldTown` doors", "world", "`HandClientTown();` (the world's doors over the radio and the HUD, `ClientWorldDoors`)",
-           [] { return WorldTown::Doors() != nullptr; }, [] { WorldTown::HandDoors(nullptr); });
-  list.Add("`AvatarTown` creation doors", "avatar",
-           "`HandClientTown();` (the tutorial's reset and the main scene's loading screen, `CharacterCreationDoors`)",
-           [] { return AvatarTown::Creation() != nullptr; }, [] { AvatarTown::HandCreation(nullptr); });
-  AddDoorSlots(list);
+  AddDoorSlots(list, clientTown);
 }
 
 }  // namespace Lumaville

@@ -1,12 +1,13 @@
 #pragma once
 // The town the client's features stand on: the main scene's doors over the HUD (HudDoors) and its
-// chat module (MainSceneChat), handed to each feature's hold when the composition root wires the
-// client. A feature's registration is its line of the table in client_town.cpp.
+// chat module (MainSceneChat) and the doors the features open into each other (client_doors.cpp),
+// handed to each feature's hold when the composition root wires the client. A feature's registration is its line of the table in client_town.cpp.
 namespace Lumaville {
 
 class SlotList;
 
-// Hands the client's town to every feature of the table; takes it back (a test's tear-down).
+// Hands the client's town, with its doors, to every feature of the table; takes it back (a test's
+// tear-down).
 void HandClientTown();
 void TakeBackClientTown();
 // The features' holds in the client's slot list: each holds the town once the client is wired,

@@ -18,7 +18,7 @@
 #include "quest/quest_manager.hpp"
 #include "quest/core/quest_requirement.hpp"
 #include "social/community/gift_const.hpp"
-#include "social/community/gift_panel.hpp"
+#include "inventory/gift_panel.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"

@@ -28,7 +28,7 @@
 #include "ui_state/navigator_state.hpp"
 #include "engine/ui/text.hpp"
 #include "player/player_data.hpp"
-#include "social/community/gift_panel.hpp"
+#include "inventory/gift_panel.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/popups/value_popups.hpp"
 #include "ui/widgets/menu_button.hpp"

@@ -29,7 +29,7 @@
 #include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/function/room_states.hpp"
 #include "room/room_manager.hpp"
-#include "social/club/club_manager.hpp"
+#include "inventory/visited_club.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -371,7 +371,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
   panel->SetBusy(true);
   for (const auto& [fillItemId, amount] : added) {
     if (amount < 1) continue;
-    AdvancedCraftFillRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, furnitureUid,
+    AdvancedCraftFillRequest request{VisitedClubId(), AreaData::CurrentZoneId, furnitureUid,
                                      itemId, fillItemId, amount};
     RpcOutcome<AdvancedCraftResponse> outcome =
         co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftFillRequest>(
@@ -402,7 +402,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
 lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
   AdvanceCraftMachine* panel = self.Get();
   if (panel == nullptr || panel->busy_ || !panel->advanceCraftStateData) co_return;
-  AdvancedCraftItemRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId,
+  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId,
                                    panel->FurnitureUid(), panel->advanceCraftStateData->itemId};
   lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
   panel->SetBusy(true);
@@ -438,7 +438,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
 lv::engine::Task<void> AdvanceCraftMachine::RequestCleanCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
   AdvanceCraftMachine* panel = self.Get();
   if (panel == nullptr || panel->busy_) co_return;
-  AdvancedCraftRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, panel->FurnitureUid()};
+  AdvancedCraftRequest request{VisitedClubId(), AreaData::CurrentZoneId, panel->FurnitureUid()};
   const std::string before = panel->advanceCraftStateData ? panel->advanceCraftStateData->itemId : std::string();
   lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
   panel->SetBusy(true);

@@ -21,7 +21,7 @@
 #include "inventory/bag_item_picker.hpp"
 #include "inventory/bag_sell_item.hpp"
 #include "inventory/base_consume.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "inventory/mark_item.hpp"
 #include "ui/items/show_item_node.hpp"
 

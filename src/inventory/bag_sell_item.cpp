@@ -4,7 +4,7 @@
 
 #include "core/firebase_analytics_manager.hpp"
 #include "data/item/raw_item_data.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/shared_request_records.hpp"

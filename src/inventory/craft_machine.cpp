@@ -24,7 +24,7 @@
 #include "room/function/room_states.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
-#include "social/club/club_manager.hpp"
+#include "inventory/visited_club.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -143,7 +143,7 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
                                                     lv::engine::Ref<BaseFurnitureObject> furniture, std::string itemId) {
   BaseFurnitureObject* piece = furniture.Get();
   if (piece == nullptr) co_return;
-  AdvancedCraftItemRequest request{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId, piece->UniqueId,
+  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId, piece->UniqueId,
                                    itemId};
   NavigatorState::ShowClearOverlay();
   RpcOutcome<AdvancedCraftResponse> outcome =

@@ -13,7 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "inventory/craft/craft_recipe_info.hpp"
 #include "inventory/mark_item.hpp"
 

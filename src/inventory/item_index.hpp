@@ -10,7 +10,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "inventory/bag_item_picker.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "ui/items/base_show_item.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 

@@ -12,7 +12,7 @@
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/mail_town.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "minigame/selfie_area.hpp"
 #include "net/realtime/network_service.hpp"

@@ -13,7 +13,7 @@
 #include "engine/game_object.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/show_currency.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"

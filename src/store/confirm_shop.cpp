@@ -22,6 +22,7 @@
 #include "player/wallet.hpp"
 #include "store/purchase/purchase_handlers.hpp"
 #include "store/store_town.hpp"
+#include "town/detail_sheet_doors.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -115,7 +116,7 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
     if (auto* rate = rateInfoButton.Get()) {
       rate->gameObject()->SetActive(true);
       BindOnlyClick(rate, [gachaId, itemId] {
-        if (PanelDoors* panels = StoreTown::Panels()) {
+        if (DetailSheetDoors* panels = StoreTown::Door<DetailSheetDoors>()) {
           panels->OpenDetailSheet(DetailSheet::GachaRate, OpenNodeParameters{gachaId, itemId}, nullptr);
         }
       });

@@ -22,6 +22,7 @@
 #include "store/premium/store_manager.hpp"
 #include "store/show_currency.hpp"
 #include "store/store_town.hpp"
+#include "town/panel_doors.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -281,7 +282,7 @@ void InAppPurchaseStore::BuyCard(const Store::StoreCard& card) {
   ProductDetailData detail{card.title, card.description, card.purchaseDetail, card.limitText, card.rewards,
                            card.priceText, Wallet::CurrencyName(card.currency)};
   std::function<void()> confirm = [card] { ConfirmAndMakeSinglePurchase(card); };
-  if (PanelDoors* panels = StoreTown::Panels()) {
+  if (DetailSheetDoors* panels = StoreTown::Door<DetailSheetDoors>()) {
     panels->OpenDetailSheet(DetailSheet::Product, OpenNodeParameters{std::any(detail), std::any(confirm)}, nullptr);
   }
 }
@@ -299,7 +300,7 @@ void InAppPurchaseStore::ShowStoreProductDetail(const Store::StoreCard& card,
   std::function<void()> confirm = [productId = card.productId, onRewardConfirmed = std::move(onRewardConfirmed)] {
     IapPurchases::Purchase(productId, onRewardConfirmed).Forget();
   };
-  if (PanelDoors* panels = StoreTown::Panels()) {
+  if (DetailSheetDoors* panels = StoreTown::Door<DetailSheetDoors>()) {
     panels->OpenDetailSheet(DetailSheet::Product, OpenNodeParameters{std::any(detail), std::any(confirm)}, nullptr);
   }
 }

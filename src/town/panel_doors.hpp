@@ -1,8 +1,7 @@
 #pragma once
-// PanelDoors: the application's own panels a feature opens: the common detail sheet (node
-// CommonDetail) on one of its modules, with the product record of a store card's sheet. The
-// application implements them over its panels; a feature reaches them through its town hold
-// (`StoreTown::Panels()`), none before it is registered. Main thread.
+// The product record of a store card's sheet, which a feature hands the common detail sheet (node
+// CommonDetail) through the town's DetailSheetDoors (`StoreTown::Door<DetailSheetDoors>()`).
+// Main thread.
 #include <string>
 #include <vector>
 
@@ -22,8 +21,5 @@ struct ProductDetailData {
   std::string priceText;
   std::string currencyIcon;  // a CurrencyType member name; "" for a store product's price
 };
-
-// The application's panels a feature opens: the detail sheet's doors.
-using PanelDoors = DetailSheetDoors;
 
 }  // namespace Lumaville

@@ -2,7 +2,7 @@
 // WorldDoors: the doors of the world's characters, furniture and areas into the client above
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen)
 // and the HUD's character button for a tapped player. The application implements them; the
-// composition root hands them to the world's hold (WorldTown::HandDoors). Main thread.
+// composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <string>
 
 namespace Lumaville {

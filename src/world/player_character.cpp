@@ -135,7 +135,7 @@ void PlayerCharacter::AddEventMove(bool isOnline) {
 }
 
 bool PlayerCharacter::ExecuteInteraction() {
-  if (WorldDoors* doors = WorldTown::Doors()) doors->SelectCharacter(UserId, CharacterName, metadata_);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->SelectCharacter(UserId, CharacterName, metadata_);
   return true;
 }
 

@@ -49,7 +49,7 @@
 #include "social/profile/user_profile_scene.hpp"
 #include "social/profile/profile_editor.hpp"
 #include "engine/ui/text.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "app/remote_config_manager.hpp"
 #include "server/local_world.hpp"
 #include "app/setting_manager.hpp"

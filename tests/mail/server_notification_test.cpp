@@ -10,7 +10,7 @@
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "localization/localization_system.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "mail/server_notification_receiver.hpp"
 #include "minigame/selfie_area.hpp"

@@ -43,6 +43,7 @@
 #include "work/work_board.hpp"
 #include "work/work_town.hpp"
 #include "town/beginner_guide_events.hpp"
+#include "town/detail_sheet_doors.hpp"
 #include "town/tutorial_keys.hpp"
 #include "work/board/work_board_view.hpp"
 #include "core/config.hpp"
@@ -564,7 +565,7 @@ TEST_F(CareerScreenTest, ARefusedChangeMovesTheSelectionBackToTheActiveCareer) {
 }
 
 // The panels the client opens for the feature, as they are asked for.
-class RecordingPanels final : public PanelDoors {
+class RecordingPanels final : public DetailSheetDoors {
  public:
   void OpenDetailSheet(DetailSheet module, OpenNodeParameters parameters, std::function<void()> onClosed) override {
     modules.push_back(module);
@@ -591,7 +592,7 @@ TEST_F(CareerScreenTest, TheScreenAsksForItsTutorialAndItsBonusSheetThroughTheDo
   MainSceneChat chat;
   Town town(hud, chat);
   RecordingPanels panels;
-  town.SetPanels(&panels);
+  town.SetDoor<DetailSheetDoors>(&panels);
   WorkTown::Hand(&town);
   panel->OnClickAllBonusDetail();
   WorkTown::Hand(nullptr);

@@ -12,6 +12,7 @@
 #include "protocol/shared_enums.hpp"
 #include "engine/object.hpp"
 #include "social/chat/chat_box.hpp"
+#include "world/camera/chat_camera_controller.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/chat/chat_placement.hpp"
 #include "social/chat/compact_chat.hpp"

@@ -7,7 +7,7 @@
 #include "engine/tween.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 
 namespace Lumaville {
 

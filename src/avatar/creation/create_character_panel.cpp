@@ -478,7 +478,7 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
   navigator = SceneNavigator::Instance();
   if (navigator == nullptr) co_return;
   // The main scene's loading screen, its fraction from 0 (none without the client's doors).
-  const CharacterCreationDoors* doors = AvatarTown::Creation();
+  const CharacterCreationDoors* doors = AvatarTown::Door<const CharacterCreationDoors>();
   if (doors != nullptr && doors->beginMainGameLoading) doors->beginMainGameLoading();
   LoadingPanel::LabelUpdater label;
   if (doors != nullptr) label = doors->mainGameLoadingLabel;

@@ -8,7 +8,7 @@
 #include "engine/skeleton/animation_state.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/transform.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/button_binding.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
-#include "store/shop_extension.hpp"
+#include "data/shop_extension.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
 class AvatarUiManager;

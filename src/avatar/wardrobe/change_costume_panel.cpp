@@ -28,7 +28,7 @@
 #include "player/player_data.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/show_currency.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"

@@ -14,7 +14,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 
 namespace lv::engine {
 class Transform;

@@ -4,15 +4,11 @@
 #include <any>
 #include <utility>
 
-#include "world/match/match_player_manager.hpp"
-#include "avatar/build/avatar_skin_load_controller.hpp"
 #include "base/date_time.hpp"
 #include "content/in_game_color_const.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/load_action.hpp"
 #include "core/time_utils.hpp"
-#include "engine/camera.hpp"
-#include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "social/chat/chat_record_text.hpp"
 #include "engine/material.hpp"
@@ -25,15 +21,14 @@
 #include "social/chat/chat_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "localization/localization_system.hpp"
+#include "town/chat_doors.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "world/camera_follow.hpp"
 
 namespace Lumaville {
 
 using lv::engine::Color;
 using lv::engine::Ref;
 using InGameColor::InGameColorConst;
-using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 namespace {
 
@@ -180,8 +175,8 @@ std::string DynamicChatLayout::TimeText(const std::string& createTime) {
 }
 
 void DynamicChatLayout::OpenProfile(const std::string& userId, const std::string& userName) {
-  const GameMode mode = MatchPlayerManager::gameMode;
-  if (mode != GameMode::MainGame && mode != GameMode::FeatureEventGame) return;
+  const ChatDoors* doors = ChatTown::Door<ChatDoors>();
+  if (doors == nullptr || !doors->SenderProfilesOpen()) return;
   if (SceneNavigator* navigator = SceneNavigator::Instance()) {
     navigator->GoTo(Node::UserProfile, OpenNodeParameters{std::any(userId), std::any(userName)});
   }
@@ -213,11 +208,11 @@ void DynamicChatLayout::SetChatDisplay(std::shared_ptr<const AvatarData> avatarD
 lv::engine::Task<void> LoadChatAvatarIcon(LoadAction& action, lv::engine::CancellationToken token,
                                           Ref<lv::engine::ui::RawImage> picture, AvatarDataV2 key,
                                           std::function<Color()> color) {
-  AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
-  if (loader == nullptr) co_return;
-  std::shared_ptr<lv::engine::RenderTexture> icon = co_await loader->EnqueueLoadStaticIconAsync(key, token);
+  ChatDoors* doors = ChatTown::Door<ChatDoors>();
+  if (doors == nullptr) co_return;
+  std::shared_ptr<lv::engine::RenderTexture> icon = co_await doors->LoadStaticIcon(key, token);
   action.AppendDisposeSubject([key] {
-    if (AvatarSkinLoadController* live = AvatarSkinLoadController::Live()) live->ReturnStaticIcon(key);
+    if (ChatDoors* live = ChatTown::Door<ChatDoors>()) live->ReturnStaticIcon(key);
   });
   if (auto* image = picture.Get()) {
     image->SetTexture(icon ? icon->name : std::string());
@@ -335,53 +330,5 @@ void RoundCornerAdapter::Refresh(bool force) {
 }
 
 void RoundCornerAdapter::Update() { Refresh(); }
-
-// ---- the chat camera
-
-namespace {
-
-struct ChatCameraState {
-  // The player the camera followed before the chat moved it.
-  Ref<lv::engine::Transform> player;
-};
-
-ChatCameraState& CameraState() {
-  static ChatCameraState state;
-  return state;
-}
-
-CameraFollow* FollowCamera() {
-  MainSceneDoors* doors = ChatTown::MainScene();
-  return doors != nullptr ? doors->FollowCamera() : nullptr;
-}
-
-}  // namespace
-
-void ChatCameraController::SetOnOpenChatPanel() {
-  CameraFollow* follow = FollowCamera();
-  if (follow == nullptr || follow->virtualCamera == nullptr) return;
-  ChatCameraState& state = CameraState();
-  if (!state.player) state.player = Ref<lv::engine::Transform>(follow->Target());
-  lv::engine::Transform* player = state.player.Get();
-  if (player == nullptr) return;
-  lv::engine::Transform* zoom = player->Find("ZoomOffset");
-  follow->virtualCamera->follow = Ref<lv::engine::Transform>(zoom != nullptr ? zoom : player);
-  if (MatchPlayerManager::gameMode == GameMode::ExternalGame) return;
-  // The follow camera keeps the lens size while the panel is open.
-  follow->PreviousOrthographicSize = follow->virtualCamera->lens.orthographicSize;
-  follow->virtualCamera->lens.orthographicSize = lv::engine::LensSettings{}.orthographicSize;
-}
-
-void ChatCameraController::SetOnCloseChatPanel() {
-  CameraFollow* follow = FollowCamera();
-  if (follow == nullptr || follow->virtualCamera == nullptr) return;
-  ChatCameraState& state = CameraState();
-  if (state.player) follow->virtualCamera->follow = state.player;
-  state.player = nullptr;
-  if (MatchPlayerManager::gameMode == GameMode::ExternalGame) return;
-  if (follow->PreviousOrthographicSize < 0) return;
-  follow->SetOrthographicSize(follow->PreviousOrthographicSize);
-  follow->PreviousOrthographicSize = -1;
-}
 
 }  // namespace Lumaville

@@ -4,8 +4,7 @@
 // players' lines, the one of the player's own lines, or a plain line for system and log records)
 // with its two DynamicChatLayouts (name, avatar icon, popularity badge, channel label, message or
 // sticker, chat-effect visual, time and a profile button); RoundCornerAdapter (the rounded-corner
-// material's size) and ChatCameraController (the follow camera while the chat panel is open).
-// Main thread.
+// material's size). Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,7 +29,8 @@ namespace Lumaville {
 
 class LoadAction;
 
-// The load step of a chat avatar icon: the static icon of the avatar from the avatar loader, its
+// The load step of a chat avatar icon: the static icon of the avatar from the avatar loader (the
+// chat's doors; nothing without them), its
 // return registered on the load action, shown on `picture` in the colour `color` gives once it
 // has come (a cancelled load shows nothing).
 lv::engine::Task<void> LoadChatAvatarIcon(LoadAction& action, lv::engine::CancellationToken token,
@@ -135,13 +135,6 @@ class RoundCornerAdapter : public lv::engine::Behaviour {
 
  private:
   lv::engine::Vector2 lastSize_{-1, -1};
-};
-
-// Moves the follow camera while the chat panel is open: nearer the player, at the default zoom.
-class ChatCameraController {
- public:
-  void SetOnOpenChatPanel();
-  void SetOnCloseChatPanel();
 };
 
 }  // namespace Lumaville

@@ -8,16 +8,17 @@
 #include "base/exception_text.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/response_error_type.hpp"
 #include "player/community.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
-#include "social/club/club_manager.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_text.hpp"
+#include "social/chat/chat_town.hpp"
+#include "town/chat_doors.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -44,6 +45,13 @@ void ChatMessageManager::SetChatUIObject(ChatHostView* chatUiMainGame, ChatPanel
 }
 
 namespace {
+
+// The player's club read again through the chat's doors (nothing before the chat is registered).
+Task<void> RefreshPlayerClub() {
+  ChatDoors* doors = ChatTown::Door<ChatDoors>();
+  if (doors == nullptr) co_return;
+  co_await doors->RefreshPlayerClub();
+}
 std::atomic<bool> unreadChat{false};
 }  // namespace
 
@@ -176,7 +184,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
         break;
       }
       co_await RefreshDataOnLeave();
-      co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+      co_await RefreshPlayerClub();
       if (!OnKick.Empty()) OnKick.Invoke();
       break;
     }
@@ -187,7 +195,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
       if (!OnPromoteDemote.Empty()) {
         OnPromoteDemote.Invoke(promoted);
       } else {
-        co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+        co_await RefreshPlayerClub();
       }
       break;
     }
@@ -200,7 +208,7 @@ Task<void> ChatMessageManager::HandleMessageCode(MessageContent content) {
         break;
       }
       co_await RefreshDataOnLeave();
-      co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+      co_await RefreshPlayerClub();
       break;
     }
     default: break;

@@ -23,10 +23,11 @@
 #include "social/chat/chat_placement.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/private_chat_panel.hpp"
+#include "social/chat/chat_town.hpp"
+#include "town/chat_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/noti_point.hpp"
-#include "world/travel_controller.hpp"
 
 namespace Lumaville {
 
@@ -52,7 +53,8 @@ void BackFromEmotional() {
 // of the place the last travel entered is no player.
 bool IsInSystemSegment() {
   constexpr std::string_view kSystemOwnerId = "00000000-0000-0000-0000-000000000000";
-  const std::string& owner = TravelController::CurrentOwnerId();
+  const ChatDoors* doors = ChatTown::Door<ChatDoors>();
+  const std::string owner = doors != nullptr ? doors->PlaceOwnerId() : std::string();
   return owner.empty() || owner == kSystemOwnerId;
 }
 

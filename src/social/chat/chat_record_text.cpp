@@ -10,7 +10,8 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/popular.hpp"
-#include "work/effect_manager.hpp"
+#include "social/chat/chat_town.hpp"
+#include "town/chat_doors.hpp"
 #include "data/records/chat_effect_data.hpp"
 #include "localization/localization_system.hpp"
 
@@ -74,7 +75,7 @@ MessageContent MessageContentExtension::NewLocalPlayerRecord() {
   content.SenderId = PlayerData::UserId;
   content.SenderName = PlayerData::Name;
   content.SenderAvatarData = PlayerData::AvatarData;
-  content.ChatEffectData = EffectManager::Instance().ActiveChatEffectData();
+  if (const ChatDoors* doors = ChatTown::Door<ChatDoors>()) content.ChatEffectData = doors->ActiveChatEffect();
   content.PopularSpriteName = PlayerSocial::Popular().CurrentPopSpriteName;
   content.IsGameMaster = PlayerData::IsGameMaster();
   content.IsCustomerService = PlayerData::IsCustomerService();

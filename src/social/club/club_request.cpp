@@ -14,7 +14,7 @@
 #include "player/account_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
-#include "town/door_hold.hpp"
+#include "social/club/club_town.hpp"
 #include "town/profile_doors.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -53,7 +53,7 @@ void ClubRequest::Init() {
     row.index = ++index;
     row.onSelect = [](const ClubRequestNodeData& data) {
       const Metadata metadata = data.clubMemberData.metadata ? *data.clubMemberData.metadata : Metadata();
-      if (ProfileDoors* profiles = DoorHold<ProfileDoors>::Held()) {
+      if (ProfileDoors* profiles = ClubTown::Door<ProfileDoors>()) {
         profiles->ShowUserProfile(data.clubMemberData.user.Id, data.clubMemberData.user.DisplayName, metadata, nullptr, true);
       }
     };

@@ -12,7 +12,7 @@
 
 #include "avatar/panel/base_item_picker.hpp"
 #include "engine/object.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "store/purchase_item_data.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "ui/items/base_show_item.hpp"

@@ -17,7 +17,7 @@
 #include "engine/tasks.hpp"
 #include "inventory/bag_capacity.hpp"
 #include "inventory/bag_item_picker.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "ui/items/base_show_item.hpp"
 
 namespace lv::engine {

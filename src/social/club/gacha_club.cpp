@@ -11,8 +11,8 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
-#include "engine/scene_manager.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -25,11 +25,11 @@
 #include "player/reward_display.hpp"
 #include "player/wallet.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "store/show_currency.hpp"
+#include "town/detail_sheet_doors.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "town/detail_sheet_doors.hpp"
-#include "town/door_hold.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/labelled_button.hpp"
@@ -92,7 +92,7 @@ lv::engine::Task<void> GachaClub::SetUpDetailButtons(lv::core::LifetimeToken ali
   const std::string gachaId(BoxId);
   BindOnlyClick(self->rateInfoButton, [self, alive, gachaId] {
     if (!alive) return;
-    if (DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held()) {
+    if (DetailSheetDoors* sheets = ClubTown::Door<DetailSheetDoors>()) {
       sheets->OpenDetailSheet(DetailSheet::GachaRate, OpenNodeParameters{gachaId, self->gachaCount.target}, nullptr);
     }
   });

@@ -12,7 +12,7 @@
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "localization/localization_system.hpp"
-#include "town/door_hold.hpp"
+#include "social/community/community_town.hpp"
 #include "town/house_doors.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -41,7 +41,7 @@ bool ComplimentOpen(Count count) {
 }
 
 // The houses of the club and the marriage; null before the client is wired.
-HouseDoors* Houses() { return DoorHold<HouseDoors>::Held(); }
+HouseDoors* Houses() { return CommunityTown::Door<HouseDoors>(); }
 
 // The segment the player stands in; null outside a level.
 const Segment* CurrentSegment() {

@@ -22,7 +22,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "social/community/node_user_button.hpp"
-#include "town/door_hold.hpp"
+#include "social/community/community_town.hpp"
 #include "town/profile_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
@@ -227,7 +227,7 @@ void CommunityPanel::RefreshCurrentSubtype() {
 }
 
 void CommunityPanel::OnClickFriend(const UserButtonData& row) {
-  ProfileDoors* profiles = DoorHold<ProfileDoors>::Held();
+  ProfileDoors* profiles = CommunityTown::Door<ProfileDoors>();
   if (profiles == nullptr) return;
   const lv::engine::Ref<CommunityPanel> self(this);
   profiles->ShowUserProfile(

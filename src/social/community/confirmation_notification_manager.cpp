@@ -3,16 +3,16 @@
 #include <map>
 #include <utility>
 
-#include "ui/widgets/ui_confirmation_controller.hpp"
-#include "world/match/main_game_match_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
+#include "social/community/community_town.hpp"
 #include "town/confirmation_bar_doors.hpp"
-#include "town/door_hold.hpp"
+#include "ui/widgets/ui_confirmation_controller.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "world/match/main_game_match_manager.hpp"
 
 namespace Lumaville {
 
@@ -39,7 +39,7 @@ std::optional<FeatureType> ReadFeature(std::optional<std::int64_t> value) {
 // ---- the handlers
 
 UIConfirmationController* ConfirmationHandler::UiController() {
-  const ConfirmationBarDoors* bars = DoorHold<ConfirmationBarDoors>::Held();
+  const ConfirmationBarDoors* bars = CommunityTown::Door<ConfirmationBarDoors>();
   return bars != nullptr ? bars->ConfirmationBar() : nullptr;
 }
 

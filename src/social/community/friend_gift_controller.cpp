@@ -15,7 +15,7 @@
 #include "player/player_social.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/community/gift_const.hpp"
-#include "social/community/gift_panel.hpp"
+#include "social/community/gift_screen.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/node.hpp"
@@ -117,7 +117,7 @@ void FriendGiftController::ShowGiftPanel() {
 }
 
 void FriendGiftController::ProcessGiftPanelDisplay(NavigationNode* node) {
-  auto* panel = dynamic_cast<GiftPanel*>(node);
+  auto* panel = dynamic_cast<GiftScreen*>(node);
   if (!panel) return;
   const lv::core::LifetimeToken alive = AliveToken();
   GiftConst::FriendGiftDataDefine::OnConfirmGiftFriend = [this, alive](std::shared_ptr<const RawItemData> item,

@@ -21,7 +21,6 @@
 namespace Lumaville {
 
 struct RawItemData;
-class GiftPanel;
 class NavigationNode;
 class NotiPoint;
 

@@ -18,7 +18,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "town/door_hold.hpp"
+#include "social/community/community_town.hpp"
 #include "town/gift_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -141,7 +141,7 @@ lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::NPCGiftData
   const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
   const std::shared_ptr<const NpcData> npc = npcs.GetNpcDataById(CustomPayload[0]);
   if (!npc) co_return std::nullopt;
-  const GiftPointsDoors* doors = DoorHold<GiftPointsDoors>::Held();
+  const GiftPointsDoors* doors = CommunityTown::Door<GiftPointsDoors>();
   if (doors == nullptr) co_return std::nullopt;
   GiftPointData points;
   points.MaxPoint = npcs.GetMaxRelationShipPoint(npc->relationshipId);
@@ -286,7 +286,7 @@ lv::engine::Task<bool> GiftConst::EventEvchangeDataDefine::RequestExchange(std::
 
 lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::EventEvchangeDataDefine::GetEventExchangePoint() {
   EventEvchangeDataDefine& exchange = Exchange();
-  GiftPointsDoors* doors = DoorHold<GiftPointsDoors>::Held();
+  GiftPointsDoors* doors = CommunityTown::Door<GiftPointsDoors>();
   if (doors == nullptr) co_return std::nullopt;
   const bool serverWide = exchange._achievementType == AchievementType::Server;
   const std::vector<GiftPointsDoors::ExchangeStep> active =

@@ -2,14 +2,14 @@
 
 #include "player/account_records.hpp"
 #include "player/player_records.hpp"
-#include "town/door_hold.hpp"
+#include "social/community/community_town.hpp"
 #include "town/profile_doors.hpp"
 
 namespace Lumaville::CommunityUI {
 
 void OpenUserProfile(const UserButtonData& row) {
   // Through the block rules: the own profile, a developer's, a blocked one and a failed check.
-  if (ProfileDoors* profiles = DoorHold<ProfileDoors>::Held()) {
+  if (ProfileDoors* profiles = CommunityTown::Door<ProfileDoors>()) {
     profiles->ShowUserProfile(row.userId, row.displayName, row.metadata, nullptr, false);
   }
 }

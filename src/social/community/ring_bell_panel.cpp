@@ -12,18 +12,18 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "social/community/base_ring_bell_info.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/house_info.hpp"
 #include "social/community/house_log.hpp"
 #include "social/community/ring_bell_button.hpp"
-#include "ui/navigation/node.hpp"
 #include "town/detail_sheet_doors.hpp"
-#include "town/door_hold.hpp"
+#include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/labelled_button.hpp"
-#include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/radar_chart.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -37,7 +37,7 @@ void HouseFrameButton::Initialize(std::shared_ptr<BaseRingBellInfo> houseInfo) {
     BindOnlyClick(button, [self] {
       if (!self || !self->info) return;
       OpenNodeParameters parameters{std::any(self->info)};
-      DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held();
+      DetailSheetDoors* sheets = CommunityTown::Door<DetailSheetDoors>();
       if (sheets == nullptr) return;
       sheets->OpenDetailSheet(DetailSheet::RingBell, std::move(parameters), [self] {
         if (self) self->OnClose();

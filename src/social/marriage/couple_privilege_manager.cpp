@@ -13,7 +13,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
-#include "town/door_hold.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "town/main_scene_modules.hpp"
 #include "world/characters/character.hpp"
 #include "world/handle_join_leave_match.hpp"
@@ -55,7 +55,7 @@ CouplePrivilegeManager::CouplePrivilegeManager() = default;
 CouplePrivilegeManager::~CouplePrivilegeManager() { Unsubscribe(); }
 
 CouplePrivilegeManager* CouplePrivilegeManager::Current() {
-  const MainSceneModules* modules = DoorHold<MainSceneModules>::Held();
+  const MainSceneModules* modules = MarriageTown::Door<MainSceneModules>();
   return modules != nullptr ? modules->CouplePrivilege() : nullptr;
 }
 

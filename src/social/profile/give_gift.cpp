@@ -13,7 +13,7 @@
 #include "player/player_social.hpp"
 #include "social/community/friend_gift_controller.hpp"
 #include "social/community/gift_const.hpp"
-#include "social/community/gift_panel.hpp"
+#include "inventory/gift_panel.hpp"
 #include "social/profile/profile_action_button.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/user_profile_scene.hpp"

@@ -39,7 +39,6 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "town/detail_sheet_doors.hpp"
-#include "town/door_hold.hpp"
 #include "ui/widgets/noti_point.hpp"
 
 namespace Lumaville::Profile {
@@ -48,7 +47,7 @@ namespace {
 
 // The information sheet over the profile (nothing before the client is wired).
 void OpenSheet(DetailSheet sheet) {
-  if (DetailSheetDoors* sheets = DoorHold<DetailSheetDoors>::Held()) sheets->OpenDetailSheet(sheet, {}, nullptr);
+  if (DetailSheetDoors* sheets = ProfileTown::Door<DetailSheetDoors>()) sheets->OpenDetailSheet(sheet, {}, nullptr);
 }
 
 using lv::engine::Ref;

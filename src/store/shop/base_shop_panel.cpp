@@ -13,7 +13,7 @@
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/shop/shop_status.hpp"
 #include "store/shop/show_item_shop.hpp"
-#include "store/shop_extension.hpp"
+#include "data/shop_extension.hpp"
 
 namespace Lumaville {
 

@@ -4,7 +4,7 @@
 #include "data/item_instance.hpp"
 #include "engine/game_object.hpp"
 #include "player/player_data.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "work/effect_value.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/object.hpp"
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace lv::engine {

@@ -9,6 +9,7 @@
 #include "data/game_database.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
 #include "town/beginner_guide_events.hpp"
+#include "town/detail_sheet_doors.hpp"
 #include "town/tutorial_keys.hpp"
 #include "engine/debug.hpp"
 #include "engine/object.hpp"
@@ -144,7 +145,7 @@ void CareerPanel::WhenOpen() {
 }
 
 void CareerPanel::OnClickAllBonusDetail() {
-  if (PanelDoors* panels = WorkTown::Panels()) panels->OpenDetailSheet(DetailSheet::CareerBonus, {}, nullptr);
+  if (DetailSheetDoors* panels = WorkTown::Door<DetailSheetDoors>()) panels->OpenDetailSheet(DetailSheet::CareerBonus, {}, nullptr);
 }
 
 void CareerPanel::Init() {

@@ -22,7 +22,7 @@ void AreaBgm::PlayBgmSound() {
   }
   if (AreaData::CurrentMapId == AreaConfig::PoseidonpubMapId) {
     sound->StopBGM();
-    if (WorldDoors* doors = WorldTown::Doors()) doors->PlayRoomRadio(AreaData::GetRadioKey());
+    if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->PlayRoomRadio(AreaData::GetRadioKey());
     return;
   }
   if (!sound->TryPlayBGM(AreaData::CurrentZoneId)) sound->PlayBGM(AreaData::CurrentMapId);

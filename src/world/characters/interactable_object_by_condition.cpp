@@ -244,7 +244,7 @@ void InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(BaseFu
 
 void InteractableObjectByCondition::ConfirmRadioStationSendMessage(BaseFurnitureObject* baseFurniture, int index) {
   if (baseFurniture == nullptr) return;
-  if (WorldDoors* doors = WorldTown::Doors()) doors->ConfirmRadioStation(baseFurniture->UniqueId, index);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ConfirmRadioStation(baseFurniture->UniqueId, index);
 }
 
 void InteractableObjectByCondition::MachineCraftSendMessage(BaseFurnitureObject* baseFurniture,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/detail/detail_modules.hpp"
 #include "engine/game_object.hpp"
@@ -45,11 +45,11 @@ class DetailFixture : public HudFixture {
     RegisterNavigatorCanvasTemplate();
     CommonDetailPanel::RegisterTemplate();
     // The features open the sheets through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     ASSERT_NE(SceneNavigator::Instance(), nullptr);
   }
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     RewardSetDisplay::ResetDisplayForTests();
     TargetProfileData::Clear();
     HudFixture::TearDown();

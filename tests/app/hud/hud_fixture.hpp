@@ -26,7 +26,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefs.hpp"
 #include "engine/scene_manager.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/request_road_fixture.hpp"
 #include "player/local_save_manager.hpp"

@@ -19,7 +19,7 @@
 #include "store/confirm_shop.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/show_currency.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"

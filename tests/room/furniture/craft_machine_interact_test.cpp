@@ -15,6 +15,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_town.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "core/tooltip_type.hpp"
@@ -63,8 +64,10 @@ class CraftMachineInteractTest : public test::MachineWorldFixture {
     AreaData::CurrentZoneId = kZone;
     AreaData::CurrentChannel = 1;
     AreaData::LastVisitedClubId = club;
+    HandClientTown();  // the machines name the visited club through the town's houses
   }
   void TearDown() override {
+    TakeBackClientTown();
     ClubManager::ResetForTests();
     AreaData::LastVisitedClubId.clear();
     MachineWorldFixture::TearDown();

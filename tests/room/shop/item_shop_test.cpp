@@ -34,7 +34,7 @@
 #include "store/shop/shop_panel.hpp"
 #include "avatar/preview/preview_avatar_data.hpp"
 #include "store/show_currency.hpp"
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/items/shop_price_source.hpp"
 #include "ui/items/usable_item_button.hpp"

@@ -10,7 +10,7 @@
 
 #include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 #include "net/network_player_server.hpp"
 #include "player/player_server.hpp"
 #include "localization/localization_system.hpp"

@@ -1,6 +1,7 @@
 // The chat record: its fifteen keys in order with nulls, enums read by name or number, the
 // completion from a live envelope and from history, the effect's colours, the texts of event codes,
-// the notice record and the channel group's registry.
+// the notice record, the channel group's registry, and the player's own record with the chat effect
+// the chat's doors give.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -8,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "base/json/json.hpp"
 #include "net/realtime/chat_records.hpp"
 #include "player/player_data.hpp"
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_notice.hpp"
 #include "social/chat/chat_record_text.hpp"
+#include "social/chat/chat_town.hpp"
+#include "town/chat_doors.hpp"
+#include "town/town.hpp"
 #include "support/game/test_texts.hpp"
 
 namespace Lumaville {
@@ -110,6 +116,43 @@ TEST_F(ChatRecordTest, TheEffectsColoursAndBonus) {
   MessageContent shortCode;
   shortCode.ChatEffectData = ChatEffectData{"", "f00", "", 0, ""};
   EXPECT_EQ(shortCode.BoxColor().a, 0.0f) << "a code of fewer than six characters leaves the colour unset";
+}
+
+// The chat's doors as a test sets them: the effect the player wears, nothing else asked.
+class EffectDoors final : public ChatDoors {
+ public:
+  bool SenderProfilesOpen() const override { return true; }
+  std::string PlaceOwnerId() const override { return {}; }
+  std::optional<ChatEffectData> ActiveChatEffect() const override { return effect; }
+  lv::engine::Task<void> RefreshPlayerClub() override { co_return; }
+  lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2,
+                                                                              lv::engine::CancellationToken) override {
+    co_return nullptr;
+  }
+  void ReturnStaticIcon(AvatarDataV2) override {}
+  std::optional<ChatEffectData> effect;
+};
+
+// The player's own line carries the player's name and the effect the chat's doors give: none while
+// the chat holds no town (a chat built alone) or the player wears none.
+TEST_F(ChatRecordTest, ThePlayersOwnRecordCarriesTheEffectTheChatsDoorsGive) {
+  PlayerData::Name = "Mali";
+  EXPECT_FALSE(MessageContentExtension::NewLocalPlayerRecord().ChatEffectData.has_value()) << "no town";
+
+  HudDoors hud;
+  MainSceneChat chatModule;
+  Town town(hud, chatModule);
+  EffectDoors doors;
+  town.SetDoor<ChatDoors>(&doors);
+  ChatTown::Hand(&town);
+  EXPECT_FALSE(MessageContentExtension::NewLocalPlayerRecord().ChatEffectData.has_value()) << "no effect worn";
+  doors.effect = ChatEffectData{"00ff00", "ff0000", "", 1.5f, ""};
+  const MessageContent own = MessageContentExtension::NewLocalPlayerRecord();
+  ChatTown::Hand(nullptr);
+
+  EXPECT_EQ(own.SenderName, "Mali");
+  ASSERT_TRUE(own.ChatEffectData.has_value());
+  EXPECT_FLOAT_EQ(own.BonusDuration(), 1.5f);
 }
 
 TEST_F(ChatRecordTest, TheTextsOfEventCodes) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
@@ -53,12 +53,12 @@ class ConfirmationTest : public lv::test::MatchFixture {
     start.GetResult();
     hud = UiMainGame::Create();
     // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     confirmations().Init();
     room = manager.currentMatchId;
   }
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     watching.clear();
     MatchDispatchTables::SetRejectionReceiver(MatchOperationCode::RejectConfirm,
                                               &ConfirmationNotificationManager::OnRejectConfirmMessage);

@@ -9,7 +9,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
@@ -45,7 +45,7 @@ class GiftDefinitions : public lv::test::MatchFixture {
   void SetUp() override {
     GiftConst::ResetForTests();
     // The points of the NPCs and the exchanges come through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
@@ -54,7 +54,7 @@ class GiftDefinitions : public lv::test::MatchFixture {
   }
 
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     GiftConst::ResetForTests();
     GameDatabase::ResetForTests();
     GameDatabaseHooks::ResetForTests();

@@ -24,7 +24,7 @@
 #include "server/player_records.hpp"
 #include "social/community/community_fixture.hpp"
 #include "social/community/gift_const.hpp"
-#include "social/community/gift_panel.hpp"
+#include "inventory/gift_panel.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
 #include "localization/localization_system.hpp"

@@ -11,7 +11,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "world/match/match_fixture.hpp"
 #include "base/json/json.hpp"
 #include "core/config.hpp"
@@ -63,7 +63,7 @@ class RingBellScene : public lv::test::MatchFixture {
   void SetUp() override {
     save.emplace(data.Path());
     // The club's and the couples' houses come through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
     NetworkService::InstallStorageHooks();
     GameDatabaseStorage::InstallHooks();
@@ -86,7 +86,7 @@ class RingBellScene : public lv::test::MatchFixture {
   }
 
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     subscriptions.clear();
     NavigatorState::HideAlertPopup();
     GameDatabase::ResetForTests();

@@ -15,7 +15,7 @@
 #include <boost/json.hpp>
 
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
@@ -69,7 +69,7 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     start.GetResult();
     hud = UiMainGame::Create();
     // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     ConfirmationNotificationManager::Instance().Init();
     room = manager.currentMatchId;
     partner = &Join("bo");
@@ -84,7 +84,7 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     stamina.CurrentStaminaAmount = 20;
   }
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     watching.clear();
     CoupleManager::Instance().ResetForTests();
     ConfirmationNotificationManager::ResetForTests();

@@ -12,7 +12,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/client_doors.hpp"
+#include "app/client_town.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -53,7 +53,7 @@ class ProfileStatus : public ProfileEditorFixture {
     RegisterNavigatorCanvasTemplate();
     CommonDetailPanel::RegisterTemplate();
     // The status buttons open the information sheet through the client's doors, as in the client.
-    HandClientDoors();
+    HandClientTown();
     InAppPurchaseStore::RegisterTemplate();
     CharacterData::RegisterTemplate();
     P::RegisterLookComponents();
@@ -62,7 +62,7 @@ class ProfileStatus : public ProfileEditorFixture {
     anna = Other("anna");
   }
   void TearDown() override {
-    TakeBackClientDoors();
+    TakeBackClientTown();
     SceneNavigator::ResetForTests();
     P::UserProfileScene::ClearRegisteredComponents();
     NotiPoint::ResetForTests();

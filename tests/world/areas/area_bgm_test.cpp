@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "engine/audio.hpp"
 #include "support/game/content_parts_fixture.hpp"
@@ -33,10 +35,11 @@ class AreaBgmTest : public lv::test::ContentPartsFixture {
     sound = SoundManager::Instance();
     AreaData::ResetForTests();
     RadioController::ResetForTests();
-    WorldTown::HandDoors(&worldDoors);  // as the composition root hands them
+    town.SetDoor<WorldDoors>(&worldDoors);  // as the composition root hands them
+    WorldTown::Hand(&town);
   }
   void TearDown() override {
-    WorldTown::HandDoors(nullptr);
+    WorldTown::Hand(nullptr);
     AreaData::ResetForTests();
     RadioController::ResetForTests();
     saveStore.reset();
@@ -60,6 +63,9 @@ class AreaBgmTest : public lv::test::ContentPartsFixture {
 
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
   ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
   SoundManager* sound = nullptr;
   AreaBgm bgm;
 };
@@ -96,7 +102,7 @@ TEST_F(AreaBgmTest, ThePubStopsTheMusicAndStartsTheRadioOfItsChannel) {
 
   // A world not registered with the client has no radio to start: the pub is silent.
   RadioController::ResetForTests();
-  WorldTown::HandDoors(nullptr);
+  WorldTown::Hand(nullptr);
   Arrive("map_town01", "zone_town01");
   Arrive("map_poseidonpub", "zone_poseidonpub01", 3);
   EXPECT_TRUE(Audible().empty());

@@ -14,7 +14,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "social/community/gift_const.hpp"
-#include "social/community/gift_panel.hpp"
+#include "social/community/gift_screen.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
 #include "ui/navigation/navigation_node.hpp"
@@ -153,7 +153,7 @@ void EventDecoration::ActivateFurnitureAction() {
   std::vector<std::string> payload = GiftPayload();
   std::function<void()> onClose = LeaveOf(*this);
   OpenFor(*this, Node::Gift, [payload, onClose](NavigationNode* node) {
-    if (auto* panel = dynamic_cast<GiftPanel*>(node)) panel->Init(GiftConst::eGiftTarget::EventExchange, onClose, payload);
+    if (auto* panel = dynamic_cast<GiftScreen*>(node)) panel->Init(GiftConst::eGiftTarget::EventExchange, onClose, payload);
   });
 }
 

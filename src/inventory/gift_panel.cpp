@@ -1,4 +1,4 @@
-#include "social/community/gift_panel.hpp"
+#include "inventory/gift_panel.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "inventory/base_item_info.hpp"
+#include "store/shop/base_item_info.hpp"
 
 #include <functional>
 

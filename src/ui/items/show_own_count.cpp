@@ -1,4 +1,4 @@
-#include "store/show_own_count.hpp"
+#include "ui/items/show_own_count.hpp"
 
 #include "data/item_instance.hpp"
 #include "player/player_data.hpp"

@@ -1,4 +1,4 @@
-#include "mail/megaphone_handle.hpp"
+#include "social/chat/megaphone_handle.hpp"
 
 #include <exception>
 #include <utility>

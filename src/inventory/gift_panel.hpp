@@ -16,12 +16,13 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "inventory/bag_panel.hpp"
 #include "social/community/gift_const.hpp"
+#include "social/community/gift_screen.hpp"
 
 namespace Lumaville {
 
 class ToolTipButton;
 
-class GiftPanel : public BagPanel {
+class GiftPanel : public BagPanel, public GiftScreen {
  public:
   // The subtype tabs visible inside the tab mask.
   static constexpr float SubtypeButtonsInsideMask = 6;
@@ -37,7 +38,7 @@ class GiftPanel : public BagPanel {
   // Called by every opener once the node is open: the purpose, an optional close action and the
   // opener's payload.
   void Init(GiftConst::eGiftTarget giftTarget, std::function<void()> onClose,
-            std::optional<std::vector<std::string>> customPayload);
+            std::optional<std::vector<std::string>> customPayload) override;
   // The definition's confirm step's refresh.
   void RefreshPanel();
   bool IsInit() const { return _isInit; }

@@ -464,7 +464,8 @@ void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>
         auto* panel = dynamic_cast<NpcDialog*>(node);
         // A later hand-in replaced the controller before this one's screen opened: nothing to show.
         if (panel == nullptr || DialogManager::Instance().QuestDialogController() != controller) return;
-        controller->ShowDialog(npc, panel, master, NpcDialogController::DialogueState::Sequence);
+        const DialogQuest quest{master->id, master->questId, master->npcTalkList};
+        controller->ShowDialog(npc, panel, &quest, NpcDialogController::DialogueState::Sequence);
       },
       false, true);
 }

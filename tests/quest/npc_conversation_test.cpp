@@ -474,7 +474,7 @@ TEST_F(NpcConversation, ARefusedQuestRequestShowsTheErrorAlert) {
 TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
   place->AddComponent<lv::engine::RectTransform>();
-  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place, QuestManager::Instance());
   bool canOpen = false;
   tracker->canOpenQuestPanel = [&canOpen] { return canOpen; };
   Await(tracker->Initialize());
@@ -555,7 +555,7 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
   QuestPanel::RegisterTemplate();
   auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
   place->AddComponent<lv::engine::RectTransform>();
-  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place, QuestManager::Instance());
   Await(tracker->Initialize());
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));

@@ -14,6 +14,7 @@
 #include "inventory/item_index.hpp"
 #include "net/realtime/network_service.hpp"
 #include "room/protection/tarn_security_house_panel.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/club/club_panel.hpp"
 #include "social/club/gacha_club.hpp"
 #include "social/community/friend_suggestion.hpp"
@@ -49,7 +50,7 @@ void ClientScenes::Register(lv::engine::SceneManager& scenes) {
   Profile::UserProfileScene::RegisterScene(scenes);
   RingBellPanel::RegisterScene(scenes);
   ManualPanel::RegisterScene(scenes);
-  Club::ClubPanel::RegisterScene(scenes);
+  Club::ClubPanel::RegisterScene(scenes, ClubManager::Instance());
   GachaClub::RegisterScene(scenes);
   StickerBookPanel::RegisterScene(scenes);
   Event::EventMenuPanel::RegisterScene(scenes);

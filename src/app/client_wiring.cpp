@@ -359,7 +359,7 @@ void WireTextsNavigatorAndContent(const ClientEnvironment& env) {
   GiftPanel::RegisterTemplate();                                             // the gift screen's template
   NpcDialog::RegisterTemplate();                                             // the NPC conversation's panel
   NPCRelationship::RegisterTemplate();                                       // the NPC relationship screen
-  QuestPanel::RegisterTemplate();                                            // the quest screen
+  QuestPanel::RegisterTemplate(QuestManager::Instance());                    // the quest screen
   ItemDetail::Register();  // NavigatorCanvas "ItemDetail" place, the item detail popup
   BagPanel::RegisterTemplate();                                              // the bag's template
   CraftPanel::RegisterTemplate();                                            // the craft panel's template

@@ -1,6 +1,7 @@
 #include "dialog/dialog_feature.hpp"
 
 #include "dialog/dialog_builtin_features.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "dialog/event_dialog_features.hpp"
 #include "dialog/features/club_rename_feature.hpp"
 #include "engine/debug.hpp"
@@ -23,7 +24,7 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
   // The seasonal events' services.
-  if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId)) return feature;
+  if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId, DialogManager::Instance().Quests())) return feature;
   if (featureId == ClubRenameFeature::kFeatureId) return std::make_unique<ClubRenameFeature>();
   return nullptr;
 }

@@ -5,10 +5,10 @@
 #include "data/dialogue_master_data.hpp"
 #include "data/game_database.hpp"
 #include "data/quest_data_container.hpp"
+#include "data/records/requirement_extension.hpp"
 #include "dialog/npc_dialog_controller.hpp"
 #include "localization/localization_system.hpp"
-#include "quest/quest_manager.hpp"
-#include "quest/core/quest_requirement.hpp"
+#include "town/dialog_quests.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -65,11 +65,18 @@ void DialogProgressHandlers::Invoke(const std::shared_ptr<DialogueMasterData>& n
 DialogManager::DialogManager() = default;
 DialogManager::~DialogManager() = default;
 
-DialogManager& DialogManager::Instance() { return QuestManager::Instance().dialogManager(); }
+DialogManager& DialogManager::Instance() {
+  static DialogManager instance;
+  return instance;
+}
+
+bool DialogManager::IsQuestFinished(const std::string& questId) const {
+  return quests_ != nullptr && quests_->IsFinished(questId);
+}
 
 NpcDialogController& DialogManager::NewQuestDialogController() {
   questDialogController_.reset();
-  questDialogController_ = std::make_unique<NpcDialogController>();
+  questDialogController_ = std::make_unique<NpcDialogController>(*this);
   return *questDialogController_;
 }
 
@@ -123,8 +130,9 @@ bool DialogManager::CheckRequirements(const std::vector<std::shared_ptr<BaseQues
 std::shared_ptr<std::map<std::string, DialogLines>> DialogManager::GetDialogDict(const std::vector<std::uint32_t>& questUids) {
   if (questUids.empty()) return nullptr;
   auto result = std::make_shared<std::map<std::string, DialogLines>>();
+  if (!quests_) return result;
   for (const std::uint32_t uid : questUids) {
-    const auto master = QuestManager::Instance().GetData(uid);
+    const std::optional<DialogQuest> master = quests_->Quest(uid);
     if (!master) continue;
     if (const DialogLines* cached = CachedLines(master->questId)) {
       (*result)[master->questId] = *cached;
@@ -140,19 +148,19 @@ std::shared_ptr<std::map<std::string, DialogLines>> DialogManager::GetDialogDict
 std::string DialogManager::GetCurrentConditionId(const std::string& questId) {
   GetMasterDialogKeys(questId);
   const DialogLines* lines = CachedLines(questId);
-  if (!lines) return {};
+  if (!lines || !quests_) return {};
   for (const auto& line : *lines) {
     if (line->questConditionId.empty() || line->requirements.empty()) continue;
-    if (QuestManager::Instance().CheckRequirements(line->requirements)) return line->questConditionId;
+    if (quests_->CheckRequirements(line->requirements)) return line->questConditionId;
   }
   return {};
 }
 
 std::optional<std::vector<std::string>> DialogManager::GetCurrentQuestLogIds(const std::string& questId) {
   const DialogLines* lines = CachedLines(questId);
-  if (!lines) return std::nullopt;
-  QuestManager& quests = QuestManager::Instance();
-  const std::vector<std::string>* held = quests.GetCurrentDialogKeys(questId);
+  if (!lines || !quests_) return std::nullopt;
+  DialogQuests& quests = *quests_;
+  const std::vector<std::string>* held = quests.CurrentDialogKeys(questId);
   std::vector<std::string> ids;
   for (std::size_t i = 0; i < lines->size(); ++i) {
     const auto& line = (*lines)[i];
@@ -195,11 +203,11 @@ std::string DialogManager::GetNextNpcIdToProgressStory(const std::string& questI
   return npc;
 }
 
-void DialogManager::CloseQuestDialog(const QuestMasterData& quest) {
+void DialogManager::CloseQuestDialog(std::uint32_t questUid, const std::vector<std::string>& npcTalkList) {
   if (!IsDialogOpen()) return;
-  const auto& selected = currentDialogController_->SelectedQuestData;
-  if (selected && selected->id != quest.id) return;
-  const auto& npcs = quest.npcTalkList;
+  const auto& selected = currentDialogController_->SelectedQuest;
+  if (selected && selected->uid != questUid) return;
+  const auto& npcs = npcTalkList;
   if (std::find(npcs.begin(), npcs.end(), currentDialogNpcId_) == npcs.end()) return;
   NavigatorState::ShowNotification(LocalizationSystem::GetText("quest_dialogCloseWarning"), false, false);
   currentDialogController_->Dispose();

@@ -2,7 +2,8 @@
 // DialogManager: every dialogue line of the game, grouped by quest on demand, and the NPC
 // conversation that is open now. It answers the quests what a quest's current condition is, which
 // lines make its log and which NPC continues it; it closes or interrupts the open conversation and
-// defers work to its end (one deferred call per key). The quest manager owns the one instance.
+// defers work to its end (one deferred call per key). What it needs of the quests (which quest a uid
+// names, the save keys a quest holds, its requirements) it asks the door the quests hand it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,9 +18,9 @@
 namespace Lumaville {
 
 class BaseQuestCondition;
+class DialogQuests;
 class DialogueMasterData;
 class NpcDialogController;
-class QuestMasterData;
 
 using DialogLines = std::vector<std::shared_ptr<DialogueMasterData>>;
 
@@ -64,6 +65,12 @@ class DialogManager {
   DialogManager& operator=(const DialogManager&) = delete;
   static DialogManager& Instance();
 
+  // The quests the conversations are about; none (no quest, nothing finished) until handed.
+  void SetQuests(DialogQuests* quests) { quests_ = quests; }
+  DialogQuests* Quests() const { return quests_; }
+  // The quests hold the quest as finished (false without quests).
+  bool IsQuestFinished(const std::string& questId) const;
+
   // Keeps the lines (none: the game database's dialogue list) and an empty cache; nothing when
   // initialised already, unless forced.
   void Initialize(const DialogLines* lines = nullptr, bool force = false);
@@ -87,8 +94,9 @@ class DialogManager {
   std::string GetNextNpcIdToProgressStory(const std::string& questId, std::uint32_t questUid,
                                           const std::vector<std::string>* keys);
 
-  // Closes the open conversation when it is about the quest (a notification says so).
-  void CloseQuestDialog(const QuestMasterData& quest);
+  // Closes the open conversation when it is about the quest of the uid and held with one of the
+  // quest's NPCs (a notification says so).
+  void CloseQuestDialog(std::uint32_t questUid, const std::vector<std::string>& npcTalkList);
   // Disposes the open conversation.
   void CloseDialog();
   // Queues the task on the open conversation (nothing without one); its answer picks the action.
@@ -117,6 +125,7 @@ class DialogManager {
  private:
   const DialogLines* CachedLines(const std::string& questId) const;
 
+  DialogQuests* quests_ = nullptr;
   DialogLines dialogueList_;
   std::map<std::string, DialogLines> dialogDictByQuest_;
   std::string currentDialogNpcId_;

@@ -9,6 +9,7 @@
 #include "content/in_game_color_const.hpp"
 #include "core/extensions.hpp"
 #include "core/ui_alert_popup_data.hpp"
+#include "data/achievement_category_names.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
 #include "protocol/section_event_type.hpp"
@@ -19,8 +20,7 @@
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "protocol/quest_records.hpp"
-#include "quest/achievement_progress.hpp"
-#include "quest/quest_manager.hpp"
+#include "town/dialog_quests.hpp"
 #include "social/community/gift_const.hpp"
 #include "inventory/gift_panel.hpp"
 #include "ui/navigation/node.hpp"
@@ -111,14 +111,10 @@ lv::engine::Task<void> CheckStarFeature::ReadAndShowSubmitCount() {
 
 lv::engine::Task<void> CheckDecoratives2024Feature::ReadAndShowSubmitCount() {
   const lv::core::LifetimeToken alive = AliveToken();
-  AchievementManager& server = AchievementManager::Server();
-  co_await server.RefeshData();
-  if (!alive) co_return;
+  if (quests_ == nullptr) co_return;
   // No category of the table holds the 2024 decorations' server achievement: none is listed.
-  const std::vector<AchievementManager::ActiveAchievement> active =
-      server.GetActiveAchievementProgressByCategory(AchievementCategory(0));
-  std::int64_t count = 0;
-  if (!active.empty()) count = server.GetStat(active.front().statId);
+  const std::int64_t count = co_await quests_->ServerAchievementCount(0);
+  if (!alive) co_return;
   ShowCountDialog(count);
 }
 
@@ -241,7 +237,7 @@ void GiveDecorativesFeature::ShowEndDialog() {
 lv::engine::Color ChefOfParadiseFeature::LabelColor() const { return InGameColor::InGameColorConst::DialogLabelOtherFeature(); }
 
 std::vector<std::string> ChefOfParadiseFeature::GiftPayload() {
-  return {std::string(AchievementManager::CategoryName(AchievementCategory::EventChefOfParadise)),
+  return {std::string(AchievementCategoryName(AchievementCategory::EventChefOfParadise)),
           "1",
           "sectionevent00054",
           "1",
@@ -264,26 +260,26 @@ lv::engine::Color DailyMissionHalloweenFeature::LabelColor() const {
 }
 
 bool DailyMissionHalloweenFeature::IsRelease() const {
-  return QuestManager::Instance().IsQuestReleased(std::string(EventQuestId));
+  return quests_ != nullptr && quests_->IsReleased(std::string(EventQuestId));
 }
 
 DialogFeatureAvailability DailyMissionHalloweenFeature::CheckAvailable() {
-  QuestManager& quests = QuestManager::Instance();
+  if (quests_ == nullptr) return {false, std::string()};
   const std::string quest(EventQuestId);
-  if (quests.IsCompleted(quest)) return {true, std::string()};
-  return {false, quests.GetQuestRequirementText(quest)};
+  if (quests_->IsCompleted(quest)) return {true, std::string()};
+  return {false, quests_->RequirementText(quest)};
 }
 
 void DailyMissionHalloweenFeature::Process(NpcDialog*) {
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::HalloweenDailyMission);
 }
 
-std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey) {
+std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey, DialogQuests* quests) {
   if (tableKey == GiveDecorativesFeature::kFeatureId) return std::make_unique<GiveDecorativesFeature>();
   if (tableKey == CheckStarFeature::kFeatureId) return std::make_unique<CheckStarFeature>();
   if (tableKey == GiveDecoratives2024Feature::kTableKey) return std::make_unique<GiveDecoratives2024Feature>();
-  if (tableKey == CheckDecoratives2024Feature::kTableKey) return std::make_unique<CheckDecoratives2024Feature>();
-  if (tableKey == DailyMissionHalloweenFeature::kFeatureId) return std::make_unique<DailyMissionHalloweenFeature>();
+  if (tableKey == CheckDecoratives2024Feature::kTableKey) return std::make_unique<CheckDecoratives2024Feature>(quests);
+  if (tableKey == DailyMissionHalloweenFeature::kFeatureId) return std::make_unique<DailyMissionHalloweenFeature>(quests);
   if (tableKey == HotTimeFishingDay1Dialog::kTableKey) return std::make_unique<HotTimeFishingDay1Dialog>();
   if (tableKey == HotTimeFishingDay2Dialog::kTableKey) return std::make_unique<HotTimeFishingDay2Dialog>();
   if (tableKey == HotTimeFishingDay3Dialog::kTableKey) return std::make_unique<HotTimeFishingDay3Dialog>();

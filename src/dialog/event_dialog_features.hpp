@@ -20,6 +20,7 @@
 
 namespace Lumaville {
 
+class DialogQuests;
 class NpcDialog;
 
 // Whether the event record of section event N is in its active time.
@@ -55,6 +56,8 @@ class CheckStarFeature : public IDialogFeature, protected lv::core::WithLifetime
 
 class CheckDecoratives2024Feature : public CheckStarFeature {
  public:
+  // The quests' door reads the server's achievements (none: the count is not read).
+  explicit CheckDecoratives2024Feature(DialogQuests* quests) : quests_(quests) {}
   static constexpr std::string_view kTableKey = "check_xmas2024";
   std::string FeatureId() const override { return std::string(kTableKey); }
   bool IsRelease() const override { return IsSectionEventActive(13); }
@@ -62,6 +65,9 @@ class CheckDecoratives2024Feature : public CheckStarFeature {
   // The first server-wide achievement of the 2024 decorations' category: no category names that
   // event, so the count is 0 unless one does.
   lv::engine::Task<void> ReadAndShowSubmitCount() override;
+
+ private:
+  DialogQuests* quests_;
 };
 
 class HotTimeFishingDay1Dialog : public CheckStarFeature {
@@ -150,6 +156,8 @@ class ChefOfParadiseFeature : public IDialogFeature {
 
 class DailyMissionHalloweenFeature : public IDialogFeature {
  public:
+  // The quests' door says whether the event's quest is out and done (none: never released).
+  explicit DailyMissionHalloweenFeature(DialogQuests* quests) : quests_(quests) {}
   static constexpr std::string_view kFeatureId = "halloween_daily_mission";
   static constexpr std::string_view EventQuestId = "qss0260";
   std::string FeatureId() const override { return std::string(kFeatureId); }
@@ -159,9 +167,12 @@ class DailyMissionHalloweenFeature : public IDialogFeature {
   // Available once the quest is done; until then the quest's requirement text says why not.
   DialogFeatureAvailability CheckAvailable() override;
   void Process(NpcDialog* npcDialog) override;
+
+ private:
+  DialogQuests* quests_;
 };
 
-// The feature of a table key of this family; none for another key.
-std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey);
+// The feature of a table key of this family, asking its quests of `quests`; none for another key.
+std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey, DialogQuests* quests);
 
 }  // namespace Lumaville

@@ -12,7 +12,6 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "quest/quest_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -73,7 +72,7 @@ void NpcDialog::SetAvatarAnimation(const std::string& npcId) {
   AvatarData avatar;
   std::shared_ptr<const CharacterSpineData> spine;
   std::string skinId;
-  const auto finished = [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); };
+  const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
   const bool hasAvatar =
       GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, avatar, spine, skinId, finished);
   if (!hasAvatar) portraitSprite_ = "npc/" + skinId + ".png";

@@ -9,14 +9,13 @@
 #include "data/npc_data_container.hpp"
 #include "data/quest_data_container.hpp"
 #include "data/records/npc_records.hpp"
+#include "data/records/requirement_extension.hpp"
 #include "data/shop_data_container.hpp"
 #include "dialog/cutscene/cutscene_manager.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
-#include "quest/quest_manager.hpp"
-#include "quest/core/quest_requirement.hpp"
 #include "social/community/gift_const.hpp"
 #include "inventory/gift_panel.hpp"
 #include "ui/navigation/node.hpp"
@@ -27,8 +26,6 @@
 namespace Lumaville {
 
 namespace {
-
-using Log = QuestManager::Debug;
 
 lv::engine::Color HtmlColor(std::string_view code) {
   return ColorUtils::ParseHtmlColor(code).value_or(lv::engine::Color{0, 0, 0, 0});
@@ -56,6 +53,8 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
+NpcDialogController::NpcDialogController() : NpcDialogController(DialogManager::Instance()) {}
+
 NpcDialogController::~NpcDialogController() {
   if (state_ || registered_) Dispose();
 }
@@ -65,7 +64,7 @@ void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, NpcCharac
   npcData_ = std::move(npcData);
   npcCharacter_ = npcCharacter;
   questUids_ = npcCharacter ? npcCharacter->QuestIds() : std::vector<std::uint32_t>();
-  questDialogDict_ = DialogManager::Instance().GetDialogDict(questUids_);
+  questDialogDict_ = dialogs_.GetDialogDict(questUids_);
   npcFeatures_ = npcCharacter ? npcCharacter->FeatureManager().GetAvailableFeature() : std::vector<std::string>();
 }
 
@@ -73,9 +72,9 @@ void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, std::uint
   startTalkInMatch_ = false;
   npcData_ = std::move(npcData);
   npcCharacter_ = nullptr;
-  SelectedQuestData = QuestManager::Instance().GetData(questUid);
+  SelectedQuest = dialogs_.Quests() ? dialogs_.Quests()->Quest(questUid) : std::nullopt;
   questUids_ = {questUid};
-  questDialogDict_ = DialogManager::Instance().GetDialogDict(questUids_);
+  questDialogDict_ = dialogs_.GetDialogDict(questUids_);
   npcFeatures_.clear();
 }
 
@@ -103,7 +102,7 @@ void NpcDialogController::UnblockUserInput() {
 }
 
 void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel,
-                                     std::shared_ptr<QuestMasterData> quest, DialogueState state) {
+                                     const DialogQuest* quest, DialogueState state) {
   dialog_ = panel;
   if (state_) {
     state_.reset();
@@ -120,8 +119,8 @@ void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, Npc
   state_->AddEnterMessage(StateProcess::InputWaiting, [this] { UnblockUserInput(); });
   if (startTalkInMatch_) Relationship::CheckDailyReward(*npcData_);
   dialogueState_ = state;
-  SelectedQuestData = std::move(quest);
-  DialogManager::Instance().RegisterCurrentDialog(npcData_->id, this);
+  SelectedQuest = quest ? std::optional<DialogQuest>(*quest) : std::nullopt;
+  dialogs_.RegisterCurrentDialog(npcData_->id, this);
   registered_ = true;
   shopIds_.clear();
   GameDatabase::Instance().ShopDataContainer().TryGetNpcShopId(npcData_->id, shopIds_);
@@ -190,9 +189,9 @@ lv::engine::Task<void> NpcDialogController::RunCallback(NpcDialogController* sel
       if (!alive || !self->state_) co_return;
       if (goOn) {
         next = self->GetNextAvailableDialog();
-        co_await ProcessDialogEvent(self->current_);
+        co_await ProcessDialogEvent(self, self->current_);
         if (!alive || !self->state_) co_return;
-        DialogManager::Instance().OnDialogProgress.Invoke(next);
+        self->dialogs_.OnDialogProgress.Invoke(next);
       }
       break;
     }
@@ -245,7 +244,7 @@ lv::engine::Task<void> NpcDialogController::RunInterrupts(NpcDialogController* s
       try {
         std::rethrow_exception(failure);
       } catch (const std::exception& e) {
-        Log::LogError(std::string("An interrupt of the conversation failed: ") + e.what());
+        self->LogError(std::string("An interrupt of the conversation failed: ") + e.what());
         lv::engine::Debug::LogWarning(std::string("An interrupt of the conversation failed: ") + e.what());
       } catch (...) {
         lv::engine::Debug::LogWarning("An interrupt of the conversation failed");
@@ -269,11 +268,11 @@ void NpcDialogController::Dispose() {
   runningInterrupts_ = false;
   if (!wasRunning) return;
   registered_ = false;
-  SelectedQuestData.reset();
-  DialogManager& dialogs = DialogManager::Instance();
+  SelectedQuest.reset();
+  DialogManager& dialogs = dialogs_;
   dialogs.OnDialogProgress.clear();
   if (dialogs.CurrentDialogController() == this) dialogs.UnregisterCurrentDialog();
-  Log::LogWarning("DISPOSE controller");
+  LogWarning("DISPOSE controller");
   if (dialog_) dialog_->OnCloseButtonClick = nullptr;
   dialogs.OnEndDialog.RunAndClear();
 }
@@ -285,8 +284,8 @@ bool NpcDialogController::OffersNothing() const {
 // --- the lines -------------------------------------------------------------------------------------------
 
 const DialogLines* NpcDialogController::QuestLines() const {
-  if (!SelectedQuestData || !questDialogDict_) return nullptr;
-  const auto it = questDialogDict_->find(SelectedQuestData->questId);
+  if (!SelectedQuest || !questDialogDict_) return nullptr;
+  const auto it = questDialogDict_->find(SelectedQuest->questId);
   return it == questDialogDict_->end() ? nullptr : &it->second;
 }
 
@@ -304,7 +303,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::FindDialogFromExistingS
                                                                                         const DialogLines& lines) {
   bool skipEmpty = false;
   if (start < lines.size()) {
-    Log::Log("find dialog from existing key: startAt " + std::to_string(start) + ", " + lines[start]->dialogueId +
+    Log("find dialog from existing key: startAt " + std::to_string(start) + ", " + lines[start]->dialogueId +
              " (skipEmpty=false) -->");
   }
   for (std::size_t i = start; i < lines.size(); ++i) {
@@ -316,7 +315,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::FindDialogFromExistingS
     const bool met = DialogManager::CheckRequirements(line->requirements);
     skipEmpty = true;
     if (met) {
-      Log::Log("Met dialog reqs i=" + std::to_string(i) + " " + line->dialogueId);
+      Log("Met dialog reqs i=" + std::to_string(i) + " " + line->dialogueId);
       return line;
     }
   }
@@ -324,12 +323,12 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::FindDialogFromExistingS
 }
 
 std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDialog() {
-  if (!SelectedQuestData) return nullptr;
+  if (!SelectedQuest || !dialogs_.Quests()) return nullptr;
   const DialogLines* questLines = QuestLines();
   const DialogLines npcLines = NpcLines();
   if (!questLines) return nullptr;
-  QuestManager& quests = QuestManager::Instance();
-  const std::vector<std::string>* held = quests.GetCurrentDialogKeys(SelectedQuestData->questId);
+  DialogQuests& quests = *dialogs_.Quests();
+  const std::vector<std::string>* held = quests.CurrentDialogKeys(SelectedQuest->questId);
   long start = 0;
   const auto positionOf = [&npcLines](const auto& test) -> long {
     for (std::size_t i = 0; i < npcLines.size(); ++i) {
@@ -339,7 +338,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDial
   };
   if (held) {
     std::string conditionId;
-    const bool met = quests.CheckQuestCondition(SelectedQuestData->id, conditionId);
+    const bool met = quests.CheckQuestCondition(SelectedQuest->uid, conditionId);
     bool found = false;
     if (met && !conditionId.empty()) {
       start = positionOf([&conditionId](const auto& line) { return line->questConditionId == conditionId; });
@@ -351,7 +350,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDial
       };
       const auto k = std::find_if(questLines->begin(), questLines->end(), passes);
       if (k == questLines->end()) {
-        Log::LogError("Cannot find current dialog from latest dialog key: " + SelectedQuestData->questId);
+        LogError("Cannot find current dialog from latest dialog key: " + SelectedQuest->questId);
         return nullptr;
       }
       start = positionOf(passes);
@@ -363,20 +362,20 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDial
         }
       }
       if (start < 0) {
-        Log::LogError(npcData_->id + " " + LocalizationSystem::GetNpcName(npcData_->id) +
+        LogError(npcData_->id + " " + LocalizationSystem::GetNpcName(npcData_->id) +
                       ": doesn't have dialog for save key " + Joined(*held) + ". Please check!!");
         start = 0;
       }
     }
   }
   auto line = FindDialogFromExistingSaveKey(static_cast<std::size_t>(start), npcLines);
-  if (line) Log::Log("Get current = " + line->dialogueId + " (from null)");
+  if (line) Log("Get current = " + line->dialogueId + " (from null)");
   return line;
 }
 
 std::shared_ptr<DialogueMasterData> NpcDialogController::GetNextAvailableDialog() {
   if (!current_) {
-    Log::LogError("Current cannot be null! Please check dialog sequence.");
+    LogError("Current cannot be null! Please check dialog sequence.");
     return nullptr;
   }
   if (current_->shouldClose) {
@@ -409,72 +408,21 @@ std::vector<std::shared_ptr<DialogueMasterData>> NpcDialogController::GetChoices
 
 lv::engine::Task<bool> NpcDialogController::CheckQuestProgress(NpcDialogController* self,
                                                               [[maybe_unused]] lv::core::LifetimeToken alive) {
-  const std::shared_ptr<DialogueMasterData> current = self->current_;
-  const std::shared_ptr<QuestMasterData> quest = self->SelectedQuestData;
-  if (!current || !quest) co_return false;
-  QuestManager& quests = QuestManager::Instance();
-  std::vector<std::string> keys = current->saveKeys;
-  bool finishes = false;
-  if (current->saveKeys.size() == 1) {
-    finishes = true;
-    if (const DialogLines* lines = self->QuestLines()) {
-      for (const auto& line : *lines) {
-        if (Holds(RequirementExtension::GetKeyArray(line->requirements), current->saveKeys.front())) finishes = false;
-      }
-    }
-  }
-  const bool hadMet = quests.HadMetCondition(current->questId, current->questConditionId);
-  const bool sendProgress = !current->questConditionId.empty() && !hadMet;
-  if (sendProgress) {
-    bool canRemove = true;
-    if (quests.GetQuestStatus(quest->id, true) == QuestStatus::Completed) {
-      std::function<void()> alert;
-      canRemove = quests.CheckRequiredItemsCanBeRemove(quest->id, alert);
-      if (!canRemove && alert) DialogManager::Instance().OnEndDialog.Add("RequiredItemsAlert", std::move(alert));
-    }
-    if (!canRemove) co_return false;
-  }
-  if (current->saveKeys.empty()) {
-    if (sendProgress) {
-      const bool progressed = co_await quests.RequestQuestProgressAndUpdatePlayerInfo(quest->id);
-      (void)progressed;
-    }
-    co_return true;
-  }
-  std::vector<std::string> removing;
-  if (const DialogLines* lines = self->QuestLines()) {
-    for (long i = std::min<long>(current->index, static_cast<long>(lines->size()) - 1); i >= 0; --i) {
-      const auto& line = (*lines)[static_cast<std::size_t>(i)];
-      if (line->requirements.empty()) continue;
-      for (const std::string& key : RequirementExtension::GetKeyArray(line->requirements)) {
-        if (!Holds(current->saveKeys, key)) removing.push_back(key);
-      }
-      break;
-    }
-  }
-  if (const std::vector<std::string>* held = quests.GetCurrentDialogKeys(current->questId)) {
-    for (const std::string& key : *held) {
-      if (!Holds(current->saveKeys, key)) continue;
-      if (const auto at = std::find(keys.begin(), keys.end(), key); at != keys.end()) keys.erase(at);
-    }
-  }
-  QuestManager::CheckPlayTutorialQuestReward(current->questId);
-  const std::vector<std::string> rewardKeys = quests.GetRewardKeysByQuestId(current->questId);
-  const bool hasReward = std::any_of(current->saveKeys.begin(), current->saveKeys.end(),
-                                     [&rewardKeys](const std::string& key) { return Holds(rewardKeys, key); });
-  const QuestStatus status = finishes ? QuestStatus::Rewarded : QuestStatus::Active;
-  QuestManager::Keys newKeys = keys;
-  QuestManager::Keys removingKeys = removing;
-  QuestManager::FinishCallback done = nullptr;
-  co_await quests.RequestSetStatus(quest->id, std::move(newKeys), std::move(removingKeys), status, hasReward, sendProgress,
-                                   std::move(done));
-  co_return true;
+  DialogQuests* quests = self->dialogs_.Quests();
+  if (!self->current_ || !self->SelectedQuest || !quests) co_return false;
+  std::shared_ptr<DialogueMasterData> current = self->current_;
+  const std::uint32_t uid = self->SelectedQuest->uid;
+  const DialogLines* shown = self->QuestLines();
+  DialogLines lines = shown ? *shown : DialogLines();
+  const bool goOn = co_await quests->SaveLineProgress(std::move(current), uid, std::move(lines));
+  co_return goOn;
 }
 
-lv::engine::Task<void> NpcDialogController::ProcessDialogEvent(std::shared_ptr<DialogueMasterData> line) {
+lv::engine::Task<void> NpcDialogController::ProcessDialogEvent(NpcDialogController* self,
+                                                               std::shared_ptr<DialogueMasterData> line) {
   if (!line || line->dialogEvent != DialogEvent::PlayCutscene) co_return;
   if (line->eventParameters.size() < 2) {
-    Log::LogWarning("ProcessDialogEvent incorrect parameters");
+    self->LogWarning("ProcessDialogEvent incorrect parameters");
     co_return;
   }
   const std::string assetId = line->eventParameters[0];
@@ -532,10 +480,11 @@ std::vector<NpcDialogItem> NpcDialogController::GetFirstDialogMessage() {
 std::vector<NpcDialogController::MenuEntry> NpcDialogController::MenuEntries() const {
   std::vector<MenuEntry> entries;
   for (const std::string& shop : shopIds_) entries.push_back({MenuEntry::Kind::Shop, shop, 0});
+  DialogQuests* quests = dialogs_.Quests();
   for (const std::uint32_t uid : questUids_) {
-    const auto master = QuestManager::Instance().GetData(uid);
+    const std::optional<DialogQuest> master = quests ? quests->Quest(uid) : std::nullopt;
     if (!master) continue;
-    if (master->questId == QuestManager::TutorialQuestId && QuestManager::Instance().IsFinished(master->questId)) continue;
+    if (master->questId == DialogQuests::TutorialQuestId && quests->IsFinished(master->questId)) continue;
     entries.push_back({MenuEntry::Kind::Quest, master->questId, uid});
   }
   for (const std::string& feature : npcFeatures_) entries.push_back({MenuEntry::Kind::Feature, feature, 0});
@@ -545,7 +494,7 @@ std::vector<NpcDialogController::MenuEntry> NpcDialogController::MenuEntries() c
 
 std::vector<NpcDialogItem> NpcDialogController::GetMenuMessage() {
   std::vector<NpcDialogItem> rows;
-  QuestManager& quests = QuestManager::Instance();
+  DialogQuests* quests = dialogs_.Quests();
   for (const MenuEntry& entry : MenuEntries()) {
     NpcDialogItem row;
     row.id = entry.id;
@@ -557,8 +506,8 @@ std::vector<NpcDialogItem> NpcDialogController::GetMenuMessage() {
       case MenuEntry::Kind::Quest: {
         row.message = "<B>● " + LocalizationSystem::GetQuestTitle(entry.id) + "</B>";
         row.color = HtmlColor("#d9822b");
-        const QuestStatus status = quests.GetQuestStatusIcon(npcData_->id, quests.GetData(entry.questUid));
-        row.sprite = std::string("icon_Quest_") + QuestStatusName(status);
+        // A quest entry is listed only by the quests, so they are there to name its icon.
+        if (quests) row.sprite = "icon_Quest_" + quests->StatusIconName(npcData_->id, entry.questUid);
         break;
       }
       case MenuEntry::Kind::Feature: {
@@ -590,7 +539,7 @@ std::vector<NpcDialogItem> NpcDialogController::GetSequenceMessage(std::string& 
     npcCharacter_->ShowEventDialogMessage(itemId + " x" + std::to_string(amount), 3600.0f);
   }
   const std::string text = LocalizationSystem::GetQuestDialog(current_->dialogueId);
-  Log::LogWarning(current_->dialogueId + " >> " + text);
+  LogWarning(current_->dialogueId + " >> " + text);
   NpcDialogItem row;
   row.id = current_->questId;
   row.message = text;
@@ -606,7 +555,7 @@ std::vector<NpcDialogItem> NpcDialogController::GetChoiceMessage(std::string& sp
     std::string text;
     if (!LocalizationSystem::TryGetText(answer->dialogueId, text) || text.empty()) {
       text = LocalizationSystem::GetQuestDialog(answer->dialogueId);
-      if (text.empty()) Log::LogError("Not Found message for " + answer->dialogueId);
+      if (text.empty()) LogError("Not Found message for " + answer->dialogueId);
     }
     NpcDialogItem row;
     row.id = answer->questId;
@@ -636,7 +585,7 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
       }
       co_return true;
     case MenuEntry::Kind::Quest:
-      SelectedQuestData = QuestManager::Instance().GetData(entry.questUid);
+      SelectedQuest = dialogs_.Quests() ? dialogs_.Quests()->Quest(entry.questUid) : std::nullopt;
       dialogueState_ = DialogueState::Sequence;
       current_ = GetCurrentAvailableDialog();
       if (!current_) {
@@ -680,6 +629,18 @@ void NpcDialogController::OpenGift() {
       panel->Init(GiftConst::eGiftTarget::NPCs, nullptr, std::vector<std::string>{npcId});
     }
   });
+}
+
+void NpcDialogController::Log(std::string_view text) const {
+  if (DialogQuests* quests = dialogs_.Quests()) quests->Log(text);
+}
+
+void NpcDialogController::LogWarning(std::string_view text) const {
+  if (DialogQuests* quests = dialogs_.Quests()) quests->LogWarning(text);
+}
+
+void NpcDialogController::LogError(std::string_view text) const {
+  if (DialogQuests* quests = dialogs_.Quests()) quests->LogError(text);
 }
 
 }  // namespace Lumaville

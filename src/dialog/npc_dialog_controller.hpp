@@ -21,12 +21,12 @@
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/tasks.hpp"
+#include "town/dialog_quests.hpp"
 
 namespace Lumaville {
 
 struct NpcData;
 class NpcCharacter;
-class QuestMasterData;
 
 class NpcDialogController : public lv::core::WithLifetime {
  public:
@@ -46,7 +46,10 @@ class NpcDialogController : public lv::core::WithLifetime {
     std::function<void()> onFail;
   };
 
-  NpcDialogController() = default;
+  // A controller of the conversations' manager.
+  explicit NpcDialogController(DialogManager& dialogs) : dialogs_(dialogs) {}
+  // A controller of the process's conversations' manager (an NPC of the world).
+  NpcDialogController();
   ~NpcDialogController();
   NpcDialogController(const NpcDialogController&) = delete;
   NpcDialogController& operator=(const NpcDialogController&) = delete;
@@ -56,8 +59,9 @@ class NpcDialogController : public lv::core::WithLifetime {
   // A conversation about one quest (from the quests' screen): no features.
   void Init(std::shared_ptr<const NpcData> npcData, std::uint32_t questUid);
 
-  // Starts a conversation in the panel in the state (First from a tap, Sequence for a quest).
-  void ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel, std::shared_ptr<QuestMasterData> quest,
+  // Starts a conversation in the panel in the state (First from a tap, Sequence for a quest); the
+  // quest it is about, none from a tap.
+  void ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel, const DialogQuest* quest,
                   DialogueState state);
   // Shows the current state's rows.
   void ProcessDialog();
@@ -80,7 +84,8 @@ class NpcDialogController : public lv::core::WithLifetime {
   // The answers of a question that saved the keys.
   std::vector<std::shared_ptr<DialogueMasterData>> GetChoicesFromAcceptKey(const std::vector<std::string>& keys);
 
-  std::shared_ptr<QuestMasterData> SelectedQuestData;
+  // The quest the conversation is about; none in the menu of a tapped NPC.
+  std::optional<DialogQuest> SelectedQuest;
 
   bool IsRunning() const { return state_ != nullptr; }
   DialogueState dialogueState() const { return dialogueState_; }
@@ -115,8 +120,13 @@ class NpcDialogController : public lv::core::WithLifetime {
   static lv::engine::Task<void> RunCallback(NpcDialogController* self, lv::core::LifetimeToken alive, int index);
   static lv::engine::Task<void> RunInterrupts(NpcDialogController* self, lv::core::LifetimeToken alive);
   static lv::engine::Task<bool> CheckQuestProgress(NpcDialogController* self, lv::core::LifetimeToken alive);
-  static lv::engine::Task<void> ProcessDialogEvent(std::shared_ptr<DialogueMasterData> line);
+  static lv::engine::Task<void> ProcessDialogEvent(NpcDialogController* self, std::shared_ptr<DialogueMasterData> line);
+  // The quests' log channel (nothing without quests).
+  void Log(std::string_view text) const;
+  void LogWarning(std::string_view text) const;
+  void LogError(std::string_view text) const;
 
+  DialogManager& dialogs_;
   std::unique_ptr<StateManager<StateProcess>> state_;
   std::deque<Interrupt> interrupts_;
   bool runningInterrupts_ = false;

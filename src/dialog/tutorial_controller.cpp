@@ -18,7 +18,6 @@
 #include "player/game_data.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
-#include "quest/quest_manager.hpp"
 #include "town/beginner_guide_events.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -477,7 +476,7 @@ Task<bool> TutorialController::CheckMall01GuideTutorial() {
   if (!CheckSkipTutorial()) {
     const std::string questId(TutorialQuestId);
     const auto& rewarded = TutorialState().reach.questRewarded;
-    if (rewarded ? rewarded(questId) : QuestManager::Instance().IsFinished(questId)) {
+    if (rewarded && rewarded(questId)) {
       BeginnerGuideEvents::TutorialMode() = false;
       const bool started = co_await CheckParkTraveltGuideTutorial();
       co_return started;

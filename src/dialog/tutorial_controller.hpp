@@ -14,6 +14,7 @@
 
 #include "engine/component.hpp"
 #include "engine/tasks.hpp"
+#include "town/dialog_quests.hpp"
 #include "town/tutorial_keys.hpp"
 
 namespace lv::engine {
@@ -68,7 +69,7 @@ class TutorialController {
  public:
   using Action = std::function<void()>;
 
-  static constexpr std::string_view TutorialQuestId = "qss0215";
+  static constexpr std::string_view TutorialQuestId = DialogQuests::TutorialQuestId;
   static constexpr std::int32_t delayTimeMillisec = 500;
   static constexpr std::int32_t LevelMaxExceed = 1;
   static constexpr std::string_view SkipTutorialKey = "skip_tutorial";

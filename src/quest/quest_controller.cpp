@@ -189,7 +189,7 @@ void QuestManager::QuestController::CallExpireQuest(std::uint32_t uid) {
     const lv::core::LifetimeToken alive = lifetime_.Token();
     std::function<lv::engine::Task<bool>()> task = [manager, uid] { return manager->CancelQuest(uid); };
     std::function<void()> onSuccess = [this, manager, master, alive, uid] {
-      manager->dialogManager().CloseQuestDialog(*master);
+      manager->dialogManager().CloseQuestDialog(master->id, master->npcTalkList);
       if (alive) ShowExpireNotice(uid);
     };
     std::function<void()> onFail = [] { Debug::LogError("Failed to expire quest!!!"); };

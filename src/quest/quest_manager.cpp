@@ -15,6 +15,7 @@
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
 #include "quest/quest_controller.hpp"
+#include "quest/quest_dialogs.hpp"
 #include "room/layout/segment_spawner.hpp"
 
 namespace Lumaville {
@@ -140,8 +141,26 @@ lv::engine::Task<QuestManager::DataInitializer::InitializedResult> QuestManager:
 
 // --- life ---------------------------------------------------------------------------------------------
 
+QuestManager::QuestManager() : ownDialogs_(std::make_unique<DialogManager>()), dialogs_(ownDialogs_.get()) {
+  dialogDoor_ = std::make_unique<QuestDialogs>(*this);
+  dialogs_->SetQuests(dialogDoor_.get());
+}
+
+QuestManager::QuestManager(DialogManager& dialogs) : dialogs_(&dialogs) {
+  dialogDoor_ = std::make_unique<QuestDialogs>(*this);
+  dialogs_->SetQuests(dialogDoor_.get());
+}
+
+QuestManager::QuestManager(Bare) {}
+
+QuestManager& QuestManager::operator=(QuestManager&&) = default;
+
+QuestManager::~QuestManager() {
+  if (dialogs_ != nullptr && dialogs_->Quests() == dialogDoor_.get()) dialogs_->SetQuests(nullptr);
+}
+
 QuestManager& QuestManager::Instance() {
-  static QuestManager instance;
+  static QuestManager instance(DialogManager::Instance());
   return instance;
 }
 
@@ -222,7 +241,16 @@ void QuestManager::ResetForTests() {
   playerUpdated_.Disconnect();
   furnituresSetUp_.Disconnect();
   controller_.reset();
-  *this = QuestManager();
+  // The conversations stay this manager's, emptied as a new manager's are.
+  std::unique_ptr<DialogManager> own = std::move(ownDialogs_);
+  std::unique_ptr<QuestDialogs> door = std::move(dialogDoor_);
+  DialogManager* dialogs = dialogs_;
+  *this = QuestManager(Bare{});
+  ownDialogs_ = std::move(own);
+  dialogDoor_ = std::move(door);
+  dialogs_ = dialogs;
+  dialogs_->ResetForTests();
+  dialogs_->SetQuests(dialogDoor_.get());
 }
 
 // --- status ---------------------------------------------------------------------------------------------

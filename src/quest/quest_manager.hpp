@@ -22,6 +22,7 @@
 #include "player/player_json.hpp"
 #include "quest/core/base_quest_manager.hpp"
 #include "quest/core/quest_master_data.hpp"
+#include "town/dialog_quests.hpp"
 
 namespace Lumaville {
 class BaseFurnitureObject;
@@ -43,13 +44,14 @@ struct RewardSetData;
 struct PlayerInfo;
 class BaseReward;
 class DialogManager;
+class QuestDialogs;
 
 extern template class BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
 extern template class BaseQuestController<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
 
 class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition> {
  public:
-  static constexpr std::string_view TutorialQuestId = "qss0215";
+  static constexpr std::string_view TutorialQuestId = DialogQuests::TutorialQuestId;
   using Base = BaseQuestManager<QuestData, QuestMasterData, QuestRequirement, QuestCondition>;
   using QuestPrototypeMap = lv::OrderedMap<std::string, QuestPrototypeData>;
 
@@ -96,6 +98,14 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
     std::shared_ptr<PlayerQuestInfo> playerQuest_;
     std::shared_ptr<const QuestPrototypeMap> prototypeData_;
   };
+
+  // A manager with a conversations' manager of its own (a test's).
+  QuestManager();
+  // The manager whose quests the conversations of `dialogs` are about (the process's one manager).
+  explicit QuestManager(DialogManager& dialogs);
+  ~QuestManager();
+  QuestManager(const QuestManager&) = delete;
+  QuestManager& operator=(const QuestManager&) = delete;
 
   static QuestManager& Instance();
 
@@ -309,6 +319,11 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   void ResetForTests();
 
  private:
+  // A manager holding no conversations (what a reset starts from).
+  struct Bare {};
+  explicit QuestManager(Bare);
+  QuestManager& operator=(QuestManager&&);
+
   std::shared_ptr<PlayerQuestInfo> PlayerQuest() const;
   template <class T>
   bool EvaluateRequirements(const std::vector<std::shared_ptr<T>>& requirements);
@@ -320,7 +335,10 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   void OnUpdateProgressQuest(std::uint32_t questId);
 
   Hooks hooks_;
-  std::shared_ptr<DialogManager> dialogManager_;
+  std::unique_ptr<DialogManager> ownDialogs_;
+  DialogManager* dialogs_ = nullptr;
+  // The door the conversations ask their quests through, handed to `dialogs_`.
+  std::unique_ptr<QuestDialogs> dialogDoor_;
   bool isInitialized_ = false;
   std::shared_ptr<QuestController> controller_;
   std::vector<std::uint32_t> masterIndices_;

@@ -64,10 +64,7 @@ QuestManager::RequestResult Failed(std::shared_ptr<PlayerInfo> current) {
 
 }  // namespace
 
-DialogManager& QuestManager::dialogManager() {
-  if (!dialogManager_) dialogManager_ = std::make_shared<DialogManager>();
-  return *dialogManager_;
-}
+DialogManager& QuestManager::dialogManager() { return *dialogs_; }
 
 std::string QuestManager::CurrentConditionId(const std::string& questId) {
   if (hooks_.currentConditionId) return hooks_.currentConditionId(questId);
@@ -239,7 +236,7 @@ lv::engine::Task<QuestManager::RequestResult> QuestManager::RequestQuestStart(st
     if (!requirement || requirement->type != ConditionType::TimeOfDay.type) continue;
     requirement->Process();
     if (!requirement->IsFulFilled) {
-      dialogManager().CloseQuestDialog(*master);
+      dialogManager().CloseQuestDialog(master->id, master->npcTalkList);
       co_return Failed(CurrentPlayerInfo());
     }
     break;

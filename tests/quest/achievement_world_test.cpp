@@ -14,6 +14,7 @@
 #include "world/match/match_fixture.hpp"
 #include "core/time_utils.hpp"
 #include "dialog/dialog_feature.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "dialog/event_dialog_features.hpp"
 #include "data/game_database.hpp"
 #include "net/realtime/game_database_storage.hpp"
@@ -307,10 +308,11 @@ TEST_F(AchievementWorldTest, TheEventServicesSayTheCountersAndHandDecorationsInW
     std::unique_ptr<CheckStarFeature> feature;
     std::int64_t count;
   };
+  DialogQuests* quests = QuestManager::Instance().dialogManager().Quests();
   Case cases[] = {{std::make_unique<CheckStarFeature>(), 12345},
                   {std::make_unique<HotTimeFishingDay1Dialog>(), 12},
                   {std::make_unique<HotTimeFishingDay3Dialog>(), 12},
-                  {std::make_unique<CheckDecoratives2024Feature>(), 0}};
+                  {std::make_unique<CheckDecoratives2024Feature>(quests), 0}};
   for (Case& c : cases) {
     lv::engine::Task<void> read = c.feature->ReadAndShowSubmitCount();
     ASSERT_TRUE(Drive(read));

@@ -474,7 +474,7 @@ TEST_F(NpcConversation, ARefusedQuestRequestShowsTheErrorAlert) {
 TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
   place->AddComponent<lv::engine::RectTransform>();
-  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place, QuestManager::Instance());
   bool canOpen = false;
   tracker->canOpenQuestPanel = [&canOpen] { return canOpen; };
   Await(tracker->Initialize());
@@ -552,10 +552,10 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
 // row goes, the screen shows its empty label and the tracker hides. Opened without a quest the screen
 // shows the achievements.
 TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelled) {
-  QuestPanel::RegisterTemplate();
+  QuestPanel::RegisterTemplate(QuestManager::Instance());
   auto* place = lv::engine::GameObject::Create("QuestFloatPanel");
   place->AddComponent<lv::engine::RectTransform>();
-  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place);
+  std::unique_ptr<QuestFloatPanel> tracker = QuestFloatPanel::Create(place, QuestManager::Instance());
   Await(tracker->Initialize());
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
@@ -609,7 +609,7 @@ TEST_F(NpcConversation, TheTrackersRowOpensTheQuestScreenWhereTheQuestIsCancelle
 // Opened on its achievements, the screen reads the player's record again before it lists them,
 // its loading label shown meanwhile; once per screen: switching away and back lists at once.
 TEST_F(NpcConversation, TheAchievementListWaitsForThePlayersRecordOncePerScreen) {
-  QuestPanel::RegisterTemplate();
+  QuestPanel::RegisterTemplate(QuestManager::Instance());
   // The world's open transaction holds the read (sent from a worker) until it ends, so the screen
   // is seen while it waits, over a few frames.
   QuestPanel* screen = nullptr;
@@ -653,7 +653,7 @@ TEST_F(NpcConversation, TheAchievementListWaitsForThePlayersRecordOncePerScreen)
 // under their category. A quest ready to hand in closes the screen and opens the hand-in NPC's
 // conversation on its lines, where the world takes the items and pays.
 TEST_F(NpcConversation, TheQuestScreenHandsAReadyQuestInAtItsNpc) {
-  QuestPanel::RegisterTemplate();
+  QuestPanel::RegisterTemplate(QuestManager::Instance());
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
   ASSERT_TRUE(Answer(RowOf("qss0001")));
@@ -718,7 +718,7 @@ TEST_F(NpcConversation, TheQuestScreenHandsAReadyQuestInAtItsNpc) {
 // A timed quest that runs out while its cancel confirmation is shown: the confirmation goes, the
 // screen cancels it through the world, builds its module again and the notice follows.
 TEST_F(NpcConversation, AQuestRunningOutUnderTheCancelConfirmationIsCancelledByTheScreen) {
-  QuestPanel::RegisterTemplate();
+  QuestPanel::RegisterTemplate(QuestManager::Instance());
   QuestManager& quests = QuestManager::Instance();
   std::vector<std::string> notices;
   NotificationQueue::SetSystemChatSink([&notices](const std::string& text) { notices.push_back(text); });

@@ -36,6 +36,7 @@
 #include "engine/ui_animation.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
+#include "quest/quest_manager.hpp"
 #include "quest/ui/quest_float_panel.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -360,7 +361,7 @@ UiMainGame* UiMainGame::Create(lv::engine::Transform* parent) {
   hud->bottomPanel->SetActive(false);
   hud->characterControlPanelObject = setting_page::MakePage("CharacterControlPanel", area);
   hud->questFloatPanel = setting_page::MakePage("QuestFloatPanel", hud->bottomPanel->transform());
-  hud->questFloat = QuestFloatPanel::Create(hud->questFloatPanel.Get());
+  hud->questFloat = QuestFloatPanel::Create(hud->questFloatPanel.Get(), QuestManager::Instance());
   hud->questFloat->canOpenQuestPanel = [hud = Ref<UiMainGame>(hud)] { return hud && hud->CanOpenQuestPanel; };
   hud->characterControlPanel = CharacterControlPanel::Build(hud->characterControlPanelObject->transform());
   hud->characterSelect = setting_page::MakePage("CharacterSelect", area);

@@ -7,9 +7,9 @@
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/avatar_data.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/raw_image.hpp"
-#include "quest/quest_manager.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -51,7 +51,7 @@ lv::engine::Task<void> NpcMiniAvatarIcon::Init(lv::engine::Ref<NpcMiniAvatarIcon
   AvatarData avatar;
   std::shared_ptr<const CharacterSpineData> spine;
   std::string skinId;
-  const auto finished = [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); };
+  const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
   const bool hasAvatar =
       GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, spine, skinId, finished);
   const std::string path = "npc/" + skinId + ".png";

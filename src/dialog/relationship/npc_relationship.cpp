@@ -9,6 +9,7 @@
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -19,7 +20,6 @@
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
-#include "quest/quest_manager.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
@@ -146,7 +146,7 @@ void NPCRelationship::DisplayNpcData(const std::string& npcId) {
   if (!entry.isInit) {
     ++displayDataLoads_;
     std::string skinId;
-    const auto finished = [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); };
+    const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
     std::shared_ptr<const CharacterSpineData> spine;
     entry.hasAvatar = GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, entry.avatarData, spine,
                                                                                              skinId, finished);

@@ -72,10 +72,10 @@ void RewardManager::Init() {
   Reset();
   // One subscription for the run: the previous one (if a restart has not dropped it) goes first.
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
-  restartHandler_ = RestartEvent::Add([] { RewardManager::Instance().Reset(); });
+  restartHandler_ = RestartEvent::Add([this] { Reset(); });
   CheckClaimableLoginRewardNoti();
   InitListenerCheckDailyMissionNoti();
-  ScheduleCheckOnlineTime(cancelTokenSource.Token()).Forget();
+  ScheduleCheckOnlineTime(this, cancelTokenSource.Token()).Forget();
 }
 
 void RewardManager::Reset() {
@@ -256,14 +256,14 @@ std::int64_t RewardManager::TodayPlayedSeconds() const {
   return game ? game->GetTotalPlayedTime() : 0;
 }
 
-lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(lv::engine::CancellationToken token) {
+lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(RewardManager* self, lv::engine::CancellationToken token) {
   const std::vector<RewardEntry> steps = LoginBoards().GetRewardSheet(RewardDataContainer::BoardIdOnline).entries;
   for (const RewardEntry& step : steps) {
-    const std::int32_t wait = step.time - static_cast<std::int32_t>(RewardManager::Instance().TodayPlayedSeconds());
+    const std::int32_t wait = step.time - static_cast<std::int32_t>(self->TodayPlayedSeconds());
     if (wait <= 0) continue;
-    ++RewardManager::Instance().timerWaits_;
+    ++self->timerWaits_;
     co_await lv::engine::Delay(static_cast<std::int64_t>(wait) * 1000, false, token);
-    RewardManager::Instance().CheckOnlineReward(true);
+    self->CheckOnlineReward(true);
   }
 }
 

@@ -87,7 +87,8 @@ class RewardManager : public Singleton<RewardManager> {
   int TimerWaits() const { return timerWaits_; }
 
  private:
-  static lv::engine::Task<void> ScheduleCheckOnlineTime(lv::engine::CancellationToken token);
+  // The online board's timer of `self`, which cancels the token before it goes (a reset, its end).
+  static lv::engine::Task<void> ScheduleCheckOnlineTime(RewardManager* self, lv::engine::CancellationToken token);
   void SetRewardBadge(bool on) const;
   void AddClaimableType(std::string_view type);
 

@@ -11,6 +11,7 @@
 
 #include "base/time_span.hpp"
 #include "data/records/base_quest_condition.hpp"
+#include "data/records/requirement_extension.hpp"
 #include "quest/core/quest_types.hpp"
 
 namespace Lumaville {
@@ -84,17 +85,6 @@ class QuestCondition : public BaseQuestCondition {
   using BaseCondition::Checking;
   // Checking, then progress.
   float Progress();
-};
-
-class RequirementExtension {
- public:
-  // Some condition's key equals the key.
-  static bool DoRequireKey(const std::vector<std::shared_ptr<BaseQuestCondition>>* conditions, const ConditionValue& key);
-  // At least one condition, and every condition's key text is among the keys; false for none.
-  static bool DoRequireAllKeys(const std::vector<std::shared_ptr<BaseQuestCondition>>* conditions,
-                               const std::vector<std::string>* keys);
-  // The conditions' key texts in order.
-  static std::vector<std::string> GetKeyArray(const std::vector<std::shared_ptr<BaseQuestCondition>>& conditions);
 };
 
 }  // namespace Lumaville

@@ -178,8 +178,9 @@ QuestFloatPanel::~QuestFloatPanel() {
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
 }
 
-std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place) {
+std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, QuestManager& quests) {
   auto panel = std::make_unique<QuestFloatPanel>();
+  panel->quests_ = &quests;
   if (place == nullptr) return panel;
   lv::engine::Transform* at = place->transform();
   GameObject* view = setting_page::MakePage("ScrollView", at);
@@ -243,7 +244,8 @@ lv::engine::Task<void> QuestFloatPanel::Initialize() {
   }
   if (scroll) infiniteLoop.SetLoopScrollRect(scroll.Get());
   const lv::engine::CancellationToken token = LifetimeCancellation();
-  co_await lv::engine::WaitUntil([] { return QuestManager::Instance().IsInitialized(); }, token);
+  QuestManager* manager = quests_;
+  co_await lv::engine::WaitUntil([manager] { return manager->IsInitialized(); }, token);
   if (!alive) co_return;
   visibleState.AddEnterMessage(eVisibleState::DisplayShrink, [this] { DisplayInOut(); });
   visibleState.AddEnterMessage(eVisibleState::DisplayExtend, [this] { DisplayInOut(); });
@@ -256,7 +258,7 @@ lv::engine::Task<void> QuestFloatPanel::Initialize() {
       if (QuestFloatPanel* panel = self.Get()) panel->Swap();
     });
   }
-  QuestManager& quests = QuestManager::Instance();
+  QuestManager& quests = *quests_;
   const lv::core::LifetimePtr<QuestFloatPanel> self = AliveSelf(this);
   questAdded_ = quests.onQuestAdd.Add([self] {
     if (QuestFloatPanel* panel = self.Get()) panel->CheckVisibilityAndDisplay();
@@ -290,11 +292,11 @@ void QuestFloatPanel::SetActive(bool active) {
 }
 
 bool QuestFloatPanel::DeferToDialogEnd(const std::string& key, std::function<void()> action) {
-  return DialogManager::Instance().CheckShouldCallWhenEndQuestDialog(key, std::move(action));
+  return quests_->dialogManager().CheckShouldCallWhenEndQuestDialog(key, std::move(action));
 }
 
 bool QuestFloatPanel::CheckShouldHide() {
-  if (QuestManager::Instance().HasActiveQuest()) return false;
+  if (quests_->HasActiveQuest()) return false;
   visibleState.Change(eVisibleState::Hide);
   return true;
 }
@@ -388,12 +390,12 @@ void QuestFloatPanel::AddUpdateQuestListener() {
     QuestFloatPanel* panel = self.Get();
     if (panel == nullptr) return;
     for (const auto& [itemId, item] : changed) {
-      if (!QuestManager::Instance().IsRequiredItem(itemId)) continue;
+      if (!panel->quests_->IsRequiredItem(itemId)) continue;
       panel->CheckQuestStatusIcon(false);
       return;
     }
   });
-  questProgress_ = QuestManager::Instance().onQuestProgress.Add([self] {
+  questProgress_ = quests_->onQuestProgress.Add([self] {
     if (QuestFloatPanel* panel = self.Get()) panel->CheckQuestStatusIcon(false);
   });
   languageChanged_ = LocalizationSystem::AddEventOnLanguageChange([self](lv::engine::SystemLanguage) {
@@ -411,7 +413,7 @@ void QuestFloatPanel::RemoveUpdateQuestListener() {
 
 void QuestFloatPanel::RegenerateQuests() {
   int logged = 0;
-  const QuestManager::Hooks& hooks = QuestManager::Instance().hooks();
+  const QuestManager::Hooks& hooks = quests_->hooks();
   const std::shared_ptr<PlayerQuestInfo> info = hooks.playerQuest ? hooks.playerQuest() : PlayerData::Quest();
   if (info && info->QuestLogs) logged = static_cast<int>(info->QuestLogs->size());
   if (logged != trackedQuestCount) CheckQuestStatusIcon(true);
@@ -427,7 +429,7 @@ void QuestFloatPanel::CheckQuestStatusIcon(bool clearCells) {
   }
   std::vector<std::shared_ptr<QuestMasterData>> masters;
   std::vector<std::shared_ptr<QuestData>> datas;
-  QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+  quests_->GetActiveQuestsProgress(masters, datas);
   trackedQuestCount = static_cast<int>(datas.size());
   if (clearCells) infiniteLoop.ClearCells();
   infiniteLoop.RefreshData(std::move(datas), true);

@@ -36,6 +36,7 @@ namespace Lumaville {
 class QuestData;
 class QuestMasterData;
 class QuestFloatPanel;
+class QuestManager;
 enum class QuestStatus : std::int32_t;
 
 enum class eVisibleState : std::int32_t { None = 0, DisplayExtend = 1, DisplayShrink = 2, Hide = 3 };
@@ -116,8 +117,8 @@ class QuestFloatPanel : public lv::core::WithLifetime {
   QuestFloatPanel(const QuestFloatPanel&) = delete;
   QuestFloatPanel& operator=(const QuestFloatPanel&) = delete;
 
-  // The tracker and its widgets under the HUD's place for it.
-  static std::unique_ptr<QuestFloatPanel> Create(lv::engine::GameObject* place);
+  // The tracker and its widgets under the HUD's place for it, following the quests of `quests`.
+  static std::unique_ptr<QuestFloatPanel> Create(lv::engine::GameObject* place, QuestManager& quests);
 
   // Waits for the quests, then shows the tracker as it should show (started without waiting).
   lv::engine::Task<void> Initialize();
@@ -141,6 +142,7 @@ class QuestFloatPanel : public lv::core::WithLifetime {
   StateManager<eVisibleState> visibleState;
 
  private:
+  QuestManager* quests_ = nullptr;
   void DisplayInOut();
   void Hide();
   void OnSlideFinished(bool extended);

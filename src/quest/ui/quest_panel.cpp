@@ -139,7 +139,7 @@ void QuestPanel::WhenOpen() {
   NavigationNode::WhenOpen();
   focusQuestIdWhenOpen = initParameters.size() == 1 ? UidOf(initParameters.front()) : 0;
   if (focusQuestIdWhenOpen != 0) {
-    if (const auto master = QuestManager::Instance().GetData(focusQuestIdWhenOpen)) SelectedCategory = master->type;
+    if (const auto master = quests_->GetData(focusQuestIdWhenOpen)) SelectedCategory = master->type;
   }
   if (currencyUi) {
     currencyUi->SetMode(Store::ShowCurrency::DisplayMode::Moon);
@@ -306,12 +306,12 @@ void QuestPanel::CreateCategoryAndItems() {
   } else {
     std::vector<std::shared_ptr<QuestMasterData>> masters;
     std::vector<std::shared_ptr<QuestData>> datas;
-    QuestManager::Instance().GetActiveQuestsProgress(masters, datas);
+    quests_->GetActiveQuestsProgress(masters, datas);
     std::stable_sort(masters.begin(), masters.end(), [](const auto& a, const auto& b) { return a->type < b->type; });
     for (const auto& master : masters) {
       if (std::find(tabTypes_.begin(), tabTypes_.end(), master->type) != tabTypes_.end()) continue;
       tabTypes_.push_back(master->type);
-      tabDots_.push_back(QuestManager::Instance().HasFinishableByType(master->type));
+      tabDots_.push_back(quests_->HasFinishableByType(master->type));
     }
     const bool known = std::find(tabTypes_.begin(), tabTypes_.end(), SelectedCategory) != tabTypes_.end();
     if (!tabTypes_.empty()) selected = known ? SelectedCategory : tabTypes_.front();
@@ -329,7 +329,7 @@ int QuestPanel::SelectType(std::uint32_t type) {
   if (blockPanel) blockPanel->SetActive(true);
   ClearRows();
   SelectedCategory = type;
-  QuestManager& quests = QuestManager::Instance();
+  QuestManager& quests = *quests_;
   std::vector<std::shared_ptr<QuestMasterData>> masters;
   std::vector<std::shared_ptr<QuestData>> datas;
   if (IsQuestMode) quests.GetActiveQuestsProgress(masters, datas);
@@ -438,15 +438,16 @@ void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {
   if (row == rows_.end()) return;
   if (row->status == QuestStatus::Completed) {
     // Handed in at its NPC: the panel makes way for the conversation there.
-    std::shared_ptr<QuestMasterData> master = QuestManager::Instance().GetData(uid);
+    std::shared_ptr<QuestMasterData> master = quests_->GetData(uid);
+    DialogManager& dialogs = quests_->dialogManager();
     if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
-    ProcessOpenQuestDialogue(master);
+    ProcessOpenQuestDialogue(master, dialogs);
     return;
   }
   AskConfirmCancelQuest(uid);
 }
 
-void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master) {
+void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master, DialogManager& dialogs) {
   if (!master) return;
   std::shared_ptr<const NpcData> npc = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(master->npcTalkEnd);
   if (!npc) {
@@ -456,15 +457,16 @@ void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr) return;
   // The previous conversation of the screen is over by now; a new controller takes this one.
-  NpcDialogController* controller = &DialogManager::Instance().NewQuestDialogController();
+  NpcDialogController* controller = &dialogs.NewQuestDialogController();
   controller->Init(npc, master->id);
   navigator->GoToNode(
       Node::NpcDialog,
-      [npc, master, controller](NavigationNode* node) {
+      [npc, master, controller, dialogs = &dialogs](NavigationNode* node) {
         auto* panel = dynamic_cast<NpcDialog*>(node);
         // A later hand-in replaced the controller before this one's screen opened: nothing to show.
-        if (panel == nullptr || DialogManager::Instance().QuestDialogController() != controller) return;
-        controller->ShowDialog(npc, panel, master, NpcDialogController::DialogueState::Sequence);
+        if (panel == nullptr || dialogs->QuestDialogController() != controller) return;
+        const DialogQuest quest{master->id, master->questId, master->npcTalkList};
+        controller->ShowDialog(npc, panel, &quest, NpcDialogController::DialogueState::Sequence);
       },
       false, true);
 }
@@ -532,12 +534,13 @@ lv::engine::Task<void> QuestPanel::CancelQuestViaPanel(lv::engine::Ref<QuestPane
   if (itemRemovingProcess) itemRemovingProcess();
 }
 
-GameObject* QuestPanel::BuildTemplate() {
+GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Quest)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
   auto* panel = root->AddComponent<QuestPanel>();
+  panel->quests_ = &quests;
   panel->popup = rect;
   lv::engine::Transform* at = root->transform();
   panel->switchButton = setting_page::MakeButton("SwitchButton", at);
@@ -634,8 +637,8 @@ GameObject* QuestPanel::BuildTemplate() {
   return root;
 }
 
-void QuestPanel::RegisterTemplate() {
-  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Quest), &QuestPanel::BuildTemplate);
+void QuestPanel::RegisterTemplate(QuestManager& quests) {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Quest), [&quests] { return BuildTemplate(quests); });
 }
 
 }  // namespace Lumaville

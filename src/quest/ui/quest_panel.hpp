@@ -31,7 +31,9 @@ class Text;
 namespace Lumaville {
 
 class NotiPoint;
+class DialogManager;
 class NpcDialogController;
+class QuestManager;
 class QuestMasterData;
 enum class QuestStatus : std::int32_t;
 namespace LeftCategory {
@@ -94,7 +96,7 @@ class QuestPanel : public NavigationNode {
   void OnClickAcceptOrCancel(std::uint32_t uid);
   void AskConfirmCancelQuest(std::uint32_t uid);
   // The conversation about the quest with the NPC that takes it in (node NpcDialog, additive).
-  static void ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master);
+  static void ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master, DialogManager& dialogs);
   // The controller of the last conversation opened from the screen (none before one).
   static NpcDialogController* QuestDialogController();
   // The quest ran out while the screen is shown: a cancel confirmation on screen goes, the world
@@ -117,10 +119,13 @@ class QuestPanel : public NavigationNode {
   // The row the panel was opened on (its index; -1 for none).
   int FocusIndex() const { return focusIndex_; }
 
-  static lv::engine::GameObject* BuildTemplate();
-  static void RegisterTemplate();
+  // The screen's objects, showing the quests of `quests`.
+  static lv::engine::GameObject* BuildTemplate(QuestManager& quests);
+  // The screen's template (composition root), its panels handed the quest manager.
+  static void RegisterTemplate(QuestManager& quests);
 
  private:
+  QuestManager* quests_ = nullptr;
   static lv::engine::Task<void> CancelQuestViaPanel(lv::engine::Ref<QuestPanel> self, std::uint32_t uid,
                                                     std::function<void()> itemRemovingProcess);
   static lv::engine::Task<void> SwitchPanelAsync(lv::engine::Ref<QuestPanel> self);

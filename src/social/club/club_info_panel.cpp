@@ -316,7 +316,7 @@ void ClubProfileImage::Dispose() {
 // ---- ClubInfoPanel
 
 void ClubInfoPanel::ApplyInteractUISetting() {
-  const bool canEdit = ClubManager::Instance().CheckPermission(ClubActivityAction::announce, "");
+  const bool canEdit = manager->CheckPermission(ClubActivityAction::announce, "");
   if (introText) introText->SetInteractable(canEdit);
   if (announceText) announceText->SetInteractable(canEdit);
 }
@@ -326,7 +326,7 @@ void ClubInfoPanel::Init() {
   stickerSelect.Init();
   const lv::core::LifetimePtr<ClubInfoPanel> self = AliveSelf(this);
   if (IsInit) {
-    if (state != ClubManager::Instance().PlayerClub().MemberState) ApplyClubData().Forget();
+    if (state != manager->PlayerClub().MemberState) ApplyClubData().Forget();
     return;
   }
   if (introText) {
@@ -373,7 +373,7 @@ lv::engine::Task<void> ClubInfoPanel::ApplyClubData() {
   const lv::core::LifetimeToken alive = AliveToken();
   const std::shared_ptr<PlayerClubInfo>& own = PlayerData::ClubInfo();
   if (checkInButton) checkInButton->SetInteractable(own && own->Checkin == 0);
-  clubId = info->clubRawData ? info->clubRawData->Id : ClubManager::Instance().MyClubId();
+  clubId = info->clubRawData ? info->clubRawData->Id : manager->MyClubId();
   InfoText(clubNameText, info->Name());
   InfoText(clubLeaderNameText, info->creatorName);
   InfoText(clubRepTotalText, lv::Format("{0:N0}", info->point.fameTotal));
@@ -394,7 +394,7 @@ lv::engine::Task<void> ClubInfoPanel::ApplyClubData() {
   if (!alive) co_return;
   isLeader = info->HeadmasterId() == PlayerData::UserId;
   InfoText(leaveButtonText, LocalizationSystem::GetText(isLeader ? "club_info_disband" : "club_info_leave"));
-  state = ClubManager::Instance().PlayerClub().MemberState;
+  state = manager->PlayerClub().MemberState;
   --applying_;
 }
 
@@ -422,16 +422,18 @@ void ClubInfoPanel::ShowConfirmLeaveClub() {
 }
 
 lv::engine::Task<void> ClubInfoPanel::OnConfirmLeaveClub() {
+  ClubManager* clubs = manager;
   const std::string id = clubId;
   std::function<lv::engine::Task<bool>()> request = [id] { return ClubManager::RequestLeaveClub(id); };
   const bool left = co_await InfoUnderOverlay(std::move(request));
   if (!left) co_return;
-  co_await OnLeaveClub();
+  co_await OnLeaveClub(clubs);
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->Back();
   InfoMessage("club_leave_success");
 }
 
 lv::engine::Task<void> ClubInfoPanel::OnConfirmDisbandClub() {
+  ClubManager* clubs = manager;
   std::function<lv::engine::Task<bool>()> request = [] { return ClubManager::RequestDisbandClub(); };
   const bool disbanded = co_await InfoUnderOverlay(std::move(request));
   if (!disbanded) co_return;
@@ -439,16 +441,16 @@ lv::engine::Task<void> ClubInfoPanel::OnConfirmDisbandClub() {
     co_await chat->SendComposedLineAsync(LocalizationSystem::GetText("club_log_disband"), ChatRoomCategory::club,
                                          MessageCode::Disband);
   }
-  co_await OnLeaveClub();
+  co_await OnLeaveClub(clubs);
 }
 
-lv::engine::Task<void> ClubInfoPanel::OnLeaveClub() {
+lv::engine::Task<void> ClubInfoPanel::OnLeaveClub(ClubManager* clubs) {
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, false, true);
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
   if (TownChat* chat = ClubTown::Chat()) co_await chat->LeaveClubChat();
   co_await PlayerSocial::Community().UnFollowAllClubMember();
   co_await PlayerHub::RefreshPlayerInfo(true);
-  co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  co_await clubs->PlayerClub().RefreshAllClubData();
 }
 
 lv::engine::Task<void> ClubInfoPanel::CheckIn() {
@@ -467,7 +469,7 @@ lv::engine::Task<void> ClubInfoPanel::CheckIn() {
 
 lv::engine::Task<void> ClubInfoPanel::RefreshWorkboard() {
   const lv::core::LifetimeToken alive = AliveToken();
-  const std::string id = ClubManager::Instance().PlayerClub().Id;
+  const std::string id = manager->PlayerClub().Id;
   std::vector<ClubActivityLog> logs = co_await ClubManager::GetClubActivityLogs(id);
   if (!alive) co_return;
   clubWorkboard.ShowWorkBoardText(std::move(logs)).Forget();

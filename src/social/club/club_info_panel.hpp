@@ -26,6 +26,10 @@ struct RawItemData;
 struct ClubLevel;
 }  // namespace Lumaville
 
+namespace Lumaville {
+class ClubManager;
+}  // namespace Lumaville
+
 namespace Lumaville::Club {
 
 class ClubDonate : public BaseSubModuleUI, public lv::core::WithLifetime {
@@ -99,6 +103,8 @@ class ClubProfileImage : public lv::core::WithLifetime {
 
 class ClubInfoPanel : public BaseSubModuleUI, public lv::core::WithLifetime {
  public:
+  // The clubs' manager, handed when the club scene is built.
+  ClubManager* manager = nullptr;
   static constexpr int AnnounceLimitCharacter = 60;
   static constexpr int IntroLimitCharacter = 60;
 
@@ -120,7 +126,8 @@ class ClubInfoPanel : public BaseSubModuleUI, public lv::core::WithLifetime {
   void GetMessageAndAction(std::string& message, std::function<void()>& onConfirm);
   lv::engine::Task<void> OnConfirmLeaveClub();
   lv::engine::Task<void> OnConfirmDisbandClub();
-  static lv::engine::Task<void> OnLeaveClub();
+  // What leaving ends (the badges, the club's chat and follows, the records), on the clubs' manager.
+  static lv::engine::Task<void> OnLeaveClub(ClubManager* clubs);
   lv::engine::Task<void> CheckIn();
   lv::engine::Task<void> RefreshWorkboard();
   void OnEngEnditAnnounce(const std::string& text);

@@ -303,7 +303,7 @@ void ClubList::ShowClubInfo(std::shared_ptr<const ClubMetadata> club, const std:
 }
 
 void ClubList::SetJoinButton() {
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  ClubData<ClubInfo>& club = manager->PlayerClub();
   if (club.HasClub()) {
     ListShown(joinButton.Get(), false);
     ListShown(cancelButton.Get(), false);
@@ -333,10 +333,11 @@ lv::engine::Task<void> ClubList::Join(lv::core::LifetimePtr<ClubList> self, std:
 }
 
 lv::engine::Task<void> ClubList::Withdraw(lv::core::LifetimePtr<ClubList> self, std::string clubId) {
+  ClubManager& clubs = *self.Get()->manager;
   std::function<lv::engine::Task<bool>()> request = [clubId] { return ClubManager::CancelJoinClub(clubId); };
   const bool withdrawn = co_await ClubManager::ExecuteWithAlphaOverlay(std::move(request));
   if (!withdrawn) co_return;
-  co_await ClubManager::Instance().PlayerClub().InitSelf(false, false);
+  co_await clubs.PlayerClub().InitSelf(false, false);
   if (ClubList* list = self.Get()) list->SetJoinButton();
 }
 

@@ -20,6 +20,10 @@
 #include "ui/items/base_show_item.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
+namespace Lumaville {
+class ClubManager;
+}  // namespace Lumaville
+
 namespace Lumaville::Club {
 
 struct ClubListNodeData {
@@ -54,6 +58,8 @@ class ClubListNode : public lv::engine::Cloneable<ClubListNode>, public IInfinit
 
 class ClubList : public BaseSubModuleUI, public lv::core::WithLifetime {
  public:
+  // The clubs' manager, handed when the club scene is built.
+  ClubManager* manager = nullptr;
   static constexpr float GridHeight = 120;
   static constexpr float WidthPaddingSize = 20;
   static constexpr int PageDelayMs = 1500;

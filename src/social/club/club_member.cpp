@@ -180,7 +180,7 @@ void ClubMember::Init() {
   if (firstInit_) {
     firstInit_ = false;
     verticalScrollController.InitializeScrollAndGridSize(GridHeight, WidthPaddingSize, clubMemberNodeTemplate.Get());
-    const auto& info = ClubManager::Instance().PlayerClub().ClubInfo;
+    const auto& info = manager->PlayerClub().ClubInfo;
     if (clubNameText && info) clubNameText->SetText(info->Name());
   }
   GenerateMemeberUI();
@@ -189,9 +189,9 @@ void ClubMember::Init() {
 
 void ClubMember::Dispose() { verticalScrollController.Dispose(); }
 
-bool ClubMember::CanKickMember(ClubMemberState memberState, ClubMemberState userState, const std::string& userId) {
+bool ClubMember::CanKickMember(ClubMemberState memberState, ClubMemberState userState, const std::string& userId) const {
   return userId != PlayerData::UserId && static_cast<int>(memberState) > static_cast<int>(userState) &&
-         ClubManager::Instance().CheckPermission(ClubActivityAction::kick, "");
+         manager->CheckPermission(ClubActivityAction::kick, "");
 }
 
 ClubMemberNodeData ClubMember::GenerateClubMemberNodeData(const ClubMemberData& member, ClubMemberState userState) {
@@ -222,7 +222,7 @@ ClubMemberNodeData ClubMember::GenerateClubMemberNodeData(const ClubMemberData& 
 
 void ClubMember::GenerateMemeberUI() {
   clubMemberNodeDatas.clear();
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  ClubData<ClubInfo>& club = manager->PlayerClub();
   const ClubMemberState userState = club.MemberState;
   if (club.MembersDict) {
     for (const ClubMemberState role : {ClubMemberState::Superadmin, ClubMemberState::Admin, ClubMemberState::Member}) {

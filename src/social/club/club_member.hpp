@@ -18,6 +18,10 @@
 #include "ui/lists/base_loop_scroll_controller.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
+namespace Lumaville {
+class ClubManager;
+}  // namespace Lumaville
+
 namespace Lumaville::Club {
 
 struct ClubMemberNodeData {
@@ -64,6 +68,8 @@ class ClubMemberNode : public lv::engine::Cloneable<ClubMemberNode>, public IInf
 
 class ClubMember : public BaseSubModuleUI, public lv::core::WithLifetime {
  public:
+  // The clubs' manager, handed when the club scene is built.
+  ClubManager* manager = nullptr;
   static constexpr float GridHeight = 120;
   static constexpr float WidthPaddingSize = 20;
 
@@ -75,7 +81,7 @@ class ClubMember : public BaseSubModuleUI, public lv::core::WithLifetime {
   void Dispose() override;
   void GenerateMemeberUI();
   ClubMemberNodeData GenerateClubMemberNodeData(const ClubMemberData& member, ClubMemberState userState);
-  static bool CanKickMember(ClubMemberState memberState, ClubMemberState userState, const std::string& userId);
+  bool CanKickMember(ClubMemberState memberState, ClubMemberState userState, const std::string& userId) const;
   void ShowConfirmKick(const std::string& userId, const std::string& username);
   void RemoveKickUserFromData(const std::string& userId);
   const std::vector<ClubMemberNodeData>& Rows() const { return clubMemberNodeDatas; }

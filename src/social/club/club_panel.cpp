@@ -77,7 +77,8 @@ BaseSubModuleUI* ClubPanel::Module(ClubUiType type) const {
 void ClubPanel::Initialize() { InitClub(AliveSelf(this)).Forget(); }
 
 lv::engine::Task<void> ClubPanel::InitClub(lv::core::LifetimePtr<ClubPanel> self) {
-  co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  ClubManager& clubs = *self.Get()->manager;
+  co_await clubs.PlayerClub().RefreshAllClubData();
 
   ClubPanel* panel = self.Get();
   if (panel == nullptr) co_return;
@@ -160,7 +161,7 @@ void ClubPanel::OnSelectMenuButton(MenuButton* button) {
 void ClubPanel::InitSwap() {
   if (swapText) swapText->SetText(LocalizationSystem::GetText(HeadKey(ClubUiType::ClubList)));
   if (!swapButton) return;
-  if (ClubManager::Instance().PlayerClub().ClubInfo && isSelfClub) {
+  if (manager->PlayerClub().ClubInfo && isSelfClub) {
     const lv::core::LifetimePtr<ClubPanel> self = AliveSelf(this);
     swapButton->onClick.RemoveAllListeners();
     swapButton->onClick.AddListener([self] {
@@ -205,7 +206,8 @@ void ClubPanel::ShowPopupPromote(bool isPromote) {
 lv::engine::Task<void> ClubPanel::OnGetPromotedOrDemoted(bool isPromote) {
   const lv::core::LifetimeToken alive = AliveToken();
   ShowPopupPromote(isPromote);
-  co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  ClubManager& clubs = *manager;
+  co_await clubs.PlayerClub().RefreshAllClubData();
   if (alive) InitCurrentShowModule();
 }
 
@@ -395,6 +397,7 @@ void LayOutInfo(ClubInfoPanel& info) {
 
 void BuildInfo(ClubPanel& panel, RectTransform* root) {
   auto info = std::make_unique<ClubInfoPanel>();
+  info->manager = panel.manager;
   RectTransform* at = ClubPage("ClubInfo", root);
   info->panelObject = at->gameObject();
   info->clubNameText = Label("ClubName", at);
@@ -460,6 +463,7 @@ void BuildInfo(ClubPanel& panel, RectTransform* root) {
 
 void BuildMember(ClubPanel& panel, RectTransform* root) {
   auto member = std::make_unique<ClubMember>();
+  member->manager = panel.manager;
   RectTransform* at = ClubPage("ClubMember", root);
   member->panelObject = at->gameObject();
   member->clubNameText = Label("ClubName", at);
@@ -495,6 +499,7 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
 
 void BuildRequest(ClubPanel& panel, RectTransform* root) {
   auto request = std::make_unique<ClubRequest>();
+  request->manager = panel.manager;
   RectTransform* at = ClubPage("ClubRequest", root);
   request->panelObject = at->gameObject();
   request->scrollList = List("Requests", at, {1300, 620});
@@ -523,6 +528,7 @@ void BuildRequest(ClubPanel& panel, RectTransform* root) {
 void BuildList(ClubPanel& panel, RectTransform* root) {
   using lv::engine::ui::TextAnchor;
   auto list = std::make_unique<ClubList>();
+  list->manager = panel.manager;
   RectTransform* at = ClubPage("ClubList", root);
   list->panelObject = at->gameObject();
   lv::engine::ui::LoopScrollRect* scroll = List("Clubs", at, {kClubListWidth, kClubListHeight});
@@ -593,10 +599,11 @@ void BuildList(ClubPanel& panel, RectTransform* root) {
   panel.clubList = std::move(list);
 }
 
-void BuildScene(lv::engine::Scene&) {
+void BuildScene(ClubManager& clubs) {
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Club)));
   auto* rootRect = root->AddComponent<RectTransform>();
   auto* panel = root->AddComponent<ClubPanel>();
+  panel->manager = &clubs;
   panel->closeButton = PopupParts::PushButton("Close", rootRect, nullptr, {80, 80});
   PlaceAt(panel->closeButton, {0.5f, 0.5f}, {650, 360}, {80, 80});
   panel->headerText = Label("Header", rootRect);
@@ -621,8 +628,8 @@ void BuildScene(lv::engine::Scene&) {
 
 }  // namespace
 
-void ClubPanel::RegisterScene(lv::engine::SceneManager& scenes) {
-  scenes.RegisterScene(std::string(NodeName(Node::Club)), &BuildScene);
+void ClubPanel::RegisterScene(lv::engine::SceneManager& scenes, ClubManager& clubs) {
+  scenes.RegisterScene(std::string(NodeName(Node::Club)), [&clubs](lv::engine::Scene&) { BuildScene(clubs); });
 }
 
 }  // namespace Lumaville::Club

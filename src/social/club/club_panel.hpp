@@ -25,6 +25,10 @@ class SceneManager;
 class Transform;
 }  // namespace lv::engine
 
+namespace Lumaville {
+class ClubManager;
+}  // namespace Lumaville
+
 namespace Lumaville::Club {
 
 class ClubInfoPanel;
@@ -45,6 +49,8 @@ class ClubMenuButton : public lv::engine::Cloneable<ClubMenuButton, MenuButton> 
 
 class ClubPanel : public NavigationScene, public lv::core::WithLifetime {
  public:
+  // The clubs' manager, handed when the scene is built.
+  ClubManager* manager = nullptr;
   static constexpr ClubUiType notiClubType = ClubUiType::Request;
   static constexpr std::array<ClubUiType, 5> clubUITypes{ClubUiType::Info, ClubUiType::Member, ClubUiType::Shop,
                                                          ClubUiType::Warehouse, ClubUiType::Request};
@@ -91,8 +97,8 @@ class ClubPanel : public NavigationScene, public lv::core::WithLifetime {
   void OnGetKick();
   void OnClubAccept(std::string message);
 
-  // The scene "Club" (composition root).
-  static void RegisterScene(lv::engine::SceneManager& scenes);
+  // The scene "Club" (composition root), its panels handed the clubs' manager.
+  static void RegisterScene(lv::engine::SceneManager& scenes, ClubManager& clubs);
 
  protected:
   void Initialize() override;

@@ -34,7 +34,7 @@ void ClubRequest::Init() {
     }
     startInfiniteLoop.SetLoopScrollRect(scrollList.Get());
   }
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  ClubData<ClubInfo>& club = manager->PlayerClub();
   const auto requests = club.MembersDict ? club.MembersDict->find(ClubMemberState::JoinRequest)
                                          : ClubData<ClubInfo>::MemberMap::iterator();
   if (!club.MembersDict || requests == club.MembersDict->end()) {
@@ -43,7 +43,7 @@ void ClubRequest::Init() {
     return;
   }
   currentNodeDatas.clear();
-  ClubRequestNodeData::hasPermission = ClubManager::Instance().CheckPermission(ClubActivityAction::approve, "");
+  ClubRequestNodeData::hasPermission = manager->CheckPermission(ClubActivityAction::approve, "");
   const lv::core::LifetimePtr<ClubRequest> self = AliveSelf(this);
   std::int32_t index = 0;
   for (const ClubMemberData& member : requests->second) {
@@ -86,7 +86,7 @@ bool ClubRequest::IsUserInCoolDown(const PlayerClubMetadata& userClubMeta, const
 }
 
 void ClubRequest::SetNotiPointStatus() {
-  if (ClubManager::Instance().PlayerClub().IsHasRequest()) return;
+  if (manager->PlayerClub().IsHasRequest()) return;
   NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, false, true);
 }
 
@@ -117,7 +117,7 @@ lv::engine::Task<void> ClubRequest::OnApproveRequest(ClubRequestNodeData row) {
   }
   if (IsUserInCoolDown(*applicant->Club, username)) co_return;
   const std::shared_ptr<PlayerClubInfo>& own = PlayerData::ClubInfo();
-  const std::string clubId = own ? own->ClubUid : ClubManager::Instance().MyClubId();
+  const std::string clubId = own ? own->ClubUid : manager->MyClubId();
   std::vector<std::string> userIds{userId};
   const bool approved = co_await ClubManager::RequestApprovePlayer(clubId, std::move(userIds));
   if (!alive) co_return;
@@ -134,7 +134,7 @@ lv::engine::Task<void> ClubRequest::OnRejectRequest(ClubRequestNodeData row, boo
   const lv::core::LifetimeToken alive = AliveToken();
   const std::string userId = row.clubMemberData.user.Id;
   const std::shared_ptr<PlayerClubInfo>& own = PlayerData::ClubInfo();
-  const std::string clubId = own ? own->ClubUid : ClubManager::Instance().MyClubId();
+  const std::string clubId = own ? own->ClubUid : manager->MyClubId();
   std::vector<std::string> userIds{userId};
   const bool rejected = co_await ClubManager::RequestRejectPending(clubId, std::move(userIds));
   if (isShowNotification) {

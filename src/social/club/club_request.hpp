@@ -14,10 +14,16 @@
 #include "ui/items/base_show_item.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
 
+namespace Lumaville {
+class ClubManager;
+}  // namespace Lumaville
+
 namespace Lumaville::Club {
 
 class ClubRequest : public BaseSubModuleUI, public lv::core::WithLifetime {
  public:
+  // The clubs' manager, handed when the club scene is built.
+  ClubManager* manager = nullptr;
   static constexpr float GridHeight = 140;
   static constexpr float WidthPaddingSize = 20;
   // Whether the local player holds the approve right (read at each Init).
@@ -33,7 +39,7 @@ class ClubRequest : public BaseSubModuleUI, public lv::core::WithLifetime {
   lv::engine::Task<void> OnRejectRequest(ClubRequestNodeData row, bool isShowNotification);
   // Whether the applicant is still waiting to rejoin (and the message when so).
   static bool IsUserInCoolDown(const PlayerClubMetadata& userClubMeta, const std::string& username);
-  static void SetNotiPointStatus();
+  void SetNotiPointStatus();
   const std::vector<ClubRequestNodeData>& Rows() const { return currentNodeDatas; }
 
  private:

@@ -72,7 +72,7 @@ class ClubScreensWorldTest : public lv::test::MatchFixture {
                         {"club_log_kick", "{0} was removed"}, {"club_log_approve", "{0} joined"},
                         {"club_log_reject", "{0} turned {1} away"}, {"club_log_donate_mint", "{0} gave {1}"},
                         {"club_log_purchase", "{0} bought {2} {1}"}, {"club_log_checkin", "{0} checked in"}});
-    Club::ClubPanel::RegisterScene(*levelScenes);
+    Club::ClubPanel::RegisterScene(*levelScenes, ClubManager::Instance());
     GachaClub::RegisterScene(*levelScenes);
   }
   void TearDown() override {
@@ -300,6 +300,7 @@ TEST_F(ClubScreensWorldTest, TheMembersRowsFollowTheRoleOfTheLocalPlayer) {
     lv::engine::Task<void> refresh = ClubManager::RefreshMyClub();
     ASSERT_TRUE(Drive(refresh));
     Club::ClubMember tab;
+    tab.manager = &ClubManager::Instance();
     tab.Init();
     ASSERT_EQ(tab.Rows().size(), 2u);
     EXPECT_EQ(tab.Rows()[0].clubMember.State, ClubMemberState::Superadmin) << "the head first";
@@ -435,6 +436,7 @@ TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicants
   lv::engine::Task<void> asMember = ClubManager::RefreshMyClub();
   ASSERT_TRUE(Drive(asMember));
   Club::ClubRequest memberTab;
+  memberTab.manager = &ClubManager::Instance();
   memberTab.Init();
   EXPECT_EQ(memberTab.Rows().size(), 3u);
   EXPECT_FALSE(memberTab.CanManageMember()) << "a plain member only looks";
@@ -443,6 +445,7 @@ TEST_F(ClubScreensWorldTest, TheHeadAnswersJoinRequestsAfterReadingTheApplicants
   lv::engine::Task<void> asHead = ClubManager::RefreshMyClub();
   ASSERT_TRUE(Drive(asHead));
   Club::ClubRequest tab;
+  tab.manager = &ClubManager::Instance();
   tab.Init();
   ASSERT_TRUE(tab.CanManageMember());
   ASSERT_EQ(names(tab), (std::vector<std::string>{"inother", "waiting", "plain"}));

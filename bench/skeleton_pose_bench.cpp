@@ -67,7 +67,7 @@ void BM_PoseFiftyCharacters(benchmark::State& state) {
   std::vector<std::unique_ptr<Character>> characters;
   for (int i = 0; i < 50; ++i) {
     auto c = std::make_unique<Character>(rig);
-    c->animation.defaultMix = 10;  // the half that cross-fade stay in their mix
+    c->animation.defaultMix = 1e6f;  // the half that cross-fade stay in their mix for the whole run
     if (i % 2) c->animation.SetAnimation(0, "idle", true);
     c->animation.SetAnimation(0, "walk", true);
     c->animation.SetAnimation(1, "wave", true);

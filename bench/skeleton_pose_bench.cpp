@@ -33,28 +33,35 @@ std::shared_ptr<const sk::SkeletonData> AvatarRig() {
     const std::string s = side;
     bones += R"(,{"name":"shoulder_)" + s + R"(","parent":"trunk","x":0.21,"y":0.31},{"name":"arm_upper_)" + s +
              R"(","parent":"shoulder_)" + s + R"("},{"name":"arm_lower_)" + s + R"(","parent":"arm_upper_)" + s +
-             R"(","y":-0.22},{"name":"hand_)" + s + R"(","parent":"arm_lower_)" + s + R"(","y":-0.2},{"name":"leg_upper_)" + s +
-             R"(","parent":"hips","x":0.09},{"name":"leg_lower_)" + s + R"(","parent":"leg_upper_)" + s +
-             R"(","y":-0.22},{"name":"foot_)" + s + R"(","parent":"leg_lower_)" + s + R"(","y":-0.26})";
+             R"(","y":-0.22},{"name":"hand_)" + s + R"(","parent":"arm_lower_)" + s +
+             R"(","y":-0.2},{"name":"leg_upper_)" + s + R"(","parent":"hips","x":0.09},{"name":"leg_lower_)" + s +
+             R"(","parent":"leg_upper_)" + s + R"(","y":-0.22},{"name":"foot_)" + s + R"(","parent":"leg_lower_)" + s +
+             R"(","y":-0.26})";
   }
   bones += "]";
   std::string slots = "[";
   const char* onBones[] = {"head", "trunk", "hips", "arm_upper_r", "arm_lower_r", "hand_r", "leg_upper_l", "foot_l"};
   for (int i = 0; i < 60; ++i) {
-    slots += (i ? "," : "") + std::string(R"({"name":"slot_)") + std::to_string(i) + R"(","bone":")" + onBones[i % 8] + R"("})";
+    slots += (i ? "," : "") + std::string(R"({"name":"slot_)") + std::to_string(i) + R"(","bone":")" + onBones[i % 8] +
+             R"("})";
   }
   slots += "]";
   std::string walk = R"({"name":"walk","duration":0.8,"bones":[)";
-  const char* walking[] = {"leg_upper_r", "leg_upper_l", "leg_lower_r", "leg_lower_l", "arm_upper_r", "arm_upper_l", "head"};
-  for (int i = 0; i < 7; ++i) walk += (i ? "," : "") + std::string(R"({"bone":")") + walking[i] + R"(","rotate":)" + Keys(8, 0.8f, 22) + "}";
-  walk += R"(,{"bone":"hips","translate":[{"time":0,"y":0},{"time":0.2,"y":0.04},{"time":0.4,"y":0}]}],"events":[{"time":0,"name":"footstep"},{"time":0.4,"name":"footstep"}]})";
-  std::string idle = R"({"name":"idle","duration":2,"bones":[{"bone":"trunk","scale":[{"time":0,"x":1,"y":1},{"time":1,"x":1,"y":1.02},{"time":2,"x":1,"y":1}]}]})";
+  const char* walking[] = {"leg_upper_r", "leg_upper_l", "leg_lower_r", "leg_lower_l",
+                           "arm_upper_r", "arm_upper_l", "head"};
+  for (int i = 0; i < 7; ++i)
+    walk += (i ? "," : "") + std::string(R"({"bone":")") + walking[i] + R"(","rotate":)" + Keys(8, 0.8f, 22) + "}";
+  walk +=
+      R"(,{"bone":"hips","translate":[{"time":0,"y":0},{"time":0.2,"y":0.04},{"time":0.4,"y":0}]}],"events":[{"time":0,"name":"footstep"},{"time":0.4,"name":"footstep"}]})";
+  std::string idle =
+      R"({"name":"idle","duration":2,"bones":[{"bone":"trunk","scale":[{"time":0,"x":1,"y":1},{"time":1,"x":1,"y":1.02},{"time":2,"x":1,"y":1}]}]})";
   std::string wave = R"({"name":"wave","duration":1.2,"bones":[)";
   const char* waving[] = {"arm_upper_r", "arm_lower_r", "arm_upper_l", "arm_lower_l"};
-  for (int i = 0; i < 4; ++i) wave += (i ? "," : "") + std::string(R"({"bone":")") + waving[i] + R"(","rotate":)" + Keys(4, 1.2f, 140) + "}";
+  for (int i = 0; i < 4; ++i)
+    wave += (i ? "," : "") + std::string(R"({"bone":")") + waving[i] + R"(","rotate":)" + Keys(4, 1.2f, 140) + "}";
   wave += "]}";
-  return sk::SkeletonData::Parse(R"({"bones":)" + bones + R"(,"slots":)" + slots + R"(,"animations":[)" + walk + "," + idle + "," +
-                                 wave + "]}");
+  return sk::SkeletonData::Parse(R"({"bones":)" + bones + R"(,"slots":)" + slots + R"(,"animations":[)" + walk + "," +
+                                 idle + "," + wave + "]}");
 }
 
 void BM_PoseFiftyCharacters(benchmark::State& state) {

@@ -60,7 +60,8 @@ std::set<std::string> EmoteItems(const char* category) {
   for (const auto& [key, item] : items.as_object()) {
     const auto& o = item.as_object();
     const auto* master = o.if_contains("masterItem");
-    if (master && master->is_object() && Text(master->as_object(), "categoryId") == category) ids.insert(Text(o, "masterItemId"));
+    if (master && master->is_object() && Text(master->as_object(), "categoryId") == category)
+      ids.insert(Text(o, "masterItemId"));
   }
   return ids;
 }
@@ -91,7 +92,8 @@ TEST_F(AvatarAnimationContentTest, EveryPlayedNameIsAnAnimationThatMovesTheFigur
   std::set<std::string> onBody = PlayedOnTheBody();
   ASSERT_GT(onBody.size(), 20u);
   // An action emote plays under its master item id; a sitting one by its facings.
-  for (const std::string& id : EmoteItems("eca")) onBody.insert(body->FindAnimation(id + "_front") ? id + "_front" : id);
+  for (const std::string& id : EmoteItems("eca"))
+    onBody.insert(body->FindAnimation(id + "_front") ? id + "_front" : id);
   for (const std::string& name : onBody) {
     SCOPED_TRACE(name);
     const sk::AnimationData* a = body->FindAnimation(name);
@@ -114,7 +116,8 @@ TEST_F(AvatarAnimationContentTest, EveryPlayedNameIsAnAnimationThatMovesTheFigur
   for (const char* name : {"walk_front", "walk_back", "run_front", "walk"}) {
     SCOPED_TRACE(name);
     const sk::AnimationData& a = *body->FindAnimation(name);
-    for (const char* bone : {"leg_upper_r", "leg_upper_l", "arm_upper_r", "arm_upper_l"}) EXPECT_TRUE(KeysBone(*body, a, bone)) << bone;
+    for (const char* bone : {"leg_upper_r", "leg_upper_l", "arm_upper_r", "arm_upper_l"})
+      EXPECT_TRUE(KeysBone(*body, a, bone)) << bone;
   }
   for (const std::string& id : EmoteItems("eca")) {
     const std::string name = body->FindAnimation(id) ? id : id + "_front";

@@ -66,13 +66,13 @@ TEST(SkeletonAnimationTest, KeysInterpolateLinearlyOrHoldWhenStepped) {
     float alpha;
   };
   const Case cases[] = {
-      {0.0f, 10, 1, 0, 1, "open", 1},        // the first keys
-      {0.25f, 20, 1, 0, 1.25f, "open", 0.875f},  // a translation holds its first key before it
-      {1.0f, 50, 2, -2, 2, "fist", 0.5f},          // a stepped key is reached...
+      {0.0f, 10, 1, 0, 1, "open", 1},                // the first keys
+      {0.25f, 20, 1, 0, 1.25f, "open", 0.875f},      // a translation holds its first key before it
+      {1.0f, 50, 2, -2, 2, "fist", 0.5f},            // a stepped key is reached...
       {1.25f, 50, 2.5f, -3, 2.25f, "fist", 0.375f},  // ...and held until the next
-      {1.5f, 50, 3, -4, 2.5f, "", 0.25f},     // an empty attachment key hides the slot
-      {2.0f, 90, 3, -4, 3, "", 0},           // the last keys
-      {5.0f, 90, 3, -4, 3, "", 0},           // a loop wraps; at 5 s of a 2 s loop: 1 s
+      {1.5f, 50, 3, -4, 2.5f, "", 0.25f},            // an empty attachment key hides the slot
+      {2.0f, 90, 3, -4, 3, "", 0},                   // the last keys
+      {5.0f, 90, 3, -4, 3, "", 0},                   // a loop wraps; at 5 s of a 2 s loop: 1 s
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
@@ -209,15 +209,17 @@ TEST(SkeletonAnimationTest, BrokenTimelinesAreRefusedNamingTheFault) {
       {R"({"name": "a", "bones": [{"bone": "nope", "rotate": [{"time": 0}]}]})", "unknown bone 'nope'"},
       {R"({"name": "a", "slots": [{"slot": "nope"}]})", "unknown slot 'nope'"},
       {R"({"name": "a", "bones": [{"bone": "b", "rotate": [{"time": 1}, {"time": 0.5}]}]})", "keys out of time order"},
-      {R"({"name": "a", "bones": [{"bone": "b", "rotate": [{"time": 0, "curve": "bouncy"}]}]})", "unknown curve 'bouncy'"},
+      {R"({"name": "a", "bones": [{"bone": "b", "rotate": [{"time": 0, "curve": "bouncy"}]}]})",
+       "unknown curve 'bouncy'"},
       {R"({"name": "a", "bones": [{"bone": "b"}, {"bone": "b"}]})", "two timelines for bone 'b'"},
       {R"({"name": "a", "events": [{"time": 0}]})", "an event without a name"},
       {R"({"name": "a", "slots": [{"slot": "s", "color": [{"time": 0, "color": "red"}]}]})", "invalid colour 'red'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
-    const std::string json = std::string(R"({"bones": [{"name": "b"}], "slots": [{"name": "s", "bone": "b"}], "animations": [)") +
-                             c.animation + "]}";
+    const std::string json =
+        std::string(R"({"bones": [{"name": "b"}], "slots": [{"name": "s", "bone": "b"}], "animations": [)") +
+        c.animation + "]}";
     try {
       SkeletonData::Parse(json);
       ADD_FAILURE() << "parsed";

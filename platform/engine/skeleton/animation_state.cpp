@@ -28,7 +28,8 @@ void ApplyAnimation(const AnimationData& animation, Skeleton& skeleton, float ti
   for (const BoneTimeline& t : animation.bones) {
     Bone& bone = bones[static_cast<std::size_t>(t.boneIndex)];
     const BoneData& setup = *bone.data;
-    if (!t.rotate.empty()) bone.rotation = TurnTowards(bone.rotation, setup.rotation + SampleKeys(t.rotate, time), alpha);
+    if (!t.rotate.empty())
+      bone.rotation = TurnTowards(bone.rotation, setup.rotation + SampleKeys(t.rotate, time), alpha);
     if (!t.translate.empty()) {
       const Vector2 v = SampleKeys(t.translate, time);
       bone.x = Towards(bone.x, setup.x + v.x, alpha);
@@ -196,7 +197,8 @@ void AnimationState::ApplyEntry(TrackEntry& entry, Skeleton& skeleton) {
     const BoneTimeline* mine = entry.animation_ ? entry.animation_->TimelineOf(t.boneIndex) : nullptr;
     Bone& bone = bones[static_cast<std::size_t>(t.boneIndex)];
     const Pose& pose = below_[static_cast<std::size_t>(t.boneIndex)];
-    if (!t.rotate.empty() && (!mine || mine->rotate.empty())) bone.rotation = TurnTowards(bone.rotation, pose.rotation, w);
+    if (!t.rotate.empty() && (!mine || mine->rotate.empty()))
+      bone.rotation = TurnTowards(bone.rotation, pose.rotation, w);
     if (!t.translate.empty() && (!mine || mine->translate.empty())) {
       bone.x = Towards(bone.x, pose.x, w);
       bone.y = Towards(bone.y, pose.y, w);

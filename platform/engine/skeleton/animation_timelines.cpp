@@ -8,7 +8,9 @@ namespace {
 
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
 Vector2 Mix(Vector2 a, Vector2 b, float t) { return {Mix(a.x, b.x, t), Mix(a.y, b.y, t)}; }
-Color Mix(Color a, Color b, float t) { return Color(Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)); }
+Color Mix(Color a, Color b, float t) {
+  return Color(Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t));
+}
 
 template <typename Key>
 auto Sample(const std::vector<Key>& keys, float time) {

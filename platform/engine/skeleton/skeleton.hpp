@@ -36,7 +36,9 @@ struct Bone {
   // The world angle of the bone's x axis, in degrees.
   float worldRotation() const;
   // A point in the bone's space, in the skeleton's space.
-  Vector2 LocalToWorld(Vector2 local) const { return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY}; }
+  Vector2 LocalToWorld(Vector2 local) const {
+    return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
+  }
 };
 
 class Skeleton {

@@ -26,7 +26,8 @@ constexpr const char* kRig = R"({
     {"slot": "back_wing", "name": "wing"}, {"slot": "body", "name": "body"},
     {"slot": "vfx_aura", "name": "aura_point", "type": "point", "x": 0.5, "y": 4, "rotation": 10},
     {"slot": "front_hair", "name": "hair"}, {"slot": "weapon_r", "name": "tool"}]}],
-  "animations": [{"name": "idle", "duration": 0.5}]
+  "animations": [{"name": "idle", "duration": 0.5},
+                 {"name": "raise", "duration": 1, "bones": [{"bone": "body", "rotate": [{"time": 0, "angle": 90}]}]}]
 })";
 
 class SkeletonRenderersTest : public test::SceneFixture {
@@ -119,6 +120,37 @@ TEST_F(SkeletonRenderersTest, BoneFollowersAndUtilityBonesFindTheirBoneByName) {
   EXPECT_EQ(bone->boneIndex(), -1);
   Object::DestroyImmediate(a->gameObject());
   EXPECT_FALSE(follower->Follow());  // the skeleton is gone
+}
+
+// The frame loop poses the skeleton from its state: a follower of a bone goes where the animation
+// turns its parent, and back when the track is cleared.
+TEST_F(SkeletonRenderersTest, EachFramePosesTheBonesThatFollowersFollow) {
+  SkeletonAnimation* a = MakeAvatar();
+  auto* tool = GameObject::Create("Tool");
+  auto* follower = tool->AddComponent<BoneFollower>();
+  follower->skeletonRenderer = a;
+  follower->boneName = "hand_r";
+  struct Case {
+    const char* animation;  // "" clears the track
+    Vector3 at;
+    float angle;
+  };
+  const Case cases[] = {
+      {"raise", Vector3(11, 25, 5), 120},  // the body turned a quarter carries the hand above it
+      {"", Vector3(14, 22, 5), 30},        // the setup pose again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation);
+    if (*c.animation) {
+      a->state()->SetAnimation(0, c.animation, true);
+    } else {
+      a->state()->ClearTrack(0);
+    }
+    Tick(0.5);  // past the cross-fade
+    ASSERT_TRUE(follower->Follow());
+    EXPECT_EQ(tool->transform()->position(), c.at);
+    EXPECT_NEAR(tool->transform()->eulerAngles().z, c.angle, 1e-3);
+  }
 }
 
 // A follower resolves its names once per skeleton data: a name changed back and forth, or new data

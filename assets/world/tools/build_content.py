@@ -138,14 +138,222 @@ AVATAR_SLOTS = {
                 "cos_flag", "cos_spirit"],
 }
 AVATAR_POINTS = ["point_wing_m", "point_tail", "point_tool_r", "vfx_aura", "vfx_earring"]
-# The body's animations: the idles, walks and floor sits of the animation table (the floor sit named
-# after its emote item, "eca00123"), work, the actions that show hand tools, and the action emotes
-# of the master data (named by their master item ids).
+# The body's animations by the names the client plays: the avatar animation table (idles, walks,
+# runs, sits, sleeps, the gathering spots' and party games' looks, the reactions to a round's
+# reward), the work board's action, the action emotes of the master data (named by their master
+# item ids), and the NPCs' and cutscenes' plain "idle" and "walk".
 AVATAR_ANIMATIONS = ["idle_front", "idle_back", "walk_front", "walk_back", "eca00123_front", "eca00123_back", "work",
                      "fishing", "eca00045", "eca00059", "eca00116", "eca00117", "eca00001", "eca00002", "eca00003",
                      # The gathering spots' animations and the reactions to a round's reward.
                      "mining", "insect_catching", "bird_watching", "sea_fishing", "stargazing", "fight_pirate",
-                     "splashing", "sweep_leaves", "loykratong", "loykratong_start", "happy", "sad"]
+                     "splashing", "sweep_leaves", "loykratong", "loykratong_start", "happy", "sad",
+                     "idle", "walk", "work_loop", "run_front", "run_back", "run_naruto_front", "run_naruto_back",
+                     "sit_front", "sit_back", "sleep_front", "sleep_back", "pray_front", "balloon", "cheer", "dead",
+                     "draw", "repair", "resurrect", "search"]
+
+# The body's bones: (name, parent, x, y) with the place relative to the parent, in units. The hips
+# carry the trunk and the legs, the trunk the neck, head and shoulders; each arm hangs from its
+# shoulder in upper arm, forearm and hand, each leg from the hips in thigh, shin and foot. The held
+# tools sit in the hands; "rotate" turns the held objects with the body.
+AVATAR_BONES = [("root", None, 0, 0), ("body", "root", 0, 0), ("hips", "body", 0, 0.62), ("trunk", "hips", 0, 0.12),
+                ("neck", "trunk", 0, 0.40), ("head", "neck", 0, 0.10)]
+for _side, _sx in (("r", -1), ("l", 1)):
+    AVATAR_BONES += [("shoulder_" + _side, "trunk", 0.21 * _sx, 0.31), ("arm_upper_" + _side, "shoulder_" + _side, 0.02 * _sx, 0),
+                     ("arm_lower_" + _side, "arm_upper_" + _side, 0, -0.22), ("hand_" + _side, "arm_lower_" + _side, 0, -0.20),
+                     ("tool_" + _side, "hand_" + _side, 0, -0.05),
+                     ("leg_upper_" + _side, "hips", 0.09 * _sx, -0.04), ("leg_lower_" + _side, "leg_upper_" + _side, 0, -0.22),
+                     ("foot_" + _side, "leg_lower_" + _side, 0.01 * _sx, -0.26)]
+AVATAR_BONES.append(("rotate", "trunk", 0, 0.26))
+
+
+def avatar_bone_of(slot):
+    """The bone a slot of the body hangs on, by the body part its name ends with."""
+    for part in ("arm_upper", "arm_lower", "hand", "leg_upper", "leg_lower"):
+        for side in "rl":
+            if slot.endswith(part + "_" + side):
+                return part + "_" + side
+    for side in "rl":
+        if slot.endswith(("foot_" + side, "shoes_" + side)):
+            return "foot_" + side
+        if slot.endswith(("tool_" + side, "ring_" + side)):
+            return "hand_" + side
+    if slot.startswith("app_") or slot in ("skn_head", "skn_ear", "cos_hat", "cos_glasses", "cos_earring", "cos_face_low",
+                                            "vfx_earring", "vfx_aura"):
+        return "head"
+    if slot in ("skn_lower", "cos_lower", "cos_tail", "point_tail"):
+        return "hips"
+    return "trunk"
+
+
+def avatar_bone_places():
+    """Each bone's place in the skeleton's setup pose (no bone is turned there)."""
+    places = {}
+    for name, parent, x, y in AVATAR_BONES:
+        px, py = places[parent] if parent else (0, 0)
+        places[name] = (px + x, py + y)
+    return places
+
+
+def _wave(period, amplitude, offset=0.0, phase=0.0, steps=8):
+    """Keys of a sine over one period: offset + amplitude * sin(2 pi (t / period + phase))."""
+    import math
+    return [(round(period * i / steps, 4), round(offset + amplitude * math.sin(2 * math.pi * (i / steps + phase)), 3))
+            for i in range(steps + 1)]
+
+
+def _rotate(keys):
+    return {"rotate": [{"time": t, "angle": v} for t, v in keys]}
+
+
+def _translate_y(keys):
+    return {"translate": [{"time": t, "x": 0, "y": v} for t, v in keys]}
+
+
+def _hold(duration, value):
+    return [(0, value), (duration, value)]
+
+
+def _animation(name, duration, bones, events=()):
+    timelines = []
+    for bone, parts in bones.items():
+        timeline = {"bone": bone}
+        for part in parts:
+            timeline.update(part)
+        timelines.append(timeline)
+    out = {"name": name, "duration": duration, "bones": timelines}
+    if events:
+        out["events"] = [{"time": t, "name": e} for t, e in events]
+    return out
+
+
+def _gait(name, period, swing, bob, arms=None):
+    """A walk or a run: the legs swing against each other, the knees bend on the way forward, the
+    arms swing against the legs (or hold `arms` degrees out), the hips bob twice a stride, and each
+    foot's landing is an event."""
+    bones = {
+        "leg_upper_r": [_rotate(_wave(period, swing))], "leg_upper_l": [_rotate(_wave(period, -swing))],
+        "leg_lower_r": [_rotate(_wave(period, swing * 0.6, -swing * 0.6, 0.25))],
+        "leg_lower_l": [_rotate(_wave(period, -swing * 0.6, swing * 0.6, 0.25))],
+        "hips": [_translate_y(_wave(period / 2, bob, bob, 0.25, 4))],
+        "head": [_rotate(_wave(period, 2))],
+    }
+    if arms is None:
+        bones["arm_upper_r"] = [_rotate(_wave(period, -swing * 0.8))]
+        bones["arm_upper_l"] = [_rotate(_wave(period, swing * 0.8))]
+    else:
+        bones["arm_upper_r"] = [_rotate(_hold(period, -arms))]
+        bones["arm_upper_l"] = [_rotate(_hold(period, arms))]
+    return _animation(name, period, bones, [(0, "footstep"), (period / 2, "footstep")])
+
+
+def _idle(name):
+    return _animation(name, 2.0, {"trunk": [{"scale": [{"time": t, "x": 1, "y": v} for t, v in _wave(2.0, 0.015, 1.0, 0, 4)]}],
+                                  "arm_upper_r": [_rotate(_wave(2.0, 2, -3))], "arm_upper_l": [_rotate(_wave(2.0, -2, 3))],
+                                  "head": [_rotate(_wave(2.0, 1.5, 0, 0.25, 4))]})
+
+
+def _sit(name, lie=False):
+    """Seated: the hips lower, the thighs come up level and the shins hang; lying down also lays the
+    head over."""
+    bones = {"hips": [_translate_y(_hold(1.0, -0.12))],
+             "leg_upper_r": [_rotate(_hold(1.0, -70))], "leg_upper_l": [_rotate(_hold(1.0, 70))],
+             "leg_lower_r": [_rotate(_hold(1.0, 70))], "leg_lower_l": [_rotate(_hold(1.0, -70))],
+             "arm_upper_r": [_rotate(_hold(1.0, -10))], "arm_upper_l": [_rotate(_hold(1.0, 10))],
+             "trunk": [{"scale": [{"time": t, "x": 1, "y": v} for t, v in _wave(1.0, 0.01, 1.0, 0, 4)]}]}
+    if lie:
+        bones["head"] = [_rotate(_wave(2.0, 2, 18, 0, 4))]
+        return _animation(name, 2.0, {k: v for k, v in bones.items()})
+    return _animation(name, 1.0, bones)
+
+
+def _gesture(name, duration, right, left=None, extra=None):
+    """An arm gesture: the right upper arm's and forearm's angles as (upper, lower) keys over the
+    duration, the left arm mirrored unless given its own."""
+    bones = {"arm_upper_r": [_rotate([(t, u) for t, u, _ in right])],
+             "arm_lower_r": [_rotate([(t, l) for t, _, l in right])]}
+    left = left if left is not None else [(t, -u, -l) for t, u, l in right]
+    bones["arm_upper_l"] = [_rotate([(t, u) for t, u, _ in left])]
+    bones["arm_lower_l"] = [_rotate([(t, l) for t, _, l in left])]
+    bones.update(extra or {})
+    return _animation(name, duration, bones)
+
+
+def _swing_tool(name, duration, up, down):
+    """Both hands swing a tool over the head and down again (mining, sweeping, repairing)."""
+    keys = [(0, up, -20), (duration * 0.45, up, -40), (duration * 0.6, down, 10), (duration, up, -20)]
+    return _gesture(name, duration, keys, [(t, -u * 0.8, -l) for t, u, l in keys],
+                    {"trunk": [_rotate([(0, 0), (duration * 0.45, 4), (duration * 0.6, -6), (duration, 0)])]})
+
+
+def avatar_animations():
+    out = []
+    for name in AVATAR_ANIMATIONS:
+        if name.startswith("idle"):
+            out.append(_idle(name))
+        elif name.startswith("walk"):
+            out.append(_gait(name, 0.8, 22, 0.02))
+        elif name.startswith("run_naruto"):
+            out.append(_gait(name, 0.45, 38, 0.035, arms=-60))
+        elif name.startswith("run"):
+            out.append(_gait(name, 0.5, 36, 0.035))
+        elif name.startswith(("sit", "eca00123", "pray")):
+            out.append(_sit(name))
+        elif name.startswith("sleep"):
+            out.append(_sit(name, lie=True))
+        elif name in ("happy", "cheer", "eca00002", "eca00116"):
+            # Both arms up, waving, with a hop.
+            out.append(_gesture(name, 1.0, [(0, -150, -10), (0.25, -165, 20), (0.5, -150, -10), (0.75, -165, 20), (1.0, -150, -10)],
+                                extra={"hips": [_translate_y([(0, 0), (0.25, 0.05), (0.5, 0), (0.75, 0.05), (1.0, 0)])]}))
+        elif name in ("eca00001", "eca00045", "balloon"):
+            # One arm raised, the hand waving.
+            out.append(_gesture(name, 1.2, [(0, -140, 0), (0.3, -140, 35), (0.6, -140, -25), (0.9, -140, 35), (1.2, -140, 0)],
+                                [(0, 8, 0), (1.2, 8, 0)]))
+        elif name in ("sad", "eca00003", "dead"):
+            # The head drops and the arms hang in; the dead fall over.
+            extra = {"head": [_rotate([(0, 0), (0.4, -12), (1.5, -12)])], "trunk": [_rotate([(0, 0), (0.4, -5), (1.5, -5)])]}
+            if name == "dead":
+                extra["body"] = [_rotate([(0, 0), (0.5, 85), (1.5, 85)]), _translate_y([(0, 0), (0.5, 0.15), (1.5, 0.15)])]
+            out.append(_gesture(name, 1.5, [(0, -5, 0), (0.4, 6, 10), (1.5, 6, 10)], extra=extra))
+        elif name == "resurrect":
+            out.append(_gesture(name, 1.0, [(0, -60, 0), (0.7, -120, -20), (1.0, -5, 0)],
+                                extra={"body": [_rotate([(0, 85), (0.7, 0), (1.0, 0)])]}))
+        elif name in ("mining", "repair", "fight_pirate"):
+            out.append(_swing_tool(name, 0.9, -160, -40))
+        elif name in ("sweep_leaves", "splashing", "work", "work_loop", "draw"):
+            # The hands go side to side before the body.
+            out.append(_gesture(name, 1.0, [(0, -30, -40), (0.5, -5, -70), (1.0, -30, -40)],
+                                [(0, -5, 70), (0.5, 30, 40), (1.0, -5, 70)],
+                                {"trunk": [_rotate(_wave(1.0, 4))]}))
+        elif name in ("fishing", "sea_fishing"):
+            # The rod held out, twitching now and then.
+            out.append(_gesture(name, 2.0, [(0, -70, -30), (1.6, -70, -30), (1.7, -85, -45), (2.0, -70, -30)], [(0, 20, 0), (2.0, 20, 0)]))
+        elif name in ("stargazing", "bird_watching"):
+            # Hands to the eyes, the head tipped back, turning slowly.
+            out.append(_gesture(name, 3.0, [(0, -120, -110), (3.0, -120, -110)],
+                                extra={"head": [_rotate(_wave(3.0, 6, 0, 0, 4))], "neck": [_rotate(_hold(3.0, 5))]}))
+        elif name in ("insect_catching", "search", "eca00059", "eca00117"):
+            # Bending to look and reaching out.
+            out.append(_gesture(name, 1.6, [(0, -20, 0), (0.8, -80, -20), (1.6, -20, 0)],
+                                extra={"trunk": [_rotate([(0, 0), (0.8, -8), (1.6, 0)])],
+                                       "head": [_rotate([(0, 0), (0.8, -10), (1.6, 0)])]}))
+        elif name.startswith("loykratong"):
+            # Kneeling with the float held out in both hands.
+            sit = _sit(name)
+            sit["bones"] = [b for b in sit["bones"] if not b["bone"].startswith("arm_")] + [
+                {"bone": "arm_upper_r", "rotate": [{"time": 0, "angle": -45}, {"time": 1.0, "angle": -45}]},
+                {"bone": "arm_upper_l", "rotate": [{"time": 0, "angle": 45}, {"time": 1.0, "angle": 45}]},
+                {"bone": "arm_lower_r", "rotate": [{"time": 0, "angle": 35}, {"time": 1.0, "angle": 35}]},
+                {"bone": "arm_lower_l", "rotate": [{"time": 0, "angle": -35}, {"time": 1.0, "angle": -35}]}]
+            out.append(sit)
+        else:
+            raise ValueError("no motion for the avatar animation " + name)
+    return out
+
+
+# The face's animations: the face emotes of the master data (named by their master item ids) and
+# the NPCs' "smile"; each pulses the face a little.
+FACE_ANIMATIONS = [("emo_smile", 1.0), ("emo_cry", 2.0), ("ece00001", 1.0), ("ece00002", 1.0), ("ece00003", 1.5),
+                   ("smile", 1.0)]
 
 
 def face_skeleton():
@@ -156,9 +364,8 @@ def face_skeleton():
     return {"name": "AvatarFace", "bones": [{"name": "root"}], "slots": slots,
             "skins": [{"name": "default", "attachments": attachments}],
             # The face emotes of the master data, named by their master item ids.
-            "animations": [{"name": "emo_smile", "duration": 1.0}, {"name": "emo_cry", "duration": 2.0},
-                           {"name": "ece00001", "duration": 1.0}, {"name": "ece00002", "duration": 1.0},
-                           {"name": "ece00003", "duration": 1.5}]}
+            "animations": [_animation(n, d, {"root": [{"scale": [{"time": t, "x": v, "y": v} for t, v in _wave(d, 0.03, 1.0, 0, 4)]}]})
+                           for n, d in FACE_ANIMATIONS]}
 
 
 # Effect points of world avatars (skeleton slot and point) and the placements of interface effects.
@@ -274,20 +481,27 @@ SKIN_TONE = "F2CBA6"
 
 def avatar_skeleton():
     slots, attachments = [], []
+    places = avatar_bone_places()
     for n in avatar_slot_order():
         x, y, w, h = AVATAR_LAYOUT.get(n, (0, 1.0, 0, 0))
-        slots.append({"name": n, "bone": "body", "attachment": n})
+        bone = avatar_bone_of(n)
+        # The part's place on its bone.
+        x, y = round(x - places[bone][0], 4), round(y - places[bone][1], 4)
+        slots.append({"name": n, "bone": bone, "attachment": n})
         if n in AVATAR_SLOTS["skin"]:
             attachments.append({"slot": n, "name": n, "x": x, "y": y, "width": w, "height": h, "color": SKIN_TONE})
         else:
             # Shown only once an item's picture fills it, at that picture's size.
             attachments.append({"slot": n, "name": n, "x": x, "y": y, "width": 0, "height": 0})
     for n in AVATAR_POINTS:
-        slots.append({"name": n, "bone": "body", "attachment": n})
-        attachments.append({"slot": n, "name": n, "type": "point", "y": 1})
-    animations = [{"name": a, "duration": 1.0} for a in AVATAR_ANIMATIONS]
-    bones = [{"name": "root"}, {"name": "body", "parent": "root"}] + [
-        {"name": b, "parent": "body", "x": x, "y": 1.0} for b, x in (("tool_l", 0.4), ("tool_r", -0.4), ("rotate", 0.0))]
+        bone = avatar_bone_of(n)
+        slots.append({"name": n, "bone": bone, "attachment": n})
+        # A held tool's point lies in the hand; the others where they were on the body.
+        x, y = (0, -0.05) if n.startswith("point_tool") else (round(-places[bone][0], 4), round(1 - places[bone][1], 4))
+        attachments.append({"slot": n, "name": n, "type": "point", "x": x, "y": y})
+    animations = avatar_animations()
+    bones = [dict({"name": name, "x": x, "y": y}, **({"parent": parent} if parent else {}))
+             for name, parent, x, y in AVATAR_BONES]
     return {"name": "Avatar", "bones": bones,
             "slots": slots, "skins": [{"name": "default", "attachments": []},
                                       {"name": "template", "attachments": attachments}],

@@ -11,11 +11,8 @@ BonePlaces PlaceBones(const skeleton::Skeleton& skeleton) {
   const std::vector<skeleton::Bone>& bones = skeleton.bones();
   BonePlaces places{std::vector<Vector2>(bones.size()), std::vector<float>(bones.size())};
   for (std::size_t i = 0; i < bones.size(); ++i) {
-    const int parent = bones[i].data->parent;
-    const bool chained = parent >= 0 && static_cast<std::size_t>(parent) < i;
-    const std::size_t p = chained ? static_cast<std::size_t>(parent) : 0;
-    places.position[i] = Vector2{bones[i].x, bones[i].y} + (chained ? places.position[p] : Vector2{0, 0});
-    places.rotation[i] = bones[i].rotation + (chained ? places.rotation[p] : 0.0f);
+    places.position[i] = Vector2{bones[i].worldX, bones[i].worldY};
+    places.rotation[i] = bones[i].worldRotation();
   }
   return places;
 }

@@ -13,7 +13,7 @@ class RegionAttachment;
 
 namespace lv::engine::render {
 
-// Each bone's place and angle (degrees): the sums of the translations and rotations along its chain.
+// Each bone's place and angle (degrees): its world transform, the bones' poses composed along its chain.
 struct BonePlaces {
   std::vector<Vector2> position;
   std::vector<float> rotation;

@@ -1,5 +1,7 @@
 #include "engine/skeleton/skeleton.hpp"
 
+#include <cmath>
+
 #include "engine/debug.hpp"
 #include "engine/skeleton/skin.hpp"
 
@@ -88,6 +90,31 @@ bool Skeleton::SetAttachment(std::string_view slotName, std::string_view attachm
   return true;
 }
 
+float Bone::worldRotation() const { return std::atan2(c, a) * Mathf::Rad2Deg; }
+
+void Skeleton::UpdateWorldTransform() {
+  for (auto& bone : bones_) {
+    const float r = bone.rotation * Mathf::Deg2Rad;
+    const float cs = std::cos(r);
+    const float sn = std::sin(r);
+    const float la = cs * bone.scaleX, lb = -sn * bone.scaleY, lc = sn * bone.scaleX, ld = cs * bone.scaleY;
+    const int parent = bone.data->parent;
+    if (parent < 0 || parent >= bone.data->index) {
+      bone.a = la, bone.b = lb, bone.c = lc, bone.d = ld;
+      bone.worldX = bone.x;
+      bone.worldY = bone.y;
+      continue;
+    }
+    const Bone& p = bones_[static_cast<std::size_t>(parent)];
+    bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
+    bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+    bone.a = p.a * la + p.b * lc;
+    bone.b = p.a * lb + p.b * ld;
+    bone.c = p.c * la + p.d * lc;
+    bone.d = p.c * lb + p.d * ld;
+  }
+}
+
 void Skeleton::SetBonesToSetupPose() {
   for (auto& b : bones_) {
     b.x = b.data->x;
@@ -96,6 +123,7 @@ void Skeleton::SetBonesToSetupPose() {
     b.scaleX = b.data->scaleX;
     b.scaleY = b.data->scaleY;
   }
+  UpdateWorldTransform();
 }
 
 void Skeleton::SetSlotsToSetupPose() {

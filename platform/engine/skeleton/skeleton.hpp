@@ -25,10 +25,20 @@ struct Slot {
   const std::string& name() const { return data->name; }
 };
 
+// A bone's local pose (x, y, rotation in degrees, scale) and, after UpdateWorldTransform, its
+// place in the skeleton's space: the matrix [a b; c d] that takes the bone's own axes there and
+// the point (worldX, worldY) its origin lands on. Parents' rotations and scales carry down the chain.
 struct Bone {
   const BoneData* data = nullptr;
   float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
+  float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
   const std::string& name() const { return data->name; }
+  // The world angle of the bone's x axis, in degrees.
+  float worldRotation() const;
+  // A point in the bone's space, in the skeleton's space.
+  Vector2 LocalToWorld(Vector2 local) const {
+    return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
+  }
 };
 
 class Skeleton {
@@ -64,6 +74,11 @@ class Skeleton {
   // Shows the named attachment on the slot ("" hides it). False, with an error line, for an unknown
   // slot or an attachment the skins do not have.
   bool SetAttachment(std::string_view slotName, std::string_view attachmentName);
+
+  // The bones' world places from their local poses, parents first (the data lists a parent before
+  // its children). The constructor and the setup poses update them; after posing bones by hand,
+  // call it again.
+  void UpdateWorldTransform();
 
   void SetBonesToSetupPose();
   // Colours, attachments and draw order back to the setup pose.

@@ -1,5 +1,6 @@
 #include "engine/skeleton/skeleton_data.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/json/json.hpp"
@@ -46,11 +47,72 @@ struct SkinRecord {
 };
 LV_JSON_STRUCT(SkinRecord, (), (name, bones, constraints, attachments))
 
+struct RotateRecord {
+  float time = 0;
+  float angle = 0;
+  std::string curve;
+};
+LV_JSON_STRUCT(RotateRecord, (), (time, angle, curve))
+
+struct TranslateRecord {
+  float time = 0;
+  float x = 0, y = 0;
+  std::string curve;
+};
+LV_JSON_STRUCT(TranslateRecord, (), (time, x, y, curve))
+
+struct ScaleRecord {
+  float time = 0;
+  float x = 1, y = 1;
+  std::string curve;
+};
+LV_JSON_STRUCT(ScaleRecord, (), (time, x, y, curve))
+
+struct BoneTimelineRecord {
+  std::string bone;
+  std::vector<RotateRecord> rotate;
+  std::vector<TranslateRecord> translate;
+  std::vector<ScaleRecord> scale;
+};
+LV_JSON_STRUCT(BoneTimelineRecord, (), (bone, rotate, translate, scale))
+
+struct AttachmentKeyRecord {
+  float time = 0;
+  std::string name;
+};
+LV_JSON_STRUCT(AttachmentKeyRecord, (), (time, name))
+
+struct ColorKeyRecord {
+  float time = 0;
+  std::string color;
+  std::string curve;
+};
+LV_JSON_STRUCT(ColorKeyRecord, (), (time, color, curve))
+
+struct SlotTimelineRecord {
+  std::string slot;
+  std::vector<AttachmentKeyRecord> attachment;
+  std::vector<ColorKeyRecord> color;
+};
+LV_JSON_STRUCT(SlotTimelineRecord, (), (slot, attachment, color))
+
+struct EventRecord {
+  float time = 0;
+  std::string name;
+  int intValue = 0;
+  float floatValue = 0;
+  std::string stringValue;
+};
+LV_JSON_STRUCT(EventRecord, (), (time, name, intValue, floatValue, stringValue))
+
 struct AnimationRecord {
   std::string name;
-  float duration = 0;
+  std::optional<float> duration;
+  std::vector<BoneTimelineRecord> bones;
+  std::vector<SlotTimelineRecord> slots;
+  std::vector<EventRecord> events;
 };
-LV_JSON_STRUCT(AnimationRecord, (), (name, duration))
+LV_JSON_STRUCT(AnimationRecord, (), (name, duration, bones, slots, events))
 
 struct SkeletonFile {
   std::string name;
@@ -136,6 +198,67 @@ std::shared_ptr<Attachment> MakeAttachment(const file::AttachmentRecord& r, cons
   return out;
 }
 
+CurveType CurveOrThrow(std::string_view text, const std::string& where) {
+  if (text.empty() || text == "linear") return CurveType::Linear;
+  if (text == "stepped") return CurveType::Stepped;
+  throw SkeletonDataException(where + ": unknown curve '" + std::string(text) + "'");
+}
+
+// Keys must not go back in time; the latest key's time is kept in `last`.
+template <typename Record>
+void CheckTimes(const std::vector<Record>& keys, const std::string& where, float& last) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].time < 0 || (i > 0 && keys[i].time < keys[i - 1].time)) {
+      throw SkeletonDataException(where + ": keys out of time order");
+    }
+    last = std::max(last, keys[i].time);
+  }
+}
+
+AnimationData MakeAnimation(const file::AnimationRecord& a, const SkeletonData& data) {
+  const std::string where = "animations." + a.name;
+  if (a.duration && *a.duration < 0) throw SkeletonDataException(where + ": negative duration");
+  AnimationData out{a.name, 0, {}, {}, {}, std::vector<int>(data.bones.size(), -1)};
+  float last = 0;
+  for (const auto& b : a.bones) {
+    const int bone = data.FindBoneIndex(b.bone);
+    if (bone < 0) throw SkeletonDataException(where + ": unknown bone '" + b.bone + "'");
+    if (out.timelineOfBone[static_cast<std::size_t>(bone)] >= 0) {
+      throw SkeletonDataException(where + ": two timelines for bone '" + b.bone + "'");
+    }
+    const std::string at = where + "." + b.bone;
+    CheckTimes(b.rotate, at + ".rotate", last);
+    CheckTimes(b.translate, at + ".translate", last);
+    CheckTimes(b.scale, at + ".scale", last);
+    BoneTimeline timeline{bone, {}, {}, {}};
+    for (const auto& k : b.rotate) timeline.rotate.push_back({k.time, k.angle, CurveOrThrow(k.curve, at)});
+    for (const auto& k : b.translate) timeline.translate.push_back({k.time, {k.x, k.y}, CurveOrThrow(k.curve, at)});
+    for (const auto& k : b.scale) timeline.scale.push_back({k.time, {k.x, k.y}, CurveOrThrow(k.curve, at)});
+    out.timelineOfBone[static_cast<std::size_t>(bone)] = static_cast<int>(out.bones.size());
+    out.bones.push_back(std::move(timeline));
+  }
+  for (const auto& s : a.slots) {
+    const int slot = data.FindSlotIndex(s.slot);
+    if (slot < 0) throw SkeletonDataException(where + ": unknown slot '" + s.slot + "'");
+    const std::string at = where + "." + s.slot;
+    CheckTimes(s.attachment, at + ".attachment", last);
+    CheckTimes(s.color, at + ".color", last);
+    SlotTimeline timeline{slot, {}, {}};
+    for (const auto& k : s.attachment) timeline.attachment.push_back({k.time, k.name});
+    for (const auto& k : s.color) {
+      timeline.color.push_back({k.time, ColorOrThrow(k.color, Color::white(), at), CurveOrThrow(k.curve, at)});
+    }
+    out.slots.push_back(std::move(timeline));
+  }
+  CheckTimes(a.events, where + ".events", last);
+  for (const auto& e : a.events) {
+    if (e.name.empty()) throw SkeletonDataException(where + ": an event without a name");
+    out.events.push_back({e.time, e.name, e.intValue, e.floatValue, e.stringValue});
+  }
+  out.duration = a.duration ? *a.duration : last;
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view json, std::string name) {
@@ -196,8 +319,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view json, std::st
     if (a.name.empty() || data->FindAnimation(a.name)) {
       throw SkeletonDataException("animations: missing or duplicate name '" + a.name + "'");
     }
-    if (a.duration < 0) throw SkeletonDataException("animations." + a.name + ": negative duration");
-    data->animations.push_back({a.name, a.duration});
+    data->animations.push_back(MakeAnimation(a, *data));
   }
   return data;
 }

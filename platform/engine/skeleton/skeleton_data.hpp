@@ -8,8 +8,14 @@
 //               "attachments": [{"slot", "name", "type": "region"|"mesh"|"point", "path",
 //                                "x", "y", "rotation", "scaleX", "scaleY", "width", "height",
 //                                "color", "uvs", "vertices", "triangles"}]}],
-//    "animations": [{"name", "duration"}]}
-// The first skin named "default" (or, without one, the first skin) is the default skin.
+//    "animations": [{"name", "duration",
+//                    "bones": [{"bone", "rotate": [{"time", "angle", "curve"}],
+//                               "translate": [{"time", "x", "y", "curve"}], "scale": [...]}],
+//                    "slots": [{"slot", "attachment": [{"time", "name"}],
+//                               "color": [{"time", "color", "curve"}]}],
+//                    "events": [{"time", "name", "intValue", "floatValue", "stringValue"}]}]}
+// A key's curve is "linear" (the default) or "stepped". An animation without a duration lasts until
+// its last key. The first skin named "default" (or, without one, the first skin) is the default skin.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/skeleton/animation_timelines.hpp"
 
 namespace lv::engine::skeleton {
 
@@ -48,6 +55,17 @@ struct SlotData {
 struct AnimationData {
   std::string name;
   float duration = 0;
+  std::vector<BoneTimeline> bones;
+  std::vector<SlotTimeline> slots;
+  // Sorted by time.
+  std::vector<AnimationEvent> events;
+  // For each bone of the skeleton, the index of its timeline in `bones`, or -1.
+  std::vector<int> timelineOfBone;
+  const BoneTimeline* TimelineOf(int boneIndex) const {
+    if (boneIndex < 0 || static_cast<std::size_t>(boneIndex) >= timelineOfBone.size()) return nullptr;
+    const int t = timelineOfBone[static_cast<std::size_t>(boneIndex)];
+    return t < 0 ? nullptr : &bones[static_cast<std::size_t>(t)];
+  }
 };
 
 class SkeletonData {

@@ -44,6 +44,7 @@ std::vector<DrawnSlot> SkeletonHolder::drawn() const {
 void SkeletonHolder::Step(float delta) {
   if (!state_ || freeze) return;
   state_->Update(delta);
+  state_->Apply(*skeleton_);
 }
 
 void SkeletonHolder::GenerateMesh() {
@@ -56,17 +57,14 @@ void SkeletonHolder::GenerateMesh() {
 
 namespace {
 
-// A bone's place in the skeleton's space: its and its ancestors' offsets and turns, by index.
-void SkeletonBonePlace(const Skeleton& skeleton, int boneIndex, Vector2& position, float& rotation) {
-  Vector2 sum{0, 0};
-  float angle = 0;
-  for (int i = boneIndex; i >= 0; i = skeleton.bones()[static_cast<std::size_t>(i)].data->parent) {
-    const Bone& b = skeleton.bones()[static_cast<std::size_t>(i)];
-    sum.x += b.x;
-    sum.y += b.y;
-    angle += b.rotation;
-  }
-  position = {sum.x * skeleton.scaleX, sum.y * skeleton.scaleY};
+// A point of a bone's space (its origin by default) relative to the holder's object, and the
+// bone's world angle, with the skeleton's scale and flip.
+void SkeletonBonePlace(const Skeleton& skeleton, int boneIndex, Vector2& position, float& rotation,
+                       Vector2 local = {0, 0}) {
+  const Bone& b = skeleton.bones()[static_cast<std::size_t>(boneIndex)];
+  const Vector2 at = b.LocalToWorld(local);
+  const float angle = b.worldRotation();
+  position = {at.x * skeleton.scaleX, at.y * skeleton.scaleY};
   rotation = skeleton.scaleX * skeleton.scaleY < 0 ? -angle : angle;
 }
 
@@ -103,10 +101,8 @@ bool SkeletonHolder::TryGetPointPositionAt(int slotIndex, std::string_view point
   if (!found || found->type() != AttachmentType::Point) return false;
   const auto* point = static_cast<const PointAttachment*>(found);
   // The slot's bone by its index: no second look-up by name.
-  Vector2 bonePos;
   float boneRot = 0;
-  SkeletonBonePlace(*skeleton_, slot->data->boneIndex, bonePos, boneRot);
-  position = {bonePos.x + point->x * skeleton_->scaleX, bonePos.y + point->y * skeleton_->scaleY};
+  SkeletonBonePlace(*skeleton_, slot->data->boneIndex, position, boneRot, {point->x, point->y});
   const float own = skeleton_->scaleX * skeleton_->scaleY < 0 ? -point->rotation : point->rotation;
   rotation = boneRot + own;
   return true;

@@ -1,14 +1,15 @@
 #pragma once
 // The components that show a skeleton: SkeletonAnimation in the world (drawn by a MeshRenderer
 // with its sorting) and SkeletonGraphic on a canvas (a graphic with a tint and a maskable flag).
-// Both hold one Skeleton and its AnimationState, step the state each frame, and keep what they
-// would draw as data (drawn(): the visible slots in draw order with their attachment and colour).
+// Both hold one Skeleton and its AnimationState, step the state and pose the bones from it each
+// frame, and keep what they would draw as data (drawn(): the visible slots in draw order with their
+// attachment and colour).
 //
 // Around them: PointFollower keeps an object on a point attachment of a slot, BoneFollower (world)
 // and BoneFollowerGraphic (UI) on a bone, SkeletonUtilityBone names a bone, and
 // SkeletonRenderSeparator splits the draw order into parts shown by SkeletonPartsRenderers.
-// Bone placement is the sum of the translations along the bone's chain (rotations and scales of
-// parent bones are not composed), scaled by the skeleton's scale.
+// A bone is placed by its world transform (the bones' local poses composed down the chain), scaled
+// by the skeleton's scale.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,7 +67,8 @@ class SkeletonHolder {
   Event<SkeletonRenderInstruction&> GenerateMeshOverride;
   // Times the mesh was generated (by default or by an override).
   int meshGenerations() const { return meshGenerations_; }
-  // Steps the state and builds the mesh data (the components do it each frame).
+  // Steps the state and poses the skeleton from it, and builds the mesh data (the components do
+  // both each frame).
   void Step(float delta);
   void GenerateMesh();
   // The world placement of a bone or of a slot's point attachment, relative to the holder's object

@@ -109,8 +109,10 @@ void LocationGuide::CheckRadar() {
       return;
     }
   }
+  // An NPC is reached by its id; the world's NPCs carry no interaction record of their own (their
+  // interaction is their conversation), so none is asked of them.
   if (auto* npc = dynamic_cast<NpcCharacter*>(nearest)) {
-    if (npcCharacter && npc->IsInteractableDataExist() && npc->npcId() == npcCharacter->npcId()) Arrive(npc);
+    if (npcCharacter && npc->npcId() == npcCharacter->npcId()) Arrive(npc);
     return;
   }
   if (nearest != nullptr && isFishingSpot && isFishingSpot(*nearest)) {

@@ -420,8 +420,20 @@ json::object FirstLayoutOf(const std::string& zoneId) {
     // The couple's house comes with its double bed.
     pieces.push_back(SystemPiece("c0b1ed10-0000-4000-8000-000000000001", "fis00002__", 10, 13));
   } else if (zoneId == "zone_onsen01") {
-    pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00005__", 11, 11));
+    pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000001", "foe00029__", 11, 11));
     pieces.push_back(SystemPiece("0e5e0a10-0000-4000-8000-000000000002", "foi00002__", 8, 9));
+  } else if (zoneId == "zone_fashionmall01") {
+    // The mall's quest board, where a new player's tutorial leads, and the way back to the town.
+    pieces.push_back(SystemPiece("f09d18b0-5249-49de-b933-4fce05a96645", "foi00027__", 12, 12));
+    pieces.push_back(SystemPiece("f45a1110-0000-4000-8000-000000000001", "foi00002__", 8, 9));
+  } else if (zoneId == "zone_mypark01") {
+    // The gate to the second park, where the park's tutorial leads, and the way back to the town.
+    pieces.push_back(SystemPiece("6cb23951-063d-454e-a024-d6956b1857d9", "foe00005__", 12, 12));
+    pieces.push_back(SystemPiece("9a4c0110-0000-4000-8000-000000000001", "foi00002__", 8, 9));
+  } else if (zoneId == "zone_mypark02") {
+    // The second park's pond pier, where the fishing tutorial leads, and the way back to the town.
+    pieces.push_back(SystemPiece("91865288-2f4a-4d63-9215-c2083cbf5293", "foi00043__", 12, 12));
+    pieces.push_back(SystemPiece("9a4c0110-0000-4000-8000-000000000002", "foi00002__", 8, 9));
   }
   // The marriage NPCs: the marriage office and the chapel's desk in the town, the priest at the
   // wedding zone's altar.

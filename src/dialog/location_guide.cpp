@@ -2,11 +2,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "dialog/guide_buttons.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/material.hpp"
+#include "engine/mesh.hpp"
+#include "engine/renderer.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
 #include "room/furniture/base_furniture_object.hpp"
@@ -29,7 +34,28 @@ lv::engine::Task<void> LocationGuideResumeJoyStick(lv::engine::Ref<JoyStickInput
   if (joystick) joystick->SetEnableJoystick(true);
 }
 
+// The arrow under the player when none was given: a flat wedge at the feet pointing along its
+// forward axis, which ArrowToTarget turns towards the target.
+lv::engine::GameObject* LocationGuideDefaultArrow(lv::engine::Transform* player) {
+  lv::engine::GameObject* arrow = lv::engine::GameObject::Create("LocationGuideArrow", player);
+  std::vector<lv::engine::Vector3> vertices = {{-0.35f, 0.05f, 0.4f}, {0.35f, 0.05f, 0.4f}, {0, 0.05f, 1.3f}};
+  std::vector<int> triangles = {0, 2, 1, 0, 1, 2};
+  arrow->AddComponent<lv::engine::MeshFilter>()->sharedMesh =
+      std::make_shared<lv::engine::Mesh>("LocationGuideArrow", std::move(vertices), std::move(triangles));
+  auto material = std::make_shared<lv::engine::Material>("Universal Render Pipeline/Lit");
+  material->SetColor(lv::engine::Material::kColor, lv::engine::Color{1.0f, 0.78f, 0.1f, 1});
+  arrow->AddComponent<lv::engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+  return arrow;
+}
+
 }  // namespace
+
+void LocationGuide::Update() {
+  ArrowToTarget();
+  // A warp walked into while guided travels at the next update: the radar reports no warp, so the
+  // guide asks once the warp has recorded its zone.
+  if (warpArea && !warpZoneId.empty()) CheckRadar();
+}
 
 lv::engine::Vector3 LocationGuide::ArrowLookDirection(lv::engine::Vector3 from, lv::engine::Vector3 to) {
   const lv::engine::Vector3 delta{to.x - from.x, to.y - from.y, to.z - from.z};
@@ -75,9 +101,7 @@ void LocationGuide::Initialize(lv::engine::GameObject* obj, Action action) {
   transformTarget.Reset();
   if (BaseFurnitureObject* furniture = baseFurnitureObject.Get()) {
     transformTarget = furniture->ModelTransform() ? furniture->ModelTransform() : furniture->transform();
-    if (!objArrow && player) {
-      objArrow = lv::engine::GameObject::Create("LocationGuideArrow", player->transform());
-    }
+    if (!objArrow && player) objArrow = LocationGuideDefaultArrow(player->transform());
     if (objArrow) objArrow->SetActive(true);
   }
 
@@ -109,8 +133,10 @@ void LocationGuide::CheckRadar() {
       return;
     }
   }
+  // An NPC is reached by its id; the world's NPCs carry no interaction record of their own (their
+  // interaction is their conversation), so none is asked of them.
   if (auto* npc = dynamic_cast<NpcCharacter*>(nearest)) {
-    if (npcCharacter && npc->IsInteractableDataExist() && npc->npcId() == npcCharacter->npcId()) Arrive(npc);
+    if (npcCharacter && npc->npcId() == npcCharacter->npcId()) Arrive(npc);
     return;
   }
   if (nearest != nullptr && isFishingSpot && isFishingSpot(*nearest)) {

@@ -75,7 +75,7 @@ class LocationGuide final : public lv::engine::Behaviour {
   }
 
  protected:
-  void Update() override { ArrowToTarget(); }
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -70,6 +70,8 @@ const auto& TutorialSteps() { return GameDatabase::Instance().TutorialDataContai
 struct TutorialRunState {
   // The controller.
   bool preparing = false;
+  // A guide check that came while another tutorial ran; it runs when that one ends.
+  std::function<void()> pendingGuideCheck;
   // The panel.
   std::optional<std::vector<TutorialData>> currentTutorialDatas;
   std::int32_t currentTutorialStep = 1;
@@ -416,6 +418,10 @@ Task<bool> TutorialRunSession(std::string key, TutorialSessionKind kind, Ref<Tut
     TutorialEndTutorialSession(key);
     if (follow) follow();
     TutorialLogAnalytics(CustomParameterNames::TutorialEnd, key);
+    if (std::function<void()> pending = std::move(TutorialState().pendingGuideCheck)) {
+      TutorialState().pendingGuideCheck = nullptr;
+      pending();
+    }
   };
   if (kind == TutorialSessionKind::Message) {
     TutorialPanel::ShowTutorialMessage(key, focus.Get(), std::move(end));
@@ -425,7 +431,16 @@ Task<bool> TutorialRunSession(std::string key, TutorialSessionKind kind, Ref<Tut
   co_return true;
 }
 
+// A guide check while another tutorial prepares or shows waits for its end: a zone's guide that the
+// player reaches during another guide's last step (the park's gate leads into the second park) is
+// offered once that step is done. The latest such check is kept.
 Task<bool> TutorialRunGuideCheck(std::string key, std::int32_t waitMs, TutorialController::Action follow) {
+  TutorialRunState& s = TutorialState();
+  if (s.preparing || TutorialPanel::IsRunning()) {
+    Debug::Log("[TutorialController] " + key + " waits for the running tutorial");
+    s.pendingGuideCheck = [key, waitMs, follow] { TutorialRunGuideCheck(key, waitMs, follow).Forget(); };
+    co_return false;
+  }
   const bool started = co_await TutorialRunSession(std::move(key), TutorialSessionKind::Guide, nullptr, std::move(follow), waitMs);
   co_return started;
 }
@@ -470,6 +485,7 @@ void TutorialController::ResetInitTutorial() {
   TutorialPanel::ResetCurrentData();
   BeginnerGuideEvents::TutorialMode() = false;
   TutorialState().preparing = false;
+  TutorialState().pendingGuideCheck = nullptr;
 }
 
 Task<bool> TutorialController::CheckMall01GuideTutorial() {

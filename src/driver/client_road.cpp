@@ -24,6 +24,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "driver/script_tutorial_actions.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
@@ -213,9 +214,13 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
   if (!(outcomeShown_ && actionLast_)) {
     const TutorialPanel::View& step = TutorialPanel::CurrentView();
     const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
-    if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown())) {
+    const bool piece = BeginnerGuideEvents::ObjectGuideMode();
+    if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown() || piece)) {
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
-      const std::string offered = next ? "next" : step.nextGuideButton ? "next guide" : "tap the guide";
+      const std::string offered = next                   ? "next"
+                                  : step.nextGuideButton ? "next guide"
+                                  : target != nullptr || !piece ? "tap the guide"
+                                                                : "tap the piece";
       Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");
       if (reader.NextChoice({offered}).Quits()) return Quit();
       if (next) {
@@ -224,6 +229,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
       } else if (step.nextGuideButton) {
         Print("> next guide");
         TapTutorialNextGuide();
+      } else if (target == nullptr && piece) {
+        Print("> " + TapGuidedPiece());
       } else {
         Print("> " + (target != nullptr ? target->name() : std::string("guide")));
         lv::engine::ui::Button* button = target ? target->GetComponent<lv::engine::ui::Button>() : nullptr;

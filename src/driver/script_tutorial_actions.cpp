@@ -1,13 +1,22 @@
 #include "driver/script_tutorial_actions.hpp"
 
+#include <cstdio>
 #include <utility>
 
+#include "app/main_scene/main_game_controller.hpp"
+#include "app/main_scene/module_controller.hpp"
+#include "dialog/location_guide.hpp"
+#include "dialog/object_guide.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/tutorial_panel_canvas.hpp"
 #include "dialog/ui_guide_popup.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "player/local_save_manager.hpp"
+#include "room/furniture/base_furniture_object.hpp"
+#include "world/input/character_radar.hpp"
+#include "world/main_game_character_manager.hpp"
+#include "world/player_character.hpp"
 
 namespace Lumaville {
 
@@ -27,6 +36,33 @@ bool TutorialTappable() {
   return TutorialStepShown() && ((view.nextTutorialButton && view.nextTutorialInteractable) || view.nextGuideButton);
 }
 
+// The guide of the player's character of that kind, while its mode is on.
+template <class Guide>
+Guide* PlayerGuideOf(bool on) {
+  if (!on) return nullptr;
+  MainGameController* controller = MainGameController::Instance();
+  PlayerCharacter* me = controller ? controller->GetModuleController().CharacterManager().GetMainCharacter() : nullptr;
+  return me ? me->gameObject()->GetComponent<Guide>() : nullptr;
+}
+
+// Where the running location or object guide points: " [leads to NAME at X, Z]", " [arrow over NAME]".
+std::string PlayerGuideLine() {
+  if (LocationGuide* guide = PlayerGuideOf<LocationGuide>(LocationGuide::IsLocationGuideMode); guide && guide->Target()) {
+    const lv::engine::Vector3 at = guide->Target()->transform()->position();
+    char place[64];
+    std::snprintf(place, sizeof place, " at %.1f, %.1f]", static_cast<double>(at.x), static_cast<double>(at.z));
+    std::string line = " [leads to " + guide->Target()->name() + place;
+    CharacterRadar* radar = guide->player ? guide->player->radar.Get() : nullptr;
+    BaseInteractableObject* nearest = radar ? radar->NearestInteractObject() : nullptr;
+    if (nearest != nullptr) line += " [nearest " + nearest->gameObject()->name() + "]";
+    return line;
+  }
+  if (ObjectGuide* guide = PlayerGuideOf<ObjectGuide>(ObjectGuide::IsObjectGuideMode()); guide && guide->Target()) {
+    return " [arrow over " + guide->Target()->name() + "]";
+  }
+  return {};
+}
+
 std::string TutorialPanelLine() {
   const TutorialPanel::View& view = TutorialPanel::CurrentView();
   if (!TutorialStepShown()) return TutorialPanel::IsRunning() ? "Tutorial: the next step is coming" : "Tutorial: none";
@@ -35,7 +71,7 @@ std::string TutorialPanelLine() {
   if (view.nextGuideButton) line += " [next guide]";
   if (UiGuidePopup::IsShown()) line += " [guide at " + UiGuidePopup::CurrentView().targetName + "]";
   if (view.focused != nullptr) line += " [focus " + view.focused->name() + "]";
-  return line;
+  return line + PlayerGuideLine();
 }
 
 // The drawn button, when the panel is drawn and shows it.
@@ -64,6 +100,16 @@ void TapTutorialNextGuide() {
   } else {
     TutorialPanel::NextTutorialGuideStep();
   }
+}
+
+std::string TapGuidedPiece() {
+  ObjectGuide* guide = PlayerGuideOf<ObjectGuide>(ObjectGuide::IsObjectGuideMode());
+  lv::engine::GameObject* target = guide ? guide->Target() : nullptr;
+  auto* piece = target ? target->GetComponent<BaseFurnitureObject>() : nullptr;
+  if (piece == nullptr) return {};
+  const std::string name = target->name();
+  piece->ExecuteInteraction();
+  return name;
 }
 
 Task<void> RunTutorialAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -117,7 +163,14 @@ Task<void> RunGuideAction(ScriptPrint print, std::vector<std::string> words, std
     print("A guide action is guide tap");
     co_return;
   }
-  while (TutorialClock::now() < until && !UiGuidePopup::IsShown()) co_await lv::engine::NextFrame();
+  while (TutorialClock::now() < until && !UiGuidePopup::IsShown() && !ObjectGuide::IsObjectGuideMode()) {
+    co_await lv::engine::NextFrame();
+  }
+  if (!UiGuidePopup::IsShown()) {
+    const std::string piece = TapGuidedPiece();
+    print(piece.empty() ? "Guide: nothing to tap" : "Guide tapped " + piece);
+    co_return;
+  }
   lv::engine::GameObject* target = UiGuidePopup::Target();
   if (!UiGuidePopup::IsShown() || target == nullptr) {
     print("Guide: nothing to tap");

@@ -6,7 +6,9 @@
 //   "tutorial next"         taps the panel's next button once it takes taps (the next-message button
 //                           after its skip time, else the next-guide button) and prints the panel.
 //   "tutorial skip"         sets the local skip flag: the controller starts no tutorial any more.
-//   "guide tap"             taps the element the UI guide points at ("Guide tapped CostumeButton").
+//   "guide tap"             taps the element the UI guide points at ("Guide tapped CostumeButton"),
+//                           or the piece of furniture the object guide's arrow is over.
+// The panel's line names where a location guide leads and the piece an object guide's arrow is over.
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>
@@ -24,5 +26,7 @@ lv::engine::Task<void> RunGuideAction(ScriptPrint print, std::vector<std::string
 // nothing is drawn).
 void TapTutorialNext();
 void TapTutorialNextGuide();
+// A tap on the piece the object guide points at: its name, or empty without one.
+std::string TapGuidedPiece();
 
 }  // namespace Lumaville

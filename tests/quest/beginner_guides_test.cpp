@@ -143,6 +143,23 @@ TEST_F(BeginnerGuidesTest, AtTheGuidedWarpTheGuideEndsUnlocksTheHudAndCallsItsAc
   EXPECT_EQ(arrived, 1);
 }
 
+TEST_F(BeginnerGuidesTest, AGuidedWarpTravelsAtTheNextFrameWithoutARadarUpdate) {
+  GameObject* place = GameObject::Create("Gate");
+  auto* warp = GameObject::Create("Warp", place->transform())->AddComponent<WarpArea>();
+  warp->ZoneId = "zone_guided";
+  auto* guide = GameObject::Create("Player")->AddComponent<LocationGuide>();
+  int arrived = 0;
+  guide->Initialize(place, [&arrived] { ++arrived; });
+  Tick();
+  EXPECT_EQ(arrived, 0) << "no warp walked into";
+  LocationGuide::InteractWarpPoint("zone_guided");
+  EXPECT_EQ(arrived, 0) << "the warp itself does not travel";
+  Tick();
+  EXPECT_EQ(arrived, 1);
+  EXPECT_FALSE(LocationGuide::IsLocationGuideMode);
+  EXPECT_TRUE(LocationGuide::warpZoneId.empty());
+}
+
 TEST_F(BeginnerGuidesTest, TheObjectGuidesArrowStandsOnTheCollidersTopAndItsMaskIsASquareOfTheTallerSide) {
   EXPECT_EQ(ObjectGuide::ArrowPosition({1, 2, 3}, {0.5f, 0.25f, -1}, {2, 4, 2}), (Vector3{1.5f, 6.25f, 2}));
   struct Case {

@@ -2,7 +2,8 @@
 // skip, reset, the mall and quest guides), the controller's starts (level, skip flag, done keys,
 // overlapping starts), message tutorials with their focus and skip timer, guided steps of each
 // type with found and missing maps and targets, the pause and the work-board hold, the costume
-// guide's reward once, and the UI guide's ends.
+// guide's reward once, the UI guide's ends, and a new player's guides walked over the world's first
+// layouts of their zones.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -20,6 +21,7 @@
 #include "dialog/tutorial_controller.hpp"
 #include "dialog/tutorial_panel_canvas.hpp"
 #include "dialog/ui_guide_popup.hpp"
+#include "engine/file_io.hpp"
 #include "engine/game_object.hpp"
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
@@ -32,6 +34,8 @@
 #include "player/game_data.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
+#include "protocol/masterdata_bundle.hpp"
+#include "server/procedures/features.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
@@ -583,6 +587,171 @@ TEST_F(TutorialTest, TheDrawnNextGuideButtonAdvancesAGuide) {
   ASSERT_TRUE(TickUntil([&ended] { return ended == 1; }, 1.0 / 60, 200));
   Ticks(1);
   EXPECT_FALSE(panel->content->activeSelf());
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+// The tutorials' zones as the world first lays them out: each piece an object named as the room
+// names it (its item, "_", its id) in one furniture container.
+class TutorialRoadTest : public TutorialTest {
+ protected:
+  void EnterZone(const std::string& zoneId) {
+    if (container != nullptr) lv::engine::Object::DestroyImmediate(container);
+    container = GameObject::Create("Furniture");
+    const boost::json::object layout = boost::json::parse(Server::FirstSystemLayout(zoneId)).as_object();
+    for (const boost::json::value& piece : layout.at("furnitures").as_array()) {
+      const boost::json::object& fields = piece.as_object();
+      const std::string name = std::string(fields.at("itemId").as_string()) + "_" + std::string(fields.at("id").as_string());
+      GameObject::Create(name, container->transform());
+    }
+    zone = zoneId;
+  }
+  // The item function of a placed piece: the part of its name before "_" and its id.
+  std::string FunctionOf(const GameObject& piece) const {
+    const std::string itemId = piece.name().substr(0, piece.name().find("___") + 2);
+    const boost::json::object* item = items.if_contains(itemId) ? &items.at(itemId).as_object() : nullptr;
+    return item ? std::string(item->at("masterItem").at("functionId").as_string()) : std::string();
+  }
+  void SetUp() override {
+    TutorialTest::SetUp();
+    items = boost::json::parse(lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "ItemPrototypes.json"))
+                .as_object();
+    quests = boost::json::parse(lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "QuestPrototypes.json"))
+                 .as_object();
+    guide = MakeHudGuide();
+    reach.mainGuide = [this] { return guide; };
+    reach.findFurniture = [this](const std::string& name) -> GameObject* {
+      lv::engine::Transform* found = container ? container->transform()->Find(name) : nullptr;
+      return found ? found->gameObject() : nullptr;
+    };
+    reach.startLocationGuide = [this](GameObject* target, TutorialPanel::Action action) {
+      led = target ? target->name() : std::string();
+      ledFunction = target ? FunctionOf(*target) : std::string();
+      arrived = std::move(action);
+    };
+    reach.startObjectGuide = [this](GameObject* target, TutorialPanel::Action action) {
+      led = target ? target->name() : std::string();
+      arrived = std::move(action);
+    };
+    reach.questRewarded = [this](const std::string& questId) { return rewarded == questId; };
+    TutorialPanel::SetReach(reach);
+  }
+  // Runs a step that waits for its guide to arrive: the guide leads to a piece of the zone.
+  void Arrive() {
+    ASSERT_TRUE(arrived) << "no guide at " << View().messageId << " in " << zone;
+    TutorialPanel::Action action = std::move(arrived);
+    arrived = nullptr;
+    action();
+  }
+  void Tap() { TutorialPanel::NextTutorialGuideStep(); }
+
+  boost::json::object items;
+  boost::json::object quests;
+  TutorialGuide* guide = nullptr;
+  TutorialPanel::Reach reach;
+  GameObject* container = nullptr;
+  std::string zone;
+  std::string led;
+  std::string ledFunction;
+  std::string rewarded;
+  TutorialPanel::Action arrived;
+};
+
+TEST_F(TutorialRoadTest, ANewPlayersGuidesLeadToPiecesTheWorldPlacesInTheirZones) {
+  // The build guide's last step points at the piece the room editor has just placed.
+  EnterZone("zone_myroom01");
+  GameObject::Create("FurniturePrefab(Clone)", container->transform());
+  auto build = TutorialController::CallTutorialGuide(std::string(TutorialKey::Build_Guide), [] {});
+  ASSERT_TRUE(RunUntilCompleted(build));
+  ASSERT_TRUE(build.GetResult());
+  UntilStep("ttrbdg0001");
+  Tap();
+  UntilStep("ttrbdg0002");
+  Tap();
+  UntilStep("ttrbdg0003");
+  Tap();
+  UntilStep("ttrbdg0005");
+  EXPECT_EQ(led, "FurniturePrefab(Clone)");
+  EXPECT_FALSE(View().nextGuideButton) << "the object step waits for the tap on the piece";
+  Arrive();
+  ASSERT_TRUE(TickUntil([] { return Done(TutorialKey::Build_Guide); }, 1.0 / 60, 200));
+
+  // The mall's guide leads to the NPC that gives the tutorial quest.
+  EnterZone("zone_fashionmall01");
+  auto mall = TutorialController::CheckMall01GuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(mall));
+  ASSERT_TRUE(mall.GetResult());
+  UntilStep("ttrqtg0001");
+  const std::string questNpc(quests.at("qss0215").at("npcId").as_string());
+  EXPECT_EQ(ledFunction.rfind("npc-" + questNpc + "-", 0), 0u) << led << ": " << ledFunction;
+  Arrive();
+  UntilStep("ttrqtg0002");
+  Tap();
+  ASSERT_TRUE(TickUntil([] { return Done(TutorialKey::Quest_Guide) || !TutorialPanel::IsRunning(); }, 1.0 / 60, 200));
+
+  // The quest's reward: the quest-done guide, then the way to the park.
+  rewarded = "qss0215";
+  auto done = TutorialController::CheckFinishQuestGuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(done));
+  ASSERT_TRUE(done.GetResult());
+  UntilStep("ttrqdg0001");
+  Tap();
+  UntilStep("ttrptg0001");
+  Tap();
+  ASSERT_TRUE(TickUntil([] { return Done(TutorialKey::Park_Travel_Guide); }, 1.0 / 60, 200));
+
+  // The first park's guide leads to the gate whose warp enters the second park; the second park's
+  // guide, reached while the first one's last step shows, follows it.
+  EnterZone("zone_mypark01");
+  auto park = TutorialController::CheckMyPark02GuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(park));
+  ASSERT_TRUE(park.GetResult());
+  UntilStep("ttrmpt0001");
+  EXPECT_EQ(ledFunction.rfind("warp-zone_mypark02", 0), 0u) << led << ": " << ledFunction;
+  Arrive();
+  UntilStep("ttrmpt0002");
+  EnterZone("zone_mypark02");
+  auto fishing = TutorialController::CheckFishingGuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(fishing));
+  EXPECT_FALSE(fishing.GetResult()) << "it waits for the park's guide";
+  EXPECT_EQ(View().messageId, "ttrmpt0002");
+  Tap();
+  UntilStep("ttrmfg0001");
+  EXPECT_TRUE(Done(TutorialKey::Mypark02_Guide));
+  EXPECT_EQ(ledFunction.rfind("minigame-fishing_", 0), 0u) << led << ": " << ledFunction;
+  Arrive();
+  UntilStep("ttrmfg0021");
+  UiGuidePopup::ClickButton();
+  UntilStep("ttrmfg0022");
+  Tap();
+  ASSERT_TRUE(TickUntil([] { return TutorialController::CheckHasDoneFishingTutorial(); }, 1.0 / 60, 200));
+  EXPECT_TRUE(Done(TutorialKey::Quest_Done_Guide) && Done(TutorialKey::Quest_Guide) && Done(TutorialKey::Mall_Travel_Guide));
+  if (container != nullptr) lv::engine::Object::DestroyImmediate(container);
+}
+
+TEST_F(TutorialRoadTest, AWaitingGuideCheckIsDroppedByARestart) {
+  EnterZone("zone_mypark01");
+  auto park = TutorialController::CheckMyPark02GuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(park));
+  UntilStep("ttrmpt0001");
+  auto fishing = TutorialController::CheckFishingGuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(fishing));
+  EXPECT_FALSE(fishing.GetResult());
+  TutorialController::ResetInitTutorial();
+  auto again = TutorialController::CheckMyPark02GuideTutorial();
+  ASSERT_TRUE(RunUntilCompleted(again));
+  UntilStep("ttrmpt0001");
+  Arrive();
+  UntilStep("ttrmpt0002");
+  Tap();
+  ASSERT_TRUE(TickUntil([] { return Done(TutorialKey::Mypark02_Guide); }, 1.0 / 60, 200));
+  for (int i = 0; i < 60; ++i) Tick();
+  EXPECT_FALSE(TutorialPanel::IsRunning()) << "the restart forgot the second park's check";
+  if (container != nullptr) lv::engine::Object::DestroyImmediate(container);
 }
 
 }  // namespace

@@ -303,5 +303,54 @@ TEST_F(SegmentSpawnerTest, TheTownsSpawnPointsStandClearOfItsNpcsAndStayWithItsR
   }
 }
 
+TEST_F(SegmentSpawnerTest, TheTutorialsZonesStandWithThePiecesTheirGuidesLeadTo) {
+  // Each guide finds its piece by the name the room gives it (item, "_", id) and ends where the
+  // piece's NPC, warp or fishing spot is.
+  struct Case {
+    const char* zone;
+    const char* name;
+    const char* npc;        // the NPC of the piece's function
+    const char* warpTo;     // the zone its warp enters
+    const char* spotId;     // its gathering spot
+  };
+  const Case cases[] = {
+      {"zone_fashionmall01", "foi00027___f09d18b0-5249-49de-b933-4fce05a96645", "npc_0050", nullptr, nullptr},
+      {"zone_mypark01", "foe00005___6cb23951-063d-454e-a024-d6956b1857d9", nullptr, "zone_mypark02", nullptr},
+      {"zone_mypark02", "foi00043___91865288-2f4a-4d63-9215-c2083cbf5293", nullptr, nullptr, "fishing_01"},
+      {"zone_mypark02", "foi00002___9a4c0110-0000-4000-8000-000000000002", nullptr, "zone_town01", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.name);
+    spawner->FurnitureManager().DiscardAllObjects(true);
+    segment->SpawnPointList().clear();
+    segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
+    segment->SetZoneId(c.zone);
+    std::shared_ptr<RoomData> layout = FirstLayout(c.zone);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(ZoneLayouts::Find(c.zone).has_value()) << "the zone's walking surface";
+    Apply(layout);
+    lv::engine::Transform* found = segment->FurnitureContainer()->transform()->Find(c.name);
+    ASSERT_NE(found, nullptr);
+    auto* piece = found->GetComponent<BaseFurnitureObject>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_TRUE(piece->IsPlaced());
+    if (c.npc != nullptr) {
+      const auto raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(piece->ItemId);
+      ASSERT_TRUE(raw);
+      EXPECT_EQ(raw->masterItem.functionId.rfind(std::string("npc-") + c.npc + "-", 0), 0u) << raw->masterItem.functionId;
+    }
+    if (c.warpTo != nullptr) {
+      auto* warp = found->GetComponentInChildren<WarpArea>(true);
+      ASSERT_NE(warp, nullptr);
+      EXPECT_EQ(warp->ZoneId, c.warpTo);
+    }
+    if (c.spotId != nullptr) {
+      auto* spot = found->GetComponentInChildren<GatheringSpot>(true);
+      ASSERT_NE(spot, nullptr);
+      EXPECT_EQ(spot->FunctionId, c.spotId);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::test

@@ -914,7 +914,7 @@ MUSIC = [("title", 96), ("map_town01", 120), ("map_town02", 110), ("map_onsen01"
          # and the towns.
          ("zone_myroom01", 92), ("zone_myroom02", 92), ("zone_myroom03", 92), ("zone_myroom04", 92),
          ("zone_myclub01", 98), ("zone_myclub02", 98), ("zone_coupleroom01", 88), ("zone_town02", 110),
-         ("zone_sugarcandytown01", 112),
+         ("zone_sugarcandytown01", 112), ("zone_fashionmall01", 108), ("zone_mypark01", 100), ("zone_mypark02", 100),
          # The church: the wedding and its party.
          ("zone_church02", 96), ("zone_church03", 102)]
 

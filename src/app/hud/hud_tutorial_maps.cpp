@@ -8,6 +8,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "world/input/character_control_panel.hpp"
 
 namespace Lumaville {
 
@@ -48,12 +49,16 @@ void AddHudTutorialMaps(UiMainGame& hud) {
 
   lv::engine::GameObject* costume = HudMapFeatureButtonOf(hud, Node::Costume);
   lv::engine::GameObject* roomEditor = HudMapObjectOf(hud.roomEditorUiButton->roomEditorButton);
+  lv::engine::GameObject* fishing =
+      hud.characterControlPanel ? HudMapObjectOf(hud.characterControlPanel->interactionButton) : nullptr;
   auto* guide = root->AddComponent<TutorialGuide>();
   guide->tutorialUiObjectList = {
       {"ttrcsg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
       {"ttrcsg0002", UiObjectType::NonButton, costume, 0, P::Left},
       {"ttrbdg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
       {"ttrbdg0002", UiObjectType::NonButton, roomEditor, 0, P::Left},
+      // At the fishing spot the fishing guide points at the interaction panel's button.
+      {"ttrmfg0021", UiObjectType::Button, fishing, 0, P::Top},
   };
 }
 

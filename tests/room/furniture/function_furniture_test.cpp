@@ -290,7 +290,7 @@ TEST_F(FunctionFurnitureTest, TheActiveWindowIncludesBothEnds) {
 }
 
 TEST_F(FunctionFurnitureTest, AHotSpringGetsItsWaterAndFillersAndCollidersTheirLayersAndLooks) {
-  BaseFurnitureObject* onsen = Build("foe00005__");
+  BaseFurnitureObject* onsen = Build("foe00029__");
   EXPECT_EQ(onsen->GetExecuteType(), ExecuteType::OnCollide);
   auto* area = onsen->GetComponentInChildren<OnsenArea>(true);
   ASSERT_NE(area, nullptr);

@@ -27,6 +27,8 @@
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "localization/localization_system.hpp"
+#include "dialog/location_guide.hpp"
+#include "world/input/character_radar.hpp"
 #include "world/npc_character.hpp"
 
 namespace Lumaville {
@@ -301,6 +303,42 @@ TEST_F(NpcCharacterTest, SetupActionAndEmotionSplitsCommasAndAnEmptyTextKeepsThe
   npc->SetupActionAndEmotion("", "");
   EXPECT_EQ(npc->possibleActions(), (std::vector<std::string>{"a1", "a2"}));
   EXPECT_EQ(npc->possibleEmotions(), (std::vector<std::string>{"e1"}));
+}
+
+}  // namespace
+}  // namespace Lumaville
+
+namespace Lumaville {
+namespace {
+
+// A location guide towards a piece's NPC ends when that NPC is the radar's nearest: the world's
+// NPCs carry no interaction record, and another NPC nearby does not end it.
+TEST_F(NpcCharacterTest, ALocationGuideEndsAtItsOwnNpcWhenTheRadarFindsItNearest) {
+  NpcCharacter* walker = Place("npc001");  // stands for the player's character
+  auto* radar = walker->gameObject()->AddComponent<CharacterRadar>();
+  walker->radar = lv::engine::Ref<CharacterRadar>(radar);
+  lv::engine::GameObject* board = lv::engine::GameObject::Create("foi00027___board");
+  NpcCharacter* clerk = Place("npc_0050");
+  clerk->transform()->SetParent(board->transform());
+  NpcCharacter* other = Place("npc002");
+  auto* guide = walker->gameObject()->AddComponent<LocationGuide>();
+  guide->player = lv::engine::Ref<Character>(walker);
+  int arrived = 0;
+  guide->Initialize(board, [&arrived] { ++arrived; });
+  ASSERT_TRUE(LocationGuide::IsLocationGuideMode);
+  EXPECT_FALSE(clerk->IsInteractableDataExist());
+
+  radar->interactablesInRange = {lv::engine::Ref<BaseInteractableObject>(other)};
+  ASSERT_TRUE(radar->OnRadarUpdate);
+  radar->OnRadarUpdate();
+  EXPECT_EQ(arrived, 0) << "another NPC";
+  EXPECT_TRUE(LocationGuide::IsLocationGuideMode);
+
+  radar->interactablesInRange = {lv::engine::Ref<BaseInteractableObject>(clerk)};
+  radar->OnRadarUpdate();
+  EXPECT_EQ(arrived, 1);
+  EXPECT_FALSE(LocationGuide::IsLocationGuideMode);
+  LocationGuide::ResetForTests();
 }
 
 }  // namespace

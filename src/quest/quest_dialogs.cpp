@@ -15,8 +15,6 @@ namespace Lumaville {
 
 namespace {
 
-constexpr std::string_view kLogPrefix = "Quest| ";
-
 bool Holds(const std::vector<std::string>& keys, const std::string& key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -135,15 +133,15 @@ lv::engine::Task<std::int64_t> QuestDialogs::ReadServerCount(std::uint32_t categ
 }
 
 void QuestDialogs::Log(std::string_view text) {
-  if (manager_.enableLog) lv::engine::Debug::Log(std::string(kLogPrefix) + std::string(text));
+  if (manager_.enableLog) lv::engine::Debug::Log(std::string(QuestManager::Debug::kPrefix) + std::string(text));
 }
 
 void QuestDialogs::LogWarning(std::string_view text) {
-  if (manager_.enableLog) lv::engine::Debug::LogWarning(std::string(kLogPrefix) + std::string(text));
+  if (manager_.enableLog) lv::engine::Debug::LogWarning(std::string(QuestManager::Debug::kPrefix) + std::string(text));
 }
 
 void QuestDialogs::LogError(std::string_view text) {
-  if (manager_.enableLog) lv::engine::Debug::LogError(std::string(kLogPrefix) + std::string(text));
+  if (manager_.enableLog) lv::engine::Debug::LogError(std::string(QuestManager::Debug::kPrefix) + std::string(text));
 }
 
 }  // namespace Lumaville

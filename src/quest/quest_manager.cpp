@@ -22,8 +22,6 @@ namespace Lumaville {
 
 namespace {
 
-constexpr std::string_view kLogPrefix = "Quest| ";
-
 bool RemoveFirst(std::vector<std::uint32_t>& list, std::uint32_t id) {
   const auto it = std::find(list.begin(), list.end(), id);
   if (it == list.end()) return false;
@@ -72,15 +70,15 @@ const char* QuestStatusName(QuestStatus status) {
 // --- the log channel ------------------------------------------------------------------------------
 
 void QuestManager::Debug::Log(std::string_view text, bool forceDisplay) {
-  if (Instance().enableLog || forceDisplay) lv::engine::Debug::Log(std::string(kLogPrefix) + std::string(text));
+  if (Instance().enableLog || forceDisplay) lv::engine::Debug::Log(std::string(Debug::kPrefix) + std::string(text));
 }
 
 void QuestManager::Debug::LogWarning(std::string_view text) {
-  if (Instance().enableLog) lv::engine::Debug::LogWarning(std::string(kLogPrefix) + std::string(text));
+  if (Instance().enableLog) lv::engine::Debug::LogWarning(std::string(Debug::kPrefix) + std::string(text));
 }
 
 void QuestManager::Debug::LogError(std::string_view text) {
-  if (Instance().enableLog) lv::engine::Debug::LogError(std::string(kLogPrefix) + std::string(text));
+  if (Instance().enableLog) lv::engine::Debug::LogError(std::string(Debug::kPrefix) + std::string(text));
 }
 
 // --- loading --------------------------------------------------------------------------------------

@@ -59,6 +59,7 @@ class QuestManager : public BaseQuestManager<QuestData, QuestMasterData, QuestRe
   // with forceDisplay writes always).
   class Debug {
    public:
+    static constexpr std::string_view kPrefix = "Quest| ";
     static void Log(std::string_view text, bool forceDisplay = false);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <map>
 
+#include "engine/debug.hpp"
+
 namespace lv::services::gameserver::postgresql {
 
 namespace {
@@ -55,6 +57,10 @@ PgConnection::PgConnection(const std::string& address) : address_(address) {
     conn_ = nullptr;
     throw PgError("cannot connect: " + why, "");
   }
+  // The server's warnings go to the log, not to the process's error output.
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char* message) { lv::engine::Debug::LogWarning("PostgreSQL: " + PgMessage(message)); },
+      nullptr);
 }
 
 PgConnection::~PgConnection() {

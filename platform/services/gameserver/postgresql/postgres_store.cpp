@@ -122,6 +122,9 @@ class PostgresStore final : public detail::Store {
       db_ = std::make_unique<PgConnection>(address);
       // The session's texts are UTF-8 whatever the server's default.
       db_->Exec("SET client_encoding TO 'UTF8'");
+      // The notices of a schema that is there already ("... already exists, skipping") are not
+      // the operator's business.
+      db_->Exec("SET client_min_messages TO warning");
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
       });

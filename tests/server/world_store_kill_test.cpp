@@ -1,4 +1,5 @@
-// A world process killed at random moments loses nothing it answered: a child process buys,
+// A world process killed at random moments loses nothing it answered, on an SQLite file and on a
+// PostgreSQL database alike: a child process buys,
 // claims, edits its profile and writes kept chat messages through the world on a store as fast as
 // it can, telling each acknowledged change down a pipe, and is killed (SIGKILL); the next start
 // holds every acknowledged change and message, a request in flight wholly or not at all, the
@@ -27,7 +28,9 @@
 #include "server/player_records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/postgresql/postgres_store.hpp"
 #include "tests/server/world_fixture.hpp"
+#include "tests/support/postgres_server.hpp"
 #include "tests/support/temp_data_dir.hpp"
 
 namespace Lumaville::Server::test {
@@ -55,10 +58,19 @@ const WorldRules& KillTestRules() {
   return rules;
 }
 
+// Where the world is kept: an SQLite file, or a PostgreSQL database (its address).
+struct KillTestStore {
+  std::filesystem::path file;
+  std::string address;
+  gs::LocalServer::StoreStart Open(gs::LocalServer& server) const {
+    return address.empty() ? server.OpenStore(file) : gs::postgresql::OpenPostgresStore(server, address);
+  }
+};
+
 // The world as a start of the embedded world assembles it, on the store.
 struct KillTestWorld {
-  explicit KillTestWorld(const std::filesystem::path& store) {
-    server.OpenStore(store);
+  explicit KillTestWorld(const KillTestStore& store) {
+    store.Open(server);
     {
       gs::LocalServer::Transaction seeding(server);
       MasterdataWorld::SeedLocalServer(server, KillTestMasterdata());
@@ -100,7 +112,7 @@ bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::
 }
 
 // The child: never returns.
-[[noreturn]] void KillTestChild(const std::filesystem::path& store, int fd, std::int64_t firstNumber) {
+[[noreturn]] void KillTestChild(const KillTestStore& store, int fd, std::int64_t firstNumber) {
   try {
     KillTestWorld running(store);
     const gs::Session session = running.server.AuthenticateCustom(kPlayer, std::nullopt, false, {});
@@ -131,11 +143,25 @@ struct KillTestBooks {
   std::set<std::int64_t> messages;
 };
 
-class WorldStoreKill : public ::testing::TestWithParam<int> {};
+// A run: the store's kind and the seed of its kills.
+struct KillTestRun {
+  const char* kind;
+  int seed;
+};
+
+void PrintTo(const KillTestRun& run, std::ostream* out) { *out << run.kind << " run " << run.seed; }
+
+class WorldStoreKill : public ::testing::TestWithParam<KillTestRun> {};
 
 TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   lv::test::TempDataDir dir;
-  const std::filesystem::path store = dir.Path() / "server-state.db";
+  KillTestStore store{dir.Path() / "server-state.db", ""};
+  if (std::string(GetParam().kind) == "postgresql") {
+    std::string whyNot;
+    lv::test::PostgresServer* postgres = lv::test::PostgresServer::Shared(whyNot);
+    if (!postgres) GTEST_SKIP() << whyNot;
+    store.address = postgres->NewDatabase();
+  }
   KillTestBooks books;
   std::string userId;
   {
@@ -147,7 +173,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     wallet["currency01"] = kMint;
     PlayerRecords(first.server).WriteWallet(userId, wallet);
   }
-  std::mt19937 random(static_cast<unsigned>(GetParam()));
+  std::mt19937 random(static_cast<unsigned>(GetParam().seed));
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   int acknowledged = 0;
   // How long a kill may wait into the child's work: it doubles after a kill that found nothing
@@ -215,7 +241,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     gs::LocalServerSettings settings;
     settings.storeNotice = [&notices](const std::string& line) { notices.push_back(line); };
     gs::LocalServer next(settings);
-    ASSERT_EQ(next.OpenStore(store), gs::LocalServer::StoreStart::Loaded);
+    ASSERT_EQ(store.Open(next), gs::LocalServer::StoreStart::Loaded);
     EXPECT_TRUE(notices.empty()) << "a kill loses no acknowledged commit: " << notices.front();
     const json::object info = PlayerRecords(next).Read(userId);
     const json::object wallet = PlayerRecords(next).Wallet(userId);
@@ -248,7 +274,12 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   EXPECT_GT(acknowledged, kKillsPerRun / 4) << "the child had time to work between kills";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill,
+                         ::testing::Values(KillTestRun{"sqlite", 1}, KillTestRun{"sqlite", 2}, KillTestRun{"sqlite", 3},
+                                           KillTestRun{"sqlite", 4}, KillTestRun{"postgresql", 1}),
+                         [](const ::testing::TestParamInfo<KillTestRun>& info) {
+                           return std::string(info.param.kind) + "_" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace Lumaville::Server::test

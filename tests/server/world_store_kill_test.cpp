@@ -23,12 +23,9 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
-#include "protocol/masterdata_bundle.hpp"
-#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
-#include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
-#include "services/gameserver/postgresql/postgres_store.hpp"
+#include "tests/server/stored_world.hpp"
 #include "tests/server/world_fixture.hpp"
 #include "tests/support/postgres_server.hpp"
 #include "tests/support/temp_data_dir.hpp"
@@ -47,42 +44,6 @@ constexpr const char* kRoom = "kill-test-room";
 constexpr const char* kRoomChannel = "2...kill-test-room";
 const std::string kPurchase =
     R"({"shopId":"shop_cos_00","items":[{"itemId":"clw00001__","amount":1}]})";
-
-const std::vector<SubStorageData>& KillTestMasterdata() {
-  static const std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
-  return entries;
-}
-
-const WorldRules& KillTestRules() {
-  static const WorldRules rules = WorldRules::Load(WorldRules::SourceTreeFile());
-  return rules;
-}
-
-// Where the world is kept: an SQLite file, or a PostgreSQL database (its address).
-struct KillTestStore {
-  std::filesystem::path file;
-  std::string address;
-  gs::LocalServer::StoreStart Open(gs::LocalServer& server) const {
-    return address.empty() ? server.OpenStore(file) : gs::postgresql::OpenPostgresStore(server, address);
-  }
-};
-
-// The world as a start of the embedded world assembles it, on the store.
-struct KillTestWorld {
-  explicit KillTestWorld(const KillTestStore& store) {
-    store.Open(server);
-    {
-      gs::LocalServer::Transaction seeding(server);
-      MasterdataWorld::SeedLocalServer(server, KillTestMasterdata());
-      seeding.Commit();
-    }
-    world = std::make_unique<World>(server, KillTestRules());
-    AddFeatures(*world);
-    world->Install();
-  }
-  gs::LocalServer server;
-  std::unique_ptr<World> world;
-};
 
 void KillTestTell(int fd, const std::string& line) {
   const std::string text = line + "\n";
@@ -112,9 +73,9 @@ bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::
 }
 
 // The child: never returns.
-[[noreturn]] void KillTestChild(const KillTestStore& store, int fd, std::int64_t firstNumber) {
+[[noreturn]] void KillTestChild(const StoredWorldStore& store, int fd, std::int64_t firstNumber) {
   try {
-    KillTestWorld running(store);
+    StoredWorld running(store);
     const gs::Session session = running.server.AuthenticateCustom(kPlayer, std::nullopt, false, {});
     const std::string sid = running.server.SocketConnect(session, true, "en", std::make_shared<KillTestNoSink>()).SessionId;
     running.server.SocketJoinChat(sid, kRoom, gs::ChannelType::Room, true, false);
@@ -155,7 +116,7 @@ class WorldStoreKill : public ::testing::TestWithParam<KillTestRun> {};
 
 TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   lv::test::TempDataDir dir;
-  KillTestStore store{dir.Path() / "server-state.db", ""};
+  StoredWorldStore store{dir.Path() / "server-state.db", ""};
   if (std::string(GetParam().kind) == "postgresql") {
     std::string whyNot;
     lv::test::PostgresServer* postgres = lv::test::PostgresServer::Shared(whyNot);
@@ -165,7 +126,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   KillTestBooks books;
   std::string userId;
   {
-    KillTestWorld first(store);
+    StoredWorld first(store);
     const gs::Session session = first.server.AuthenticateCustom(kPlayer, std::nullopt, true, {});
     userId = session.UserId;
     json::object wallet = PlayerRecords(first.server).Wallet(userId);

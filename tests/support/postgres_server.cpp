@@ -187,7 +187,40 @@ bool PostgresServer::Start(const std::string& bin, std::string& why) {
     return false;
   }
   started_ = true;
+  Watch();
   return true;
+}
+
+void PostgresServer::Watch() {
+  // A process that ends without its static destructors (a sanitizer's abort, a crash) would leave
+  // the server running: a watcher, holding the read end of a pipe whose write end only this
+  // process holds, stops the server and removes its folder once the pipe ends.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const passwd* user = ServerUser();
+  std::fflush(nullptr);
+  const pid_t watcher = ::fork();
+  if (watcher == 0) {
+    ::close(fds[1]);
+    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0)) {
+      ::_exit(126);
+    }
+    ::dup2(fds[0], 0);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+    }
+    // Its own session: the test's process group may be signalled whole when it ends.
+    ::setsid();
+    ::execl("/bin/sh", "sh", "-c",
+            "while read -r _; do :; done; \"$1/pg_ctl\" -D \"$2/data\" -m immediate -w stop; rm -rf \"$2\"", "sh",
+            bin_.c_str(), folder_.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[0]);
+  if (watcher > 0) watchPipe_ = fds[1];
+  else ::close(fds[1]);
 }
 
 std::string PostgresServer::NewDatabase() {

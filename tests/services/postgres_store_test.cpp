@@ -46,7 +46,7 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
     const char* name;
     std::function<void(LocalServer&, const std::string&)> first;   // the server that changes first
     std::function<void(LocalServer&, const std::string&)> second;  // the other, from what it read before
-    std::optional<GrpcCode> refused;                                // nullopt: the second is written too
+    std::optional<GrpcCode> refused;                               // nullopt: the second is written too
     std::function<void(const LocalServer&, const std::string&)> kept;
   };
   const auto wallet = [](const LocalServer& server, const std::string& userId) {
@@ -59,13 +59,17 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
        GrpcCode::FailedPrecondition,
        [](const LocalServer& s, const std::string& u) { EXPECT_EQ(NoteOf(s, u, "a"), R"({"n":2})"); }},
       {"an object written over one another server deleted",
-       [](LocalServer& s, const std::string& u) { s.AdminDeleteStorage({{"notes", "a", u, ""}}); },
+       [](LocalServer& s, const std::string& u) {
+         s.AdminDeleteStorage({{"notes", "a", u, ""}});
+       },
        [](LocalServer& s, const std::string& u) { s.AdminWriteStorage(u, {Note("a", R"({"n":3})")}); },
        GrpcCode::FailedPrecondition,
        [](const LocalServer& s, const std::string& u) { EXPECT_EQ(NoteOf(s, u, "a"), ""); }},
       {"an object deleted that another server replaced",
        [](LocalServer& s, const std::string& u) { s.AdminWriteStorage(u, {Note("a", R"({"n":2})")}); },
-       [](LocalServer& s, const std::string& u) { s.AdminDeleteStorage({{"notes", "a", u, ""}}); },
+       [](LocalServer& s, const std::string& u) {
+         s.AdminDeleteStorage({{"notes", "a", u, ""}});
+       },
        GrpcCode::FailedPrecondition,
        [](const LocalServer& s, const std::string& u) { EXPECT_EQ(NoteOf(s, u, "a"), R"({"n":2})"); }},
       {"an object made where another server made one",

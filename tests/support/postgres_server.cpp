@@ -61,7 +61,8 @@ std::filesystem::path FindPrograms() {
     char* end = nullptr;
     const std::string name = entry.path().filename().string();
     const long version = std::strtol(name.c_str(), &end, 10);
-    if (end == name.c_str() || *end != '\0' || version <= newestVersion || !HoldsPrograms(entry.path() / "bin")) continue;
+    if (end == name.c_str() || *end != '\0' || version <= newestVersion || !HoldsPrograms(entry.path() / "bin"))
+      continue;
     newest = entry.path() / "bin";
     newestVersion = version;
   }
@@ -133,8 +134,9 @@ PostgresServer* PostgresServer::Shared(std::string& whyNot) {
     tried = true;
     const std::filesystem::path bin = FindPrograms();
     if (bin.empty()) {
-      why = "the PostgreSQL server's programs (initdb, pg_ctl, createdb) are not on this machine: looked in "
-            "LV_POSTGRES_BIN, pg_config --bindir, /usr/lib/postgresql/<version>/bin and the PATH";
+      why =
+          "the PostgreSQL server's programs (initdb, pg_ctl, createdb) are not on this machine: looked in "
+          "LV_POSTGRES_BIN, pg_config --bindir, /usr/lib/postgresql/<version>/bin and the PATH";
     } else {
       std::unique_ptr<PostgresServer> made(new PostgresServer());
       if (made->Start(bin.string(), why)) {
@@ -219,8 +221,10 @@ void PostgresServer::Watch() {
     ::_exit(127);
   }
   ::close(fds[0]);
-  if (watcher > 0) watchPipe_ = fds[1];
-  else ::close(fds[1]);
+  if (watcher > 0)
+    watchPipe_ = fds[1];
+  else
+    ::close(fds[1]);
 }
 
 std::string PostgresServer::NewDatabase() {

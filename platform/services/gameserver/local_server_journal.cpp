@@ -362,9 +362,9 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
   if (const std::uint64_t missing = opening.MissingCommits(); missing > 0) {
     // The log lost what it held from a damaged or missing frame on; the file holds the world as it
     // was before. Said loudly, and the world goes on from what the store holds.
-    const std::string line = "store " + file + ": " + std::to_string(missing) +
-                             " acknowledged commit" + (missing == 1 ? " is" : "s are") + " missing from it (" +
-                             file + "-commits records commit " + std::to_string(*opening.recordedCommits) +
+    const std::string line = "store " + file + ": " + std::to_string(missing) + " acknowledged commit" +
+                             (missing == 1 ? " is" : "s are") + " missing from it (" + file +
+                             "-commits records commit " + std::to_string(*opening.recordedCommits) +
                              ", the store holds " + std::to_string(opening.commits) +
                              "): its write-ahead log was damaged or cut; the world goes on from what the store holds";
     engine::Debug::LogError("LocalServer: " + line);

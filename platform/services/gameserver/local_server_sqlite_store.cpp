@@ -100,8 +100,8 @@ std::optional<std::uint64_t> StoreReadCommitsRecord(const std::filesystem::path&
 // store's own that a world's store has (the record of its commits, made at its first; beside an
 // empty file also its log, its index and the record of a close: SQLite makes the log only once the
 // file has its first page), or a file its world wrote; nullopt: none does.
-std::optional<std::string> StoreWorldSign(const std::filesystem::path& file, const std::vector<std::filesystem::path>& signs,
-                                          bool fileEmpty) {
+std::optional<std::string> StoreWorldSign(const std::filesystem::path& file,
+                                          const std::vector<std::filesystem::path>& signs, bool fileEmpty) {
   std::error_code ec;
   if (fileEmpty) {
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -233,7 +233,8 @@ void SqliteStore::Rethrow(const char* action) const {
   }
 }
 
-SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable, const std::vector<std::filesystem::path>& worldSigns)
+SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
+                         const std::vector<std::filesystem::path>& worldSigns)
     : Store(file.string()), file_(file), durable_(durable) {
   try {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
@@ -393,7 +394,8 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
       {"INSERT OR REPLACE INTO leaderboards (id, body) VALUES (?1, ?2)", "DELETE FROM leaderboards WHERE id = ?1", 1},
       {"INSERT OR REPLACE INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)",
        "DELETE FROM leaderboard_records WHERE board_id = ?1 AND owner_id = ?2", 2},
-      {"INSERT OR REPLACE INTO revoked (token_id, expiry) VALUES (?1, ?2)", "DELETE FROM revoked WHERE token_id = ?1", 1},
+      {"INSERT OR REPLACE INTO revoked (token_id, expiry) VALUES (?1, ?2)", "DELETE FROM revoked WHERE token_id = ?1",
+       1},
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];
   const std::optional<std::string> body = RowBody(data, row);
@@ -449,7 +451,8 @@ void SqliteStore::WriteAllRows(const Data& data) {
 void SqliteStore::KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) {
   try {
     Commit([&] {
-      SQLite::Statement put(*db_, "INSERT OR REPLACE INTO channel_messages (seq, channel_id, body) VALUES (?1, ?2, ?3)");
+      SQLite::Statement put(*db_,
+                            "INSERT OR REPLACE INTO channel_messages (seq, channel_id, body) VALUES (?1, ?2, ?3)");
       put.bind(1, static_cast<std::int64_t>(seq));
       put.bind(2, message.ChannelId);
       put.bind(3, MessageBody(message));

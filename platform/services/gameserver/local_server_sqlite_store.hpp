@@ -29,7 +29,8 @@ class SqliteStore final : public Store {
   // its world wrote after it); a file that is empty or holds no world is refused when one of them,
   // or one of the store's own side files, says a world was kept in it. Throws StateFileError
   // naming the file and the fault, StoreFullError when the disk is full.
-  SqliteStore(const std::filesystem::path& file, bool durable, const std::vector<std::filesystem::path>& worldSigns = {});
+  SqliteStore(const std::filesystem::path& file, bool durable,
+              const std::vector<std::filesystem::path>& worldSigns = {});
   // Closes the file; records its stamp when its log is then empty.
   ~SqliteStore() override;
 

@@ -192,7 +192,8 @@ std::string Store::NotificationBody(const IApiNotification& notification) {
 std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
   switch (row.kind) {
     case RowKind::Account:
-      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) return json::serialize(AccountJson(it->second));
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end())
+        return json::serialize(AccountJson(it->second));
       break;
     case RowKind::Storage:
       if (auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {

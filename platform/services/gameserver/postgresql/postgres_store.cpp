@@ -92,8 +92,7 @@ constexpr const char* kStorageOver =
 constexpr const char* kStorageDrop =
     "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3 AND body::jsonb ->> 'version' = $4";
 
-constexpr const char* kAccountOver =
-    "UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3";
+constexpr const char* kAccountOver = "UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3";
 constexpr const char* kAccountDrop = "DELETE FROM accounts WHERE id = $1 AND body::jsonb ->> 'wallet' = $2";
 
 constexpr const char* kPutSetting =
@@ -186,9 +185,10 @@ class PostgresStore final : public detail::Store {
 
   void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) override {
     Change([&] {
-      db_->Exec("INSERT INTO channel_messages (seq, channel_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
-                " DO UPDATE SET channel_id = EXCLUDED.channel_id, body = EXCLUDED.body",
-                {std::to_string(seq), message.ChannelId, MessageBody(message)});
+      db_->Exec(
+          "INSERT INTO channel_messages (seq, channel_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+          " DO UPDATE SET channel_id = EXCLUDED.channel_id, body = EXCLUDED.body",
+          {std::to_string(seq), message.ChannelId, MessageBody(message)});
     });
   }
 
@@ -196,12 +196,12 @@ class PostgresStore final : public detail::Store {
     Change([&] { db_->Exec("DELETE FROM channel_messages WHERE seq = $1::bigint", {std::to_string(seq)}); });
   }
 
-  void KeepNotification(std::uint64_t seq, const std::string& userId,
-                        const IApiNotification& notification) override {
+  void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) override {
     Change([&] {
-      db_->Exec("INSERT INTO notifications (seq, user_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
-                " DO UPDATE SET user_id = EXCLUDED.user_id, body = EXCLUDED.body",
-                {std::to_string(seq), userId, NotificationBody(notification)});
+      db_->Exec(
+          "INSERT INTO notifications (seq, user_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+          " DO UPDATE SET user_id = EXCLUDED.user_id, body = EXCLUDED.body",
+          {std::to_string(seq), userId, NotificationBody(notification)});
     });
   }
 
@@ -332,9 +332,8 @@ class PostgresStore final : public detail::Store {
   // body carries the wallet, and a stale one written over another process's would undo its move.
   void WriteAccount(const Data& data, const RowId& row, const RowBefore& before) {
     const std::optional<std::string> body = RowBody(data, row);
-    const std::uint64_t changed =
-        body ? db_->Exec(kAccountOver, {row.a, *body, before.wallet}).Affected()
-             : db_->Exec(kAccountDrop, {row.a, before.wallet}).Affected();
+    const std::uint64_t changed = body ? db_->Exec(kAccountOver, {row.a, *body, before.wallet}).Affected()
+                                       : db_->Exec(kAccountDrop, {row.a, before.wallet}).Affected();
     if (changed != 1) {
       throw StoreConflictError("store " + Name() + ": the wallet of the account " + row.a +
                                    " was changed by another process since it was read",

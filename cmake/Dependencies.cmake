@@ -33,6 +33,9 @@ find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(SQLite3 REQUIRED)
 find_package(SQLiteCpp REQUIRED)
 find_package(PkgConfig REQUIRED)
+# The world process's PostgreSQL store (libpq-dev): shared in every build, as libpq brings its own
+# TLS, Kerberos and LDAP libraries.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # AES (base/crypto): Nettle's ciphers need no set-up at their first use.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)

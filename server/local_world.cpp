@@ -125,8 +125,14 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   serverSettings.storeNotice = settings.storeNotice;
   server_ = std::make_unique<gs::LocalServer>(serverSettings);
   // A store there before this start holds a world that has had players (and handed them tokens).
-  const bool storeBefore = settings.persist && std::filesystem::exists(folder_ / std::string(kStoreFileName));
-  if (settings.persist) OpenWorldStore(settings.newWorld);
+  bool storeBefore = settings.persist && std::filesystem::exists(folder_ / std::string(kStoreFileName));
+  if (settings.persist && settings.openStore) {
+    // A database's world is there before this start when the database holds one.
+    loadedSavedState_ = settings.openStore(*server_) != gs::LocalServer::StoreStart::Created;
+    storeBefore = loadedSavedState_;
+  } else if (settings.persist) {
+    OpenWorldStore(settings.newWorld);
+  }
   OpenIdentity(settings, storeBefore && loadedSavedState_);
   // The shipped master data replaces what an earlier run kept of it; the players' own objects
   // stay. The master data is the world's: no client writes it.

@@ -58,6 +58,11 @@ struct LocalWorldSettings {
   // ("<name>.damaged-<time>"), and the world starts afresh, logging where the old one went.
   // Without it such a file stops the world (a StateFileError naming the file and the fault).
   bool newWorld = false;
+  // The world's store when it is not the SQLite file in its folder (the world process's
+  // `--store postgresql://...`): opens it on the server, as LocalServer::OpenStore opens the file,
+  // and says whether it held a world; empty: the file. The folder still holds the identity and the
+  // published content.
+  std::function<lv::services::gameserver::LocalServer::StoreStart(lv::services::gameserver::LocalServer&)> openStore;
   // Told, besides the log, what the operator has to see of the store at once (acknowledged
   // commits found missing at the start, a write refused because the disk is full); called on the
   // thread that met it (LocalServerSettings::storeNotice).

@@ -108,6 +108,11 @@ World::~World() {
   for (const auto& [name, procedure] : procedures_) server_.UnregisterRpc(name);
 }
 
+std::uint64_t World::CountGachaPull() {
+  if (const std::optional<std::uint64_t> pull = server_.NextInSequence("gacha_pulls")) return *pull;
+  return ++gachaPulls_;
+}
+
 std::shared_ptr<const AreaData> World::Areas() {
   std::lock_guard lock(areasMutex_);
   if (!areas_) areas_ = std::make_shared<const AreaData>(AreaData::Load(AreaData::SourceTreeFile()));

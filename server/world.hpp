@@ -161,8 +161,9 @@ class World {
   // feature after it; std::runtime_error as AreaData::Load.
   std::shared_ptr<const AreaData> Areas();
   // Counts one pull of a gacha machine and gives the number of pulls this world has made, this one
-  // included (a draw's seed follows it).
-  std::uint64_t CountGachaPull() { return ++gachaPulls_; }
+  // included (a draw's seed follows it): the store's sequence "gacha_pulls" when the store keeps
+  // one for every process on it, else this process's count.
+  std::uint64_t CountGachaPull();
   // The start of the account's play session as the world saw it ("trigger_game_start"), kept in
   // memory for the world's run; none before the account's first start.
   void NoteGameStart(const std::string& userId, std::int64_t now) { gameStarts_[userId] = now; }

@@ -41,6 +41,8 @@
 #include "server/world_notice.hpp"
 #include "protocol/match_codes.hpp"
 #include "protocol/protocol_version.hpp"
+#include "services/gameserver/postgresql/pg_connection.hpp"
+#include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/net/status_routes.hpp"
 #include "services/net/world_gateway.hpp"
 #include "services/voice/voice_settings.hpp"
@@ -88,6 +90,9 @@ struct WorldOptions {
   std::string address = "127.0.0.1";
   int port = 0;
   std::optional<std::filesystem::path> data;
+  // The world's store in a PostgreSQL database (its address, a secret: its password is never
+  // printed); unset: the SQLite file in the data folder.
+  std::optional<std::string> store;
   bool verbose = false;
   bool openStatus = false;  // /healthz and /metrics answered to every address, not only loopback
   bool help = false;     // "--help": the options are printed and nothing starts
@@ -269,6 +274,14 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
              })
       .Value("--data", "DIR", "the folder of the world's store (kept across starts)",
              [&options](const std::string& dir) { options.data = dir; })
+      .Value("--store", "postgresql://USER:PASSWORD@HOST:PORT/DB",
+             "the world's store in a PostgreSQL database (default: the SQLite file in DIR/world)",
+             [&options](const std::string& address) {
+               if (address.rfind("postgresql://", 0) != 0 && address.rfind("postgres://", 0) != 0) {
+                 throw std::invalid_argument("--store needs a postgresql:// address");
+               }
+               options.store = address;
+             })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
              [&options](const std::string& value) {
                options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0);
@@ -391,6 +404,11 @@ int main(int argc, char** argv) {
     // What the operator has to see of the store (commits found missing, a full disk) is printed
     // whatever --verbose says.
     settings.storeNotice = [](const std::string& line) { WorldLine("World: " + line); };
+    if (cli.store) {
+      settings.openStore = [address = *cli.store](lv::services::gameserver::LocalServer& server) {
+        return lv::services::gameserver::postgresql::OpenPostgresStore(server, address);
+      };
+    }
     Lumaville::LocalWorld world(settings);
     for (const std::filesystem::path& aside : world.MovedAside()) {
       WorldLine("The damaged world was moved aside to " + aside.string() + "; a new world starts");
@@ -437,7 +455,8 @@ int main(int argc, char** argv) {
     WorldLine("World listening on " + gateway.Url() + " (" + std::to_string(world.SeededObjects()) +
               " master-data objects seeded, " +
               (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
-              world.Folder().string() + ")");
+              world.Folder().string() +
+              (cli.store ? ", store " + lv::services::gameserver::postgresql::PgAddressForLog(*cli.store) : "") + ")");
     // The matches' ticks run on the process's own monotonic clock.
     const auto started = std::chrono::steady_clock::now();
     const std::shared_ptr<OperatorConsole> console = OperatorConsole::Start();

@@ -1,4 +1,5 @@
-// A world process killed at random moments loses nothing it answered: a child process buys,
+// A world process killed at random moments loses nothing it answered, on an SQLite file and on a
+// PostgreSQL database alike: a child process buys,
 // claims, edits its profile and writes kept chat messages through the world on a store as fast as
 // it can, telling each acknowledged change down a pipe, and is killed (SIGKILL); the next start
 // holds every acknowledged change and message, a request in flight wholly or not at all, the
@@ -22,12 +23,11 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
-#include "protocol/masterdata_bundle.hpp"
-#include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
-#include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "tests/server/stored_world.hpp"
 #include "tests/server/world_fixture.hpp"
+#include "tests/support/postgres_server.hpp"
 #include "tests/support/temp_data_dir.hpp"
 
 namespace Lumaville::Server::test {
@@ -44,33 +44,6 @@ constexpr const char* kRoom = "kill-test-room";
 constexpr const char* kRoomChannel = "2...kill-test-room";
 const std::string kPurchase =
     R"({"shopId":"shop_cos_00","items":[{"itemId":"clw00001__","amount":1}]})";
-
-const std::vector<SubStorageData>& KillTestMasterdata() {
-  static const std::vector<SubStorageData> entries = MasterdataBundle::ReadFolder(MasterdataBundle::SourceTreeFolder());
-  return entries;
-}
-
-const WorldRules& KillTestRules() {
-  static const WorldRules rules = WorldRules::Load(WorldRules::SourceTreeFile());
-  return rules;
-}
-
-// The world as a start of the embedded world assembles it, on the store.
-struct KillTestWorld {
-  explicit KillTestWorld(const std::filesystem::path& store) {
-    server.OpenStore(store);
-    {
-      gs::LocalServer::Transaction seeding(server);
-      MasterdataWorld::SeedLocalServer(server, KillTestMasterdata());
-      seeding.Commit();
-    }
-    world = std::make_unique<World>(server, KillTestRules());
-    AddFeatures(*world);
-    world->Install();
-  }
-  gs::LocalServer server;
-  std::unique_ptr<World> world;
-};
 
 void KillTestTell(int fd, const std::string& line) {
   const std::string text = line + "\n";
@@ -100,9 +73,9 @@ bool KillTestOk(gs::LocalServer& server, const gs::Session& session, const std::
 }
 
 // The child: never returns.
-[[noreturn]] void KillTestChild(const std::filesystem::path& store, int fd, std::int64_t firstNumber) {
+[[noreturn]] void KillTestChild(const StoredWorldStore& store, int fd, std::int64_t firstNumber) {
   try {
-    KillTestWorld running(store);
+    StoredWorld running(store);
     const gs::Session session = running.server.AuthenticateCustom(kPlayer, std::nullopt, false, {});
     const std::string sid = running.server.SocketConnect(session, true, "en", std::make_shared<KillTestNoSink>()).SessionId;
     running.server.SocketJoinChat(sid, kRoom, gs::ChannelType::Room, true, false);
@@ -131,15 +104,29 @@ struct KillTestBooks {
   std::set<std::int64_t> messages;
 };
 
-class WorldStoreKill : public ::testing::TestWithParam<int> {};
+// A run: the store's kind and the seed of its kills.
+struct KillTestRun {
+  const char* kind;
+  int seed;
+};
+
+void PrintTo(const KillTestRun& run, std::ostream* out) { *out << run.kind << " run " << run.seed; }
+
+class WorldStoreKill : public ::testing::TestWithParam<KillTestRun> {};
 
 TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   lv::test::TempDataDir dir;
-  const std::filesystem::path store = dir.Path() / "server-state.db";
+  StoredWorldStore store{dir.Path() / "server-state.db", ""};
+  if (std::string(GetParam().kind) == "postgresql") {
+    std::string whyNot;
+    lv::test::PostgresServer* postgres = lv::test::PostgresServer::Shared(whyNot);
+    if (!postgres) GTEST_SKIP() << whyNot;
+    store.address = postgres->NewDatabase();
+  }
   KillTestBooks books;
   std::string userId;
   {
-    KillTestWorld first(store);
+    StoredWorld first(store);
     const gs::Session session = first.server.AuthenticateCustom(kPlayer, std::nullopt, true, {});
     userId = session.UserId;
     json::object wallet = PlayerRecords(first.server).Wallet(userId);
@@ -147,7 +134,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     wallet["currency01"] = kMint;
     PlayerRecords(first.server).WriteWallet(userId, wallet);
   }
-  std::mt19937 random(static_cast<unsigned>(GetParam()));
+  std::mt19937 random(static_cast<unsigned>(GetParam().seed));
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   int acknowledged = 0;
   // How long a kill may wait into the child's work: it doubles after a kill that found nothing
@@ -215,7 +202,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     gs::LocalServerSettings settings;
     settings.storeNotice = [&notices](const std::string& line) { notices.push_back(line); };
     gs::LocalServer next(settings);
-    ASSERT_EQ(next.OpenStore(store), gs::LocalServer::StoreStart::Loaded);
+    ASSERT_EQ(store.Open(next), gs::LocalServer::StoreStart::Loaded);
     EXPECT_TRUE(notices.empty()) << "a kill loses no acknowledged commit: " << notices.front();
     const json::object info = PlayerRecords(next).Read(userId);
     const json::object wallet = PlayerRecords(next).Wallet(userId);
@@ -248,7 +235,12 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
   EXPECT_GT(acknowledged, kKillsPerRun / 4) << "the child had time to work between kills";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Runs, WorldStoreKill,
+                         ::testing::Values(KillTestRun{"sqlite", 1}, KillTestRun{"sqlite", 2}, KillTestRun{"sqlite", 3},
+                                           KillTestRun{"sqlite", 4}, KillTestRun{"postgresql", 1}),
+                         [](const ::testing::TestParamInfo<KillTestRun>& info) {
+                           return std::string(info.param.kind) + "_" + std::to_string(info.param.seed);
+                         });
 
 }  // namespace
 }  // namespace Lumaville::Server::test

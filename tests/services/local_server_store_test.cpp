@@ -24,8 +24,10 @@
 
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/gameserver/records.hpp"
 #include "support/full_disk.hpp"
+#include "support/postgres_server.hpp"
 
 namespace {
 
@@ -107,8 +109,9 @@ std::string CommitAndDie(const std::filesystem::path& file, int count) {
 class LocalServerStore : public ::testing::Test {
  protected:
   LocalServerStore() {
-    dir = std::filesystem::temp_directory_path() /
-          ("lv_store_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = std::filesystem::temp_directory_path() / ("lv_store_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     file = dir / "server.db";
@@ -127,11 +130,32 @@ class LocalServerStore : public ::testing::Test {
   std::filesystem::path dir, file;
 };
 
-TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) {
+// The cases every store answers alike, run on an SQLite file and on a PostgreSQL database of the
+// test's own server (skipped, saying why, on a machine without PostgreSQL's programs).
+class LocalServerStores : public LocalServerStore, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    if (GetParam() != "postgresql") return;
+    std::string whyNot;
+    lv::test::PostgresServer* server = lv::test::PostgresServer::Shared(whyNot);
+    if (!server) GTEST_SKIP() << whyNot;
+    address = server->NewDatabase();
+  }
+  LocalServer::StoreStart Open(LocalServer& server) {
+    return InFile() ? server.OpenStore(file) : postgresql::OpenPostgresStore(server, address);
+  }
+  bool InFile() const { return GetParam() == "sqlite"; }
+  std::string address;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LocalServerStores, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST_P(LocalServerStores, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) {
   Session session;
   {
     LocalServer server;
-    EXPECT_EQ(server.OpenStore(file), LocalServer::StoreStart::Created);
+    EXPECT_EQ(Open(server), LocalServer::StoreStart::Created);
     session = server.AuthenticateCustom("store-user-1", std::string("storeuser"), true, {});
     server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
     // The second write of a batch is refused: the batch changes nothing.
@@ -146,12 +170,14 @@ TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) 
     EXPECT_EQ(server.AdminGetAccount(session.UserId)->Wallet, "{}");
     EXPECT_TRUE(server.AdminReadStorage({{"notes", "d", session.UserId, ""}}).empty());
   }
-  struct stat info {};
-  ASSERT_EQ(::stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the store holds the token key";
+  if (InFile()) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the store holds the token key";
+  }
 
   LocalServer next;
-  EXPECT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  EXPECT_EQ(Open(next), LocalServer::StoreStart::Loaded);
   EXPECT_EQ(next.GetAccount(session).User.Username, "storeuser") << "the session is still valid";
   const auto notes = next.AdminListStorage("notes", session.UserId, 100, "").Objects;
   ASSERT_EQ(notes.size(), 1u);
@@ -162,7 +188,7 @@ TEST_F(LocalServerStore, ARequestIsKeptWhenItAnswersAndAFailedOneLeavesNothing) 
 // Notifications sent while held reach the listing (in their numbers' order) and the store only
 // when the hold ends, through an inner hold to the outer one; a discarded hold's notifications,
 // their change taken back, reach nobody and leave nothing in the store.
-TEST_F(LocalServerStore, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNever) {
+TEST_P(LocalServerStores, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNever) {
   const auto subjects = [](LocalServer& server, const Session& session) {
     std::vector<std::string> seen;
     for (const IApiNotification& n : server.ListNotifications(session, 100, "").Notifications) seen.push_back(n.Subject);
@@ -171,7 +197,7 @@ TEST_F(LocalServerStore, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNeve
   Session session;
   {
     LocalServer server;
-    server.OpenStore(file);
+    Open(server);
     session = server.AuthenticateCustom("held-user", std::nullopt, true, {});
     {
       LocalServer::HeldDeliveries outer(server);
@@ -197,7 +223,7 @@ TEST_F(LocalServerStore, HeldDeliveriesArriveWhenTheHoldEndsAndDiscardedOnesNeve
     EXPECT_EQ(subjects(server, session).size(), 3u);
   }
   LocalServer next;
-  ASSERT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  ASSERT_EQ(Open(next), LocalServer::StoreStart::Loaded);
   EXPECT_EQ(subjects(next, session), (std::vector<std::string>{"first", "second", "third"}));
 }
 
@@ -536,7 +562,7 @@ TEST_F(LocalServerStore, AStoreOthersCanReadIsTheOwnersAloneOnceOpened) {
 // were listed: every message of a room, a direct channel and a group's channel with its edits and
 // without what was removed or not to be kept, the notifications kept and not deleted, the cursors'
 // pages the same; what is written after the restart comes after them.
-TEST_F(LocalServerStore, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWereListed) {
+TEST_P(LocalServerStores, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWereListed) {
   Session ann;
   Session bob;
   std::string room;
@@ -547,7 +573,7 @@ TEST_F(LocalServerStore, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWere
   std::vector<std::string> rooms, directs, groups, annNotes, bobNotes;
   {
     LocalServer server;
-    server.OpenStore(file);
+    Open(server);
     ann = server.AuthenticateCustom("chat-ann", std::string("ann"), true, {});
     bob = server.AuthenticateCustom("chat-bob", std::string("bob"), true, {});
     const auto sink = std::make_shared<NoSink>();
@@ -590,7 +616,7 @@ TEST_F(LocalServerStore, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWere
   ASSERT_EQ(bobNotes.size(), 1u);
 
   LocalServer server;
-  ASSERT_EQ(server.OpenStore(file), LocalServer::StoreStart::Loaded);
+  ASSERT_EQ(Open(server), LocalServer::StoreStart::Loaded);
   EXPECT_EQ(HistoryOf(server, ann, room), rooms);
   EXPECT_EQ(HistoryOf(server, bob, direct), directs);
   EXPECT_EQ(HistoryOf(server, bob, group), groups);

@@ -440,6 +440,12 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The store's file and its side files ("-wal", "-shm", "-journal", "-checked", "-commits") for a
   // store at `file`.
   static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
+  // Keeps the state in `store` from now on, as OpenStore does with its file (a store made by a
+  // library of its own: postgresql/postgres_store.hpp).
+  StoreStart AdoptStore(std::unique_ptr<detail::Store> store, const std::filesystem::path& importFile = {});
+  // The next number of the store's sequence `name` (one of detail::Store::kSequences), shared by
+  // every process on the store; nullopt when the store keeps none (the caller counts on its own).
+  std::optional<std::uint64_t> NextInSequence(std::string_view name);
   // A collection (or, with a key, one object name of it) that belongs to the game: a client's
   // storage write or delete of it is refused with the permission error and changes nothing,
   // whatever the object's permissions; the server side writes it as before.

@@ -16,6 +16,7 @@
 
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_sqlite_store.hpp"
 
 namespace lv::services::gameserver {
 
@@ -235,9 +236,13 @@ void LocalServer::Core::CommitJournal() {
     // (a value written as it was, a change taken back) is not written.
     std::map<RowId, const detail::RowValue*> before;
     for (const auto& entry : journal) before.emplace(entry.row, &entry.old);
-    std::set<RowId> rows;
+    detail::RowChanges rows;
     for (const auto& [row, old] : before) {
-      if (!JournalRowUnchanged(data, row, *old)) rows.insert(row);
+      if (JournalRowUnchanged(data, row, *old)) continue;
+      detail::RowBefore& was = rows[row];
+      was.existed = !std::holds_alternative<std::monostate>(*old);
+      if (const auto* storage = std::get_if<detail::StorageRec>(old)) was.version = storage->version;
+      if (const auto* account = std::get_if<AccountRec>(old)) was.wallet = account->wallet;
     }
     try {
       store->Write(data, rows);
@@ -255,6 +260,15 @@ void LocalServer::Core::StoreRefused(const std::exception& fault, std::string_vi
     engine::Debug::LogError("LocalServer: " + line);
     if (settings.storeNotice) settings.storeNotice(line);
     throw ApiResponseException(GrpcCode::Internal, "The world's disk is full: the change was not kept");
+  }
+  if (const auto* conflict = dynamic_cast<const detail::StoreConflictError*>(&fault)) {
+    // Another process changed a row this one wrote from what it had read: the request is refused
+    // as a stale write is, nothing kept.
+    engine::Debug::LogWarning("LocalServer: " + std::string(what) + " was rolled back: " + fault.what());
+    if (conflict->Kind() == detail::RowKind::Storage) {
+      throw ApiResponseException(GrpcCode::FailedPrecondition, "Storage write rejected - version check failed.");
+    }
+    throw ApiResponseException(GrpcCode::Aborted, "The change met another one of the same records: try again");
   }
   engine::Debug::LogError("LocalServer: " + std::string(what) + " was rolled back: " + fault.what());
   throw ApiResponseException(GrpcCode::Internal, "Internal Server Error");
@@ -332,26 +346,31 @@ void LocalServer::RegisterServerCollection(const std::string& collection, const 
 }
 
 std::vector<std::filesystem::path> LocalServer::StoreFiles(const std::filesystem::path& file) {
-  return detail::Store::FilesOf(file);
+  return detail::SqliteStore::FilesOf(file);
 }
 
 LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file,
                                                const std::filesystem::path& importFile,
                                                const std::vector<std::filesystem::path>& worldSigns) {
-  auto store = std::make_unique<detail::Store>(file, core_->settings.durable, worldSigns);
+  return AdoptStore(std::make_unique<detail::SqliteStore>(file, core_->settings.durable, worldSigns), importFile);
+}
+
+LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> store,
+                                                const std::filesystem::path& importFile) {
+  const std::string file = store->Name();
   const detail::StoreOpening& opening = store->Opening();
   if (const std::uint64_t missing = opening.MissingCommits(); missing > 0) {
     // The log lost what it held from a damaged or missing frame on; the file holds the world as it
     // was before. Said loudly, and the world goes on from what the store holds.
-    const std::string line = "store " + file.string() + ": " + std::to_string(missing) +
-                             " acknowledged commit" + (missing == 1 ? " is" : "s are") + " missing from it (" +
-                             file.string() + "-commits records commit " + std::to_string(*opening.recordedCommits) +
+    const std::string line = "store " + file + ": " + std::to_string(missing) + " acknowledged commit" +
+                             (missing == 1 ? " is" : "s are") + " missing from it (" + file +
+                             "-commits records commit " + std::to_string(*opening.recordedCommits) +
                              ", the store holds " + std::to_string(opening.commits) +
                              "): its write-ahead log was damaged or cut; the world goes on from what the store holds";
     engine::Debug::LogError("LocalServer: " + line);
     if (core_->settings.storeNotice) core_->settings.storeNotice(line);
   } else if (opening.checkedWhole) {
-    engine::Debug::Log("LocalServer: store " + file.string() + " checked whole (not the file its last close left): " +
+    engine::Debug::Log("LocalServer: store " + file + " checked whole (not the file its last close left): " +
                        std::to_string(opening.commits) + " commits, none of those recorded missing");
   }
   StoreStart start = StoreStart::Created;
@@ -386,6 +405,18 @@ LocalServer::StoreStart LocalServer::OpenStore(const std::filesystem::path& file
   // The realtime lock comes before the server's.
   if (history) TakeHistory(std::move(*history));
   return start;
+}
+
+std::optional<std::uint64_t> LocalServer::NextInSequence(std::string_view name) {
+  std::lock_guard lock(mutex_);
+  if (!core_->store) return std::nullopt;
+  try {
+    return core_->store->NextInSequence(name);
+  } catch (const std::exception& e) {
+    // The caller counts on its own: a draw is not refused for its counter.
+    engine::Debug::LogError("LocalServer: the sequence " + std::string(name) + " cannot be read: " + e.what());
+    return std::nullopt;
+  }
 }
 
 void LocalServer::KeepInStore(const std::function<void(detail::Store&)>& write) {

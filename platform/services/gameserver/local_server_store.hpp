@@ -1,30 +1,21 @@
 #pragma once
-// LocalServer's store: the state in one SQLite file, one row per account, storage object, friend
-// edge, group, leaderboard and leaderboard record, revoked token and setting, in write-ahead-log
-// mode. A commit writes the rows one request changed, in one transaction; the file is read whole
-// at the start and checked as strictly as the state file. Its pages are checked at the open
-// (SQLite's quick check) unless the file is the one the last close left: a close that ends with
-// every commit in the file records its stamp (device, inode, size, write and change times) in
-// "<file>-checked", and an open that finds that stamp and an empty log takes the file as it was
-// checked. Every commit is counted in the file, and the count is recorded beside it after the
-// commit ("<file>-commits"), so that an open finds the commits a damaged log lost. The chat
-// history and the notifications kept for the players are rows too, each change of them one
-// commit. Internal to LocalServer.
+// LocalServer's store, what every kind of it answers: one row per account, storage object, friend
+// edge, group, leaderboard and leaderboard record, revoked token and setting, and one per message
+// of the chat history and notification kept, in the same tables whatever keeps them (an SQLite
+// file, local_server_sqlite_store; a PostgreSQL database, postgresql/postgres_store). A commit
+// writes the rows one request changed, in one transaction of the store; the rows are read whole
+// at the start and checked as strictly as the state file. Internal to LocalServer.
 #include <compare>
-#include <filesystem>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/gameserver/realtime.hpp"
-
-namespace SQLite {
-class Database;
-}
 
 namespace lv::services::gameserver::detail {
 
@@ -41,11 +32,33 @@ struct RowId {
   auto operator<=>(const RowId&) const = default;
 };
 
-// The disk of the store is full (SQLITE_FULL, ENOSPC): nothing was written. No damage of the file
-// (it is no StateFileError): the store stays whole and takes writes again once there is room.
+// What a changed row held when its transaction began, as far as a store shared with other
+// processes checks it at the commit: whether it was there, a storage object's version and an
+// account's wallet.
+struct RowBefore {
+  bool existed = false;
+  std::string version;
+  std::string wallet;
+};
+using RowChanges = std::map<RowId, RowBefore>;
+
+// The disk of the store is full (SQLITE_FULL, ENOSPC, PostgreSQL's disk_full): nothing was
+// written. No damage of the store (it is no StateFileError): it takes writes again once there is
+// room.
 class StoreFullError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A row the commit writes was changed in the store by another process since this one read it (a
+// storage object of another version, an account whose wallet moved): nothing was written.
+class StoreConflictError : public std::runtime_error {
+ public:
+  StoreConflictError(const std::string& what, RowKind kind) : std::runtime_error(what), kind_(kind) {}
+  RowKind Kind() const { return kind_; }
+
+ private:
+  RowKind kind_;
 };
 
 // The chat history and the players' notifications as the store keeps them, each at its place in
@@ -64,14 +77,14 @@ struct KeptHistory {
   std::vector<Notification> notifications;
 };
 
-// What the open found of the commits: the count the file holds, the one recorded beside it
-// (nullopt: no record, or none that reads), and whether the file was checked whole (its pages'
-// quick check) because it was not the one a close left.
+// What the open found of the commits: the count the store holds, the one recorded beside it
+// (nullopt: no record, or none that reads), and whether the store was checked whole because it
+// was not the one a close left. A store that keeps no such record leaves them all empty.
 struct StoreOpening {
   std::uint64_t commits = 0;
   std::optional<std::uint64_t> recordedCommits;
   bool checkedWhole = false;
-  // The acknowledged commits the file lacks: the record names more than it holds.
+  // The acknowledged commits the store lacks: the record names more than it holds.
   std::uint64_t MissingCommits() const {
     return recordedCommits && *recordedCommits > commits ? *recordedCommits - commits : 0;
   }
@@ -79,66 +92,76 @@ struct StoreOpening {
 
 class Store {
  public:
-  // Opens the file, creating it (owner-only: it holds the token key) when missing. durable: every
-  // commit is synced to the disk (survives a power loss), else to the log only (survives a kill of
-  // the process). worldSigns: files that are there only once a world was kept in the file (what
-  // its world wrote after it); a file that is empty or holds no world is refused when one of them,
-  // or one of the store's own side files, says a world was kept in it. Throws StateFileError
-  // naming the file and the fault, StoreFullError when the disk is full.
-  Store(const std::filesystem::path& file, bool durable, const std::vector<std::filesystem::path>& worldSigns = {});
-  // Closes the file; records its stamp when its log is then empty.
-  ~Store();
+  virtual ~Store() = default;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  // True when the file holds a world (a start has written one whole).
-  bool HoldsWorld();
-  // The world the file holds; StateFileError naming the file and the damaged row.
-  Data Load();
-  // The chat history and notifications the file holds; StateFileError naming the damaged row.
+  // True when the store holds a world (a start has written one whole).
+  virtual bool HoldsWorld() = 0;
+  // The world the store holds; StateFileError naming the store and the damaged row.
+  virtual Data Load();
+  // The chat history and notifications the store holds; StateFileError naming the damaged row.
   KeptHistory LoadHistory();
-  // Writes the whole state, replacing what the file holds, in one transaction; the file then
+  // Writes the whole state, replacing what the store holds, in one transaction; the store then
   // holds a world.
-  void WriteAll(const Data& data);
+  virtual void WriteAll(const Data& data) = 0;
   // Writes the rows named as the state has them now (a row the state lacks is deleted) and the
-  // sequence counter, in one transaction; nothing when no row is named and the file holds the
-  // counter already.
-  void Write(const Data& data, const std::set<RowId>& rows);
+  // sequence counter, in one transaction; nothing when no row is named and the store holds the
+  // counter already. A store shared with other processes checks each row against what it held
+  // before (StoreConflictError, nothing written).
+  virtual void Write(const Data& data, const RowChanges& rows) = 0;
   // Each one commit: a message of a channel's history written at its place (a new one, or an
   // edit of the one there) or taken out; a notification kept for a player, or taken out.
-  void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message);
-  void DropMessage(std::uint64_t seq);
-  void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification);
-  void DropNotifications(const std::vector<std::uint64_t>& seqs);
+  virtual void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) = 0;
+  virtual void DropMessage(std::uint64_t seq) = 0;
+  virtual void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) = 0;
+  virtual void DropNotifications(const std::vector<std::uint64_t>& seqs) = 0;
+  // The next number of one of the store's sequences (kSequences), shared by every process on the
+  // store; nullopt: the store keeps none (the process counts on its own).
+  virtual std::optional<std::uint64_t> NextInSequence(std::string_view name);
 
-  const std::filesystem::path& File() const { return file_; }
+  // The sequences a store shared by processes keeps.
+  static constexpr std::string_view kSequences[] = {"gacha_pulls"};
+
+  // One query's rows, column by column; a text stays valid until the next step.
+  class Rows {
+   public:
+    virtual ~Rows() = default;
+    virtual bool Next() = 0;
+    virtual std::string_view Text(int column) = 0;
+    virtual std::int64_t Int(int column) = 0;
+  };
+
+  // What names the store in messages: the file, or the database's address without its password.
+  const std::string& Name() const { return name_; }
   const StoreOpening& Opening() const { return opening_; }
-  // The store's file and its side files ("-wal", "-shm", "-journal", "-checked", "-commits").
-  static std::vector<std::filesystem::path> FilesOf(const std::filesystem::path& file);
+
+ protected:
+  explicit Store(std::string name) : name_(std::move(name)) {}
+
+  // The rows of a query of no parameters.
+  virtual std::unique_ptr<Rows> Select(const char* sql) = 0;
+  // The JSON object texts of the rows were checked when they were written or last read by this
+  // server's run (a store unchanged since its close): they are taken as they are.
+  virtual bool BodiesChecked() const { return false; }
+  // The setting "seq" was read (Load) with this value.
+  virtual void SeqRead(std::uint64_t) {}
+  // Turns the exception in flight into the store's error of `action` ("read", "written").
+  [[noreturn]] virtual void Rethrow(const char* action) const = 0;
+
+  // The body the row has in the state now (a revoked token's: its expiry's digits); nullopt when
+  // the state lacks the row (it is deleted).
+  static std::optional<std::string> RowBody(const Data& data, const RowId& row);
+  // Every row the state has, in the order a whole write puts them in.
+  static std::vector<RowId> AllRows(const Data& data);
+  // A message's and a notification's row body.
+  static std::string MessageBody(const IApiChannelMessage& message);
+  static std::string NotificationBody(const IApiNotification& notification);
+
+  StoreOpening opening_;
 
  private:
-  void WriteRow(const Data& data, const RowId& row);
-  void WriteAllRows(const Data& data);
-  // Runs `write` and counts the commit in one transaction, then records the count beside the file.
-  template <class Change>
-  void Commit(Change&& change);
-  void RecordCommits();
-  [[noreturn]] void Rethrow(const char* action) const;
-
-  std::filesystem::path file_;
-  bool durable_ = false;
-  std::unique_ptr<SQLite::Database> db_;
-  // The sequence counter the file holds, once known.
-  std::optional<std::uint64_t> writtenSeq_;
-  // The file is the one a close of this server left: its records were checked when they were
-  // written or read by that run.
-  bool unchangedSinceClose_ = false;
-  StoreOpening opening_;
-  // The commits the file holds.
-  std::uint64_t commits_ = 0;
-  // The record of the commits ("<file>-commits"), open for the store's life; -1 when it cannot be.
-  int commitsRecord_ = -1;
-  bool recordFailed_ = false;  // its last write failed (told once)
+  std::string name_;
 };
 
 }  // namespace lv::services::gameserver::detail

@@ -1,0 +1,75 @@
+#pragma once
+// A connection to a PostgreSQL server through libpq: statements with their parameters always bound
+// (never spliced into the statement's text), their results as texts, and the server's errors with
+// their SQLSTATE.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace lv::services::gameserver::postgresql {
+
+// A statement the server refused, or a connection that failed: what libpq says, and the SQLSTATE
+// of the server's error ("" when the server gave none).
+class PgError : public std::runtime_error {
+ public:
+  PgError(const std::string& what, std::string sqlState) : std::runtime_error(what), sqlState_(std::move(sqlState)) {}
+  const std::string& SqlState() const { return sqlState_; }
+
+ private:
+  std::string sqlState_;
+};
+
+// One statement's result: its rows' columns as texts.
+class PgResult {
+ public:
+  explicit PgResult(pg_result* result);
+  int Rows() const;
+  // The column's text ("" for NULL) and whether it is NULL.
+  std::string_view Text(int row, int column) const;
+  bool IsNull(int row, int column) const;
+  std::int64_t Int(int row, int column) const;
+  // The rows a write changed.
+  std::uint64_t Affected() const;
+
+ private:
+  struct Free {
+    void operator()(pg_result* result) const;
+  };
+  std::unique_ptr<pg_result, Free> result_;
+};
+
+// A parameter of a statement: a text, or NULL.
+using PgParam = std::optional<std::string>;
+
+class PgConnection {
+ public:
+  // Connects to the server the address names (a "postgresql://" address or libpq's key words);
+  // PgError with libpq's reason (which never holds the password) when it cannot.
+  explicit PgConnection(const std::string& address);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  // Runs one statement with its parameters bound ($1, $2, ...); PgError when the server refuses it.
+  PgResult Exec(const char* sql, const std::vector<PgParam>& params = {});
+  // Connects again when the connection was lost (its next statement then runs on the new one).
+  void ReconnectIfLost();
+
+ private:
+  std::string address_;
+  pg_conn* conn_ = nullptr;
+};
+
+// The address as it may be shown and logged: the user, host, port and database it names, never
+// its password ("postgresql://world@db.example:5432/lumaville"); key words or a query string that
+// hold a password keep every other part.
+std::string PgAddressForLog(const std::string& address);
+
+}  // namespace lv::services::gameserver::postgresql

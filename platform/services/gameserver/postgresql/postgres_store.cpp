@@ -1,0 +1,355 @@
+#include "services/gameserver/postgresql/postgres_store.hpp"
+
+#include <boost/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_store.hpp"
+#include "services/gameserver/postgresql/pg_connection.hpp"
+#include "services/gameserver/token.hpp"
+
+namespace lv::services::gameserver::postgresql {
+
+namespace {
+
+using detail::Data;
+using detail::KeptHistory;
+using detail::RowBefore;
+using detail::RowChanges;
+using detail::RowId;
+using detail::RowKind;
+using detail::StoreConflictError;
+using detail::StoreFullError;
+
+constexpr const char* kStoreFormat = "1";
+
+// The SQLite store's tables, one to one; the schema is made by one process at a time (the lock
+// is the transaction's, let go at its end).
+constexpr const char* kSchema[] = {
+    "SELECT pg_advisory_xact_lock(7350113)",
+    "CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS accounts (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS storage (collection TEXT NOT NULL, key TEXT NOT NULL, user_id TEXT NOT NULL,"
+    " body TEXT NOT NULL, PRIMARY KEY (collection, key, user_id))",
+    "CREATE TABLE IF NOT EXISTS friends (user_id TEXT NOT NULL, other_id TEXT NOT NULL, body TEXT NOT NULL,"
+    " PRIMARY KEY (user_id, other_id))",
+    "CREATE TABLE IF NOT EXISTS user_groups (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS leaderboards (id TEXT PRIMARY KEY NOT NULL, body TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS leaderboard_records (board_id TEXT NOT NULL, owner_id TEXT NOT NULL,"
+    " body TEXT NOT NULL, PRIMARY KEY (board_id, owner_id))",
+    "CREATE TABLE IF NOT EXISTS revoked (token_id TEXT PRIMARY KEY NOT NULL, expiry BIGINT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS channel_messages (seq BIGINT PRIMARY KEY NOT NULL, channel_id TEXT NOT NULL,"
+    " body TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS notifications (seq BIGINT PRIMARY KEY NOT NULL, user_id TEXT NOT NULL,"
+    " body TEXT NOT NULL)",
+    "CREATE SEQUENCE IF NOT EXISTS gacha_pulls",
+};
+
+// Each kind's row written over what the store holds and deleted, by its keys (a, b, c as the
+// kind has them) and its body after them.
+struct RowSql {
+  const char* put;
+  const char* drop;
+  int keys;
+};
+constexpr RowSql kRowSql[] = {
+    {"INSERT INTO accounts (id, body) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM accounts WHERE id = $1", 1},
+    {"INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4)"
+     " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3", 3},
+    {"INSERT INTO friends (user_id, other_id, body) VALUES ($1, $2, $3)"
+     " ON CONFLICT (user_id, other_id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM friends WHERE user_id = $1 AND other_id = $2", 2},
+    {"INSERT INTO user_groups (id, body) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM user_groups WHERE id = $1", 1},
+    {"INSERT INTO leaderboards (id, body) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM leaderboards WHERE id = $1", 1},
+    {"INSERT INTO leaderboard_records (board_id, owner_id, body) VALUES ($1, $2, $3)"
+     " ON CONFLICT (board_id, owner_id) DO UPDATE SET body = EXCLUDED.body",
+     "DELETE FROM leaderboard_records WHERE board_id = $1 AND owner_id = $2", 2},
+    {"INSERT INTO revoked (token_id, expiry) VALUES ($1, $2::bigint)"
+     " ON CONFLICT (token_id) DO UPDATE SET expiry = EXCLUDED.expiry",
+     "DELETE FROM revoked WHERE token_id = $1", 1},
+};
+
+// A storage object is written and deleted only over the version this process read, and made only
+// where there is none.
+constexpr const char* kStorageMake =
+    "INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING";
+constexpr const char* kStorageOver =
+    "UPDATE storage SET body = $4 WHERE collection = $1 AND key = $2 AND user_id = $3"
+    " AND body::jsonb ->> 'version' = $5";
+constexpr const char* kStorageDrop =
+    "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3 AND body::jsonb ->> 'version' = $4";
+
+constexpr const char* kAccountOver = "UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3";
+constexpr const char* kAccountDrop = "DELETE FROM accounts WHERE id = $1 AND body::jsonb ->> 'wallet' = $2";
+
+constexpr const char* kPutSetting =
+    "INSERT INTO settings (name, value) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET value = EXCLUDED.value";
+
+// The SQLSTATE of a full disk.
+constexpr std::string_view kDiskFull = "53100";
+
+// A result's rows as the store reads them.
+class PgRows final : public detail::Store::Rows {
+ public:
+  explicit PgRows(PgResult result) : result_(std::move(result)) {}
+  bool Next() override { return ++row_ < result_.Rows(); }
+  std::string_view Text(int column) override { return result_.Text(row_, column); }
+  std::int64_t Int(int column) override { return result_.Int(row_, column); }
+
+ private:
+  PgResult result_;
+  int row_ = -1;
+};
+
+class PostgresStore final : public detail::Store {
+ public:
+  explicit PostgresStore(const std::string& address) : Store(PgAddressForLog(address)) {
+    try {
+      db_ = std::make_unique<PgConnection>(address);
+      // The session's texts are UTF-8 whatever the server's default.
+      db_->Exec("SET client_encoding TO 'UTF8'");
+      // The notices of a schema that is there already ("... already exists, skipping") are not
+      // the operator's business.
+      db_->Exec("SET client_min_messages TO warning");
+      Commit([&] {
+        for (const char* statement : kSchema) db_->Exec(statement);
+      });
+    } catch (...) {
+      Rethrow("opened");
+    }
+  }
+
+  bool HoldsWorld() override {
+    try {
+      const PgResult format = db_->Exec("SELECT value FROM settings WHERE name = 'format'");
+      if (format.Rows() == 0) return false;
+      if (format.Text(0, 0) != kStoreFormat) {
+        throw StateFileError("store " + Name() + " is of an unknown format (" + std::string(format.Text(0, 0)) + ")");
+      }
+      return true;
+    } catch (...) {
+      Rethrow("read");
+    }
+  }
+
+  void WriteAll(const Data& data) override {
+    try {
+      Commit([&] {
+        for (const char* table : {"DELETE FROM settings", "DELETE FROM accounts", "DELETE FROM storage",
+                                  "DELETE FROM friends", "DELETE FROM user_groups", "DELETE FROM leaderboards",
+                                  "DELETE FROM leaderboard_records", "DELETE FROM revoked"}) {
+          db_->Exec(table);
+        }
+        for (const RowId& row : AllRows(data)) PutRow(data, row);
+        if (!data.secretFromSettings) db_->Exec(kPutSetting, {"secret", token::Hex(data.secret)});
+        db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
+        db_->Exec(kPutSetting, {"format", kStoreFormat});
+      });
+      writtenSeq_ = data.seq;
+    } catch (...) {
+      Rethrow("written");
+    }
+  }
+
+  void Write(const Data& data, const RowChanges& rows) override {
+    if (rows.empty() && writtenSeq_ == data.seq) return;
+    try {
+      Commit([&] {
+        // The accounts whose wallets move are locked first, in the order of their ids (the rows'),
+        // so that two transactions that move the same two wallets wait for each other and never
+        // each hold one; each is then written only over the wallet this process read.
+        for (const auto& [row, before] : rows) {
+          if (row.kind == RowKind::Account && WalletMoves(data, row, before)) LockWallet(row);
+        }
+        for (const auto& [row, before] : rows) WriteRow(data, row, before);
+        db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
+      });
+      writtenSeq_ = data.seq;
+    } catch (...) {
+      Rethrow("written");
+    }
+  }
+
+  void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) override {
+    Change([&] {
+      db_->Exec(
+          "INSERT INTO channel_messages (seq, channel_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+          " DO UPDATE SET channel_id = EXCLUDED.channel_id, body = EXCLUDED.body",
+          {std::to_string(seq), message.ChannelId, MessageBody(message)});
+    });
+  }
+
+  void DropMessage(std::uint64_t seq) override {
+    Change([&] { db_->Exec("DELETE FROM channel_messages WHERE seq = $1::bigint", {std::to_string(seq)}); });
+  }
+
+  void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) override {
+    Change([&] {
+      db_->Exec(
+          "INSERT INTO notifications (seq, user_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+          " DO UPDATE SET user_id = EXCLUDED.user_id, body = EXCLUDED.body",
+          {std::to_string(seq), userId, NotificationBody(notification)});
+    });
+  }
+
+  void DropNotifications(const std::vector<std::uint64_t>& seqs) override {
+    if (seqs.empty()) return;
+    Change([&] {
+      for (const std::uint64_t seq : seqs) {
+        db_->Exec("DELETE FROM notifications WHERE seq = $1::bigint", {std::to_string(seq)});
+      }
+    });
+  }
+
+  std::optional<std::uint64_t> NextInSequence(std::string_view name) override {
+    if (std::find(std::begin(kSequences), std::end(kSequences), name) == std::end(kSequences)) {
+      throw std::invalid_argument("the store keeps no sequence " + std::string(name));
+    }
+    try {
+      db_->ReconnectIfLost();
+      const PgResult next = db_->Exec("SELECT nextval($1::regclass)", {std::string(name)});
+      return static_cast<std::uint64_t>(next.Int(0, 0));
+    } catch (...) {
+      Rethrow("read");
+    }
+  }
+
+ protected:
+  std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
+
+  void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
+
+  [[noreturn]] void Rethrow(const char* action) const override {
+    try {
+      throw;
+    } catch (const StateFileError&) {
+      throw;
+    } catch (const StoreFullError&) {
+      throw;
+    } catch (const StoreConflictError&) {
+      throw;
+    } catch (const PgError& e) {
+      if (e.SqlState() == kDiskFull) {
+        throw StoreFullError("store " + Name() + " cannot be " + action + ": its disk is full (disk_full: " + e.what() +
+                             ")");
+      }
+      throw StateFileError("store " + Name() + " cannot be " + action + ": " + e.what());
+    } catch (const std::exception& e) {
+      throw StateFileError("store " + Name() + " cannot be " + action + ": " + e.what());
+    }
+  }
+
+ private:
+  // Runs `change` in one transaction, committed before it returns; rolled back when it throws.
+  template <class Work>
+  void Commit(Work&& change) {
+    db_->ReconnectIfLost();
+    db_->Exec("BEGIN");
+    try {
+      change();
+      db_->Exec("COMMIT");
+    } catch (...) {
+      try {
+        db_->Exec("ROLLBACK");
+      } catch (const PgError&) {
+        // The connection is gone: the server has rolled the transaction back itself.
+      }
+      throw;
+    }
+  }
+
+  template <class Work>
+  void Change(Work&& change) {
+    try {
+      Commit(std::forward<Work>(change));
+    } catch (...) {
+      Rethrow("written");
+    }
+  }
+
+  static bool WalletMoves(const Data& data, const RowId& row, const RowBefore& before) {
+    if (!before.existed) return false;
+    const auto it = data.accounts.find(row.a);
+    return it == data.accounts.end() || it->second.wallet != before.wallet;
+  }
+
+  // Locks the account's row until the transaction ends: another process's transaction that moves
+  // its wallet waits for this one (and then finds the wallet moved).
+  void LockWallet(const RowId& row) { db_->Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.a}); }
+
+  // Writes the row as the state has it (deleted when the state lacks it), with its keys bound.
+  void PutRow(const Data& data, const RowId& row) {
+    const RowSql& sql = kRowSql[static_cast<int>(row.kind)];
+    const std::optional<std::string> body = RowBody(data, row);
+    std::vector<PgParam> params;
+    const std::string* keys[] = {&row.a, &row.b, &row.c};
+    for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
+    if (body) params.emplace_back(*body);
+    db_->Exec(body ? sql.put : sql.drop, params);
+    if (!body && row.kind == RowKind::Board) {
+      db_->Exec("DELETE FROM leaderboard_records WHERE board_id = $1", {row.a});
+    }
+  }
+
+  // A changed row: a storage object over the version read, an account over the wallet read
+  // (StoreConflictError when the store holds another), any other row as the state has it.
+  void WriteRow(const Data& data, const RowId& row, const RowBefore& before) {
+    if (row.kind == RowKind::Account && before.existed) return WriteAccount(data, row, before);
+    if (row.kind != RowKind::Storage) return PutRow(data, row);
+    const std::optional<std::string> body = RowBody(data, row);
+    std::uint64_t changed = 0;
+    if (body && before.existed) {
+      changed = db_->Exec(kStorageOver, {row.a, row.b, row.c, *body, before.version}).Affected();
+    } else if (body) {
+      changed = db_->Exec(kStorageMake, {row.a, row.b, row.c, *body}).Affected();
+    } else if (before.existed) {
+      changed = db_->Exec(kStorageDrop, {row.a, row.b, row.c, before.version}).Affected();
+    } else {
+      return;
+    }
+    if (changed != 1) {
+      throw StoreConflictError("store " + Name() + ": the storage object " + row.a + "/" + row.b + " of " +
+                                   (row.c.empty() ? std::string("the server") : row.c) +
+                                   " was changed by another process since it was read",
+                               RowKind::Storage);
+    }
+  }
+
+  // An account's row written or deleted only where it holds the wallet this process read: its
+  // body carries the wallet, and a stale one written over another process's would undo its move.
+  void WriteAccount(const Data& data, const RowId& row, const RowBefore& before) {
+    const std::optional<std::string> body = RowBody(data, row);
+    const std::uint64_t changed = body ? db_->Exec(kAccountOver, {row.a, *body, before.wallet}).Affected()
+                                       : db_->Exec(kAccountDrop, {row.a, before.wallet}).Affected();
+    if (changed != 1) {
+      throw StoreConflictError("store " + Name() + ": the wallet of the account " + row.a +
+                                   " was changed by another process since it was read",
+                               RowKind::Account);
+    }
+  }
+
+  std::unique_ptr<PgConnection> db_;
+  // The sequence counter the store holds, once known.
+  std::optional<std::uint64_t> writtenSeq_;
+};
+
+}  // namespace
+
+LocalServer::StoreStart OpenPostgresStore(LocalServer& server, const std::string& address) {
+  return server.AdoptStore(std::make_unique<PostgresStore>(address));
+}
+
+}  // namespace lv::services::gameserver::postgresql

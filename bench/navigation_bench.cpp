@@ -36,9 +36,10 @@ std::shared_ptr<NavMeshData> Room() {
   return NavMeshData::FromRects(cells);
 }
 
-void BM_PathAcrossARoom(benchmark::State& state) {
+// A path from corner to corner of the surface the function makes.
+void PathAcross(benchmark::State& state, std::shared_ptr<NavMeshData> (*make)()) {
   NavMesh::RemoveAllNavMeshData();
-  auto surface = Room();
+  auto surface = make();
   NavMeshDataInstance keep = NavMesh::AddNavMeshData(surface);
   NavMeshPath path;
   for (auto _ : state) {
@@ -48,6 +49,8 @@ void BM_PathAcrossARoom(benchmark::State& state) {
   state.counters["triangles"] = surface->triangleCount();
   state.counters["corners"] = static_cast<double>(path.corners.size());
 }
+
+void BM_PathAcrossARoom(benchmark::State& state) { PathAcross(state, &Room); }
 BENCHMARK(BM_PathAcrossARoom)->Unit(benchmark::kMicrosecond);
 
 void BM_SampleATapInARoom(benchmark::State& state) {
@@ -101,18 +104,7 @@ void BM_BakeARoom(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeARoom)->Unit(benchmark::kMillisecond);
 
-void BM_PathAcrossABakedRoom(benchmark::State& state) {
-  NavMesh::RemoveAllNavMeshData();
-  auto surface = BakedRoom();
-  NavMeshDataInstance keep = NavMesh::AddNavMeshData(surface);
-  NavMeshPath path;
-  for (auto _ : state) {
-    NavMesh::CalculatePath({0.5f, 0, 0.5f}, {31.5f, 0, 31.5f}, NavMesh::AllAreas, path);
-    benchmark::DoNotOptimize(path.corners.data());
-  }
-  state.counters["triangles"] = surface->triangleCount();
-  state.counters["corners"] = static_cast<double>(path.corners.size());
-}
+void BM_PathAcrossABakedRoom(benchmark::State& state) { PathAcross(state, &BakedRoom); }
 BENCHMARK(BM_PathAcrossABakedRoom)->Unit(benchmark::kMicrosecond);
 
 // One frame of 50 agents on a 60 x 60 floor walking to the points opposite them on a circle, so

@@ -38,23 +38,8 @@ namespace {
 namespace sk = lv::engine::skeleton;
 using ::Orvenic::Hollowmere::Avatar::AvatarUiManager;
 
-struct Box {
-  float left, bottom, right, top;
-};
-
-// The rectangle's corners on the screen, whichever way its places turn it.
-Box ScreenBox(const lv::engine::RectTransform* rect) {
-  lv::engine::Vector3 corners[4];
-  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
-  Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const auto& c : corners) {
-    box.left = std::min(box.left, c.x);
-    box.right = std::max(box.right, c.x);
-    box.bottom = std::min(box.bottom, c.y);
-    box.top = std::max(box.top, c.y);
-  }
-  return box;
-}
+using Box = test::ScreenRect;
+using test::ScreenBox;
 
 // The slots whose part shows a picture of its item.
 std::vector<std::string> PicturedSlots(const sk::SkeletonGraphic& figure) {

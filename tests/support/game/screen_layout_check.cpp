@@ -29,29 +29,12 @@ using lv::engine::Transform;
 // Pixels a widget may pass an edge or another widget by (rounding, a frame's outline).
 constexpr float kSlack = 2;
 
-struct Box {
-  float left = 0, bottom = 0, right = 0, top = 0;
-  bool Empty() const { return right - left <= 0 || top - bottom <= 0; }
-  float Width() const { return right - left; }
-  float Height() const { return top - bottom; }
-};
+using Box = ScreenRect;
 
 Box Intersect(Box a, Box b) {
   return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
 }
 
-Box ScreenBox(const RectTransform* rect) {
-  lv::engine::Vector3 corners[4];
-  ui::RectTransformUtility::GetWorldCorners(rect, corners);
-  Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const auto& c : corners) {
-    box.left = std::min(box.left, c.x);
-    box.right = std::max(box.right, c.x);
-    box.bottom = std::min(box.bottom, c.y);
-    box.top = std::max(box.top, c.y);
-  }
-  return box;
-}
 
 const RectTransform* RectOf(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
 
@@ -288,6 +271,19 @@ bool PlaceholderText(std::string_view shown, const std::vector<std::string_view>
 std::vector<LayoutFinding> CheckLayout(const GameObject* root, lv::engine::Vector2 screen, const IconTable& icons) {
   if (root == nullptr) return {};
   return Checker(root, screen, icons).Run();
+}
+
+ScreenRect ScreenBox(const RectTransform* rect) {
+  lv::engine::Vector3 corners[4];
+  ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  ScreenRect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const auto& c : corners) {
+    box.left = std::min(box.left, c.x);
+    box.right = std::max(box.right, c.x);
+    box.bottom = std::min(box.bottom, c.y);
+    box.top = std::max(box.top, c.y);
+  }
+  return box;
 }
 
 }  // namespace Lumaville::test

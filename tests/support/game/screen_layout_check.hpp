@@ -12,6 +12,7 @@
 
 namespace lv::engine {
 class GameObject;
+class RectTransform;
 class Transform;
 }  // namespace lv::engine
 
@@ -46,6 +47,16 @@ struct LayoutFinding {
   std::string path;
   std::string detail;
 };
+
+// A rectangle on the screen: its sides.
+struct ScreenRect {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool Empty() const { return right - left <= 0 || top - bottom <= 0; }
+  float Width() const { return right - left; }
+  float Height() const { return top - bottom; }
+};
+// The rectangle's corners on the screen, whichever way its places turn it.
+ScreenRect ScreenBox(const lv::engine::RectTransform* rect);
 
 // The names from the root's object down to the widget, joined by '/'.
 std::string WidgetPath(const lv::engine::Transform* widget, const lv::engine::Transform* root = nullptr);

@@ -80,24 +80,25 @@ enum class ItemSubtype : std::int32_t {
 // Described in two lists: one description list holds at most 52 members.
 static_assert(std::is_enum_v<ItemSubtype>);
 BOOST_DESCRIBE_MAYBE_UNUSED BOOST_DESCRIBE_ENUM_BEGIN(ItemSubtype)
-BOOST_DESCRIBE_PP_FOR_EACH(BOOST_DESCRIBE_ENUM_ENTRY, ItemSubtype, head, hair, hairback, eyes, eyebrow, eyeshadow,
-                           eyeliner, eyewhite, brush, nose, mouth, mustache, neck, hat, upper, lower, shoes, glasses,
-                           earring, facelow, necklace, toolR, toolL, ringR, ringL, wing, tail, bag, flag, spirit)
-BOOST_DESCRIBE_PP_FOR_EACH(BOOST_DESCRIBE_ENUM_ENTRY, ItemSubtype, table, seat, decor, interactive, wallpaper, floor,
-                           plant, etc, walkingarea, background, consume, food, material, action, emoticon, sticker,
-                           symbol, quest, special, all, eyesclose, unknown, frameavatar, framelevel, backgroundavatar,
-                           backgroundprofile, barColor, fontColor)
-BOOST_DESCRIBE_ENUM_END(ItemSubtype)
+    BOOST_DESCRIBE_PP_FOR_EACH(BOOST_DESCRIBE_ENUM_ENTRY, ItemSubtype, head, hair, hairback, eyes, eyebrow, eyeshadow,
+                               eyeliner, eyewhite, brush, nose, mouth, mustache, neck, hat, upper, lower, shoes,
+                               glasses, earring, facelow, necklace, toolR, toolL, ringR, ringL, wing, tail, bag, flag,
+                               spirit)
+        BOOST_DESCRIBE_PP_FOR_EACH(BOOST_DESCRIBE_ENUM_ENTRY, ItemSubtype, table, seat, decor, interactive, wallpaper,
+                                   floor, plant, etc, walkingarea, background, consume, food, material, action,
+                                   emoticon, sticker, symbol, quest, special, all, eyesclose, unknown, frameavatar,
+                                   framelevel, backgroundavatar, backgroundprofile, barColor, fontColor)
+            BOOST_DESCRIBE_ENUM_END(ItemSubtype)
 
-enum class ItemCategory : std::int32_t {
-  unknown = 0,
-  stat = 1,
-  avatar = 2,
-  furniture = 3,
-  consume = 4,
-  material = 5,
-  etc = 6,
-};
+                enum class ItemCategory : std::int32_t {
+                  unknown = 0,
+                  stat = 1,
+                  avatar = 2,
+                  furniture = 3,
+                  consume = 4,
+                  material = 5,
+                  etc = 6,
+                };
 BOOST_DESCRIBE_ENUM(ItemCategory, unknown, stat, avatar, furniture, consume, material, etc)
 
 enum class ItemType : std::int32_t {

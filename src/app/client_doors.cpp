@@ -70,10 +70,14 @@ class ClientChatDoors final : public ChatDoors {
     return mode == GameMode::MainGame || mode == GameMode::FeatureEventGame;
   }
   std::string PlaceOwnerId() const override { return TravelController::CurrentOwnerId(); }
-  std::optional<ChatEffectData> ActiveChatEffect() const override { return EffectManager::Instance().ActiveChatEffectData(); }
-  lv::engine::Task<void> RefreshPlayerClub() override { return ClubManager::Instance().PlayerClub().RefreshAllClubData(); }
-  lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(AvatarDataV2 key,
-                                                                              lv::engine::CancellationToken token) override {
+  std::optional<ChatEffectData> ActiveChatEffect() const override {
+    return EffectManager::Instance().ActiveChatEffectData();
+  }
+  lv::engine::Task<void> RefreshPlayerClub() override {
+    return ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  }
+  lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> LoadStaticIcon(
+      AvatarDataV2 key, lv::engine::CancellationToken token) override {
     return Lumaville::LoadStaticIcon(std::move(key), token);
   }
   void ReturnStaticIcon(AvatarDataV2 key) override {
@@ -187,11 +191,13 @@ const ClientDoor kClientDoors[] = {
     Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town", "the features' doors over the client"),
     Door<HouseDoors, houses>("HouseDoors", "town", "the features' doors over the client"),
     Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town", "the features' doors over the client"),
-    Door<ChatDoors, chatDoors>("ChatDoors", "social/chat",
-                               "the chat's doors over the game mode, the travel, the effects, the club and the avatar icons"),
-    Door<WorldDoors, worldDoors>("WorldDoors", "world", "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
-    Door<const CharacterCreationDoors, creationDoors>(
-        "CharacterCreationDoors", "avatar", "the tutorial's reset and the main scene's loading screen"),
+    Door<ChatDoors, chatDoors>(
+        "ChatDoors", "social/chat",
+        "the chat's doors over the game mode, the travel, the effects, the club and the avatar icons"),
+    Door<WorldDoors, worldDoors>("WorldDoors", "world",
+                                 "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
+    Door<const CharacterCreationDoors, creationDoors>("CharacterCreationDoors", "avatar",
+                                                      "the tutorial's reset and the main scene's loading screen"),
 };
 
 }  // namespace
@@ -206,9 +212,9 @@ void TakeBackClientDoors(Town& town) {
 
 void AddDoorSlots(SlotList& list, Town& town) {
   for (const ClientDoor& door : kClientDoors) {
-    list.Add(std::string("`") + door.doors + "` doors", door.folder,
-             std::string("`HandClientTown();` (") + door.over + ")", [&town, held = door.held] { return held(town); },
-             [&town, hand = door.hand] { hand(town, false); });
+    list.Add(
+        std::string("`") + door.doors + "` doors", door.folder, std::string("`HandClientTown();` (") + door.over + ")",
+        [&town, held = door.held] { return held(town); }, [&town, hand = door.hand] { hand(town, false); });
   }
 }
 

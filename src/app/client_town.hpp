@@ -1,7 +1,8 @@
 #pragma once
 // The town the client's features stand on: the main scene's doors over the HUD (HudDoors) and its
 // chat module (MainSceneChat) and the doors the features open into each other (client_doors.cpp),
-// handed to each feature's hold when the composition root wires the client. A feature's registration is its line of the table in client_town.cpp.
+// handed to each feature's hold when the composition root wires the client. A feature's registration is its line of the
+// table in client_town.cpp.
 namespace Lumaville {
 
 class SlotList;

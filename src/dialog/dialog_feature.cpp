@@ -24,7 +24,8 @@ std::unique_ptr<IDialogFeature> DialogFeatureManager::MakeFeature(std::string_vi
   if (featureId == WeddingCeremonyFeature::kFeatureId) return std::make_unique<WeddingCeremonyFeature>();
   if (featureId == FusionShopFeature::kFeatureId) return std::make_unique<FusionShopFeature>();
   // The seasonal events' services.
-  if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId, DialogManager::Instance().Quests())) return feature;
+  if (std::unique_ptr<IDialogFeature> feature = MakeEventDialogFeature(featureId, DialogManager::Instance().Quests()))
+    return feature;
   if (featureId == ClubRenameFeature::kFeatureId) return std::make_unique<ClubRenameFeature>();
   return nullptr;
 }

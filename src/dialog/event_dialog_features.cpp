@@ -279,7 +279,8 @@ std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey
   if (tableKey == CheckStarFeature::kFeatureId) return std::make_unique<CheckStarFeature>();
   if (tableKey == GiveDecoratives2024Feature::kTableKey) return std::make_unique<GiveDecoratives2024Feature>();
   if (tableKey == CheckDecoratives2024Feature::kTableKey) return std::make_unique<CheckDecoratives2024Feature>(quests);
-  if (tableKey == DailyMissionHalloweenFeature::kFeatureId) return std::make_unique<DailyMissionHalloweenFeature>(quests);
+  if (tableKey == DailyMissionHalloweenFeature::kFeatureId)
+    return std::make_unique<DailyMissionHalloweenFeature>(quests);
   if (tableKey == HotTimeFishingDay1Dialog::kTableKey) return std::make_unique<HotTimeFishingDay1Dialog>();
   if (tableKey == HotTimeFishingDay2Dialog::kTableKey) return std::make_unique<HotTimeFishingDay2Dialog>();
   if (tableKey == HotTimeFishingDay3Dialog::kTableKey) return std::make_unique<HotTimeFishingDay3Dialog>();

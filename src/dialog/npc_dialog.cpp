@@ -72,7 +72,9 @@ void NpcDialog::SetAvatarAnimation(const std::string& npcId) {
   AvatarData avatar;
   std::shared_ptr<const CharacterSpineData> spine;
   std::string skinId;
-  const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
+  const auto finished = [](std::string_view questId) {
+    return DialogManager::Instance().IsQuestFinished(std::string(questId));
+  };
   const bool hasAvatar =
       GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, avatar, spine, skinId, finished);
   if (!hasAvatar) portraitSprite_ = "npc/" + skinId + ".png";

@@ -101,8 +101,8 @@ void NpcDialogController::UnblockUserInput() {
   if (dialog_) dialog_->SetInteractionEnabled(true);
 }
 
-void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel,
-                                     const DialogQuest* quest, DialogueState state) {
+void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, NpcDialog* panel, const DialogQuest* quest,
+                                     DialogueState state) {
   dialog_ = panel;
   if (state_) {
     state_.reset();
@@ -304,7 +304,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::FindDialogFromExistingS
   bool skipEmpty = false;
   if (start < lines.size()) {
     Log("find dialog from existing key: startAt " + std::to_string(start) + ", " + lines[start]->dialogueId +
-             " (skipEmpty=false) -->");
+        " (skipEmpty=false) -->");
   }
   for (std::size_t i = start; i < lines.size(); ++i) {
     const auto& line = lines[i];
@@ -363,7 +363,7 @@ std::shared_ptr<DialogueMasterData> NpcDialogController::GetCurrentAvailableDial
       }
       if (start < 0) {
         LogError(npcData_->id + " " + LocalizationSystem::GetNpcName(npcData_->id) +
-                      ": doesn't have dialog for save key " + Joined(*held) + ". Please check!!");
+                 ": doesn't have dialog for save key " + Joined(*held) + ". Please check!!");
         start = 0;
       }
     }

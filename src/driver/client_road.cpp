@@ -217,8 +217,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     const bool piece = BeginnerGuideEvents::ObjectGuideMode();
     if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown() || piece)) {
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
-      const std::string offered = next                   ? "next"
-                                  : step.nextGuideButton ? "next guide"
+      const std::string offered = next                          ? "next"
+                                  : step.nextGuideButton        ? "next guide"
                                   : target != nullptr || !piece ? "tap the guide"
                                                                 : "tap the piece";
       Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");

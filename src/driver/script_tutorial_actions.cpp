@@ -47,7 +47,8 @@ Guide* PlayerGuideOf(bool on) {
 
 // Where the running location or object guide points: " [leads to NAME at X, Z]", " [arrow over NAME]".
 std::string PlayerGuideLine() {
-  if (LocationGuide* guide = PlayerGuideOf<LocationGuide>(LocationGuide::IsLocationGuideMode); guide && guide->Target()) {
+  if (LocationGuide* guide = PlayerGuideOf<LocationGuide>(LocationGuide::IsLocationGuideMode);
+      guide && guide->Target()) {
     const lv::engine::Vector3 at = guide->Target()->transform()->position();
     char place[64];
     std::snprintf(place, sizeof place, " at %.1f, %.1f]", static_cast<double>(at.x), static_cast<double>(at.z));

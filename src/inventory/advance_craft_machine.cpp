@@ -371,8 +371,8 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
   panel->SetBusy(true);
   for (const auto& [fillItemId, amount] : added) {
     if (amount < 1) continue;
-    AdvancedCraftFillRequest request{VisitedClubId(), AreaData::CurrentZoneId, furnitureUid,
-                                     itemId, fillItemId, amount};
+    AdvancedCraftFillRequest request{VisitedClubId(), AreaData::CurrentZoneId, furnitureUid, itemId, fillItemId,
+                                     amount};
     RpcOutcome<AdvancedCraftResponse> outcome =
         co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftFillRequest>(
             eNetworkApi::RpcAdvancedCraftFill, request, true);
@@ -402,8 +402,8 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
 lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Ref<AdvanceCraftMachine> self) {
   AdvanceCraftMachine* panel = self.Get();
   if (panel == nullptr || panel->busy_ || !panel->advanceCraftStateData) co_return;
-  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId,
-                                   panel->FurnitureUid(), panel->advanceCraftStateData->itemId};
+  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId, panel->FurnitureUid(),
+                                   panel->advanceCraftStateData->itemId};
   lv::engine::Ref<BaseFurnitureObject> furniture = panel->craftMachine;
   panel->SetBusy(true);
   RpcOutcome<AdvancedCraftResponse> outcome =

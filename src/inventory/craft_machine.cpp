@@ -143,8 +143,7 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
                                                     lv::engine::Ref<BaseFurnitureObject> furniture, std::string itemId) {
   BaseFurnitureObject* piece = furniture.Get();
   if (piece == nullptr) co_return;
-  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId, piece->UniqueId,
-                                   itemId};
+  AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId, piece->UniqueId, itemId};
   NavigatorState::ShowClearOverlay();
   RpcOutcome<AdvancedCraftResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftItemRequest>(

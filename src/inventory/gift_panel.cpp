@@ -155,7 +155,8 @@ void GiftPanel::ShowDiffPoint(std::int64_t point) {
   const std::int64_t difference = point - _previousPoint;
   if (difference < 0) return;
   lastDiffText_ = "+" + LongExtension::ToCurrencyFormat(difference);
-  if (vfxPoint) ParticleFactory::GenerateWithText(vfxPoint.Get(), lastDiffText_, lv::engine::Color(1, 1, 1, 1), 1.5f, false);
+  if (vfxPoint)
+    ParticleFactory::GenerateWithText(vfxPoint.Get(), lastDiffText_, lv::engine::Color(1, 1, 1, 1), 1.5f, false);
 }
 
 void GiftPanel::WhenClose() {

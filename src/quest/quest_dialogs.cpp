@@ -33,7 +33,9 @@ bool QuestDialogs::IsCompleted(const std::string& questId) const { return manage
 
 bool QuestDialogs::IsReleased(const std::string& questId) { return manager_.IsQuestReleased(questId); }
 
-std::string QuestDialogs::RequirementText(const std::string& questId) { return manager_.GetQuestRequirementText(questId); }
+std::string QuestDialogs::RequirementText(const std::string& questId) {
+  return manager_.GetQuestRequirementText(questId);
+}
 
 bool QuestDialogs::CheckRequirements(const std::vector<std::shared_ptr<BaseQuestCondition>>& requirements) {
   return manager_.CheckRequirements(requirements);

@@ -63,7 +63,8 @@ class PreviewFiguresTest : public test::ClientRunFixture {
   }
   static bool TopIs(Node node) {
     SceneNavigator* navigator = SceneNavigator::Instance();
-    return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node && RootOf(navigator->GetCurrentNode()) != nullptr;
+    return !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == node &&
+           RootOf(navigator->GetCurrentNode()) != nullptr;
   }
   static bool Settled() {
     return !NavigatorState::IsAlphaOverlayShown() && !NavigatorState::IsClearOverlayShown() &&
@@ -117,12 +118,14 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     lv::engine::GameObject* root = RootOf(navigator->GetCurrentNode());
     if (preview.show) preview.show(root);
     // The look is built over a few frames once asked for.
-    Frames([root] {
-      for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
-        if (PicturedSlots(*figure).empty()) return false;
-      }
-      return true;
-    }, 600);
+    Frames(
+        [root] {
+          for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
+            if (PicturedSlots(*figure).empty()) return false;
+          }
+          return true;
+        },
+        600);
     int shown = 0;
     for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
       if (!figure->gameObject()->activeInHierarchy() || figure->skeleton() == nullptr) continue;
@@ -149,9 +152,11 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
       EXPECT_NE(finding.fault, test::LayoutFault::FigureOverButton) << finding.path << ": " << finding.detail;
     }
     navigator->HideAllPopups();
-    for (int tries = 0; tries < 5 && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node != Node::MainGame; ++tries) {
+    for (int tries = 0; tries < 5 && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node != Node::MainGame;
+         ++tries) {
       navigator->Back();
-      Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; }, 300);
+      Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; },
+             300);
     }
   }
 }

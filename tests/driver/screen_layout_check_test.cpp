@@ -64,16 +64,16 @@ TEST_F(ScreenLayoutCheckTest, FindsEachFaultAtItsWidget) {
     std::string path;
   };
   const Case cases[] = {
-      {"a picture past the right edge", [this] { ImageBox("Banner", root, 900, 10, 200, 50); },
-       LayoutFault::OffScreen, "Canvas/Banner"},
+      {"a picture past the right edge", [this] { ImageBox("Banner", root, 900, 10, 200, 50); }, LayoutFault::OffScreen,
+       "Canvas/Banner"},
       {"two buttons over each other",
        [this] {
          MakeButton("BuyButton", 10, 10, 200, 80, "Buy");
          MakeButton("SellButton", 150, 40, 200, 80, "Sell");
        },
        LayoutFault::Overlap, "Canvas/BuyButton and Canvas/SellButton"},
-      {"a button of a plain box", [this] { MakeButton("Plain", 10, 10, 80, 80, ""); },
-       LayoutFault::Unlabelled, "Canvas/Plain"},
+      {"a button of a plain box", [this] { MakeButton("Plain", 10, 10, 80, 80, ""); }, LayoutFault::Unlabelled,
+       "Canvas/Plain"},
       {"a button whose clear tile draws nothing", [this] { MakeButton("Border", 10, 10, 80, 80, ""); },
        LayoutFault::Unlabelled, "Canvas/Border"},
       {"a line past its box",
@@ -85,19 +85,19 @@ TEST_F(ScreenLayoutCheckTest, FindsEachFaultAtItsWidget) {
       {"wrapped lines taller than the box",
        [this] { MakeText("Message", root, 10, 10, 100, 30, "Four lines of words in a box of one"); },
        LayoutFault::Overflow, "Canvas/Message"},
-      {"a button reading Button", [this] { MakeButton("Take", 10, 10, 200, 80, "Button"); },
-       LayoutFault::Placeholder, "Canvas/Take/Label"},
-      {"a raw key", [this] { MakeText("Title", root, 10, 10, 300, 30, "craft_title"); },
-       LayoutFault::Placeholder, "Canvas/Title"},
-      {"a missing key", [this] { MakeText("Title", root, 10, 10, 300, 30, "[craft_title]"); },
-       LayoutFault::Placeholder, "Canvas/Title"},
-      {"an unfilled slot", [this] { MakeText("Title", root, 10, 10, 300, 30, "UI[title]"); },
-       LayoutFault::Placeholder, "Canvas/Title"},
+      {"a button reading Button", [this] { MakeButton("Take", 10, 10, 200, 80, "Button"); }, LayoutFault::Placeholder,
+       "Canvas/Take/Label"},
+      {"a raw key", [this] { MakeText("Title", root, 10, 10, 300, 30, "craft_title"); }, LayoutFault::Placeholder,
+       "Canvas/Title"},
+      {"a missing key", [this] { MakeText("Title", root, 10, 10, 300, 30, "[craft_title]"); }, LayoutFault::Placeholder,
+       "Canvas/Title"},
+      {"an unfilled slot", [this] { MakeText("Title", root, 10, 10, 300, 30, "UI[title]"); }, LayoutFault::Placeholder,
+       "Canvas/Title"},
       {"a text reading its object's name", [this] { MakeText("Count", root, 10, 10, 300, 30, "Count"); },
        LayoutFault::Placeholder, "Canvas/Count"},
       {"a picture named after its object",
-       [this] { ImageBox("Item Image", root, 10, 10, 80, 80)->SetSprite("Item Image"); },
-       LayoutFault::Placeholder, "Canvas/Item Image"},
+       [this] { ImageBox("Item Image", root, 10, 10, 80, 80)->SetSprite("Item Image"); }, LayoutFault::Placeholder,
+       "Canvas/Item Image"},
       {"a figure standing over a turn button",
        [this] {
          MakeFigure("Figure", 10, 10, 200, 300);

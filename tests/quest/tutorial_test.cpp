@@ -605,7 +605,8 @@ class TutorialRoadTest : public TutorialTest {
     const boost::json::object layout = boost::json::parse(Server::FirstSystemLayout(zoneId)).as_object();
     for (const boost::json::value& piece : layout.at("furnitures").as_array()) {
       const boost::json::object& fields = piece.as_object();
-      const std::string name = std::string(fields.at("itemId").as_string()) + "_" + std::string(fields.at("id").as_string());
+      const std::string name =
+          std::string(fields.at("itemId").as_string()) + "_" + std::string(fields.at("id").as_string());
       GameObject::Create(name, container->transform());
     }
     zone = zoneId;
@@ -618,9 +619,11 @@ class TutorialRoadTest : public TutorialTest {
   }
   void SetUp() override {
     TutorialTest::SetUp();
-    items = boost::json::parse(lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "ItemPrototypes.json"))
+    items = boost::json::parse(
+                lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "ItemPrototypes.json"))
                 .as_object();
-    quests = boost::json::parse(lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" / "QuestPrototypes.json"))
+    quests = boost::json::parse(lv::engine::File::ReadAllText(MasterdataBundle::SourceTreeFolder() / "Static" /
+                                                              "QuestPrototypes.json"))
                  .as_object();
     guide = MakeHudGuide();
     reach.mainGuide = [this] { return guide; };
@@ -729,7 +732,8 @@ TEST_F(TutorialRoadTest, ANewPlayersGuidesLeadToPiecesTheWorldPlacesInTheirZones
   UntilStep("ttrmfg0022");
   Tap();
   ASSERT_TRUE(TickUntil([] { return TutorialController::CheckHasDoneFishingTutorial(); }, 1.0 / 60, 200));
-  EXPECT_TRUE(Done(TutorialKey::Quest_Done_Guide) && Done(TutorialKey::Quest_Guide) && Done(TutorialKey::Mall_Travel_Guide));
+  EXPECT_TRUE(Done(TutorialKey::Quest_Done_Guide) && Done(TutorialKey::Quest_Guide) &&
+              Done(TutorialKey::Mall_Travel_Guide));
   if (container != nullptr) lv::engine::Object::DestroyImmediate(container);
 }
 

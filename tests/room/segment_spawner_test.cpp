@@ -309,9 +309,9 @@ TEST_F(SegmentSpawnerTest, TheTutorialsZonesStandWithThePiecesTheirGuidesLeadTo)
   struct Case {
     const char* zone;
     const char* name;
-    const char* npc;        // the NPC of the piece's function
-    const char* warpTo;     // the zone its warp enters
-    const char* spotId;     // its gathering spot
+    const char* npc;     // the NPC of the piece's function
+    const char* warpTo;  // the zone its warp enters
+    const char* spotId;  // its gathering spot
   };
   const Case cases[] = {
       {"zone_fashionmall01", "foi00027___f09d18b0-5249-49de-b933-4fce05a96645", "npc_0050", nullptr, nullptr},
@@ -337,7 +337,8 @@ TEST_F(SegmentSpawnerTest, TheTutorialsZonesStandWithThePiecesTheirGuidesLeadTo)
     if (c.npc != nullptr) {
       const auto raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(piece->ItemId);
       ASSERT_TRUE(raw);
-      EXPECT_EQ(raw->masterItem.functionId.rfind(std::string("npc-") + c.npc + "-", 0), 0u) << raw->masterItem.functionId;
+      EXPECT_EQ(raw->masterItem.functionId.rfind(std::string("npc-") + c.npc + "-", 0), 0u)
+          << raw->masterItem.functionId;
     }
     if (c.warpTo != nullptr) {
       auto* warp = found->GetComponentInChildren<WarpArea>(true);

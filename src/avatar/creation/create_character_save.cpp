@@ -91,7 +91,8 @@ lv::engine::Task<bool> CreateCharacterSave::RunSave(std::string nameText, Avatar
   if (!named) co_return false;
   SceneNavigator::ClearNode();
   // The new character starts the tutorial from its beginning.
-  if (const CharacterCreationDoors* doors = AvatarTown::Door<const CharacterCreationDoors>(); doors != nullptr && doors->resetTutorial) {
+  if (const CharacterCreationDoors* doors = AvatarTown::Door<const CharacterCreationDoors>();
+      doors != nullptr && doors->resetTutorial) {
     doors->resetTutorial();
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kConfirmSound));

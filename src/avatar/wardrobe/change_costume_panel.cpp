@@ -67,7 +67,8 @@ ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
 
 void ChangeCostumePanel::FindFigure() {
   // Standing on the character's place (which the panel moves and scales to look at a part).
-  ::Orvenic::Hollowmere::Avatar::ui_figure::Fit(gameObject(), avatarUiManager, kFigureSize, {0.5f, 0}, "ChangeCostumePanel");
+  ::Orvenic::Hollowmere::Avatar::ui_figure::Fit(gameObject(), avatarUiManager, kFigureSize, {0.5f, 0},
+                                                "ChangeCostumePanel");
 }
 
 void ChangeCostumePanel::WhenOpen() {

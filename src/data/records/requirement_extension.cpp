@@ -19,7 +19,8 @@ bool RequirementExtension::DoRequireAllKeys(const std::vector<std::shared_ptr<Ba
   });
 }
 
-std::vector<std::string> RequirementExtension::GetKeyArray(const std::vector<std::shared_ptr<BaseQuestCondition>>& conditions) {
+std::vector<std::string> RequirementExtension::GetKeyArray(
+    const std::vector<std::shared_ptr<BaseQuestCondition>>& conditions) {
   std::vector<std::string> keys;
   for (const auto& condition : conditions) {
     if (condition) keys.push_back(condition->key.ToString());

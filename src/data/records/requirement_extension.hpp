@@ -12,7 +12,8 @@ namespace Lumaville {
 class RequirementExtension {
  public:
   // Some condition's key equals the key.
-  static bool DoRequireKey(const std::vector<std::shared_ptr<BaseQuestCondition>>* conditions, const ConditionValue& key);
+  static bool DoRequireKey(const std::vector<std::shared_ptr<BaseQuestCondition>>* conditions,
+                           const ConditionValue& key);
   // At least one condition, and every condition's key text is among the keys; false for none.
   static bool DoRequireAllKeys(const std::vector<std::shared_ptr<BaseQuestCondition>>* conditions,
                                const std::vector<std::string>* keys);

@@ -51,7 +51,9 @@ lv::engine::Task<void> NpcMiniAvatarIcon::Init(lv::engine::Ref<NpcMiniAvatarIcon
   AvatarData avatar;
   std::shared_ptr<const CharacterSpineData> spine;
   std::string skinId;
-  const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
+  const auto finished = [](std::string_view questId) {
+    return DialogManager::Instance().IsQuestFinished(std::string(questId));
+  };
   const bool hasAvatar =
       GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, spine, skinId, finished);
   const std::string path = "npc/" + skinId + ".png";

@@ -146,7 +146,9 @@ void NPCRelationship::DisplayNpcData(const std::string& npcId) {
   if (!entry.isInit) {
     ++displayDataLoads_;
     std::string skinId;
-    const auto finished = [](std::string_view questId) { return DialogManager::Instance().IsQuestFinished(std::string(questId)); };
+    const auto finished = [](std::string_view questId) {
+      return DialogManager::Instance().IsQuestFinished(std::string(questId));
+    };
     std::shared_ptr<const CharacterSpineData> spine;
     entry.hasAvatar = GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, entry.avatarData, spine,
                                                                                              skinId, finished);

@@ -256,7 +256,8 @@ std::int64_t RewardManager::TodayPlayedSeconds() const {
   return game ? game->GetTotalPlayedTime() : 0;
 }
 
-lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(RewardManager* self, lv::engine::CancellationToken token) {
+lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(RewardManager* self,
+                                                              lv::engine::CancellationToken token) {
   const std::vector<RewardEntry> steps = LoginBoards().GetRewardSheet(RewardDataContainer::BoardIdOnline).entries;
   for (const RewardEntry& step : steps) {
     const std::int32_t wait = step.time - static_cast<std::int32_t>(self->TodayPlayedSeconds());

@@ -237,9 +237,9 @@ void MissionCard::Initialize(const MissionMasterData& master, const GetProgress&
   // The requirement by its item's name, as the player's bag shows it; a locked one says so.
   const std::string itemName = LocalizationSystem::GetItemName(master.requirement.itemId);
   const std::string count = std::to_string(owned) + "/" + std::to_string(required);
-  daily_mission_panel::SetText(progressItem, (locked ? lv::Format(LocalizationSystem::GetText("item_locked_specific"), itemName)
-                                                     : itemName) +
-                                                 " " + count);
+  daily_mission_panel::SetText(
+      progressItem,
+      (locked ? lv::Format(LocalizationSystem::GetText("item_locked_specific"), itemName) : itemName) + " " + count);
   SetRewardBox(master.rewards, isClaimedToday, value >= 1.0f, submitAvailable, locked, isDisposeOnDisable);
   SetButtonAction(submitAvailable && !isClaimedToday);
 }

@@ -55,7 +55,8 @@ class MissionCard : public lv::engine::Cloneable<MissionCard, lv::engine::ui::UI
 
   lv::engine::Ref<lv::engine::ui::Text> title;
   lv::engine::Ref<lv::engine::ui::Text> description;
-  lv::engine::Ref<lv::engine::ui::Text> progressItem;  // "NAME OWNED/REQUIRED", "NAME is locked. OWNED/REQUIRED" when locked
+  lv::engine::Ref<lv::engine::ui::Text>
+      progressItem;  // "NAME OWNED/REQUIRED", "NAME is locked. OWNED/REQUIRED" when locked
   lv::engine::Ref<lv::engine::ui::Text> rewardText;    // the reward box: its title, rewards and state
   lv::engine::Ref<lv::engine::ui::Button> rewardModule;  // the reward box's claim button: the submit
   lv::engine::Ref<lv::engine::ui::Button> rerollButton;

@@ -26,9 +26,9 @@
 
 namespace Lumaville {
 
+using InGameColor::InGameColorConst;
 using lv::engine::Color;
 using lv::engine::Ref;
-using InGameColor::InGameColorConst;
 
 namespace {
 

@@ -189,7 +189,8 @@ void ClubMember::Init() {
 
 void ClubMember::Dispose() { verticalScrollController.Dispose(); }
 
-bool ClubMember::CanKickMember(ClubMemberState memberState, ClubMemberState userState, const std::string& userId) const {
+bool ClubMember::CanKickMember(ClubMemberState memberState, ClubMemberState userState,
+                               const std::string& userId) const {
   return userId != PlayerData::UserId && static_cast<int>(memberState) > static_cast<int>(userState) &&
          manager->CheckPermission(ClubActivityAction::kick, "");
 }

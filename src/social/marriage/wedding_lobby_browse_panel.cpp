@@ -53,7 +53,8 @@ void ShowOwnerFigure(lv::engine::ui::RawImage* picture, const AvatarData* look) 
   if (!known) return;
   known->gameObject()->SetActive(look != nullptr);
   if (look == nullptr) return;
-  if (auto* figure = ui_figure::Fit(picture->gameObject(), known, ui_figure::SizeToFit(kOwnerFrameSize), {0.5f, 0.5f}, "WeddingLobby")) {
+  if (auto* figure = ui_figure::Fit(picture->gameObject(), known, ui_figure::SizeToFit(kOwnerFrameSize), {0.5f, 0.5f},
+                                    "WeddingLobby")) {
     figure->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
   }
 }

@@ -246,7 +246,8 @@ void ShowAvatar::ShowOwnData() {
   isInit = true;
   InitRotateButton();
   ::Orvenic::Hollowmere::Avatar::AvatarUiManager* figure = FitFigure();
-  if (figure != nullptr && PlayerData::AvatarData) figure->ReplaceAvatarDataAsync(PlayerData::AvatarData->ToV2(), false).Forget();
+  if (figure != nullptr && PlayerData::AvatarData)
+    figure->ReplaceAvatarDataAsync(PlayerData::AvatarData->ToV2(), false).Forget();
   SetLabel(nameText, PlayerData::Name);
 }
 

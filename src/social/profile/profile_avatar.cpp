@@ -164,7 +164,8 @@ void RegisterAvatarComponent() {
   UserProfileScene::RegisterComponent(UserProfileScene::Pass::PreInit, [](lv::engine::Transform* panel, lv::engine::Transform*) {
     lv::engine::GameObject* object = CreateUiPart("Avatar", panel, 512, 512);
     auto* avatar = object->AddComponent<Avatar>();
-    avatar->figure = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(CreateUiPart("Figure", object->transform(), 512, 512)->transform());
+    avatar->figure = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(
+        CreateUiPart("Figure", object->transform(), 512, 512)->transform());
     avatar->avatarRawImage = CreateUiPart("AvatarImage", object->transform(), 512, 512)->AddComponent<lv::engine::ui::RawImage>();
     avatar->avatarVfxPoint = CreateUiPart("VfxPoint", object->transform(), 512, 512)->transform();
     return avatar;

@@ -65,7 +65,9 @@ std::string BaseItemInfo::RarityText(std::int32_t tier) {
          TierName(tier) + "</color>";
 }
 
-std::int64_t BaseItemInfo::GetPurchasePrice(const RawItemData& rawItemData) const { return rawItemData.masterItem.buy.amount; }
+std::int64_t BaseItemInfo::GetPurchasePrice(const RawItemData& rawItemData) const {
+  return rawItemData.masterItem.buy.amount;
+}
 
 void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   if (rawItemData == nullptr) return;
@@ -79,9 +81,10 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
     if (iconAvatarContainer) iconAvatarContainer->SetActive(false);
     if (itemImage) {
       itemImage->gameObject()->SetActive(true);
-      SetSpriteOf(itemImage,
-                  [rawItemData] { return SpriteLoader::LoadItemIcon(rawItemData->itemId, rawItemData->CategoryData()); },
-                  rawItemData->itemId);
+      SetSpriteOf(
+          itemImage,
+          [rawItemData] { return SpriteLoader::LoadItemIcon(rawItemData->itemId, rawItemData->CategoryData()); },
+          rawItemData->itemId);
     }
   }
   const auto colours = ItemUtils::GetItemTierColor(master.tier);
@@ -90,8 +93,10 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
   SetText(rarity, RarityText(master.tier));
   if (priceText) {
     const CostData& cost = isSell ? master.sell : master.buy;
-    SetSpriteOf(currencyIcon, [&cost] { return SpriteLoader::LoadCurrencyIcon(cost.CurrencyId()); }, cost.CurrencyId());
-    priceText->SetText(LongExtension::ToCurrencyFormat(isSell ? SellPrice(*rawItemData) : GetPurchasePrice(*rawItemData)));
+    SetSpriteOf(
+        currencyIcon, [&cost] { return SpriteLoader::LoadCurrencyIcon(cost.CurrencyId()); }, cost.CurrencyId());
+    priceText->SetText(
+        LongExtension::ToCurrencyFormat(isSell ? SellPrice(*rawItemData) : GetPurchasePrice(*rawItemData)));
   }
   if (sourceGraphics.size() > 2) {
     const SourceItemType sources[3] = {master.source1, master.source2, master.source3};
@@ -102,7 +107,8 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
       if (node.root) node.root->SetActive(shown);
       if (!shown) continue;
       const std::string icon = std::string("icon_") + name;
-      SetSpriteOf(node.icon, [&icon] { return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Source, icon); }, icon);
+      SetSpriteOf(
+          node.icon, [&icon] { return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Source, icon); }, icon);
       SetText(node.text, LocalizationSystem::GetText(name));
     }
   }

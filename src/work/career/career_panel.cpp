@@ -145,7 +145,8 @@ void CareerPanel::WhenOpen() {
 }
 
 void CareerPanel::OnClickAllBonusDetail() {
-  if (DetailSheetDoors* panels = WorkTown::Door<DetailSheetDoors>()) panels->OpenDetailSheet(DetailSheet::CareerBonus, {}, nullptr);
+  if (DetailSheetDoors* panels = WorkTown::Door<DetailSheetDoors>())
+    panels->OpenDetailSheet(DetailSheet::CareerBonus, {}, nullptr);
 }
 
 void CareerPanel::Init() {

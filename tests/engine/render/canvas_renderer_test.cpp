@@ -270,12 +270,9 @@ TEST_F(CanvasRendererTest, AGraphicWhoseMeshAModifierReshapesShowsTheModifiersTr
     Color32 shown;
   };
   const Point points[] = {
-      {"the square's upper corner", 15, 105, red},
-      {"inside the triangle near its base", 250, 20, red},
-      {"inside the triangle under its peak", 250, 100, red},
-      {"beside the peak, outside the triangle", 210, 100, black},
-      {"the other side of the peak", 290, 100, black},
-      {"a disabled modifier leaves the square", 405, 105, red},
+      {"the square's upper corner", 15, 105, red},           {"inside the triangle near its base", 250, 20, red},
+      {"inside the triangle under its peak", 250, 100, red}, {"beside the peak, outside the triangle", 210, 100, black},
+      {"the other side of the peak", 290, 100, black},       {"a disabled modifier leaves the square", 405, 105, red},
   };
   for (const Point& p : points) EXPECT_TRUE(Near(At(f, p.x, p.y), p.shown)) << p.name;
 }

@@ -35,7 +35,6 @@ Box Intersect(Box a, Box b) {
   return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
 }
 
-
 const RectTransform* RectOf(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
 
 bool Below(const Transform* t, const Transform* ancestor) {
@@ -207,8 +206,7 @@ class Checker {
     if (Below(a.rect, b.rect) || Below(b.rect, a.rect)) return;
     const Box both = Intersect(a.box, b.box);
     if (both.Width() <= kSlack || both.Height() <= kSlack) return;
-    findings_.push_back({fault, WidgetPath(a.rect, root_) + " and " + WidgetPath(b.rect, root_),
-                         Describe(both)});
+    findings_.push_back({fault, WidgetPath(a.rect, root_) + " and " + WidgetPath(b.rect, root_), Describe(both)});
   }
 
   static std::string Describe(const Box& box) {

@@ -34,9 +34,9 @@ enum class LayoutFault {
   FigureOverButton,
 };
 
-inline constexpr LayoutFault kLayoutFaults[] = {LayoutFault::OffScreen, LayoutFault::Overlap, LayoutFault::Unlabelled,
-                                                LayoutFault::Overflow, LayoutFault::Placeholder,
-                                                LayoutFault::FigureOverButton};
+inline constexpr LayoutFault kLayoutFaults[] = {LayoutFault::OffScreen,   LayoutFault::Overlap,
+                                                LayoutFault::Unlabelled,  LayoutFault::Overflow,
+                                                LayoutFault::Placeholder, LayoutFault::FigureOverButton};
 
 std::string_view LayoutFaultName(LayoutFault fault);
 

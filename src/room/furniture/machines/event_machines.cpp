@@ -153,7 +153,8 @@ void EventDecoration::ActivateFurnitureAction() {
   std::vector<std::string> payload = GiftPayload();
   std::function<void()> onClose = LeaveOf(*this);
   OpenFor(*this, Node::Gift, [payload, onClose](NavigationNode* node) {
-    if (auto* panel = dynamic_cast<GiftScreen*>(node)) panel->Init(GiftConst::eGiftTarget::EventExchange, onClose, payload);
+    if (auto* panel = dynamic_cast<GiftScreen*>(node))
+      panel->Init(GiftConst::eGiftTarget::EventExchange, onClose, payload);
   });
 }
 

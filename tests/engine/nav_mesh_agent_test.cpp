@@ -272,25 +272,31 @@ INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshCrowdCircle,
                          ::testing::Values(CrowdCase{"two head-on", 2}, CrowdCase{"six across a square", 6},
                                            CrowdCase{"twelve across a square", 12}));
 
-TEST_F(NavMeshCrowdTest, AWalkToWhereAnotherStandsEndsBesideIt) {
-  auto* standing = MakeAgent({3, 0, 0});
-  auto* walker = MakeAgent({-3, 0, 0});
-  ASSERT_TRUE(walker->SetDestination({3, 0, 0}));
-  const float least = WalkAll({standing, walker}, 10);
-  EXPECT_GE(least, -1e-3f);
-  EXPECT_FALSE(walker->hasPath()) << "the walk ended";
-  const Vector3 at = walker->transform()->position();
-  EXPECT_NEAR(std::hypot(at.x - 3, at.z), walker->radius + standing->radius, 0.05f) << "beside the one standing there";
-  ExpectNear(standing->transform()->position(), {3, 0, 0});
+TEST_F(NavMeshCrowdTest, WalksToOneSpotAndPastOneStandingThereAllEndWhereTheyLead) {
+  // One stands on the spot; two walk to it from either side, meeting on the way.
+  auto* standing = MakeAgent({0, 0, 0});
+  auto* left = MakeAgent({-4, 0, 0.1f});
+  auto* right = MakeAgent({4, 0, -0.1f});
+  ASSERT_TRUE(left->SetDestination({0, 0, 0}));
+  ASSERT_TRUE(right->SetDestination({0, 0, 0}));
+  WalkAll({standing, left, right}, 10);
+  for (NavMeshAgent* walker : {left, right}) {
+    EXPECT_FALSE(walker->hasPath()) << "the walk ended";
+    ExpectNear(walker->transform()->position(), {0, 0, 0});
+  }
+  ExpectNear(standing->transform()->position(), {0, 0, 0});
 }
 
-TEST_F(NavMeshCrowdTest, AnAgentOutOfTheCrowdWalksStraightThroughTheOthers) {
-  auto* standing = MakeAgent({0, 0, 0});
-  auto* walker = MakeAgent({-3, 0, 0});
-  walker->avoidOthers = false;
-  ASSERT_TRUE(walker->SetDestination({3, 0, 0}));
-  EXPECT_LT(WalkAll({standing, walker}, 10), -0.4f) << "it passed over the other";
-  ExpectNear(walker->transform()->position(), {3, 0, 0});
+TEST_F(NavMeshCrowdTest, AgentsOutOfTheCrowdWalkStraightThroughEachOther) {
+  auto* a = MakeAgent({-3, 0, 0});
+  auto* b = MakeAgent({3, 0, 0});
+  a->avoidOthers = false;
+  b->avoidOthers = false;
+  ASSERT_TRUE(a->SetDestination({3, 0, 0}));
+  ASSERT_TRUE(b->SetDestination({-3, 0, 0}));
+  EXPECT_LT(WalkAll({a, b}, 10), -0.4f) << "they passed over each other";
+  ExpectNear(a->transform()->position(), {3, 0, 0});
+  ExpectNear(b->transform()->position(), {-3, 0, 0});
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ void LeaveCrowd(NavMeshAgent* agent) {
 // walking; the nearest kMaxNeighbours of those are steered round.
 constexpr float kReachSeconds = 1.5f;
 constexpr int kMaxNeighbours = 8;
+// The walk's last stretch, walked without steering.
+constexpr float kLastStretch = 1.0f;
 
 float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -245,27 +247,22 @@ std::size_t NavMeshAgent::WalkCorners(float step, Vector3& pos) const {
 
 bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   if (!avoidOthers || radius <= 0 || dt <= 0 || speed <= 0) return false;
+  // The walk's last stretch is walked as it is, so that a walk always ends where it leads (a seat,
+  // an NPC, a spot another stands on).
+  if (remainingDistance() <= kLastStretch) return false;
   std::vector<std::pair<float, const NavMeshAgent*>> near;
   const float reach = speed * kReachSeconds;
   for (const NavMeshAgent* other : Crowd()) {
-    if (other == this || !other->placed_ || other->surface_ != surface_ || other->radius <= 0) continue;
+    // Walkers make way for walkers; one standing is walked past, as the walk's end may be its spot.
+    if (other == this || !other->placed_ || !other->hasPath() || other->surface_ != surface_ || other->radius <= 0) {
+      continue;
+    }
     const float gap = Flat(from, other->position_) - radius - other->radius;
     if (gap <= reach) near.emplace_back(gap, other);
   }
   if (near.empty()) return false;
   std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
-
-  // A walk whose end another agent stands on ends beside it.
-  const Vector3 end = corners_.back();
-  for (const auto& [gap, other] : near) {
-    if (other->hasPath()) continue;
-    if (Flat(end, other->position_) < radius + other->radius && gap <= 1e-3f) {
-      corners_.clear();
-      velocity_ = Vector3::zero();
-      return true;
-    }
-  }
 
   const Vector3 toCorner{corners_.front().x - from.x, 0, corners_.front().z - from.z};
   const float toCornerLength = toCorner.magnitude();
@@ -300,22 +297,9 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
   velocity_ = Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt};
 
-  // Corners come within half a step: passed; the last one is stood on exactly.
+  // Corners that come within half a step are passed (the last one is beyond the last stretch).
   const float step = speed * dt;
-  while (!corners_.empty() && Flat(position_, corners_.front()) <= step * 0.5f) {
-    if (corners_.size() == 1) {
-      bool free = true;
-      for (const auto& [gap, other] : near)
-        free = free && Flat(corners_.front(), other->position_) >= radius + other->radius;
-      if (!free) break;
-      int tri = triangle_;
-      surface_->MoveAlongSurface(position_, triangle_, corners_.front(), tri);
-      triangle_ = tri;
-      position_ = corners_.front();
-      velocity_ = Vector3::zero();
-    }
-    corners_.erase(corners_.begin());
-  }
+  while (corners_.size() > 1 && Flat(position_, corners_.front()) <= step * 0.5f) corners_.erase(corners_.begin());
   return true;
 }
 

@@ -18,11 +18,11 @@
 //   path is kept); Warp puts it somewhere and drops the path.
 // - autoRepath: when its surface was taken out of force and the agent is placed on a surface
 //   again, a destination it was walking to is asked for again.
-// - The crowd: a walking agent with avoidOthers steers round the other agents on its surface that
-//   come within reach (Detour's velocity sampling over their circles and velocities), and never
-//   steps into one: its centre keeps the two radii from theirs. A walk whose end another agent
-//   stands on ends beside it. An agent with no other within reach walks its path exactly as
-//   above.
+// - The crowd: a walking agent with avoidOthers steers round the other walking agents on its
+//   surface that come within reach (Detour's velocity sampling over their circles and velocities),
+//   and never steps into one: its centre keeps the two radii from theirs. The walk's last unit is
+//   walked exactly, so it ends where it leads; agents standing are walked past. An agent with no
+//   other walker within reach walks its path exactly as above.
 #include <cstdint>
 #include <memory>
 #include <vector>

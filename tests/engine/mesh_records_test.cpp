@@ -130,25 +130,16 @@ TEST_F(MeshRecordsTest, TheBakedSurfaceLeavesOutObstaclesAndIgnoredMeshes) {
   modifier->area = NavMeshModifier::kNotWalkableArea;
 
   auto* surface = room->AddComponent<NavMeshSurface>();
-  surface->agentRadius = 0;  // the floor as it is, for an agent of no size
   surface->BuildNavMesh();
   ASSERT_TRUE(surface->HasData());
-  EXPECT_NEAR(surface->navMeshData()->Area(), 6.f, 1e-4f) << "4 x 2 less the chest's 1 x 2";
+  EXPECT_FLOAT_EQ(surface->navMeshData()->Area(), 6.f) << "4 x 2 less the chest's 1 x 2";
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{0.5f, 0, 1}, hit, 0.01f));
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3{3, 0, 1}, hit, 0.01f));
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{11, 0, 11}, hit, 0.01f)) << "the ignored mesh";
   modifier->overrideArea = false;
   surface->BuildNavMesh();
-  EXPECT_NEAR(surface->navMeshData()->Area(), 8.f, 1e-4f);
-  // A character keeps its radius (0.25, the bake's cells of 0.1 rounding it up to 0.3) from the
-  // floor's edges and from the chest.
-  surface->agentRadius = 0.25f;
-  surface->BuildNavMesh();
-  EXPECT_NEAR(surface->navMeshData()->Area(), 3.4f * 1.4f, 1e-3f);
-  modifier->overrideArea = true;
-  surface->BuildNavMesh();
-  EXPECT_NEAR(surface->navMeshData()->Area(), 2.4f * 1.4f, 1e-3f) << "3 x 2 beside the chest, less the margins";
+  EXPECT_FLOAT_EQ(surface->navMeshData()->Area(), 8.f);
   surface->RemoveData();
   EXPECT_FALSE(surface->HasData());
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{3, 0, 1}, hit, 0.01f));

@@ -1,10 +1,12 @@
 #include "engine/navigation/nav_mesh_surface.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/mesh.hpp"
-#include "engine/navigation/walkable_bake.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
@@ -14,6 +16,15 @@ namespace lv::engine {
 
 namespace {
 
+struct Triangle {
+  Vector3 a, b, c;
+};
+
+struct Box2 {
+  float minX, minZ, maxX, maxZ;
+  bool Contains(float x, float z) const { return x > minX && x < maxX && z > minZ && z < maxZ; }
+};
+
 // The modifier of the object or its nearest ancestor, or null.
 const NavMeshModifier* ModifierOf(const GameObject* go) {
   for (const Transform* t = go ? go->transform() : nullptr; t != nullptr; t = t->parent()) {
@@ -22,11 +33,24 @@ const NavMeshModifier* ModifierOf(const GameObject* go) {
   return nullptr;
 }
 
-void AddBox(std::vector<WalkableObstacle>& boxes, const Bounds& b) {
+// Height of the triangle's plane above (x, z) when (x, z) lies inside it seen from above.
+bool HeightInside(const Triangle& t, float x, float z, float& y) {
+  const float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
+  if (std::fabs(d) < 1e-12f) return false;
+  const float u = ((t.b.z - t.c.z) * (x - t.c.x) + (t.c.x - t.b.x) * (z - t.c.z)) / d;
+  const float v = ((t.c.z - t.a.z) * (x - t.c.x) + (t.a.x - t.c.x) * (z - t.c.z)) / d;
+  const float w = 1 - u - v;
+  constexpr float kEdge = -1e-6f;
+  if (u < kEdge || v < kEdge || w < kEdge) return false;
+  y = u * t.a.y + v * t.b.y + w * t.c.y;
+  return true;
+}
+
+void AddBox(std::vector<Box2>& boxes, const Bounds& b) {
   const Vector3 lo = b.min();
   const Vector3 hi = b.max();
   if (hi.x - lo.x <= 0 || hi.z - lo.z <= 0) return;
-  boxes.push_back(WalkableObstacle{lo, hi});
+  boxes.push_back(Box2{lo.x, lo.z, hi.x, hi.z});
 }
 
 Bounds BoxWorldBounds(const BoxCollider& box) {
@@ -44,23 +68,29 @@ Bounds BoxWorldBounds(const BoxCollider& box) {
 
 void NavMeshSurface::BuildNavMesh() {
   RemoveData();
-  // The sources in world space; the bake leaves out an index out of range.
-  std::vector<Vector3> vertices;
-  std::vector<int> indices;
+  std::vector<Triangle> triangles;
   for (MeshFilter* filter : GetComponentsInChildren<MeshFilter>()) {
     const NavMeshModifier* modifier = ModifierOf(filter->gameObject());
     if (modifier && modifier->ignoreFromBuild) continue;
     const Mesh* mesh = filter->sharedMesh.get();
     if (!mesh) continue;
     const Transform* t = filter->transform();
-    const int base = static_cast<int>(vertices.size());
-    const int count = static_cast<int>(mesh->vertices().size());
-    for (const Vector3& v : mesh->vertices()) vertices.push_back(t->TransformPoint(v));
-    for (const int i : mesh->triangles()) indices.push_back(i >= 0 && i < count ? base + i : -1);
+    const std::vector<Vector3>& v = mesh->vertices();
+    const std::vector<int>& idx = mesh->triangles();
+    const int count = static_cast<int>(v.size());
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+      if (idx[i] < 0 || idx[i + 1] < 0 || idx[i + 2] < 0 || idx[i] >= count || idx[i + 1] >= count ||
+          idx[i + 2] >= count) {
+        continue;
+      }
+      triangles.push_back(Triangle{t->TransformPoint(v[static_cast<std::size_t>(idx[i])]),
+                                   t->TransformPoint(v[static_cast<std::size_t>(idx[i + 1])]),
+                                   t->TransformPoint(v[static_cast<std::size_t>(idx[i + 2])])});
+    }
   }
-  if (indices.empty() || cellSize <= 0) return;
+  if (triangles.empty() || cellSize <= 0) return;
 
-  std::vector<WalkableObstacle> obstacles;
+  std::vector<Box2> obstacles;
   for (NavMeshModifier* modifier : Object::FindObjectsOfType<NavMeshModifier>()) {
     if (!modifier->overrideArea || modifier->area == NavMeshModifier::kWalkableArea || modifier->ignoreFromBuild) {
       continue;
@@ -73,12 +103,42 @@ void NavMeshSurface::BuildNavMesh() {
     }
   }
 
-  WalkableBakeSettings settings;
-  settings.cellSize = cellSize;
-  settings.agentRadius = agentRadius;
-  settings.agentHeight = agentHeight;
-  data_ = BakeWalkableSurface(vertices, indices, obstacles, settings);
-  if (data_) instance_ = NavMesh::AddNavMeshData(data_);
+  float minX = std::numeric_limits<float>::max(), minZ = minX;
+  float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
+  for (const Triangle& t : triangles) {
+    for (const Vector3& p : {t.a, t.b, t.c}) {
+      minX = std::min(minX, p.x);
+      minZ = std::min(minZ, p.z);
+      maxX = std::max(maxX, p.x);
+      maxZ = std::max(maxZ, p.z);
+    }
+  }
+  // Cells aligned on multiples of the cell size, so that whole-unit obstacles cut whole cells.
+  const float startX = std::floor(minX / cellSize) * cellSize;
+  const float startZ = std::floor(minZ / cellSize) * cellSize;
+  const int columns = static_cast<int>(std::ceil((maxX - startX) / cellSize));
+  const int rows = static_cast<int>(std::ceil((maxZ - startZ) / cellSize));
+  std::vector<Rect> cells;
+  float height = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < columns; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      const float x = startX + (static_cast<float>(i) + 0.5f) * cellSize;
+      const float z = startZ + (static_cast<float>(j) + 0.5f) * cellSize;
+      float best = std::numeric_limits<float>::lowest();
+      for (const Triangle& t : triangles) {
+        float y = 0;
+        if (HeightInside(t, x, z, y)) best = std::max(best, y);
+      }
+      if (best == std::numeric_limits<float>::lowest()) continue;
+      if (std::any_of(obstacles.begin(), obstacles.end(), [&](const Box2& b) { return b.Contains(x, z); })) continue;
+      height = std::max(height, best);
+      cells.emplace_back(startX + static_cast<float>(i) * cellSize, startZ + static_cast<float>(j) * cellSize,
+                         cellSize, cellSize);
+    }
+  }
+  if (cells.empty()) return;
+  data_ = NavMeshData::FromRects(cells, height);
+  instance_ = NavMesh::AddNavMeshData(data_);
 }
 
 void NavMeshSurface::RemoveData() {

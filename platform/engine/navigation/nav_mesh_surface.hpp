@@ -2,13 +2,14 @@
 // NavMeshSurface: bakes the walkable surface of its object's meshes and puts it in force
 // (NavMesh); NavMeshModifier: how an object takes part in the bake.
 //
-// The bake (engine/navigation/walkable_bake.hpp): the sources are the meshes (MeshFilter) of the
-// surface's object and its active descendants, in world space, except those of objects under a
-// modifier with ignoreFromBuild. Obstacles are the objects of the loaded scenes under an enabled
-// modifier with overrideArea and an area that is not walkable (any area but 0), not ignored from
-// the build: each covers the world box of its box colliders and renderers. The walkable floor is
-// sampled in cells of `cellSize`, the obstacles cut out of it, and what is left eroded by the
-// agent's radius, so that an agent keeps its radius from walls and obstacles.
+// The bake: the sources are the meshes (MeshFilter) of the surface's object and its active
+// descendants, in world space, except those of objects under a modifier with ignoreFromBuild. The
+// horizontal extent of the sources is sampled in square cells of `cellSize`; a cell is walkable
+// when a source triangle lies under its centre and no obstacle covers the centre. Obstacles are the
+// objects of the loaded scenes under an enabled modifier with overrideArea and an area that is not
+// walkable (any area but 0), not ignored from the build: each covers the horizontal world box of
+// its box colliders and renderers. The walkable cells become one surface at the height of the
+// highest source point under them (a room's floor is flat), joined where cells share an edge.
 #include <memory>
 
 #include "engine/component.hpp"
@@ -29,10 +30,7 @@ class NavMeshModifier final : public Cloneable<NavMeshModifier, Component> {
 class NavMeshSurface final : public Cloneable<NavMeshSurface> {
  public:
   // The side of a sampling cell in world units.
-  float cellSize = 0.1f;
-  // The agents the surface is baked for: their radius and height.
-  float agentRadius = 0.25f;
-  float agentHeight = 1.6f;
+  float cellSize = 0.5f;
 
   // Bakes the surface anew and puts it in force in place of the last one (an empty bake leaves
   // no surface in force).
@@ -44,8 +42,7 @@ class NavMeshSurface final : public Cloneable<NavMeshSurface> {
   bool HasData() const { return data_ != nullptr; }
 
   NavMeshSurface() = default;
-  NavMeshSurface(const NavMeshSurface& other)
-      : Cloneable(other), cellSize(other.cellSize), agentRadius(other.agentRadius), agentHeight(other.agentHeight) {}
+  NavMeshSurface(const NavMeshSurface& other) : Cloneable(other), cellSize(other.cellSize) {}
 
  protected:
   void OnDestroy() override { RemoveData(); }

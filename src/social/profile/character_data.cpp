@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/avatar_ui_manager.hpp"
 #include "avatar/ui/ui_figure.hpp"
 #include "base/culture.hpp"
 #include "core/load_action.hpp"
@@ -139,7 +140,7 @@ namespace {
 using ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController;
 
 // A cancelled icon load leaves its widget empty and opaque white.
-std::unique_ptr<LoadAction> IconLoad(lv::engine::Ref<lv::engine::ui::RawImage> icon) {
+std::unique_ptr<LoadAction> IconLoad(const lv::engine::Ref<lv::engine::ui::RawImage>& icon) {
   return std::make_unique<LoadAction>([icon](LoadAction&) {
     if (!icon) return;
     icon->SetTextureObject(nullptr);
@@ -160,11 +161,14 @@ lv::engine::Task<void> LoadIcon(LoadAction& action, lv::engine::CancellationToke
   icon->SetColor(lv::engine::Color(1, 1, 1, 1));
 }
 
-void StartIcon(LoadAction& action, const std::shared_ptr<AvatarData>& look, lv::engine::Ref<lv::engine::ui::RawImage> icon) {
+void StartIcon(LoadAction& action, const std::shared_ptr<AvatarData>& look,
+               const lv::engine::Ref<lv::engine::ui::RawImage>& icon) {
   if (!look || !icon) return;
   AvatarDataV2 v2 = look->ToV2();
   action
-      .StartNew([v2, icon](LoadAction& self, lv::engine::CancellationToken token) { return LoadIcon(self, token, v2, icon); })
+      .StartNew([v2, icon](LoadAction& self, lv::engine::CancellationToken token) {
+        return LoadIcon(self, std::move(token), v2, icon);
+      })
       .Forget();
 }
 

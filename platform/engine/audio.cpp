@@ -1,5 +1,7 @@
 #include "engine/audio.hpp"
 
+#include "engine/audio_output.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,15 @@ MicState& Mic() {
 
 bool PowerOfTwoInRange(std::size_t n) { return n >= 64 && n <= 8192 && (n & (n - 1)) == 0; }
 
+std::shared_ptr<AudioOutput>& Output() {
+  static std::shared_ptr<AudioOutput> output;
+  return output;
+}
+
 }  // namespace
+
+AudioOutput* AudioOutput::Current() { return Output().get(); }
+void AudioOutput::SetCurrent(std::shared_ptr<AudioOutput> output) { Output() = std::move(output); }
 
 // ---------------------------------------------------------------------------------------------
 // AudioClip
@@ -52,7 +62,8 @@ int AudioClip::samples() const {
 // AudioMixer
 
 std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name, std::map<std::string, float> exposedParameters,
-                                               std::vector<std::string> groups) {
+                                               std::vector<std::string> groups,
+                                               std::map<std::string, std::string> groupVolumes) {
   std::shared_ptr<AudioMixer> mixer(new AudioMixer());
   mixer->name_ = std::move(name);
   for (auto& [key, value] : exposedParameters) mixer->parameters_.emplace(key, Parameter{value, value});
@@ -61,9 +72,11 @@ std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name, std::map<std::s
     auto g = std::make_shared<AudioMixerGroup>();
     const auto slash = path.rfind('/');
     g->name = slash == std::string::npos ? path : path.substr(slash + 1);
+    g->path = path;
     g->mixer = mixer;
     mixer->groups_.emplace_back(path, std::move(g));
   }
+  for (auto& [path, parameter] : groupVolumes) mixer->groupVolumes_.emplace(path, std::move(parameter));
   return mixer;
 }
 
@@ -95,6 +108,18 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
   return out;
 }
 
+float AudioMixer::Gain(const AudioMixerGroup& group) const {
+  float gain = 1;
+  for (const auto& [path, parameter] : groupVolumes_) {
+    const bool above = group.path == path ||
+                       (group.path.size() > path.size() && group.path.compare(0, path.size(), path) == 0 &&
+                        group.path[path.size()] == '/');
+    if (!above) continue;
+    if (const std::optional<float> decibel = GetFloat(parameter)) gain *= DecibelToLinear(*decibel);
+  }
+  return gain;
+}
+
 float AudioMixer::LinearToDecibel(float linear) {
   if (!(linear > 0.0001f)) return -80.f;
   return std::max(-80.f, 20.f * std::log10(linear));
@@ -113,7 +138,61 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake), outputAudioMixerGroup(other.outputAudioMixerGroup), volume_(other.volume_),
       pitch_(other.pitch_) {}
 
+AudioSource::~AudioSource() { StopVoice(); }
+
 void AudioSource::SetVolume(float value) { volume_ = Mathf::Clamp01(value); }
+
+float AudioSource::outputGain() const {
+  if (mute) return 0;
+  float gain = volume_ * AudioListener::volume();
+  if (outputAudioMixerGroup) {
+    if (const std::shared_ptr<AudioMixer> mixer = outputAudioMixerGroup->mixer.lock()) {
+      gain *= mixer->Gain(*outputAudioMixerGroup);
+    }
+  }
+  return Mathf::Clamp01(gain);
+}
+
+namespace {
+std::string_view GroupName(const std::shared_ptr<AudioMixerGroup>& group) {
+  return group ? std::string_view(group->name) : std::string_view();
+}
+}  // namespace
+
+void AudioSource::StartVoice() {
+  StopVoice();
+  AudioOutput* output = AudioOutput::Current();
+  if (output == nullptr || !clip) return;
+  voiceGain_ = outputGain();
+  voice_ = output->Play(*clip, loop, voiceGain_, GroupName(outputAudioMixerGroup));
+  if (voice_ != 0 && (paused_ || AudioListener::pause())) output->Pause(voice_, true);
+}
+
+void AudioSource::StopVoice() {
+  if (voice_ == 0) return;
+  if (AudioOutput* output = AudioOutput::Current()) output->Stop(voice_);
+  voice_ = 0;
+}
+
+void AudioSource::SyncVoice() {
+  if (voice_ == 0) return;
+  AudioOutput* output = AudioOutput::Current();
+  if (output == nullptr) {
+    voice_ = 0;
+    return;
+  }
+  if (!output->IsSounding(voice_)) {
+    // A looping source whose voice played once (its loop was set after it started) sounds on.
+    voice_ = 0;
+    if (loop && isPlaying()) StartVoice();
+    return;
+  }
+  const float gain = outputGain();
+  if (gain != voiceGain_) {
+    voiceGain_ = gain;
+    output->SetGain(voice_, gain);
+  }
+}
 void AudioSource::SetPitch(float value) { pitch_ = Mathf::Clamp(value, -3.f, 3.f); }
 
 void AudioSource::StartPlaying(float delay) {
@@ -126,12 +205,18 @@ void AudioSource::StartPlaying(float delay) {
   time_ = pitch_ < 0 ? clip->length() : 0;
   delay_ = std::max(delay, 0.f);
   playFrame_ = PlayerLoop::TickingFrame();
+  if (delay_ > 0) {
+    StopVoice();
+  } else {
+    StartVoice();
+  }
 }
 
 void AudioSource::Play() { StartPlaying(0); }
 void AudioSource::PlayDelayed(float delaySeconds) { StartPlaying(delaySeconds); }
 
 void AudioSource::Stop() {
+  StopVoice();
   playing_ = false;
   paused_ = false;
   time_ = 0;
@@ -139,15 +224,26 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (playing_) paused_ = true;
+  if (!playing_) return;
+  paused_ = true;
+  if (AudioOutput* output = AudioOutput::Current(); output != nullptr && voice_ != 0) output->Pause(voice_, true);
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+  if (AudioOutput* output = AudioOutput::Current();
+      output != nullptr && voice_ != 0 && !AudioListener::pause()) {
+    output->Pause(voice_, false);
+  }
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
   if (!shot) {
     Debug::LogWarning("AudioSource.PlayOneShot: the clip is null.");
     return;
+  }
+  if (AudioOutput* output = AudioOutput::Current()) {
+    output->Play(*shot, false, Mathf::Clamp01(outputGain() * volumeScale), GroupName(outputAudioMixerGroup));
   }
   oneShots_.push_back(AudioOneShot{std::move(shot), volumeScale, Time::UnscaledTimeAsDouble()});
 }
@@ -188,6 +284,7 @@ void AudioSource::Advance(float deltaTime) {
     if (delay_ > 0) return;
     deltaTime = -delay_;
     delay_ = 0;
+    StartVoice();
   }
   const float len = clip->length();
   if (len <= 0) {
@@ -210,8 +307,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-  if (playFrame_ >= 0 && playFrame_ == PlayerLoop::TickingFrame()) return;
-  Advance(Time::UnscaledDeltaTime());
+  if (playFrame_ < 0 || playFrame_ != PlayerLoop::TickingFrame()) Advance(Time::UnscaledDeltaTime());
+  SyncVoice();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,7 +317,11 @@ void AudioSource::Update() {
 float AudioListener::volume() { return Listener().volume; }
 void AudioListener::SetVolume(float value) { Listener().volume = Mathf::Clamp01(value); }
 bool AudioListener::pause() { return Listener().pause; }
-void AudioListener::SetPause(bool value) { Listener().pause = value; }
+void AudioListener::SetPause(bool value) {
+  if (Listener().pause == value) return;
+  Listener().pause = value;
+  if (AudioOutput* output = AudioOutput::Current()) output->PauseAll(value);
+}
 void AudioListener::ResetForTests() { Listener() = ListenerState{}; }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // and reads (clip, volume, pitch, loop, mute, playing, paused, the play position) and its position
 // runs with the frame loop in real (unscaled) time times the pitch, so a clip that does not loop
 // stops by itself at its end. One-shots are recorded. The mixer keeps its exposed parameters in
-// decibels; the microphone keeps its devices and whether it records.
+// decibels; the microphone keeps its devices and whether it records. With an audio output set
+// (engine/audio_output.hpp: the windowed client's), the sources also sound through it: a playing
+// source has a voice there that starts, pauses and stops with it, at the gain outputGain() gives.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +35,9 @@ class AudioClip {
   // Sample frames (length x frequency, rounded).
   int samples() const;
   LoadState loadState = LoadState::Loaded;
+  // What the clip sounds like: an encoded sound file (OGG Vorbis or WAV) as its bytes; null for a
+  // clip that has none, which plays silent through an audio output.
+  std::shared_ptr<const std::string> sound;
 
  private:
   float length_ = 0;
@@ -45,14 +50,17 @@ class AudioMixer;
 // A group of a mixer that sources send their sound to.
 struct AudioMixerGroup {
   std::string name;
+  std::string path;  // "Master/BGM"
   std::weak_ptr<AudioMixer> mixer;
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
  public:
   // A mixer with its exposed parameters (name -> default value) and groups ("Master" always).
+  // groupVolumes binds a group's path to the exposed parameter that is its volume in decibels.
   static std::shared_ptr<AudioMixer> Create(std::string name, std::map<std::string, float> exposedParameters = {},
-                                            std::vector<std::string> groups = {});
+                                            std::vector<std::string> groups = {},
+                                            std::map<std::string, std::string> groupVolumes = {});
 
   const std::string& name() const { return name_; }
   // Sets an exposed parameter; false (and no change) for a name the mixer does not expose.
@@ -63,6 +71,9 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   bool ClearFloat(std::string_view name);
   // The groups whose path ("Master", "Master/BGM") contains the text, in order.
   std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath) const;
+  // The linear gain of what a group sends: the product of the volumes of the group and the groups
+  // above it on its path (each its bound parameter, 1 unbound).
+  float Gain(const AudioMixerGroup& group) const;
 
   // Volume conversions of the sound settings: 20 log10(linear), at least -80 dB (silence), and back.
   static float LinearToDecibel(float linear);
@@ -77,6 +88,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   std::string name_;
   std::map<std::string, Parameter, std::less<>> parameters_;
   std::vector<std::pair<std::string, std::shared_ptr<AudioMixerGroup>>> groups_;  // path, group
+  std::map<std::string, std::string, std::less<>> groupVolumes_;                  // path, parameter
 };
 
 // One PlayOneShot call.
@@ -92,6 +104,7 @@ class AudioSource : public Cloneable<AudioSource> {
  public:
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // a copy is not playing
+  ~AudioSource() override;
 
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
@@ -124,6 +137,12 @@ class AudioSource : public Cloneable<AudioSource> {
   void SetTime(float seconds);
   int timeSamples() const;
 
+  // The gain the source sounds at: its volume, times its mixer group's gain and the listener's
+  // volume; 0 when muted.
+  float outputGain() const;
+  // Whether it has a voice in the audio output (playing or paused there).
+  bool hasVoice() const { return voice_ != 0; }
+
   const std::vector<AudioOneShot>& oneShots() const { return oneShots_; }
   void ClearOneShots() { oneShots_.clear(); }
 
@@ -142,6 +161,9 @@ class AudioSource : public Cloneable<AudioSource> {
 
  private:
   void StartPlaying(float delay);
+  void StartVoice();
+  void StopVoice();
+  void SyncVoice();
 
   float volume_ = 1;
   float pitch_ = 1;
@@ -151,6 +173,8 @@ class AudioSource : public Cloneable<AudioSource> {
   float delay_ = 0;
   std::int64_t playFrame_ = -1;  // the frame Play was called in (the position moves from the next)
   std::vector<AudioOneShot> oneShots_;
+  std::int64_t voice_ = 0;  // in the audio output; 0 for none
+  float voiceGain_ = -1;
 };
 
 // The ears of the scene, and the global volume and pause of all sound.

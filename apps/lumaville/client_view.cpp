@@ -24,6 +24,7 @@
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
+#include "engine/audio/sdl_audio_output.hpp"
 #include "engine/file_io.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/gl_context.hpp"
@@ -39,6 +40,7 @@
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -305,6 +307,8 @@ struct ClientView::Impl {
   Output output;
   std::optional<std::filesystem::path> folder;
   std::unique_ptr<lv::engine::render::ViewWindow> window;
+  // The window's sound (closed before the window, which ends SDL).
+  std::shared_ptr<lv::engine::SdlAudioOutput> sound;
   lv::engine::render::CanvasRenderer renderer;
   ContentPictures pictures;
   std::chrono::steady_clock::time_point lastShown;
@@ -521,6 +525,7 @@ ClientView::ClientView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ClientView::~ClientView() {
   if (impl_ && impl_->folder) impl_->TakePending();
+  if (impl_ && impl_->sound) lv::engine::AudioOutput::SetCurrent(nullptr);
 }
 
 std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::engine::SceneManager& scenes,
@@ -544,6 +549,19 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
                                                         {options.tileIndex, options.tileCount});
     output(impl->window ? std::string("Window: open") : "Window: " + reason + "; running headless");
     if (!impl->window && !impl->folder) return nullptr;
+    if (impl->window) {
+      // The music plays on its own channels, the effects on theirs.
+      lv::engine::SdlAudioOutput::Options sound;
+      sound.musicGroup = std::string(SoundManager::BgmMixerGroup);
+      std::string soundReason;
+      impl->sound = lv::engine::SdlAudioOutput::Open(sound, &soundReason);
+      if (impl->sound) {
+        lv::engine::AudioOutput::SetCurrent(impl->sound);
+        output("Sound: playing through " + impl->sound->driver());
+      } else {
+        output("Sound: none, " + soundReason);
+      }
+    }
   }
   Impl& view = *impl;
   // The GPU draws: the window's own context, else one without a display; the CPU only where

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/pooling.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/application.hpp"
+#include "engine/audio_output.hpp"
 #include "engine/transform.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/setting_store.hpp"
@@ -234,6 +236,73 @@ TEST_F(SoundManagerTest, VolumesReachTheMixerInDecibelsWithAFloor) {
   SettingStore::Data().bgmVol = 2500;
   EXPECT_FLOAT_EQ(sound->GetBgmVolumeRatio(), 0.25f);
   EXPECT_FLOAT_EQ(sound->GetSfxVolume(), 5000.f);
+}
+
+// An audio output that keeps what it was asked to sound.
+class KeptVoices final : public lv::engine::AudioOutput {
+ public:
+  struct Kept {
+    std::string clip;
+    std::string group;
+    bool loop = false;
+    float gain = 0;
+    bool paused = false;
+    bool sounding = true;
+  };
+  Voice Play(const lv::engine::AudioClip& clip, bool loop, float gain, std::string_view group) override {
+    voices.push_back(Kept{clip.name, std::string(group), loop, gain});
+    return static_cast<Voice>(voices.size());
+  }
+  void Stop(Voice voice) override { At(voice).sounding = false; }
+  void Pause(Voice voice, bool paused) override { At(voice).paused = paused; }
+  void SetGain(Voice voice, float gain) override { At(voice).gain = gain; }
+  bool IsSounding(Voice voice) const override { return voices.at(static_cast<std::size_t>(voice - 1)).sounding; }
+  void PauseAll(bool) override {}
+  Kept& At(Voice voice) { return voices.at(static_cast<std::size_t>(voice - 1)); }
+  // The voice of the clip that sounds; null for none.
+  const Kept* Sounding(const std::string& clip) const {
+    for (const Kept& k : voices) {
+      if (k.clip == clip && k.sounding) return &k;
+    }
+    return nullptr;
+  }
+  std::deque<Kept> voices;  // kept in place as more come
+};
+
+TEST_F(SoundManagerTest, WhatSoundsFollowsTheFadesTheVolumesAndThePause) {
+  auto output = std::make_shared<KeptVoices>();
+  lv::engine::AudioOutput::SetCurrent(output);
+  sound->SetBgmVolume(0.5f);
+  sound->SetSfxVolume(1);
+  sound->PlayBGM("map_town01");
+  Tick(1.0);
+  const KeptVoices::Kept* town = output->Sounding("map_town01");
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->group, "BGM");
+  EXPECT_NEAR(town->gain, 0.5f * 0.5f, 1e-3f) << "half way into its fade, at half the music's volume";
+  Tick(1.0);
+  EXPECT_NEAR(town->gain, 0.5f, 1e-3f);
+
+  sound->PlayOneShotSFX("confirm");
+  const KeptVoices::Kept* confirm = output->Sounding("confirm");
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->group, "SFX");
+  EXPECT_NEAR(confirm->gain, 1.f, 1e-3f);
+  sound->SetSfxVolume(0);  // the settings' slider at its floor
+  Tick();
+  EXPECT_EQ(confirm->gain, 0.f);
+  EXPECT_NEAR(town->gain, 0.5f, 1e-3f) << "the music's volume is its own";
+
+  lv::engine::Application::SendPause(true);
+  EXPECT_TRUE(town->paused);
+  lv::engine::Application::SendPause(false);
+  EXPECT_FALSE(town->paused);
+  sound->ForceStopBgm();
+  Tick();
+  EXPECT_EQ(output->Sounding("map_town01"), nullptr);
+  Tick(2.0);
+  EXPECT_EQ(output->Sounding("confirm"), nullptr) << "the effect ended with its clip";
+  lv::engine::AudioOutput::SetCurrent(nullptr);
 }
 
 TEST_F(SoundManagerTest, ARestartFadesTheMusicOutAndTheNextPlayLoadsAgain) {

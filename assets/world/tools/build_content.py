@@ -13,7 +13,10 @@ import json
 import os
 import random
 import re
+import shutil
 import struct
+import subprocess
+import tempfile
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -677,12 +680,108 @@ PROFILE_SELECTION_TEMPLATES = ["Profile_SelectionPopup", "Profile_SelectionValue
                                "Profile_CloseFriendSelection", "Profile_PopularSelection", "Profile_PopularNode"]
 
 
-def clip(address, seconds):
-    return {"address": address, "type": "AudioClip", "length": seconds, "channels": 2, "frequency": 44100}
+# The game's sounds are synthesised by SoX into short OGG Vorbis files, mono at SOUND_RATE, and each
+# clip record carries its file's bytes. SoX's repeatable mode (-R) and the sounds' parameters, all
+# taken from their names, make the same bytes on every run.
+SOUND_RATE = 11025
+MUSIC_BAR_SECONDS = 2.0
+MUSIC_BARS = 4
+SOX = shutil.which("sox")
 
 
-def mixer(address, parameters, groups):
-    return {"address": address, "type": "AudioMixer", "parameters": parameters, "groups": groups}
+def name_number(name, salt=""):
+    return int(hashlib.sha256(("%s:%s" % (salt, name)).encode()).hexdigest()[:8], 16)
+
+
+def sox(out, seconds, tones, effects, voices=1):
+    """Runs SoX's synthesiser: `voices` channels at 44.1 kHz (its pluck asks for that rate), each one
+    of the tones, mixed down to one channel at SOUND_RATE."""
+    subprocess.run([SOX, "-R", "-r", "44100", "-c", str(voices), "-n", "-r", str(SOUND_RATE), "-c", "1", "-C", "-1",
+                    out, "synth", "%.3f" % seconds] + tones + effects, check=True)
+
+
+# Effects by the kind their name tells: a rising chirp for a good outcome, a falling one for a bad
+# one, a burst of noise for a hit or a blast, a bell for a call, and otherwise a pluck.
+EFFECT_KINDS = [
+    ("noise", ("explosion", "gunfire", "shoot", "slash", "smoke", "broken", "lightning", "hitbush", "water",
+               "splash", "shuffle", "searching", "fishing", "camera", "scream", "hit")),
+    ("fall", ("cancel", "fail", "negative", "voteout", "delete", "lightoff")),
+    ("rise", ("confirm", "success", "reward", "levelup", "positive", "goodnoti", "revive", "found", "place",
+              "finish", "lighton", "crafting", "useconsumable", "usemystic", "repair")),
+    ("bell", ("bell", "notification", "alert", "endround", "knock", "spawn")),
+]
+
+
+def effect_kind(name):
+    lower = name.lower()
+    for kind, words in EFFECT_KINDS:
+        if any(w in lower for w in words):
+            return kind
+    return "pluck"
+
+
+def synth_effect(out, name, seconds):
+    f = 330 + (name_number(name) % 9) * 55
+    fade = ["fade", "q", "0.01", "%.3f" % seconds, "%.3f" % (seconds * 0.6)]
+    kind = effect_kind(name)
+    if kind == "rise":
+        sox(out, seconds, ["sine", "%d:%d" % (f, f * 2)], fade + ["vol", "0.5"])
+    elif kind == "fall":
+        sox(out, seconds, ["triangle", "%d:%d" % (f, f // 2)], fade + ["vol", "0.5"])
+    elif kind == "noise":
+        sox(out, seconds, ["pinknoise"], ["lowpass", str(600 + f * 3)] + fade + ["vol", "0.6"])
+    elif kind == "bell":
+        sox(out, seconds, ["sine", str(f * 2), "sine", "%.1f" % (f * 5.4)], fade + ["vol", "0.5"], voices=2)
+    else:
+        sox(out, seconds, ["pluck", str(f)], fade + ["vol", "0.6"])
+
+
+# A music is four bars of a chord each (I, vi, IV, V of a key its name chooses) over a bass, looped.
+MAJOR_STEPS = [0, 2, 4, 5, 7, 9, 11]
+
+
+def synth_music(out, name, folder):
+    root = 196.0 * 2 ** ((name_number(name, "key") % 7) / 12.0)
+    bars = []
+    for i, degree in enumerate([0, 5, 3, 4]):
+        def note(step):
+            octave, index = divmod(degree + step, 7)
+            return root * 2 ** (octave + MAJOR_STEPS[index] / 12.0)
+        bar = os.path.join(folder, "bar%d.wav" % i)
+        tones = ["pluck", "%.2f" % note(0), "pluck", "%.2f" % note(2), "pluck", "%.2f" % note(4),
+                 "sine", "%.2f" % (note(0) / 4)]
+        subprocess.run([SOX, "-R", "-r", "44100", "-c", "4", "-n", "-r", str(SOUND_RATE), "-c", "1", bar,
+                        "synth", "%.3f" % MUSIC_BAR_SECONDS] + tones +
+                       ["fade", "q", "0.02", "%.3f" % MUSIC_BAR_SECONDS, "0.3", "vol", "0.45"], check=True)
+        bars.append(bar)
+    subprocess.run([SOX, "-R"] + bars + ["-C", "-1", out], check=True)
+
+
+def sound_bytes(kind, name, seconds):
+    """The OGG file of a sound, synthesised in a folder of its own."""
+    if SOX is None:
+        raise SystemExit("The content's sounds are made with SoX: install the package sox.")
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, name + ".ogg")
+        if kind == "music":
+            synth_music(out, name, folder)
+        else:
+            synth_effect(out, name, seconds)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def clip(address, kind, name, seconds):
+    """A clip record with its synthesised sound: a music's length is its loop's."""
+    if kind == "music":
+        seconds = MUSIC_BAR_SECONDS * MUSIC_BARS
+    return {"address": address, "type": "AudioClip", "length": seconds, "channels": 1, "frequency": SOUND_RATE,
+            "sound": base64.b64encode(sound_bytes(kind, name, seconds)).decode("ascii")}
+
+
+def mixer(address, parameters, groups, volumes):
+    return {"address": address, "type": "AudioMixer", "parameters": parameters, "groups": groups,
+            "volumes": volumes}
 
 
 def box_mesh(long_, width, height):
@@ -928,7 +1027,9 @@ EFFECTS = [(n, 0.4 + (i % 7) * 0.2) for i, n in enumerate([
     "Negative_9", "Negative_6", "Positive_5", "GoodNoti", "Countdown", "CountdownTick", "CountdownFinish", "Shoot",
     "DuckHIt", "BalloonHit", "MetalHit", "Explosion", "SlideOpen", "BrokenStick", "StepOnWater", "CardFlip",
     "transform_smoke", "partygame_alert_01", "partygame_alert_02", "partygame_endround", "partygame_hitbush",
-    "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring", "UIClick"])]
+    "partygame_lightning", "partygame_revive", "partygame_scan", "partygame_scream", "bellring", "UIClick"])] + [
+    # The splash of water a profile's visitor and a notice of it play.
+    ("watersplash", 0.8)]
 
 # The named colours of the game, as HTML colour codes, group by group in the record's order.
 IN_GAME_COLORS = {
@@ -1057,7 +1158,8 @@ ASSETS = {
                 scene("SceneNavigator/HalloweenDailyMission.scene", "HalloweenDailyMission")],
     "g_Prefabs": [prefab(R + "Prefabs/Audio/bgmSource.prefab", "Prefabs/Audio/bgmSource"),
                   prefab(R + "Prefabs/Audio/sfxSource.prefab", "Prefabs/Audio/sfxSource"),
-                  mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"]),
+                  mixer(R + "Prefabs/Audio/MainMixer.mixer", {"bgmVol": 0, "sfxVol": 0}, ["Master/BGM", "Master/SFX"],
+                        {"Master/BGM": "bgmVol", "Master/SFX": "sfxVol"}),
                   prefab(R + "Prefabs/SceneNavigator/Canvas.prefab", "Prefabs/SceneNavigator/Canvas")] +
                  [navigator_panel(name) for name in NAVIGATOR_PANELS] + [
                   # The avatar colour palette's swatch.
@@ -1094,8 +1196,8 @@ ASSETS = {
                               "Prefabs/Furniture/FunctionFurniture/" + name) for name in FARMING_TEMPLATES] + [
                   material(R + "FurnitureDefaultMaterial.mat", "Shader Graphs/FurnitureDefault"),
                   material(R + "FurnitureShadowMaterial.mat", "Shader Graphs/Shadow")],
-    "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, seconds) for name, seconds in MUSIC] +
-               [clip(R + "Audio/sfx/%s.mp3" % name, seconds) for name, seconds in EFFECTS],
+    "g_Audio": [clip(R + "Audio/bgm/%s.mp3" % name, "music", name, seconds) for name, seconds in MUSIC] +
+               [clip(R + "Audio/sfx/%s.mp3" % name, "effect", name, seconds) for name, seconds in EFFECTS],
     "g_BuildModel": [prefab(R + "Furniture/Model/fid00001__.prefab", "Furniture/Model/fid00001__"),
                      prefab(R + "Furniture/Model/fit00001__.prefab", "Furniture/Model/fit00001__"),
                      onsen_water()] + FURNITURE_MODELS + CHRISTMAS_TREE_MODELS,

@@ -398,6 +398,11 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
         }
         auto clip = lv::engine::AudioClip::Create(clipName, length, static_cast<int>(channels),
                                                   static_cast<int>(frequency));
+        // Optional sound: the bytes of an encoded sound file (OGG Vorbis or WAV) in Base64.
+        if (const std::string sound = StringMember(o, "sound"); !sound.empty()) {
+          const lv::Bytes decoded = lv::Base64Decode(sound);
+          clip->sound = std::make_shared<const std::string>(decoded.begin(), decoded.end());
+        }
         return std::make_shared<const AudioClipAsset>(address, std::move(clipName), std::move(clip));
       }
       case AssetType::AudioMixer: {
@@ -417,7 +422,17 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
             groups.emplace_back(g.as_string());
           }
         }
-        auto mixer = lv::engine::AudioMixer::Create(mixerName, std::move(parameters), std::move(groups));
+        // Optional volumes: a group's path -> the exposed parameter that is its volume.
+        std::map<std::string, std::string> volumes;
+        if (const boost::json::value* list = Member(o, "volumes")) {
+          if (!list->is_object()) throw FieldError("\"volumes\" is not an object");
+          for (const auto& entry : list->as_object()) {
+            if (!entry.value().is_string()) throw FieldError("a group's volume is not a parameter's name");
+            volumes[std::string(entry.key())] = std::string(entry.value().as_string());
+          }
+        }
+        auto mixer = lv::engine::AudioMixer::Create(mixerName, std::move(parameters), std::move(groups),
+                                                    std::move(volumes));
         return std::make_shared<const AudioMixerAsset>(address, std::move(mixerName), std::move(mixer));
       }
       case AssetType::Scene:

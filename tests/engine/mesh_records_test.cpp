@@ -22,6 +22,16 @@ class MeshRecordsTest : public test::SceneFixture {
     NavMesh::RemoveAllNavMeshData();
     Shader::ResetForTests();
   }
+  // A chest of 1 x 2 on the floor's first unit (x 0..1, z 0..2), an obstacle to the bake.
+  static NavMeshModifier* Chest() {
+    GameObject* chest = GameObject::Create("Chest");
+    chest->transform()->SetPosition(Vector3{0.5f, 0.5f, 1});
+    chest->AddComponent<BoxCollider>()->size = Vector3{1, 1, 2};
+    auto* modifier = chest->AddComponent<NavMeshModifier>();
+    modifier->overrideArea = true;
+    modifier->area = NavMeshModifier::kNotWalkableArea;
+    return modifier;
+  }
   GameObject* Floor(float x, float z, float width, float depth, int layer = 8) {
     GameObject* go = GameObject::Create("Floor");
     go->SetLayer(layer);
@@ -122,28 +132,57 @@ TEST_F(MeshRecordsTest, TheBakedSurfaceLeavesOutObstaclesAndIgnoredMeshes) {
   GameObject* ledge = Floor(10, 10, 2, 2);
   ledge->transform()->SetParent(room->transform());
   ledge->AddComponent<NavMeshModifier>()->ignoreFromBuild = true;
-  GameObject* chest = GameObject::Create("Chest");
-  chest->transform()->SetPosition(Vector3{0.5f, 0.5f, 1});
-  chest->AddComponent<BoxCollider>()->size = Vector3{1, 1, 2};
-  auto* modifier = chest->AddComponent<NavMeshModifier>();
-  modifier->overrideArea = true;
-  modifier->area = NavMeshModifier::kNotWalkableArea;
+  NavMeshModifier* modifier = Chest();
 
   auto* surface = room->AddComponent<NavMeshSurface>();
+  surface->agentRadius = 0;
   surface->BuildNavMesh();
   ASSERT_TRUE(surface->HasData());
-  EXPECT_FLOAT_EQ(surface->navMeshData()->Area(), 6.f) << "4 x 2 less the chest's 1 x 2";
+  EXPECT_NEAR(surface->navMeshData()->Area(), 6.f, 0.05f) << "4 x 2 less the chest's 1 x 2";
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{0.5f, 0, 1}, hit, 0.01f));
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3{3, 0, 1}, hit, 0.01f));
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{11, 0, 11}, hit, 0.01f)) << "the ignored mesh";
   modifier->overrideArea = false;
   surface->BuildNavMesh();
-  EXPECT_FLOAT_EQ(surface->navMeshData()->Area(), 8.f);
+  EXPECT_NEAR(surface->navMeshData()->Area(), 8.f, 0.05f);
   surface->RemoveData();
   EXPECT_FALSE(surface->HasData());
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3{3, 0, 1}, hit, 0.01f));
 }
+
+// The surface keeps an agent's radius from the obstacles and the floor's edges: a point at a
+// distance from the chest (x = 1) or the room's far edge (x = 4) is on it when the distance is at
+// least the radius (rounded up to the bake's cells of 0.1).
+struct RadiusCase {
+  const char* name;
+  float radius;
+  float x;
+  bool onSurface;
+};
+
+class SurfaceRadiusTest : public MeshRecordsTest, public ::testing::WithParamInterface<RadiusCase> {};
+
+TEST_P(SurfaceRadiusTest, KeepsTheAgentsRadiusFromObstaclesAndEdges) {
+  GameObject* room = Floor(0, 0, 4, 2);
+  Chest();
+  auto* surface = room->AddComponent<NavMeshSurface>();
+  surface->agentRadius = GetParam().radius;
+  surface->BuildNavMesh();
+  ASSERT_TRUE(surface->HasData());
+  NavMeshHit hit;
+  EXPECT_EQ(NavMesh::SamplePosition(Vector3{GetParam().x, 0, 1}, hit, 0.01f), GetParam().onSurface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SurfaceRadiusTest,
+                         ::testing::Values(RadiusCase{"NoRadiusBesideTheChest", 0, 1.1f, true},
+                                           RadiusCase{"NoRadiusAtTheEdge", 0, 3.9f, true},
+                                           RadiusCase{"WithinTheRadiusOfTheChest", 0.25f, 1.1f, false},
+                                           RadiusCase{"BeyondTheRadiusOfTheChest", 0.25f, 1.45f, true},
+                                           RadiusCase{"WithinTheRadiusOfTheEdge", 0.25f, 3.9f, false},
+                                           RadiusCase{"BeyondTheRadiusOfTheEdge", 0.25f, 3.55f, true},
+                                           RadiusCase{"AWiderAgent", 0.6f, 1.45f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lv::engine

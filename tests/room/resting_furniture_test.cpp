@@ -320,17 +320,18 @@ class CoupleBedSidesTest : public RestingFurnitureTest {
     scenes.reset();
     RestingFurnitureTest::TearDown();
   }
-  // The floor along the two sides, from half a cell beyond them; the player's character on it.
-  void FloorBeside(const lv::engine::Vector3& side0, const lv::engine::Vector3& side1) {
+  // The floor along the two sides, from `gap` beyond them (half a cell; more where the surface
+  // keeps a character's radius from the bed); the player's character on it.
+  void FloorBeside(const lv::engine::Vector3& side0, const lv::engine::Vector3& side1, float gap = 0.5f) {
     const bool alongX = std::abs(side1.x - side0.x) > std::abs(side1.z - side0.z);
     lv::engine::Vector3 start;
     lv::engine::Rect rect;
     if (alongX) {
-      rect = lv::engine::Rect(std::min(side0.x, side1.x) - 3, side0.z + 0.5f, std::abs(side1.x - side0.x) + 6, 4);
-      start = {(side0.x + side1.x) / 2, 0, side0.z + 3};
+      rect = lv::engine::Rect(std::min(side0.x, side1.x) - 3, side0.z + gap, std::abs(side1.x - side0.x) + 6, 4);
+      start = {(side0.x + side1.x) / 2, 0, side0.z + gap + 2.5f};
     } else {
-      rect = lv::engine::Rect(side0.x + 0.5f, std::min(side0.z, side1.z) - 3, 4, std::abs(side1.z - side0.z) + 6);
-      start = {side0.x + 3, 0, (side0.z + side1.z) / 2};
+      rect = lv::engine::Rect(side0.x + gap, std::min(side0.z, side1.z) - 3, 4, std::abs(side1.z - side0.z) + 6);
+      start = {side0.x + gap + 2.5f, 0, (side0.z + side1.z) / 2};
     }
     floor = lv::engine::NavMesh::AddNavMeshData(lv::engine::NavMeshData::FromRects({rect}));
     me = test::BuildTestCharacter<LocalCharacterControl>(session.UserId, start);
@@ -369,6 +370,30 @@ TEST_F(CoupleBedSidesTest, ATapOnTheSideTheOtherPlayerHoldsLaysThePlayerOnTheFre
   EXPECT_FALSE(me->Control()->IsMoveToPosition());
   Settle();
   EXPECT_FALSE(NavigatorState::IsClearOverlayShown()) << "the controls are back";
+  ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
+  Settle();
+}
+
+// A side's spot lies on the bed, more than a unit from the floor the surface leaves beside it: the
+// walk ends on the floor nearest the spot and the player lies on the spot itself.
+TEST_F(CoupleBedSidesTest, ASideFarFromTheFloorIsReachedFromTheFloorBesideIt) {
+  BaseFurnitureObject* piece = PlacePiece("fiw00001__", "couple-3", 6, 6, 2);
+  FurnitureInteraction* bed = RestingFurniture::TryAttach(*piece, &roomManager.FurnitureInteractionManager);
+  ASSERT_NE(bed, nullptr);
+  const lv::engine::Vector3 side0 = bed->FurnitureUsingState->GetCenterArea(0);
+  const lv::engine::Vector3 side1 = bed->FurnitureUsingState->GetCenterArea(1);
+  FloorBeside(side0, side1, 1.3f);
+  MainGameMessageState::SendMainGameMessage(MainGameMessage::Playing);
+  bed->CurrentExecuteChatacter = me;
+  bed->HitCollider = lv::engine::RaycastHit{};
+  bed->HitCollider.collider = bed->FurnitureUsingState->SlotCollider(0);
+  bed->ExecuteInteraction();
+  ASSERT_TRUE(TickUntilReal([bed] { return bed->isStayOnFurniture; })) << "the player never lay down";
+  EXPECT_EQ(bed->FurnitureUsingState->CurrentInteractIndex, 0);
+  const lv::engine::Vector3 at = me->transform()->position();
+  EXPECT_NEAR(at.x, side0.x, 1e-4);
+  EXPECT_NEAR(at.z, side0.z, 1e-4);
+  Settle();
   ASSERT_TRUE(RunUntilCompleted(bed->EndExecuteAsync()));
   Settle();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/mesh.hpp"
+#include "engine/navigation/walkable_bake.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
@@ -137,8 +138,10 @@ void NavMeshSurface::BuildNavMesh() {
     }
   }
   if (cells.empty()) return;
-  data_ = NavMeshData::FromRects(cells, height);
-  instance_ = NavMesh::AddNavMeshData(data_);
+  WalkableBakeSettings settings;
+  settings.agentRadius = std::max(agentRadius, 0.f);
+  data_ = BakeWalkableRects(cells, height, {}, settings);
+  if (data_) instance_ = NavMesh::AddNavMeshData(data_);
 }
 
 void NavMeshSurface::RemoveData() {

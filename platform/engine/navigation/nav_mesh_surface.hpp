@@ -8,8 +8,10 @@
 // when a source triangle lies under its centre and no obstacle covers the centre. Obstacles are the
 // objects of the loaded scenes under an enabled modifier with overrideArea and an area that is not
 // walkable (any area but 0), not ignored from the build: each covers the horizontal world box of
-// its box colliders and renderers. The walkable cells become one surface at the height of the
-// highest source point under them (a room's floor is flat), joined where cells share an edge.
+// its box colliders and renderers. The walkable cells, at the height of the highest source point
+// under them (a room's floor is flat), are baked for an agent of `agentRadius`
+// (engine/navigation/walkable_bake.hpp): the surface keeps that far from the floor's edges and from
+// every obstacle, so a character's centre on it keeps its body clear of the furniture.
 #include <memory>
 
 #include "engine/component.hpp"
@@ -31,6 +33,8 @@ class NavMeshSurface final : public Cloneable<NavMeshSurface> {
  public:
   // The side of a sampling cell in world units.
   float cellSize = 0.5f;
+  // The radius of the agents that walk it.
+  float agentRadius = 0.25f;
 
   // Bakes the surface anew and puts it in force in place of the last one (an empty bake leaves
   // no surface in force).
@@ -42,7 +46,8 @@ class NavMeshSurface final : public Cloneable<NavMeshSurface> {
   bool HasData() const { return data_ != nullptr; }
 
   NavMeshSurface() = default;
-  NavMeshSurface(const NavMeshSurface& other) : Cloneable(other), cellSize(other.cellSize) {}
+  NavMeshSurface(const NavMeshSurface& other)
+      : Cloneable(other), cellSize(other.cellSize), agentRadius(other.agentRadius) {}
 
  protected:
   void OnDestroy() override { RemoveData(); }

@@ -10,6 +10,7 @@
 #include "data/game_database.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/interaction_records.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/transform.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/grid/furniture_object_area_extension.hpp"
@@ -133,6 +134,25 @@ bool InteractableObjectByCondition::TrySetActiveArea(
   return true;
 }
 
+namespace {
+
+// How far from a spot the floor beside it may lie.
+constexpr float kBesideSpotDistance = 1.5f;
+
+lv::engine::Vector3 WalkTargetBeside(lv::engine::Vector3 spot, float floorHeight) {
+  // A seat's, a bed's or a piece's spot lies on the piece, which the walkable surface keeps a
+  // character's radius from: the walk ends on the floor nearest the spot, and the stop puts the
+  // character on the spot itself.
+  const lv::engine::Vector3 atFloor{spot.x, floorHeight, spot.z};
+  lv::engine::NavMeshHit floor;
+  if (!lv::engine::NavMesh::SamplePosition(atFloor, floor, kBesideSpotDistance, lv::engine::NavMesh::AllAreas)) {
+    return spot;
+  }
+  return lv::engine::Vector3{floor.position.x, spot.y, floor.position.z};
+}
+
+}  // namespace
+
 bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyToExecute, InteractSetting setting,
                                                   SpotType spotType, FacingDirection facingDirection,
                                                   std::function<void()> clearAction,
@@ -159,7 +179,8 @@ bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyT
   std::function<void(bool)> onStop = [self, spotType, setting, onReadyToExecute = std::move(onReadyToExecute)](bool isPathComplete) {
     if (InteractableObjectByCondition* object = self.Get()) object->OnStopMove(isPathComplete, spotType, setting, onReadyToExecute);
   };
-  control->MoveToPosition(activeAreaPosition, nullptr, std::move(onStop), std::nullopt, IsManualStopMove(spotType));
+  control->MoveToPosition(WalkTargetBeside(activeAreaPosition, executor->transform()->position().y), nullptr,
+                          std::move(onStop), std::nullopt, IsManualStopMove(spotType));
   return true;
 }
 

@@ -216,13 +216,22 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
     const bool piece = BeginnerGuideEvents::ObjectGuideMode();
     if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown() || piece)) {
+      // Over the room editor the build guide's tap has opened, an action line runs first, the step
+      // still waiting: the player places there what the step asks for.
+      SceneNavigator* shown = SceneNavigator::GetExitInstance();
+      const bool overEditor = shown != nullptr && !shown->IsStackEmpty() && shown->GetCurrentNode().node == Node::RoomEditor;
+      if (actions_ != nullptr && actions_->Busy()) return false;
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
       const std::string offered = next                          ? "next"
                                   : step.nextGuideButton        ? "next guide"
                                   : target != nullptr || !piece ? "tap the guide"
                                                                 : "tap the piece";
       Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");
-      if (reader.NextChoice({offered}).Quits()) return Quit();
+      if (reader.NextChoice({offered}, overEditor).Quits()) return Quit();
+      if (overEditor && actions_ != nullptr && reader.HasHeldAction()) {
+        actions_->Start(*reader.TakeAction());
+        return true;
+      }
       if (next) {
         Print("> next");
         TapTutorialNext();
@@ -307,8 +316,9 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     hudWaitPolls_ = 0;
     NodeData& top = navigator->GetCurrentNode();
     // The panel's opening runs behind the dimming overlay. The work board, which the work actions
-    // open, is offered like a panel of a HUD button.
-    if ((top.node == hudNode_ || top.node == Node::WorkBoard) && top.nodeObject != nullptr &&
+    // open, and the room editor, which the build guide opens, are offered like a panel of a HUD
+    // button.
+    if ((top.node == hudNode_ || top.node == Node::WorkBoard || top.node == Node::RoomEditor) && top.nodeObject != nullptr &&
         !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
       std::string label(NodeName(top.node));

@@ -216,8 +216,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
     const bool piece = BeginnerGuideEvents::ObjectGuideMode();
     if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown() || piece)) {
-      // Over the room editor the build guide's tap has opened, an action line runs first, the step
-      // still waiting: the player places there what the step asks for.
+      // Over the room editor the build guide's pointed button has opened, an action line runs
+      // first, the step still waiting: the player places there what the step asks for.
       SceneNavigator* shown = SceneNavigator::GetExitInstance();
       const bool overEditor = shown != nullptr && !shown->IsStackEmpty() && shown->GetCurrentNode().node == Node::RoomEditor;
       if (actions_ != nullptr && actions_->Busy()) return false;
@@ -226,16 +226,25 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
                                   : step.nextGuideButton        ? "next guide"
                                   : target != nullptr || !piece ? "tap the guide"
                                                                 : "tap the piece";
-      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");
-      if (reader.NextChoice({offered}, overEditor).Quits()) return Quit();
+      // A step that points at an element and goes on with the next-guide button also lets the
+      // element be tapped (the build guide's room editor button opens the editor); the default
+      // stays the next-guide button.
+      const bool tapToo = step.nextGuideButton && !next && target != nullptr;
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + (tapToo ? " [tap the guide]" : "") + " [" +
+            offered + "]");
+      std::vector<std::string> labels{offered};
+      if (tapToo) labels.emplace_back("tap the guide");
+      const ScriptReader::Choice choice = reader.NextChoice(labels, overEditor);
+      if (choice.Quits()) return Quit();
       if (overEditor && actions_ != nullptr && reader.HasHeldAction()) {
         actions_->Start(*reader.TakeAction());
         return true;
       }
+      const bool tap = tapToo && choice.label == std::optional<std::size_t>(1);
       if (next) {
         Print("> next");
         TapTutorialNext();
-      } else if (step.nextGuideButton) {
+      } else if (step.nextGuideButton && !tap) {
         Print("> next guide");
         TapTutorialNextGuide();
       } else if (target == nullptr && piece) {

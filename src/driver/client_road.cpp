@@ -216,17 +216,35 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     const bool next = step.nextTutorialButton && step.nextTutorialInteractable;
     const bool piece = BeginnerGuideEvents::ObjectGuideMode();
     if (step.shown && step.messageBox && (next || step.nextGuideButton || UiGuidePopup::IsShown() || piece)) {
+      // Over the room editor the build guide's pointed button has opened, an action line runs
+      // first, the step still waiting: the player places there what the step asks for.
+      SceneNavigator* shown = SceneNavigator::GetExitInstance();
+      const bool overEditor = shown != nullptr && !shown->IsStackEmpty() && shown->GetCurrentNode().node == Node::RoomEditor;
+      if (actions_ != nullptr && actions_->Busy()) return false;
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
       const std::string offered = next                          ? "next"
                                   : step.nextGuideButton        ? "next guide"
                                   : target != nullptr || !piece ? "tap the guide"
                                                                 : "tap the piece";
-      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + " [" + offered + "]");
-      if (reader.NextChoice({offered}).Quits()) return Quit();
+      // A step that points at an element and goes on with the next-guide button also lets the
+      // element be tapped (the build guide's room editor button opens the editor); the default
+      // stays the next-guide button.
+      const bool tapToo = step.nextGuideButton && !next && target != nullptr;
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + (tapToo ? " [tap the guide]" : "") + " [" +
+            offered + "]");
+      std::vector<std::string> labels{offered};
+      if (tapToo) labels.emplace_back("tap the guide");
+      const ScriptReader::Choice choice = reader.NextChoice(labels, overEditor);
+      if (choice.Quits()) return Quit();
+      if (overEditor && actions_ != nullptr && reader.HasHeldAction()) {
+        actions_->Start(*reader.TakeAction());
+        return true;
+      }
+      const bool tap = tapToo && choice.label == std::optional<std::size_t>(1);
       if (next) {
         Print("> next");
         TapTutorialNext();
-      } else if (step.nextGuideButton) {
+      } else if (step.nextGuideButton && !tap) {
         Print("> next guide");
         TapTutorialNextGuide();
       } else if (target == nullptr && piece) {
@@ -307,8 +325,9 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     hudWaitPolls_ = 0;
     NodeData& top = navigator->GetCurrentNode();
     // The panel's opening runs behind the dimming overlay. The work board, which the work actions
-    // open, is offered like a panel of a HUD button.
-    if ((top.node == hudNode_ || top.node == Node::WorkBoard) && top.nodeObject != nullptr &&
+    // open, and the room editor, which the build guide opens, are offered like a panel of a HUD
+    // button.
+    if ((top.node == hudNode_ || top.node == Node::WorkBoard || top.node == Node::RoomEditor) && top.nodeObject != nullptr &&
         !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
       std::string label(NodeName(top.node));

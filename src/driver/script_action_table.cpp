@@ -86,6 +86,11 @@ Started StartChat(const ScriptLine& line) {
   return TypeChat(line.print, named ? line.words[1] : std::string("zone"), std::move(text));
 }
 
+Started StartChatPanel(const ScriptLine& line) {
+  if (line.Size() != 2 || (line.words[1] != "open" && line.words[1] != "close")) return std::nullopt;
+  return ShowChatPanel(line.print, line.words[1] == "open");
+}
+
 Started StartFriend(const ScriptLine& line) {
   if (line.Size() != 2) return std::nullopt;
   return SendFriendRequest(line.print, line.words[1]);
@@ -142,9 +147,11 @@ Started StartCostume(const ScriptLine& line) {
 }
 
 Started StartRoom(const ScriptLine& line) {
+  if (line.Size() == 2 && line.words[1] == "save") return SaveRoomInEditor(line.print, line.limit);
   if (line.Size() < 3) return std::nullopt;
   if (line.words[1] == "buy") return BuyInRoomEditor(line.print, After(line, 2), line.limit);
-  if (line.words[1] == "place") return PlaceInRoomEditor(line.print, After(line, 2), line.limit);
+  if (line.words[1] == "place") return PlaceInRoomEditor(line.print, After(line, 2), line.limit, true);
+  if (line.words[1] == "put") return PlaceInRoomEditor(line.print, After(line, 2), line.limit, false);
   return std::nullopt;
 }
 
@@ -340,7 +347,7 @@ Started StartSpyfall(const ScriptLine& line) {
 
 const std::map<std::string_view, ScriptTaskAction, std::less<>>& ScriptTaskActions() {
   static const std::map<std::string_view, ScriptTaskAction, std::less<>> kTable{
-      {"chat", &StartChat}, {"friend", &StartFriend}, {"accept", &StartAccept}, {"friends", &StartFriends},
+      {"chat", &StartChat}, {"chatpanel", &StartChatPanel}, {"friend", &StartFriend}, {"accept", &StartAccept}, {"friends", &StartFriends},
       {"wear", &StartWearCostume}, {"buy", &StartBuy}, {"package", &StartPackage}, {"shop", &StartShop},
       {"costume", &StartCostume}, {"room", &StartRoom}, {"tarot", &StartTarot}, {"store", &StartStoreAction},
       {"iap", &StartIap}, {"gachapon", &StartGachapon}, {"talk", &StartTalk}, {"answer", &StartAnswer},

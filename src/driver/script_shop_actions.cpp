@@ -458,9 +458,11 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
 }
 
 lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                         std::chrono::seconds limit) {
+                                         std::chrono::seconds limit, bool save) {
   const auto until = std::chrono::steady_clock::now() + limit;
-  RoomEditor* editor = co_await OpenEditorOfTheRoom(print, until, limit);
+  // An editor the player has opened (the build guide's tap on its button) is used as it is.
+  RoomEditor* editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr;
+  if (editor == nullptr || !editor->IsInitData()) editor = co_await OpenEditorOfTheRoom(print, until, limit);
   if (editor == nullptr) co_return;
   lv::engine::Ref<RoomEditor> self(editor);
   for (const std::string& itemId : itemIds) {
@@ -487,9 +489,19 @@ lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)>
     if (editor == nullptr) co_return;
     print(editor->CurrentFurnitureCount() > before ? "Placed in the room: " + itemId : "The piece " + itemId + " was not placed");
   }
+  if (!save) co_return;
+  co_await SaveRoomInEditor(print, limit);
+}
+
+lv::engine::Task<void> SaveRoomInEditor(std::function<void(const std::string&)> print, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
   // The editor's confirm button saves the room and leaves build mode.
-  editor = self.Get();
-  if (editor == nullptr || !editor->confirmButton) co_return;
+  RoomEditor* editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr;
+  if (editor == nullptr) {
+    print("The room editor is not open");
+    co_return;
+  }
+  if (!editor->confirmButton) co_return;
   editor->confirmButton->onClick.Invoke();
   while (ScriptTopNode() == Node::RoomEditor) {
     if (NavigatorState::IsPopupShowing()) {

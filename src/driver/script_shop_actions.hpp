@@ -47,11 +47,13 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
 // the wallet, then leaves the editor.
 lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
                                        std::chrono::seconds limit);
-// "room place ITEM...": the room editor opened as the HUD's build button does, each piece placed
-// from the entries the editor lists (the player's own, or in a club room the club's warehouse) as a
-// tap on its tile does, then the editor's confirm button saving the room; prints "Placed in the
-// room: ITEM" per piece and "Room saved", or why not.
+// "room place ITEM...": the room editor opened as the HUD's build button does (or the one open),
+// each piece placed from the entries the editor lists (the player's own, or in a club room the
+// club's warehouse) as a tap on its tile does, then the editor's confirm button saving the room;
+// prints "Placed in the room: ITEM" per piece and "Room saved", or why not. "room put ITEM..." places
+// the pieces and leaves the editor open; "room save" presses the open editor's confirm button.
 lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                         std::chrono::seconds limit);
+                                         std::chrono::seconds limit, bool save);
+lv::engine::Task<void> SaveRoomInEditor(std::function<void(const std::string&)> print, std::chrono::seconds limit);
 
 }  // namespace Lumaville

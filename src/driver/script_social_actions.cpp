@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/hud/chat_ui_main_game.hpp"
+#include "app/hud/ui_main_game.hpp"
 #include "player/community.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_sender.hpp"
@@ -76,6 +78,22 @@ Task<void> TypeChat(ScriptPrint print, std::string chat, std::string text) {
     co_return;
   }
   co_await sender.OnCallSendMessage(std::move(text));
+}
+
+Task<void> ShowChatPanel(ScriptPrint print, bool open) {
+  UiMainGame* hud = UiMainGame::Current();
+  if (hud == nullptr) {
+    print("No chat outside the main scene");
+    co_return;
+  }
+  if (open) {
+    hud->ChatUiMainGameOf().OpenChatPanel(ChatRoomCategory::zone, std::string());
+  } else {
+    hud->ChatUiMainGameOf().TryCloseChat();
+  }
+  co_await lv::engine::NextFrame();
+  hud = UiMainGame::Current();
+  print(hud != nullptr && hud->ChatUiMainGameOf().IsOpeningChat() ? "Chat panel open" : "Chat panel closed");
 }
 
 Task<void> SendFriendRequest(ScriptPrint print, std::string name) {

@@ -5,6 +5,9 @@
 //   "friend NAME"               sends a friend request to the player NAME of the match.
 //   "accept NAME"               accepts the friend request of NAME once it has come.
 //   "friends [NAME]"            prints the friend list ("Friends: A, B") once it holds NAME.
+//   "chatpanel open|close"      opens the HUD's chat panel on the zone's chat, as a tap on the small
+//                               chat does (an open gathering panel narrows to the other half of the
+//                               screen), or closes it ("Chat panel open", "Chat panel closed").
 // Each gives up after the script's limit. Main thread.
 #include <chrono>
 #include <string>
@@ -19,6 +22,7 @@ namespace Lumaville {
 bool IsChatWord(std::string_view word);
 
 lv::engine::Task<void> TypeChat(ScriptPrint print, std::string chat, std::string text);
+lv::engine::Task<void> ShowChatPanel(ScriptPrint print, bool open);
 lv::engine::Task<void> SendFriendRequest(ScriptPrint print, std::string name);
 lv::engine::Task<void> AcceptFriendRequest(ScriptPrint print, std::string name, std::chrono::seconds limit);
 lv::engine::Task<void> ShowFriends(ScriptPrint print, std::string name, std::chrono::seconds limit);

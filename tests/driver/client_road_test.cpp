@@ -415,13 +415,16 @@ namespace {
 class ClientRoadActionsTest : public test::ClientRunFixture {
  protected:
   void RunActions(std::vector<std::string> after) {
-    reader = ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
+    Run(ScriptReader([this, after, next = std::size_t{0}](std::string& line) mutable {
       line.clear();
       if (!PrintedStart("Start-up complete: ")) return true;
       if (next >= after.size()) return false;
       line = after[next++];
       return true;
-    });
+    }));
+  }
+  void Run(ScriptReader answers) {
+    reader = std::move(answers);
     Start();
     actions = std::make_unique<ScriptActions>([this](const std::string& line) { lines.push_back(line); });
     road->SetActions(actions.get());
@@ -449,6 +452,37 @@ TEST_F(ClientRoadActionsTest, TheStickerBooksBannerOpensTheBookWhoseClaimRunsWit
   EXPECT_FALSE(PrintedStart("StickerBook is open")) << Lines();
   EXPECT_TRUE(Printed("> close")) << Lines();
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the panels had gone\n" << Lines();
+}
+
+// The build guide at the start-up: the room editor's button it points at, tapped, opens the editor,
+// a piece placed there runs over the waiting step, and the guide's last step points at that piece;
+// the room is saved once the start-up is done.
+TEST_F(ClientRoadActionsTest, TheBuildGuidesLastStepPointsAtTheChairPlacedInTheEditorItsButtonOpened) {
+  Run(ScriptReader([this, step = 0](std::string& line) mutable {
+    line.clear();
+    const std::string last = lines.empty() ? std::string() : lines.back();
+    if (step == 0 && last.rfind("Tutorial Build Guide ttrbdg0002: ", 0) == 0) {
+      line = "tap the guide";
+      ++step;
+    } else if (step == 1 && last.rfind("Tutorial Build Guide ttrbdg0003: ", 0) == 0) {
+      line = "room put fis00001__";
+      ++step;
+    } else if (PrintedStart("Start-up complete: ")) {
+      if (step != 2) return false;
+      line = "room save";
+      ++step;
+    }
+    return true;
+  }));
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(PrintedStart("Tutorial Costume Guide ttrcsg0002: Tap the costume button. [tap the guide] [next guide]"))
+      << Lines();
+  EXPECT_TRUE(Printed("> RoomEditor")) << Lines();
+  EXPECT_TRUE(Printed("Placed in the room: fis00001__")) << Lines();
+  EXPECT_TRUE(PrintedStart("Tutorial Build Guide ttrbdg0005: ") && Lines().find("[tap the piece]") != std::string::npos)
+      << "the object guide points at the chair\n" << Lines();
+  EXPECT_TRUE(Printed("> FurniturePrefab(Clone)")) << Lines();
+  EXPECT_TRUE(Printed("Room saved")) << Lines();
 }
 
 // "leaderboard next" shows the next board of the kind shown; the tournaments, which list one

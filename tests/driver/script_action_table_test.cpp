@@ -16,7 +16,7 @@ namespace Lumaville::script_action_table_test {
 namespace {
 
 TEST(ScriptActionTableTest, EveryActionWordOfTheScriptsIsKnownAndOthersAreNot) {
-  for (const char* word : {"travel", "walk", "chat", "friend", "accept", "friends", "wait", "wait-next", "stay",
+  for (const char* word : {"travel", "walk", "chat", "chatpanel", "friend", "accept", "friends", "wait", "wait-next", "stay",
                            "leaderboard", "stickerbook", "party", "wear", "buy", "package", "talk", "answer", "banner",
                            "arcade", "relationship", "mail", "tracker", "gift", "npc", "work", "career", "shop",
                            "tarot", "voice", "marry", "bag", "craft", "boardgame", "rps", "spyfall", "minigame", "farm",

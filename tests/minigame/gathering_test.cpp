@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "data/interaction_records.hpp"
+#include "data/records/level_records.hpp"
+#include "data/tutorial_data_container.hpp"
+#include "dialog/tutorial_controller.hpp"
+#include "player/game_data.hpp"
+#include "town/tutorial_keys.hpp"
+#include "minigame/gathering_spot.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
@@ -74,7 +80,17 @@ std::shared_ptr<InteractableObjectData> Record(bool equipment, bool bait, int st
 class GatheringResources : public lv::test::EngineFixture {
  protected:
   GatheringResources() {
-    // The items' master records: an inventory keeps only items it knows.
+    RegisterItems();
+    LocalSaveSettings save;
+    save.iterations = 1000;
+    LocalSaveManager::SetSettings(save);
+    LocalSaveManager::Instance().Initialize();
+    LocalSaveManager::Instance().DeleteKey("Fishing_Left");
+    LocalSaveManager::Instance().DeleteKey("Fishing_Right");
+    PlayerHub::Stamina().CurrentStaminaAmount = 10;
+  }
+  // The items' master records: an inventory keeps only items it knows.
+  static void RegisterItems() {
     ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
     ItemDataContainer::ItemDataMap map;
     for (const char* itemId : {kRod, kOtherRod, kBait, "mat00001__"}) {
@@ -89,13 +105,6 @@ class GatheringResources : public lv::test::EngineFixture {
       map.Set(itemId, raw);
     }
     items.ReadItemDataStorageData(map);
-    LocalSaveSettings save;
-    save.iterations = 1000;
-    LocalSaveManager::SetSettings(save);
-    LocalSaveManager::Instance().Initialize();
-    LocalSaveManager::Instance().DeleteKey("Fishing_Left");
-    LocalSaveManager::Instance().DeleteKey("Fishing_Right");
-    PlayerHub::Stamina().CurrentStaminaAmount = 10;
   }
   ~GatheringResources() override {
     PlayerData::Inventory.Init(std::make_shared<ItemInstanceMap>(), nullptr);
@@ -787,6 +796,71 @@ TEST_F(Gameplays, APirateRoundAfterTheScheduleEndsTheEventAtTheSpotAndClosesTheP
     EXPECT_EQ(fled, c.flees);
   }
   TimeUtils::ResetForTests();
+}
+
+// A fishing spot of a given interaction record.
+class RecordFishingSpot : public FishingSpot {
+ protected:
+  void LoadInteractableData() override {}
+};
+
+// A new player's round after which the resources no longer suffice: the panel closes and the
+// working guide starts.
+class GatheringTutorial : public GatheringResources {
+ protected:
+  GatheringTutorial() {
+    GameDatabase::ResetForTests();
+    TutorialPanel::ResetForTests();
+    StorageSaveManager::Instance().SetupStorageSaveData(std::make_shared<boost::json::object>());
+    PlayerData::LevelAndExp.Init(ExpData{1, 0}, nullptr);
+  }
+  void SetUp() override {
+    auto load = GameDatabase::Instance().TutorialDataContainer().InitAsync();
+    ASSERT_TRUE(RunUntilCompleted(load));
+    ASSERT_TRUE(load.GetResult());
+    RegisterItems();
+  }
+  void TearDown() override {
+    TutorialPanel::ResetForTests();
+    StorageSaveManager::Instance().SetupStorageSaveData(std::make_shared<boost::json::object>());
+    PlayerData::LevelAndExp.Init(ExpData{}, nullptr);
+    GameDatabase::ResetForTests();
+    GatheringResources::TearDown();
+  }
+};
+
+TEST_F(GatheringTutorial, ARoundThatLeavesTooFewResourcesClosesThePanelAndStartsTheWorkingGuide) {
+  struct Case {
+    const char* what;
+    int stamina;
+    bool guide;
+  };
+  for (const Case& c : {Case{"stamina for another round", 5, false}, Case{"too little stamina", 2, true}}) {
+    SCOPED_TRACE(c.what);
+    TutorialPanel::ResetForTests();
+    PlayerHub::Stamina().CurrentStaminaAmount = c.stamina;
+    lv::engine::GameObject* spotObject = lv::engine::GameObject::Create("Spot");
+    auto* spot = spotObject->AddComponent<RecordFishingSpot>();
+    spot->InteractableObjectData = Record(false, false, 3);
+    spot->Init();
+    lv::engine::GameObject* root = lv::engine::GameObject::Create("Fishing");
+    auto* panel = root->AddComponent<RecordingController>();
+    panel->gameplay = root->AddComponent<FillBarGameplay>();
+    panel->gatheringSpot = spot;
+    auto reward = std::make_shared<RewardSetData>();
+    reward->Items = std::make_shared<ItemInstanceMap>();
+    (*reward->Items)["mat00001__"] = std::make_shared<ItemInstance>();
+    lv::engine::Task<void> round = panel->OnGetRewardId(reward);
+    ASSERT_TRUE(RunUntilCompleted(round));
+    EXPECT_EQ(panel->isClosed, c.guide);
+    for (int i = 0; i < 60; ++i) Tick();
+    EXPECT_EQ(TutorialPanel::IsRunning(), c.guide);
+    if (c.guide) {
+      EXPECT_EQ(TutorialPanel::CurrentView().key, TutorialKey::Workboard_Guide);
+    }
+    lv::engine::Object::DestroyImmediate(root);
+    lv::engine::Object::DestroyImmediate(spotObject);
+  }
 }
 
 TEST(SelfiePointsLeft, ACapacityBelowTheClaimedSpotsLeavesNoPoint) {

@@ -225,6 +225,9 @@ TEST_F(FurnitureSetupTest, ANewPieceIsPlacedNearTheOriginCellOrRefused) {
   ASSERT_EQ(manager->Count(), 1u);
   BaseFurnitureObject* piece = manager->GetAllTrackedObjects().front();
   EXPECT_TRUE(piece->IsNew);
+  // The build guide's last step looks the piece up by the name of its template's copy.
+  lv::engine::Transform* named = segment->furnitureContainer->transform()->Find("FurniturePrefab(Clone)");
+  EXPECT_EQ(named, piece->transform());
   EXPECT_EQ(piece->OriginalGrid.Get(), grid.GetGridByIndex(11, 10));
 
   // A room of one cell, held by the player: no place.

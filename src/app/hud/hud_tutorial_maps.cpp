@@ -56,6 +56,8 @@ void AddHudTutorialMaps(UiMainGame& hud) {
       {"ttrcsg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
       {"ttrcsg0002", UiObjectType::NonButton, costume, 0, P::Left},
       {"ttrbdg0001", UiObjectType::NonButton, HudMapObjectOf(hud.openMenuPanelButton), 0, P::Left},
+      // The room editor's button, lifted above the overlay, opens the editor when tapped: there the
+      // player places the gift chair that the build guide's last step points at.
       {"ttrbdg0002", UiObjectType::NonButton, roomEditor, 0, P::Left},
       // At the fishing spot the fishing guide points at the interaction panel's button.
       {"ttrmfg0021", UiObjectType::Button, fishing, 0, P::Top},

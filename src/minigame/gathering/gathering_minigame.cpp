@@ -7,6 +7,7 @@
 #include "data/default_animation.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
@@ -233,6 +234,8 @@ Task<void> BaseGatheringMinigameController::OnGetRewardId(std::shared_ptr<Reward
   if (validator != nullptr && validator->VerifyResourceConsumptionAndHandleErrors()) {
     StartGatherAsync().Forget();
   } else {
+    // A new player whose resources ran out is shown the working guide as the minigame closes.
+    TutorialController::CheckWorkingGuideTutorial().Forget();
     OnClose();
   }
 }

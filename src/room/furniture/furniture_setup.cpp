@@ -124,6 +124,9 @@ BaseFurnitureObject* FurnitureSetup::SetupFurnitureObject(const std::string& ite
     if (made) lv::engine::Object::DestroyImmediate(made);
     return nullptr;
   }
+  // A piece is named as a copy of its template ("FurniturePrefab(Clone)") until the room's data
+  // names it by its item and id: so the build guide finds the piece the editor has just placed.
+  made->SetName(furnitureTemplate->name() + "(Clone)");
   furniture->UniqueId = GetGuId(guId);
   furniture->SetData(itemId, &gridSystem);
   if (assetData3D != nullptr && !TrySetupModelFurnitureByAsset3D(*assetData3D, furniture)) return nullptr;

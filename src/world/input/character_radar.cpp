@@ -1,6 +1,7 @@
 #include "world/input/character_radar.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
@@ -18,7 +19,11 @@ void CharacterRadar::OnTriggerEnter(lv::engine::Collider& other) {
   lv::engine::Ref<lv::engine::Collider> keep(&other);
   if (OnRadarEnter) OnRadarEnter(other);
   lv::engine::GameObject* go = keep ? keep->gameObject() : nullptr;
-  if (auto* object = go ? go->GetComponent<BaseInteractableObject>() : nullptr) {
+  // Each interactable of the object is weighed: a piece without a model carries its gathering spot
+  // beside the piece's own (tapped) interactable.
+  const std::vector<BaseInteractableObject*> objects =
+      go ? go->GetComponents<BaseInteractableObject>() : std::vector<BaseInteractableObject*>{};
+  for (BaseInteractableObject* object : objects) {
     const ExecuteType type = object->GetExecuteType();
     const bool listed = std::any_of(interactablesInRange.begin(), interactablesInRange.end(),
                                     [&](const auto& entry) { return entry.Get() == object; });
@@ -33,8 +38,8 @@ void CharacterRadar::OnTriggerExit(lv::engine::Collider& other) {
   lv::engine::Ref<lv::engine::Collider> keep(&other);
   if (OnRadarExit) OnRadarExit(other);
   lv::engine::GameObject* go = keep ? keep->gameObject() : nullptr;
-  if (auto* object = go ? go->GetComponent<BaseInteractableObject>() : nullptr) {
-    std::erase_if(interactablesInRange, [&](const auto& entry) { return entry.Get() == object; });
+  if (go != nullptr) {
+    std::erase_if(interactablesInRange, [&](const auto& entry) { return entry && entry->gameObject() == go; });
   }
   if (OnRadarUpdate) OnRadarUpdate();
 }

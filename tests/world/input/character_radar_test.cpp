@@ -65,6 +65,20 @@ TEST_F(RadarTest, OnlyCollideAndAutoInteractObjectsAreListedAndEveryChangeIsRepo
   EXPECT_EQ(updates, 4) << "no callbacks after Dispose";
 }
 
+TEST_F(RadarTest, AnObjectCarryingATappedPieceAndASpotIsListedAndOfferedByItsSpot) {
+  // A gathering piece without a model: the spot sits on the piece's own object, after it.
+  auto* piece = Place<Plain>("pier", {1, 0, 0}, ExecuteType::OnMouseDown);
+  auto* spot = piece->gameObject()->AddComponent<RadarSpot>();
+  spot->SetExecuteType(ExecuteType::OnAutoInteract);
+  Step();
+  ASSERT_EQ(radar->interactablesInRange.size(), 1u);
+  EXPECT_EQ(radar->interactablesInRange[0].Get(), spot);
+  EXPECT_EQ(radar->NearestInteractObject(), spot);
+  piece->transform()->SetPosition({20, 0, 0});
+  Step();
+  EXPECT_TRUE(radar->interactablesInRange.empty());
+}
+
 TEST_F(RadarTest, TheNearestOnXAndYWinsAndZTakesNoPart) {
   auto* nearer = Place<RadarSpot>("nearer", {1, 0, 2.5f});
   auto* farther = Place<RadarSpot>("farther", {0, 1.5f, 0});

@@ -1,9 +1,13 @@
 #include "driver/script_selfie_actions.hpp"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
+#include "engine/camera.hpp"
 #include "engine/object.hpp"
+#include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "minigame/selfie_area.hpp"
@@ -103,6 +107,43 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
   } else {
     mode->OnClose();
   }
+}
+
+lv::engine::Task<void> RunPhotoAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  if (words.size() != 1) {
+    print("A photo is \"photo\"");
+    co_return;
+  }
+  const auto started = SelfieClock::now();
+  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
+  while (OpenPhotoMode() == nullptr) {
+    if (SelfieClock::now() - started > limit) {
+      print("Photo: the photo mode did not open");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  // The panel opens over a few frames before its capture button shows.
+  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
+  lv::engine::Ref<CameraMode> mode(OpenPhotoMode());
+  if (!mode) co_return;
+  if (lv::engine::ui::Button* capture = mode->captureScreenButton.Get()) {
+    capture->onClick.Invoke();
+  } else {
+    mode->OnClickCapture();
+  }
+  while (mode && (!mode->renderCamera || NavigatorState::IsClearOverlayShown())) {
+    if (SelfieClock::now() - started > limit) {
+      print("Photo: the capture did not show");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (!mode) co_return;
+  std::shared_ptr<lv::engine::RenderTexture> target;
+  if (const lv::engine::Camera* camera = mode->renderCamera.Get()) target = camera->targetTexture();
+  print("Photo: taken, " + (target ? std::to_string(target->width()) + "x" + std::to_string(target->height())
+                                   : std::string("no picture")));
 }
 
 }  // namespace Lumaville

@@ -51,6 +51,9 @@ struct SceneStats {
   int renderersDrawn = 0;
   int renderersCulled = 0;
   int trianglesDrawn = 0;
+  // Draw calls on the GPU (0 on the CPU): a run of blended sprites and figures sharing a picture
+  // is one.
+  int gpuDraws = 0;
 };
 
 class SceneRenderer {

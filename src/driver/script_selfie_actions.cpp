@@ -56,6 +56,32 @@ std::string SelfieSpotsInView(const SelfieController& controller) {
   return text.empty() ? std::string(" none") : text;
 }
 
+// The photo mode opened from the HUD's menu and given three frames to show (the spots in view are
+// those a camera saw at the end of a frame); null, said as `what`'s line, when it did not open
+// within the limit.
+lv::engine::Task<CameraMode*> OpenPhotoModeWithin(ScriptPrint print, std::string what, SelfieClock::time_point started,
+                                                  std::chrono::seconds limit) {
+  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
+  while (OpenPhotoMode() == nullptr) {
+    if (SelfieClock::now() - started > limit) {
+      print(what + ": the photo mode did not open");
+      co_return nullptr;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
+  co_return OpenPhotoMode();
+}
+
+// The capture button as a player taps it.
+void PressCapture(CameraMode& mode) {
+  if (lv::engine::ui::Button* capture = mode.captureScreenButton.Get()) {
+    capture->onClick.Invoke();
+  } else {
+    mode.OnClickCapture();
+  }
+}
+
 }  // namespace
 
 lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -64,25 +90,12 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
     co_return;
   }
   const auto started = SelfieClock::now();
-  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
-  while (OpenPhotoMode() == nullptr) {
-    if (SelfieClock::now() - started > limit) {
-      print("Selfie: the photo mode did not open");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
-  // The spots in view are those a camera saw at the end of a frame.
-  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
-  lv::engine::Ref<CameraMode> mode(OpenPhotoMode());
+  CameraMode* opened = co_await OpenPhotoModeWithin(print, "Selfie", started, limit);
+  lv::engine::Ref<CameraMode> mode(opened);
   if (!mode) co_return;
   print("Selfie points: " + SelfiePointsText(mode->selfieController) + ", in view:" + SelfieSpotsInView(mode->selfieController));
   const std::int32_t ended = mode->selfieController.EndedClaims();
-  if (lv::engine::ui::Button* capture = mode->captureScreenButton.Get()) {
-    capture->onClick.Invoke();
-  } else {
-    mode->OnClickCapture();
-  }
+  PressCapture(*mode);
   while (mode && (mode->selfieController.EndedClaims() == ended || NavigatorState::IsClearOverlayShown())) {
     if (SelfieClock::now() - started > limit) {
       print("Selfie: the claim did not end");
@@ -115,23 +128,10 @@ lv::engine::Task<void> RunPhotoAction(ScriptPrint print, std::vector<std::string
     co_return;
   }
   const auto started = SelfieClock::now();
-  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
-  while (OpenPhotoMode() == nullptr) {
-    if (SelfieClock::now() - started > limit) {
-      print("Photo: the photo mode did not open");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
-  // The panel opens over a few frames before its capture button shows.
-  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
-  lv::engine::Ref<CameraMode> mode(OpenPhotoMode());
+  CameraMode* opened = co_await OpenPhotoModeWithin(print, "Photo", started, limit);
+  lv::engine::Ref<CameraMode> mode(opened);
   if (!mode) co_return;
-  if (lv::engine::ui::Button* capture = mode->captureScreenButton.Get()) {
-    capture->onClick.Invoke();
-  } else {
-    mode->OnClickCapture();
-  }
+  PressCapture(*mode);
   while (mode && (!mode->renderCamera || NavigatorState::IsClearOverlayShown())) {
     if (SelfieClock::now() - started > limit) {
       print("Photo: the capture did not show");

@@ -90,7 +90,7 @@ lv::engine::Task<void> RunEmoteAction(ScriptPrint print, std::vector<std::string
     SceneNavigator::CloseCurrentNode();
     co_return;
   }
-  const std::string item = shown[index];
+  const std::string& item = shown[index];
   buttons[index]->button->onClick.Invoke();
   co_await lv::engine::NextFrame();
   // The player closes the panel to see the character.

@@ -440,6 +440,9 @@ void BM_DrawTownFrameOnEachRenderer(benchmark::State& state) {
   }
   state.counters["on_gpu"] = onGpu ? 1 : 0;
   state.counters["triangles"] = renderer.scene().stats().trianglesDrawn;
+  state.counters["renderers_drawn"] = renderer.scene().stats().renderersDrawn;
+  state.counters["renderers_culled"] = renderer.scene().stats().renderersCulled;
+  state.counters["gpu_draws"] = renderer.scene().stats().gpuDraws;
   ui::RectTransformUtility::SetCameraProjection({}, {});
   ui::Canvas::SetScreenSizeSource(nullptr);
   Screen::ResetForTests();

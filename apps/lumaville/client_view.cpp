@@ -34,6 +34,7 @@
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
+#include "engine/screen_frames.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/image_fader.hpp"
@@ -524,6 +525,7 @@ struct ClientView::Impl {
 ClientView::ClientView(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 ClientView::~ClientView() {
+  if (impl_) lv::engine::SetScreenFrameSource(nullptr);
   if (impl_ && impl_->folder) impl_->TakePending();
   if (impl_ && impl_->sound) lv::engine::AudioOutput::SetCurrent(nullptr);
 }
@@ -574,8 +576,12 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
     output("Drawing: on the CPU (no OpenGL ES 3 context)");
   }
   view.renderer.SetPictureSource([&view](const std::string& name) { return view.pictures.Find(name); });
-  // A camera asked to render (the photo mode's capture, the save-avatar picture) draws the scene.
+  // A camera asked to render (the photo mode's capture, the save-avatar picture) draws the scene,
+  // and a screenshot (the photo mode's) is the frame the view draws.
   lv::engine::render::SceneRenderer::InstallForCameras(&view.renderer.scene());
+  lv::engine::SetScreenFrameSource([&view](int width, int height, std::vector<lv::engine::Color32>& pixels) {
+    return view.renderer.DrawTexturePixels(width, height, pixels);
+  });
   return std::unique_ptr<ClientView>(new ClientView(std::move(impl)));
 }
 

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "engine/paths.hpp"
 #include "engine/png.hpp"
 #include "engine/screen.hpp"
+#include "engine/screen_frames.hpp"
 
 namespace lv::engine {
 namespace {
@@ -355,12 +357,31 @@ bool Texture2D::LoadRawTextureData(ByteSpan data) {
 // ---------------------------------------------------------------------------------------------
 // ScreenCapture
 
+namespace {
+ScreenFrameSource& InstalledFrameSource() {
+  static ScreenFrameSource source;
+  return source;
+}
+}  // namespace
+
+void SetScreenFrameSource(ScreenFrameSource source) { InstalledFrameSource() = std::move(source); }
+
 std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture(int superSize) {
   const int scale = std::max(superSize, 1);
-  const int w = std::min(Screen::width() * scale, Png::kMaxSide);
-  const int h = std::min(Screen::height() * scale, Png::kMaxSide);
+  const int w = std::max(1, std::min(Screen::width() * scale, Png::kMaxSide));
+  const int h = std::max(1, std::min(Screen::height() * scale, Png::kMaxSide));
   auto texture = std::make_shared<Texture2D>(w, h, TextureFormat::RGBA32, false);
-  std::vector<Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kFrameBufferColor);
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  std::vector<Color32> pixels;
+  // A copy: what the source draws may install another source.
+  if (const ScreenFrameSource source = InstalledFrameSource()) {
+    if (!source(w, h, pixels) || pixels.size() != count) {
+      Debug::LogError("ScreenCapture.CaptureScreenshotAsTexture: the view gave no frame of " + std::to_string(w) + "x" +
+                      std::to_string(h) + "; the picture is black");
+      pixels.clear();
+    }
+  }
+  if (pixels.size() != count) pixels.assign(count, kFrameBufferColor);
   texture->SetPixels32(pixels);
   texture->Apply();
   return texture;

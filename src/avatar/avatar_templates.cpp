@@ -16,6 +16,7 @@
 #include "avatar/ui/mask_part_avatar.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "content/addressable_helper.hpp"
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/material.hpp"
@@ -367,6 +368,39 @@ void AvatarTemplates::BuildLoader(GameObject* root) {
   }
   loader->Initialize(body, lv::engine::Material("Spine/Skeleton"),
                      std::make_shared<lv::engine::Material>(std::string(MaskPartAvatar::kBlitShaderName)), std::move(items), nullptr);
+  BuildRenderStage(root, *loader, body, ContentSkeleton(FaceSkeletonPath));
+}
+
+void AvatarTemplates::BuildRenderStage(GameObject* root, AvatarSkinLoadController& loader,
+                                       std::shared_ptr<const sk::SkeletonData> body, std::shared_ptr<const sk::SkeletonData> face) {
+  // Far below the world, where no other camera looks and nothing else stands.
+  GameObject* stage = Child("RenderStage", root);
+  stage->transform()->SetPosition(kRenderStagePosition);
+  GameObject* figure = Child("RenderAvatar", stage);
+  figure->transform()->SetLocalScale({kRenderAvatarScale, kRenderAvatarScale, kRenderAvatarScale});
+  AvatarManager* manager = BuildWorldAvatar(figure, std::move(body), std::move(face));
+  // No shadow under a picture's figure.
+  if (manager->shadowObject) manager->shadowObject->SetActive(false);
+  figure->SetActive(false);
+  // Each camera looks at the figure from in front, drawing it alone over a clear background; they
+  // draw only when a picture is made.
+  const auto camera = [stage](const char* name, float height, float size) {
+    GameObject* go = Child(name, stage);
+    go->transform()->SetLocalPosition({0, height, -kRenderCameraDistance});
+    auto* c = go->AddComponent<lv::engine::Camera>();
+    c->SetOrthographic(true);
+    c->SetOrthographicSize(size);
+    c->SetNearClipPlane(0.1f);
+    c->SetFarClipPlane(kRenderCameraDistance * 2);
+    c->SetClearFlags(lv::engine::CameraClearFlags::SolidColor);
+    c->SetBackgroundColor(lv::engine::Color::clear());
+    c->SetDepth(-20);
+    c->SetEnabled(false);
+    return c;
+  };
+  loader.avatarManager = manager;
+  loader.iconCamera = camera("IconCamera", kIconCameraHeight, kIconCameraSize);
+  loader.poseCamera = camera("PoseCamera", kPoseCameraHeight, kPoseCameraSize);
 }
 
 void AvatarTemplates::Register() {

@@ -9,6 +9,7 @@
 #include "avatar/functional/functional_skin_configure.hpp"
 #include "data/item/category_data.hpp"
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -21,6 +22,7 @@ namespace Orvenic::Hollowmere::Avatar {
 
 class AvatarIconManager;
 class AvatarManager;
+class AvatarSkinLoadController;
 class AvatarUiManager;
 class FuntionalSkinRenderer;
 
@@ -56,6 +58,21 @@ class AvatarTemplates {
   // A functional skin's own skeleton: one bone and the two side animations of its master id.
   static std::shared_ptr<const lv::engine::skeleton::SkeletonData> FunctionalSkeleton(const std::string& masterId);
   static void BuildLoader(lv::engine::GameObject* root);
+  // The loader's off-screen figure for its pictures (a world avatar far below the world, kept
+  // inactive) and its icon and pose cameras, wired into the loader.
+  static void BuildRenderStage(lv::engine::GameObject* root, AvatarSkinLoadController& loader,
+                               std::shared_ptr<const lv::engine::skeleton::SkeletonData> body,
+                               std::shared_ptr<const lv::engine::skeleton::SkeletonData> face);
+  // Where the stage stands, how large its figure is drawn, and where its cameras look from: the
+  // icon camera at the head and shoulders, the pose camera at the middle of the whole figure (the
+  // pose pictures give their own size).
+  static constexpr lv::engine::Vector3 kRenderStagePosition{0, -5000, 0};
+  static constexpr float kRenderAvatarScale = 2.5f;
+  static constexpr float kRenderCameraDistance = 10;
+  static constexpr float kIconCameraHeight = 3.2f;
+  static constexpr float kIconCameraSize = 1.2f;
+  static constexpr float kPoseCameraHeight = 2.1f;
+  static constexpr float kPoseCameraSize = 2.8f;
   static void BuildToolTemplate(lv::engine::GameObject* root);
   static void BuildAura(lv::engine::GameObject* root);
   // The body or face skeleton from the content (null without it).

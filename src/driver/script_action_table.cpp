@@ -17,6 +17,7 @@
 #include "driver/script_daily_mission_actions.hpp"
 #include "driver/script_dialog_actions.hpp"
 #include "driver/script_duel_actions.hpp"
+#include "driver/script_emote_actions.hpp"
 #include "driver/script_event_game_actions.hpp"
 #include "driver/script_event_menu_actions.hpp"
 #include "driver/script_exchange_actions.hpp"
@@ -311,6 +312,8 @@ Started StartMinigame(const ScriptLine& line) {
 
 Started StartFarm(const ScriptLine& line) { return RunFarmAction(line.print, line.words, line.limit); }
 Started StartSelfie(const ScriptLine& line) { return RunSelfieAction(line.print, line.words, line.limit); }
+Started StartEmote(const ScriptLine& line) { return RunEmoteAction(line.print, line.words, line.limit); }
+Started StartPhoto(const ScriptLine& line) { return RunPhotoAction(line.print, line.words, line.limit); }
 
 Started StartArcade(const ScriptLine& line) {
   if (line.Size() != 2 && !(line.Size() == 3 && line.words[1] == "launcher")) return std::nullopt;
@@ -362,7 +365,7 @@ const std::map<std::string_view, ScriptTaskAction, std::less<>>& ScriptTaskActio
       {"clubpanel", &StartClubPanel}, {"clubcraft", &StartClubCraft}, {"clubshop", &StartClubShop},
       {"clubgacha", &StartClubGacha}, {"clubcreate", &StartClubCreate}, {"voice", &StartVoice},
       {"marry", &StartMarry}, {"rps", &StartRps}, {"minigame", &StartMinigame}, {"farm", &StartFarm},
-      {"selfie", &StartSelfie}, {"arcade", &StartArcade}, {"party", &StartParty}, {"kkr", &StartKkr},
+      {"selfie", &StartSelfie}, {"photo", &StartPhoto}, {"emote", &StartEmote}, {"arcade", &StartArcade}, {"party", &StartParty}, {"kkr", &StartKkr},
       {"mtf", &StartMtf}, {"boardgame", &StartBoardGame}, {"spyfall", &StartSpyfall},
   };
   return kTable;

@@ -1,9 +1,13 @@
 #include "driver/script_selfie_actions.hpp"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "app/detail/small_buttons.hpp"
+#include "engine/camera.hpp"
 #include "engine/object.hpp"
+#include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "minigame/selfie_area.hpp"
@@ -52,6 +56,32 @@ std::string SelfieSpotsInView(const SelfieController& controller) {
   return text.empty() ? std::string(" none") : text;
 }
 
+// The photo mode opened from the HUD's menu and given three frames to show (the spots in view are
+// those a camera saw at the end of a frame); null, said as `what`'s line, when it did not open
+// within the limit.
+lv::engine::Task<CameraMode*> OpenPhotoModeWithin(ScriptPrint print, std::string what, SelfieClock::time_point started,
+                                                  std::chrono::seconds limit) {
+  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
+  while (OpenPhotoMode() == nullptr) {
+    if (SelfieClock::now() - started > limit) {
+      print(what + ": the photo mode did not open");
+      co_return nullptr;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
+  co_return OpenPhotoMode();
+}
+
+// The capture button as a player taps it.
+void PressCapture(CameraMode& mode) {
+  if (lv::engine::ui::Button* capture = mode.captureScreenButton.Get()) {
+    capture->onClick.Invoke();
+  } else {
+    mode.OnClickCapture();
+  }
+}
+
 }  // namespace
 
 lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
@@ -60,25 +90,12 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
     co_return;
   }
   const auto started = SelfieClock::now();
-  if (OpenPhotoMode() == nullptr) PressPhotoModeButton();
-  while (OpenPhotoMode() == nullptr) {
-    if (SelfieClock::now() - started > limit) {
-      print("Selfie: the photo mode did not open");
-      co_return;
-    }
-    co_await lv::engine::NextFrame();
-  }
-  // The spots in view are those a camera saw at the end of a frame.
-  for (int i = 0; i < 3; ++i) co_await lv::engine::NextFrame();
-  lv::engine::Ref<CameraMode> mode(OpenPhotoMode());
+  CameraMode* opened = co_await OpenPhotoModeWithin(print, "Selfie", started, limit);
+  lv::engine::Ref<CameraMode> mode(opened);
   if (!mode) co_return;
   print("Selfie points: " + SelfiePointsText(mode->selfieController) + ", in view:" + SelfieSpotsInView(mode->selfieController));
   const std::int32_t ended = mode->selfieController.EndedClaims();
-  if (lv::engine::ui::Button* capture = mode->captureScreenButton.Get()) {
-    capture->onClick.Invoke();
-  } else {
-    mode->OnClickCapture();
-  }
+  PressCapture(*mode);
   while (mode && (mode->selfieController.EndedClaims() == ended || NavigatorState::IsClearOverlayShown())) {
     if (SelfieClock::now() - started > limit) {
       print("Selfie: the claim did not end");
@@ -103,6 +120,30 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
   } else {
     mode->OnClose();
   }
+}
+
+lv::engine::Task<void> RunPhotoAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  if (words.size() != 1) {
+    print("A photo is \"photo\"");
+    co_return;
+  }
+  const auto started = SelfieClock::now();
+  CameraMode* opened = co_await OpenPhotoModeWithin(print, "Photo", started, limit);
+  lv::engine::Ref<CameraMode> mode(opened);
+  if (!mode) co_return;
+  PressCapture(*mode);
+  while (mode && (!mode->renderCamera || NavigatorState::IsClearOverlayShown())) {
+    if (SelfieClock::now() - started > limit) {
+      print("Photo: the capture did not show");
+      co_return;
+    }
+    co_await lv::engine::NextFrame();
+  }
+  if (!mode) co_return;
+  std::shared_ptr<lv::engine::RenderTexture> target;
+  if (const lv::engine::Camera* camera = mode->renderCamera.Get()) target = camera->targetTexture();
+  print("Photo: taken, " + (target ? std::to_string(target->width()) + "x" + std::to_string(target->height())
+                                   : std::string("no picture")));
 }
 
 }  // namespace Lumaville

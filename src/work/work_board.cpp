@@ -40,6 +40,7 @@
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
+#include "world/characters/main_character_control.hpp"
 
 namespace Lumaville {
 
@@ -334,7 +335,15 @@ void WorkBoard::ExecuteCurrentCard() {
     return;
   }
   const auto index = static_cast<std::size_t>(data.CurrentProcessWorkIndex);
-  data.CurrentWorkingData = GameDatabase::Instance().WorkMasterDataContainer().GetWorkBoardWorkDataById(data.WorkIds[index]);
+  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  data.CurrentWorkingData = jobs.GetWorkBoardWorkDataById(data.WorkIds[index]);
+  // The player's character in the world loops the job's work and shows it to the others; an
+  // auto-worker's character is left as it is.
+  if (!HasWorkAutoBot()) {
+    if (const WorkAnimationData* work = jobs.GetWorkAnimationData(data.WorkIds[index])) {
+      MainCharacterControl::PlayerLoopWorkAnimationAndSendMessage(*work);
+    }
+  }
   slotStatuses[index] = WorkSlotStatus::Processing;
   data.CurrentWorkingAction = (*data.CurrentWorkingActions)[index];
   data.Endtime = data.CurrentWorkingAction->FinishTime;
@@ -385,6 +394,7 @@ void WorkBoard::EndWorkingLook() {
   if (HasWorkAutoBot()) {
     if (WorkingButton* button = HudWorkingButton()) button->SetOnEndAutoWorking();
   } else {
+    MainCharacterControl::EndWorkAnimationAndSendMessage();
     MainGameController::SendMainGameMessage(MainGameMessage::Panel);
   }
   MobileScheduleNotification::Instance().CancelNotification(ScheduleNotificationType::Work);

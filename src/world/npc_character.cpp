@@ -10,6 +10,7 @@
 #include "core/time_utils.hpp"
 #include "engine/transform.hpp"
 #include "data/character_spine_data.hpp"
+#include "data/default_animation.hpp"
 #include "data/game_database.hpp"
 #include "world/level/level_controller.hpp"
 #include "data/npc_data_container.hpp"
@@ -43,6 +44,18 @@ lv::engine::Task<void> WearLook(lv::engine::Ref<::Orvenic::Hollowmere::Avatar::A
   if (!manager) co_return;
   co_await manager->ApplyAvatarDataAsync(look);
   if (manager) manager->SetVisible(true);
+}
+
+// The front idle of the animation table, else the NPC's own idle.
+std::string IdleAnimationId() {
+  std::string idle = DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None);
+  return idle.empty() ? std::string(NpcCharacter::IdleAnimation) : idle;
+}
+
+// Loops the animation on the NPC's figure, front, from the reset pose, and shows it in the view.
+void PlayLoopAction(NpcCharacter::View& view, CharacterAnimator* animator, const std::string& animationId) {
+  view.animation = animationId;
+  if (animator != nullptr) animator->PlayLoopAnimation(animationId, true, eAnimationOffsetTarget::Skipped, true, false);
 }
 
 bool IsPanelShowing() {
@@ -233,7 +246,7 @@ int NpcCharacter::RunningLoops() const {
 }
 
 Task<void> NpcCharacter::ActionLoop(CancellationToken token) {
-  view_.animation = std::string(IdleAnimation);
+  PlayLoopAction(view_, Animator(), IdleAnimationId());
   if (possibleActionArray_.empty()) co_return;
   while (true) {
     const float wait = lv::engine::Random::Range(MinRandomTime, MaxRandomTime);
@@ -241,11 +254,11 @@ Task<void> NpcCharacter::ActionLoop(CancellationToken token) {
     while (!isRandomAnimation_) co_await Routines::NextFrame(token);
     if (!possibleActionArray_.empty()) {
       const auto index = lv::engine::Random::Range(0, static_cast<std::int32_t>(possibleActionArray_.size()));
-      view_.animation = possibleActionArray_[static_cast<std::size_t>(index)];
+      PlayLoopAction(view_, Animator(), possibleActionArray_[static_cast<std::size_t>(index)]);
       ++actionsPlayed_;
     }
     co_await Routines::Delay(AniamtionEmotionDisplayTime, token);
-    view_.animation = std::string(IdleAnimation);
+    PlayLoopAction(view_, Animator(), IdleAnimationId());
   }
 }
 
@@ -257,6 +270,7 @@ Task<void> NpcCharacter::EmotionLoop(CancellationToken token) {
     co_await Routines::Delay(wait, token);
     while (!isRandomEmotion_) co_await Routines::NextFrame(token);
     view_.faceEmotion = emotion;
+    if (CharacterAnimator* animator = Animator()) animator->PlayLoopFaceEmotion(emotion, true, AniamtionEmotionDisplayTime);
     ++emotionsPlayed_;
   }
 }

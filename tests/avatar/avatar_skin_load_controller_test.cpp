@@ -6,16 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "avatar/avatar_templates.hpp"
 #include "avatar/ui/mask_part_avatar.hpp"
+#include "avatar/view/avatar_manager.hpp"
 #include "avatar_fixture.hpp"
 #include "core/memory_utils.hpp"
 #include "data/item_id.hpp"
+#include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/graphics.hpp"
 #include "engine/material.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/skeleton/skin.hpp"
+#include "engine/texture.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
@@ -126,6 +134,69 @@ TEST_F(AvatarSkinLoadControllerTest, PosePicturesHaveTheirPosesSize) {
   EXPECT_FLOAT_EQ(AvatarSkinLoadController::mapPoseToTransform().at(AvatarPoseType::usernode).orthographicSize, 2.8f);
   loader_->ReturnPoseIcon(picture);
   EXPECT_FALSE(picture->IsCreated());
+}
+
+// The pictures are the off-screen figure in the asked look, seen by the icon camera (its own
+// size) or the pose camera (the pose's size) into a new target of the picture's size; between
+// pictures the figure is put away and the cameras draw nowhere.
+TEST_F(AvatarSkinLoadControllerTest, APictureIsTheFigureInTheLookAsItsCameraSeesIt) {
+  AvatarTemplates::BuildRenderStage(loader_->gameObject(), *loader_, lv::engine::skeleton::SkeletonData::Parse(TemplateJson()),
+                                    nullptr);
+  ASSERT_TRUE(loader_->avatarManager && loader_->iconCamera && loader_->poseCamera);
+  AvatarManager* figure = loader_->avatarManager.Get();
+  EXPECT_FALSE(figure->gameObject()->activeInHierarchy());
+  struct Drawn {
+    const lv::engine::Camera* camera;
+    float size;
+    int width, height;
+    bool figureShown;
+    std::string skin;
+  };
+  std::vector<Drawn> drawn;
+  lv::engine::Camera::SetPictureDrawer([&](const lv::engine::Camera& camera) {
+    const auto* skeleton = figure->MainSkeletonAnimation()->skeleton();
+    drawn.push_back({&camera, camera.orthographicSize(), camera.targetTexture()->width(), camera.targetTexture()->height(),
+                     figure->gameObject()->activeInHierarchy(), skeleton->skin() ? skeleton->skin()->name() : ""});
+  });
+  struct Case {
+    const char* name;
+    AvatarPoseType pose;  // none: a static icon
+    const lv::engine::Camera* camera;
+    float size;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"statue", AvatarPoseType::statue, loader_->poseCamera.Get(), 4.0f, 512, 512},
+      {"user node", AvatarPoseType::usernode, loader_->poseCamera.Get(), 2.8f, 256, 512},
+      {"static icon", AvatarPoseType::none, loader_->iconCamera.Get(), AvatarTemplates::kIconCameraSize, 256, 256},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawn.clear();
+    std::shared_ptr<lv::engine::RenderTexture> picture;
+    if (c.pose == AvatarPoseType::none) {
+      auto icon = loader_->EnqueueLoadStaticIconAsync(Wearing("csh10001__"), {});
+      ASSERT_TRUE(RunUntilCompleted(icon));
+      picture = icon.GetResult();
+    } else {
+      auto pose = loader_->EnqueueLoadPoseIconAsync(Wearing("csh10001__"), c.pose, {});
+      ASSERT_TRUE(RunUntilCompleted(pose));
+      picture = pose.GetResult();
+    }
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].camera, c.camera);
+    EXPECT_FLOAT_EQ(drawn[0].size, c.size);
+    EXPECT_EQ(drawn[0].width, c.width);
+    EXPECT_EQ(drawn[0].height, c.height);
+    EXPECT_TRUE(drawn[0].figureShown);
+    EXPECT_NE(drawn[0].skin, "template") << "the figure wears the look's own skin";
+    EXPECT_EQ(picture->width(), c.width);
+    EXPECT_FALSE(figure->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(loader_->poseCamera->targetTexture());
+    EXPECT_FALSE(loader_->iconCamera->targetTexture());
+    EXPECT_FALSE(loader_->iconCamera->enabled()) << "no camera of the stage draws to the screen";
+  }
+  lv::engine::Camera::SetPictureDrawer(nullptr);
 }
 
 }  // namespace

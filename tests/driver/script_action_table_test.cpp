@@ -23,7 +23,7 @@ TEST(ScriptActionTableTest, EveryActionWordOfTheScriptsIsKnownAndOthersAreNot) {
                            "kkr", "mtf", "exchange", "fusion", "clubcraft", "clubpanel", "clubshop", "clubcreate",
                            "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename",
                            "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu",
-                           "eventgame", "quest", "cutscene", "manual", "picture", "selfie"}) {
+                           "eventgame", "quest", "cutscene", "manual", "picture", "selfie", "photo", "emote"}) {
     EXPECT_TRUE(ScriptActions::IsActionWord(word)) << word;
     EXPECT_TRUE(ScriptReader::IsActionLine(std::string(word) + " x")) << word;
   }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text.hpp"
@@ -10,6 +11,7 @@
 #include "engine/gallery.hpp"
 #include "engine/png.hpp"
 #include "engine/screen.hpp"
+#include "engine/screen_frames.hpp"
 #include "engine/texture.hpp"
 #include "support/log_capture.hpp"
 #include "support/scene_fixture.hpp"
@@ -174,6 +176,64 @@ TEST_F(CaptureTest, ScreenshotOfTheBlankFrameBuffer) {
   const auto img = Png::Decode(File::ReadAllBytes(data.Path() / "shot.png"));
   ASSERT_TRUE(img);
   EXPECT_EQ(img->width, 40);
+}
+
+// With a view drawing the frames, a screenshot is the frame it draws at the asked size, rows from
+// the bottom up; a view that cannot draw (or draws another size) leaves the black frame, said.
+TEST_F(CaptureTest, AScreenshotIsTheFrameTheViewDraws) {
+  Screen::SetResolution(4, 3);
+  std::vector<std::pair<int, int>> asked;
+  // Each pixel's red and green its place, blue whether it lies in the bottom row.
+  const auto gradient = [&asked](int w, int h, std::vector<Color32>& pixels) {
+    asked.emplace_back(w, h);
+    pixels.clear();
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        pixels.emplace_back(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), y == 0 ? 255 : 0, 255);
+      }
+    }
+    return true;
+  };
+  struct Case {
+    const char* name;
+    ScreenFrameSource source;
+    int superSize;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"the view's frame", gradient, 1, true},
+      {"twice the screen", gradient, 2, true},
+      {"a view that cannot draw", [](int, int, std::vector<Color32>&) { return false; }, 1, false},
+      {"a frame of another size",
+       [](int, int, std::vector<Color32>& pixels) {
+         pixels.assign(5, Color32(255, 255, 255, 255));
+         return true;
+       },
+       1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked.clear();
+    test::LogCapture log;
+    SetScreenFrameSource(c.source);
+    auto shot = ScreenCapture::CaptureScreenshotAsTexture(c.superSize);
+    SetScreenFrameSource(nullptr);
+    ASSERT_EQ(shot->width(), 4 * c.superSize);
+    ASSERT_EQ(shot->height(), 3 * c.superSize);
+    if (c.drawn) {
+      EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{4 * c.superSize, 3 * c.superSize}}));
+      EXPECT_EQ(shot->GetPixels32()[static_cast<std::size_t>(4 * c.superSize + 3)], Color32(3, 1, 0, 255));
+      EXPECT_EQ(Color32(shot->GetPixel(2, 0)), Color32(2, 0, 255, 255)) << "the bottom row stays the bottom row";
+      EXPECT_FALSE(log.Contains("ScreenCapture"));
+    } else {
+      EXPECT_EQ(Color32(shot->GetPixel(1, 1)), ScreenCapture::kFrameBufferColor);
+      EXPECT_TRUE(log.Contains("ScreenCapture.CaptureScreenshotAsTexture: the view gave no frame of 4x3"));
+    }
+  }
+  // Without a view again: the black frame, nothing said.
+  test::LogCapture log;
+  EXPECT_EQ(Color32(ScreenCapture::CaptureScreenshotAsTexture()->GetPixel(0, 0)), ScreenCapture::kFrameBufferColor);
+  EXPECT_FALSE(log.Contains("ScreenCapture"));
 }
 
 // The picture export: a camera rendered into a temporary target, read into an RGBA picture,

@@ -374,7 +374,6 @@ struct CanvasRenderer::Impl {
   void DrawSkeletonGraphic(const skeleton::SkeletonGraphic& figure, double w, double h, Color tint) {
     const skeleton::Skeleton* skel = figure.skeleton();
     if (skel == nullptr) return;
-    const BonePlaces places = PlaceBones(*skel);
     struct Shape {
       std::vector<Vector2> points;
       Color color;
@@ -400,13 +399,11 @@ struct CanvasRenderer::Impl {
       const skeleton::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
       const auto* a = dynamic_cast<const skeleton::RenderableAttachment*>(slot.attachment.get());
       if (a == nullptr) continue;
-      const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
-      const Vector2 origin = places.PositionOf(bone);
-      const float boneAngle = places.RotationOf(bone);
+      const skeleton::Bone* bone = BoneAt(*skel, static_cast<std::size_t>(slot.data->boneIndex));
       if (const auto* region = dynamic_cast<const skeleton::RegionAttachment*>(a)) {
         // Sizes in pictures' pixels, places in the skeleton's units, as the scene draws them.
         const std::array<Vector2, 4> corners =
-            RegionCorners(*region, origin, boneAngle, SceneRenderer::kAttachmentPixelsPerUnit);
+            RegionCornersOnBone(*region, bone, SceneRenderer::kAttachmentPixelsPerUnit);
         Shape shape{std::vector<Vector2>(corners.begin(), corners.end()), tint * slot.color * a->color};
         if (a->region && a->region->texture) shape.picture = surfaceOf(*a->region->texture);
         if (shape.picture != nullptr) {
@@ -432,8 +429,8 @@ struct CanvasRenderer::Impl {
             const int index = geometry.triangles[i + k];
             if (index < 0 || static_cast<std::size_t>(index) >= count) break;
             const std::size_t j = static_cast<std::size_t>(index);
-            shape.points.push_back(origin + Vector2{geometry.vertices[2 * j], geometry.vertices[2 * j + 1]} *
-                                                (1.0f / SceneRenderer::kAttachmentPixelsPerUnit));
+            shape.points.push_back(OnBone(bone, Vector2{geometry.vertices[2 * j], geometry.vertices[2 * j + 1]} *
+                                                    (1.0f / SceneRenderer::kAttachmentPixelsPerUnit)));
           }
           if (shape.points.size() == 3) shapes.push_back(std::move(shape));
         }
@@ -835,6 +832,20 @@ Frame CanvasRenderer::ReadFrame() const {
     }
   }
   return frame;
+}
+
+bool CanvasRenderer::DrawTexturePixels(int width, int height, std::vector<Color32>& pixels) {
+  if (width < 1 || height < 1 || width > 16384 || height > 16384) return false;
+  Draw(width, height);
+  const Frame frame = ReadFrame();
+  if (frame.width != width || frame.height != height) return false;
+  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = frame.rgba.data() + static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4;
+    Color32* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x, row += 4) out[x] = Color32(row[0], row[1], row[2], row[3]);
+  }
+  return true;
 }
 
 const std::uint8_t* CanvasRenderer::SurfaceData() const {

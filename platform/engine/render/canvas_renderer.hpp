@@ -71,6 +71,9 @@ class CanvasRenderer {
   void Draw(int width, int height);
   // The last frame drawn, as straight RGBA.
   Frame ReadFrame() const;
+  // Draws a frame of width x height and gives it as a texture keeps its pixels (rows from the
+  // bottom up): the screen's frames for ScreenCapture. False, nothing drawn, for a size out of range.
+  bool DrawTexturePixels(int width, int height, std::vector<Color32>& pixels);
   // The last frame in the drawing surface's own layout: 32-bit pixels 0xAARRGGBB in the machine's
   // byte order (premultiplied; the frame is opaque), `stride` bytes a row, the top row first.
   const std::uint8_t* SurfaceData() const;

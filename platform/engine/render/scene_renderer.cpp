@@ -102,7 +102,7 @@ struct SceneView {
 };
 
 std::uint32_t Pack(float r, float g, float b, float a) {
-  const auto c = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const auto c = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
@@ -335,10 +335,10 @@ struct SceneRenderer::Impl {
     constexpr int h = 54;
     videoStill.width = w;
     videoStill.height = h;
-    videoStill.owned.assign(static_cast<std::size_t>(w * h), Color32(0, 0, 0, 255));
+    videoStill.owned.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color32(0, 0, 0, 255));
     const auto put = [&](int x, int top, Color32 c) {
       if (x < 0 || x >= w || top < 0 || top >= h) return;
-      videoStill.owned[static_cast<std::size_t>((h - 1 - top) * w + x)] = c;
+      videoStill.owned[static_cast<std::size_t>(h - 1 - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = c;
     };
     static constexpr int kHouseTop[6] = {14, 20, 11, 17, 13, 19};
     static constexpr Color32 kHouse[6] = {Color32(232, 150, 110, 255), Color32(240, 214, 140, 255),
@@ -611,7 +611,6 @@ struct SceneRenderer::Impl {
     if (!skel) return;
     const Transform* t = item.renderer->transform();
     const Vector3 scale = t->lossyScale();
-    const BonePlaces places = PlaceBones(*skel);
     const float kx = skel->scaleX;
     const float ky = skel->scaleY;
     // In the plane facing the camera, from the object's place (see DrawItem).
@@ -625,14 +624,12 @@ struct SceneRenderer::Impl {
       if (!a) continue;
       const Color color = slot.color * a->color;
       if (color.a <= 0.001f) continue;
-      const std::size_t bone = static_cast<std::size_t>(slot.data->boneIndex);
-      const Vector2 origin = places.PositionOf(bone);
-      const float boneAngle = places.RotationOf(bone);
+      const sk::Bone* bone = BoneAt(*skel, static_cast<std::size_t>(slot.data->boneIndex));
       Vector2 uv0, uv1;
       bool tile = false;
       const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
-        const std::array<Vector2, 4> corners = RegionCorners(*region, origin, boneAngle, kAttachmentPixelsPerUnit);
+        const std::array<Vector2, 4> corners = RegionCornersOnBone(*region, bone, kAttachmentPixelsPerUnit);
         const Vector3 p00 = world(corners[0]);
         const Vector3 p10 = world(corners[1]);
         const Vector3 p11 = world(corners[2]);
@@ -654,7 +651,7 @@ struct SceneRenderer::Impl {
               break;
             }
             const std::size_t j = static_cast<std::size_t>(index);
-            tri.p[k] = world(origin + Vector2{v[2 * j], v[2 * j + 1]} * (1.0f / kAttachmentPixelsPerUnit));
+            tri.p[k] = world(OnBone(bone, Vector2{v[2 * j], v[2 * j + 1]} * (1.0f / kAttachmentPixelsPerUnit)));
             const Vector2 local = 2 * j + 1 < uvs.size() ? Vector2{uvs[2 * j], uvs[2 * j + 1]} : Vector2{0, 0};
             tri.uv[k] = {uv0.x + (uv1.x - uv0.x) * local.x, uv0.y + (uv1.y - uv0.y) * local.y};
           }
@@ -805,6 +802,25 @@ struct SceneRenderer::Impl {
     return true;
   }
 
+  // Whether a sprite's or a skeleton's triangles of this frame show in the view (counted as drawn
+  // or culled). A skeleton stands in the plane facing the camera at its object's place: `origin` is
+  // that place in the view, its points offsets from it in the camera's axes (zero for a sprite,
+  // whose points are in the world).
+  bool WorldItemInView(const SceneView& v, std::size_t index, Vector3& origin) {
+    const SceneItem& item = items[index];
+    const bool facing = item.kind == SceneItem::Kind::Skeleton;
+    origin = facing ? ToView(v, item.renderer->transform()->position()) : Vector3{0, 0, 0};
+    Vector3 corners[8];
+    BoxCorners(worldBoxes[index], corners);
+    for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
+    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
+      ++stats.renderersCulled;
+      return false;
+    }
+    ++stats.renderersDrawn;
+    return true;
+  }
+
   // The picture a mesh shows (null: its colour alone), `tile` when its texture has no pixels
   // (logged once) and `color` white when a video's still stands in.
   const ScenePicture* MeshPicture(const SceneItem& item, Color& color, bool& tile) {
@@ -873,15 +889,8 @@ struct SceneRenderer::Impl {
     // A skeleton stands in the plane facing the camera at its object's place: its points are
     // offsets in the camera's axes.
     const bool facing = item.kind == SceneItem::Kind::Skeleton;
-    const Vector3 origin = facing ? ToView(v, item.renderer->transform()->position()) : Vector3{0, 0, 0};
-    Vector3 corners[8];
-    BoxCorners(worldBoxes[index], corners);
-    for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
-    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
-      ++stats.renderersCulled;
-      return;
-    }
-    ++stats.renderersDrawn;
+    Vector3 origin;
+    if (!WorldItemInView(v, index, origin)) return;
     for (const SceneWorldTriangle& t : worldTriangles[index]) {
       const Vector3 p[3] = {facing ? origin + t.p[0] : ToView(v, t.p[0]), facing ? origin + t.p[1] : ToView(v, t.p[1]),
                             facing ? origin + t.p[2] : ToView(v, t.p[2])};
@@ -1097,7 +1106,7 @@ struct SceneRenderer::Impl {
       GpuFigure::Part part;
       part.picture = RegionPicture(*a, uv0, uv1, part.tile);
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
-        const std::array<Vector2, 4> c = RegionCorners(*region, {0, 0}, 0, kAttachmentPixelsPerUnit);
+        const std::array<Vector2, 4> c = RegionCorners(*region, kAttachmentPixelsPerUnit);
         const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
         for (const int k : {0, 1, 2, 0, 2, 3})
           part.vertices.push_back(vertex(bone, c[static_cast<std::size_t>(k)], uv[k], color));
@@ -1155,6 +1164,7 @@ struct SceneRenderer::Impl {
           q[k].y = ys[k];
         }
         g.Draw(q, 6, state);
+        ++stats.gpuDraws;
         return;
       }
       if (!MeshInView(v, *item.mesh, MeshToView(v, t))) return;
@@ -1166,68 +1176,94 @@ struct SceneRenderer::Impl {
       const GpuMesh& mesh = GpuMeshOf(*item.mesh);
       stats.trianglesDrawn += static_cast<int>(mesh.indices.size() / 3);
       g.DrawIndexed(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(), state);
+      ++stats.gpuDraws;
       return;
     }
     const bool facing = item.kind == SceneItem::Kind::Skeleton;
-    const Vector3 origin = facing ? ToView(v, item.renderer->transform()->position()) : Vector3{0, 0, 0};
-    Vector3 corners[8];
-    BoxCorners(worldBoxes[index], corners);
-    for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
-    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
-      ++stats.renderersCulled;
-      return;
-    }
-    ++stats.renderersDrawn;
+    Vector3 origin;
+    if (!WorldItemInView(v, index, origin)) return;
     if (!facing) {
-      // Sprites: their quads in world space, one draw a picture.
-      std::vector<GlVertex> vertices;
-      const ScenePicture* picture = nullptr;
-      bool tile = false;
-      const auto flush = [&] {
-        if (vertices.empty()) return;
-        GlDrawState s = state;
-        s.texture = picture ? g.TextureOf(GpuPicture(*picture)) : 0;
-        s.tile = tile && !picture;
-        g.Draw(vertices.data(), vertices.size(), s);
-        stats.trianglesDrawn += static_cast<int>(vertices.size() / 3);
-        vertices.clear();
-      };
+      // Sprites: their quads in world space, into the batch by their pictures.
       for (const SceneWorldTriangle& t : worldTriangles[index]) {
-        if (t.picture != picture || t.tile != tile) flush();
-        picture = t.picture;
-        tile = t.tile;
+        const unsigned texture = t.picture ? g.TextureOf(GpuPicture(*t.picture)) : 0;
+        GlVertex* out = BatchVertices(texture, t.tile && !t.picture, 3);
         for (int k = 0; k < 3; ++k) {
-          GlVertex out;
-          out.x = t.p[k].x;
-          out.y = t.p[k].y;
-          out.z = t.p[k].z;
-          out.u = t.uv[k].x;
-          out.v = t.uv[k].y;
-          out.r = t.color.r;
-          out.g = t.color.g;
-          out.b = t.color.b;
-          out.a = t.color.a;
-          vertices.push_back(out);
+          out[k].x = t.p[k].x;
+          out[k].y = t.p[k].y;
+          out[k].z = t.p[k].z;
+          out[k].u = t.uv[k].x;
+          out[k].v = t.uv[k].y;
+          out[k].r = t.color.r;
+          out[k].g = t.color.g;
+          out[k].b = t.color.b;
+          out[k].a = t.color.a;
         }
       }
-      flush();
       return;
     }
-    // A figure: in the plane facing the camera at its object's place, its vertices on their bones.
+    // A figure: in the plane facing the camera at its object's place, its vertices on their bones,
+    // placed in the world here so that the figures in a row that share a picture are one draw.
     const Transform* t = item.renderer->transform();
     const sk::Skeleton* skel = item.holder->skeleton();
     const Vector3 scale = t->lossyScale();
-    state.model = GlMatrix::Place(t->position(), cameraTurn, {skel->scaleX * scale.x, skel->scaleY * scale.y, 1});
+    const Vector3 position = t->position();
+    const float sx = skel->scaleX * scale.x;
+    const float sy = skel->scaleY * scale.y;
+    const Vector3 right = cameraTurn * Vector3{sx, 0, 0};
+    const Vector3 up = cameraTurn * Vector3{0, sy, 0};
     const GpuFigure& figure = gpuFigures[index];
-    state.bones = figure.bones.empty() ? nullptr : figure.bones.data();
-    state.boneCount = static_cast<int>(figure.bones.size());
+    const std::size_t bones = figure.bones.size();
     for (const GpuFigure::Part& part : figure.parts) {
-      GlDrawState s = state;
-      s.texture = part.picture ? g.TextureOf(GpuPicture(*part.picture)) : 0;
-      s.tile = part.tile;
-      g.Draw(part.vertices.data(), part.vertices.size(), s);
-      stats.trianglesDrawn += static_cast<int>(part.vertices.size() / 3);
+      const unsigned texture = part.picture ? g.TextureOf(GpuPicture(*part.picture)) : 0;
+      GlVertex* out = BatchVertices(texture, part.tile, part.vertices.size());
+      for (std::size_t i = 0; i < part.vertices.size(); ++i) {
+        GlVertex vertex = part.vertices[i];
+        float x = vertex.x;
+        float y = vertex.y;
+        if (bones > 0) {
+          const GlBone& b = figure.bones[std::min(bones - 1, static_cast<std::size_t>(std::max(0.0f, vertex.bone + 0.5f)))];
+          x = b.a * vertex.x + b.c * vertex.y + b.tx;
+          y = b.b * vertex.x + b.d * vertex.y + b.ty;
+        }
+        const Vector3 w = position + right * x + up * y;
+        vertex.x = w.x;
+        vertex.y = w.y;
+        vertex.z = w.z;
+        out[i] = vertex;
+      }
     }
+  }
+
+  // The blended sprites and figures of a camera in their order, drawn as few draws as their
+  // pictures allow: a run of them sharing a picture is one draw of world-space vertices.
+  struct GpuBatch {
+    std::vector<GlVertex> vertices;
+    unsigned texture = 0;
+    bool tile = false;
+  };
+  GpuBatch batch;
+
+  // Room for `count` more vertices of the picture (or the tile) at the batch's end; the batch
+  // drawn first when it holds another picture.
+  GlVertex* BatchVertices(unsigned texture, bool tile, std::size_t count) {
+    if (!batch.vertices.empty() && (batch.texture != texture || batch.tile != tile)) FlushBatch();
+    batch.texture = texture;
+    batch.tile = tile;
+    const std::size_t at = batch.vertices.size();
+    batch.vertices.resize(at + count);
+    return batch.vertices.data() + at;
+  }
+
+  void FlushBatch() {
+    if (batch.vertices.empty()) return;
+    GlDrawState state;
+    state.blend = true;
+    state.texture = batch.texture;
+    state.tile = batch.tile && batch.texture == 0;
+    gpu->Draw(batch.vertices.data(), batch.vertices.size(), state);
+    stats.trianglesDrawn += static_cast<int>(batch.vertices.size() / 3);
+    ++stats.gpuDraws;
+    batch.vertices.clear();
   }
 
   // Clears as the camera asks and draws what it sees into the GPU's current target of
@@ -1260,7 +1296,11 @@ struct SceneRenderer::Impl {
       DrawItemGpu(v, cameraTurn, i, false);
     }
     SortFarToNear(v, blended);
-    for (const std::size_t i : blended) DrawItemGpu(v, cameraTurn, i, true);
+    for (const std::size_t i : blended) {
+      if (items[i].kind == SceneItem::Kind::Mesh) FlushBatch();
+      DrawItemGpu(v, cameraTurn, i, true);
+    }
+    FlushBatch();
   }
 
   // The camera into its target on the GPU, then the target's pixels back into the texture.

@@ -14,11 +14,11 @@
 // - Skeletons (SkeletonAnimation, drawn by the object's MeshRenderer; a SkeletonPartsRenderer's
 //   part of one) stand in the plane facing the camera at their object's place, sized by its scale
 //   (a flat figure turns to whoever looks at it; its own rotation is not drawn), and show their
-//   visible slots in draw order: each region attachment a rectangle at its
-//   bone (the sum of the translations along the bone chain, as the followers place things) and its
-//   own offset, rotation and scale, its width and height in pixels at kAttachmentPixelsPerUnit;
-//   each mesh attachment its triangles. Their colour is the slot's times the attachment's, times
-//   the region's pixels when it has some.
+//   visible slots in draw order: each region attachment a rectangle of its own offset, rotation
+//   and scale, its width and height in pixels at kAttachmentPixelsPerUnit, on its bone as posed
+//   (the bone's world transform: turns and scales composed along the bone chain); each mesh
+//   attachment its triangles on its bone the same way. Their colour is the slot's times the
+//   attachment's, times the region's pixels when it has some.
 // - Opaque meshes are drawn first; then everything with transparency (sprites, skeletons, meshes
 //   whose colour is not opaque) by sorting layer, sorting order and distance, far to near, blended
 //   over what is there and hidden by what stands in front of it.
@@ -51,6 +51,9 @@ struct SceneStats {
   int renderersDrawn = 0;
   int renderersCulled = 0;
   int trianglesDrawn = 0;
+  // Draw calls on the GPU (0 on the CPU): a run of blended sprites and figures sharing a picture
+  // is one.
+  int gpuDraws = 0;
 };
 
 class SceneRenderer {

@@ -7,28 +7,29 @@
 
 namespace lv::engine::render {
 
-BonePlaces PlaceBones(const skeleton::Skeleton& skeleton) {
+const skeleton::Bone* BoneAt(const skeleton::Skeleton& skeleton, std::size_t index) {
   const std::vector<skeleton::Bone>& bones = skeleton.bones();
-  BonePlaces places{std::vector<Vector2>(bones.size()), std::vector<float>(bones.size())};
-  for (std::size_t i = 0; i < bones.size(); ++i) {
-    places.position[i] = Vector2{bones[i].worldX, bones[i].worldY};
-    places.rotation[i] = bones[i].worldRotation();
-  }
-  return places;
+  return index < bones.size() ? &bones[index] : nullptr;
 }
 
-std::array<Vector2, 4> RegionCorners(const skeleton::RegionAttachment& region, Vector2 origin, float boneAngle,
-                                     float pixelsPerUnit) {
+Vector2 OnBone(const skeleton::Bone* bone, Vector2 local) { return bone ? bone->LocalToWorld(local) : local; }
+
+std::array<Vector2, 4> RegionCorners(const skeleton::RegionAttachment& region, float pixelsPerUnit) {
   const float w = region.width * region.scaleX / pixelsPerUnit;
   const float h = region.height * region.scaleY / pixelsPerUnit;
-  const float angle = (boneAngle + region.rotation) * Mathf::Deg2Rad;
+  const float angle = region.rotation * Mathf::Deg2Rad;
   const float ca = std::cos(angle);
   const float sa = std::sin(angle);
-  const float ba = boneAngle * Mathf::Deg2Rad;
-  const Vector2 offset{region.x * std::cos(ba) - region.y * std::sin(ba), region.x * std::sin(ba) + region.y * std::cos(ba)};
-  const Vector2 centre = origin + offset - region.pivotOffset * (1.0f / pixelsPerUnit);
+  const Vector2 centre = Vector2{region.x, region.y} - region.pivotOffset * (1.0f / pixelsPerUnit);
   const auto corner = [&](float x, float y) { return centre + Vector2{x * ca - y * sa, x * sa + y * ca}; };
   return {corner(-w / 2, -h / 2), corner(w / 2, -h / 2), corner(w / 2, h / 2), corner(-w / 2, h / 2)};
+}
+
+std::array<Vector2, 4> RegionCornersOnBone(const skeleton::RegionAttachment& region, const skeleton::Bone* bone,
+                                           float pixelsPerUnit) {
+  std::array<Vector2, 4> corners = RegionCorners(region, pixelsPerUnit);
+  for (Vector2& c : corners) c = OnBone(bone, c);
+  return corners;
 }
 
 }  // namespace lv::engine::render

@@ -4,14 +4,19 @@
 #include "services/content/content_system.hpp"
 
 #include <stdexcept>
+#include <string>
 
 #include "avatar/build/content_avatar_part_images.hpp"
 
+#include "avatar/view/avatar_manager.hpp"
+#include "engine/camera.hpp"
 #include "engine/debug.hpp"
+#include "engine/game_object.hpp"
 #include "engine/material.hpp"
 #include "engine/routine.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/skeleton/skin.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/texture.hpp"
@@ -202,7 +207,7 @@ Task<void> AvatarSkinLoadController::StaticIconJob(AvatarSkinLoadController* sel
   }
   std::exception_ptr error;
   try {
-    auto texture = co_await RenderWithAvatar(self, avatar, self->iconWidth, self->iconHeight, token);
+    auto texture = co_await RenderWithAvatar(self, avatar, self->iconWidth, self->iconHeight, self->iconCamera, token, -1.0f);
     self->iconCache_->Add(avatar, texture);  // the cache keeps its own copy of the key
     source.TrySetResult(texture);
   } catch (...) {
@@ -236,7 +241,8 @@ Task<void> AvatarSkinLoadController::PoseIconJob(AvatarSkinLoadController* self,
   }
   std::exception_ptr error;
   try {
-    auto texture = co_await RenderWithAvatar(self, avatar, row->second.width, row->second.height, token);
+    auto texture = co_await RenderWithAvatar(self, avatar, row->second.width, row->second.height, self->poseCamera, token,
+                                             row->second.orthographicSize);
     source.TrySetResult(texture);
   } catch (...) {
     error = std::current_exception();
@@ -246,16 +252,44 @@ Task<void> AvatarSkinLoadController::PoseIconJob(AvatarSkinLoadController* self,
 
 Task<std::shared_ptr<RenderTexture>> AvatarSkinLoadController::RenderWithAvatar(AvatarSkinLoadController* self,
                                                                                 AvatarDataV2 avatar, int width, int height,
-                                                                                CancellationToken token) {
+                                                                                lv::engine::Ref<lv::engine::Camera> camera,
+                                                                                CancellationToken token, float orthographicSize) {
+  lv::engine::Ref<AvatarManager> manager = self->avatarManager;
+  if (!manager || !camera) {
+    // A loader without its off-screen figure: the skin is built (what it needs is checked), the
+    // picture stays empty.
+    auto images = co_await self->ImagesFor(self->skinBuilder_->ListAssetPartForAvatar(avatar, true));
+    AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()), Padding,
+                                                                   images, token, true);
+    co_await lv::engine::Routines::NextFrame(token);
+    auto texture = std::make_shared<RenderTexture>(width, height, 0);
+    texture->Create();
+    co_await lv::engine::Routines::NextFrame(token);
+    skin.Dispose();
+    co_return texture;
+  }
+  manager->gameObject()->SetActive(true);
   // The skin is built directly on the main builder: a job never waits for another job.
-  auto images = co_await self->ImagesFor(self->skinBuilder_->ListAssetPartForAvatar(avatar, true));
-  AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()), Padding,
-                                                                 images, token, true);
+  co_await manager->ApplyAvatarDataForRenderAsync(avatar);
+  if (!manager || !camera) throw std::runtime_error("AvatarSkinLoadController: the off-screen avatar is gone");
+  if (auto* figure = manager->skeletonAnimation.Get(); figure != nullptr && figure->valid()) {
+    figure->Step(0);
+    figure->GenerateMesh();
+  }
+  if (orthographicSize != -1.0f) camera->SetOrthographicSize(orthographicSize);
   co_await lv::engine::Routines::NextFrame(token);
   auto texture = std::make_shared<RenderTexture>(width, height, 0);
   texture->Create();
+  if (camera) {
+    camera->SetTargetTexture(texture);
+    camera->Render();
+    camera->SetTargetTexture(nullptr);
+  }
   co_await lv::engine::Routines::NextFrame(token);
-  skin.Dispose();
+  if (manager) {
+    manager->Clear();
+    manager->gameObject()->SetActive(false);
+  }
   co_return texture;
 }
 

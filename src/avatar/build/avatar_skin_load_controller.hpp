@@ -20,6 +20,7 @@
 #include "engine/tasks/completion_source.hpp"
 
 namespace lv::engine {
+class Camera;
 class RenderTexture;
 }
 namespace lv::engine::skeleton {
@@ -27,6 +28,8 @@ class SkeletonData;
 }
 
 namespace Orvenic::Hollowmere::Avatar {
+
+class AvatarManager;
 
 enum class AvatarPoseType : int { none = 0, statue = 1, profile = 2, usernode = 3 };
 
@@ -104,6 +107,12 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour, public lv::
   // The picture size of static icons.
   int iconWidth = 256;
   int iconHeight = 256;
+  // Wired by the template: the off-screen world avatar the pictures are made of (inactive between
+  // them) and the cameras that see it, one for the static icons and one for the pose pictures.
+  // Without them a picture is an empty target.
+  lv::engine::Ref<AvatarManager> avatarManager;
+  lv::engine::Ref<lv::engine::Camera> iconCamera;
+  lv::engine::Ref<lv::engine::Camera> poseCamera;
 
  protected:
   void OnDestroy() override;
@@ -123,8 +132,11 @@ class AvatarSkinLoadController final : public lv::engine::Behaviour, public lv::
   static lv::engine::Task<void> PoseIconJob(AvatarSkinLoadController* self, Lumaville::AvatarDataV2 avatar, AvatarPoseType pose,
                                             lv::engine::CancellationToken token,
                                             lv::engine::CompletionSource<std::shared_ptr<lv::engine::RenderTexture>> source);
+  // The avatar posed on the off-screen figure, drawn by the camera into a new target of width x
+  // height; an orthographic size of -1 keeps the camera's own.
   static lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> RenderWithAvatar(
-      AvatarSkinLoadController* self, Lumaville::AvatarDataV2 avatar, int width, int height, lv::engine::CancellationToken token);
+      AvatarSkinLoadController* self, Lumaville::AvatarDataV2 avatar, int width, int height,
+      lv::engine::Ref<lv::engine::Camera> camera, lv::engine::CancellationToken token, float orthographicSize);
 
   static inline Lumaville::TextureQualityLevel qualityLevel_ = Lumaville::TextureQualityLevel::Medium;
   static inline AvatarSkinLoadController* instance_ = nullptr;

@@ -62,7 +62,11 @@ void RenderObject::AddSticker(PhotoSprite sprite, const lv::engine::RectTransfor
 }
 
 void RenderObject::SetFrame(PhotoSprite sprite) {
-  if (lv::engine::SpriteRenderer* frame = frameRenderer.Get()) frame->sprite = std::move(sprite);
+  if (lv::engine::SpriteRenderer* frame = frameRenderer.Get()) {
+    // Without a frame nothing lies over the photo.
+    frame->enabled = sprite != nullptr;
+    frame->sprite = std::move(sprite);
+  }
 }
 
 RenderObject* RenderObject::Create(lv::engine::Vector3 position) {
@@ -71,6 +75,8 @@ RenderObject* RenderObject::Create(lv::engine::Vector3 position) {
   auto* object = root->AddComponent<RenderObject>();
   object->photoRenderer = Renderer("Photo", root->transform(), kPhotoOrder);
   object->frameRenderer = Renderer("Frame", root->transform(), kFrameOrder);
+  // No frame is chosen yet: the frame's renderer shows nothing until one is.
+  object->frameRenderer->enabled = false;
   return object;
 }
 

@@ -521,6 +521,21 @@ TEST_F(CanvasRendererTest, RichTextBecomesMarkupAndOtherTagsShowAsTheyStand) {
   EXPECT_EQ(RichTextToMarkup("<color=nothing>y"), "&lt;color=nothing&gt;y");
 }
 
+// The frame as a texture keeps its pixels (what a screenshot of the view is): the bottom row first.
+TEST_F(CanvasRendererTest, TheFrameAsTexturePixelsStartsAtTheBottomRow) {
+  ImageBox("Low", root, 0, 0, 100, 50)->SetColor(Color::red());
+  ImageBox("High", root, 0, 450, 100, 50)->SetColor(Color::green());
+  std::vector<Color32> pixels;
+  ASSERT_TRUE(renderer.DrawTexturePixels(1000, 500, pixels));
+  ASSERT_EQ(pixels.size(), 1000u * 500u);
+  const auto at = [&pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * 1000 + static_cast<std::size_t>(x)]; };
+  EXPECT_TRUE(Near(at(10, 10), Color32(255, 0, 0, 255)));
+  EXPECT_TRUE(Near(at(10, 490), Color32(0, 255, 0, 255)));
+  EXPECT_TRUE(Near(at(500, 250), Color32(0, 0, 0, 255)));
+  EXPECT_FALSE(renderer.DrawTexturePixels(0, 500, pixels));
+  EXPECT_FALSE(renderer.DrawTexturePixels(1000, 16385, pixels));
+}
+
 TEST_F(CanvasRendererTest, FrameSizesOutsideTheLimitsAreRefused) {
   EXPECT_THROW(renderer.Draw(0, 10), std::invalid_argument);
   EXPECT_THROW(renderer.Draw(10, 16385), std::invalid_argument);

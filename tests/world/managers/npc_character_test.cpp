@@ -30,6 +30,14 @@
 #include "dialog/location_guide.hpp"
 #include "world/input/character_radar.hpp"
 #include "world/npc_character.hpp"
+#include "avatar/avatar_templates.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "data/default_animation.hpp"
+#include "engine/skeleton/animation_state.hpp"
+#include "engine/skeleton/skeleton_data.hpp"
+#include "engine/skeleton/skeleton_renderers.hpp"
+#include "tests/avatar/avatar_fixture.hpp"
+#include "world/characters/character_animator.hpp"
 
 namespace Lumaville {
 namespace {
@@ -165,6 +173,39 @@ TEST_F(NpcCharacterTest, AWeddingPausesTheLoopsAndTheFlagsOnlySkipActions) {
   Ticks(2, 0.1);
   EXPECT_EQ(npc->actionsPlayed(), 1);
   EXPECT_EQ(npc->view().animation, "wave");
+}
+
+// An NPC with a figure plays its loops on the figure's skeleton: the front idle of the animation
+// table, each random action for its five seconds, then the idle again.
+TEST_F(NpcCharacterTest, AnNpcsFigurePlaysItsIdleAndItsActions) {
+  ::Orvenic::Hollowmere::Avatar::InstallIdleAnimations();
+  auto* object = lv::engine::GameObject::Create("npc with a figure");
+  auto* npc = object->AddComponent<NpcCharacter>();
+  auto* avatar = lv::engine::GameObject::Create("Avatar", object->transform());
+  const auto body = lv::engine::skeleton::SkeletonData::Parse(
+      R"({"bones":[{"name":"root"}],"slots":[{"name":"body","bone":"root","attachment":"body"}],)"
+      R"("skins":[{"name":"default","attachments":[{"slot":"body","name":"body","width":8,"height":8}]}],)"
+      R"("animations":[{"name":"idle_front","duration":1},{"name":"wave","duration":1}]})");
+  auto* manager = ::Orvenic::Hollowmere::Avatar::AvatarTemplates::BuildWorldAvatar(avatar, body, nullptr);
+  auto* animator = avatar->AddComponent<CharacterAnimator>();
+  animator->avatarManager = manager;
+  npc->characterAnimator = animator;
+  npc->InitFuniture("npc002", {});
+  npc->SetupActionAndEmotion("wave", "");
+  npc->StartAnimationRoutine();
+  const auto playing = [manager] {
+    const auto entry = manager->MainSkeletonAnimation()->state()->GetCurrent(0);
+    return entry ? entry->animationName : std::string();
+  };
+  EXPECT_EQ(playing(), "idle_front");
+  EXPECT_EQ(npc->view().animation, "idle_front");
+  for (int i = 0; i < 400 && npc->actionsPlayed() == 0; ++i) Ticks(1, 0.1);
+  ASSERT_EQ(npc->actionsPlayed(), 1);
+  EXPECT_EQ(playing(), "wave");
+  EXPECT_EQ(animator->GetCurrentAnimation(), "wave");
+  Ticks(51, 0.1);
+  EXPECT_EQ(playing(), "idle_front") << "the action plays five seconds";
+  DefaultAnimation::ResetForTests();
 }
 
 TEST_F(NpcCharacterTest, ATalkLineIsTheSameWithinA30SecondWindowAndTheNextOneAfterIt) {

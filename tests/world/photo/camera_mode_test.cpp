@@ -78,6 +78,7 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
   EXPECT_EQ(object->transform()->localPosition(), Vector3(0, 0, 1));
   EXPECT_EQ(object->photoRenderer->size(), Vector2(19.2f, 10.8f));
   EXPECT_EQ(object->frameRenderer->size(), Vector2(20.0f, 11.6f));
+  EXPECT_FALSE(object->frameRenderer->enabled) << "no frame chosen: nothing drawn over the photo";
   EXPECT_TRUE(panel->photoFrame->gameObject()->activeSelf());
   EXPECT_TRUE(panel->photoUI->activeSelf());
 }
@@ -234,6 +235,7 @@ TEST_F(CameraModeTest, TheFramePickerOffersTheUnlockedFramesOnceAndPutsTheChosen
 
   frames.FrameNodes()[1]->button->onClick.Invoke();
   EXPECT_EQ(panel->renderPhotoCameraMode.renderObject->frameRenderer->sprite->name, "frame/frame_a.png");
+  EXPECT_TRUE(panel->renderPhotoCameraMode.renderObject->frameRenderer->enabled);
 }
 
 TEST_F(CameraModeTest, TheStickerPickerOffersTheOwnedStickersAndPlacesTheChosenOne) {

@@ -396,6 +396,8 @@ struct LocalServer::Core {
   template <class Work>
   static void GroupCallAs(LocalServer& server, const std::string& userId, Work&& work);
   static void SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind);
+  // The stored versions of the objects (local_server_versions.hpp).
+  static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
   static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);

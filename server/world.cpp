@@ -18,6 +18,7 @@
 #include "server/player_names.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/iap/iap_receipt.hpp"
 
@@ -214,15 +215,32 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (context.requestId.size() > kRequestIdLimit) return ErrorReply(ReplyCode::BadRequest, "The request id is too long");
   const bool once = once_.count(name) > 0 && !context.requestId.empty();
   const bool matchLookUp = underMatchLock_.count(name) > 0;
-  // The notifications the procedure sends reach their players after the world's lock is let go,
-  // and only when it commits: a match's handlers take the world's lock under the realtime lock,
-  // so nothing under the world's lock may wait for the realtime lock.
+  // The payload is read before anything is held; a payload refused is answered after the check of
+  // a repeated request id (whose kept answer it gets).
+  std::optional<boost::json::object> object;
+  std::optional<Refusal> badPayload;
+  try {
+    object = ReadPayload(payload);
+  } catch (const Refusal& refusal) {
+    badPayload = refusal;
+  }
+  // The notifications the procedure sends reach their players after its transaction ends, and
+  // only when it commits: a match's handlers take the world's lock under the realtime lock, so
+  // nothing under the world's lock, nor in a transaction, may wait for the realtime lock.
   gs::LocalServer::HeldDeliveries held(server_);
-  std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
-  if (!matchLookUp) RunClockSteps(context.now);
+  if (!matchLookUp && !clockSteps_.empty()) {
+    // The clock steps at the procedure's time, under the world's lock.
+    std::lock_guard lock(mutex_);
+    RunClockSteps(context.now);
+  }
+  // A match look-up takes the realtime lock, which a match request holds while it waits for a
+  // transaction: it writes nothing and runs outside one, under the look-ups' own lock.
+  std::unique_lock<std::mutex> lookUpLock(matchMutex_, std::defer_lock);
+  if (matchLookUp) lookUpLock.lock();
   // The procedure is one transaction: what it changed is committed before it answers, or taken
-  // back whole when it refuses or fails. A match look-up takes the realtime lock, which a match
-  // request holds while it waits for a transaction: it writes nothing and runs outside one.
+  // back whole when it refuses or fails. The server has one transaction open at a time, so the
+  // procedures, the match requests and the clock's steps change the world one after another;
+  // the world's lock covers only the world's own steps.
   std::optional<gs::LocalServer::Transaction> transaction;
   if (!matchLookUp) transaction.emplace(server_);
   try {
@@ -233,13 +251,14 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         return TextMember(kept, "answer");
       }
     }
-    const std::optional<boost::json::object> object = ReadPayload(payload);
+    if (badPayload) throw *badPayload;
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
     for (const CallStep& step : callSteps_) step(call);
     boost::json::value data = it->second(call);
     for (const AnswerStep& step : answerSteps_) step(call, data);
-    std::string answer = OkReply(data);
+    std::string answer;
     if (once) {
+      answer = OkReply(data);
       gs::StorageObjectWrite kept;
       kept.Collection = std::string(kRequestAnswers);
       kept.Key = name;
@@ -250,6 +269,9 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
     }
     if (transaction) {
       try {
+        // Written with the commits of the requests waiting behind it, when some are; answered
+        // once that commit is written.
+        const gs::GroupedCommits grouped;
         transaction->Commit();
       } catch (const gs::ApiResponseException& refused) {
         // The store did not take the commit (a full disk says so): everything is rolled back, and
@@ -258,6 +280,8 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         return ErrorReply(ReplyCode::Internal, refused.Message());
       }
     }
+    // The answer of a procedure not kept is encoded outside its transaction.
+    if (!once) answer = OkReply(data);
     return answer;
   } catch (const Refusal& refusal) {
     if (transaction) transaction->Rollback();

@@ -153,6 +153,8 @@ bool StoreUnchangedSinceItsClose(const std::filesystem::path& file) {
 }
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+// The most bytes the log keeps between checkpoints (SQLite checkpoints at about 4 MiB of it).
+constexpr std::int64_t kLogSizeLimit = 16 * 1024 * 1024;
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode). A file that is
@@ -261,7 +263,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
     if (sqlite3_file_control(db_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist) != SQLITE_OK) {
       throw StateFileError("store " + file.string() + " cannot keep its log");
     }
-    db_->exec("PRAGMA journal_size_limit=0");
+    // Between checkpoints the log keeps its size (the next commits overwrite it, no blocks taken
+    // anew), up to the limit; the close still empties it (it truncates a persistent log to zero).
+    db_->exec("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit));
     // The whole file is checked unless it is the one the last close left.
     unchangedSinceClose_ = StoreUnchangedSinceItsClose(file);
     opening_.checkedWhole = existed && !unchangedSinceClose_;
@@ -312,6 +316,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
 }
 
 SqliteStore::~SqliteStore() {
+  statements_.clear();
   if (commitsRecord_ >= 0) ::close(commitsRecord_);
   if (!db_) return;
   // The close checkpoints every commit into the file; a close that leaves its log empty records
@@ -351,11 +356,30 @@ void SqliteStore::RecordCommits() {
   recordFailed_ = !written;
 }
 
+SQLite::Statement& SqliteStore::Prepared(const char* sql) {
+  std::unique_ptr<SQLite::Statement>& kept = statements_[sql];
+  if (!kept) {
+    kept = std::make_unique<SQLite::Statement>(*db_, sql);
+  } else {
+    kept->reset();
+    kept->clearBindings();
+  }
+  return *kept;
+}
+
+void SqliteStore::PutSetting(const char* name, const std::string& value) {
+  SQLite::Statement& put = Prepared("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
+  put.bind(1, name);
+  put.bind(2, value);
+  put.exec();
+  put.reset();
+}
+
 template <class Change>
 void SqliteStore::Commit(Change&& change) {
   SQLite::Transaction transaction(*db_);
   change();
-  StoreUpsertSetting(*db_, "commits", std::to_string(commits_ + 1));
+  PutSetting("commits", std::to_string(commits_ + 1));
   transaction.commit();
   // Acknowledged once recorded: a plain write survives a kill of the process (synced too when
   // durable), so an open that finds the file behind the record knows its log lost commits.
@@ -399,7 +423,7 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];
   const std::optional<std::string> body = RowBody(data, row);
-  SQLite::Statement statement(*db_, body ? sql.put : sql.drop);
+  SQLite::Statement& statement = Prepared(body ? sql.put : sql.drop);
   const std::string* keys[] = {&row.a, &row.b, &row.c};
   for (int at = 0; at < sql.keys; ++at) statement.bind(at + 1, *keys[at]);
   if (body && row.kind == RowKind::Revoked) {
@@ -408,6 +432,7 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
     statement.bind(sql.keys + 1, *body);
   }
   statement.exec();
+  statement.reset();
   if (!body && row.kind == RowKind::Board) {
     SQLite::Statement records(*db_, "DELETE FROM leaderboard_records WHERE board_id = ?1");
     records.bind(1, row.a);
@@ -420,7 +445,7 @@ void SqliteStore::Write(const Data& data, const RowChanges& rows) {
   try {
     Commit([&] {
       for (const auto& [row, before] : rows) WriteRow(data, row);
-      StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+      if (writtenSeq_ != data.seq) PutSetting("seq", std::to_string(data.seq));
     });
     writtenSeq_ = data.seq;
   } catch (...) {

@@ -383,6 +383,7 @@ LocalServer::Transaction::~Transaction() {
 void LocalServer::Transaction::Commit() {
   {
     std::unique_lock lock(server_.mutex_);
+    if (!open_) return;
     open_ = false;
     server_.Leave(true);
     if (std::shared_ptr<Core::CommitGroup> group = std::move(server_.core_->joinedGroup)) {

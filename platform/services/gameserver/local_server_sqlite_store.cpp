@@ -153,8 +153,9 @@ bool StoreUnchangedSinceItsClose(const std::filesystem::path& file) {
 }
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-// The most bytes the log keeps between checkpoints (SQLite checkpoints at about 4 MiB of it).
-constexpr std::int64_t kLogSizeLimit = 16 * 1024 * 1024;
+// The log's pages between checkpoints (some 16 MiB), and the most bytes it keeps after one.
+constexpr int kCheckpointPages = 4096;
+constexpr std::int64_t kLogSizeLimit = 32 * 1024 * 1024;
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode). A file that is
@@ -183,7 +184,7 @@ void StoreRestrictToOwner(const std::filesystem::path& file) {
 }
 
 void StoreUpsertSetting(SQLite::Database& db, const char* name, const std::string& value) {
-  SQLite::Statement put(db, "INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
+  SQLite::Statement put(db, "INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
   put.bind(1, name);
   put.bind(2, value);
   put.exec();
@@ -263,8 +264,12 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
     if (sqlite3_file_control(db_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist) != SQLITE_OK) {
       throw StateFileError("store " + file.string() + " cannot keep its log");
     }
-    // Between checkpoints the log keeps its size (the next commits overwrite it, no blocks taken
-    // anew), up to the limit; the close still empties it (it truncates a persistent log to zero).
+    // A checkpoint every kCheckpointPages pages of the log: the pages the commits write over and
+    // over (a player's record, the settings) go into the file once a checkpoint, not once in every
+    // thousand pages. Between checkpoints the log keeps its size (the next commits overwrite it, no
+    // blocks taken anew), up to the limit; the close still empties it (it truncates a persistent
+    // log to zero).
+    db_->exec("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages));
     db_->exec("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit));
     // The whole file is checked unless it is the one the last close left.
     unchangedSinceClose_ = StoreUnchangedSinceItsClose(file);
@@ -368,7 +373,7 @@ SQLite::Statement& SqliteStore::Prepared(const char* sql) {
 }
 
 void SqliteStore::PutSetting(const char* name, const std::string& value) {
-  SQLite::Statement& put = Prepared("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
+  SQLite::Statement& put = Prepared("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
   put.bind(1, name);
   put.bind(2, value);
   put.exec();
@@ -402,23 +407,28 @@ bool SqliteStore::HoldsWorld() {
 }
 
 void SqliteStore::WriteRow(const Data& data, const RowId& row) {
-  // Each kind's row written and deleted by its keys (a, b, c as the kind has them).
+  // Each kind's row written and deleted by its keys (a, b, c as the kind has them); a row there
+  // already is updated where it stands (its index entry and its place kept, not deleted and put
+  // anew), so a commit writes fewer pages.
   struct Sql {
     const char* put;
     const char* drop;
     int keys;
   };
   static constexpr Sql kSql[] = {
-      {"INSERT OR REPLACE INTO accounts (id, body) VALUES (?1, ?2)", "DELETE FROM accounts WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)",
+      {"INSERT INTO accounts (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM accounts WHERE id = ?1", 1},
+      {"INSERT INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)"
+       " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM storage WHERE collection = ?1 AND key = ?2 AND user_id = ?3", 3},
-      {"INSERT OR REPLACE INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)",
+      {"INSERT INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (user_id, other_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM friends WHERE user_id = ?1 AND other_id = ?2", 2},
-      {"INSERT OR REPLACE INTO user_groups (id, body) VALUES (?1, ?2)", "DELETE FROM user_groups WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO leaderboards (id, body) VALUES (?1, ?2)", "DELETE FROM leaderboards WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)",
+      {"INSERT INTO user_groups (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM user_groups WHERE id = ?1", 1},
+      {"INSERT INTO leaderboards (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM leaderboards WHERE id = ?1", 1},
+      {"INSERT INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (board_id, owner_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM leaderboard_records WHERE board_id = ?1 AND owner_id = ?2", 2},
-      {"INSERT OR REPLACE INTO revoked (token_id, expiry) VALUES (?1, ?2)", "DELETE FROM revoked WHERE token_id = ?1",
+      {"INSERT INTO revoked (token_id, expiry) VALUES (?1, ?2) ON CONFLICT (token_id) DO UPDATE SET expiry = excluded.expiry", "DELETE FROM revoked WHERE token_id = ?1",
        1},
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];

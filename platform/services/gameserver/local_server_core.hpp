@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -292,7 +291,8 @@ struct LocalServer::Core {
   // commit before it answers, and a commit that fails fails every one of them.
   struct CommitGroup {
     bool ended = false;
-    std::exception_ptr failure;  // the store's refusal, as StoreRefused gave it
+    // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
+    std::optional<ApiResponseException> failure;
   };
   std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
   std::size_t pendingMembers = 0;
@@ -332,7 +332,7 @@ struct LocalServer::Core {
   // ends the group: its members are told the store's refusal, when it refused, as the caller is
   // (StoreRefused, thrown).
   void CommitGroupedJournal();
-  void EndGroup(const std::exception_ptr& failure);
+  void EndGroup(const ApiResponseException* failure);
   bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)

@@ -289,12 +289,12 @@ GroupedCommits::~GroupedCommits() {
 }
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
 
-void LocalServer::Core::EndGroup(const std::exception_ptr& failure) {
+void LocalServer::Core::EndGroup(const ApiResponseException* failure) {
   std::shared_ptr<CommitGroup> group = std::move(pendingGroup);
   pendingGroup.reset();
   pendingMembers = 0;
   if (!group) return;
-  group->failure = failure;
+  if (failure) group->failure.emplace(*failure);
   group->ended = true;
   groupEnded.notify_all();
 }
@@ -305,14 +305,12 @@ void LocalServer::Core::CommitGroupedJournal() {
     CommitJournal();
   } catch (const std::exception& e) {
     groupEvents.clear();
-    std::exception_ptr refusal;
     try {
       StoreRefused(e, grouped ? "a group of transactions" : "a transaction");
-    } catch (...) {
-      refusal = std::current_exception();
+    } catch (const ApiResponseException& refusal) {
+      EndGroup(&refusal);
+      throw;
     }
-    EndGroup(refusal);
-    std::rethrow_exception(refusal);
   }
   // What the transactions changed is kept: their membership events may be posted now.
   for (auto& event : groupEvents) committedGroupEvents.push_back(std::move(event));
@@ -389,7 +387,7 @@ void LocalServer::Transaction::Commit() {
     if (std::shared_ptr<Core::CommitGroup> group = std::move(server_.core_->joinedGroup)) {
       server_.core_->joinedGroup.reset();
       server_.core_->groupEnded.wait(lock, [&] { return group->ended; });
-      if (group->failure) std::rethrow_exception(group->failure);
+      if (group->failure) throw ApiResponseException(*group->failure);
     }
     server_.AfterChange();
   }

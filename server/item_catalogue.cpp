@@ -10,6 +10,7 @@
 #include "protocol/master_tables.hpp"
 #include "protocol/storage_documents.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace Lumaville::Server {
 
@@ -53,15 +54,20 @@ std::shared_ptr<const ItemCatalogue::Tables> gLast;
 }  // namespace
 
 ItemCatalogue::ItemCatalogue(gs::LocalServer& server) {
-  const gs::StorageObject items = StoredTable(server, MasterTables::kItemPrototypes);
-  const gs::StorageObject categories = StoredTable(server, MasterTables::kCategories);
+  // The versions alone tell whether the tables read last still stand: the tables themselves (the
+  // item table is some 77 kB) are copied and parsed only when one was published again.
+  const std::vector<std::string> versions = gs::AdminReadStorageVersions(
+      server, {gs::StorageObjectId{std::string(StorageDocuments::kStatic), MasterTables::kItemPrototypes, "", ""},
+               gs::StorageObjectId{std::string(StorageDocuments::kStatic), MasterTables::kCategories, "", ""}});
   {
     std::lock_guard lock(gLastMutex);
-    if (gLast && gLast->itemsVersion == items.Version && gLast->categoriesVersion == categories.Version) {
+    if (gLast && gLast->itemsVersion == versions[0] && gLast->categoriesVersion == versions[1]) {
       tables_ = gLast;
       return;
     }
   }
+  const gs::StorageObject items = StoredTable(server, MasterTables::kItemPrototypes);
+  const gs::StorageObject categories = StoredTable(server, MasterTables::kCategories);
   auto tables = std::make_shared<Tables>();
   tables->itemsVersion = items.Version;
   tables->categoriesVersion = categories.Version;

@@ -143,6 +143,8 @@ void World::AddMatchJoinListener(MatchRequestListener listener) { matchJoinListe
 void World::JoinMatch(gs::MatchDispatcher& match, const gs::UserPresence& joiner, const std::string& zoneId,
                       const std::string& label) {
   std::lock_guard lock(mutex_);
+  // In a transaction of its own, so that it runs between the procedures, not beside one.
+  gs::LocalServer::Transaction transaction(server_);
   const boost::json::value none;
   const MatchCall call{joiner, 0, none, match, *this, zoneId, label};
   for (const auto& listener : matchJoinListeners_) {
@@ -152,6 +154,11 @@ void World::JoinMatch(gs::MatchDispatcher& match, const gs::UserPresence& joiner
       lv::engine::Debug::LogError("Joining match " + match.MatchId() + " failed: " + e.what());
     }
   }
+  try {
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("Joining match " + match.MatchId() + " was not kept: " + e.what());
+  }
 }
 
 void World::AddMatchStep(MatchStep step) { matchSteps_.push_back(std::move(step)); }
@@ -159,6 +166,8 @@ void World::AddMatchStep(MatchStep step) { matchSteps_.push_back(std::move(step)
 std::optional<std::int64_t> World::StepMatch(gs::MatchDispatcher& match, std::int64_t since, std::int64_t now,
                                              const std::string& zoneId, const std::string& label) {
   std::lock_guard lock(mutex_);
+  // In a transaction of its own, so that it runs between the procedures, not beside one.
+  gs::LocalServer::Transaction transaction(server_);
   const MatchStepCall call{match, *this, zoneId, label, since, now};
   std::optional<std::int64_t> next;
   for (const MatchStep& step : matchSteps_) {
@@ -168,6 +177,11 @@ std::optional<std::int64_t> World::StepMatch(gs::MatchDispatcher& match, std::in
     } catch (const std::exception& e) {
       lv::engine::Debug::LogError("A step of match " + match.MatchId() + " failed: " + e.what());
     }
+  }
+  try {
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError("A step of match " + match.MatchId() + " was not kept: " + e.what());
   }
   return next;
 }

@@ -18,6 +18,7 @@
 #include "server/player_names.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/iap/iap_receipt.hpp"
 
@@ -145,15 +146,22 @@ void World::AdvanceClock() {
   // What the steps notify goes out once the world's lock is let go (see Answer).
   gs::LocalServer::HeldDeliveries held(server_);
   std::lock_guard lock(mutex_);
+  // In a transaction, as the procedures run the steps in theirs.
+  gs::LocalServer::Transaction transaction(server_);
   // The steps ran at this second already (a frame's loop calls in many times a second).
   const std::int64_t now = server_.Now();
-  if (now == clockStepsAt_) return;
-  RunClockSteps(now);
+  if (now != clockStepsAt_) RunClockSteps(now);
+  try {
+    transaction.Commit();
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogError(std::string("The steps of the world's clock were not kept: ") + e.what());
+  }
 }
 
 void World::RunClockSteps(std::int64_t now) {
   clockStepsAt_ = now;
   for (const ClockStep& step : clockSteps_) {
+    // Inside the caller's transaction: a step that fails takes back only its own changes.
     gs::LocalServer::Transaction transaction(server_);
     try {
       step(*this, now);
@@ -214,32 +222,71 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   if (context.requestId.size() > kRequestIdLimit) return ErrorReply(ReplyCode::BadRequest, "The request id is too long");
   const bool once = once_.count(name) > 0 && !context.requestId.empty();
   const bool matchLookUp = underMatchLock_.count(name) > 0;
-  // The notifications the procedure sends reach their players after the world's lock is let go,
-  // and only when it commits: a match's handlers take the world's lock under the realtime lock,
-  // so nothing under the world's lock may wait for the realtime lock.
+  // The payload is read before anything is held; a payload refused is answered after the check of
+  // a repeated request id (whose kept answer it gets).
+  std::optional<boost::json::object> object;
+  std::optional<Refusal> badPayload;
+  try {
+    object = ReadPayload(payload);
+  } catch (const Refusal& refusal) {
+    badPayload = refusal;
+  }
+  // The notifications the procedure sends reach their players after its transaction ends, and
+  // only when it commits: a match's handlers take the world's lock under the realtime lock, so
+  // nothing under the world's lock, nor in a transaction, may wait for the realtime lock.
   gs::LocalServer::HeldDeliveries held(server_);
-  std::lock_guard lock(matchLookUp ? matchMutex_ : mutex_);
-  if (!matchLookUp) RunClockSteps(context.now);
-  // The procedure is one transaction: what it changed is committed before it answers, or taken
-  // back whole when it refuses or fails. A match look-up takes the realtime lock, which a match
-  // request holds while it waits for a transaction: it writes nothing and runs outside one.
+  // A match look-up takes the realtime lock, which a match request holds while it waits for a
+  // transaction: it writes nothing and runs outside one, under the look-ups' own lock.
+  std::unique_lock<std::mutex> lookUpLock(matchMutex_, std::defer_lock);
+  if (matchLookUp) lookUpLock.lock();
+  // The request is one transaction: the clock's steps at its time, then the procedure, whose
+  // changes are committed before it answers, or taken back whole (the steps' kept) when it
+  // refuses or fails. The server has one transaction open at a time, so the procedures, the match
+  // requests and the clock's steps change the world one after another, and no lock of the world's
+  // is held: its commit is written with those of the requests waiting behind it, when some are.
   std::optional<gs::LocalServer::Transaction> transaction;
-  if (!matchLookUp) transaction.emplace(server_);
+  std::optional<gs::LocalServer::Transaction> procedure;
+  if (!matchLookUp) {
+    transaction.emplace(server_);
+    if (!clockSteps_.empty()) RunClockSteps(context.now);
+    procedure.emplace(server_);
+  }
+  // Commits the request's transaction; the store's refusal, when it refused it.
+  const auto commit = [&]() -> std::optional<std::string> {
+    if (!transaction) return std::nullopt;
+    try {
+      const gs::GroupedCommits grouped;
+      transaction->Commit();
+    } catch (const gs::ApiResponseException& refused) {
+      // Everything is rolled back, and the player is told why (a full disk says so).
+      held.Discard();
+      return refused.Message();
+    }
+    return std::nullopt;
+  };
+  // The procedure's changes taken back, the steps' kept.
+  const auto takeBack = [&] {
+    if (procedure) procedure->Rollback();
+    held.Discard();
+    (void)commit();
+  };
   try {
     if (once) {
       const boost::json::object kept = StoredObject(server_, kRequestAnswers, name, context.userId);
       if (TextMember(kept, "requestId") == context.requestId) {
-        if (transaction) transaction->Rollback();
+        if (procedure) procedure->Rollback();
+        if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
         return TextMember(kept, "answer");
       }
     }
-    const std::optional<boost::json::object> object = ReadPayload(payload);
+    if (badPayload) throw *badPayload;
     const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
     for (const CallStep& step : callSteps_) step(call);
     boost::json::value data = it->second(call);
     for (const AnswerStep& step : answerSteps_) step(call, data);
-    std::string answer = OkReply(data);
+    std::string answer;
     if (once) {
+      answer = OkReply(data);
       gs::StorageObjectWrite kept;
       kept.Collection = std::string(kRequestAnswers);
       kept.Key = name;
@@ -248,27 +295,19 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       kept.PermissionWrite = gs::kStorageNoWrite;
       server_.AdminWriteStorage(context.userId, {kept});
     }
-    if (transaction) {
-      try {
-        transaction->Commit();
-      } catch (const gs::ApiResponseException& refused) {
-        // The store did not take the commit (a full disk says so): everything is rolled back, and
-        // the player is told why.
-        held.Discard();
-        return ErrorReply(ReplyCode::Internal, refused.Message());
-      }
-    }
+    if (procedure) procedure->Commit();
+    if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
+    // The answer of a procedure not kept is encoded outside its transaction.
+    if (!once) answer = OkReply(data);
     return answer;
   } catch (const Refusal& refusal) {
-    if (transaction) transaction->Rollback();
-    held.Discard();
+    takeBack();
     return ErrorReply(refusal.Code(), refusal.what());
   } catch (const gs::RpcError&) {
-    held.Discard();
-    throw;  // the call itself fails, as the procedure asked (the transaction is rolled back)
+    takeBack();
+    throw;  // the call itself fails, as the procedure asked
   } catch (const std::exception& error) {
-    if (transaction) transaction.reset();
-    held.Discard();
+    takeBack();
     lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
     return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
   }

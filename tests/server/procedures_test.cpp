@@ -336,6 +336,35 @@ TEST(WorldRegistry, TheClockStepsRunOnceForEachSecondOfTheServersClock) {
   EXPECT_EQ(runs, (std::vector<std::int64_t>{clock - 6, clock - 5, clock - 5, clock}));
 }
 
+// A procedure runs the clock's steps in its own transaction before it: what they wrote stays when
+// the procedure refuses or fails, and what the procedure wrote before that does not.
+TEST(WorldRegistry, WhatTheClockStepsWroteStaysWhenTheProcedureRefusesOrFails) {
+  gs::LocalServer server;
+  World world(server, WorldRules{});
+  int steps = 0;
+  world.AddClockStep([&steps](World& w, std::int64_t) {
+    WriteSystemObject(w.Server(), "Ticks", "count", boost::json::object{{"n", ++steps}});
+  });
+  world.AddProcedure("refuses", [](const Call& call) -> boost::json::value {
+    WriteSystemObject(call.world.Server(), "Ticks", "refuses", boost::json::object{{"kept", true}});
+    throw Refusal(ReplyCode::Forbidden, "Not now");
+  });
+  world.AddProcedure("breaks", [](const Call& call) -> boost::json::value {
+    WriteSystemObject(call.world.Server(), "Ticks", "breaks", boost::json::object{{"kept", true}});
+    throw std::runtime_error("a broken table");
+  });
+  world.Install();
+  const gs::Session session = server.AuthenticateCustom("steps-player", std::nullopt, true, {});
+  for (const char* name : {"refuses", "breaks"}) {
+    SCOPED_TRACE(name);
+    const int before = steps;
+    EXPECT_FALSE(ReadReply(server.CallRpc(session, name, "").Payload).ok);
+    EXPECT_EQ(steps, before + 1);
+    EXPECT_EQ(SystemObject(server, "Ticks", "count"), (boost::json::object{{"n", steps}}));
+    EXPECT_TRUE(SystemObject(server, "Ticks", name).empty());
+  }
+}
+
 TEST(WorldRegistry, AWorldThatIsGoneLeavesNoProcedureBehind) {
   gs::LocalServer server;
   {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "local_server_fixture.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace {
 
@@ -62,6 +63,23 @@ TEST_F(LocalServerTest, SystemObjectsAreWrittenByTheServerAndReadWhenPublic) {
   server.WriteStorageObjects(ann, {Obj("Static", "EventDatas", R"({"mine":true})")});
   EXPECT_EQ(server.ReadStorageObjects(ann, {{"Static", "EventDatas", ""}})[0].Value,
             R"({"events":[]})");
+}
+
+TEST_F(LocalServerTest, TheServerSideReadsVersionsAloneInTheOrderAsked) {
+  auto ann = SignIn("firebase-uid-1");
+  server.AdminWriteStorage("", {Obj("Static", "Items", R"({"chair":{}})", kStoragePublicRead, 0)});
+  server.WriteStorageObjects(ann, {Obj("game", "hidden", R"({"c":3})", kStorageNoRead)});
+  const std::vector<StorageObjectId> ids = {
+      {"game", "hidden", ann.UserId}, {"Static", "Missing", ""}, {"Static", "Items", ""}};
+  const auto stored = server.AdminReadStorage(ids);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(AdminReadStorageVersions(server, ids),
+            (std::vector<std::string>{stored[0].Version, "", stored[1].Version}));
+  // A table written again reads with its new version.
+  server.AdminWriteStorage("", {Obj("Static", "Items", R"({"table":{}})", kStoragePublicRead, 0)});
+  EXPECT_NE(AdminReadStorageVersions(server, {ids[2]}).front(), stored[1].Version);
+  ExpectApiError([&] { AdminReadStorageVersions(server, {{"", "Items", ""}}); }, GrpcCode::InvalidArgument,
+                 "Invalid collection or key, each must be 1-128 bytes.");
 }
 
 TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <compare>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -284,6 +285,24 @@ struct LocalServer::Core {
   // The number of groupEvents at each savepoint.
   std::vector<std::size_t> groupEventMarks;
   std::vector<detail::JournalEntry> journal;
+  // Transactions that ended while others waited to begin, their changes kept in the journal and
+  // written with those of the transactions after them in one commit of the store (the commit of
+  // the one that ends with nobody waiting, or that may not wait itself); each waits for that
+  // commit before it answers, and a commit that fails fails every one of them.
+  struct CommitGroup {
+    bool ended = false;
+    // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
+    std::optional<ApiResponseException> failure;
+  };
+  std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
+  std::size_t pendingMembers = 0;
+  // The group the transaction ended last joined, for its thread to wait for (Transaction::Commit).
+  std::shared_ptr<CommitGroup> joinedGroup;
+  std::condition_variable groupEnded;
+  // The threads waiting for the open transaction's end to begin one of theirs.
+  std::size_t entering = 0;
+  // The most transactions written in one commit of the store.
+  static constexpr std::size_t kGroupLimit = 64;
 
   std::int64_t Now() const;
   std::uint64_t NextSeq() { return ++data.seq; }
@@ -309,6 +328,11 @@ struct LocalServer::Core {
   // operator (the log, the storeNotice) and the caller by name, any other fault is logged and
   // answered as the server's internal error. The change is rolled back already.
   [[noreturn]] void StoreRefused(const std::exception& fault, std::string_view what) const;
+  // Writes the journal (the ended transactions waiting in the group and the one ending now) and
+  // ends the group: its members are told the store's refusal, when it refused, as the caller is
+  // (StoreRefused, thrown).
+  void CommitGroupedJournal();
+  void EndGroup(const ApiResponseException* failure);
   bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)
@@ -396,6 +420,8 @@ struct LocalServer::Core {
   template <class Work>
   static void GroupCallAs(LocalServer& server, const std::string& userId, Work&& work);
   static void SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind);
+  // The stored versions of the objects (local_server_versions.hpp).
+  static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
   static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);

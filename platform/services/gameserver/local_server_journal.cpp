@@ -15,6 +15,7 @@
 #include <variant>
 
 #include "engine/debug.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/local_server_sqlite_store.hpp"
 
@@ -278,9 +279,53 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
   return serverOwned.count(collection) || serverOwned.count(collection + '\x1f' + key);
 }
 
+namespace {
+thread_local bool tGroupedCommits = false;
+}  // namespace
+
+GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits) { tGroupedCommits = true; }
+GroupedCommits::~GroupedCommits() {
+  if (outer_) tGroupedCommits = false;
+}
+bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
+
+void LocalServer::Core::EndGroup(const ApiResponseException* failure) {
+  std::shared_ptr<CommitGroup> group = std::move(pendingGroup);
+  pendingGroup.reset();
+  pendingMembers = 0;
+  if (!group) return;
+  if (failure) group->failure.emplace(*failure);
+  group->ended = true;
+  groupEnded.notify_all();
+}
+
+void LocalServer::Core::CommitGroupedJournal() {
+  const bool grouped = pendingGroup != nullptr;
+  try {
+    CommitJournal();
+  } catch (const std::exception& e) {
+    groupEvents.clear();
+    try {
+      StoreRefused(e, grouped ? "a group of transactions" : "a transaction");
+    } catch (const ApiResponseException& refusal) {
+      EndGroup(&refusal);
+      throw;
+    }
+  }
+  // What the transactions changed is kept: their membership events may be posted now.
+  for (auto& event : groupEvents) committedGroupEvents.push_back(std::move(event));
+  groupEvents.clear();
+  EndGroup(nullptr);
+}
+
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
-  txFree_.wait(lock, [&] { return core_->savepoints.empty() || core_->txOwner == me; });
+  const auto free = [&] { return core_->savepoints.empty() || core_->txOwner == me; };
+  if (!free()) {
+    ++core_->entering;
+    txFree_.wait(lock, free);
+    --core_->entering;
+  }
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());
@@ -297,22 +342,31 @@ void LocalServer::Leave(bool commit) {
     core.groupEvents.resize(eventMark);
   }
   if (!core.savepoints.empty()) return;
-  auto release = [&] {
-    core.journal.clear();
-    core.txOwner = {};
-    txFree_.notify_all();
-  };
-  try {
-    core.CommitJournal();
-  } catch (const std::exception& e) {
-    core.groupEvents.clear();
-    release();
-    core.StoreRefused(e, "a transaction");
+  core.txOwner = {};
+  txFree_.notify_all();
+  if (core.store && core.entering > 0) {
+    if (commit && GroupedCommits::OnThisThread() && core.pendingMembers < Core::kGroupLimit &&
+        (core.pendingGroup || !core.journal.empty())) {
+      // Others wait to begin: this commit is written with theirs, and its thread waits for it.
+      if (!core.pendingGroup) core.pendingGroup = std::make_shared<Core::CommitGroup>();
+      ++core.pendingMembers;
+      core.joinedGroup = core.pendingGroup;
+      return;
+    }
+    // Taken back: the group waiting, if any, is written by the next to end.
+    if (!commit && core.pendingGroup) return;
   }
-  // What the transaction changed is kept: its membership events may be posted now.
-  for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
-  core.groupEvents.clear();
-  release();
+  if (!commit) {
+    // Nothing of this transaction is left to write; the group waiting for it is written now, and
+    // told when the store refuses it (a rollback itself does not fail).
+    if (!core.pendingGroup) return;
+    try {
+      core.CommitGroupedJournal();
+    } catch (const std::exception&) {
+    }
+    return;
+  }
+  core.CommitGroupedJournal();
 }
 
 LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
@@ -326,9 +380,15 @@ LocalServer::Transaction::~Transaction() {
 
 void LocalServer::Transaction::Commit() {
   {
-    std::lock_guard lock(server_.mutex_);
+    std::unique_lock lock(server_.mutex_);
+    if (!open_) return;
     open_ = false;
     server_.Leave(true);
+    if (std::shared_ptr<Core::CommitGroup> group = std::move(server_.core_->joinedGroup)) {
+      server_.core_->joinedGroup.reset();
+      server_.core_->groupEnded.wait(lock, [&] { return group->ended; });
+      if (group->failure) throw ApiResponseException(*group->failure);
+    }
     server_.AfterChange();
   }
   server_.PostGroupEvents(true);
@@ -336,6 +396,7 @@ void LocalServer::Transaction::Commit() {
 
 void LocalServer::Transaction::Rollback() {
   std::lock_guard lock(server_.mutex_);
+  if (!open_) return;
   open_ = false;
   server_.Leave(false);
 }

@@ -153,6 +153,9 @@ bool StoreUnchangedSinceItsClose(const std::filesystem::path& file) {
 }
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+// The log's pages between checkpoints (some 16 MiB), and the most bytes it keeps after one.
+constexpr int kCheckpointPages = 4096;
+constexpr std::int64_t kLogSizeLimit = 32 * 1024 * 1024;
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode). A file that is
@@ -181,7 +184,7 @@ void StoreRestrictToOwner(const std::filesystem::path& file) {
 }
 
 void StoreUpsertSetting(SQLite::Database& db, const char* name, const std::string& value) {
-  SQLite::Statement put(db, "INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
+  SQLite::Statement put(db, "INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
   put.bind(1, name);
   put.bind(2, value);
   put.exec();
@@ -261,7 +264,13 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
     if (sqlite3_file_control(db_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist) != SQLITE_OK) {
       throw StateFileError("store " + file.string() + " cannot keep its log");
     }
-    db_->exec("PRAGMA journal_size_limit=0");
+    // A checkpoint every kCheckpointPages pages of the log: the pages the commits write over and
+    // over (a player's record, the settings) go into the file once a checkpoint, not once in every
+    // thousand pages. Between checkpoints the log keeps its size (the next commits overwrite it, no
+    // blocks taken anew), up to the limit; the close still empties it (it truncates a persistent
+    // log to zero).
+    db_->exec("PRAGMA wal_autocheckpoint=" + std::to_string(kCheckpointPages));
+    db_->exec("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit));
     // The whole file is checked unless it is the one the last close left.
     unchangedSinceClose_ = StoreUnchangedSinceItsClose(file);
     opening_.checkedWhole = existed && !unchangedSinceClose_;
@@ -312,6 +321,7 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
 }
 
 SqliteStore::~SqliteStore() {
+  statements_.clear();
   if (commitsRecord_ >= 0) ::close(commitsRecord_);
   if (!db_) return;
   // The close checkpoints every commit into the file; a close that leaves its log empty records
@@ -351,11 +361,30 @@ void SqliteStore::RecordCommits() {
   recordFailed_ = !written;
 }
 
+SQLite::Statement& SqliteStore::Prepared(const char* sql) {
+  std::unique_ptr<SQLite::Statement>& kept = statements_[sql];
+  if (!kept) {
+    kept = std::make_unique<SQLite::Statement>(*db_, sql);
+  } else {
+    kept->reset();
+    kept->clearBindings();
+  }
+  return *kept;
+}
+
+void SqliteStore::PutSetting(const char* name, const std::string& value) {
+  SQLite::Statement& put = Prepared("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
+  put.bind(1, name);
+  put.bind(2, value);
+  put.exec();
+  put.reset();
+}
+
 template <class Change>
 void SqliteStore::Commit(Change&& change) {
   SQLite::Transaction transaction(*db_);
   change();
-  StoreUpsertSetting(*db_, "commits", std::to_string(commits_ + 1));
+  PutSetting("commits", std::to_string(commits_ + 1));
   transaction.commit();
   // Acknowledged once recorded: a plain write survives a kill of the process (synced too when
   // durable), so an open that finds the file behind the record knows its log lost commits.
@@ -378,28 +407,33 @@ bool SqliteStore::HoldsWorld() {
 }
 
 void SqliteStore::WriteRow(const Data& data, const RowId& row) {
-  // Each kind's row written and deleted by its keys (a, b, c as the kind has them).
+  // Each kind's row written and deleted by its keys (a, b, c as the kind has them); a row there
+  // already is updated where it stands (its index entry and its place kept, not deleted and put
+  // anew), so a commit writes fewer pages.
   struct Sql {
     const char* put;
     const char* drop;
     int keys;
   };
   static constexpr Sql kSql[] = {
-      {"INSERT OR REPLACE INTO accounts (id, body) VALUES (?1, ?2)", "DELETE FROM accounts WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)",
+      {"INSERT INTO accounts (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM accounts WHERE id = ?1", 1},
+      {"INSERT INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)"
+       " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM storage WHERE collection = ?1 AND key = ?2 AND user_id = ?3", 3},
-      {"INSERT OR REPLACE INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)",
+      {"INSERT INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (user_id, other_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM friends WHERE user_id = ?1 AND other_id = ?2", 2},
-      {"INSERT OR REPLACE INTO user_groups (id, body) VALUES (?1, ?2)", "DELETE FROM user_groups WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO leaderboards (id, body) VALUES (?1, ?2)", "DELETE FROM leaderboards WHERE id = ?1", 1},
-      {"INSERT OR REPLACE INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)",
+      {"INSERT INTO user_groups (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM user_groups WHERE id = ?1", 1},
+      {"INSERT INTO leaderboards (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM leaderboards WHERE id = ?1", 1},
+      {"INSERT INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)"
+       " ON CONFLICT (board_id, owner_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM leaderboard_records WHERE board_id = ?1 AND owner_id = ?2", 2},
-      {"INSERT OR REPLACE INTO revoked (token_id, expiry) VALUES (?1, ?2)", "DELETE FROM revoked WHERE token_id = ?1",
+      {"INSERT INTO revoked (token_id, expiry) VALUES (?1, ?2) ON CONFLICT (token_id) DO UPDATE SET expiry = excluded.expiry", "DELETE FROM revoked WHERE token_id = ?1",
        1},
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];
   const std::optional<std::string> body = RowBody(data, row);
-  SQLite::Statement statement(*db_, body ? sql.put : sql.drop);
+  SQLite::Statement& statement = Prepared(body ? sql.put : sql.drop);
   const std::string* keys[] = {&row.a, &row.b, &row.c};
   for (int at = 0; at < sql.keys; ++at) statement.bind(at + 1, *keys[at]);
   if (body && row.kind == RowKind::Revoked) {
@@ -408,6 +442,7 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
     statement.bind(sql.keys + 1, *body);
   }
   statement.exec();
+  statement.reset();
   if (!body && row.kind == RowKind::Board) {
     SQLite::Statement records(*db_, "DELETE FROM leaderboard_records WHERE board_id = ?1");
     records.bind(1, row.a);
@@ -420,7 +455,7 @@ void SqliteStore::Write(const Data& data, const RowChanges& rows) {
   try {
     Commit([&] {
       for (const auto& [row, before] : rows) WriteRow(data, row);
-      StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
+      if (writtenSeq_ != data.seq) PutSetting("seq", std::to_string(data.seq));
     });
     writtenSeq_ = data.seq;
   } catch (...) {

@@ -8,6 +8,7 @@
 // LocalServer.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace lv::services::gameserver::detail {
@@ -59,10 +61,16 @@ class SqliteStore final : public Store {
   template <class Change>
   void Commit(Change&& change);
   void RecordCommits();
+  // The statement of that text, prepared at its first use and kept for the next (reset, its
+  // bindings cleared).
+  SQLite::Statement& Prepared(const char* sql);
+  void PutSetting(const char* name, const std::string& value);
 
   std::filesystem::path file_;
   bool durable_ = false;
   std::unique_ptr<SQLite::Database> db_;
+  // The statements of the commits, by their text (each a literal of this file); gone before db_.
+  std::map<const char*, std::unique_ptr<SQLite::Statement>> statements_;
   // The sequence counter the file holds, once known.
   std::optional<std::uint64_t> writtenSeq_;
   // The file is the one a close of this server left: its records were checked when they were

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace lv::services::gameserver {
 
@@ -67,6 +68,22 @@ std::vector<StorageObject> LocalServer::Core::ReadStorage(
     if (readable) out.push_back(ToObject(key, rec));
   }
   return out;
+}
+
+std::vector<std::string> LocalServer::Core::StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {
+  std::lock_guard lock(server.mutex_);
+  for (const auto& id : ids) ValidateName(id.Collection, id.Key);
+  std::vector<std::string> versions;
+  versions.reserve(ids.size());
+  for (const auto& id : ids) {
+    const auto it = server.core_->data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
+    versions.push_back(it == server.core_->data.storage.end() ? std::string() : it->second.version);
+  }
+  return versions;
+}
+
+std::vector<std::string> AdminReadStorageVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {
+  return LocalServer::Core::StoredVersions(server, ids);
 }
 
 std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(

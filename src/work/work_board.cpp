@@ -40,6 +40,7 @@
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -69,7 +70,7 @@ const char* WorkStateName(WorkState state) {
 
 TotalWorkData TotalWorkData::Of(const std::vector<std::string>& workIds) {
   TotalWorkData total;
-  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  const WorkMasterDataContainer& jobs = WorkTown::Database().WorkMasterDataContainer();
   for (const std::string& id : workIds) {
     const WorkBoardWorkData* job = jobs.GetWorkBoardWorkDataById(id);
     if (job == nullptr) continue;
@@ -190,7 +191,7 @@ void WorkBoard::TransitionToState(WorkState state) {
 
 std::vector<std::string> WorkBoard::CareerIds() {
   std::vector<std::string> ids;
-  const CareerMasterDataContainer& careers = GameDatabase::Instance().CareerMasterDataContainer();
+  const CareerMasterDataContainer& careers = WorkTown::Database().CareerMasterDataContainer();
   for (const std::string& careerId : PlayerData::LevelAndExp.GetUnlockCareerIds()) {
     const CareerSkillData* career = careers.GetCareerSkillDataByCareerId(careerId);
     if (career != nullptr && career->tier <= CareerMasterDataContainer::MaxTierAvailable) ids.push_back(careerId);
@@ -200,7 +201,7 @@ std::vector<std::string> WorkBoard::CareerIds() {
 
 std::vector<const WorkBoardWorkData*> WorkBoard::JobsOf(const std::string& careerId) {
   std::vector<const WorkBoardWorkData*> jobs;
-  const auto* list = GameDatabase::Instance().WorkMasterDataContainer().GetWorkBoardWorkDataByCareer(careerId);
+  const auto* list = WorkTown::Database().WorkMasterDataContainer().GetWorkBoardWorkDataByCareer(careerId);
   if (list == nullptr) return jobs;
   for (const WorkBoardWorkData* job : *list) {
     // The tutorial's job belongs to its guide, which shows it itself.
@@ -308,7 +309,7 @@ Task<void> WorkBoard::InitializeWorking(lv::core::LifetimePtr<WorkBoard> self, s
 
 void WorkBoard::BuildWorkingSlots() {
   WorkingData& data = *workingData;
-  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  const WorkMasterDataContainer& jobs = WorkTown::Database().WorkMasterDataContainer();
   data.CompletedWorkIds.clear();
   slotStatuses.assign(data.WorkIds.size(), WorkSlotStatus::Waiting);
   slotTimes.assign(data.WorkIds.size(), std::string());
@@ -334,7 +335,8 @@ void WorkBoard::ExecuteCurrentCard() {
     return;
   }
   const auto index = static_cast<std::size_t>(data.CurrentProcessWorkIndex);
-  data.CurrentWorkingData = GameDatabase::Instance().WorkMasterDataContainer().GetWorkBoardWorkDataById(data.WorkIds[index]);
+  data.CurrentWorkingData =
+      WorkTown::Database().WorkMasterDataContainer().GetWorkBoardWorkDataById(data.WorkIds[index]);
   slotStatuses[index] = WorkSlotStatus::Processing;
   data.CurrentWorkingAction = (*data.CurrentWorkingActions)[index];
   data.Endtime = data.CurrentWorkingAction->FinishTime;

@@ -259,6 +259,11 @@ TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes)
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "50 less 5 %, cut to a whole number";
   EXPECT_EQ(shop->shopInfo.ShownItemId(), "con00001__");
+  // Another screen has named its shop to the navigator since: the block, the confirmation and the
+  // purchase keep the shop the player buys in.
+  SceneNavigator::LastShopId = "shop_cos_00";
+  shop->showItemShop.OnSelectItem(drink);
+  EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "the price in the shop the block shows";
 
   // The tile of the drink: the shop's price with the discount; the master price without a source,
   // and for an item the tile's shop does not sell.

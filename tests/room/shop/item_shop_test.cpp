@@ -334,9 +334,10 @@ TEST_F(ItemShopTest, TheShopItemInfoShowsTheOwnedCountOnlyWhileItsFlagIsOn) {
   };
   for (const Case& c : cases) {
     info.SetShowOwnItemCount(c.flag);
-    info.ShowItemInfo(raw.get(), ShopType::Default, false, c.instance);
+    info.ShowItemInfo(raw.get(), ShopType::Default, "shop_general_00001", false, c.instance);
     EXPECT_EQ(info.showOwnCount->ownCountText->text(), c.count) << c.what;
     EXPECT_EQ(info.Type(), ShopType::Default);
+    EXPECT_EQ(info.ShopId(), "shop_general_00001");
     EXPECT_FALSE(info.itemName->text().empty()) << c.what;
   }
   info.SetShowOwnItemCount(true);

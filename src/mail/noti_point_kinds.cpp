@@ -24,22 +24,21 @@ NotiPointKinds::Maker NotiPointKinds::Of(NotiCategory category) const {
 void NotiPointKinds::AddSlots(SlotList& list) {
   struct Kind {
     NotiCategory category;
-    const char* owner;
     const char* filledBy;
   };
   static constexpr Kind kKinds[] = {
-      {NotiCategory::quest, "quest", "`QuestBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::achievement, "quest", "`QuestBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::dailyMission, "quest", "`QuestBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::clubRequest, "social/club", "`ClubBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::clubCheckIn, "social/club", "`ClubBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::eventMenu, "event", "`EventBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::stickerBook, "event", "`EventBadges::HandTo(MailTown::Own());`"},
-      {NotiCategory::manual, "dialog", "`ManualBadge::HandTo(MailTown::Own());`"},
+      {NotiCategory::quest, "`QuestBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::achievement, "`QuestBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::dailyMission, "`QuestBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::clubRequest, "`ClubBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::clubCheckIn, "`ClubBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::eventMenu, "`EventBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::stickerBook, "`EventBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::manual, "`ManualBadge::HandTo(MailTown::Own());`"},
   };
   for (const Kind& kind : kKinds) {
     list.Add(
-        "`NotiPointKinds` badge of " + std::string(lv::EnumName(kind.category)), kind.owner, kind.filledBy,
+        "`NotiPointKinds` badge of " + std::string(lv::EnumName(kind.category)), "mail", kind.filledBy,
         [c = kind.category] { return MailTown::Own().Of(c) != nullptr; },
         [c = kind.category] { MailTown::Own().Set(c, nullptr); });
   }

@@ -18,6 +18,7 @@
 #include "data/text_asset_loader.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/graphics.hpp"
+#include "mail/noti_point_kinds.hpp"
 #include "net/firebase_service.hpp"
 #include "net/network_environment.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
@@ -33,6 +34,7 @@
 #include "social/chat/voice_chat_service_manager.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "localization/localization_system.hpp"
+#include "store/purchase/purchase_kinds.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -55,6 +57,8 @@ SlotList ClientSlots() {
   ContentHooks::AddSlots(list);
   UiFrameworkHooks::AddSlots(list);
   ShopPriceSource::AddSlots(list);
+  PurchaseKinds::AddSlots(list);
+  NotiPointKinds::AddSlots(list);
   Profile::UserProfileScene::AddSlots(list);
   HoldButtonBehaviour::AddSlots(list);
   NavigatorCanvas::AddSlots(list);

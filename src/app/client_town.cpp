@@ -5,6 +5,7 @@
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
 #include "core/slot_list.hpp"
+#include "data/game_database.hpp"
 #include "dialog/dialog_town.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
@@ -36,11 +37,12 @@ struct TownFeature {
   const char* folder;
   void (*hand)(Town* town);
   Town* (*held)();
+  void (*handDatabase)(GameDatabase* database);
 };
 
 template <class Hold>
 constexpr TownFeature Feature(const char* hold, const char* folder) {
-  return {hold, folder, &Hold::Hand, &Hold::Held};
+  return {hold, folder, &Hold::Hand, &Hold::Held, &Hold::HandDatabase};
 }
 
 // The features that stand on the town, one line each.
@@ -75,19 +77,32 @@ Town clientTown(hudDoors, mainSceneChat);
 
 void HandClientTown() {
   HandClientDoors(clientTown);
-  for (const TownFeature& feature : kTownFeatures) feature.hand(&clientTown);
+  GameDatabase& database = GameDatabase::Instance();
+  for (const TownFeature& feature : kTownFeatures) {
+    feature.hand(&clientTown);
+    feature.handDatabase(&database);
+  }
 }
 
 void TakeBackClientTown() {
-  for (const TownFeature& feature : kTownFeatures) feature.hand(nullptr);
+  for (const TownFeature& feature : kTownFeatures) {
+    feature.hand(nullptr);
+    feature.handDatabase(nullptr);
+  }
   TakeBackClientDoors(clientTown);
 }
 
 void AddTownSlots(SlotList& list) {
   for (const TownFeature& feature : kTownFeatures) {
-    list.Add(std::string("`") + feature.hold + "` town", feature.folder,
-             "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`)",
-             [held = feature.held] { return held() != nullptr; }, [hand = feature.hand] { hand(nullptr); });
+    list.Add(
+        std::string("`") + feature.hold + "` town", feature.folder,
+        "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`; "
+        "the master data, `GameDatabase`)",
+        [held = feature.held] { return held() != nullptr; },
+        [hand = feature.hand, handDatabase = feature.handDatabase] {
+          hand(nullptr);
+          handDatabase(nullptr);
+        });
   }
   AddDoorSlots(list, clientTown);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "dialog/manual/manual_badge.hpp"
+#include "event/event_badges.hpp"
 #include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
 #include "games/arcade/hit_the_duck/hit_the_duck_manager.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
@@ -18,7 +20,12 @@
 #include "games/board/board_game_match_controller.hpp"
 #include "games/board/spyfall/spyfall_voice_mode.hpp"
 #include "games/arcade/arcade_launcher_panel.hpp"
+#include "mail/mail_town.hpp"
+#include "quest/quest_badges.hpp"
+#include "room/buildmode/purchase_furniture_item.hpp"
+#include "social/club/club_badges.hpp"
 #include "social/club/club_create.hpp"
+#include "social/club/purchase_club_item.hpp"
 #include "social/marriage/wedding_registration_panel.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "social/marriage/wedding_invitations_panel.hpp"
@@ -65,6 +72,7 @@
 #include "room/board/graphic_board_placements.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/store_town.hpp"
 #include "store/shop/shop_panel.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "town/beginner_guide_events.hpp"
@@ -385,6 +393,13 @@ void WireTextsNavigatorAndContent(const ClientEnvironment& env) {
   ShopPriceSource::Set([](const std::string& shopId, const std::string& itemId, CurrencyType& currency) {
     return EffectValue::GetFinalPriceDiscountApplied(shopId, itemId, currency);
   });  // the item tiles' shop prices with the player's discount
+  StoreTown::Own().Set(ShopType::BuildModeShop, &PurchaseFurnitureItem::Make);  // the build-mode shop's purchases
+  StoreTown::Own().Set(ShopType::ClubShop, &PurchaseClubItem::Make);            // the club shop's purchases
+  StoreTown::Own().SetClubShare(&PurchaseClubItem::MergeClubShare);             // the club's share of an answer
+  QuestBadges::HandTo(MailTown::Own());  // the badges of the quests, achievements and daily missions
+  ClubBadges::HandTo(MailTown::Own());   // the badges of the club's requests and check-in
+  EventBadges::HandTo(MailTown::Own());  // the badges of the event menu and the sticker book
+  ManualBadge::HandTo(MailTown::Own());  // the manual's badge
   VfxTemplates::Register();  // the effect templates the content names
   SoundManager::RegisterAudioPrefabs();                                      // PrefabRegistry sound sources
   CutsceneContent::RegisterShippedTemplates();                               // PrefabRegistry cutscenes, NPC holder

@@ -6,9 +6,11 @@
 //
 // Tests reset every plain singleton through one hook, SingletonRegistry::ResetAllForTests() (or
 // one type through Singleton<T>::ResetForTests()): the instance is destroyed and a fresh one is
-// constructed in its place. Nothing in the client calls these; they must not run while other
-// threads read Instance().
-#include <memory>
+// constructed in the same storage, so a reference to it handed out before a reset (a feature's,
+// given at its registration) reaches the fresh instance after it. Nothing in the client calls
+// these; they must not run while other threads read Instance().
+#include <cstddef>
+#include <new>
 
 namespace Lumaville {
 
@@ -31,8 +33,10 @@ class Singleton {
 
   static void ResetForTests() {
     Nested& n = Nested::Get();
-    n.instance.reset();
-    n.instance = std::make_unique<T>();
+    T* old = n.instance;
+    n.instance = nullptr;
+    old->~T();
+    n.instance = ::new (static_cast<void*>(n.storage)) T();
   }
 
   Singleton(const Singleton&) = delete;
@@ -43,10 +47,15 @@ class Singleton {
   ~Singleton() = default;
 
  private:
-  // The holder: its initialisation constructs the instance at the first read.
+  // The holder: its initialisation constructs the instance at the first read, in storage that
+  // every later instance (a test's reset) reuses.
   struct Nested {
-    std::unique_ptr<T> instance;
-    Nested() : instance(std::make_unique<T>()) { SingletonRegistry::Add(&Singleton::ResetForTests); }
+    alignas(T) std::byte storage[sizeof(T)];
+    T* instance;
+    Nested() : instance(::new (static_cast<void*>(storage)) T()) { SingletonRegistry::Add(&Singleton::ResetForTests); }
+    ~Nested() { instance->~T(); }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
     static Nested& Get() {
       static Nested nested;
       return nested;

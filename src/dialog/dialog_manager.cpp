@@ -6,6 +6,7 @@
 #include "data/game_database.hpp"
 #include "data/quest_data_container.hpp"
 #include "data/records/requirement_extension.hpp"
+#include "dialog/dialog_town.hpp"
 #include "dialog/npc_dialog_controller.hpp"
 #include "localization/localization_system.hpp"
 #include "town/dialog_quests.hpp"
@@ -82,7 +83,7 @@ NpcDialogController& DialogManager::NewQuestDialogController() {
 
 void DialogManager::Initialize(const DialogLines* lines, bool force) {
   if (isInitialized_ && !force) return;
-  dialogueList_ = lines ? *lines : GameDatabase::Instance().DialogueDataContainer().DialogueList();
+  dialogueList_ = lines ? *lines : DialogTown::Database().DialogueDataContainer().DialogueList();
   dialogDictByQuest_.clear();
   isInitialized_ = true;
 }

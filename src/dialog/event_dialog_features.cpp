@@ -12,6 +12,7 @@
 #include "data/achievement_category_names.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
+#include "dialog/dialog_town.hpp"
 #include "protocol/section_event_type.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/debug.hpp"
@@ -67,7 +68,7 @@ lv::engine::Task<void> GiveAll(GiveDecorativesFeature* feature, std::int32_t amo
 
 bool IsSectionEventActive(std::int32_t sectionEvent) {
   const std::optional<EventData> data =
-      GameDatabase::Instance().EventDataContainer().GetEventData(static_cast<SectionEventType>(sectionEvent));
+      DialogTown::Database().EventDataContainer().GetEventData(static_cast<SectionEventType>(sectionEvent));
   return data && data->IsInActiveTime();
 }
 

@@ -7,6 +7,7 @@
 #include "data/npc_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
@@ -76,7 +77,7 @@ void NpcDialog::SetAvatarAnimation(const std::string& npcId) {
     return DialogManager::Instance().IsQuestFinished(std::string(questId));
   };
   const bool hasAvatar =
-      GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, avatar, spine, skinId, finished);
+      DialogTown::Database().NpcDataContainer().TryGetCharacterAvatarData(npcId, avatar, spine, skinId, finished);
   if (!hasAvatar) portraitSprite_ = "npc/" + skinId + ".png";
 }
 

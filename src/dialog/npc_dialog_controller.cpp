@@ -12,6 +12,7 @@
 #include "data/records/requirement_extension.hpp"
 #include "data/shop_data_container.hpp"
 #include "dialog/cutscene/cutscene_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
@@ -123,7 +124,7 @@ void NpcDialogController::ShowDialog(std::shared_ptr<const NpcData> npcData, Npc
   dialogs_.RegisterCurrentDialog(npcData_->id, this);
   registered_ = true;
   shopIds_.clear();
-  GameDatabase::Instance().ShopDataContainer().TryGetNpcShopId(npcData_->id, shopIds_);
+  DialogTown::Database().ShopDataContainer().TryGetNpcShopId(npcData_->id, shopIds_);
   std::sort(shopIds_.begin(), shopIds_.end(), std::greater<>());
   panel->SetActiveCloseButton(false);
   if (dialogueState_ != DialogueState::Sequence) {
@@ -466,7 +467,7 @@ void NpcDialogController::RefreshShownNpc() {
 std::string NpcDialogController::GetGreetingDialog() const {
   if (!npcData_) return {};
   // The container gives the step's greeting already in the current language.
-  return GameDatabase::Instance().NpcDataContainer().GetCurrentRelationshipDialog(
+  return DialogTown::Database().NpcDataContainer().GetCurrentRelationshipDialog(
       npcData_->relationshipId, Relationship::GetRelationshipPoint(npcData_->relationshipId));
 }
 

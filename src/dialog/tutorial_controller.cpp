@@ -8,6 +8,7 @@
 #include "core/slot_list.hpp"
 #include "data/game_database.hpp"
 #include "data/tutorial_data_container.hpp"
+#include "dialog/dialog_town.hpp"
 #include "dialog/tutorial_panel_canvas.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -64,7 +65,7 @@ std::optional<TutorialPanel::GuideType> TutorialUiGuideType(std::string_view tex
 // The stores and the steps the panel reads.
 LocalSaveManager& TutorialLocalSave() { return LocalSaveManager::Instance(); }
 StorageSaveManager& TutorialRemoteSave() { return StorageSaveManager::Instance(); }
-const auto& TutorialSteps() { return GameDatabase::Instance().TutorialDataContainer().tutorialMessageDict(); }
+const auto& TutorialSteps() { return DialogTown::Database().TutorialDataContainer().tutorialMessageDict(); }
 
 // Everything the controller and the panel keep between calls: one tutorial at a time.
 struct TutorialRunState {

@@ -19,6 +19,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -254,7 +255,7 @@ lv::engine::Task<void> DailyTarot::RequestDrawCard(lv::engine::Ref<DailyTarot> s
   }
   std::shared_ptr<RewardSetData> rewardSet = response.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(response.PlayerInfo), rewardSet);
-  const TarotMasterData* card = GameDatabase::Instance().TarotDataContainer().GetTarotDataByTarotId(response.tarotCardId);
+  const TarotMasterData* card = EventTown::Database().TarotDataContainer().GetTarotDataByTarotId(response.tarotCardId);
   if (card == nullptr) {
     lv::engine::Debug::LogError("The tarot card " + response.tarotCardId + " is not in the tarot table");
     panel->ShowClose(true);

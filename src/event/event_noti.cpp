@@ -8,6 +8,7 @@
 #include "data/achievement_records.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
+#include "event/event_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "event/login/reward_manager.hpp"
 #include "event/pages/vip_gift.hpp"
@@ -51,7 +52,7 @@ lv::engine::Task<void> EventNoti::RefreshData() { co_await AchievementManager::S
 void EventNoti::SetDatas() {
   EventFlags& map = event_badges::Map();
   map.Clear();
-  const auto events = GameDatabase::Instance().EventDataContainer().EventDatas();
+  const auto events = EventTown::Database().EventDataContainer().EventDatas();
   if (!events) return;
   for (const auto& [main, subs] : *events) {
     SubEventFlags subFlags;

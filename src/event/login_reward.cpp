@@ -23,6 +23,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "event/event_town.hpp"
 #include "event/login/reward_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -48,7 +49,7 @@ using LeftCategory::eLeftCategoryType;
 
 // The id of the board's next reward for the local player; empty when the board has none left.
 std::string NextRewardId(std::string_view boardId) {
-  const RewardDataContainer::RewardSheet sheet = GameDatabase::Instance().RewardDataContainer().GetRewardSheet(boardId);
+  const RewardDataContainer::RewardSheet sheet = EventTown::Database().RewardDataContainer().GetRewardSheet(boardId);
   std::int32_t next = 0;
   if (const auto& activities = PlayerData::Activities()) {
     if (const auto progress = activities->GetRewardProgress(boardId)) next = progress->Number;
@@ -239,13 +240,13 @@ void LoginReward::InitEventTabs() {
   eventPanels_.clear();
   CategoryButtonsModule* column = categoryButtonsModule.Get();
   if (column == nullptr || eventLoginPrototype30Days == nullptr) return;
-  const RewardDataContainer& boards = GameDatabase::Instance().RewardDataContainer();
+  const RewardDataContainer& boards = EventTown::Database().RewardDataContainer();
   lv::engine::Ref<LoginReward> self(this);
   const auto select = [self](bool on, std::uint32_t id, eLeftCategoryType) {
     if (on && self) self->SetActiveSubPanel(id);
   };
   bool groupMade = false;
-  for (const SectionEventType section : GameDatabase::Instance().EventDataContainer().GetActiveSectionEvents()) {
+  for (const SectionEventType section : EventTown::Database().EventDataContainer().GetActiveSectionEvents()) {
     const RewardDataContainer::RewardSheet* sheet = boards.GetEventRewardSheet(section);
     if (sheet == nullptr || sheet->entries.empty()) continue;
     const std::uint32_t tab = EventLoginRewardPanel::GetCategoryFromEventId(section);

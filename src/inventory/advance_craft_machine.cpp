@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "inventory/inventory_town.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -56,7 +57,7 @@ RoomCraftState* CurrentCraftStates() {
 }
 
 const RawAdvanceCraftData* RecipeOf(const std::string& itemId) {
-  return GameDatabase::Instance().InteractableObjectDataContainer().GetAdvanceCraftDatasByItemId(itemId);
+  return InventoryTown::Database().InteractableObjectDataContainer().GetAdvanceCraftDatasByItemId(itemId);
 }
 
 std::int32_t StoredAmount(const AdvanceCraftStateData& state, const std::string& itemId) {
@@ -208,7 +209,7 @@ void AdvanceCraftMachine::InitMachineData(BaseFurnitureObject* refFurniture, std
   advanceCraftItemInfo.ClearItemInfo();
   if (rawAdvanceCraftData != nullptr) {
     if (const std::shared_ptr<const RawItemData> made =
-            GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(rawAdvanceCraftData->itemId)) {
+            InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(rawAdvanceCraftData->itemId)) {
       advanceCraftItemInfo.ShowItemInfo(made.get(), true);
       advanceCraftItemInfo.ShowCraftDuration(*made);
     }

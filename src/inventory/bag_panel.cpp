@@ -4,6 +4,7 @@
 #include <any>
 #include <utility>
 
+#include "inventory/inventory_town.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
@@ -308,7 +309,8 @@ void BagPanel::ShowItemByCurrentSubtype() {
 void BagPanel::InitSellButton(const RawItemData& rawItemData, std::int32_t remainingUses) {
   sellButtonState_ = "sell";
   if (!confirmButton) return;
-  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(rawItemData.itemId);
+  const std::shared_ptr<const RawItemData> raw =
+      InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(rawItemData.itemId);
   const std::int32_t most = std::min(remainingUses, BagItemInfo::MaxAmountAtOnce);
   BindOnlyClick(confirmButton, [this, raw, most] {
     if (raw) bagSellItem.OnClickSell(most, *raw);
@@ -568,7 +570,8 @@ void BagItemInfo::SetConsumeButton(const RawItemData& rawItemData, bool canUse) 
   if (!canUse) return;
   const std::string itemId = rawItemData.itemId;
   BindOnlyClick(useItemButton, [this, itemId] {
-    if (const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId)) {
+    if (const std::shared_ptr<const RawItemData> item =
+            InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId)) {
       OnConsumeItem(*item);
     }
   });
@@ -607,7 +610,8 @@ void BagItemInfo::OnConsumeItem(const RawItemData& item) {
   const std::string itemId = item.itemId;
   const lv::core::LifetimeToken alive = lifetime_.Token();
   data.onConfirm = [this, alive, itemId, subtype](std::int32_t amount) {
-    const std::shared_ptr<const RawItemData> used = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    const std::shared_ptr<const RawItemData> used =
+        InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
     if (alive && used) UseItems(*used, subtype, amount);
   };
   data.onCancel = [this, alive] {

@@ -16,6 +16,7 @@
 #include "data/reward_type.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "engine/debug.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "net/network_response_error_handler.hpp"
 #include "net/realtime/network_service.hpp"
@@ -41,19 +42,19 @@ void Finish(const ConsumeFinish& callBack) {
 }
 
 std::shared_ptr<const RawItemData> ItemOf(const std::string& itemId) {
-  return GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  return InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
 }
 
 // A food's key in the consumables table: its master id when the table has it, else the item id.
 std::string ConsumeIdOf(const std::string& itemId) {
-  const SkillEffectDataContainer& skills = GameDatabase::Instance().SkillEffectDataContainer();
+  const SkillEffectDataContainer& skills = InventoryTown::Database().SkillEffectDataContainer();
   const std::shared_ptr<const RawItemData> item = ItemOf(itemId);
   if (item && skills.GetConsumeSkillDataFromFood(item->masterItemId) != nullptr) return item->masterItemId;
   return itemId;
 }
 
 const ConsumeSkillData* ConsumeOf(const std::string& itemId) {
-  return GameDatabase::Instance().SkillEffectDataContainer().GetConsumeSkillDataFromFood(ConsumeIdOf(itemId));
+  return InventoryTown::Database().SkillEffectDataContainer().GetConsumeSkillDataFromFood(ConsumeIdOf(itemId));
 }
 
 std::string SkillTitle(const std::string& skillId) {
@@ -159,7 +160,7 @@ std::string GachaConsume::GachaIdOf(const std::string& itemId) {
 std::vector<BaseReward> GachaConsume::GetConsumeRewardSkills(const std::string& itemId) {
   std::vector<BaseReward> skills;
   const GachaCostData* gacha = nullptr;
-  if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(GachaIdOf(itemId), gacha) || gacha == nullptr ||
+  if (!InventoryTown::Database().GachaDataContainer().GetGachaDataById(GachaIdOf(itemId), gacha) || gacha == nullptr ||
       !gacha->Rewards) {
     return skills;
   }
@@ -171,7 +172,7 @@ std::vector<BaseReward> GachaConsume::GetConsumeRewardSkills(const std::string& 
 
 std::vector<std::string> GachaConsume::ConsumedRewardNotices(const std::vector<BaseReward>& skills) {
   std::vector<std::string> notices;
-  const SkillEffectDataContainer& data = GameDatabase::Instance().SkillEffectDataContainer();
+  const SkillEffectDataContainer& data = InventoryTown::Database().SkillEffectDataContainer();
   for (const BaseReward& reward : skills) {
     std::string skillId;
     if (!BaseRewardClassExtension::TryGetSkillId(reward, skillId)) continue;
@@ -258,7 +259,7 @@ void GachaConsume::AskConfirmationBeforeConsumeGiftBoxItem(BaseGachaRequest requ
 std::string FoodConsume::SkillNotice(const std::string& itemId) {
   const ConsumeSkillData* consume = ConsumeOf(itemId);
   if (consume == nullptr) return {};
-  const SkillEffectDataContainer& data = GameDatabase::Instance().SkillEffectDataContainer();
+  const SkillEffectDataContainer& data = InventoryTown::Database().SkillEffectDataContainer();
   const SkillMasterData* skill = data.GetSkillData(consume->skillId);
   if (skill == nullptr) return {};
   for (const char* exception : ConsumeNotifyEffectIdsException) {

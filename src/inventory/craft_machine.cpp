@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "inventory/inventory_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -62,7 +63,7 @@ void CraftMachine::SetupType() {
 }
 
 void CraftMachine::InitializeShopData() {
-  shopdata_ = GameDatabase::Instance().ShopDataContainer().GetShopData(shopId_, true);
+  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(shopId_, true);
   if (isClubMachine_) {
     // The club machine's rows are its recipes, found by their item ids; a machine whose shop the
     // master data lacks still lists them.

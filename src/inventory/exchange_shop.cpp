@@ -21,6 +21,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/base_craft_book_panel_impl.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -91,7 +92,7 @@ std::string ExchangeShopItemPicker::GetItemId(const UsableItemButtonDataPtr& dat
 
 std::string ExchangeShopItemPicker::AddItemKeyToSelectStatusDictionary(const std::string& itemId) {
   if (!selectStatusDict) return {};
-  const auto rows = GameDatabase::Instance().ShopDataContainer().GetExchangeShopDatas(shopId, itemId);
+  const auto rows = InventoryTown::Database().ShopDataContainer().GetExchangeShopDatas(shopId, itemId);
   if (rows) {
     for (const ExchangeItemData* row : *rows) {
       if (row == nullptr) continue;
@@ -115,7 +116,8 @@ UsableItemButtonDataPtr ExchangeShopItemPicker::InitNodeData(const std::string& 
   const std::int32_t exchangeId = ExchangeIdOfKey(itemKey).value_or(0);
   std::string condition;
   if (!shopId.empty()) {
-    if (const ExchangeItemData* row = GameDatabase::Instance().ShopDataContainer().GetExchangeShopData(shopId, itemId, exchangeId)) {
+    if (const ExchangeItemData* row =
+            InventoryTown::Database().ShopDataContainer().GetExchangeShopData(shopId, itemId, exchangeId)) {
       condition = row->conditionItemId;
     }
   }
@@ -123,7 +125,7 @@ UsableItemButtonDataPtr ExchangeShopItemPicker::InitNodeData(const std::string& 
   data->ItemId = itemId;
   data->ItemInstance = instance;
   data->RawItemData = raw;
-  data->CategoryData = GameDatabase::Instance().ItemDataContainer().GetCategoryDataFromItemId(itemId);
+  data->CategoryData = InventoryTown::Database().ItemDataContainer().GetCategoryDataFromItemId(itemId);
   data->OnSelect = select;
   data->OnCheckSelect = [this](const std::string& id, BaseUsableItemButton* button) { CheckSelectButton(id, button); };
   data->IsEquip = !currentEquipItemId.empty() && itemId == currentEquipItemId;
@@ -207,7 +209,7 @@ void ExchangeShop::WhenClose() {
 std::string ExchangeShop::GetShopId() const { return shopdata_ ? shopdata_->ShopId : std::string(); }
 
 void ExchangeShop::InitializeShopData() {
-  shopdata_ = GameDatabase::Instance().ShopDataContainer().GetShopData(SceneNavigator::LastShopId, true);
+  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(SceneNavigator::LastShopId, true);
   if (!shopdata_) lv::engine::Debug::LogWarning("The exchange shop " + SceneNavigator::LastShopId + " is not in the master data");
   SetExchangeUi();
 }

@@ -100,7 +100,7 @@ void FusionSlot::ClearSlot() {
 
 void FusionHandler::Initialize(FusionPanel* panel) {
   panel_ = panel;
-  pools_ = FusionPoolLookup(GameDatabase::Instance().FusionDataContainer().FusionPools());
+  pools_ = FusionPoolLookup(InventoryTown::Database().FusionDataContainer().FusionPools());
   for (FusionSlot& slot : fusionSlots) {
     slot.Initialize([this](const std::string& itemId) { CallbackSlotClick(itemId); });
     slot.IsHeld = [this] { return panel_ != nullptr && panel_->fusing_; };
@@ -269,7 +269,7 @@ void FusionHandler::CallbackSlotClick(const std::string& itemId) {
   if (itemId.empty() || panel_ == nullptr || !categoryData) return;
   const auto list = panel_->itemFusionDict.find(categoryData->category);
   if (list == panel_->itemFusionDict.end()) return;
-  std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  std::shared_ptr<const RawItemData> raw = InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   const std::int32_t tier = raw ? raw->masterItem.tier : 0;
   if (const auto first = std::find(tierItems.begin(), tierItems.end(), tier); first != tierItems.end()) tierItems.erase(first);
   if (currentIndex > 0) --currentIndex;

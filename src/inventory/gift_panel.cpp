@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "inventory/inventory_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/prefab_registry.hpp"
 #include "core/extensions.hpp"
@@ -106,7 +107,7 @@ void GiftPanel::ConfirmSendGift() {
   GiftConst::GiftDataDefine* define = GiftConst::DataDefine;
   if (!define) return;
   const std::string selected = itemPicker->CurrentSelectItemId();
-  std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(selected);
+  std::shared_ptr<const RawItemData> raw = InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(selected);
   if (!raw) {
     lv::engine::Debug::LogWarning("The gift screen's confirm has no item selected");
     return;

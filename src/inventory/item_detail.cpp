@@ -1,6 +1,6 @@
 #include "inventory/item_detail.hpp"
 
-
+#include "inventory/inventory_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -49,7 +49,7 @@ std::string ItemDetail::PlainKey(const std::string& id) {
 ItemDetail::Shown ItemDetail::Describe(const std::string& id) {
   Shown shown;
   shown.id = id;
-  GameDatabase& database = GameDatabase::Instance();
+  GameDatabase& database = InventoryTown::Database();
   if (const std::shared_ptr<const NpcData> npc = database.NpcDataContainer().GetNpcDataById(id)) {
     shown.title = LocalizationSystem::GetNpcName(npc->id);
     return shown;
@@ -93,15 +93,17 @@ void ItemDetail::Show(Shown shown) {
   if (titleText) titleText->SetText(shown_.title);
   if (descriptionText) descriptionText->SetText(shown_.description);
   itemDetailInfo.ClearItemInfo();
-  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(shown_.id);
-  const bool isItem = item && !GameDatabase::Instance().NpcDataContainer().GetNpcDataById(shown_.id);
+  const std::shared_ptr<const RawItemData> item =
+      InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(shown_.id);
+  const bool isItem = item && !InventoryTown::Database().NpcDataContainer().GetNpcDataById(shown_.id);
   if (ownCountText) {
     ownCountText->SetText(isItem && PlayerData::IsInitialized ? std::to_string(PlayerData::Inventory.GetItemAmount(shown_.id))
                                                               : std::string());
   }
   if (isItem) {
     // A known recipe lists its resources (the owned amounts are the craft screens').
-    const std::shared_ptr<const CraftData> recipe = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(shown_.id);
+    const std::shared_ptr<const CraftData> recipe =
+        InventoryTown::Database().CraftDataContainer().GetCraftDataById(shown_.id);
     const std::shared_ptr<PlayerActivityInfo>& activities = PlayerData::Activities();
     if (recipe && activities && activities->IsCraftUnlocked(shown_.id)) {
       itemDetailInfo.InitResources(recipe->resources);

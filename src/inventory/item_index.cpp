@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/sprite_loader.hpp"
+#include "inventory/inventory_town.hpp"
 #include "services/content/content_system.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -30,7 +31,8 @@ IndexCatalogue IndexItemData::GetIndexItemDataFromRawData() {
        {ItemCategory::avatar, ItemCategory::furniture, ItemCategory::consume, ItemCategory::material, ItemCategory::etc}) {
     catalogue[category];
   }
-  const std::shared_ptr<const ItemDataContainer::ItemDataMap> items = GameDatabase::Instance().ItemDataContainer().ItemDataDict();
+  const std::shared_ptr<const ItemDataContainer::ItemDataMap> items =
+      InventoryTown::Database().ItemDataContainer().ItemDataDict();
   if (!items) return catalogue;
   for (const auto& [id, record] : *items) {
     if (!record.indexFlag) continue;

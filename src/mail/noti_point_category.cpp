@@ -8,20 +8,14 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/vip_data_container.hpp"
-#include "dialog/manual/manual_panel.hpp"
 #include "engine/debug.hpp"
-#include "event/event_noti.hpp"
-#include "event/stickerbook/sticker_book_rules.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/community.hpp"
 #include "player/mail.hpp"
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
-#include "quest/achievement_progress.hpp"
-#include "quest/dailymission/daily_mission_components.hpp"
-#include "quest/quest_manager.hpp"
-#include "social/club/club_manager.hpp"
 #include "social/community/base_ring_bell_info.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/friend.hpp"
@@ -33,8 +27,6 @@ lv::engine::Task<bool> BaseNotiPointCategory::HasNotificationAsync() { co_return
 
 namespace {
 
-constexpr std::uint32_t kAllTypes = 999;
-
 class FriendAddedNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override {
@@ -43,14 +35,6 @@ class FriendAddedNotiPoint final : public BaseNotiPointCategory {
     } catch (const std::exception&) {
       return false;  // no friend list made yet
     }
-  }
-};
-
-class QuestNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    QuestManager& quests = QuestManager::Instance();
-    return quests.IsInitialized() && quests.HasFinishableByType(kAllTypes);
   }
 };
 
@@ -83,11 +67,6 @@ class MailNotiPoint final : public BaseNotiPointCategory {
   bool HasNotification() override { return Mail::Current().HasMailUnread(); }
 };
 
-class AchievementNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override { return AchievementManager::Instance().HasFinishableByType(kAllTypes); }
-};
-
 class TrophyNotiPoint final : public BaseNotiPointCategory {
  public:
   explicit TrophyNotiPoint(NotiPointController& controller) : controller_(controller) {}
@@ -105,34 +84,6 @@ class AvatarProfileNotiPoint final : public BaseNotiPointCategory {
  public:
   explicit AvatarProfileNotiPoint(NotiPointController& controller) : controller_(controller) {}
   bool HasNotification() override { return controller_.HasNotificationNow(NotiCategory::trophy); }
-
- private:
-  NotiPointController& controller_;
-};
-
-class ClubRequestNotiPoint final : public BaseNotiPointCategory {
- public:
-  explicit ClubRequestNotiPoint(NotiPointController& controller) : controller_(controller) {}
-  bool HasNotification() override {
-    const bool result = ClubManager::Instance().PlayerClub().IsHasRequest();
-    if (result) controller_.SetStatusByCategory(NotiCategory::clubRequest, true, true);
-    return result;
-  }
-
- private:
-  NotiPointController& controller_;
-};
-
-class ClubCheckInNotiPoint final : public BaseNotiPointCategory {
- public:
-  explicit ClubCheckInNotiPoint(NotiPointController& controller) : controller_(controller) {}
-  bool HasNotification() override {
-    // A player without a club has no club record: nothing to check in to.
-    const auto& club = PlayerData::ClubInfo();
-    if (!club || !ClubManager::Instance().PlayerClub().HasClub() || club->Checkin != 0) return false;
-    controller_.SetStatusByCategory(NotiCategory::clubCheckIn, true, true);
-    return true;
-  }
 
  private:
   NotiPointController& controller_;
@@ -157,48 +108,14 @@ class VipRankRewardNotiPoint final : public BaseNotiPointCategory {
     const auto& activity = PlayerData::Activities();
     const auto& counts = PlayerData::RewardCount();
     if (!activity || !counts) return false;
-    return GameDatabase::Instance().VipDataContainer().GetFirstClaimableVipRankRewardIndex(activity->VipPoint,
-                                                                                            counts->VipRank) >= 0;
-  }
-};
-
-class EventMenuNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    for (const SectionEventType event : EventNoti::GetActiveSectionEvents()) {
-      if (EventNoti::HasNotiBySectionEvent(event)) return true;
-    }
-    return false;
-  }
-  bool IsAsync() const override { return true; }
-  lv::engine::Task<bool> HasNotificationAsync() override {
-    co_await AchievementManager::Server().RefeshData();
-    co_return HasNotification();
+    return MailTown::Database().VipDataContainer().GetFirstClaimableVipRankRewardIndex(activity->VipPoint,
+                                                                                       counts->VipRank) >= 0;
   }
 };
 
 class FriendGiftNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override { return !PlayerSocial::Community().HadGiftAllFriends(); }
-};
-
-class ManualNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool IsCheckStatusByData() const override { return true; }
-  bool HasNotiOnNullOrEmpty() const override { return true; }
-  std::vector<std::string> GetDatas() override {
-    if (availableManualCount < 0) availableManualCount = static_cast<std::int32_t>(ManualTypeNames.size());
-    std::vector<std::string> names;
-    for (std::int32_t value = 0; value < availableManualCount; ++value) {
-      const auto& skip = ManualPanel::SkipOnClickManualTypes;
-      if (std::find(skip.begin(), skip.end(), static_cast<ManualType>(value)) != skip.end()) continue;
-      names.emplace_back(ManualTypeNames[static_cast<std::size_t>(value)]);
-    }
-    return names;
-  }
-
- private:
-  std::int32_t availableManualCount = -1;
 };
 
 class RingBellNotiPoint final : public BaseNotiPointCategory {
@@ -227,26 +144,6 @@ class WorkingNotiPoint final : public BaseNotiPointCategory {
   }
 };
 
-// The daily-mission badge: the general board, or the rising-star board with access (a fresh board
-// object, so no open screen is needed).
-class DailyMissionNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    DailyMissionComponents board;
-    return board.EvaluateNotiStatus();
-  }
-};
-
-class StickerBookNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    const auto& activity = PlayerData::Activities();
-    if (!activity || !activity->StickerBook) return false;
-    return StickerBookRules::HasClaimableReward(GameDatabase::Instance().StickerBookDataContainer(),
-                                                *activity->StickerBook);
-  }
-};
-
 }  // namespace
 
 NotiPointCategory::NotiPointCategory(NotiPointData& data, NotiPointController& controller)
@@ -255,29 +152,28 @@ NotiPointCategory::~NotiPointCategory() = default;
 
 std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(NotiCategory category,
                                                                             NotiPointController& controller) {
+  if (NotiPointKinds::Maker make = MailTown::Own().Of(category)) return make(controller);
   switch (category) {
-    case NotiCategory::friendAdded: return std::make_unique<FriendAddedNotiPoint>();
-    case NotiCategory::quest: return std::make_unique<QuestNotiPoint>();
+    case NotiCategory::friendAdded:
+      return std::make_unique<FriendAddedNotiPoint>();
     case NotiCategory::bag: return std::make_unique<BagNotiPoint>();
     case NotiCategory::avatarProfile: return std::make_unique<AvatarProfileNotiPoint>(controller);
     case NotiCategory::career: return std::make_unique<CareerNotiPoint>();
     case NotiCategory::workBoard: return std::make_unique<WorkboardNotiPoint>();
     case NotiCategory::craft: return std::make_unique<CraftNotiPoint>();
-    case NotiCategory::mail: return std::make_unique<MailNotiPoint>();
-    case NotiCategory::achievement: return std::make_unique<AchievementNotiPoint>();
-    case NotiCategory::trophy: return std::make_unique<TrophyNotiPoint>(controller);
-    case NotiCategory::clubRequest: return std::make_unique<ClubRequestNotiPoint>(controller);
-    case NotiCategory::clubCheckIn: return std::make_unique<ClubCheckInNotiPoint>(controller);
+    case NotiCategory::mail:
+      return std::make_unique<MailNotiPoint>();
+    case NotiCategory::trophy:
+      return std::make_unique<TrophyNotiPoint>(controller);
     case NotiCategory::refillReward: return std::make_unique<RefillRewardNotiPoint>();
-    case NotiCategory::vipRankReward: return std::make_unique<VipRankRewardNotiPoint>();
-    case NotiCategory::eventMenu: return std::make_unique<EventMenuNotiPoint>();
-    case NotiCategory::friendGift: return std::make_unique<FriendGiftNotiPoint>();
-    case NotiCategory::manual: return std::make_unique<ManualNotiPoint>();
+    case NotiCategory::vipRankReward:
+      return std::make_unique<VipRankRewardNotiPoint>();
+    case NotiCategory::friendGift:
+      return std::make_unique<FriendGiftNotiPoint>();
     case NotiCategory::ringbell: return std::make_unique<RingBellNotiPoint>();
     case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
-    case NotiCategory::refillReward2: return std::make_unique<RefillReward2NotiPoint>();
-    case NotiCategory::stickerBook: return std::make_unique<StickerBookNotiPoint>();
-    case NotiCategory::dailyMission: return std::make_unique<DailyMissionNotiPoint>();
+    case NotiCategory::refillReward2:
+      return std::make_unique<RefillReward2NotiPoint>();
     default: return nullptr;  // none, chat, shop, ... and 24: only stored statuses light them
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The badge categories' evaluators: one object per category, made on its first evaluation. A data
 // evaluator gives the category's current ids to the seen-ids rule of NotiPointData; the others
-// answer from the state of the feature that owns the category, read directly.
+// answer from the state of the feature that owns the category. The evaluators of the features above
+// the mail are theirs, handed to the mail at registration (NotiPointKinds).
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +39,8 @@ class NotiPointCategory {
   BaseNotiPointCategory* GetNotiCategory(NotiCategory category);
   bool GetStatusByData(NotiCategory category, const std::vector<std::string>& newData, bool hasNotiOnNullOrEmpty);
 
-  // A new evaluator by the category table; null for the categories without one.
+  // A new evaluator: the handed maker of the category, else the mail's own table; null for the
+  // categories without one.
   static std::unique_ptr<BaseNotiPointCategory> CreateNewCategory(NotiCategory category, NotiPointController& controller);
 
  private:

@@ -15,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video_player.hpp"
+#include "mail/mail_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
@@ -62,7 +63,7 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
                                                         std::function<void()> onNoData, int focusPageId,
                                                         std::function<void(int)> onPageIdChange,
                                                         std::function<void()> onSuccessLoadFirstImage) {
-  const auto active = GameDatabase::Instance().NoticeDataContainer().GetActiveBannersByGroupId(groupIds);
+  const auto active = MailTown::Database().NoticeDataContainer().GetActiveBannersByGroupId(groupIds);
   if (active == nullptr || active->empty()) {
     if (onNoData) onNoData();
     co_return false;

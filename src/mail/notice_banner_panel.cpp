@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "mail/mail_town.hpp"
 #include "ui/panels/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "data/notice_data_container.hpp"
@@ -82,7 +83,7 @@ void NoticeBannerPanel::WhenOpen() {
   if (!initParameters.empty()) {
     if (const auto* action = std::any_cast<Action>(&initParameters.front())) sequence.onClose = *action;
   }
-  groupIds = GameDatabase::Instance().NoticeDataContainer().GetActiveBannerGroupIds();
+  groupIds = MailTown::Database().NoticeDataContainer().GetActiveBannerGroupIds();
   ClearBannerCaches();
   if (!groupIds.empty() && sequence.currentGroup.empty()) sequence.currentGroup = groupIds.front();
   bannersShown_ = false;
@@ -202,7 +203,7 @@ void NoticeBannerPanel::ClearBannerCaches() {
     const std::filesystem::path folder = BannerCard::CacheFolder();
     if (!std::filesystem::is_directory(folder)) return;
     std::set<std::string> inUse;
-    for (const std::string& imageUrl : GameDatabase::Instance().NoticeDataContainer().GetBannerPathsInUse()) {
+    for (const std::string& imageUrl : MailTown::Database().NoticeDataContainer().GetBannerPathsInUse()) {
       if (const std::optional<std::string> name = WebPictureCache::PlainFileName(imageUrl)) inUse.insert(*name);
     }
     LocalSaveManager& save = LocalSaveManager::Instance();

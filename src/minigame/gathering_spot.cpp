@@ -20,6 +20,7 @@
 #include "minigame/gathering/gathering_minigame.hpp"
 #include "minigame/gathering/gathering_resources.hpp"
 #include "minigame/gathering/reward_popup.hpp"
+#include "minigame/minigame_town.hpp"
 #include "net/realtime/match_message.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_animation.hpp"
@@ -589,7 +590,7 @@ void FightPirateSpot::OnEventEnd() {
   LevelController* level = LevelController::Current();
   ::Lumaville::SegmentSpawner* spawner = level != nullptr ? level->RoomManager.SegmentSpawner() : nullptr;
   if (spawner != nullptr) {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    ItemDataContainer& items = MinigameTown::Database().ItemDataContainer();
     for (BaseFurnitureObject* furniture : spawner->FurnitureManager().GetAllTrackedObjects()) {
       if (furniture == nullptr) continue;
       const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(furniture->ItemId);

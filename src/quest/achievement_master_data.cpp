@@ -12,6 +12,7 @@
 #include "player/player_data.hpp"
 #include "quest/achievement_progress.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/quest_town.hpp"
 
 namespace Lumaville {
 
@@ -107,7 +108,8 @@ std::uint32_t AchievementMasterData::GetIdFromAchievementId(std::string_view id,
 }
 
 AchievementTag AchievementMasterData::GetTag(std::string_view id) {
-  for (const AchievementExtraDetailData& detail : GameDatabase::Instance().AchievementDataContainer().AchievementExtraList()) {
+  for (const AchievementExtraDetailData& detail :
+       QuestTown::Database().AchievementDataContainer().AchievementExtraList()) {
     if (detail.achievementId == id) return detail.tag;
   }
   return AchievementTag::None;

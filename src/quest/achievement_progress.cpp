@@ -24,6 +24,7 @@
 #include "player/trophy.hpp"
 #include "protocol/quest_records.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/quest_town.hpp"
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -87,7 +88,7 @@ void AchievementManager::ResetAllForTests() {
 }
 
 const std::vector<AchievementPrototypeData>& AchievementManager::GetStorageData() const {
-  const AchievementDataContainer& container = GameDatabase::Instance().AchievementDataContainer();
+  const AchievementDataContainer& container = QuestTown::Database().AchievementDataContainer();
   switch (keySource_) {
     case AchievementKeySource::Server:
       return container.GetServerRawAchievements();
@@ -428,7 +429,7 @@ std::vector<const AchievementExtra*> AchievementManager::GetTagsByAchievementIds
     if (!master || master->tag == AchievementTag::None) continue;
     if (std::find(seen.begin(), seen.end(), master->tag) != seen.end()) continue;
     seen.push_back(master->tag);
-    if (const AchievementExtra* extra = GameDatabase::Instance().AchievementDataContainer().TryGetExtraData(master->tag)) {
+    if (const AchievementExtra* extra = QuestTown::Database().AchievementDataContainer().TryGetExtraData(master->tag)) {
       tags.push_back(extra);
     }
   }

@@ -55,7 +55,7 @@ void RefreshCeoInRoom() {
 
 OfficeHackController::~OfficeHackController() {
   // Nothing of a dropped controller stays behind in the look hooks or the conversation.
-  if (hookId_) GameDatabase::Instance().NpcDataContainer().RemoveOverrideNpcSpineDataHook(*hookId_);
+  if (hookId_) QuestTown::Database().NpcDataContainer().RemoveOverrideNpcSpineDataHook(*hookId_);
   manager_.dialogManager().OnDialogProgress.Remove(kOfficeHackProgressKey);
 }
 
@@ -128,7 +128,7 @@ void OfficeHackController::ProcessHideUI(bool active) {
 }
 
 void OfficeHackController::ProcessCeoWearHat(bool active, const std::shared_ptr<DialogueMasterData>& currentDialog) {
-  NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+  NpcDataContainer& npcs = QuestTown::Database().NpcDataContainer();
   if (hookId_) {
     npcs.RemoveOverrideNpcSpineDataHook(*hookId_);
     hookId_.reset();

@@ -22,6 +22,7 @@
 #include "player/quest_records.hpp"
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
+#include "quest/quest_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "quest/quest_controller.hpp"
@@ -118,7 +119,8 @@ std::string QuestManager::GetRewardKeyByDialogKeys(std::uint32_t questId, const 
 
 std::vector<std::string> QuestManager::GetRewardKeysByQuestId(const std::string& questId) const {
   std::vector<std::string> keys;
-  for (const auto& [key, rewards] : GameDatabase::Instance().QuestDataContainer().GetQuestReward(questId)) keys.push_back(key);
+  for (const auto& [key, rewards] : QuestTown::Database().QuestDataContainer().GetQuestReward(questId))
+    keys.push_back(key);
   return keys;
 }
 
@@ -129,7 +131,7 @@ std::vector<BaseReward> QuestManager::GetRewards(const std::string& questId) con
     if (line->saveKeys.size() == 1 && !line->saveKeys.front().empty()) rewardKey = line->saveKeys.front();
     break;
   }
-  const QuestRewardMap table = GameDatabase::Instance().QuestDataContainer().GetQuestReward(questId);
+  const QuestRewardMap table = QuestTown::Database().QuestDataContainer().GetQuestReward(questId);
   const std::vector<BaseReward>* rewards = table.Find(rewardKey);
   return rewards ? *rewards : std::vector<BaseReward>();
 }

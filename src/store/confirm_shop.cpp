@@ -122,7 +122,7 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
       });
     }
     if (auto* guarantee = guaranteeTargetButton.Get();
-        guarantee != nullptr && GameDatabase::Instance().GachaDataContainer().HasGachaGuarantee(gachaId)) {
+        guarantee != nullptr && StoreTown::Database().GachaDataContainer().HasGachaGuarantee(gachaId)) {
       guarantee->gameObject()->SetActive(true);
       BindOnlyClick(guarantee, [gachaId] {
         if (SceneNavigator* navigator = SceneNavigator::Instance()) {

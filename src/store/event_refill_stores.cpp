@@ -11,13 +11,14 @@
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "store/premium/store_manager.hpp"
+#include "store/store_town.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
 std::vector<RewardDataContainer::RewardEntry> EventRefill001Store::dataList() {
-  return GameDatabase::Instance().RewardDataContainer().GetRewardSheet(RewardDataContainer::BoardIdVip1).entries;
+  return StoreTown::Database().RewardDataContainer().GetRewardSheet(RewardDataContainer::BoardIdVip1).entries;
 }
 
 bool EventRefill001Store::CheckAvailableReward(std::int32_t& claimedIndex, std::int32_t& nextClaimableIndex,

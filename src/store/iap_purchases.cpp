@@ -21,6 +21,7 @@
 #include "services/iap/local_iap_store.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "store/premium/store_manager.hpp"
+#include "store/store_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -42,7 +43,7 @@ std::shared_ptr<iap::IapStore> IapPurchases::MakeLocalStore() {
   settings.receiptKey = iap::ReceiptKeyFromEnvironment();
   settings.productSource = [] {
     std::vector<iap::IapProduct> products;
-    for (const auto& [productId, entry] : GameDatabase::Instance().StorePurchaseContainer().StoreCatalog()) {
+    for (const auto& [productId, entry] : StoreTown::Database().StorePurchaseContainer().StoreCatalog()) {
       products.push_back(iap::IapProduct{productId, entry.title, entry.price, entry.currency, std::string()});
     }
     return products;

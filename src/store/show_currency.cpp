@@ -20,6 +20,7 @@
 #include "player/wallet.hpp"
 #include "store/currency_show_topup.hpp"
 #include "store/purchase_item_data.hpp"
+#include "store/store_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
@@ -224,7 +225,7 @@ void ShowCurrency::ShowAndCalculateTicketAndCurrency(const PurchaseItemData& rec
   HideMintAndMoonWithTicketMode();
   const GachaCostData* gacha = nullptr;
   if (!record.ShopItemIdDict.empty()) {
-    const GameDatabase& database = GameDatabase::Instance();
+    const GameDatabase& database = StoreTown::Database();
     const std::shared_ptr<const RawItemData> item =
         database.ItemDataContainer().GetItemDataByItemId(record.ShopItemIdDict.begin()->first);
     if (item != nullptr) {

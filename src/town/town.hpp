@@ -14,6 +14,7 @@ namespace Lumaville {
 class ChatDoors;
 class ConfirmationBarDoors;
 class DetailSheetDoors;
+class GameDatabase;
 class GiftPointsDoors;
 class HouseDoors;
 class MainSceneModules;
@@ -48,27 +49,51 @@ class Town {
       doors_{};
 };
 
+// Nothing a feature is handed beyond the town and the master data.
+struct NothingHanded {};
+
 // A feature's hold on the town it was registered with. A feature declares its own,
 // `struct RoomFeature : TownHold<RoomFeature> {};`, and the composition root hands it the town
-// (`RoomFeature::Hand(&town)`, null to take it back).
-template <class Feature>
+// (`RoomFeature::Hand(&town)`, null to take it back) and the master data it reads
+// (`RoomFeature::HandDatabase(&database)`). A feature that is handed something of its own at
+// registration (the makers of its kinds that features above it carry out) names its type,
+// `struct StoreTown : TownHold<StoreTown, PurchaseKinds> {};`, and reads it as `StoreTown::Own()`.
+template <class Feature, class Handed = NothingHanded>
 class TownHold {
  public:
-  static void Hand(Town* town) { town_ = town; }
-  static Town* Held() { return town_; }
+  static void Hand(Town* town) { hold_.town = town; }
+  static Town* Held() { return hold_.town; }
   // The main scene's doors, null before the feature is registered.
-  static MainSceneDoors* MainScene() { return town_ != nullptr ? &town_->MainScene() : nullptr; }
+  static MainSceneDoors* MainScene() { return hold_.town != nullptr ? &hold_.town->MainScene() : nullptr; }
   // The main scene's chat module's doors, null before the feature is registered.
-  static TownChat* Chat() { return town_ != nullptr ? &town_->Chat() : nullptr; }
+  static TownChat* Chat() { return hold_.town != nullptr ? &hold_.town->Chat() : nullptr; }
   // The town's doors of one kind (`StoreTown::Door<DetailSheetDoors>()`), null before the feature is
   // registered or the application has handed them.
   template <class Doors>
   static Doors* Door() {
-    return town_ != nullptr ? town_->template Door<Doors>() : nullptr;
+    return hold_.town != nullptr ? hold_.town->template Door<Doors>() : nullptr;
   }
 
+  static void HandDatabase(GameDatabase* database) { hold_.database = database; }
+  static GameDatabase* HeldDatabase() { return hold_.database; }
+  // The master data the feature reads (`StoreTown::Database().shopItemDataList`): the one handed at
+  // its registration, the process's own before then (a test that builds the feature alone). A
+  // template only so that this header needs no more than the name of the master data.
+  template <class Data = GameDatabase>
+  static Data& Database() {
+    return hold_.database != nullptr ? *hold_.database : Data::Instance();
+  }
+
+  // What the composition root hands the feature of its own, empty before it is registered.
+  static Handed& Own() { return hold_.handed; }
+
  private:
-  static inline Town* town_ = nullptr;
+  struct Holding {
+    Town* town = nullptr;
+    GameDatabase* database = nullptr;
+    Handed handed{};
+  };
+  static inline Holding hold_{};
 };
 
 }  // namespace Lumaville

@@ -13,6 +13,7 @@
 
 #include "data/game_database.hpp"
 #include "data/stamina_and_exp_data_container.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -95,8 +96,7 @@ class BaseJobController {
     T2* job = currentJobData_;
     if (job == nullptr) return;
     job->xp = job->xp + amount < 0 ? 0 : job->xp + amount;
-    const BaseLevelData* row =
-        GameDatabase::Instance().StaminaAndExpDataContainer().GetJobLevelData(careerId, job->level);
+    const BaseLevelData* row = WorkTown::Database().StaminaAndExpDataContainer().GetJobLevelData(careerId, job->level);
     const std::int64_t requirement = row ? static_cast<std::int64_t>(row->expRequirment) : 0;
     if (requirement <= 0) return;
     while (job->xp >= requirement) {

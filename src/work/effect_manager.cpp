@@ -18,6 +18,7 @@
 #include "avatar/view/avatar_manager.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/color_utils.hpp"
+#include "work/work_town.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
@@ -36,7 +37,7 @@ void EffectManager::Init() {
   minOnsenSoakDuration_ = 0;
   maxOnsenSoakDuration_ = 0;
   maxOnsenSoakSkillId_.clear();
-  const auto& soaks = GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict();
+  const auto& soaks = WorkTown::Database().SkillEffectDataContainer().OnsenSoakTimeDict();
   std::size_t index = 0;
   for (const auto& [duration, soak] : soaks) {
     if (index == 0) minOnsenSoakDuration_ = soak.soakDuration;
@@ -93,7 +94,7 @@ void EffectManager::Refresh() {
   } else {
     localChatEffectData_ = ChatEffectData();
   }
-  localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, GameDatabase::Instance().SkillEffectDataContainer(),
+  localBuffValues_ = SkillAndEffect::RawEffectValue(activeList_, WorkTown::Database().SkillEffectDataContainer(),
                                                     PlayerData::PlayerInfo);
   OnRefreshed.Invoke();
   if (scheduling_) {
@@ -158,7 +159,7 @@ bool DropBonusApplies(const EffectMasterData& effect, EffectManager::eBuffDropTa
 
 bool EffectManager::TryGetSkillAndEffectData(std::string_view skillId, const SkillMasterData*& skill,
                                              const EffectMasterData*& effect) {
-  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const auto& container = WorkTown::Database().SkillEffectDataContainer();
   skill = container.GetSkillData(skillId);
   effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
   if (effect == nullptr) skill = nullptr;
@@ -225,7 +226,7 @@ bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, con
   skill = nullptr;
   effect = nullptr;
   if (Find(skillId) == nullptr) return false;
-  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const auto& container = WorkTown::Database().SkillEffectDataContainer();
   skill = container.GetSkillData(skillId);
   effect = skill ? container.GetEffectData(skill->effectId) : nullptr;
   return skill != nullptr && effect != nullptr;
@@ -233,7 +234,7 @@ bool EffectManager::TryGetActiveSkillAndEffectData(std::string_view skillId, con
 
 bool EffectManager::HasStackEffect(std::string_view itemId, std::string& stackedSkillId) const {
   stackedSkillId.clear();
-  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const auto& container = WorkTown::Database().SkillEffectDataContainer();
   const ConsumeSkillData* consume = container.GetConsumeSkillDataFromFood(itemId);
   if (consume == nullptr || consume->stackId.empty()) return false;
   for (const std::string& skillId : activeList_) {
@@ -398,7 +399,7 @@ void EffectManager::ResetOnsenVariables() {
 
 bool EffectManager::CheckOnsenSkillUpdate(std::int32_t durationSeconds) {
   if (!shouldCheckNewOnsenSkill_ || nextOnsenSoakDuration_ >= durationSeconds) return false;
-  for (const auto& [duration, soak] : GameDatabase::Instance().SkillEffectDataContainer().OnsenSoakTimeDict()) {
+  for (const auto& [duration, soak] : WorkTown::Database().SkillEffectDataContainer().OnsenSoakTimeDict()) {
     if (soak.soakDuration > nextOnsenSoakDuration_) {
       nextOnsenSoakDuration_ = soak.soakDuration;
       break;
@@ -415,7 +416,7 @@ bool EffectManager::CheckOnsenSkillUpdate(std::int32_t durationSeconds) {
 
 std::vector<const SkillMasterData*> EffectManager::GetOnsenSkillBySoakDuration(float seconds) const {
   std::vector<const SkillMasterData*> skills;
-  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const auto& container = WorkTown::Database().SkillEffectDataContainer();
   for (const auto& [duration, soak] : container.OnsenSoakTimeDict()) {
     if (static_cast<float>(soak.soakDuration) > seconds) break;
     const auto* found = container.OnsenSkillDict().Find(soak.skillId);
@@ -428,7 +429,7 @@ std::vector<const SkillMasterData*> EffectManager::GetOnsenSkillBySoakDuration(f
 }
 
 bool EffectManager::IsOnsenSkill(std::string_view skillId) {
-  return GameDatabase::Instance().SkillEffectDataContainer().OnsenSkillDict().Find(skillId) != nullptr;
+  return WorkTown::Database().SkillEffectDataContainer().OnsenSkillDict().Find(skillId) != nullptr;
 }
 
 void EffectManager::CheckShouldPlayerReceiveOnsenSkill(std::int64_t totalSoakSeconds) {

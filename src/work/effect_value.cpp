@@ -10,9 +10,9 @@
 #include "data/shop_data_container.hpp"
 #include "data/skill_effect_data_container.hpp"
 #include "data/skill_effect_records.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "work/effect_manager.hpp"
 #include "work/skill_and_effect.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -30,15 +30,11 @@ float EffectValue::GetDiscountPercentShop(ShopType shopType, CurrencyType curren
   }
 }
 
-std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view itemId, CurrencyType& currency) {
-  return GetFinalPriceDiscountApplied(SceneNavigator::LastShopId, itemId, currency);
-}
-
 std::int64_t EffectValue::GetFinalPriceDiscountApplied(std::string_view shopId, std::string_view itemId,
                                                        CurrencyType& currency) {
   currency = CurrencyType::currency00;
   if (shopId.empty() || itemId.empty()) return 0;
-  const GameDatabase& database = GameDatabase::Instance();
+  const GameDatabase& database = WorkTown::Database();
   if (database.ShopDataContainer().GetShopItemData(shopId, itemId) == nullptr) return 0;
   const std::shared_ptr<const RawItemData> raw = database.ItemDataContainer().GetItemDataByItemId(std::string(itemId));
   if (!raw) return 0;

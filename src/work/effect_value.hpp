@@ -19,15 +19,12 @@ class EffectValue {
   // DiscountCostume for CostumeShop, DiscountAppearance for AppearanceShop, 0 for any other shop
   // type.
   static float GetDiscountPercentShop(ShopType shopType, CurrencyType currency);
-  // The unit price of the item in the last opened shop (SceneNavigator::LastShopId): 0 with currency
-  // currency00 when the shop or item id is empty or the shop does not sell the item; otherwise the
-  // item's master buy cost (below 0 counts as 0) less the discount percent x cost cut to a whole
-  // number.
-  static std::int64_t GetFinalPriceDiscountApplied(std::string_view itemId, CurrencyType& currency);
   // A job's final stamina cost: the base less the point discount of the work skills (a whole
   // number) and the percent discount times the base (cut to a whole number); never below 0.
   static std::int32_t GetFinalStaminaConsumeByWork(std::int32_t stamina);
-  // The same for a shop named here.
+  // The unit price of the item in the shop: 0 with currency currency00 when the shop or item id is
+  // empty or the shop does not sell the item; otherwise the item's master buy cost (below 0 counts
+  // as 0) less the discount percent x cost cut to a whole number.
   static std::int64_t GetFinalPriceDiscountApplied(std::string_view shopId, std::string_view itemId,
                                                    CurrencyType& currency);
 };

@@ -11,6 +11,7 @@
 #include "player/player_records.hpp"
 #include "work/career.hpp"
 #include "work/effect_manager.hpp"
+#include "work/work_town.hpp"
 #include "world/characters/character.hpp"
 
 namespace Lumaville {
@@ -66,7 +67,7 @@ void SubscribeOnActionUpdate() {
 }  // namespace
 
 std::string GetPlayerProfileFrameVfx(const std::vector<std::string>& skillIds) {
-  const auto& container = GameDatabase::Instance().SkillEffectDataContainer();
+  const auto& container = WorkTown::Database().SkillEffectDataContainer();
   for (auto it = skillIds.rbegin(); it != skillIds.rend(); ++it) {
     if (it->empty()) break;
     const SkillMasterData* skill = container.GetSkillData(*it);

@@ -40,6 +40,7 @@
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
+#include "work/work_town.hpp"
 #include "world/characters/main_character_control.hpp"
 
 namespace Lumaville {
@@ -70,7 +71,7 @@ const char* WorkStateName(WorkState state) {
 
 TotalWorkData TotalWorkData::Of(const std::vector<std::string>& workIds) {
   TotalWorkData total;
-  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  const WorkMasterDataContainer& jobs = WorkTown::Database().WorkMasterDataContainer();
   for (const std::string& id : workIds) {
     const WorkBoardWorkData* job = jobs.GetWorkBoardWorkDataById(id);
     if (job == nullptr) continue;
@@ -191,7 +192,7 @@ void WorkBoard::TransitionToState(WorkState state) {
 
 std::vector<std::string> WorkBoard::CareerIds() {
   std::vector<std::string> ids;
-  const CareerMasterDataContainer& careers = GameDatabase::Instance().CareerMasterDataContainer();
+  const CareerMasterDataContainer& careers = WorkTown::Database().CareerMasterDataContainer();
   for (const std::string& careerId : PlayerData::LevelAndExp.GetUnlockCareerIds()) {
     const CareerSkillData* career = careers.GetCareerSkillDataByCareerId(careerId);
     if (career != nullptr && career->tier <= CareerMasterDataContainer::MaxTierAvailable) ids.push_back(careerId);
@@ -201,7 +202,7 @@ std::vector<std::string> WorkBoard::CareerIds() {
 
 std::vector<const WorkBoardWorkData*> WorkBoard::JobsOf(const std::string& careerId) {
   std::vector<const WorkBoardWorkData*> jobs;
-  const auto* list = GameDatabase::Instance().WorkMasterDataContainer().GetWorkBoardWorkDataByCareer(careerId);
+  const auto* list = WorkTown::Database().WorkMasterDataContainer().GetWorkBoardWorkDataByCareer(careerId);
   if (list == nullptr) return jobs;
   for (const WorkBoardWorkData* job : *list) {
     // The tutorial's job belongs to its guide, which shows it itself.
@@ -309,7 +310,7 @@ Task<void> WorkBoard::InitializeWorking(lv::core::LifetimePtr<WorkBoard> self, s
 
 void WorkBoard::BuildWorkingSlots() {
   WorkingData& data = *workingData;
-  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  const WorkMasterDataContainer& jobs = WorkTown::Database().WorkMasterDataContainer();
   data.CompletedWorkIds.clear();
   slotStatuses.assign(data.WorkIds.size(), WorkSlotStatus::Waiting);
   slotTimes.assign(data.WorkIds.size(), std::string());
@@ -335,7 +336,7 @@ void WorkBoard::ExecuteCurrentCard() {
     return;
   }
   const auto index = static_cast<std::size_t>(data.CurrentProcessWorkIndex);
-  const WorkMasterDataContainer& jobs = GameDatabase::Instance().WorkMasterDataContainer();
+  const WorkMasterDataContainer& jobs = WorkTown::Database().WorkMasterDataContainer();
   data.CurrentWorkingData = jobs.GetWorkBoardWorkDataById(data.WorkIds[index]);
   // The player's character in the world loops the job's work and shows it to the others; an
   // auto-worker's character is left as it is.

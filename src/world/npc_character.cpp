@@ -22,6 +22,7 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -90,7 +91,7 @@ void NpcCharacter::Init() {
   if (!FunctionId.empty()) SetInteractable();
   isRandomAnimation_ = true;
   isRandomEmotion_ = true;
-  npcData_ = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(npcId_);
+  npcData_ = WorldTown::Database().NpcDataContainer().GetNpcDataById(npcId_);
   talkIds_ = npcData_ ? npcData_->talkIds : std::vector<std::string>{};
   isAvatar_ = SetNpcGraphic();
   if (isAvatar_ && !isManualPlayNpc_) {
@@ -111,10 +112,9 @@ bool NpcCharacter::SetNpcGraphic() {
   AvatarData avatarData;
   std::shared_ptr<const CharacterSpineData> spineData;
   std::string skinId;
-  const bool hasAvatar =
-      GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(
-          npcId_, avatarData, spineData, skinId,
-          [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); });
+  const bool hasAvatar = WorldTown::Database().NpcDataContainer().TryGetCharacterAvatarData(
+      npcId_, avatarData, spineData, skinId,
+      [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); });
   const float scale = spineData ? spineData->scale : 1.0f;
   if (hasAvatar) {
     view_.avatarActive = true;

@@ -97,7 +97,7 @@ std::string PlayerCharacter::PopularIconNameOf(const ::Lumaville::Metadata& meta
   if (metadata.IsCustomerService) return std::string(Popular::CustomerServicePopSpriteName);
   if (!metadata.Profile.Pop.empty()) return metadata.Profile.Pop;
   const std::string step =
-      GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(metadata.Profile.PopularPoint);
+      WorldTown::Database().CharacterProfileDataContainer().GetCurrentPopularId(metadata.Profile.PopularPoint);
   return step.empty() ? std::string() : "icon_" + step;
 }
 

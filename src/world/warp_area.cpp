@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/tags.hpp"
 #include "world/travel_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -18,7 +19,7 @@ void WarpArea::Initialize(std::int32_t pointId, std::string zoneId, const std::v
 }
 
 void WarpArea::SetWarpEnable(const std::string& zoneId, const std::vector<lv::engine::GameObject*>& vfxObjects) {
-  const TravelDataContainer& travel = GameDatabase::Instance().TravelDataContainer();
+  const TravelDataContainer& travel = WorldTown::Database().TravelDataContainer();
   if (travel.IsZoneEnable(zoneId) && travel.IsZoneOpen(zoneId)) return;
   for (lv::engine::GameObject* vfx : vfxObjects) {
     if (vfx != nullptr) vfx->SetActive(false);

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-
+#include <vector>
 
 namespace Lumaville {
 namespace {
@@ -63,6 +63,25 @@ TEST(Singleton, TestHookReplacesInstancesWithFreshOnes) {
   CounterService::Instance().value = 3;
   CounterService::ResetForTests();
   EXPECT_EQ(CounterService::Instance().value, 0);
+}
+
+// Holds state of its own on the heap, so a reference that outlived its object reads freed memory
+// (the sanitizer's report) rather than a stale value.
+class HeldService : public Singleton<HeldService> {
+ public:
+  std::vector<int> values{1, 2, 3};
+};
+
+TEST(Singleton, AReferenceHandedBeforeAResetReachesTheFreshInstance) {
+  HeldService& handed = HeldService::Instance();
+  handed.values.push_back(4);
+  SingletonRegistry::ResetAllForTests();
+  EXPECT_EQ(&handed, &HeldService::Instance());
+  EXPECT_EQ(handed.values, (std::vector<int>{1, 2, 3})) << "the handed reference reads the fresh instance";
+  handed.values.push_back(7);
+  HeldService::ResetForTests();
+  EXPECT_EQ(handed.values.size(), 3u);
+  EXPECT_EQ(HeldService::Instance().values.size(), 3u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <boost/json.hpp>
 
+#include "mail/mail_town.hpp"
+#include "social/club/club_badges.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
@@ -43,6 +45,7 @@ class ClubNotificationWorldTest : public lv::test::MatchFixture {
     NotiPoint::ResetForTests();
     NotiPointController::ResetForTests();
     NotiPointController::Install();
+    ClubBadges::HandTo(MailTown::Own());  // as the client hands them
     ServerNotificationReceiver::ResetForTests();
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     MakeClubPlayer(session.UserId);
@@ -51,6 +54,8 @@ class ClubNotificationWorldTest : public lv::test::MatchFixture {
     ConnectSocket();
   }
   void TearDown() override {
+    MailTown::Own().Set(NotiCategory::clubRequest, nullptr);
+    MailTown::Own().Set(NotiCategory::clubCheckIn, nullptr);
     ServerNotificationReceiver::ResetForTests();
     NotiPointController::ResetForTests();
     NotiPoint::ResetForTests();

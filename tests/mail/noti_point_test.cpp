@@ -9,7 +9,9 @@
 
 #include "base/json/enum_names.hpp"
 #include "base/json/json.hpp"
+#include "dialog/manual/manual_badge.hpp"
 #include "engine/game_object.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_category.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/local_save_manager.hpp"
@@ -32,8 +34,11 @@ class NotiPointTest : public lv::test::EngineFixture {
     PlayerData::Inventory.ResetForTests();
     NotiPointController::Install();
     Controller().SetData();
+    // The manual's badge, as the client hands it to the mail.
+    ManualBadge::HandTo(MailTown::Own());
   }
   ~NotiPointTest() override {
+    MailTown::Own().Set(NotiCategory::manual, nullptr);
     NotiPoint::ResetForTests();
     NotiPointController::ResetForTests();
     PlayerData::Inventory.ResetForTests();
@@ -121,6 +126,21 @@ TEST_F(NotiPointTest, AStoredStatusHidesTheEvaluatorUntilAnotherIsStored) {
   auto many = Controller().HasNotifictionByCategories({NotiCategory::travel, NotiCategory::shop});
   ASSERT_TRUE(RunUntilCompleted(many));
   EXPECT_TRUE(many.GetResult());
+}
+
+TEST_F(NotiPointTest, AFeaturesBadgeIsTheOneHandedToTheMail) {
+  // Taken back, the manual's category has no evaluator: only a stored status would light it.
+  MailTown::Own().Set(NotiCategory::manual, nullptr);
+  EXPECT_FALSE(Controller().HasNotificationNow(NotiCategory::manual));
+  // A fresh controller (the restart) asks for the handed maker again.
+  NotiPointController::ResetForTests();
+  NotiPointController::Install();
+  Controller().SetData();
+  ManualBadge::HandTo(MailTown::Own());
+  EXPECT_TRUE(Controller().HasNotificationNow(NotiCategory::manual)) << "nothing of the manual seen yet";
+  Controller().Data().SaveProgressData(NotiCategory::manual,
+                                       MailTown::Own().Of(NotiCategory::manual)(Controller())->GetDatas());
+  EXPECT_FALSE(Controller().HasNotificationNow(NotiCategory::manual)) << "every page seen";
 }
 
 TEST_F(NotiPointTest, CareerAndWorkBoardKeepSeparateSeenLists) {

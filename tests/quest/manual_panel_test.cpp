@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/manual/manual_badge.hpp"
 #include "dialog/manual/manual_panel.hpp"
 #include "core/color_utils.hpp"
 #include "engine/game_object.hpp"
@@ -19,6 +20,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "protocol/shared_enums.hpp"
 #include "support/world_content.hpp"
@@ -44,9 +46,11 @@ class ManualPanelTest : public ClientWorldFixture {
     ManualPanel::RegisterScene(*scenes);
     NotiPointController::ResetForTests();
     NotiPointController::Install();
+    ManualBadge::HandTo(MailTown::Own());  // as the client hands it
     ManualStart::ResetForTests();
   }
   void TearDown() override {
+    MailTown::Own().Set(NotiCategory::manual, nullptr);
     SceneNavigator::ResetForTests();
     NavigatorState::ResetForTests();
     NotiPointController::ResetForTests();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/functional/functional_skin_configure.hpp"
 #include "base/json/enum_names.hpp"
 #include "base/text.hpp"
@@ -242,7 +243,7 @@ std::vector<std::string> AvatarSkinBuilder::ListAssetPartForItemId(const ItemId&
 }
 
 bool AvatarSkinBuilder::IsNormalItemSkin(const std::string& itemId) {
-  const auto item = Lumaville::GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const auto item = Lumaville::AvatarTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (!item) return true;
   return SkinCommnadFuncExtention::ToSkinCommandFunc(item->masterItem.ItemFunction()) == SkinCommnadFunc::normal;
 }

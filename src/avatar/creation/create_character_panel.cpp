@@ -380,7 +380,7 @@ std::vector<std::shared_ptr<const RawItemData>> CreateCharacterPanel::OfferedIte
   std::vector<std::shared_ptr<const RawItemData>> ordered;
   std::vector<std::string> ids;
   try {
-    ids = GameDatabase::Instance().UiDataContainer().GetCreateCharacterStartPartItems();
+    ids = AvatarTown::Database().UiDataContainer().GetCreateCharacterStartPartItems();
   } catch (const std::exception&) {
     return offered;
   }

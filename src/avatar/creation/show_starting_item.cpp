@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/creation/create_character_gender.hpp"
 #include "avatar/preview/preview_avatar.hpp"
 #include "base/exception_text.hpp"
@@ -54,12 +55,12 @@ void ShowStartingItem::InitStartAvatarData() {
   for (auto& [type, items] : itemTypeToRawDataDict) items.clear();
   std::vector<std::string> ids;
   try {
-    ids = GameDatabase::Instance().UiDataContainer().GetCreateCharacterStartPartItems();
+    ids = AvatarTown::Database().UiDataContainer().GetCreateCharacterStartPartItems();
   } catch (const std::exception& error) {
     // Without the file creation offers no parts; the default avatar can still be confirmed.
     lv::engine::Debug::LogError(std::string("The parts character creation offers did not load: ") + error.what());
   }
-  const ItemDataContainer& container = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& container = AvatarTown::Database().ItemDataContainer();
   for (const std::string& id : ids) {
     std::shared_ptr<const RawItemData> item = container.GetItemDataByItemId(id);
     if (!item) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/functional/avatar_functional_skin_handler.hpp"
 #include "avatar/separator/skin_separator.hpp"
@@ -132,7 +133,7 @@ lv::engine::Task<void> AvatarCustomizer::ApplyFunctionalAvatarSkin(AvatarDataV2 
     if (functionalSkinHandler_->IsAreadyApplyed(subtype, itemId)) continue;
     co_await functionalSkinHandler_->ClearCurrent(subtype);
     if (!alive) throw lv::engine::OperationCanceled();
-    auto record = Lumaville::GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    auto record = Lumaville::AvatarTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
     if (!record) continue;
     const SkinCommnadFunc func = SkinCommnadFuncExtention::ToSkinCommandFunc(record->masterItem.ItemFunction());
     if (func == SkinCommnadFunc::normal) continue;

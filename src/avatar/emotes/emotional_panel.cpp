@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/detail/small_buttons.hpp"
+#include "ui/widgets/emotional_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "avatar/emotes/sub_emotions.hpp"

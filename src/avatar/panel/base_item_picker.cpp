@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "avatar/avatar_town.hpp"
 #include "base/collation.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -225,7 +226,7 @@ UsableItemButtonDataPtr BaseItemPicker::InitNodeData(const std::string&, const s
   const std::string& itemId = raw->itemId;
   std::optional<CategoryData> category = categoryData;
   if (!category && itemId.size() >= 3) {
-    category = GameDatabase::Instance().ItemDataContainer().GetCategoryDataFromItemId(itemId);
+    category = AvatarTown::Database().ItemDataContainer().GetCategoryDataFromItemId(itemId);
   }
   std::optional<ShopItemData> shopItem;
   if (!shopId.empty()) {
@@ -251,7 +252,7 @@ void BaseItemPicker::IndexShopItems() {
   shopItemIndex_.clear();
   shopItemsIndexed_ = false;
   if (shopId.empty()) return;
-  const ShopData* shop = GameDatabase::Instance().ShopDataContainer().FindShop(shopId);
+  const ShopData* shop = AvatarTown::Database().ShopDataContainer().FindShop(shopId);
   if (shop == nullptr || !shop->items) return;
   shopItemIndex_.reserve(shop->items->size());
   for (const ShopItemData& item : *shop->items) shopItemIndex_.emplace(item.itemId, &item);
@@ -259,7 +260,7 @@ void BaseItemPicker::IndexShopItems() {
 }
 
 const ShopItemData* BaseItemPicker::FindShopItem(const std::string& itemId) const {
-  if (!shopItemsIndexed_) return GameDatabase::Instance().ShopDataContainer().GetShopItemData(shopId, itemId);
+  if (!shopItemsIndexed_) return AvatarTown::Database().ShopDataContainer().GetShopItemData(shopId, itemId);
   auto it = shopItemIndex_.find(itemId);
   return it == shopItemIndex_.end() ? nullptr : it->second;
 }

@@ -1,5 +1,6 @@
 #include "avatar/preview/avatar_color_button_controller.hpp"
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/panel/color_palette_button.hpp"
 #include "core/content_hooks.hpp"
 #include "core/pooling.hpp"
@@ -58,7 +59,7 @@ void AvatarColorButtonController::CreateNewColorPaletteButtons(const RawItemData
   }
   ReturnAllColorPaletteButton();
   const std::string palette = item.masterItem.ItemFunction().GetValue(0);
-  const auto* entries = GameDatabase::Instance().PlayerDataContainer().GetColorPalettetDatasByItemType(palette, itemType);
+  const auto* entries = AvatarTown::Database().PlayerDataContainer().GetColorPalettetDatasByItemType(palette, itemType);
   if (entries == nullptr) return;
   for (const auto& entry : *entries) {
     if (!entry) continue;

@@ -1,4 +1,5 @@
 #include "avatar/preview/preview_avatar_color.hpp"
+#include "avatar/avatar_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include "avatar/panel/base_item_picker.hpp"
@@ -88,7 +89,7 @@ void PreviewAvatarColor::TryUpdateColorPanel() {
   if (item->find('_') == std::string::npos) return;
   AvatarColor* colour = avatarColor.Get();
   if (colour == nullptr) return;
-  const auto master = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(ColourlessItemId(*item));
+  const auto master = AvatarTown::Database().ItemDataContainer().GetItemDataByItemId(ColourlessItemId(*item));
   if (!master) {
     lv::engine::Debug::LogWarning("No master record to colour for " + *item);
     return;

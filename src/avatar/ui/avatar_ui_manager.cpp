@@ -1,5 +1,6 @@
 #include "avatar/ui/avatar_ui_manager.hpp"
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "avatar/effects/costume_vfx.hpp"
 #include "avatar/view/custom_spine_function.hpp"
@@ -148,7 +149,7 @@ void AvatarUiManager::RepackTmpSkin() {
 
 void AvatarUiManager::ApplyVfxOnCostume(const Lumaville::AvatarDataV2& avatarData) {
   avatarVfx.ClearCostumeVfx();
-  const auto& items = Lumaville::GameDatabase::Instance().ItemDataContainer();
+  const auto& items = Lumaville::AvatarTown::Database().ItemDataContainer();
   static constexpr ItemSubtype kOrder[] = {ItemSubtype::hat,  ItemSubtype::upper,   ItemSubtype::wing,    ItemSubtype::toolR,
                                            ItemSubtype::toolL, ItemSubtype::tail,   ItemSubtype::bag,     ItemSubtype::shoes,
                                            ItemSubtype::earring, ItemSubtype::glasses, ItemSubtype::necklace, ItemSubtype::facelow};

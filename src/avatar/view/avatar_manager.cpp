@@ -1,5 +1,6 @@
 #include "avatar/view/avatar_manager.hpp"
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/effects/costume_vfx.hpp"
 #include "avatar/separator/skin_separator.hpp"
 #include "content/addressable_helper.hpp"
@@ -276,7 +277,7 @@ void AvatarManager::EndWorkAnimation(const std::string& idleAnimationId) {
 
 void AvatarManager::ApplyVfxOnCostume(const Lumaville::AvatarData& avatarData) {
   avatarVfx.ClearCostumeVfx();
-  const auto& items = Lumaville::GameDatabase::Instance().ItemDataContainer();
+  const auto& items = Lumaville::AvatarTown::Database().ItemDataContainer();
   for (const auto& [subtype, itemId] : avatarData.costumes) {
     auto record = items.GetItemDataByItemId(itemId);
     if (!record) continue;  // an unknown item lights nothing; the next slots still do

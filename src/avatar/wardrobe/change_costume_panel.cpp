@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "avatar/avatar_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "avatar/ui/ui_figure.hpp"
@@ -196,7 +197,7 @@ void ChangeCostumePanel::EquipItemByItemId(const std::string& itemId, const Cate
 }
 
 std::string ChangeCostumePanel::EmptyItemOf(ItemSubtype subtype) {
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& items = AvatarTown::Database().ItemDataContainer();
   for (std::string_view id : DefaultItemId) {
     if (items.GetCategoryFromPrefix(id.substr(0, 3)).subtype == subtype) return std::string(id);
   }

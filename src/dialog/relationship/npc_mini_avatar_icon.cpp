@@ -8,6 +8,7 @@
 #include "data/npc_data_container.hpp"
 #include "data/records/avatar_data.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "services/content/content_system.hpp"
@@ -55,7 +56,7 @@ lv::engine::Task<void> NpcMiniAvatarIcon::Init(lv::engine::Ref<NpcMiniAvatarIcon
     return DialogManager::Instance().IsQuestFinished(std::string(questId));
   };
   const bool hasAvatar =
-      GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, spine, skinId, finished);
+      DialogTown::Database().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, spine, skinId, finished);
   const std::string path = "npc/" + skinId + ".png";
   std::optional<PinAsset<lv::services::content::Sprite>> pin;
   if (!skinId.empty() && lv::services::content::ContentSystem::Current() != nullptr) {

@@ -10,6 +10,7 @@
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -61,7 +62,7 @@ void NPCRelationship::InitNpcData() {
   pages_.clear();
   currentPageId_.clear();
   displayDataLoads_ = 0;
-  const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+  const NpcDataContainer& npcs = DialogTown::Database().NpcDataContainer();
   for (const auto& npc : npcs.NpcDatas()) {
     if (!npc || !npc->isShowInRelation) continue;
     if (std::find(pageIds_.begin(), pageIds_.end(), npc->id) != pageIds_.end()) continue;
@@ -150,8 +151,8 @@ void NPCRelationship::DisplayNpcData(const std::string& npcId) {
       return DialogManager::Instance().IsQuestFinished(std::string(questId));
     };
     std::shared_ptr<const CharacterSpineData> spine;
-    entry.hasAvatar = GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, entry.avatarData, spine,
-                                                                                             skinId, finished);
+    entry.hasAvatar = DialogTown::Database().NpcDataContainer().TryGetCharacterAvatarData(npcId, entry.avatarData,
+                                                                                          spine, skinId, finished);
     if (entry.hasAvatar) {
       entry.spineData = spine;
     } else if (!skinId.empty()) {

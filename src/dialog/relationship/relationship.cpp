@@ -3,6 +3,7 @@
 #include "data/game_database.hpp"
 #include "data/npc_data_container.hpp"
 #include "data/records/npc_records.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -35,13 +36,13 @@ std::int32_t Relationship::GetRelationshipPoint(std::string_view relationshipId)
 bool Relationship::ShouldRequestDailyReward(std::string_view relationshipId) {
   const NpcRelationshipClaimed* entry = Entry(relationshipId);
   if (!entry) return false;
-  const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+  const NpcDataContainer& npcs = DialogTown::Database().NpcDataContainer();
   return npcs.GetRelationshipStepWith(relationshipId, entry->ClaimLevel) <
          npcs.GetRelationshipStepWith(relationshipId, entry->Count);
 }
 
 void Relationship::CheckDailyReward(const NpcData& npcData) {
-  const auto step = GameDatabase::Instance().NpcDataContainer().GetCurrentRelationshipData(
+  const auto step = DialogTown::Database().NpcDataContainer().GetCurrentRelationshipData(
       npcData.relationshipId, GetRelationshipPoint(npcData.relationshipId));
   if (!step || step->rewardId.empty()) return;
   RequestRelationshipReward(npcData.id, npcData.relationshipId).Forget();
@@ -61,7 +62,8 @@ lv::engine::Task<bool> Relationship::RequestRelationshipReward(std::string npcId
 }
 
 bool Relationship::IsMaxRelationPoint(std::string_view relationshipId) {
-  return GetRelationshipPoint(relationshipId) >= GameDatabase::Instance().NpcDataContainer().GetMaxRelationShipPoint(relationshipId);
+  return GetRelationshipPoint(relationshipId) >=
+         DialogTown::Database().NpcDataContainer().GetMaxRelationShipPoint(relationshipId);
 }
 
 void Relationship::ShowRelationshipMaxNotification() {

@@ -24,6 +24,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "event/event_noti.hpp"
+#include "event/event_town.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/framework/sub_event_ui.hpp"
@@ -254,7 +255,7 @@ EventMenuPanel::~EventMenuPanel() { Release(); }
 
 void EventMenuPanel::Initialize() {
   subEventUI = std::make_unique<SubEventUI>(subEventContainer.Get(), [this] { RefreshNotiPoint(); }, itemDisplayPanel.Get());
-  datas = event_menu::WithoutRepeats(GameDatabase::Instance().EventDataContainer().GetActiveSectionEventDatas(
+  datas = event_menu::WithoutRepeats(EventTown::Database().EventDataContainer().GetActiveSectionEventDatas(
       &EventConditionValidator::IsSubEventPassCondition));
   for (const auto& [main, subs] : datas) {
     if (subs.size() > 1) {

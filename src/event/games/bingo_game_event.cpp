@@ -6,6 +6,7 @@
 
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
+#include "event/event_town.hpp"
 #include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
@@ -39,7 +40,7 @@ std::shared_ptr<EventValentine2025Data> Record() {
 }
 
 const RewardDataContainer::RewardSheet* Sheet() {
-  return GameDatabase::Instance().RewardDataContainer().GetEventRewardSheet(BingoGameEvent::sectionEvent);
+  return EventTown::Database().RewardDataContainer().GetEventRewardSheet(BingoGameEvent::sectionEvent);
 }
 
 // A mark is shown at scale 1 and hidden at scale 0.

@@ -5,6 +5,7 @@
 #include "core/config.hpp"
 #include "data/game_database.hpp"
 #include "data/reward_type.hpp"
+#include "event/event_town.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -54,7 +55,7 @@ std::optional<BaseReward> TreasureHuntComponent::EventCost() const { return Conf
 
 DicePanelData::DicePanelData(SectionEventType sectionEventType, int childCount) : nodeCount(childCount + 1) {
   if (const RewardDataContainer::RewardSheet* sheet =
-          GameDatabase::Instance().RewardDataContainer().GetEventRewardSheet(sectionEventType)) {
+          EventTown::Database().RewardDataContainer().GetEventRewardSheet(sectionEventType)) {
     RewardDatas = *sheet;
     BoardId = sheet->id;
     if (!sheet->entries.empty()) RewardId = sheet->entries.front().rewardId;

@@ -5,6 +5,7 @@
 
 #include "data/game_database.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "event/event_town.hpp"
 #include "player/player_data.hpp"
 
 namespace Lumaville::Event {
@@ -29,7 +30,8 @@ void MatchingCardDatas::InitRewardDatas(SectionEventType sectionEventType) {
   MatchingRewards.clear();
   RewardIds.clear();
   RewardSheetId.clear();
-  const RewardDataContainer::RewardSheet* sheet = GameDatabase::Instance().RewardDataContainer().GetEventRewardSheet(sectionEventType);
+  const RewardDataContainer::RewardSheet* sheet =
+      EventTown::Database().RewardDataContainer().GetEventRewardSheet(sectionEventType);
   if (sheet == nullptr) return;
   RewardSheetId = sheet->id;
   for (const RewardEntry& entry : sheet->entries) {

@@ -18,6 +18,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -34,7 +35,7 @@ namespace scratch_page {
 
 const GachaCostData* Gacha() {
   const GachaCostData* gacha = nullptr;
-  if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(ScratchCard::GachaId, gacha)) return nullptr;
+  if (!EventTown::Database().GachaDataContainer().GetGachaDataById(ScratchCard::GachaId, gacha)) return nullptr;
   return gacha;
 }
 

@@ -5,6 +5,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
+#include "event/event_town.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -90,7 +91,7 @@ void LeaderboardManager::Clear() {
 void LeaderboardManager::CreateBoardList(std::optional<LeaderboardSortType> group) {
   Clear();
   const std::optional<std::vector<LeaderboardMasterData>>& records =
-      GameDatabase::Instance().LeaderboardDataContainer().LeaderboardMasterDatas;
+      EventTown::Database().LeaderboardDataContainer().LeaderboardMasterDatas;
   if (!records) return;
   const std::optional<std::string> groupName =
       group ? std::optional<std::string>(LeaderboardSortGroupName(*group)) : std::nullopt;

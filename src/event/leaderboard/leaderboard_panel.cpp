@@ -24,6 +24,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "event/event_town.hpp"
 #include "localization/localization_system.hpp"
 #include "localization/text_target.hpp"
 #include "player/player_data.hpp"
@@ -482,7 +483,7 @@ void LeaderboardPanel::CreateLeaderboardRecord(const LeaderboardManager::RecordL
 void LeaderboardPanel::SetLeaderboardDetail(const NakamaLeaderboard& board) {
   SetBoardLabel(leaderboardNameText, board.name);
   SetBoardLabel(leaderboardDescText, board.description);
-  SetBoardLabel(leaderboardDurationText, GameDatabase::Instance().LeaderboardDataContainer().GetDateRangeText(board.id));
+  SetBoardLabel(leaderboardDurationText, EventTown::Database().LeaderboardDataContainer().GetDateRangeText(board.id));
   SetBoardLabel(leaderboardRecordTitleText,
            LocalizationSystem::GetText(IsClubBoardId(board.id) ? "club_list_name" : "character_data_info_name"));
   UnitType unit = UnitType::None;

@@ -12,6 +12,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "event/login/reward_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
@@ -35,7 +36,7 @@ const char* LoginRewardTypeName(eLoginRewardType type) {
 
 ClaimPayload CommonLoginRewardSubPanel::GetPayload(const std::string& rewardId) const {
   ClaimPayload payload;
-  const RewardDataContainer::RewardSheet sheet = GameDatabase::Instance().RewardDataContainer().GetRewardSheet(boardId());
+  const RewardDataContainer::RewardSheet sheet = EventTown::Database().RewardDataContainer().GetRewardSheet(boardId());
   payload.LoginPayload = ClaimDailyRewardRequest{rewardId, sheet.id};
   return payload;
 }
@@ -153,7 +154,7 @@ bool EventLoginRewardPanel::InitializeData() {
   const bool result = RewardManager::Instance().CheckEventReward(selectedEventId, lastClaimedIndex, claimingIdDict, rewards);
   SetBadge(result);
   if (auto* text = timeText.Get()) {
-    const std::optional<EventData> data = GameDatabase::Instance().EventDataContainer().GetEventData(selectedEventId);
+    const std::optional<EventData> data = EventTown::Database().EventDataContainer().GetEventData(selectedEventId);
     text->SetText(data ? data->GetEventTimeLeftText() : std::string());
   }
   return result;
@@ -163,7 +164,7 @@ void EventLoginRewardPanel::PrepareRewardData(std::uint32_t) {
   if (auto* label = subtitleLabel.Get()) {
     label->SetText(LocalizationSystem::GetText(lv::Format("reward_subtitle_{0}", lv::EnumToString(selectedEventId))));
   }
-  const eNetworkApi rpc = GameDatabase::Instance().RewardDataContainer().GetClaimingRewardRpc(selectedEventId);
+  const eNetworkApi rpc = EventTown::Database().RewardDataContainer().GetClaimingRewardRpc(selectedEventId);
   const lv::core::LifetimeToken alive = AliveToken();
   LayOutCells(rpc, [this, alive](const PlayerInfo&) {
     if (!alive) return;

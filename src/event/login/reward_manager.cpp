@@ -14,6 +14,7 @@
 #include "data/store_purchase_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "event/event_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/activity_records.hpp"
 #include "player/game_data.hpp"
@@ -37,7 +38,7 @@ PlayerDailyClaimRewardCount LoginProgress(std::string_view boardId) {
   return {};
 }
 
-const RewardDataContainer& LoginBoards() { return GameDatabase::Instance().RewardDataContainer(); }
+const RewardDataContainer& LoginBoards() { return EventTown::Database().RewardDataContainer(); }
 
 // The online rule over a board: every entry from the claimed count on whose time the played
 // seconds reach (both as 32-bit floats).
@@ -231,7 +232,7 @@ bool RewardManager::CheckEventReward() const {
   std::int32_t last = 0;
   ClaimingList list;
   std::vector<RewardEntry> rewards;
-  for (const SectionEventType section : GameDatabase::Instance().EventDataContainer().GetActiveSectionEvents()) {
+  for (const SectionEventType section : EventTown::Database().EventDataContainer().GetActiveSectionEvents()) {
     if (CheckEventReward(section, last, list, rewards)) return true;
   }
   return false;
@@ -271,7 +272,7 @@ lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(RewardManager* sel
 std::int32_t RewardManager::GetIapPurchasedPackageCount(std::string_view productId) {
   const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
   if (!counts || !counts->PackageLimits) return 0;
-  const std::optional<std::string> key = GameDatabase::Instance().StorePurchaseContainer().GetLimitKey(productId);
+  const std::optional<std::string> key = EventTown::Database().StorePurchaseContainer().GetLimitKey(productId);
   if (!key) return 0;
   const std::int32_t* count = counts->PackageLimits->Find(*key);
   return count ? *count : 0;

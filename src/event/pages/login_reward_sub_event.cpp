@@ -12,6 +12,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/graphic.hpp"
+#include "event/event_town.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "event/login/reward_manager.hpp"
 #include "net/network_api.hpp"
@@ -212,7 +213,7 @@ void EventOnlineRewardPanel::PrepareRewardData(std::uint32_t) {
       SetDayLabel(rewards[static_cast<std::size_t>(index)], cell);
     }
   };
-  const eNetworkApi rpc = GameDatabase::Instance().RewardDataContainer().GetClaimingRewardRpc(selectedEventId);
+  const eNetworkApi rpc = EventTown::Database().RewardDataContainer().GetClaimingRewardRpc(selectedEventId);
   const lv::core::LifetimeToken alive = AliveToken();
   LayOutCells(rpc, [this, alive](const PlayerInfo&) {
     if (!alive) return;

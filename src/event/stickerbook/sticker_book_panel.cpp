@@ -21,6 +21,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "event/stickerbook/sticker_book_rules.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -42,7 +43,7 @@ namespace {
 
 using lv::engine::SetShown;
 
-StickerBookDataContainer& StickerBooks() { return GameDatabase::Instance().StickerBookDataContainer(); }
+StickerBookDataContainer& StickerBooks() { return EventTown::Database().StickerBookDataContainer(); }
 
 // The player's sticker-book state (made when the record has none).
 StickerBookActivityInfo& StickerState() {
@@ -739,7 +740,7 @@ std::vector<BaseReward> StickerBookSummarySubPanel::RewardPreview(const std::str
   }
   auto tierOf = [](const BaseReward& reward) {
     if (reward.rewardClass != "item") return 1;
-    const auto item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(reward.itemId);
+    const auto item = EventTown::Database().ItemDataContainer().GetItemDataByItemId(reward.itemId);
     return item ? item->masterItem.tier : 1;
   };
   std::stable_sort(kept.begin(), kept.end(),

@@ -16,6 +16,7 @@
 #include "engine/debug.hpp"
 #include "engine/input.hpp"
 #include "engine/player_loop.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "protocol/party_game_codes.hpp"
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
@@ -408,7 +409,7 @@ void KKRGameManager::BindGhosts() {
     return room != nullptr ? room->id : std::string();
   };
   hooks.touchOf = [](std::string_view ghostId) -> std::optional<GhostActiveSkillMessage> {
-    const VuduvAdidoDataContainer& data = GameDatabase::Instance().VuduvAdidoDataContainer();
+    const VuduvAdidoDataContainer& data = VuduvAdidoTown::Database().VuduvAdidoDataContainer();
     // The snow ghost's room slow is its aura skill; the babies' touches their own skills.
     if (ghostId == "ghost_014") return data.GhostSkill(VuduvAdidoDataContainer::YukiSlowSkillId);
     return data.GetGhostSkill(ghostId);

@@ -349,7 +349,7 @@ void KKRGameRoot::Awake() {
   });
   GameManager.SetItemEffectHook(
       [this](const std::string& itemId, const std::string& userId) { ApplyItemEffect(itemId, userId); });
-  GameManager.DefaultPlayerStats = GameDatabase::Instance().VuduvAdidoDataContainer().DefaultStatsPlayer();
+  GameManager.DefaultPlayerStats = VuduvAdidoTown::Database().VuduvAdidoDataContainer().DefaultStatsPlayer();
 }
 
 void KKRGameRoot::ApplyItemEffect(const std::string& itemId, const std::string& userId) {

@@ -15,6 +15,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/base_craft_book_panel.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
@@ -37,7 +38,7 @@ void BaseCraftBookPanel<TItemData, TItemPicker>::GenerateCategoryAndSubTypeButto
   SetConfirmShown(false);
   itemDictionaryDict.clear();
   uiData.clear();
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = InventoryTown::Database().ItemDataContainer();
   for (const std::string& id : itemIdArray) {
     std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(id);
     if (!raw) {

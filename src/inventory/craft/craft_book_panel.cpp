@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/craft/base_craft_book_panel_impl.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/activity_records.hpp"
@@ -74,7 +75,8 @@ std::vector<std::string> CraftBookNotiPoint::GetNonSelectedCraftBookItemIds(cons
 }
 
 bool CraftBookNotiPoint::TryGetItemData(const std::string& itemId, ItemCategory& category, ItemSubtype& subtype) const {
-  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const std::shared_ptr<const RawItemData> raw =
+      InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (!raw) return false;
   const CategoryData data = raw->CategoryData();
   category = data.category;
@@ -149,7 +151,7 @@ void CraftBookPanel::WhenOpen() {
     close->onClick.AddListener([this] { OnCloseCraftBook(); });
   }
   GetSelectedItemData = [](const UsableItemButtonDataPtr& data) -> std::shared_ptr<const CraftData> {
-    return data ? GameDatabase::Instance().CraftDataContainer().GetCraftDataById(data->ItemId) : nullptr;
+    return data ? InventoryTown::Database().CraftDataContainer().GetCraftDataById(data->ItemId) : nullptr;
   };
   itemPicker = std::make_unique<BaseItemPicker>();
   notiPointDataDict = craftBookNotiPoint_.GenerateNotiPointData();
@@ -164,7 +166,7 @@ void CraftBookPanel::RefreshShowItem() {
 }
 
 void CraftBookPanel::ShowItems() {
-  GenerateCategoryAndSubTypeButton(GameDatabase::Instance().CraftDataContainer().GetCraftItemIds(), false);
+  GenerateCategoryAndSubTypeButton(InventoryTown::Database().CraftDataContainer().GetCraftItemIds(), false);
 }
 
 void CraftBookPanel::OnCloseCraftBook() {

@@ -256,13 +256,13 @@ void CraftPanel::ReturnItem(const RawItemData& raw) {
 
 void CraftPanel::OnSelectCraftResultSlot(const CraftData& data) {
   craftCurrencyController.SetMoonShard(data.tier);
-  currentSelectCraftData_ = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(data.itemId);
+  currentSelectCraftData_ = InventoryTown::Database().CraftDataContainer().GetCraftDataById(data.itemId);
 }
 
 void CraftPanel::OnSelectCraftResourcesOnCraftBook(const std::vector<BaseReward>& resources) {
   ClearCraftSlot();
   currentSelectCraftData_.reset();
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = InventoryTown::Database().ItemDataContainer();
   for (const BaseReward& resource : resources) {
     const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(resource.itemId);
     if (!raw) {
@@ -307,7 +307,7 @@ bool CraftPanel::IsBookShown() const {
 
 void CraftPanel::ClearCraftSlot() {
   if (slotTableDataList_.empty()) return;
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = InventoryTown::Database().ItemDataContainer();
   for (const std::string& itemId : slotTableDataList_) {
     const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(itemId);
     if (raw && craftResourcePanel) craftResourcePanel->AddItemToDict(raw->CategoryData().category, itemId);
@@ -406,7 +406,8 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
   if (auto* effect = panel->craftStart.Get()) effect->SetActive(false);
   const std::string itemId = panel->craftingItemId_;
   if (success) {
-    const std::shared_ptr<const CraftData> recipe = GameDatabase::Instance().CraftDataContainer().GetCraftDataById(itemId);
+    const std::shared_ptr<const CraftData> recipe =
+        InventoryTown::Database().CraftDataContainer().GetCraftDataById(itemId);
     if (recipe && recipe->tier >= 4) {
       if (TownChat* chat = InventoryTown::Chat()) chat->SendGetItemNotice(NoticeType::Craft, itemId);
     }

@@ -21,6 +21,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
@@ -147,7 +148,8 @@ void CraftTable::SetGraphicToSlot(std::int32_t slotIndex) {
 void CraftTable::ClearSlot(CraftSlot& slot) {
   if (slot.IsEmpty()) return;
   slot.ClearSlot();
-  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(slot.ItemId());
+  const std::shared_ptr<const RawItemData> raw =
+      InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(slot.ItemId());
   slot.SetIsEmpty(true);
   if (raw && onClearSlot_) onClearSlot_(*raw);
 }
@@ -227,10 +229,10 @@ void CraftResultSlot::SetIsKnowCraftItem(bool isKnow) {
 void CraftResult::Init(std::function<void(const CraftData&)> onSelectCraftSlot) {
   onSelectCraftSlot_ = std::move(onSelectCraftSlot);
   craftConditionDict_.clear();
-  const auto recipes = GameDatabase::Instance().CraftDataContainer().GetCraftData();
+  const auto recipes = InventoryTown::Database().CraftDataContainer().GetCraftData();
   if (!recipes) return;
   const Gender own = PlayerData::Info();
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = InventoryTown::Database().ItemDataContainer();
   for (const auto& [itemId, recipe] : *recipes) {
     if (recipe.resources.empty()) continue;
     if (!PlayerData::IsDeveloper()) {

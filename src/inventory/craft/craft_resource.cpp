@@ -24,6 +24,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/inventory_town.hpp"
 #include "inventory/item_tile.hpp"
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
@@ -311,7 +312,7 @@ void CraftResource::OnDragItem(const std::string& itemId, lv::engine::ui::Pointe
   if (CraftResourceButton* shown = craftResourceButton.Get()) {
     CraftItemButtonData copy;
     copy.ItemId = itemId;
-    copy.RawItemData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+    copy.RawItemData = InventoryTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
     if (copy.RawItemData) copy.CategoryData = copy.RawItemData->CategoryData();
     shown->InitInfiniteScrollView(copy);
   }

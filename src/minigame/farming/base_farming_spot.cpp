@@ -14,6 +14,7 @@
 #include "engine/transform.hpp"
 #include "localization/localization_system.hpp"
 #include "minigame/gathering/reward_popup.hpp"
+#include "minigame/minigame_town.hpp"
 #include "net/realtime/network_service.hpp"
 #include "protocol/match_codes.hpp"
 #include "player/player_data.hpp"
@@ -58,7 +59,7 @@ void BaseFarmingSpot::InitFarmingSpot() {
   segmentType = segment != nullptr ? segment->Type() : SegmentType::System;
   SetStartPlantPayload();
   SetPlantStateData(level);
-  plantData.stamina = GameDatabase::Instance().InteractableObjectDataContainer().GetStaminaUsgeFromPlantItemId(itemId);
+  plantData.stamina = MinigameTown::Database().InteractableObjectDataContainer().GetStaminaUsgeFromPlantItemId(itemId);
   if (plantStateData) DeriveDurations(plantData, *plantStateData);
   if (farmingGrowingLoop) farmingGrowingLoop->StopLoop();
   const float stepSeconds = plantData.harvest / animationStep;

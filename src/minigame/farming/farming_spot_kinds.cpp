@@ -152,7 +152,7 @@ void SystemPlantSpot::SetPlantStateData(LevelController* level) {
   BaseFarmingSpot::SetPlantStateData(level);
   if (plantStateData) return;
   const std::vector<PlantChance>* chances =
-      GameDatabase::Instance().InteractableObjectDataContainer().GetPlantResultDataByItemId(itemId);
+      MinigameTown::Database().InteractableObjectDataContainer().GetPlantResultDataByItemId(itemId);
   if (chances == nullptr || chances->empty()) {
     // The server decides a tap; the spot shows its start state.
     lv::engine::Debug::LogWarning("The public plant " + itemId + " has no result chances: no local record");
@@ -554,7 +554,7 @@ lv::engine::Task<void> SweepLeavesController::OnGetRewardId(std::shared_ptr<Rewa
   std::string itemId;
   if (rewardSet && rewardSet->Items && !rewardSet->Items->empty()) itemId = rewardSet->Items->begin()->first;
   const std::shared_ptr<const RawItemData> item =
-      itemId.empty() ? nullptr : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+      itemId.empty() ? nullptr : MinigameTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (item == nullptr) {
     lv::engine::Debug::LogWarning("[Minigame] The sweep's reward item \"" + itemId + "\" is not known; the panel closes");
     OnClose();

@@ -26,6 +26,7 @@
 #include "minigame/gathering/songkran.hpp"
 #include "minigame/gathering/stargazing.hpp"
 #include "minigame/gathering/sweep_leaves.hpp"
+#include "minigame/minigame_town.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/match_message.hpp"
 #include "net/realtime/network_service.hpp"
@@ -207,7 +208,7 @@ Task<void> BaseGatheringMinigameController::OnGetRewardId(std::shared_ptr<Reward
   std::string itemId;
   if (rewardSet && rewardSet->Items && !rewardSet->Items->empty()) itemId = rewardSet->Items->begin()->first;
   const std::shared_ptr<const RawItemData> item =
-      itemId.empty() ? nullptr : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+      itemId.empty() ? nullptr : MinigameTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (item == nullptr) {
     lv::engine::Debug::LogWarning("[Minigame] The reward item \"" + itemId + "\" is not known; the panel closes");
     OnClose();

@@ -11,6 +11,7 @@
 #include "mail/noti_point_controller.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
+#include "quest/quest_town.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "work/effect_manager.hpp"
 #include "work/skill_and_effect.hpp"
@@ -22,7 +23,7 @@ namespace Lumaville {
 std::int32_t BaseDailyMissionComponents::MaxShowCount() { return Config::DailyMissionAppearPerDay(); }
 std::int32_t BaseDailyMissionComponents::RerollMoonCost() { return Config::DailyMissionRerollCost(); }
 const DailyMissionDataContainer& BaseDailyMissionComponents::Container() {
-  return GameDatabase::Instance().DailyMissionDataContainer();
+  return QuestTown::Database().DailyMissionDataContainer();
 }
 
 const DailyMissionDataContainer::MilestoneMap* BaseDailyMissionComponents::GetMilestoneRewards() const {
@@ -139,7 +140,7 @@ void DailyMissionComponents::CheckAccessToPremiumBoard() {
   HasAccessToPremiumBoard = false;
   PremiumAccessExpireTime = lv::DateTimeOffset();
   const PackageConditionData* condition = nullptr;
-  if (!GameDatabase::Instance().StorePurchaseContainer().TryGetSpecialConditionByProductId(PremiumPackId, condition) ||
+  if (!QuestTown::Database().StorePurchaseContainer().TryGetSpecialConditionByProductId(PremiumPackId, condition) ||
       condition == nullptr || condition->conditionType != ePackageSpecialCondition::WhileSkillNotActive) {
     return;
   }

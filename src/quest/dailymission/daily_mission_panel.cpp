@@ -35,6 +35,7 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
+#include "quest/quest_town.hpp"
 #include "store/premium/store_manager.hpp"
 #include "store/show_currency.hpp"
 #include "ui/items/reward_item_views.hpp"
@@ -718,7 +719,7 @@ void DailyMissionPanel::SetupBoardUI() {
 void DailyMissionPanel::SetupSwapButton() {
   if (premiumPurchaseCost == 0) {
     const std::vector<const InGameProductRawData*>* products =
-        GameDatabase::Instance().StorePurchaseContainer().GetMoonProductsByShopId(PremiumShopId);
+        QuestTown::Database().StorePurchaseContainer().GetMoonProductsByShopId(PremiumShopId);
     if (products != nullptr) {
       for (const InGameProductRawData* product : *products) {
         if (product != nullptr && product->package.packId == DailyMissionComponents::PremiumPackId) {
@@ -894,7 +895,8 @@ void HalloweenDailyMissionPanel::Initialize() {
 void HalloweenDailyMissionPanel::SetOtherDisplay() {
   BaseDailyMissionPanel::SetOtherDisplay();
   std::string text;
-  const std::optional<EventData> section = GameDatabase::Instance().EventDataContainer().GetEventData(SectionEventType::sectionevent00011);
+  const std::optional<EventData> section =
+      QuestTown::Database().EventDataContainer().GetEventData(SectionEventType::sectionevent00011);
   if (section && section->MainEventType == MainEventType::event00006 && section->SubEventType == SubEventType::subevent00010) {
     text = lv::Format(LocalizationSystem::GetText("data_dailymission_expire_at"), TimeUtils::GetDateTimeTextFull(section->EndAt));
   }

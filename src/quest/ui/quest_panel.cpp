@@ -32,6 +32,7 @@
 #include "quest/achievement_progress.hpp"
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/quest_town.hpp"
 #include "quest/ui/quest_float_panel.hpp"
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
@@ -449,7 +450,7 @@ void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {
 
 void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>& master, DialogManager& dialogs) {
   if (!master) return;
-  std::shared_ptr<const NpcData> npc = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(master->npcTalkEnd);
+  std::shared_ptr<const NpcData> npc = QuestTown::Database().NpcDataContainer().GetNpcDataById(master->npcTalkEnd);
   if (!npc) {
     lv::engine::Debug::LogError("Quest " + master->questId + ": no NPC " + master->npcTalkEnd + " to hand it in");
     return;

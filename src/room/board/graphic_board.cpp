@@ -1,5 +1,6 @@
 #include "room/board/graphic_board.hpp"
 #include "room/board/web_picture_cache.hpp"
+#include "room/room_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
@@ -63,8 +64,8 @@ void GraphicBoard::Init() {
   gameObject()->SetActive(false);
   if (!itemFunction) return;
   GraphicBoardData data;
-  if (!GameDatabase::Instance().InteractableObjectDataContainer().TryGetGraphicBoardDataByItemId(itemFunction->GetValue(0),
-                                                                                                 data)) {
+  if (!RoomTown::Database().InteractableObjectDataContainer().TryGetGraphicBoardDataByItemId(itemFunction->GetValue(0),
+                                                                                             data)) {
     return;
   }
   _graphicBoardData = std::move(data);

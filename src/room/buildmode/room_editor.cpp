@@ -192,10 +192,9 @@ void RoomEditor::InitData() {
 void RoomEditor::GetFurnitureShopItemInstanceData() {
   shopRawItemDataList.clear();
   shopUiData.clear();
-  const std::optional<ShopData> shop =
-      GameDatabase::Instance().ShopDataContainer().GetShopData(FurnitureShopId, true);
+  const std::optional<ShopData> shop = RoomTown::Database().ShopDataContainer().GetShopData(FurnitureShopId, true);
   if (!shop || !shop->items) return;
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = RoomTown::Database().ItemDataContainer();
   for (const ShopItemData& item : *shop->items) {
     std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(item.itemId);
     if (!raw) continue;
@@ -222,7 +221,7 @@ void RoomEditor::SetUiData() {
 
 std::vector<std::shared_ptr<ItemInstance>> RoomEditor::GetAdminAvailableItem() {
   std::vector<std::shared_ptr<ItemInstance>> list;
-  ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  ItemDataContainer& items = RoomTown::Database().ItemDataContainer();
   const std::shared_ptr<const ItemDataContainer::ItemDataMap> all = items.ItemDataDict();
   if (!all) return list;
   for (const auto& [itemId, raw] : *all) {
@@ -387,7 +386,7 @@ void RoomEditor::ShowItemBySubtypeBase(const CategoryData& categoryData) {
   currnetShowShopItem.clear();
   currnetShowItemInstanceList.clear();
   if (isShop) {
-    ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+    ItemDataContainer& items = RoomTown::Database().ItemDataContainer();
     for (const auto& raw : shopRawItemDataList) {
       const std::optional<CategoryData> category = items.TryGetCategoryFromItemId(raw->itemId);
       if (category && SameTab(&*category, categoryData)) currnetShowShopItem.push_back(raw);
@@ -684,7 +683,8 @@ void RoomEditor::SpawnFurnitureById(const std::string& itemId, bool isLocked) {
     PopupManager::ShowMessagePopup(PopupMessageType::ItemLocked);
     return;
   }
-  const std::optional<CategoryData> category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
+  const std::optional<CategoryData> category =
+      RoomTown::Database().ItemDataContainer().TryGetCategoryFromItemId(itemId);
   if (!category) return;
   switch (category->subtype) {
     case ItemSubtype::table:

@@ -11,6 +11,7 @@
 #include "room/furniture/furniture_select_and_action.hpp"
 #include "room/furniture/furniture_vfx.hpp"
 #include "room/grid/grid_system.hpp"
+#include "room/room_town.hpp"
 #include "town/beginner_guide_events.hpp"
 
 namespace Lumaville {
@@ -60,7 +61,7 @@ FurnitureData BaseFurnitureObject::GetFurnitureData() const { return RawData ? R
 void BaseFurnitureObject::SetData(const std::string& itemId, GridSystem* grid) {
   ItemId = itemId;
   gridSystem = grid;
-  RawData = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  RawData = RoomTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   FurnitureHeight = static_cast<float>(GetFurnitureData().sizeHeight) * 0.5f;
 }
 

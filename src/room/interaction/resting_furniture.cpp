@@ -404,7 +404,7 @@ FurnitureInteraction* RestingFurniture::TryAttach(BaseFurnitureObject& furniture
   if (furniture.RawData == nullptr) return nullptr;
   const Function::ItemFunction& function = furniture.RawData->masterItem.ItemFunction();
   const std::optional<CategoryData> category =
-      GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(furniture.ItemId);
+      RoomTown::Database().ItemDataContainer().TryGetCategoryFromItemId(furniture.ItemId);
   using Sub = Function::SubItemFunction;
   lv::engine::GameObject* holder = nullptr;
   FurnitureInteraction* interaction = nullptr;

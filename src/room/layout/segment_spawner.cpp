@@ -29,6 +29,7 @@
 #include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "services/content/assets.hpp"
 #include "world/level/segment.hpp"
 
@@ -53,7 +54,7 @@ SegmentSpawner::~SegmentSpawner() = default;
 void SegmentSpawner::SetupComponent(RoomManager* manager, Segment* boundSegment) {
   roomManager = manager;
   segment = boundSegment;
-  itemDataContainer = &GameDatabase::Instance().ItemDataContainer();
+  itemDataContainer = &RoomTown::Database().ItemDataContainer();
   furnitureManager = std::make_unique<::Lumaville::FurnitureManager>(boundSegment);
   furnitureSetup = std::make_unique<::Lumaville::FurnitureSetup>(*itemDataContainer, *furnitureManager, boundSegment,
                                                                  *gridSystem, manager, *textureAndMaterialSetup);

@@ -10,6 +10,7 @@
 #include "player/player_data.hpp"
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_record_text.hpp"
+#include "social/chat/chat_town.hpp"
 
 namespace Lumaville {
 
@@ -75,7 +76,7 @@ void NoticeMessage::SendNoticeMessage(NoticeType noticeType, std::vector<LogMess
 }
 
 void NoticeMessage::SendGetItemNotice(NoticeType type, std::string itemId) {
-  auto item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  auto item = ChatTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (!item) {
     lv::engine::Debug::LogWarning("A notice of an unknown item is not posted: " + itemId);
     return;

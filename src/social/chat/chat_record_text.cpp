@@ -62,7 +62,7 @@ ClubActivityAction MessageContentExtension::GetClubActivityActionVisit(const Clu
 }
 
 std::string MessageContentExtension::GetMessageCraftClaim(const ClubActivityLog& log) {
-  auto item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(log.metadata.CraftItemId);
+  auto item = ChatTown::Database().ItemDataContainer().GetItemDataByItemId(log.metadata.CraftItemId);
   if (!item) return std::string();
   std::vector<std::string> texts{log.byUsername,
                                  ItemUtils::GetItemNameTextWithColorTier(item->itemId, item->masterItem.tier),

@@ -16,6 +16,7 @@
 #include "social/chat/chat_channel.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/chat/chat_record_text.hpp"
+#include "social/chat/chat_town.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/chat/profanity_checker.hpp"
 
@@ -131,7 +132,7 @@ void ChatMessageSender::SetCurrentPrivateChatChannelId(std::string channelId, st
 }
 
 bool ChatMessageSender::CheckStickerMessage(const std::string& text) {
-  auto category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(text);
+  auto category = ChatTown::Database().ItemDataContainer().TryGetCategoryFromItemId(text);
   if (!category || category->subtype != ItemSubtype::sticker) return false;
   const std::vector<std::string>& bag = PlayerData::Inventory.BagItemIds();
   return std::find(bag.begin(), bag.end(), text) != bag.end();

@@ -172,7 +172,7 @@ std::string ClubUpgrade::ComposeUpgradeMessage(std::int32_t level, const ClubLev
 void ClubUpgrade::ShowConfirmUpLevelClub() {
   const std::shared_ptr<ClubInfo> info = InfoClub();
   const std::int32_t level = info ? info->clubLevel : 0;
-  const StaminaAndExpDataContainer& levels = GameDatabase::Instance().StaminaAndExpDataContainer();
+  const StaminaAndExpDataContainer& levels = ClubTown::Database().StaminaAndExpDataContainer();
   const ClubLevel* current = levels.GetClubLevel(level - 1);
   const ClubLevel* next = levels.GetClubLevel(level);
   if (current == nullptr || next == nullptr) {
@@ -264,8 +264,10 @@ void ClubProfileImage::Show() {
 
 void ClubProfileImage::InitSticker() {
   const lv::core::LifetimePtr<ClubProfileImage> self = AliveSelf(this);
-  GameDatabase::Instance().ItemDataContainer().GetItemDataBySubtype(ItemSubtype::sticker).ForEach(
-      [this, &self](const std::shared_ptr<const RawItemData>& item) {
+  ClubTown::Database()
+      .ItemDataContainer()
+      .GetItemDataBySubtype(ItemSubtype::sticker)
+      .ForEach([this, &self](const std::shared_ptr<const RawItemData>& item) {
         lv::engine::GameObject* made = nullptr;
         if (stickerTemplate) {
           made = lv::engine::Object::Instantiate(stickerTemplate.Get(), stickerContainer.Get());

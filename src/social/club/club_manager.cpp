@@ -225,7 +225,8 @@ lv::engine::Task<GachaMachineCount> ClubManager::GetOwnClubGachaCount(std::strin
     if (const GachaMachineCount* found = record->activities.gachaMachine->Find(gachaId)) co_return *found;
   }
   const GachaCostData* gacha = nullptr;
-  if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(gachaId, gacha) || gacha == nullptr || !gacha->Rewards) {
+  if (!ClubTown::Database().GachaDataContainer().GetGachaDataById(gachaId, gacha) || gacha == nullptr ||
+      !gacha->Rewards) {
     co_return count;
   }
   for (const GachaReward& reward : *gacha->Rewards) {

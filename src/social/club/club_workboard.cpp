@@ -14,6 +14,7 @@
 #include "inventory/mark_item.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/popups/base_popup.hpp"
 
 namespace Lumaville::Club {
@@ -46,12 +47,12 @@ void ClubWorkboard::Dispose() {
 namespace {
 
 std::string ItemLine(const std::string& itemId) {
-  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const std::shared_ptr<const RawItemData> item = ClubTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   return item ? GetItemNameTextWithColorTier(*item) : std::string();
 }
 
 bool ItemKnown(const std::string& itemId) {
-  return !itemId.empty() && GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId) != nullptr;
+  return !itemId.empty() && ClubTown::Database().ItemDataContainer().GetItemDataByItemId(itemId) != nullptr;
 }
 
 }  // namespace

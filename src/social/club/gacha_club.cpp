@@ -44,7 +44,7 @@ namespace Lumaville {
 void GachaClub::Initialize() {
   if (initialized_) return;
   const GachaCostData* gacha = nullptr;
-  if (!GameDatabase::Instance().GachaDataContainer().GetGachaDataById(BoxId, gacha) || gacha == nullptr) {
+  if (!ClubTown::Database().GachaDataContainer().GetGachaDataById(BoxId, gacha) || gacha == nullptr) {
     lv::engine::Debug::LogWarning("GachaClub: no gacha " + std::string(BoxId));
     return;
   }
@@ -237,7 +237,7 @@ void GachaClub::ShowRewardNotiAndSendClubLog(const std::vector<BaseReward>& rewa
         std::vector<ActivityValue>{PlayerData::Name, reward.GetItemName(), static_cast<std::int64_t>(reward.amount)});
     ShowRewardNotification(reward);
   }
-  if (GameDatabase::Instance().GachaDataContainer().IsGachaHasMultipleGuaranteeItems(BoxId)) {
+  if (ClubTown::Database().GachaDataContainer().IsGachaHasMultipleGuaranteeItems(BoxId)) {
     ShowGuaranteeTargetChanged(AliveToken(), this).Forget();
   }
 }

@@ -130,7 +130,8 @@ bool BaseRingBellInfo::CanGiveRingOrCompliment() const {
 bool BaseRingBellInfo::HasUnClaimReward() const { return IsOwnRoom() && GetCurrentRank() > GetClaimedComplimentRank(); }
 
 std::int32_t BaseRingBellInfo::GetCurrentRank() const {
-  const std::vector<FameReward>* steps = GameDatabase::Instance().RingBellDataContainer().GetFameRewards(GetSegmentType());
+  const std::vector<FameReward>* steps =
+      CommunityTown::Database().RingBellDataContainer().GetFameRewards(GetSegmentType());
   std::int32_t rank = RingBellDataContainer::NoRank;
   if (!steps) return rank;
   for (const FameReward& step : *steps) {

@@ -81,7 +81,8 @@ void GiftConst::GiftDataDefine::InitPayload(std::optional<std::vector<std::strin
 
 GiftConst::GetItemListDelegate GiftConst::FriendGiftDataDefine::RetrieveDataMethod() const {
   return [] {
-    std::optional<std::vector<ItemInstance>> items = GameDatabase::Instance().ItemDataContainer().GetGiftableItemList();
+    std::optional<std::vector<ItemInstance>> items =
+        CommunityTown::Database().ItemDataContainer().GetGiftableItemList();
     return items ? std::move(*items) : std::vector<ItemInstance>();
   };
 }
@@ -138,7 +139,7 @@ lv::engine::Task<bool> GiftConst::NPCGiftDataDefine::RequestSendGiftNPC(std::vec
 
 lv::engine::Task<std::optional<GiftConst::GiftPointData>> GiftConst::NPCGiftDataDefine::GetNpcGiftPoint() {
   if (CustomPayload.empty() || CustomPayload[0].empty()) co_return std::nullopt;
-  const NpcDataContainer& npcs = GameDatabase::Instance().NpcDataContainer();
+  const NpcDataContainer& npcs = CommunityTown::Database().NpcDataContainer();
   const std::shared_ptr<const NpcData> npc = npcs.GetNpcDataById(CustomPayload[0]);
   if (!npc) co_return std::nullopt;
   const GiftPointsDoors* doors = CommunityTown::Door<GiftPointsDoors>();
@@ -221,7 +222,7 @@ std::set<std::string> GiftConst::EventEvchangeDataDefine::MapItemIds() {
   _mapItemToIds.clear();
   std::set<std::string> itemIds;
   const std::shared_ptr<const Data::EventDataContainer::ExchangeList> exchanges =
-      GameDatabase::Instance().EventDataContainer().GetEventExchageDatas(_categoryId);
+      CommunityTown::Database().EventDataContainer().GetEventExchageDatas(_categoryId);
   if (!exchanges) return itemIds;
   for (const EventExchageData& exchange : *exchanges) {
     // The group is the third "_"-separated part of the id.

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "services/content/content_system.hpp"
 #include "social/community/base_ring_bell_info.hpp"
+#include "social/community/community_town.hpp"
 #include "ui/widgets/radar_chart.hpp"
 
 namespace Lumaville {
@@ -51,7 +52,7 @@ void HouseInfo::SetName(std::string name) {
 
 std::string HouseInfo::FrameIconKey(const BaseRingBellInfo& info) {
   const FameReward* reward =
-      GameDatabase::Instance().RingBellDataContainer().GetFameReward(info.GetSegmentType(), info.GetCurrentRank());
+      CommunityTown::Database().RingBellDataContainer().GetFameReward(info.GetSegmentType(), info.GetCurrentRank());
   if (!reward || reward->TrophyId.empty()) return std::string(BaseRingBellInfo::NoRankIcon);
   return reward->TrophyId;
 }

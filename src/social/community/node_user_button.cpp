@@ -1,4 +1,5 @@
 #include "social/community/node_user_button.hpp"
+#include "social/community/community_town.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <exception>
@@ -305,7 +306,7 @@ void NodeApproveDetail::SetVip(const Metadata& metadata) {
   const std::int32_t vipPoint = metadata.Activity ? metadata.Activity->VipPoint : 0;
   std::pair<std::string, VipType> tier{std::string(), VipType::vip000};
   try {
-    tier = GameDatabase::Instance().VipDataContainer().GetVipTierNameAndType(vipPoint);
+    tier = CommunityTown::Database().VipDataContainer().GetVipTierNameAndType(vipPoint);
   } catch (const std::exception& error) {
     lv::engine::Debug::LogWarning(std::string("A request row's VIP tier did not read: ") + error.what());
   }
@@ -327,7 +328,8 @@ std::string NodeApproveDetail::PopIconName(const Metadata& metadata, std::string
   if (metadata.IsCustomerService) return "icon_pop_cs";
   if (!metadata.Profile.Pop.empty()) return metadata.Profile.Pop;
   try {
-    popularId = GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(metadata.Profile.PopularPoint);
+    popularId =
+        CommunityTown::Database().CharacterProfileDataContainer().GetCurrentPopularId(metadata.Profile.PopularPoint);
   } catch (const std::exception& error) {
     lv::engine::Debug::LogWarning(std::string("A request row's popularity step did not read: ") + error.what());
   }

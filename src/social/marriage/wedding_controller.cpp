@@ -409,7 +409,7 @@ lv::engine::Task<void> WeddingController::PlayBubbleDialogeWeddingEvent() {
   co_await lv::engine::Delay(kFirstLineDelayMs);
   if (!alive) co_return;
   std::vector<DialogueWeddingData> lines;
-  lines = GameDatabase::Instance().WeddingDialogueDataContainer().DialogueList();
+  lines = MarriageTown::Database().WeddingDialogueDataContainer().DialogueList();
   for (const DialogueWeddingData& line : lines) {
     if (!IsPartnerPresent() || isCancel) {
       isCancel = true;

@@ -23,6 +23,7 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -35,7 +36,7 @@ namespace ui = lv::engine::ui;
 WalletData WeddingRegistrationPanel::GetCreateRoomTicketCost() {
   WalletData cost;
   const std::shared_ptr<const RawItemData> item =
-      GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(MarriageManager::WeddingCreateRoomTicketId());
+      MarriageTown::Database().ItemDataContainer().GetItemDataByItemId(MarriageManager::WeddingCreateRoomTicketId());
   if (item) cost[item->masterItem.buy.currency] = item->masterItem.buy.amount;
   return cost;
 }

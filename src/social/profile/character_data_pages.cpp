@@ -28,6 +28,7 @@
 #include "player/wallet.hpp"
 #include "services/content/content_system.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -172,13 +173,13 @@ void CharacterDataList::SetDataToUI(const std::string& username, const std::stri
   const std::int32_t level = basePlayerInfo.BaseLevel.Level;
   SetLabel(levelText, N0(level));
   // Without a row at the player's level the requirement reads 0.
-  const LevelData* row = GameDatabase::Instance().StaminaAndExpDataContainer().GetBaseLevelData(level);
+  const LevelData* row = ProfileTown::Database().StaminaAndExpDataContainer().GetBaseLevelData(level);
   SetLabel(expText, N0(basePlayerInfo.BaseLevel.Exp) + "/" + N0(row ? row->expRequirment : 0));
   SetLabel(clubText, clubName);
   SetLabel(careerText, LocalizationSystem::GetText(basePlayerInfo.Career));
   SetLabel(genderText, LocalizationSystem::GetText(GenderKey(basePlayerInfo.Profile.Gender())));
   const std::int32_t vipPoint = basePlayerInfo.Activity ? basePlayerInfo.Activity->VipPoint : 0;
-  SetLabel(vipTierText, GameDatabase::Instance().VipDataContainer().GetVipName(vipPoint));
+  SetLabel(vipTierText, ProfileTown::Database().VipDataContainer().GetVipName(vipPoint));
   SetLabel(vipPointText, N0(vipPoint));
   SetLabel(popularText, N0(static_cast<std::int64_t>(basePlayerInfo.Profile.PopularPoint)));
   SetLabel(followerText, N0(followerCount));

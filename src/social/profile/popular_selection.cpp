@@ -23,6 +23,7 @@
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "localization/localization_system.hpp"
@@ -38,7 +39,7 @@ using NodeData = PopularSelection::PopularNodeData;
 
 std::vector<NodeData> FameEntries(SegmentType segment, float point, bool isSelf) {
   std::vector<NodeData> entries;
-  const std::vector<FameReward>* rewards = GameDatabase::Instance().RingBellDataContainer().GetFameRewards(segment);
+  const std::vector<FameReward>* rewards = ProfileTown::Database().RingBellDataContainer().GetFameRewards(segment);
   if (rewards == nullptr) return entries;
   for (const FameReward& reward : *rewards) {
     // The fame names are shown as stored.
@@ -112,7 +113,7 @@ Task PopularSelection::InitDatas() {
   const bool isSelf = TargetProfileData::IsSelf();
   const PlayerProfileInfo& own = PlayerData::Metadata.Profile;
   std::vector<NodeData>& steps = popularDatas[PopularType::Player];
-  if (const auto& table = GameDatabase::Instance().CharacterProfileDataContainer().PopularDatas()) {
+  if (const auto& table = ProfileTown::Database().CharacterProfileDataContainer().PopularDatas()) {
     for (const PopularData& step : *table) {
       steps.push_back({LocalizationSystem::GetText(step.id, true), PointText(step.point), "icon_" + step.id,
                        isSelf && own.PopularPoint >= step.point});

@@ -31,6 +31,7 @@
 #include "player/trophy.hpp"
 #include "social/profile/profile_avatar.hpp"
 #include "social/profile/profile_selections.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
@@ -256,7 +257,8 @@ Task FavoriteItem::SetItemGraphic(std::string id) {
     HideItemGraphic();
     co_return;
   }
-  const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const std::shared_ptr<const RawItemData> raw =
+      ProfileTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (!raw) {
     lv::engine::Debug::LogWarning("The favourite item " + itemId + " has no master record");
     HideItemGraphic();

@@ -23,6 +23,7 @@
 #include "engine/ui/toggle.hpp"
 #include "inventory/item_detail.hpp"
 #include "player/player_data.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "social/profile/update_profile.hpp"
@@ -71,7 +72,7 @@ const std::vector<std::pair<ItemSubtype, std::string>>& EditorDataController::pr
 }
 
 EditorDataController::EditorDataController() {
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& items = ProfileTown::Database().ItemDataContainer();
   for (const auto& [subtype, itemId] : profileDefautItems()) {
     ItemList& usable = inventoryItemDatas[subtype];
     if (std::shared_ptr<const RawItemData> record = items.GetItemDataByItemId(itemId)) usable.push_back(record);

@@ -22,6 +22,7 @@
 #include "content/pin_asset.hpp"
 #include "engine/ui/button.hpp"
 #include "social/profile/popular_selection.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/relationship_actions.hpp"
 #include "social/profile/target_profile_data.hpp"
@@ -79,7 +80,8 @@ void Gender::Dispose() {
 std::string Popular::GetPopKey() {
   const PlayerProfileInfo& profile = TargetProfileData::Metadata.Profile;
   if (!profile.Pop.empty()) return profile.Pop;
-  const std::string id = GameDatabase::Instance().CharacterProfileDataContainer().GetCurrentPopularId(profile.PopularPoint);
+  const std::string id =
+      ProfileTown::Database().CharacterProfileDataContainer().GetCurrentPopularId(profile.PopularPoint);
   return id.empty() ? std::string() : lv::Format(PopularImageFormat, id);
 }
 

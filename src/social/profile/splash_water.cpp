@@ -1,4 +1,5 @@
 #include "social/profile/splash_water.hpp"
+#include "social/profile/profile_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ namespace Lumaville::Profile {
 
 lv::engine::Task<void> SplashWater::InitializeAsync() {
   const std::optional<EventData> event =
-      GameDatabase::Instance().EventDataContainer().GetEventData(SectionEventType::sectionevent00039);
+      ProfileTown::Database().EventDataContainer().GetEventData(SectionEventType::sectionevent00039);
   _isEnable = event && event->IsEnableInUI();
   gameObject()->SetActive(_isEnable);
   co_return;

@@ -156,7 +156,7 @@ lv::engine::Task<void> Vip::SetValueAsync() { co_await SetVipImage(); }
 std::string Vip::GetVipIconKey() {
   const auto& activity = TargetProfileData::Metadata.Activity;
   const std::int32_t points = activity ? activity->VipPoint : 0;
-  const VipType type = GameDatabase::Instance().VipDataContainer().GetVipType(points);
+  const VipType type = ProfileTown::Database().VipDataContainer().GetVipType(points);
   return lv::Format("icon_{0}", lv::EnumToString(type));
 }
 

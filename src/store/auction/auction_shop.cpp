@@ -21,6 +21,7 @@
 #include "player/wallet.hpp"
 #include "store/shop/shop_status.hpp"
 #include "store/shop/show_item_shop.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -99,7 +100,7 @@ AuctionShopData::AuctionShopData(std::string shopId, Gender gender) : BaseShopUI
 
 void AuctionShopData::LoadAuctionData() {
   AuctionRawDatasByItemId.clear();
-  const auto& auctions = GameDatabase::Instance().ShopDataContainer().AuctionRawDataByAuctionIds();
+  const auto& auctions = StoreTown::Database().ShopDataContainer().AuctionRawDataByAuctionIds();
   if (!auctions) return;
   for (const auto& [auctionId, auction] : *auctions) {
     if (!AuctionRawDatasByItemId.emplace(auction.ItemId, auction).second) {
@@ -161,10 +162,11 @@ UsableItemButtonDataPtr AuctionItemPicker::InitNodeData(const std::string&, cons
                                                         const std::shared_ptr<ItemInstance>& instance) {
   const std::string& itemId = raw->itemId;
   std::optional<CategoryData> category = categoryData;
-  if (!category) category = GameDatabase::Instance().ItemDataContainer().GetCategoryDataFromItemId(itemId);
+  if (!category) category = StoreTown::Database().ItemDataContainer().GetCategoryDataFromItemId(itemId);
   std::optional<ShopItemData> row;
   if (!shopId.empty()) {
-    if (const ShopItemData* found = GameDatabase::Instance().ShopDataContainer().GetShopItemData(shopId, itemId)) row = *found;
+    if (const ShopItemData* found = StoreTown::Database().ShopDataContainer().GetShopItemData(shopId, itemId))
+      row = *found;
   }
   std::string condition = row ? row->conditionItemId : std::string();
   auto data = std::make_shared<AuctionItemButtonData>(std::move(row), std::move(condition));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "base/format.hpp"
 #include "core/main_game_message.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -52,7 +51,7 @@ bool FirstStepStorePanel::CheckProgress(std::string& bannerId, std::string& prod
   bannerId.clear();
   productId.clear();
   const std::vector<const StoreProductRawData*>* products = nullptr;
-  const bool listed = GameDatabase::Instance().StorePurchaseContainer().GetIapProductsByShopId(ShopId, products) &&
+  const bool listed = StoreTown::Database().StorePurchaseContainer().GetIapProductsByShopId(ShopId, products) &&
                       products != nullptr && !products->empty();
   // The chain holds rows of the store's data: data loaded again since it was built builds it again
   // (its rows are compared, never read, until they are found among the rows loaded now).
@@ -156,7 +155,7 @@ bool FirstStepStorePanel::OpenCurrentStep() {
 }
 
 bool FirstStepStorePanel::OpenStepDetail(const std::string& productId) {
-  const StoreProductRawData* product = GameDatabase::Instance().StorePurchaseContainer().FindStoreProduct(productId);
+  const StoreProductRawData* product = StoreTown::Database().StorePurchaseContainer().FindStoreProduct(productId);
   const std::optional<StoreCard> card = product != nullptr ? StoreCard::FromStoreProduct(*product) : std::nullopt;
   if (!card) {
     lv::engine::Debug::LogWarning("The first-step pack " + productId + " has no card to show");
@@ -223,7 +222,8 @@ lv::engine::Task<void> FirstStepStorePanel::AlertNoAvailablePackAndClose(lv::eng
   const auto id = NavigatorState::ShowAlertPopup(std::move(popup));
   const auto shown = id;
   auto closedAndPlaying = [shown] {
-    return !NavigatorState::IsAlertPopupShowing(shown) && MainGameController::CurrentMessage() != MainGameMessage::Error;
+    return !NavigatorState::IsAlertPopupShowing(shown) &&
+           MainGameMessageState::CurrentMessage() != MainGameMessage::Error;
   };
   co_await lv::engine::WaitUntil(closedAndPlaying);
   if (FirstStepStorePanel* panel = self.Get(); panel != nullptr && !panel->closed_) panel->OnClose();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "store/store_town.hpp"
 #include "ui/panels/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
@@ -162,7 +163,7 @@ lv::engine::Task<void> GuaranteeTargetNotice::ShowClubTarget(GuaranteeTargetNoti
 
 void GuaranteeTargetNotice::Show() {
   std::int32_t amount = 0;
-  const GachaDataContainer& gachas = GameDatabase::Instance().GachaDataContainer();
+  const GachaDataContainer& gachas = StoreTown::Database().GachaDataContainer();
   gachas.IsItemOnGuaranteedList(gachaId_, guaranteeItemId_, amount);
   if (const GachaCostData* gacha = gachas.FindGacha(gachaId_); gacha != nullptr && gacha->Rewards && itemText_) {
     for (const GachaReward& reward : *gacha->Rewards) {

@@ -27,6 +27,7 @@
 #include "protocol/gacha_records.hpp"
 #include "store/premium/gacha_guarantee.hpp"
 #include "store/premium/store_manager.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -105,7 +106,7 @@ void GachaponStore::InitPanel(const std::string&) {
   ClearPanel();
   if (isInit_) return;
   gachaId_ = GachaIdFor(PlayerData::Info());
-  const GachaCostData* gacha = GameDatabase::Instance().GachaDataContainer().FindGacha(gachaId_);
+  const GachaCostData* gacha = StoreTown::Database().GachaDataContainer().FindGacha(gachaId_);
   if (gacha == nullptr || !gacha->Rewards) {
     lv::engine::Debug::LogError("gachaData has no data!");
     return;
@@ -335,7 +336,7 @@ bool GachaponStore::ShouldAlertCounterReset(const SharedTextMap<TextMap<std::int
 
 std::vector<std::string> GachaponStore::NoticeItems(const std::vector<BaseReward>& won) const {
   std::vector<std::string> items;
-  const GachaCostData* gacha = GameDatabase::Instance().GachaDataContainer().FindGacha(gachaId_);
+  const GachaCostData* gacha = StoreTown::Database().GachaDataContainer().FindGacha(gachaId_);
   if (gacha == nullptr || !gacha->Rewards) return items;
   for (const BaseReward& reward : won) {
     const GachaReward* listed = nullptr;
@@ -456,7 +457,7 @@ void GachaponStore::OpenGuaranteeDetail() {
       Node::GuaranteeDetail,
       [gachaId](NavigationNode* node) {
         if (auto* detail = dynamic_cast<GuaranteeDetail*>(node)) {
-          detail->Init(gachaId, GameDatabase::Instance().GachaDataContainer());
+          detail->Init(gachaId, StoreTown::Database().GachaDataContainer());
         }
       },
       false, true);

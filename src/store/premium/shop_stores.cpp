@@ -23,6 +23,7 @@
 #include "store/iap_purchases.hpp"
 #include "store/premium/store_item_display_parameter.hpp"
 #include "store/premium/store_utils.hpp"
+#include "store/store_town.hpp"
 #include "ui/lists/page_button.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -139,7 +140,7 @@ std::string EventRefillPage::TabText() const { return LocalizationSystem::GetTex
 
 std::vector<StoreCard> PackageListStore::MakeCards() const {
   std::vector<StoreCard> cards;
-  const StorePurchaseDataContainer& container = GameDatabase::Instance().StorePurchaseContainer();
+  const StorePurchaseDataContainer& container = StoreTown::Database().StorePurchaseContainer();
   if (SellsStoreProducts()) {
     for (const std::string& shopId : ShopIds()) {
       const std::vector<const StoreProductRawData*>* products = nullptr;
@@ -228,7 +229,7 @@ namespace Lumaville::Store {
 
 bool PackageShopStore::LoadRecords(std::vector<StoreCard>& records) {
   const std::vector<const InGameProductRawData*>* products = nullptr;
-  if (!GameDatabase::Instance().StorePurchaseContainer().GetMoonProductsByShopId(ShopId(), products)) return false;
+  if (!StoreTown::Database().StorePurchaseContainer().GetMoonProductsByShopId(ShopId(), products)) return false;
   records = MakeCards();
   return true;
 }

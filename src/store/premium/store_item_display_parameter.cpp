@@ -10,6 +10,7 @@
 #include "store/premium/store_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/store_purchase_data_container.hpp"
+#include "store/store_town.hpp"
 
 namespace Lumaville {
 
@@ -30,7 +31,8 @@ StoreItemDisplayParameter::StoreItemDisplayParameter(std::string productId_, std
     price = std::to_string(cost);
     tagText.clear();
     currencyIcon = Wallet::CurrencyName(currency);
-    const PackageDynamicDisplayData* shown = GameDatabase::Instance().StorePurchaseContainer().GetDynamicDisplayData(productId);
+    const PackageDynamicDisplayData* shown =
+        StoreTown::Database().StorePurchaseContainer().GetDynamicDisplayData(productId);
     if (shown != nullptr && shown->showDiscount) {
       const std::int64_t original = StoreUtils::GetOriginalPricePack(productId, Wallet::CurrencyName(currency));
       if (original > cost) originalPrice = LongExtension::ToCurrencyFormat(original);

@@ -19,6 +19,7 @@
 #include "protocol/login_reward_records.hpp"
 #include "protocol/store_package_records.hpp"
 #include "store/in_app_purchase_store.hpp"
+#include "store/store_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -43,7 +44,7 @@ void CompletePurchase(const std::string& packId, std::int32_t amount, PlayerInfo
 bool StoreManager::TryGetInGameProductCost(std::string_view productId, CurrencyType& currency, std::int64_t& cost) {
   currency = CurrencyType::currency00;
   cost = 0;
-  const auto& products = GameDatabase::Instance().StorePurchaseContainer().MoonShopPackDict();
+  const auto& products = StoreTown::Database().StorePurchaseContainer().MoonShopPackDict();
   const InGameProductRawData* product = products ? products->Find(productId) : nullptr;
   if (product == nullptr || product->cost.currency == CurrencyType::currency00) return false;
   currency = product->cost.currency;
@@ -85,7 +86,7 @@ lv::engine::Task<std::pair<bool, CommonResponse>> StoreManager::PurchaseMoonItem
 
 lv::engine::Task<bool> StoreManager::ClaimEventReward(std::string rewardId) {
   const RewardDataContainer::RewardSheet sheet =
-      GameDatabase::Instance().RewardDataContainer().GetRewardSheet(RewardDataContainer::BoardIdVip1);
+      StoreTown::Database().RewardDataContainer().GetRewardSheet(RewardDataContainer::BoardIdVip1);
   ClaimRefillRewardRequest request{rewardId, sheet.id};
   CommonResponse answer =
       co_await NetworkService::SendAndReceiveRpcAsync<CommonResponse, ClaimRefillRewardRequest>(eNetworkApi::RpcIapRewardClaim,

@@ -19,6 +19,7 @@
 #include "data/store_purchase_data_container.hpp"
 #include "event/reward_manager.hpp"
 #include "player/player_data.hpp"
+#include "store/store_town.hpp"
 #include "work/effect_manager.hpp"
 
 namespace Lumaville {
@@ -67,7 +68,7 @@ eStorePackageVisibility StoreUtils::CheckProductDisplayCondition(std::string_vie
                                                                  std::int32_t& limitPurchase,
                                                                  std::int32_t& availablePurchase) {
   const std::int32_t count = RewardManager::GetIapPurchasedPackageCount(productId);
-  const StorePurchaseDataContainer& store = GameDatabase::Instance().StorePurchaseContainer();
+  const StorePurchaseDataContainer& store = StoreTown::Database().StorePurchaseContainer();
   availablePurchase = 0;
   if (!store.TryGetDisplayConditionByProductId(productId, limitBy, limitPurchase)) return eStorePackageVisibility::Hide;
   const PackageConditionData* condition = nullptr;
@@ -91,7 +92,7 @@ std::string UnitText(eStorePackageLimitBy limitBy) {
 }
 
 const std::vector<BaseReward>* RewardsOf(std::string_view packageId) {
-  return GameDatabase::Instance().StorePurchaseContainer().GetPackRewards(packageId);
+  return StoreTown::Database().StorePurchaseContainer().GetPackRewards(packageId);
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ const std::vector<BaseReward>* RewardsOf(std::string_view packageId) {
 std::vector<StoreItemDisplayParameter> StoreUtils::ConvertToStoreItemDisplayBulk(
     const std::vector<const InGameProductRawData*>& list) {
   std::vector<StoreItemDisplayParameter> cards;
-  const StorePurchaseDataContainer& store = GameDatabase::Instance().StorePurchaseContainer();
+  const StorePurchaseDataContainer& store = StoreTown::Database().StorePurchaseContainer();
   for (const InGameProductRawData* product : list) {
     if (product == nullptr) continue;
     const StorePackageData& package = product->package;
@@ -154,7 +155,7 @@ std::string StoreUtils::GetAlertText(eStorePackageVisibility visibility, eStoreP
 std::int64_t StoreUtils::GetOriginalPricePack(std::string_view packageId, std::string_view currency) {
   const std::vector<BaseReward>* rewards = RewardsOf(packageId);
   if (rewards == nullptr) return 0;
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& items = StoreTown::Database().ItemDataContainer();
   std::int64_t sum = 0;
   for (const BaseReward& reward : *rewards) {
     const std::shared_ptr<const RawItemData> item = items.GetItemDataByItemId(reward.itemId);
@@ -168,12 +169,12 @@ std::int64_t StoreUtils::GetOriginalPricePack(std::string_view packageId, std::s
 }
 
 std::string StoreUtils::GetEndDatePack(std::string_view packageId) {
-  const StorePackageData package = GameDatabase::Instance().StorePurchaseContainer().GetPackageData(packageId);
+  const StorePackageData package = StoreTown::Database().StorePurchaseContainer().GetPackageData(packageId);
   return TimeUtils::GetDateTimeTextFull(package.endAt, false, true, false, " ");
 }
 
 std::string StoreUtils::GetItemMasterId(std::string_view productId) {
-  const StorePurchaseDataContainer& store = GameDatabase::Instance().StorePurchaseContainer();
+  const StorePurchaseDataContainer& store = StoreTown::Database().StorePurchaseContainer();
   if (!store.MoonShopPackDict() || store.MoonShopPackDict()->Find(productId) == nullptr) return std::string();
   const std::vector<BaseReward>* rewards = store.GetPackRewards(productId);
   return rewards != nullptr && rewards->size() == 1 ? rewards->front().itemId : std::string();

@@ -5,10 +5,12 @@
 #include "base/json/enum_names.hpp"
 #include "data/game_database.hpp"
 #include "data/gacha_data_container.hpp"
+#include "core/firebase_analytics_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "store/purchase/purchase_handlers.hpp"
 #include "store/show_currency.hpp"
+#include "store/store_town.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
 
@@ -34,13 +36,13 @@ BasePurchase::BasePurchase(const PurchaseItemData& data)
       shopType(data.ShopType) {}
 
 std::shared_ptr<BasePurchase> BasePurchase::Create(const PurchaseItemData& data) {
+  if (PurchaseKinds::Maker make = StoreTown::Own().Of(data.ShopType)) return make(data);
   switch (data.ShopType) {
     case ShopType::AppearanceShop:
     case ShopType::AppearanceColorShop: return std::make_shared<PurchaseAppearanceItem>(data);
     case ShopType::GachaAppearanceShop: return std::make_shared<PurchaseAppearanceGachaItem>(data);
-    case ShopType::GachaMachineShop: return std::make_shared<PurchaseGachaMachineItem>(data);
-    case ShopType::BuildModeShop: return std::make_shared<PurchaseFurnitureItem>(data);
-    case ShopType::ClubShop: return std::make_shared<PurchaseClubItem>(data);
+    case ShopType::GachaMachineShop:
+      return std::make_shared<PurchaseGachaMachineItem>(data);
     case ShopType::AuctionShop: return std::make_shared<PurchaseAuctionItem>(data);
     default: return std::make_shared<PurchaseDefaultItem>(data);
   }
@@ -94,6 +96,35 @@ void BasePurchase::ListGachaShopItems() {
 BasePurchase::PriceMap BasePurchase::GachaPrice() const {
   if (GachaCost == nullptr) return PriceMap{};
   return PriceMap{{GachaCost->CurrencyType, GachaCost->Cost}};
+}
+
+void BasePurchase::ToastFailed() {
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true);
+}
+
+void BasePurchase::ToastSucceeded() {
+  NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"), true, true);
+}
+
+PurchaseCallbackParam BasePurchase::Outcome(bool success, std::string text) {
+  PurchaseCallbackParam result;
+  result.IsSuccess = success;
+  result.ResultText = std::move(text);
+  return result;
+}
+
+std::vector<std::string> BasePurchase::IdsOf(const std::vector<ItemInstance>& items) {
+  std::vector<std::string> ids;
+  ids.reserve(items.size());
+  for (const ItemInstance& item : items) ids.push_back(item.ItemId);
+  return ids;
+}
+
+void BasePurchase::LogShopLines(const std::string& shopId, const std::map<std::string, CostData>& lines) {
+  for (const auto& [itemId, line] : lines) {
+    if (line.Currency == CurrencyType::currency00) continue;
+    FirebaseAnalyticsManager::LogEventShop(shopId, itemId, Wallet::CurrencyName(line.Currency), line.Cost, line.Amount);
+  }
 }
 
 }  // namespace Lumaville

@@ -7,8 +7,10 @@
 //
 // The handlers by kind:
 //   PurchaseDefaultItem          "purchase" (None, Default, CostumeShop, ExchangeShop, any other)
-//   PurchaseFurnitureItem        "purchase_and_update_area" with the room's shown layout (BuildModeShop)
-//   PurchaseClubItem             "club_purchase" into the club's warehouse (ClubShop)
+//   PurchaseFurnitureItem        "purchase_and_update_area" with the room's shown layout (BuildModeShop;
+//                                room/buildmode, registered in PurchaseKinds)
+//   PurchaseClubItem             "club_purchase" into the club's warehouse (ClubShop; social/club,
+//                                registered in PurchaseKinds)
 //   PurchaseAuctionItem          "auction_buy" at the auction's current price (AuctionShop)
 //   PurchaseAppearanceItem       match request 5 (AppearanceShop) or 9 (AppearanceColorShop)
 //   PurchaseAppearanceGachaItem  match request 6, one draw of the box in a colour (GachaAppearanceShop)
@@ -62,7 +64,8 @@ class BasePurchase {
   BasePurchase(const BasePurchase&) = delete;
   BasePurchase& operator=(const BasePurchase&) = delete;
 
-  // The handler of the shop kind (the table above).
+  // The handler of the shop kind (the table above): the maker PurchaseKinds holds for it, else the
+  // store's own.
   static std::shared_ptr<BasePurchase> Create(const PurchaseItemData& data);
 
   // True when the price is not the items' prices (a gacha's pull, the auction's price).
@@ -102,6 +105,14 @@ class BasePurchase {
   const GachaCostData* GachaCost = nullptr;
 
  protected:
+  // The handlers' shared steps: the failure and success toasts ("noti_buy_failed", "noti_buy_suc"),
+  // an outcome, the ids of the listed items, the bought lines told to the analytics (one event per
+  // line in a currency).
+  static void ToastFailed();
+  static void ToastSucceeded();
+  static PurchaseCallbackParam Outcome(bool success, std::string text = std::string());
+  static std::vector<std::string> IdsOf(const std::vector<ItemInstance>& items);
+  static void LogShopLines(const std::string& shopId, const std::map<std::string, CostData>& lines);
   // The gacha handlers' shared parts: the lines of the shop keys as full item ids, and the gacha's
   // price (nothing for a gacha without a cost).
   void ListGachaShopItems();

@@ -31,10 +31,6 @@
 #include "player/wallet.hpp"
 #include "player/player_hub.hpp"
 #include "protocol/op_code_const.hpp"
-#include "room/room_manager.hpp"
-#include "room/layout/room_layout_records.hpp"
-#include "social/club/club_data.hpp"
-#include "social/club/club_manager.hpp"
 #include "store/show_currency.hpp"
 #include "store/store_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -56,25 +52,15 @@ void PostGetItemNotice(NoticeType type, const std::string& itemId) {
 using AnswerSource = lv::engine::CompletionSource<std::optional<std::string>>;
 using DrawSource = lv::engine::CompletionSource<std::optional<GachaResponse>>;
 
-void ToastFailed() { NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_failed"), true, true); }
-void ToastSucceeded() { NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_buy_suc"), true, true); }
-
-PurchaseCallbackParam Outcome(bool success, std::string text = std::string()) {
-  PurchaseCallbackParam result;
-  result.IsSuccess = success;
-  result.ResultText = std::move(text);
-  return result;
-}
-
 std::string BoxOf(const std::string& itemId, bool byGender) {
-  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const std::shared_ptr<const RawItemData> item = StoreTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   if (item == nullptr) return std::string();
   if (byGender) return Function::ItemFunctionExtension::ToBoxId(item->masterItem.ItemFunction(), PlayerData::Info());
   return item->masterItem.ItemFunction().GetValue(0);
 }
 
 const GachaCostData* GachaOf(const std::string& boxId) {
-  return boxId.empty() ? nullptr : GameDatabase::Instance().GachaDataContainer().FindGacha(boxId);
+  return boxId.empty() ? nullptr : StoreTown::Database().GachaDataContainer().FindGacha(boxId);
 }
 
 // A success that comes after the purchase gave up: the player's state takes it, nobody is told.
@@ -132,20 +118,6 @@ lv::engine::Task<void> ReskinMainPlayer() {
   co_await done.GetTask();
 }
 
-std::vector<std::string> IdsOf(const std::vector<ItemInstance>& items) {
-  std::vector<std::string> ids;
-  ids.reserve(items.size());
-  for (const ItemInstance& item : items) ids.push_back(item.ItemId);
-  return ids;
-}
-
-void LogShopLines(const std::string& shopId, const std::map<std::string, BasePurchase::CostData>& lines) {
-  for (const auto& [itemId, line] : lines) {
-    if (line.Currency == CurrencyType::currency00) continue;
-    FirebaseAnalyticsManager::LogEventShop(shopId, itemId, Wallet::CurrencyName(line.Currency), line.Cost, line.Amount);
-  }
-}
-
 }  // namespace
 
 // ---- default
@@ -186,117 +158,6 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseDefaultItem::ConfirmBuyItemAsync
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
-  FillPricesFromShop();
-  LogShopLines(shopId, priceDatas);
-  co_return Outcome(true);
-}
-
-// ---- furniture
-
-void PurchaseFurnitureItem::ShowShopItem() {
-  shopItemInstanceList.clear();
-  request_ = PurchaseAndUpdateAreaPayload{};
-  request_.shopId = shopId;
-  canBuy = true;
-  std::vector<std::string> listed;
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
-  for (const auto& [itemId, amount] : shopItemIdDict) {
-    if (amount < 0) continue;
-    ItemInstance item(itemId);
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-    if (amount > 0) request_.items.push_back(ShopOrderLine{itemId, amount});
-    listed.push_back(itemId);
-    const std::shared_ptr<const RawItemData> raw = items.GetItemDataByItemId(itemId);
-    const ItemSubtype subtype = raw != nullptr ? raw->CategoryData().subtype : ItemSubtype::unknown;
-    // Only wallpapers and floors go into the bag; the other pieces stand in the room.
-    if (subtype == ItemSubtype::wallpaper || subtype == ItemSubtype::floor) {
-      ItemCategory full = ItemCategory::unknown;
-      if (!PlayerData::Inventory.CanAddItem(listed, full)) {
-        canBuy = false;
-        cantAddCategory = ItemCategory::furniture;
-      }
-    }
-  }
-  BasePurchase::ShowShopItem();
-}
-
-lv::engine::Task<PurchaseCallbackParam> PurchaseFurnitureItem::ConfirmBuyItemAsync() {
-  closesWithPopup = false;
-  if (!canBuy) {
-    closesWithPopup = true;
-    ShowPopupCapMax(onPopupClosed);
-    co_return Outcome(false);
-  }
-  if (room_ == nullptr) {
-    ToastFailed();
-    co_return Outcome(false);
-  }
-  PurchaseAndUpdateAreaPayload payload = request_;
-  payload.areaInfo = room_->GetShopBuildRoomData();
-  RpcOutcome<SetMyRoomResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<SetMyRoomResponse, PurchaseAndUpdateAreaPayload>(
-          eNetworkApi::RpcPurchaseAddUpdateArea, payload, true);
-  if (!outcome.success) {
-    ToastFailed();
-    co_return Outcome(false);
-  }
-  ToastSucceeded();
-  std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
-  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), rewardSet);
-  if (rewardSet) RewardSetDisplay::UpdateWallet(*rewardSet);
-  room_->SetRoomDataFromShop(outcome.result.areaInfo);
-  FillPricesFromShop();
-  LogShopLines(shopId, priceDatas);
-  co_return Outcome(true);
-}
-
-// ---- club
-
-void PurchaseClubItem::ShowShopItem() {
-  shopItemInstanceList.clear();
-  request_ = ClubPurchaseRequest{};
-  request_.shopId = shopId;
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
-  request_.groupId = club.Id;
-  for (const auto& [itemId, amount] : shopItemIdDict) {
-    ItemInstance item(itemId);
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-    request_.items.push_back(ShopOrderLine{itemId, amount});
-  }
-  cantAddCategory = ItemCategory::unknown;
-  canBuy = club.Inventory == nullptr || club.Inventory->CanAddItem(IdsOf(shopItemInstanceList), cantAddCategory);
-  BasePurchase::ShowShopItem();
-}
-
-lv::engine::Task<PurchaseCallbackParam> PurchaseClubItem::ConfirmBuyItemAsync() {
-  closesWithPopup = false;
-  if (!canBuy) {
-    closesWithPopup = true;
-    ShowPopupCapMax(onPopupClosed);
-    co_return Outcome(false);
-  }
-  ClubPurchaseRequest payload = request_;
-  RpcOutcome<CommonResponse> outcome =
-      co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, ClubPurchaseRequest>(eNetworkApi::RpcClubPurchase,
-                                                                                         payload, true);
-  if (!outcome.success || (!outcome.result.IsRewardSetDataValid() && !outcome.result.IsClubInfoValid())) {
-    ToastFailed();
-    co_return Outcome(false);
-  }
-  if (!payload.items.empty()) {
-    const ShopOrderLine& first = payload.items.front();
-    const std::vector<std::string> values = {PlayerData::Name, LocalizationSystem::GetItemName(first.itemId),
-                                             std::to_string(first.amount)};
-    ClubManager::SendClubChatActivity(ClubActivityAction::purchase, values);
-  }
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
-  if (outcome.result.ClubInfo) club.UpdateClubInfo(outcome.result.ClubInfo, &outcome.result.ClubRewardSet);
-  ToastSucceeded();
-  std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;
-  if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
-  PlayerData::UpdatePlayerInfoData(std::move(outcome.result.PlayerInfo), rewardSet);
   FillPricesFromShop();
   LogShopLines(shopId, priceDatas);
   co_return Outcome(true);
@@ -435,7 +296,7 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceItem::ConfirmBuyItemAs
   std::shared_ptr<RewardSetData> rewardSet = answer.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), rewardSet);
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
-  ClubManager::Instance().PlayerClub().UpdateFromClubReward(answer.ClubRewardSet);
+  StoreTown::Own().MergeClubShare(answer.ClubRewardSet);
   co_await ReskinMainPlayer();
   ToastSucceeded();
   for (const AppearancePurchaseLine& line : request_.items) {
@@ -469,7 +330,7 @@ void PurchaseAppearanceGachaItem::ShowShopItem() {
 }
 
 void PurchaseAppearanceGachaItem::SetCurrency(Store::ShowCurrency& bar) {
-  bar.SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
+  bar.SetMode(StoreTown::Database().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
 }
 
 std::optional<BasePurchase::PriceMap> PurchaseAppearanceGachaItem::GetCustomPrice() { return GachaPrice(); }
@@ -595,7 +456,7 @@ void PurchaseGachaMachineItem::ShowShopItem() {
 }
 
 void PurchaseGachaMachineItem::SetCurrency(Store::ShowCurrency& bar) {
-  bar.SetMode(GameDatabase::Instance().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
+  bar.SetMode(StoreTown::Database().GachaDataContainer().GetGachaCostDisplayMode(request_.boxId));
 }
 
 std::optional<BasePurchase::PriceMap> PurchaseGachaMachineItem::GetCustomPrice() { return GachaPrice(); }

@@ -13,7 +13,6 @@
 
 namespace Lumaville {
 
-class RoomManager;
 struct AuctionRawData;
 
 // "purchase": the bag must have room for every item; the luxury costume shop posts a VIP notice
@@ -28,32 +27,6 @@ class PurchaseDefaultItem : public BasePurchase {
 
  private:
   PurchasePayload request_;
-};
-
-// "purchase_and_update_area" with the room's shown layout; only wallpapers and floors need room in
-// the bag.
-class PurchaseFurnitureItem : public BasePurchase {
- public:
-  explicit PurchaseFurnitureItem(const PurchaseItemData& data) : BasePurchase(data), room_(data.Room) {}
-  void ShowShopItem() override;
-  lv::engine::Task<PurchaseCallbackParam> ConfirmBuyItemAsync() override;
-  const PurchaseAndUpdateAreaPayload& Request() const { return request_; }
-
- private:
-  RoomManager* room_ = nullptr;
-  PurchaseAndUpdateAreaPayload request_;
-};
-
-// "club_purchase" into the player's club: the club's warehouse must have room.
-class PurchaseClubItem : public BasePurchase {
- public:
-  explicit PurchaseClubItem(const PurchaseItemData& data) : BasePurchase(data) {}
-  void ShowShopItem() override;
-  lv::engine::Task<PurchaseCallbackParam> ConfirmBuyItemAsync() override;
-  const ClubPurchaseRequest& Request() const { return request_; }
-
- private:
-  ClubPurchaseRequest request_;
 };
 
 // "auction_buy" of one unit at the auction's current price; a price changed since it was shown

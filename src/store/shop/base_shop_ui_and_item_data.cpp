@@ -8,6 +8,7 @@
 #include "data/item_data_container.hpp"
 #include "data/shop_data_container.hpp"
 #include "player/player_data.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
@@ -20,7 +21,7 @@ void BaseShopUIAndItemData::LoadShopData() {
 }
 
 std::vector<ShopItemData> BaseShopUIAndItemData::GetShopDatas(const std::string& shopId) {
-  std::optional<ShopData> shop = GameDatabase::Instance().ShopDataContainer().GetShopData(shopId, true);
+  std::optional<ShopData> shop = StoreTown::Database().ShopDataContainer().GetShopData(shopId, true);
   if (!shop) return {};
   ShopType = shop->ShopIdType;
   if (!shop->items) return {};
@@ -51,7 +52,7 @@ void BaseShopUIAndItemData::TryAddNotiItemData(bool isHot, ItemCategory category
 
 void BaseShopUIAndItemData::GenerateDataByShopData() {
   if (!ShopDatas) return;
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& items = StoreTown::Database().ItemDataContainer();
   itemIds_.clear();
   for (const ShopItemData& row : *ShopDatas) {
     if (std::find(itemIds_.begin(), itemIds_.end(), row.itemId) != itemIds_.end()) continue;

@@ -1,5 +1,7 @@
 #include "store/shop/shop_item_info.hpp"
 
+#include <utility>
+
 #include "data/item/raw_item_data.hpp"
 #include "data/item_instance.hpp"
 #include "engine/game_object.hpp"
@@ -10,8 +12,10 @@
 
 namespace Lumaville {
 
-void ShopItemInfo::ShowItemInfo(const RawItemData* raw, ShopType type, bool isSell, std::shared_ptr<const ItemInstance> instance) {
+void ShopItemInfo::ShowItemInfo(const RawItemData* raw, ShopType type, std::string shopId, bool isSell,
+                                std::shared_ptr<const ItemInstance> instance) {
   shopType = type;
+  shopId_ = std::move(shopId);
   if (raw == nullptr) return;
   if (!instance && isShowOwnItemCount) {
     RefreshOwnItemText(raw->itemId);
@@ -28,7 +32,7 @@ void ShopItemInfo::ClearItemInfo() {
 
 std::int64_t ShopItemInfo::GetPurchasePrice(const RawItemData& rawItemData) const {
   CurrencyType currency = CurrencyType::currency00;
-  return EffectValue::GetFinalPriceDiscountApplied(rawItemData.itemId, currency);
+  return EffectValue::GetFinalPriceDiscountApplied(shopId_, rawItemData.itemId, currency);
 }
 
 void ShopItemInfo::ShowOwnItemCount(const std::shared_ptr<const ItemInstance>& instance) {

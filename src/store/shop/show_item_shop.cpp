@@ -28,6 +28,7 @@
 #include "store/purchase/base_purchase.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "data/shop_extension.hpp"
+#include "store/store_town.hpp"
 #include "ui/items/show_own_count.hpp"
 #include "ui/items/show_item_node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -204,10 +205,12 @@ void ShowItemShop::SetInfo(ShopItemInfo* info) {
 
 void ShowItemShop::ShowItemInfo(const UsableItemButtonData& data) {
   if (shopInfo_ != nullptr) {
-    // The block shows the price in the shop opened last: this shop's.
+    // The block shows the price in this shop.
     const std::shared_ptr<const RawItemData> raw =
-        data.RawItemData ? data.RawItemData : GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(data.ItemId);
-    shopInfo_->ShowItemInfo(raw.get(), shopType_, false, nullptr);
+        data.RawItemData ? data.RawItemData
+                         : StoreTown::Database().ItemDataContainer().GetItemDataByItemId(data.ItemId);
+    shopInfo_->ShowItemInfo(raw.get(), shopType_, shopData_ != nullptr ? shopData_->ShopId() : std::string(), false,
+                            nullptr);
     // The auction's price is its own, shown by the auction panel.
     if (shopType_ == ShopType::AuctionShop) {
       if (auto* price = priceText.Get()) price->SetText("");
@@ -219,7 +222,7 @@ void ShowItemShop::ShowItemInfo(const UsableItemButtonData& data) {
   // The auction's price is its own, shown by the auction panel.
   if (shopType_ == ShopType::AuctionShop) return;
   CurrencyType currency = CurrencyType::currency00;
-  const std::string shopId = shopData_ != nullptr ? shopData_->ShopId() : SceneNavigator::LastShopId;
+  const std::string shopId = shopData_ != nullptr ? shopData_->ShopId() : std::string();
   const std::int64_t unit = EffectValue::GetFinalPriceDiscountApplied(shopId, data.ItemId, currency);
   if (auto* price = priceText.Get()) {
     price->SetText(currency == CurrencyType::currency00
@@ -256,9 +259,10 @@ void ShowItemShop::ClearTries() {
 std::vector<std::string> ShowItemShop::PaletteOf(const std::string& itemId, ItemSubtype subtype) {
   std::vector<std::string> codes;
   const std::shared_ptr<const RawItemData> raw =
-      GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(ItemUtils::ConvertToNewItemId(itemId));
+      StoreTown::Database().ItemDataContainer().GetItemDataByItemId(ItemUtils::ConvertToNewItemId(itemId));
   const std::string palette = raw != nullptr ? raw->masterItem.ItemFunction().GetValue(0) : std::string();
-  const auto* entries = GameDatabase::Instance().PlayerDataContainer().GetColorPalettetDatasByItemType(palette, ItemType::appearance);
+  const auto* entries =
+      StoreTown::Database().PlayerDataContainer().GetColorPalettetDatasByItemType(palette, ItemType::appearance);
   if (entries == nullptr) return codes;
   for (const auto& entry : *entries) {
     if (entry != nullptr && entry->subtype == subtype && !entry->code.empty() &&

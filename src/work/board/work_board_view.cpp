@@ -28,6 +28,7 @@
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
 #include "work/work_board.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -115,7 +116,7 @@ bool WorkSlot::IsDimmed() const {
 
 void WorkSlot::ApplyData(const std::string& jobId, std::int32_t index, std::function<void(std::int32_t)> onRemove) {
   workId = jobId;
-  if (const WorkBoardWorkData* job = GameDatabase::Instance().WorkMasterDataContainer().GetWorkBoardWorkDataById(jobId)) {
+  if (const WorkBoardWorkData* job = WorkTown::Database().WorkMasterDataContainer().GetWorkBoardWorkDataById(jobId)) {
     SetDataToSlot(*job);
   }
   ui::Button* remove = RemoveButton();

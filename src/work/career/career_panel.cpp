@@ -83,7 +83,7 @@ void CareerCard::Click() {
 
 // ---- CareerInfo
 
-void CareerInfo::Init() { careerMasterDataContainer = &GameDatabase::Instance().CareerMasterDataContainer(); }
+void CareerInfo::Init() { careerMasterDataContainer = &WorkTown::Database().CareerMasterDataContainer(); }
 
 void CareerInfo::ShowSelectCareer(const CareerCard& card) {
   careerIcon = card.IconSprite();
@@ -93,7 +93,7 @@ void CareerInfo::ShowSelectCareer(const CareerCard& card) {
   std::uint32_t requirement = 0;
   if (level != CareerMasterDataContainer::MaxJobLevel) {
     const BaseLevelData* row =
-        GameDatabase::Instance().StaminaAndExpDataContainer().GetJobLevelData(card.CardData().careerId, level);
+        WorkTown::Database().StaminaAndExpDataContainer().GetJobLevelData(card.CardData().careerId, level);
     requirement = row ? row->expRequirment : 0;
   }
   levelText = lv::Format("{0}", level);
@@ -174,7 +174,7 @@ void CareerPanel::GenerateNotiPointData() {
 }
 
 void CareerPanel::GenerateAllCareerCard() {
-  const auto& careers = GameDatabase::Instance().CareerMasterDataContainer().CareerDataDictByCareerId();
+  const auto& careers = WorkTown::Database().CareerMasterDataContainer().CareerDataDictByCareerId();
   const auto& jobs = PlayerData::LevelAndExp.JobExpDataDict();
   const auto self = AliveSelf(this);
   for (const auto& [careerId, record] : careers) {

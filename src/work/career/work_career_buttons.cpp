@@ -8,6 +8,7 @@
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/player_data.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -41,7 +42,7 @@ void WorkCareerButtons::CreateAndInitSubButton() {
   newCareerPassedIds.clear();
   if (!menuButtonDict.empty()) return;
   SetNotiCareerDatas();
-  const CareerMasterDataContainer& careers = GameDatabase::Instance().CareerMasterDataContainer();
+  const CareerMasterDataContainer& careers = WorkTown::Database().CareerMasterDataContainer();
   for (const std::string& careerId : PlayerData::LevelAndExp.GetUnlockCareerIds()) {
     const CareerSkillData* career = careers.GetCareerSkillDataByCareerId(careerId);
     if (career == nullptr || career->tier > CareerMasterDataContainer::MaxTierAvailable) continue;

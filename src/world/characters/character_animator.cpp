@@ -212,7 +212,7 @@ lv::engine::Task<void> CharacterAvatarSkinControl::ApplyOnsenSkin() {
     onsen.appearances = look->appearances;
     onsen.skin = look->skin;
   }
-  if (const AvatarData* outfit = GameDatabase::Instance().PlayerDataContainer().GetOnsenDataByGender(onsen.info.gender)) {
+  if (const AvatarData* outfit = WorldTown::Database().PlayerDataContainer().GetOnsenDataByGender(onsen.info.gender)) {
     for (const auto& [subtype, itemId] : outfit->costumes) onsen.costumes.Set(subtype, itemId);
   }
   co_await lv::engine::SwitchToMainThread();

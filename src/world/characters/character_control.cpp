@@ -16,6 +16,7 @@
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_state_receiver.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -130,7 +131,7 @@ void CharacterAnimationController::SetFaceEmotion(const std::string& animationId
 
 bool CharacterAnimationController::IsTriggerItem(const std::string& animationId) {
   const std::string itemId = ItemUtils::ConvertToNewItemId(animationId, "", "");
-  const std::shared_ptr<const RawItemData> item = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(itemId);
+  const std::shared_ptr<const RawItemData> item = WorldTown::Database().ItemDataContainer().GetItemDataByItemId(itemId);
   return item && item->masterItem.ItemFunction().MainItemFunction == Function::MainItemFunction::trigger;
 }
 

@@ -57,7 +57,7 @@ void InteractableObjectByCondition::SetInteractable() {
     BaseFurnitureObject* furniture = RefFurniture.Get();
     if (furniture != nullptr) {
       const std::optional<CategoryData> category =
-          GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(furniture->ItemId);
+          WorldTown::Database().ItemDataContainer().TryGetCategoryFromItemId(furniture->ItemId);
       if (category && category->subtype == ItemSubtype::seat) FunctionId = "seat";
     }
   }
@@ -65,7 +65,7 @@ void InteractableObjectByCondition::SetInteractable() {
     InteractableObjectData = nullptr;
     return;
   }
-  InteractableObjectData = GameDatabase::Instance().InteractableObjectDataContainer().GetInteractableDataById(FunctionId);
+  InteractableObjectData = WorldTown::Database().InteractableObjectDataContainer().GetInteractableDataById(FunctionId);
 }
 
 namespace {

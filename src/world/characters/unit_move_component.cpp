@@ -9,6 +9,7 @@
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -69,7 +70,8 @@ bool UnitMoveComponent::TryGetPosition(lv::engine::Vector3& position) const {
 
 std::optional<::Lumaville::WorkAnimationData> UnitMoveComponent::WorkAnimationData() const {
   if (!IsWorking()) return std::nullopt;
-  const ::Lumaville::WorkAnimationData* data = GameDatabase::Instance().WorkMasterDataContainer().GetWorkAnimationData(*WorkId);
+  const ::Lumaville::WorkAnimationData* data =
+      WorldTown::Database().WorkMasterDataContainer().GetWorkAnimationData(*WorkId);
   if (!data) return std::nullopt;
   return *data;
 }

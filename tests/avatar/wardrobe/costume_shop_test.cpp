@@ -221,10 +221,13 @@ TEST_F(CostumeShopTest, TheCostumeDiscountLowersThePriceTheWorldTakesAsTheClient
   EffectManager::Instance().Refresh();
   ChangeCostumePanel& panel = OpenShop();
   CurrencyType currency = CurrencyType::currency00;
-  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("clw00001__", currency), 135) << "150 less 15";
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied(ChangeCostumePanel::CostumeShopId, "clw00001__", currency), 135)
+      << "150 less 15";
   EXPECT_EQ(currency, CurrencyType::currency01);
-  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("cwg00001__", currency), 40) << "moon prices stay";
-  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied("ctr00001__", currency), 0) << "not a line of the shop";
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied(ChangeCostumePanel::CostumeShopId, "cwg00001__", currency), 40)
+      << "moon prices stay";
+  EXPECT_EQ(EffectValue::GetFinalPriceDiscountApplied(ChangeCostumePanel::CostumeShopId, "ctr00001__", currency), 0)
+      << "not a line of the shop";
   EXPECT_EQ(currency, CurrencyType::currency00);
   panel.EquipItemByItemId("clw00001__", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::lower), true);
   ASSERT_TRUE(Buy().IsSuccess);

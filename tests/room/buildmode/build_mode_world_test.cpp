@@ -37,6 +37,7 @@
 #include "support/game/player_services.hpp"
 #include "social/club/sample_club.hpp"
 #include "localization/localization_system.hpp"
+#include "support/game/purchase_kinds_as_wired.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "support/game/test_texts.hpp"
 #include "store/confirm_shop.hpp"
@@ -76,6 +77,9 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
     lv::test::ResetPlayerServices();
     TravelFixture::TearDown();
   }
+
+  // The shops' handlers as the client registers them.
+  lv::test::PurchaseKindsAsWired purchaseKinds;
 
   RoomManager& Room() { return level->RoomManager; }
 

@@ -259,6 +259,11 @@ TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes)
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "50 less 5 %, cut to a whole number";
   EXPECT_EQ(shop->shopInfo.ShownItemId(), "con00001__");
+  // Another screen has named its shop to the navigator since: the block, the confirmation and the
+  // purchase keep the shop the player buys in.
+  SceneNavigator::LastShopId = "shop_cos_00";
+  shop->showItemShop.OnSelectItem(drink);
+  EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "the price in the shop the block shows";
 
   // The tile of the drink: the shop's price with the discount; the master price without a source,
   // and for an item the tile's shop does not sell.
@@ -329,9 +334,10 @@ TEST_F(ItemShopTest, TheShopItemInfoShowsTheOwnedCountOnlyWhileItsFlagIsOn) {
   };
   for (const Case& c : cases) {
     info.SetShowOwnItemCount(c.flag);
-    info.ShowItemInfo(raw.get(), ShopType::Default, false, c.instance);
+    info.ShowItemInfo(raw.get(), ShopType::Default, "shop_general_00001", false, c.instance);
     EXPECT_EQ(info.showOwnCount->ownCountText->text(), c.count) << c.what;
     EXPECT_EQ(info.Type(), ShopType::Default);
+    EXPECT_EQ(info.ShopId(), "shop_general_00001");
     EXPECT_FALSE(info.itemName->text().empty()) << c.what;
   }
   info.SetShowOwnItemCount(true);

@@ -20,6 +20,7 @@
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase/purchase_handlers.hpp"
+#include "support/game/purchase_kinds_as_wired.hpp"
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui_state/alert_popup_state.hpp"
@@ -32,6 +33,8 @@ namespace json = boost::json;
 namespace gs = lv::services::gameserver;
 
 TEST(PurchaseHandlersTest, EachShopKindGetsItsHandler) {
+  // The handlers of the features above the store, as the client registers them.
+  std::optional<lv::test::PurchaseKindsAsWired> wired(std::in_place);
   struct Case {
     ShopType type;
     const std::type_info& handler;
@@ -60,6 +63,16 @@ TEST(PurchaseHandlersTest, EachShopKindGetsItsHandler) {
     EXPECT_EQ(typeid(made), c.handler);
     EXPECT_EQ(handler->HasCustomPrice(), c.type == ShopType::AuctionShop || c.type == ShopType::GachaMachineShop ||
                                              c.type == ShopType::GachaAppearanceShop);
+  }
+  // Taken back, those kinds buy as the store's default shop does.
+  wired.reset();
+  for (ShopType type : {ShopType::BuildModeShop, ShopType::ClubShop}) {
+    PurchaseItemData data;
+    data.ShopType = type;
+    const std::shared_ptr<BasePurchase> handler = BasePurchase::Create(data);
+    ASSERT_NE(handler, nullptr);
+    const BasePurchase& made = *handler;
+    EXPECT_EQ(typeid(made), typeid(PurchaseDefaultItem)) << static_cast<int>(type);
   }
   PurchaseItemData colour;
   colour.ShopType = ShopType::AppearanceColorShop;

@@ -11,6 +11,7 @@
 
 #include <boost/json.hpp>
 
+#include "support/game/purchase_kinds_as_wired.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
@@ -74,6 +75,9 @@ class ClubShopWorldTest : public lv::test::MatchFixture {
     lv::test::ResetPlayerServices();
     MatchFixture::TearDown();
   }
+  // The shops' handlers as the client registers them.
+  lv::test::PurchaseKindsAsWired purchaseKinds;
+
   void MakeClubPlayer(const std::string& userId, std::int64_t moon) {
     Server::PlayerRecords records(server);
     json::object info = records.Read(userId);

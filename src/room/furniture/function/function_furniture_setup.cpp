@@ -37,6 +37,7 @@
 #include "room/room_manager.hpp"
 #include "room/room_templates.hpp"
 #include "localization/localization_system.hpp"
+#include "room/room_town.hpp"
 #include "world/characters/character_template.hpp"
 #include "world/characters/dummy_character.hpp"
 #include "world/level/segment.hpp"
@@ -93,7 +94,7 @@ class Characterfurniture final : public BaseFunctionFurniture {
     AvatarData avatar;
     std::shared_ptr<const CharacterSpineData> look;
     std::string skinId;
-    if (!GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, look, skinId) || !look) return;
+    if (!RoomTown::Database().NpcDataContainer().TryGetCharacterAvatarData(id, avatar, look, skinId) || !look) return;
     GameObject* figure = GameObject::Create("DummyCharacter", furniture.transform());
     auto* dummy = figure->AddComponent<DummyCharacter>();
     dummy->avatarManager = CharacterTemplate::WireFigure(figure, *dummy);
@@ -120,7 +121,7 @@ class InteractFurniture final : public BaseFunctionFurniture {
   // machines' by their own kinds.
   void SetupInteractFurniture(BaseFurnitureObject& furniture, const ItemFunction& itemFunction) {
     const std::optional<CategoryData> category =
-        GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(furniture.ItemId);
+        RoomTown::Database().ItemDataContainer().TryGetCategoryFromItemId(furniture.ItemId);
     const bool isSeat = category && category->subtype == ItemSubtype::seat;
     const InteractionComponent kind = InteractFurnitureRules::ComponentOf(itemFunction.SubItemFunction, isSeat);
     if (kind == InteractionComponent::None || RestingFurniture::InteractionOf(furniture) != nullptr) return;
@@ -142,7 +143,7 @@ class NpcFurniture final : public BaseFunctionFurniture {
     ParseProperties(itemFunction);
     const std::string npcId = itemFunction.GetValue(0);
     if (lv::IsNullOrWhiteSpace(npcId)) return;
-    const std::shared_ptr<const NpcData> npc = GameDatabase::Instance().NpcDataContainer().GetNpcDataById(npcId);
+    const std::shared_ptr<const NpcData> npc = RoomTown::Database().NpcDataContainer().GetNpcDataById(npcId);
     if (!npc) return;
     const bool hasHours = npc->activeHourStart != 0 && npc->activeHourEnd != 0;
     if (hasHours && !TimeUtils::IsNowInRange(npc->ActiveHourStart, npc->ActiveHourEnd)) {

@@ -27,6 +27,7 @@
 #include "room/function/room_states.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "social/club/club_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
@@ -264,7 +265,7 @@ void CraftMachineInteract::GoToExchangePanel(const std::string& shopId) {
     };
     panel->SetExchangeMachineData(
         shopId, piece, std::move(onClose),
-        GameDatabase::Instance().InteractableObjectDataContainer().GetAdvanceCraftDatasByMachineId(piece->ItemId),
+        RoomTown::Database().InteractableObjectDataContainer().GetAdvanceCraftDatasByMachineId(piece->ItemId),
         ExchangeType::Default);
   });
 }
@@ -418,7 +419,7 @@ lv::engine::Task<void> CraftMachineInteract::CleanCraftMachine(lv::engine::Ref<C
 void CraftMachineInteract::SendClubActivityChat(const AdvancedCraftResponse& answer) {
   // Only a member posts to the club's activity line.
   if (!IsClubMember() || !answer.rewardSet || !answer.rewardSet->Items) return;
-  const ItemDataContainer& items = GameDatabase::Instance().ItemDataContainer();
+  const ItemDataContainer& items = RoomTown::Database().ItemDataContainer();
   for (const auto& [itemId, instance] : *answer.rewardSet->Items) {
     const std::shared_ptr<const RawItemData> item = items.GetItemDataByItemId(itemId);
     if (item == nullptr) continue;

@@ -9,6 +9,7 @@
 #include "engine/transform.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/machines/craft_machine_state.hpp"
+#include "room/room_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 
 namespace Lumaville {
@@ -16,7 +17,7 @@ namespace Lumaville {
 namespace {
 
 bool HasRecipe(const std::string& itemId) {
-  return GameDatabase::Instance().InteractableObjectDataContainer().GetAdvanceCraftDatasByItemId(itemId) != nullptr;
+  return RoomTown::Database().InteractableObjectDataContainer().GetAdvanceCraftDatasByItemId(itemId) != nullptr;
 }
 
 }  // namespace

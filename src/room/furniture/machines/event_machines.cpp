@@ -13,6 +13,7 @@
 #include "quest/achievement_progress.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_setup.hpp"
+#include "room/room_town.hpp"
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_screen.hpp"
 #include "store/confirm_shop.hpp"
@@ -139,7 +140,7 @@ bool EventDecoration::ApplyLevelDecorate(const std::string& masterId) {
   BaseFurnitureObject* furniture = Furniture();
   if (furniture == nullptr) return false;
   const std::shared_ptr<const AssetData3D> asset =
-      GameDatabase::Instance().ItemDataContainer().Get3DAssetDataByMasterItemId(masterId);
+      RoomTown::Database().ItemDataContainer().Get3DAssetDataByMasterItemId(masterId);
   shownLevel_ = masterId;
   if (asset == nullptr) {
     lv::engine::Debug::LogWarning("The decoration level " + masterId + " has no model");

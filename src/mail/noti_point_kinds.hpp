@@ -1,0 +1,36 @@
+#pragma once
+// NotiPointKinds: the badge evaluators of the categories whose rules belong to the features above
+// the mail (the quests and achievements, the daily missions, the club's requests and check-in, the
+// event menu, the sticker book, the manual), each category's maker handed to the mail by the
+// composition root at its registration (`MailTown::Own()`). NotiPointCategory asks here before it
+// makes one of the mail's own evaluators; a category without a maker has none and only a stored
+// status lights it. Main thread.
+#include <map>
+#include <memory>
+
+#include "protocol/shared_enums.hpp"
+
+namespace Lumaville {
+
+class BaseNotiPointCategory;
+class NotiPointController;
+class SlotList;
+
+class NotiPointKinds {
+ public:
+  // A new evaluator of the category over the controller that asks (its own status writes).
+  using Maker = std::unique_ptr<BaseNotiPointCategory> (*)(NotiPointController& controller);
+
+  // The category's maker; null takes it back.
+  void Set(NotiCategory category, Maker maker);
+  // The category's maker; null when none was handed.
+  Maker Of(NotiCategory category) const;
+
+  // The mail's entries in the client's slot list (core/slot_list.hpp), one per category handed.
+  static void AddSlots(SlotList& list);
+
+ private:
+  std::map<NotiCategory, Maker> makers_;
+};
+
+}  // namespace Lumaville

@@ -1,0 +1,44 @@
+#pragma once
+// PurchaseKinds: the purchase handlers of the shop kinds whose purchases a feature above the store
+// carries out (the build-mode shop's pieces go into the shown room, the club shop's into the club's
+// warehouse), each kind's maker handed to the store by the composition root at its registration
+// (`StoreTown::Own()`). BasePurchase::Create asks here before it makes one of the store's own
+// handlers; a kind without a maker gets the store's default handler ("purchase"). The club also
+// hands how the club's share of a purchase's answer (the club's achievements and items an
+// appearance purchase earns) reaches the player's club. Main thread.
+#include <map>
+#include <memory>
+
+#include "protocol/shared_enums.hpp"
+
+namespace Lumaville {
+
+class BasePurchase;
+class SlotList;
+struct ClubRewardSetData;
+struct PurchaseItemData;
+
+class PurchaseKinds {
+ public:
+  using Maker = std::shared_ptr<BasePurchase> (*)(const PurchaseItemData& data);
+  using ClubShare = void (*)(const ClubRewardSetData& share);
+
+  // The maker of the kind's handlers; null takes it back.
+  void Set(ShopType kind, Maker maker);
+  // The kind's maker; null when none was handed.
+  Maker Of(ShopType kind) const;
+  // What takes the club's share of an answer; null takes it back. Without one the share is left.
+  void SetClubShare(ClubShare merge) { clubShare_ = merge; }
+  ClubShare HeldClubShare() const { return clubShare_; }
+  void MergeClubShare(const ClubRewardSetData& share) const;
+
+  // The store's entries in the client's slot list (core/slot_list.hpp): one per kind a feature
+  // carries out, and the club's share.
+  static void AddSlots(SlotList& list);
+
+ private:
+  std::map<ShopType, Maker> makers_;
+  ClubShare clubShare_ = nullptr;
+};
+
+}  // namespace Lumaville

@@ -219,6 +219,13 @@ void CreateCharacterPanel::BuildWidgets() {
   showStartingItem.noItemImage->SetRaycastTarget(false);
   showStartingItem.noItemImage->SetEnabled(false);
   showStartingItem.panelObject = gridView->gameObject();
+  // The skin tab's tones are the palette's swatches under the grid: the empty grid points at them.
+  lv::engine::ui::Text* skinHint = PopupParts::Label("SkinHint", gridView, {900, 120});
+  skinHint->SetFontSize(32);
+  skinHint->SetText(LocalizationSystem::GetText(kSkinHintKey));
+  skinHint->SetRaycastTarget(false);
+  skinHint->gameObject()->SetActive(false);
+  showStartingItem.skinHintText = skinHint;
 
   // The colour palette: its button, the overlay behind it that closes it, the swatches.
   RectTransform* palette = PlacedRect("ColorPalette", rect, {980, 120}, {440, -370});

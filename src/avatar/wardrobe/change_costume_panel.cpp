@@ -23,6 +23,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "inventory/item_tile.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
@@ -30,6 +31,7 @@
 #include "store/show_currency.hpp"
 #include "ui/items/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -50,6 +52,11 @@ namespace {
 // built (ShowItemNode::BuildSubtypeColumn).
 constexpr lv::engine::Vector2 kSubtypeButtonSize{114, 84};
 constexpr float kSubtypeColumnHeight = 660;
+// The costume grid right of the figure, from its top left corner on the screen.
+constexpr float kCellSize = 136;
+constexpr int kCellsPerRow = 3;
+constexpr lv::engine::Vector2 kGridTopLeft{1200, -250};
+constexpr float kGridHeight = 600;
 
 // The menu file's tabs in the node's form.
 ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
@@ -360,6 +367,13 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   if (SubtypeMenuButton* subtype = panel->subtypeButtonPrefab.Get()) {
     subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kSubtypeButtonSize);
   }
+  // Right of the figure, the grid of the tab's costumes: a tile of each, its picture and name.
+  GameObject* cell = GameObject::Create("CostumeItemButton", at);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
+  const float gridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * 12.0f;
+  panel->loopScrollRect = BuildItemTileGrid(at, "Items", kGridTopLeft, {gridWidth, kGridHeight}, kCellSize, kCellsPerRow, cell);
+  panel->startInfiniteLoop.SetLoopScrollRect(panel->loopScrollRect.Get());
   return root;
 }
 

@@ -29,7 +29,7 @@
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_resource.hpp"
 #include "inventory/inventory_town.hpp"
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"

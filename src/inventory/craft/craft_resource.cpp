@@ -24,7 +24,7 @@
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"

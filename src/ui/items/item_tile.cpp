@@ -1,4 +1,4 @@
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 
 #include <string>
 

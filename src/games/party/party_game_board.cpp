@@ -83,7 +83,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
     t->SetFontSize(font);
     t->SetAlignment(align);
   };
-  text(board.headerText, {0, 1}, {40, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
+  // The title clears the HUD's portrait in the screen's top left corner.
+  text(board.headerText, {0, 1}, {220, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
   if (ui::Button* close = board.closeButton) setting_page::Place(BoardRect(close), {1, 1}, {-40, -24}, {100, 80});
   if (DropDownWidthLabel* filter = board.gameTypeOption.Get()) {
     setting_page::Place(BoardRect(filter), {0, 1}, {440, -120}, {420, 70});

@@ -173,6 +173,14 @@ void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   auto* iconImage = icon->AddComponent<lv::engine::ui::Image>();
   iconImage->SetRaycastTarget(false);
   subtypeButton->iconImg = iconImage;
+  // The subtype's name where it has no icon.
+  lv::engine::ui::Text* name = setting_page::MakeText("Name", subtype->transform());
+  setting_page::Fill(name->GetComponent<lv::engine::RectTransform>(), 4);
+  name->SetFontSize(22);
+  name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  name->SetRaycastTarget(false);
+  name->gameObject()->SetActive(false);
+  subtypeButton->nameText = name;
   GameObject* noti = GameObject::Create("Noti", subtype->transform());
   noti->AddComponent<lv::engine::RectTransform>();
   subtypeButton->notiPoint = noti->AddComponent<NotiPoint>();

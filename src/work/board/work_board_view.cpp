@@ -71,6 +71,7 @@ ui::Button* LabelledButton(const std::string& name, Transform* at, lv::engine::V
   ui::Text* text = setting_page::MakeText("Label", button->transform());
   setting_page::Fill(RectOf(text));
   text->SetFontSize(24);
+  text->SetAlignment(ui::TextAnchor::MiddleCenter);
   return button;
 }
 
@@ -213,11 +214,12 @@ void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t ind
       label->SetText(type == WorkSlotType::Rent ? lv::Format("{0}", Config::WorkboardRentCost())
                                                  : LocalizationSystem::GetText(std::string("work_lock_") + WorkSlotTypeName(type)));
     }
-    // The rent's price beside the icon of its currency.
+    // The rent's price in the slot's middle after the icon of its currency.
     if (type == WorkSlotType::Rent && icon != nullptr) {
       icon->SetSprite(PopupParts::CurrencyIconName(std::string(kRentCurrency)));
       icon->gameObject()->SetActive(true);
     }
+    if (label) label->SetAlignment(type == WorkSlotType::Rent ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft);
   } else {
     if (ui::Button* button = SlotButton()) button->onClick.RemoveAllListeners();
     // An open slot asks for a job card.
@@ -259,7 +261,7 @@ GameObject* WorkDropItemSlot::BuildTemplate(Transform* parent, bool locked) {
   ::Lumaville::Label("Label", root->transform(), {0.5f, 0.5f}, {0, 0}, {380, 40}, 24);
   if (locked) {
     GameObject* icon = setting_page::MakePage("Icon", root->transform());
-    setting_page::Place(icon->GetComponent<RectTransform>(), {0.5f, 0.5f}, {-48, 0}, {44, 44});
+    setting_page::Place(icon->GetComponent<RectTransform>(), {0.5f, 0.5f}, {-44, 0}, {44, 44});
     icon->AddComponent<ui::Image>()->SetRaycastTarget(false);
     icon->SetActive(false);
   }

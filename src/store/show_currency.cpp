@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/color_utils.hpp"
 #include "core/extensions.hpp"
@@ -180,15 +181,9 @@ void ShowCurrency::Show(const Amounts& wallet, const Tickets* tickets) {
   const auto& [itemId, held] = *tickets->begin();
   std::int64_t count = 0;
   if (!itemId.empty()) {
-    if (lv::engine::ui::Image* icon = gachaTicketIcon.Get()) {
-      // The count shows whatever becomes of the icon.
-      try {
-        const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(itemId);
-        icon->SetSprite(sprite ? sprite->name() : std::string());
-      } catch (const std::exception& error) {
-        lv::engine::Debug::LogWarning("The ticket icon of " + itemId + " did not load: " + error.what());
-      }
-    }
+    // The count shows whatever becomes of the icon: the loaded icon, or its atlas address, which the
+    // view draws while the atlas is not on the device.
+    if (lv::engine::ui::Image* icon = gachaTicketIcon.Get()) icon->SetSprite(ItemIconName(itemId));
     count = held;
   }
   currentTicketData_ = {itemId, count};

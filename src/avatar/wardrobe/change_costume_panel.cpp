@@ -23,6 +23,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/items/item_tile.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -55,7 +56,7 @@ constexpr float kSubtypeColumnHeight = 660;
 // The costume grid right of the figure, from its top left corner on the screen.
 constexpr float kCellSize = 136;
 constexpr int kCellsPerRow = 3;
-constexpr lv::engine::Vector2 kGridTopLeft{1200, -250};
+constexpr lv::engine::Vector2 kGridTopLeft{1200, -320};
 constexpr float kGridHeight = 600;
 
 // The menu file's tabs in the node's form.
@@ -336,10 +337,15 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
 
   // The swap between the wardrobe and the costume shop.
   GameObject* swapObject = GameObject::Create("Swap", at);
-  swapObject->AddComponent<lv::engine::RectTransform>();
+  // A button of its own colour with the other mode's name over it.
+  swapObject->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({240, 84});
+  swapObject->AddComponent<lv::engine::ui::Image>()->SetColor({0.95f, 0.62f, 0.3f, 1});
   auto* swap = swapObject->AddComponent<SwapButton>();
   swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
   swap->text = setting_page::MakeText("Label", swapObject->transform());
+  setting_page::Fill(swap->text->GetComponent<lv::engine::RectTransform>(), 6);
+  swap->text->SetFontSize(28);
+  swap->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->swapButton = swap;
   // The shop's currency bar and owned count, hidden in the wardrobe.
   panel->changeCostumeShop.showCurrency = Store::ShowCurrency::BuildBar(at);

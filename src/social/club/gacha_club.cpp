@@ -11,7 +11,9 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "base/json/enum_names.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -73,6 +75,14 @@ void GachaClub::Initialize() {
     }
   };
   RefreshTicketAmount();
+  // The currency pull's price after the icon of the currency it is paid in.
+  if (lv::engine::ui::Button* pull = moonBuyButton.Get()) {
+    if (lv::engine::Transform* icon = pull->transform()->Find("MoonIcon")) {
+      if (auto* picture = icon->GetComponent<lv::engine::ui::Image>()) {
+        picture->SetSprite(PopupParts::CurrencyIconName(std::string(lv::EnumName(gachaCostData->CurrencyType))));
+      }
+    }
+  }
   SetPriceText(gachaCostData->Cost, gachaCostData->TicketAmount);
   SetUpDetailButtons(alive, this).Forget();
   if (lv::engine::ui::Toggle* toggle = toggleMultiple.Get()) {
@@ -306,13 +316,14 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   auto* toggleRect = toggle->AddComponent<lv::engine::RectTransform>();
   setting_page::Place(toggleRect, {0.5f, 0}, {-560, 60}, {360, 90});
   auto* box = toggle->AddComponent<ui::Image>();
+  box->SetColor({0.55f, 0.8f, 0.45f, 1});
   screen->toggleMultiple = toggle->AddComponent<ui::Toggle>();
   screen->toggleMultiple->SetTargetGraphic(box);
   // A box at the toggle's left, ticked while ten pulls are chosen; the words beside it.
   lv::engine::GameObject* tickBox = lv::engine::GameObject::Create("TickBox", toggle->transform());
   setting_page::Place(tickBox->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {16, 0}, {58, 58});
   auto* tickFace = tickBox->AddComponent<ui::Image>();
-  tickFace->SetColor({1, 1, 1, 0.9f});
+  tickFace->SetColor({0.96f, 0.97f, 0.93f, 1});
   tickFace->SetRaycastTarget(false);
   ui::Text* tick = setting_page::MakeText("Tick", tickBox->transform());
   setting_page::Fill(rectOf(tick));

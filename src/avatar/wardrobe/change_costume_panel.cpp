@@ -54,9 +54,11 @@ namespace {
 constexpr lv::engine::Vector2 kSubtypeButtonSize{114, 84};
 constexpr float kSubtypeColumnHeight = 660;
 // The costume grid right of the figure, from its top left corner on the screen.
-constexpr float kCellSize = 136;
+constexpr float kCellSize = 128;
 constexpr int kCellsPerRow = 3;
-constexpr lv::engine::Vector2 kGridTopLeft{1200, -320};
+constexpr lv::engine::Vector2 kGridTopLeft{1250, -320};
+// Its middle from the screen's middle: right of the figure, below the buttons' row.
+constexpr lv::engine::Vector2 kGridMiddle{440, -50};
 constexpr float kGridHeight = 600;
 
 // The menu file's tabs in the node's form.
@@ -338,7 +340,8 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   // The swap between the wardrobe and the costume shop.
   GameObject* swapObject = GameObject::Create("Swap", at);
   // A button of its own colour with the other mode's name over it.
-  swapObject->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({240, 84});
+  // At the sheet's top right, above the grid, out of the flowing row of the icon buttons.
+  setting_page::Place(swapObject->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {560, 350}, {240, 84});
   swapObject->AddComponent<lv::engine::ui::Image>()->SetColor({0.95f, 0.62f, 0.3f, 1});
   auto* swap = swapObject->AddComponent<SwapButton>();
   swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
@@ -379,6 +382,9 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
   const float gridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * 12.0f;
   panel->loopScrollRect = BuildItemTileGrid(at, "Items", kGridTopLeft, {gridWidth, kGridHeight}, kCellSize, kCellsPerRow, cell);
+  // Placed from the screen's middle, as the figure is, so that it stays beside it on every shape.
+  setting_page::Place(panel->loopScrollRect->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                      {kGridMiddle.x, kGridMiddle.y}, {gridWidth, kGridHeight});
   panel->startInfiniteLoop.SetLoopScrollRect(panel->loopScrollRect.Get());
   return root;
 }

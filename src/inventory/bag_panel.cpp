@@ -32,7 +32,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "localization/localization_system.hpp"

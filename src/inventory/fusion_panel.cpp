@@ -10,7 +10,7 @@
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/layout.hpp"

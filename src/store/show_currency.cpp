@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/color_utils.hpp"
 #include "core/extensions.hpp"
@@ -15,6 +16,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -22,6 +25,7 @@
 #include "store/purchase_item_data.hpp"
 #include "store/store_town.hpp"
 #include "ui/effects/particle_factory.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::Store {
@@ -31,10 +35,29 @@ using ::Lumaville::Wallet;
 
 namespace {
 
+// A counter of the bar: an icon at its left and its amount beside it.
+constexpr lv::engine::Vector2 kCounterSize{200, 56};
+
 lv::engine::GameObject* MakeCounter(const std::string& name, lv::engine::Transform* at) {
   lv::engine::GameObject* counter = lv::engine::GameObject::Create(name, at);
-  counter->AddComponent<lv::engine::RectTransform>();
+  counter->AddComponent<lv::engine::RectTransform>()->SetSizeDelta(kCounterSize);
   return counter;
+}
+
+// The counter's icon (the sprite, or none yet) and its amount text, which it returns.
+lv::engine::ui::Text* CounterParts(lv::engine::GameObject* counter, const std::string& sprite) {
+  lv::engine::GameObject* icon = lv::engine::GameObject::Create("Icon", counter->transform());
+  setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0},
+                      {kCounterSize.y - 8, kCounterSize.y - 8});
+  auto* image = icon->AddComponent<lv::engine::ui::Image>();
+  image->SetRaycastTarget(false);
+  if (!sprite.empty()) image->SetSprite(sprite);
+  lv::engine::ui::Text* amount = setting_page::MakeText("Amount", counter->transform());
+  setting_page::Place(amount->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {kCounterSize.y, 0},
+                      {kCounterSize.x - kCounterSize.y, kCounterSize.y - 8});
+  amount->SetFontSize(26);
+  amount->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  return amount;
 }
 
 std::string AmountText(const ShowCurrency::Amounts& wallet, CurrencyType currency) {
@@ -77,24 +100,35 @@ ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at, bool withTicket)
   auto* currency = bar->AddComponent<ShowCurrency>();
   lv::engine::GameObject* mint = MakeCounter("Mint", bar->transform());
   currency->mintObject = mint;
-  currency->mintText = setting_page::MakeText("Amount", mint->transform());
+  currency->mintText = CounterParts(mint, PopupParts::CurrencyIconName("currency01"));
   lv::engine::GameObject* moon = MakeCounter("Moon", bar->transform());
   currency->moonObject = moon;
-  currency->moonText = setting_page::MakeText("Amount", moon->transform());
+  currency->moonText = CounterParts(moon, PopupParts::CurrencyIconName("currency02"));
+  // The moon's top-up: a "+" at the counter's right end.
+  setting_page::Place(moon->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0},
+                      {kCounterSize.x + kCounterSize.y, kCounterSize.y});
   currency->topupMoonBtn = setting_page::MakeButton("Topup", moon->transform());
-  setting_page::MakeText("Label", currency->topupMoonBtn->gameObject()->transform())->SetText("+");
+  setting_page::Place(currency->topupMoonBtn->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {0, 0},
+                      {kCounterSize.y - 8, kCounterSize.y - 8});
+  if (auto* face = currency->topupMoonBtn->GetComponent<lv::engine::ui::Image>()) face->SetColor({0.42f, 0.78f, 0.4f, 1});
+  lv::engine::ui::Text* plus = setting_page::MakeText("Label", currency->topupMoonBtn->gameObject()->transform());
+  plus->SetText("+");
+  setting_page::Fill(plus->GetComponent<lv::engine::RectTransform>());
+  plus->SetFontSize(34);
+  plus->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   if (withTicket) {
     lv::engine::GameObject* ticket = MakeCounter("Ticket", bar->transform());
     currency->gachaTicketObject = ticket;
-    lv::engine::GameObject* icon = MakeCounter("Icon", ticket->transform());
-    currency->gachaTicketIcon = icon->AddComponent<lv::engine::ui::Image>();
-    currency->gachaTicketText = setting_page::MakeText("Amount", ticket->transform());
+    currency->gachaTicketText = CounterParts(ticket, "");
+    if (lv::engine::Transform* icon = ticket->transform()->Find("Icon")) {
+      currency->gachaTicketIcon = icon->GetComponent<lv::engine::ui::Image>();
+    }
     lv::engine::GameObject* moonPart = MakeCounter("MoonWithTicket", bar->transform());
     currency->moonWithTicketObject = moonPart;
-    currency->moonWithTicketText = setting_page::MakeText("Amount", moonPart->transform());
+    currency->moonWithTicketText = CounterParts(moonPart, PopupParts::CurrencyIconName("currency02"));
     lv::engine::GameObject* mintPart = MakeCounter("MintWithTicket", bar->transform());
     currency->mintWithTicketObject = mintPart;
-    currency->mintWithTicketText = setting_page::MakeText("Amount", mintPart->transform());
+    currency->mintWithTicketText = CounterParts(mintPart, PopupParts::CurrencyIconName("currency01"));
     currency->SetMode(DisplayMode::MintAndMoon);
   }
   bar->SetActive(false);
@@ -148,15 +182,9 @@ void ShowCurrency::Show(const Amounts& wallet, const Tickets* tickets) {
   const auto& [itemId, held] = *tickets->begin();
   std::int64_t count = 0;
   if (!itemId.empty()) {
-    if (lv::engine::ui::Image* icon = gachaTicketIcon.Get()) {
-      // The count shows whatever becomes of the icon.
-      try {
-        const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(itemId);
-        icon->SetSprite(sprite ? sprite->name() : std::string());
-      } catch (const std::exception& error) {
-        lv::engine::Debug::LogWarning("The ticket icon of " + itemId + " did not load: " + error.what());
-      }
-    }
+    // The count shows whatever becomes of the icon: the loaded icon, or its atlas address, which the
+    // view draws while the atlas is not on the device.
+    if (lv::engine::ui::Image* icon = gachaTicketIcon.Get()) icon->SetSprite(ItemIconName(itemId));
     count = held;
   }
   currentTicketData_ = {itemId, count};

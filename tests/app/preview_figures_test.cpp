@@ -10,6 +10,8 @@
 
 #include "app/main_scene/main_game_controller.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
+#include "base/json/enum_names.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/screen.hpp"
@@ -17,12 +19,15 @@
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "road_fixture.hpp"
 #include "data/records/avatar_data.hpp"
 #include "player/account_records.hpp"
 #include "player/player_data.hpp"
 #include "social/profile/character_data.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "ui/navigation/node.hpp"
@@ -159,6 +164,73 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
              300);
     }
   }
+}
+
+// The wardrobe after the bag, whose subtype tabs are of another size and go back to the same pool:
+// its tabs keep the wardrobe's size, its grid shows a tile with a picture for each costume of the
+// tab, and a tap on one puts it on the figure's look that the save sends.
+TEST_F(PreviewFiguresTest, TheWardrobesGridDressesTheFigureAfterTheBagLentItsTabs) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  navigator->GoTo(Node::Bag);
+  ASSERT_TRUE(Frames([] { return TopIs(Node::Bag); }, 600)) << Lines();
+  Frames(&Settled, 6000);
+  navigator->Back();
+  ASSERT_TRUE(Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; },
+                     300));
+
+  navigator->GoTo(Node::Costume);
+  ASSERT_TRUE(Frames([] { return TopIs(Node::Costume); }, 600)) << Lines();
+  Frames(&Settled, 6000);
+  auto* wardrobe = RootOf(navigator->GetCurrentNode())->GetComponent<ChangeCostumePanel>();
+  ASSERT_NE(wardrobe, nullptr);
+  const auto& tabs = wardrobe->CurrentSubtypeButtonList();
+  ASSERT_FALSE(tabs.empty());
+  const lv::engine::Vector2 tabSize = wardrobe->subtypeButtonPrefab->GetComponent<lv::engine::RectTransform>()->sizeDelta();
+  for (const auto& tab : tabs) {
+    ASSERT_TRUE(tab);
+    const lv::engine::Vector2 size = tab->GetComponent<lv::engine::RectTransform>()->sizeDelta();
+    EXPECT_TRUE(size.x == tabSize.x && size.y == tabSize.y) << "a tab of " << size.x << " x " << size.y;
+  }
+
+  // Each tab's tiles; the first costume that is not worn yet is tapped on.
+  lv::engine::ui::LoopScrollRect* grid = wardrobe->startInfiniteLoop.loopScrollRect();
+  ASSERT_NE(grid, nullptr) << "the wardrobe has its grid";
+  std::string picked;
+  CategoryData pickedTab{ItemCategory::unknown, ItemType::unknown, ItemSubtype::unknown};
+  for (const auto& tab : tabs) {
+    tab->button->onClick.Invoke();
+    Frames(&Settled, 600);
+    Tick();
+    const ChangeCostumePanel::SubtypeItems* worn = wardrobe->equipItemByCategoryDataDict.Find(ItemType::costume);
+    const std::string* current = worn != nullptr ? worn->Find(tab->CategoryData().subtype) : nullptr;
+    std::vector<BaseUsableItemButton*> tiles;
+    lv::engine::Transform* content = grid->content()->transform();
+    for (int i = 0; i < content->childCount(); ++i) {
+      lv::engine::GameObject* cell = content->GetChild(i)->gameObject();
+      auto* tile = cell->GetComponent<BaseUsableItemButton>();
+      if (cell->activeSelf() && tile != nullptr && tile->ItemButtonData()) tiles.push_back(tile);
+    }
+    EXPECT_FALSE(tiles.empty()) << "the tab " << lv::EnumName(tab->CategoryData().subtype) << " shows no tile";
+    for (BaseUsableItemButton* tile : tiles) {
+      const UsableItemButtonDataPtr& data = tile->ItemButtonData();
+      EXPECT_TRUE(data->RawItemData) << data->ItemId << " shows no item";
+      if (picked.empty() && (current == nullptr || *current != data->ItemId)) {
+        picked = data->ItemId;
+        pickedTab = tab->CategoryData();
+        ASSERT_TRUE(tile->itemButton->Click());
+      }
+    }
+    if (!picked.empty()) break;
+  }
+  ASSERT_FALSE(picked.empty()) << "no costume to try on";
+  const AvatarData look = wardrobe->SavedLook();
+  const std::string* on = look.costumes.Find(pickedTab.subtype);
+  ASSERT_NE(on, nullptr);
+  EXPECT_EQ(*on, picked) << "the tap puts the costume on";
+  navigator->Back();
 }
 
 }  // namespace

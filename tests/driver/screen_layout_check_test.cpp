@@ -13,6 +13,7 @@
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "support/ui_fixture.hpp"
@@ -44,6 +45,16 @@ class ScreenLayoutCheckTest : public lv::test::UiFixture {
     auto* figure = Box(name, root, x, y, w, h)->gameObject()->AddComponent<lv::engine::skeleton::SkeletonGraphic>();
     figure->Initialize(lv::engine::skeleton::SkeletonData::Parse(
         R"({"bones":[{"name":"root"}],"slots":[],"skins":[{"name":"default","attachments":[]}],"animations":[]})"));
+  }
+  // A scroll view of the list's size with its content, and no rows yet.
+  lv::engine::Transform* MakeList(const std::string& name, float x, float y, float w, float h) {
+    ui::Image* view = ImageBox(name, root, x, y, w, h);
+    view->gameObject()->AddComponent<ui::Mask>();
+    auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
+    auto* content = Box("Content", view->transform(), 0, 0, w, h);
+    scroll->SetContent(content);
+    scroll->SetViewport(view->rectTransform());
+    return content->transform();
   }
   std::vector<test::LayoutFinding> Check() {
     Tick();
@@ -104,6 +115,8 @@ TEST_F(ScreenLayoutCheckTest, FindsEachFaultAtItsWidget) {
          MakeButton("TurnRight", 150, 20, 80, 80, ">");
        },
        LayoutFault::FigureOverButton, "Canvas/Figure and Canvas/TurnRight"},
+      {"a list with no rows and nothing saying so", [this] { MakeList("Mails", 10, 10, 400, 300); },
+       LayoutFault::EmptyList, "Canvas/Mails"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +147,10 @@ TEST_F(ScreenLayoutCheckTest, ADesignedScreenAndWhatIsNotShownPass) {
   MakeButton("Hidden", 10, 10, 200, 80, "")->gameObject()->SetActive(false);
   // A figure beside the buttons.
   MakeFigure("Figure", 450, 100, 150, 250);
+  // A list with its row, and an empty one that says so.
+  ImageBox("Row", MakeList("Friends", 620, 100, 150, 200), 0, 0, 150, 60)->SetSprite("frame_row");
+  MakeList("Mails", 800, 100, 150, 200);
+  MakeText("NoMail", root, 810, 180, 130, 40, "No mail");
   ui::Image* catcher = ImageBox("Catcher", root, 0, 0, 1200, 600);
   catcher->SetColor({1, 1, 1, 0});
   const auto findings = Check();

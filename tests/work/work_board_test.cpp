@@ -49,7 +49,9 @@
 #include "core/config.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -619,7 +621,15 @@ TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeS
   EXPECT_EQ(locked, (std::vector<WorkSlotType>{WorkSlotType::Rent, WorkSlotType::Level, WorkSlotType::Vip, WorkSlotType::Vip,
                                                WorkSlotType::Subscribe, WorkSlotType::Quest}));
   EXPECT_EQ(view->LockedSlots().front()->Label()->text(), std::to_string(Config::WorkboardRentCost()));
+  // The rent's price stands beside its currency's icon; the other locks have none.
+  ASSERT_NE(view->LockedSlots().front()->Icon(), nullptr);
+  EXPECT_TRUE(view->LockedSlots().front()->Icon()->gameObject()->activeSelf());
+  EXPECT_FALSE(view->LockedSlots().front()->Icon()->sprite().empty());
+  EXPECT_FALSE(view->LockedSlots().back()->Icon()->gameObject()->activeSelf());
   EXPECT_FALSE(view->ConfirmButton()->interactable()) << "no job chosen";
+  // With nothing chosen the line says how to choose, not a cost of nothing.
+  ASSERT_NE(view->InfoText(), nullptr);
+  EXPECT_EQ(view->InfoText()->text(), LocalizationSystem::GetText("work_select_hint"));
 
   // A tap on a card fills the first free slot a frame later.
   const std::string first = view->Cards().front()->workId;

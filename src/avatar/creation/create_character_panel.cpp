@@ -18,6 +18,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -58,9 +59,15 @@ lv::engine::ui::Image* Backdrop(RectTransform* rect, lv::engine::Color color) {
   return image;
 }
 
-// A push button in the screen's colour, its label white on it.
+// A push button in the screen's colour, its label white on it and large enough to read.
 lv::engine::ui::Button* Tinted(lv::engine::ui::Button* button) {
   if (auto* image = button->GetComponent<lv::engine::ui::Image>()) image->SetColor({0.23f, 0.45f, 0.8f, 1});
+  if (lv::engine::Transform* label = button->transform()->Find("Label")) {
+    if (auto* text = label->GetComponent<lv::engine::ui::Text>()) {
+      text->SetFontSize(34);
+      text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+    }
+  }
   return button;
 }
 
@@ -177,7 +184,8 @@ void CreateCharacterPanel::BuildWidgets() {
 
   // The subtype column and the grid of offered parts.
   // The tabs keep their height, in a column that grows from its top and scrolls inside its frame.
-  RectTransform* column = PlacedRect("Subtypes", rect, {kSubtypeTabWidth + 10, 600}, {-100, 0});
+  // Between the preview's frame and the grid, clear of both.
+  RectTransform* column = PlacedRect("Subtypes", rect, {kSubtypeTabWidth + 10, 600}, {-135, 0});
   column->gameObject()->AddComponent<lv::engine::ui::RectMask2D>();
   auto* columnScroll = column->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
   RectTransform* columnContent = PopupParts::Rect("Content", column, {kSubtypeTabWidth + 10, 0});
@@ -199,7 +207,7 @@ void CreateCharacterPanel::BuildWidgets() {
   showStartingItem.subtypeButtonScrollRect = columnScroll;
   showStartingItem.subtypeButtonPrefab = BuildSubtypeTab(rect);
 
-  RectTransform* gridView = PlacedRect("Items", rect, {980, 600}, {440, 0});
+  RectTransform* gridView = PlacedRect("Items", rect, {950, 600}, {460, 0});
   Backdrop(gridView, {0.16f, 0.2f, 0.3f, 1})->SetRaycastTarget(false);
   auto* grid = gridView->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   RectTransform* gridContent = PopupParts::Fill("Content", gridView);
@@ -219,9 +227,16 @@ void CreateCharacterPanel::BuildWidgets() {
   showStartingItem.noItemImage->SetRaycastTarget(false);
   showStartingItem.noItemImage->SetEnabled(false);
   showStartingItem.panelObject = gridView->gameObject();
+  // The skin tab's tones are the palette's swatches under the grid: the empty grid points at them.
+  lv::engine::ui::Text* skinHint = PopupParts::Label("SkinHint", gridView, {900, 120});
+  skinHint->SetFontSize(32);
+  skinHint->SetText(LocalizationSystem::GetText(kSkinHintKey));
+  skinHint->SetRaycastTarget(false);
+  skinHint->gameObject()->SetActive(false);
+  showStartingItem.skinHintText = skinHint;
 
   // The colour palette: its button, the overlay behind it that closes it, the swatches.
-  RectTransform* palette = PlacedRect("ColorPalette", rect, {980, 120}, {440, -370});
+  RectTransform* palette = PlacedRect("ColorPalette", rect, {950, 120}, {460, -370});
   auto* colour = palette->gameObject()->AddComponent<AvatarColor>();
   lv::engine::ui::Text* colourLabel = nullptr;
   colour->colorButton = Tinted(PopupParts::PushButton("ColorButton", rect, &colourLabel, {300, 90}));

@@ -37,6 +37,8 @@ class CreateCharacterPanel : public NavigationScene {
   static constexpr std::string_view kNameHintKey = "create_character_name_hint";
   static constexpr std::string_view kConfirmKey = "ok";
   static constexpr std::string_view kColorKey = "create_character_color";
+  // The skin tab's words in the grid's place.
+  static constexpr std::string_view kSkinHintKey = "create_character_skin_hint";
   // The preview's stage in its frame (above the list of parts), and its figure: its size, and where
   // its feet stand below the stage's middle, whole on the stage, and in the close-up of a face part,
   // its face on the stage.

@@ -11,6 +11,7 @@
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
+#include "engine/ui/text.hpp"
 #include "data/item_id.hpp"
 #include "data/item_utils.hpp"
 #include "data/ui_data_container.hpp"
@@ -130,11 +131,13 @@ void ShowStartingItem::ShowItemBySubtype(const CategoryData& categoryData) {
   UpdateSubtype(categoryData);
   hasShownTab_ = true;
   TryHidePreviewColor();
-  if (categoryData.type == ItemType::skin) {
+  const bool skin = categoryData.type == ItemType::skin;
+  if (skin) {
     SetupOnSeletSkin(categoryData);
   } else {
     ShowItems(categoryData);
   }
+  if (lv::engine::ui::Text* hint = skinHintText.Get()) hint->gameObject()->SetActive(skin);
   SetupAvatarColorOnChangeSubtype(categoryData);
 }
 

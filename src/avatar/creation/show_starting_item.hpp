@@ -45,6 +45,9 @@ class ShowStartingItem : public BaseShowItem {
   TypeMenu appearanceUIData;
   // Told after a tap in the grid has changed the look (the screen lists the chosen parts).
   std::function<void()> onChosenPartsChanged;
+  // The words in the grid's place on the skin tab, which offers its tones in the palette and no
+  // grid; optional.
+  lv::engine::Ref<lv::engine::ui::Text> skinHintText;
 
   void SetComponents(CreateCharacterGender* gender, Avatar::PreviewAvatar* preview, lv::engine::ui::Button* confirmButton,
                      std::function<void(bool)> onShowHideColorPanel);

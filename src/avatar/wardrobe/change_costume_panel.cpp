@@ -24,6 +24,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/items/item_tile.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
@@ -31,6 +33,7 @@
 #include "store/show_currency.hpp"
 #include "ui/items/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -51,6 +54,13 @@ namespace {
 // built (ShowItemNode::BuildSubtypeColumn).
 constexpr lv::engine::Vector2 kSubtypeButtonSize{114, 84};
 constexpr float kSubtypeColumnHeight = 660;
+// The costume grid right of the figure, from its top left corner on the screen.
+constexpr float kCellSize = 128;
+constexpr int kCellsPerRow = 3;
+constexpr lv::engine::Vector2 kGridTopLeft{1250, -320};
+// Its middle from the screen's middle: right of the figure, below the buttons' row.
+constexpr lv::engine::Vector2 kGridMiddle{440, -50};
+constexpr float kGridHeight = 600;
 
 // The menu file's tabs in the node's form.
 ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
@@ -330,10 +340,16 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
 
   // The swap between the wardrobe and the costume shop.
   GameObject* swapObject = GameObject::Create("Swap", at);
-  swapObject->AddComponent<lv::engine::RectTransform>();
+  // A button of its own colour with the other mode's name over it.
+  // At the sheet's top right, above the grid, out of the flowing row of the icon buttons.
+  setting_page::Place(swapObject->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {560, 350}, {240, 84});
+  swapObject->AddComponent<lv::engine::ui::Image>()->SetColor({0.95f, 0.62f, 0.3f, 1});
   auto* swap = swapObject->AddComponent<SwapButton>();
   swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
   swap->text = setting_page::MakeText("Label", swapObject->transform());
+  setting_page::Fill(swap->text->GetComponent<lv::engine::RectTransform>(), 6);
+  swap->text->SetFontSize(28);
+  swap->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->swapButton = swap;
   // The shop's currency bar and owned count, hidden in the wardrobe.
   panel->changeCostumeShop.showCurrency = Store::ShowCurrency::BuildBar(at);
@@ -361,6 +377,16 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   if (SubtypeMenuButton* subtype = panel->subtypeButtonPrefab.Get()) {
     subtype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kSubtypeButtonSize);
   }
+  // Right of the figure, the grid of the tab's costumes: a tile of each, its picture and name.
+  GameObject* cell = GameObject::Create("CostumeItemButton", at);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
+  const float gridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * 12.0f;
+  panel->loopScrollRect = BuildItemTileGrid(at, "Items", kGridTopLeft, {gridWidth, kGridHeight}, kCellSize, kCellsPerRow, cell);
+  // Placed from the screen's middle, as the figure is, so that it stays beside it on every shape.
+  setting_page::Place(panel->loopScrollRect->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                      {kGridMiddle.x, kGridMiddle.y}, {gridWidth, kGridHeight});
+  panel->startInfiniteLoop.SetLoopScrollRect(panel->loopScrollRect.Get());
   return root;
 }
 

@@ -147,8 +147,11 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   scene->canvas = canvas;
   lv::engine::Transform* at = root->transform();
   scene->closeButton = setting_page::MakeButton("Close", at);
+  // The close cross in the sheet's top right corner.
+  setting_page::Place(scene->closeButton->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                      {kEventMenuArea.x / 2 - 70, kEventMenuArea.y / 2 - 60}, {90, 90});
 
-  // The counter bar flows beside the close button, above the category rows, so that nothing but
+  // The counter bar flows along the top, above the category rows, so that nothing but
   // the toggles stands between the rows and the frames.
   GameObject* bar = Box("ItemDisplay", at);
   scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();

@@ -83,7 +83,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
     t->SetFontSize(font);
     t->SetAlignment(align);
   };
-  text(board.headerText, {0, 1}, {40, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
+  // The title clears the HUD's portrait in the screen's top left corner.
+  text(board.headerText, {0, 1}, {220, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
   if (ui::Button* close = board.closeButton) setting_page::Place(BoardRect(close), {1, 1}, {-40, -24}, {100, 80});
   if (DropDownWidthLabel* filter = board.gameTypeOption.Get()) {
     setting_page::Place(BoardRect(filter), {0, 1}, {440, -120}, {420, 70});
@@ -92,9 +93,18 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
       label->SetFontSize(26);
     }
   }
-  if (ui::Image* ticket = board.ticketPartyGameIcon.Get()) setting_page::Place(BoardRect(ticket), {1, 1}, {-620, -120}, {70, 70});
-  text(board.ticketPartyGameText, {1, 1}, {-420, -120}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
-  text(board.ticketFreeText, {1, 1}, {-420, -156}, {190, 34}, 24, ui::TextAnchor::MiddleLeft);
+  if (ui::Image* ticket = board.ticketPartyGameIcon.Get()) setting_page::Place(BoardRect(ticket), {1, 1}, {-820, -120}, {70, 70});
+  // Each count after its caption: the tickets held, then the free plays left today.
+  text(board.ticketPartyGameText, {1, 1}, {-420, -120}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);
+  text(board.ticketFreeText, {1, 1}, {-420, -156}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);
+  lv::engine::Transform* root = board.gameObject()->transform();
+  const std::pair<const char*, float> captions[] = {{"TicketPartyCaption", -120}, {"TicketFreeCaption", -156}};
+  for (const auto& [name, y] : captions) {
+    if (auto* caption = dynamic_cast<lv::engine::RectTransform*>(root->Find(name))) {
+      setting_page::Place(caption, {1, 1}, {-560, y}, {240, 34});
+      if (auto* words = caption->GetComponent<ui::Text>()) words->SetAlignment(ui::TextAnchor::MiddleRight);
+    }
+  }
   if (ui::Button* buy = board.buyTicketButton.Get()) setting_page::Place(BoardRect(buy), {1, 1}, {-40, -120}, {360, 70});
   if (lv::engine::GameObject* figure = board.avatarElement.Get()) {
     // The figure stands in the middle of its place: at the left, under the title, clear of the list.
@@ -532,6 +542,8 @@ GameObject* PrivateGameBoardPanel::BuildTemplate() {
   board->roomIsEmptyLabel.tmpText = setting_page::MakeText("RoomIsEmpty", at);
   board->ticketFreeText.tmpText = setting_page::MakeText("TicketFree", at);
   board->ticketPartyGameText.tmpText = setting_page::MakeText("TicketParty", at);
+  setting_page::MakeKeyText("TicketPartyCaption", "party_ticket_owned", at, 24);
+  setting_page::MakeKeyText("TicketFreeCaption", "party_ticket_free", at, 24);
   board->ticketPartyGameIcon = setting_page::MakePage("TicketIcon", at)->AddComponent<ui::Image>();
   board->createButton = BoardMakeLabelledButton("Create", at);
   board->findRoomButton = BoardMakeLabelledButton("FindRoom", at);

@@ -29,7 +29,7 @@
 #include "inventory/craft/craft_book_panel.hpp"
 #include "inventory/craft/craft_resource.hpp"
 #include "inventory/inventory_town.hpp"
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 #include "inventory/craft/craft_response.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
@@ -44,6 +44,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "engine/ui/layout.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_buttons.hpp"
@@ -506,9 +507,13 @@ void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
       x += 240;
     }
     if (ui::Text* price = panel.craftCurrencyController.moonShardText.Get()) {
-      setting_page::Place(CraftRect(price), {0, 1}, {480, -100}, {220, 40});
+      // The shards held over the protection's price, after the shard's icon.
+      setting_page::Place(CraftRect(price), {0, 1}, {530, -100}, {170, 40});
       price->SetFontSize(24);
-      price->SetAlignment(ui::TextAnchor::MiddleCenter);
+      price->SetAlignment(ui::TextAnchor::MiddleLeft);
+      if (lv::engine::Transform* icon = boosts->Find("MoonShardIcon")) {
+        setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0, 1}, {486, -98}, {40, 40});
+      }
     }
   }
   if (ui::Text* banner = panel.bannerText.Get()) {
@@ -568,6 +573,10 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
   node->craftCurrencyController.moonShardToggle =
       setting_page::MakeLabelledButton("MoonShard", "craft_boost_protect", boosts->transform());
   node->craftCurrencyController.moonShardText = setting_page::MakeText("MoonShardText", boosts->transform());
+  GameObject* shardIcon = setting_page::MakePage("MoonShardIcon", boosts->transform());
+  auto* shard = shardIcon->AddComponent<lv::engine::ui::Image>();
+  shard->SetSprite(PopupParts::CurrencyIconName(std::string(lv::EnumName(Wallet::MoonshardCurrency))));
+  shard->SetRaycastTarget(false);
   node->confirmCraftButton = setting_page::MakeLabelledButton("Confirm", "craft_start", at, 34);
   for (auto [field, name] : {std::pair{&node->craftStart, "CraftStart"}, std::pair{&node->craftSuccess, "CraftSuccess"},
                              std::pair{&node->craftFailed, "CraftFailed"}}) {

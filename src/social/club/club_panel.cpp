@@ -1,5 +1,7 @@
 #include "social/club/club_panel.hpp"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -569,15 +571,23 @@ void BuildList(ClubPanel& panel, RectTransform* root) {
   PlaceAt(list->clubProfileImage.Get(), {0.5f, 1}, {0, -10}, {120, 120});
   list->clubNameText = PlacedLabel("Name", d, {0.5f, 1}, {0, -138}, {520, 52}, 34, TextAnchor::MiddleCenter);
   const float lineWidth = kClubDetailsWidth - 40;
-  const auto line = [&](const std::string& name, int index) {
-    return PlacedLabel(name, d, {0.5f, 1}, {0, -198.0f - 44.0f * index}, {lineWidth, 40}, 26, TextAnchor::MiddleLeft);
+  // Each figure after its caption (the level's text names itself).
+  constexpr float kCaptionWidth = 220;
+  const auto line = [&](const std::string& name, int index, std::string_view caption) {
+    const float y = -198.0f - 44.0f * index;
+    if (caption.empty()) return PlacedLabel(name, d, {0.5f, 1}, {0, y}, {lineWidth, 40}, 26, TextAnchor::MiddleLeft);
+    Text* words = setting_page::MakeKeyText(name + "Caption", caption, d, 26);
+    setting_page::Place(words->rectTransform(), {0.5f, 1}, {(kCaptionWidth - lineWidth) / 2, y}, {kCaptionWidth, 40});
+    words->SetAlignment(TextAnchor::MiddleLeft);
+    return PlacedLabel(name, d, {0.5f, 1}, {kCaptionWidth / 2, y}, {lineWidth - kCaptionWidth, 40}, 26,
+                       TextAnchor::MiddleLeft);
   };
-  list->clubLevelText = line("Level", 0);
-  list->clubLeaderNameText = line("Leader", 1);
-  list->clubMembersText = line("Members", 2);
-  list->clubDecorText = line("Decor", 3);
-  list->clubRepText = line("Rep", 4);
-  list->clubDonateText = line("Donate", 5);
+  list->clubLevelText = line("Level", 0, {});
+  list->clubLeaderNameText = line("Leader", 1, "club_detail_leader");
+  list->clubMembersText = line("Members", 2, "club_detail_members");
+  list->clubDecorText = line("Decor", 3, "club_detail_decor");
+  list->clubRepText = line("Rep", 4, "club_info_rep");
+  list->clubDonateText = line("Donate", 5, "club_detail_donate");
   list->clubIntroText = PlacedLabel("Intro", d, {0.5f, 1}, {0, -466}, {lineWidth, 56}, 22, TextAnchor::UpperLeft);
   list->clubIntroText->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
   const lv::engine::Vector2 buttonSize{240, 90};

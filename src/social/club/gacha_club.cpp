@@ -11,7 +11,9 @@
 #include "data/game_database.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "base/json/enum_names.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -52,6 +54,9 @@ void GachaClub::Initialize() {
   gachaCostData = gacha;
   const std::string& clubId = ClubManager::Instance().MyClubId();
   isSelfClub = !clubId.empty() && AreaData::LastVisitedClubId == clubId;
+  // Outside the own club's room the pulls are refused: the screen says so before a tap does.
+  if (lv::engine::ui::Text* note = permissionText.Get()) note->gameObject()->SetActive(!isSelfClub);
+  if (Store::ShowCurrency* currency = showCurrency.Get()) currency->gameObject()->SetActive(true);
   gachaClubRequest = GachaClubRequest{std::string(BoxId), clubId, false, 1};
 
   const lv::core::LifetimeToken alive = AliveToken();
@@ -70,6 +75,14 @@ void GachaClub::Initialize() {
     }
   };
   RefreshTicketAmount();
+  // The currency pull's price after the icon of the currency it is paid in.
+  if (lv::engine::ui::Button* pull = moonBuyButton.Get()) {
+    if (lv::engine::Transform* icon = pull->transform()->Find("MoonIcon")) {
+      if (auto* picture = icon->GetComponent<lv::engine::ui::Image>()) {
+        picture->SetSprite(PopupParts::CurrencyIconName(std::string(lv::EnumName(gachaCostData->CurrencyType))));
+      }
+    }
+  }
   SetPriceText(gachaCostData->Cost, gachaCostData->TicketAmount);
   SetUpDetailButtons(alive, this).Forget();
   if (lv::engine::ui::Toggle* toggle = toggleMultiple.Get()) {
@@ -253,11 +266,14 @@ lv::engine::Task<void> GachaClub::ShowGuaranteeTargetChanged(lv::core::LifetimeT
   NavigatorState::ShowAlertPopup(std::move(alert));
 }
 
-// The machine's screen on the 1920 x 1080 canvas: its title and the rate and prize buttons at the
-// top left, the wallet at the top right; along the bottom the ten-pull toggle and the two pull
+// The machine's screen on the 1920 x 1080 canvas, clear of the HUD's right column: its title and the
+// rate and prize buttons at the top left, the close cross and under it the wallet and tickets at the
+// top right; the machine in the middle; along the bottom the ten-pull toggle and the two pull
 // buttons, each with its price (the ticket's with the ticket's icon).
 lv::engine::GameObject* GachaClub::BuildTemplate() {
   namespace ui = lv::engine::ui;
+  // The width the HUD's side buttons take at the screen's right.
+  constexpr float kHudColumn = 260;
   const auto rectOf = [](lv::engine::Component* widget) {
     return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
   };
@@ -275,7 +291,20 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   ui::Text* title = setting_page::MakeKeyText("Title", "gacha", at, 48);
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
   setting_page::Place(rectOf(title), {0, 1}, {40, -24}, {700, 80});
+  screen->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(rectOf(screen->closeButton), {1, 1}, {-kHudColumn - 20, -24}, {90, 90});
   screen->showCurrency = Store::ShowCurrency::BuildBar(at, true);
+  setting_page::Place(rectOf(screen->showCurrency.Get()), {1, 1}, {-kHudColumn - 20, -130}, {520, 70});
+  // The machine, and under it who may pull it here.
+  lv::engine::GameObject* machine = lv::engine::GameObject::Create("Machine", at);
+  setting_page::Place(machine->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {-130, 60}, {320, 320});
+  auto* machinePicture = machine->AddComponent<ui::Image>();
+  machinePicture->SetSprite("icon_gachapon");
+  machinePicture->SetRaycastTarget(false);
+  screen->permissionText = setting_page::MakeKeyText("Permission", "club_permission_gacha", at, 30);
+  setting_page::Place(rectOf(screen->permissionText.Get()), {0.5f, 0.5f}, {-130, -160}, {1100, 60});
+  screen->permissionText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  screen->permissionText->gameObject()->SetActive(false);
   screen->rateInfoButton = setting_page::MakeButton("RateInfo", at);
   // The rates' button shows the information icon.
   screen->rateInfoButton->GetComponent<ui::Image>()->SetSprite("Info");
@@ -287,9 +316,26 @@ lv::engine::GameObject* GachaClub::BuildTemplate() {
   auto* toggleRect = toggle->AddComponent<lv::engine::RectTransform>();
   setting_page::Place(toggleRect, {0.5f, 0}, {-560, 60}, {360, 90});
   auto* box = toggle->AddComponent<ui::Image>();
+  box->SetColor({0.55f, 0.8f, 0.45f, 1});
   screen->toggleMultiple = toggle->AddComponent<ui::Toggle>();
   screen->toggleMultiple->SetTargetGraphic(box);
-  setting_page::LabelWithKey(toggle->transform(), "gacha_club_multiple", 26);
+  // A box at the toggle's left, ticked while ten pulls are chosen; the words beside it.
+  lv::engine::GameObject* tickBox = lv::engine::GameObject::Create("TickBox", toggle->transform());
+  setting_page::Place(tickBox->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {16, 0}, {58, 58});
+  auto* tickFace = tickBox->AddComponent<ui::Image>();
+  tickFace->SetColor({0.96f, 0.97f, 0.93f, 1});
+  tickFace->SetRaycastTarget(false);
+  ui::Text* tick = setting_page::MakeText("Tick", tickBox->transform());
+  setting_page::Fill(rectOf(tick));
+  tick->SetText("\u2713");
+  tick->SetFontSize(44);
+  tick->SetColor({0.15f, 0.55f, 0.2f, 1});
+  tick->SetAlignment(ui::TextAnchor::MiddleCenter);
+  tick->SetRaycastTarget(false);
+  screen->toggleMultiple->SetGraphic(tick);
+  ui::Text* multiple = setting_page::MakeKeyText("Label", "gacha_club_multiple", toggle->transform(), 26);
+  setting_page::Place(rectOf(multiple), {0, 0.5f}, {86, 0}, {260, 80});
+  multiple->SetAlignment(ui::TextAnchor::MiddleLeft);
   screen->moonBuyButton = setting_page::MakeButton("MoonBuy", at);
   setting_page::Place(rectOf(screen->moonBuyButton.Get()), {0.5f, 0}, {-170, 50}, {300, 110});
   lv::engine::GameObject* moonIcon = lv::engine::GameObject::Create("MoonIcon", screen->moonBuyButton->transform());

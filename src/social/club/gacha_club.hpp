@@ -51,6 +51,8 @@ class GachaClub : public NavigationScene, public lv::core::WithLifetime {
   lv::engine::Ref<lv::engine::ui::Text> ticketPriceText;
   lv::engine::Ref<lv::engine::ui::Button> rateInfoButton;
   lv::engine::Ref<lv::engine::ui::Button> gauranteeTargetButton;
+  // Under the machine outside the player's own club room: who may pull here; optional.
+  lv::engine::Ref<lv::engine::ui::Text> permissionText;
 
   const GachaCostData* gachaCostData = nullptr;
   GachaClubRequest gachaClubRequest;

@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -32,6 +33,11 @@
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::CommunityUI {
+
+namespace {
+// The words over an empty list of people.
+constexpr const char* kNoOneName = "NoOne";
+}  // namespace
 
 using lv::engine::GameObject;
 using lv::engine::RectTransform;
@@ -143,6 +149,12 @@ void CommunityPanel::ShowUserFriendPanel(const CommunityCategoryData& pair, bool
   if (headerText) headerText->SetText(HeaderText(subtype, RawData().GetFriendCountBySubtype(CommunitySubtype::friend_)));
   const FriendDict* table = RawData().GetDataOrDefault(subtype);
   UpdateUIScroll(subtype);
+  // An empty list says so.
+  if (lv::engine::GameObject* page = friendPanel.Get()) {
+    if (lv::engine::Transform* none = page->transform()->Find(kNoOneName)) {
+      none->gameObject()->SetActive(table == nullptr || table->empty());
+    }
+  }
   if (table == nullptr || table->empty()) {
     communityUsersData.CurrentShowData.clear();
     friendScrollController.ClearCells();
@@ -424,6 +436,10 @@ GameObject* CommunityPanel::BuildTemplate() {
   setting_page::Place(panel->friendPanel->GetComponent<RectTransform>(), {1, 0}, {-20, 20}, {1200, 600});
   lv::engine::Transform* friends = panel->friendPanel->transform();
   panel->headerText = PopupParts::Label("Header", friends, {800, 60});
+  lv::engine::ui::Text* noOne = setting_page::MakeKeyText(kNoOneName, "community_list_empty", friends, 30);
+  setting_page::Place(noOne->rectTransform(), {0.5f, 0.5f}, {0, -20}, {1000, 60});
+  noOne->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  noOne->gameObject()->SetActive(false);
   lv::engine::ui::LoopScrollRect* friendList =
       MakeScrollList("FriendScroll", friends, lv::engine::ui::LoopScrollRect::Direction::Horizontal, {1180, 400});
   panel->friendScrollParent = friendList->gameObject();

@@ -37,11 +37,12 @@ void HouseLog::Setup(const BaseRingBellInfo& info) {
 }
 
 void HouseLog::RefreshLog(const std::vector<RingBellLog>& logs) {
-  if (logs.empty()) return;
-  shown_ = ShownOrder(logs);
-  if (!verticalScrollController) return;
-  // A refill starts from the first row: the list is back at the top.
-  list_.Init(shown_);
+  if (!logs.empty()) {
+    shown_ = ShownOrder(logs);
+    // A refill starts from the first row: the list is back at the top.
+    if (verticalScrollController) list_.Init(shown_);
+  }
+  if (lv::engine::ui::Text* none = emptyText.Get()) none->gameObject()->SetActive(shown_.empty());
 }
 
 void HouseLog::Dispose() {

@@ -56,6 +56,8 @@ class HouseLog : public lv::engine::Cloneable<HouseLog> {
   // The recycling list and its row template (a RingBell::Log).
   lv::engine::Ref<lv::engine::ui::LoopScrollRect> verticalScrollController;
   lv::engine::Ref<lv::engine::GameObject> logPrefab;
+  // The words over the list while it has no row ("No one has rung here yet."); optional.
+  lv::engine::Ref<lv::engine::ui::Text> emptyText;
 
   // The list with its row template, then the house's log.
   void Setup(const BaseRingBellInfo& info);

@@ -173,6 +173,11 @@ void BuildScene(lv::engine::Scene&) {
   row->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   rowRect->gameObject()->SetActive(false);
   log->logPrefab = rowRect->gameObject();
+  // A house nobody has rung at yet says so over its empty log.
+  log->emptyText = setting_page::MakeKeyText("NoLog", "ring_bell_no_log", logRect, 28);
+  setting_page::Fill(log->emptyText->rectTransform(), 20);
+  log->emptyText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  log->emptyText->gameObject()->SetActive(false);
   panel->houseLog = log;
 
   const auto action = [&](lv::engine::ui::Button* button, std::string_view key, float y) {

@@ -295,22 +295,44 @@ void ItemDisplayPanel::Dispose() {
 namespace {
 
 lv::engine::GameObject* BuildItemDisplayTemplate() {
+  namespace ui = lv::engine::ui;
+  // A counter of 220 x 56: the icon at its left, the amount beside it, the top-up "+" at its right.
   auto* root = lv::engine::GameObject::Create("ItemDisplay");
-  root->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({180, 48});
+  auto* rect = root->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({220, 56});
   auto* display = root->AddComponent<ItemDisplay>();
+  const auto place = [](lv::engine::GameObject* part, lv::engine::Vector2 anchor, float x, lv::engine::Vector2 size) {
+    auto* at = part->AddComponent<lv::engine::RectTransform>();
+    at->SetAnchorMin(anchor);
+    at->SetAnchorMax(anchor);
+    at->SetPivot(anchor);
+    at->SetAnchoredPosition({x, 0});
+    at->SetSizeDelta(size);
+  };
   auto* icon = lv::engine::GameObject::Create("Icon", root->transform());
-  icon->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
-  display->iconImage = icon->AddComponent<lv::engine::ui::Image>();
+  place(icon, {0, 0.5f}, 4, {48, 48});
+  display->iconImage = icon->AddComponent<ui::Image>();
+  display->iconImage->SetRaycastTarget(false);
   auto* value = lv::engine::GameObject::Create("Value", root->transform());
-  value->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({130, 40});
-  display->valueText = value->AddComponent<lv::engine::ui::Text>();
+  place(value, {0, 0.5f}, 60, {110, 48});
+  display->valueText = value->AddComponent<ui::Text>();
+  display->valueText->SetFontSize(26);
+  display->valueText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  display->valueText->SetRaycastTarget(false);
   auto* topup = lv::engine::GameObject::Create("Topup", root->transform());
-  topup->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
-  topup->AddComponent<lv::engine::ui::Image>();
-  display->topupButton = topup->AddComponent<lv::engine::ui::Button>();
+  place(topup, {1, 0.5f}, 0, {48, 48});
+  topup->AddComponent<ui::Image>()->SetColor({0.42f, 0.78f, 0.4f, 1});
+  display->topupButton = topup->AddComponent<ui::Button>();
   auto* plus = lv::engine::GameObject::Create("Label", topup->transform());
-  plus->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({40, 40});
-  plus->AddComponent<lv::engine::ui::Text>()->SetText("+");
+  auto* plusRect = plus->AddComponent<lv::engine::RectTransform>();
+  plusRect->SetAnchorMin({0, 0});
+  plusRect->SetAnchorMax({1, 1});
+  plusRect->SetSizeDelta({0, 0});
+  auto* plusText = plus->AddComponent<ui::Text>();
+  plusText->SetText("+");
+  plusText->SetFontSize(34);
+  plusText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  plusText->SetRaycastTarget(false);
   topup->SetActive(false);
   return root;
 }

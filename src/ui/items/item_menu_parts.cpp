@@ -7,6 +7,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 
@@ -52,6 +53,11 @@ SubtypeMenuButton* TakeSubtypeButton(SubtypeMenuButton* prefab, lv::engine::ui::
   if (button == nullptr) return nullptr;
   // The pool copies without pointing the copy's parts at itself; a reused button is unchanged.
   lv::engine::ui::RemapWidgetReferences(prefab->gameObject(), button->gameObject());
+  // The pool goes by the template's name, which every item screen's column shares: a button another
+  // screen's column gave back takes this column's size.
+  const auto* from = prefab->GetComponent<lv::engine::RectTransform>();
+  auto* to = button->GetComponent<lv::engine::RectTransform>();
+  if (from != nullptr && to != nullptr) to->SetSizeDelta(from->sizeDelta());
   button->Init(std::move(onClick), categoryData, isNoti);
   return button;
 }

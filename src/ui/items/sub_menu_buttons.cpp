@@ -136,10 +136,21 @@ void SubtypeMenuButton::Init(std::function<void(const ::Lumaville::CategoryData&
     return SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Subtype, IconName(categoryData),
                                                    SpriteLoader::LoadSpriteType::Panel);
   }));
+  const bool hasIcon = iconImg && !iconImg->sprite().empty();
+  if (iconImg && nameText) iconImg->SetEnabled(hasIcon);
+  if (lv::engine::ui::Text* name = nameText.Get()) {
+    name->gameObject()->SetActive(!hasIcon);
+    if (!hasIcon) name->SetText(LocalizationSystem::GetText(lv::EnumToString(categoryData.subtype)));
+  }
   Deselect();
   SetNotiStatus(isNoti);
   if (subtypeText) SetSubtypeText(LocalizationSystem::GetText(lv::EnumToString(categoryData.subtype)));
   gameObject()->SetActive(true);
+}
+
+void SubtypeMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {
+  BaseSubMenuButton::RemapReferences(remap);
+  nameText = remap(nameText);
 }
 
 void SubtypeMenuButton::ReturnPool(const std::string& poolName) {

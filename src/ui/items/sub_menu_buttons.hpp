@@ -66,6 +66,10 @@ class BaseSubMenuButton : public lv::engine::Cloneable<BaseSubMenuButton, lv::en
 
 class SubtypeMenuButton : public lv::engine::Cloneable<SubtypeMenuButton, BaseSubMenuButton> {
  public:
+  // The subtype's name, shown in place of an icon the Subtype atlas lacks (optional): a tab never
+  // stands blank.
+  lv::engine::Ref<lv::engine::ui::Text> nameText;
+
   const ::Lumaville::CategoryData& CategoryData() const { return categoryData; }
 
   // Stores the record, sets the only click action (none without onClick), loads the icon,
@@ -76,6 +80,8 @@ class SubtypeMenuButton : public lv::engine::Cloneable<SubtypeMenuButton, BaseSu
   void ReturnPool(const std::string& poolName);
   // "icon_avatar_costume_hat" for (avatar, costume, hat).
   static std::string IconName(const ::Lumaville::CategoryData& data);
+
+  void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;
 
  private:
   ::Lumaville::CategoryData categoryData;

@@ -22,6 +22,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_buttons.hpp"
@@ -71,6 +72,7 @@ ui::Button* LabelledButton(const std::string& name, Transform* at, lv::engine::V
   ui::Text* text = setting_page::MakeText("Label", button->transform());
   setting_page::Fill(RectOf(text));
   text->SetFontSize(24);
+  text->SetAlignment(ui::TextAnchor::MiddleCenter);
   return button;
 }
 
@@ -190,6 +192,11 @@ GameObject* WorkSlot::BuildTemplate(Transform* parent) {
 
 ui::Text* WorkDropItemSlot::Label() const { return FindText(this, "Label"); }
 
+ui::Image* WorkDropItemSlot::Icon() const {
+  Transform* found = transform()->Find("Icon");
+  return found ? found->GetComponent<ui::Image>() : nullptr;
+}
+
 ui::Button* WorkDropItemSlot::SlotButton() const { return GetComponent<ui::Button>(); }
 
 void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t index, std::function<void(std::int32_t)> onDrop,
@@ -198,6 +205,8 @@ void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t ind
   refreshSlotPanel_ = std::move(refreshSlotPanel);
   ui::Text* label = Label();
   if (label) label->SetText("");
+  ui::Image* icon = Icon();
+  if (icon != nullptr) icon->gameObject()->SetActive(false);
   if (!slot.isUnlocked) {
     const WorkSlotType type = slot.type;
     std::function<void()> refresh = refreshSlotPanel_;
@@ -206,6 +215,12 @@ void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t ind
       label->SetText(type == WorkSlotType::Rent ? lv::Format("{0}", Config::WorkboardRentCost())
                                                  : LocalizationSystem::GetText(std::string("work_lock_") + WorkSlotTypeName(type)));
     }
+    // The rent's price in the slot's middle after the icon of its currency.
+    if (type == WorkSlotType::Rent && icon != nullptr) {
+      icon->SetSprite(PopupParts::CurrencyIconName(std::string(kRentCurrency)));
+      icon->gameObject()->SetActive(true);
+    }
+    if (label) label->SetAlignment(type == WorkSlotType::Rent ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft);
   } else {
     if (ui::Button* button = SlotButton()) button->onClick.RemoveAllListeners();
     // An open slot asks for a job card.
@@ -245,6 +260,12 @@ GameObject* WorkDropItemSlot::BuildTemplate(Transform* parent, bool locked) {
   root->AddComponent<ui::Button>();
   root->AddComponent<WorkDropItemSlot>();
   ::Lumaville::Label("Label", root->transform(), {0.5f, 0.5f}, {0, 0}, {380, 40}, 24);
+  if (locked) {
+    GameObject* icon = setting_page::MakePage("Icon", root->transform());
+    setting_page::Place(icon->GetComponent<RectTransform>(), {0.5f, 0.5f}, {-44, 0}, {44, 44});
+    icon->AddComponent<ui::Image>()->SetRaycastTarget(false);
+    icon->SetActive(false);
+  }
   root->SetActive(false);
   return root;
 }
@@ -553,7 +574,13 @@ void WorkBoardView::ShowInfo() {
   if (!infoText_ || board == nullptr) return;
   switch (board->CurrentWorkState()) {
     case WorkState::SelectWork: {
-      const TotalWorkData total = TotalWorkData::Of(board->SlotPanel().SelectedWorkIds());
+      const std::vector<std::string> chosen = board->SlotPanel().SelectedWorkIds();
+      if (chosen.empty()) {
+        // Nothing chosen costs nothing yet: the line says how to choose.
+        infoText_->SetText(LocalizationSystem::GetText("work_select_hint"));
+        break;
+      }
+      const TotalWorkData total = TotalWorkData::Of(chosen);
       infoText_->SetText(lv::Format("{0} -{1}  {2}", LocalizationSystem::GetText("work_stamina"), total.TotalStaminaRequire,
                                     DurationText(total.TotalTimeRequire)));
       break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/event.hpp"
@@ -56,6 +57,8 @@ class WorkSlot : public lv::engine::Cloneable<WorkSlot, lv::engine::ui::UIBehavi
 // tapped (a locked rent slot offers the rent, showing its price).
 class WorkDropItemSlot : public lv::engine::Cloneable<WorkDropItemSlot, DropItemSlot> {
  public:
+  // The currency the rent slot is paid in.
+  static constexpr std::string_view kRentCurrency = "currency02";
   DropWorkSlotData data;
 
   // Locked slots (index -1, no drop callback) get the lock explanation on their button; an unlocked
@@ -65,6 +68,8 @@ class WorkDropItemSlot : public lv::engine::Cloneable<WorkDropItemSlot, DropItem
   // The lock explanation: "work_lock_{type}", or for the rent slot the rent question.
   static void SetLockedSlot(WorkSlotType type, std::function<void()> rent);
   lv::engine::ui::Text* Label() const;
+  // The locked rent slot's currency icon (beside its price); null in a free slot.
+  lv::engine::ui::Image* Icon() const;
   lv::engine::ui::Button* SlotButton() const;
 
   static lv::engine::GameObject* BuildTemplate(lv::engine::Transform* parent, bool locked);

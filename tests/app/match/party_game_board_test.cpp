@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -14,6 +15,7 @@
 #include "core/config_storage.hpp"
 #include "player/local_save_manager.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/toggle.hpp"
@@ -145,6 +147,15 @@ TEST_F(PartyGameBoardTest, TheBoardListsTheRoomsInTheAnswersOrderAndTheFilterRea
   EXPECT_FALSE(board->notFoundStatusText.tmpText->gameObject()->activeSelf());
   EXPECT_EQ(board->headerText.text(), PartyText("Create_Game_Header"));
   EXPECT_EQ(board->ticketFreeText.text(), "3");
+  // Each count stands after its caption.
+  const std::pair<const char*, const char*> captions[] = {{"TicketPartyCaption", "party_ticket_owned"},
+                                                          {"TicketFreeCaption", "party_ticket_free"}};
+  for (const auto& [name, key] : captions) {
+    lv::engine::Transform* caption = boardObject->transform()->Find(name);
+    ASSERT_NE(caption, nullptr) << name;
+    EXPECT_EQ(caption->GetComponent<lv::engine::ui::Text>()->text(), LocalizationSystem::GetText(key)) << name;
+    EXPECT_NE(LocalizationSystem::GetText(key), key) << name;
+  }
 
   // The box texts once the host's record is read.
   MatchBox* spooks = board->Boxes()[0];

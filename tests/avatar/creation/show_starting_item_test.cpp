@@ -268,6 +268,10 @@ TEST_F(ShowStartingItemTest, TheSkinTabOpensItsPaletteAtOnceAndLeavesTheNameAndG
   ASSERT_EQ(List().CurrentShowCategoryData().type, ItemType::skin);
   EXPECT_TRUE(Palette().IsActive()) << "the skin tab has no grid: its palette opens";
   EXPECT_TRUE(List().itemPicker.usableItemDatas.empty());
+  // The empty grid points at the palette's swatches rather than standing blank.
+  ASSERT_NE(List().skinHintText.Get(), nullptr);
+  EXPECT_TRUE(List().skinHintText->gameObject()->activeSelf());
+  EXPECT_EQ(List().skinHintText->text(), LocalizationSystem::GetText(CreateCharacterPanel::kSkinHintKey));
   EXPECT_FALSE(Palette().colorButton->gameObject()->activeSelf()) << "no colour button on the skin tab";
   ASSERT_EQ(Palette().avatarColorButtonController->colorPaletteButtons.size(), 2u) << "the skin entries of the palette";
   EXPECT_TRUE(NameFieldUsable());
@@ -280,6 +284,7 @@ TEST_F(ShowStartingItemTest, TheSkinTabOpensItsPaletteAtOnceAndLeavesTheNameAndG
   // A part's palette locks the name field, hides the gender button and the confirm button.
   ShowTab(ItemSubtype::hair);
   EXPECT_FALSE(Palette().IsActive()) << "leaving the skin tab closes its palette";
+  EXPECT_FALSE(List().skinHintText->gameObject()->activeSelf()) << "the hair tab has its grid";
   ASSERT_TRUE(Palette().colorButton->gameObject()->activeSelf());
   Palette().colorButton->Click();
   ASSERT_TRUE(Palette().IsActive());

@@ -12,6 +12,9 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "localization/localization_system.hpp"
@@ -23,6 +26,8 @@
 #include "server/player_records.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/gacha_club.hpp"
+#include "store/show_currency.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "support/game/player_services.hpp"
 #include "support/temp_data_dir.hpp"
 #include "support/world_content.hpp"
@@ -86,6 +91,13 @@ TEST_F(GachaClubWorldTest, OutsideTheOwnClubBothPullsAreRefused) {
   screen->Initialize();
   ASSERT_NE(screen->gachaCostData, nullptr);
   EXPECT_FALSE(screen->isSelfClub);
+  // The screen says who may pull here before a tap does, and shows the wallet and the way out.
+  ASSERT_NE(screen->permissionText.Get(), nullptr);
+  EXPECT_TRUE(screen->permissionText->gameObject()->activeSelf());
+  EXPECT_EQ(screen->permissionText->text(), LocalizationSystem::GetText("club_permission_gacha"));
+  ASSERT_NE(screen->showCurrency.Get(), nullptr);
+  EXPECT_TRUE(screen->showCurrency->gameObject()->activeSelf());
+  EXPECT_NE(screen->closeButton, nullptr);
   screen->OnClickMoonBuy();
   EXPECT_EQ(Popup(), LocalizationSystem::GetText("club_permission_gacha"));
   NavigatorState::HideAlertPopup();
@@ -97,6 +109,14 @@ TEST_F(GachaClubWorldTest, TenPullsInMintArePaidAndShownAndATicketPullNeedsItsTi
   AreaData::LastVisitedClubId = ClubManager::Instance().MyClubId();
   screen->Initialize();
   ASSERT_TRUE(screen->isSelfClub);
+  EXPECT_FALSE(screen->permissionText->gameObject()->activeSelf()) << "a member in the own club pulls";
+  // The currency price stands after its own currency's icon (this gacha is paid in mint), the
+  // tickets held after the ticket's.
+  lv::engine::Transform* priceIcon = screen->moonBuyButton->transform()->Find("MoonIcon");
+  ASSERT_NE(priceIcon, nullptr);
+  EXPECT_EQ(priceIcon->GetComponent<lv::engine::ui::Image>()->sprite(), PopupParts::CurrencyIconName("currency01"));
+  ASSERT_NE(screen->showCurrency->gachaTicketIcon.Get(), nullptr);
+  EXPECT_FALSE(screen->showCurrency->gachaTicketIcon->sprite().empty());
   EXPECT_EQ(Text(screen->moonPriceText), "300");
   EXPECT_EQ(Text(screen->ticketPriceText), "1");
   screen->toggleMultiple.Get()->SetIsOn(true);

@@ -17,6 +17,7 @@
 #include "data/item_utils.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
@@ -268,14 +269,19 @@ TEST_F(CommunityPanelTest, HeadersCountFriendsAndOnlyFriendsAndFollowedUsersShow
     std::string header;
     std::vector<std::string> names;
     bool onlineMarks;
+    // The list is empty and says so.
+    bool noOne;
   };
-  for (const Case& c : {Case{Sub::friend_, "Friends(2/100)", {}, true}, Case{Sub::pending, "Sent", {"dave"}, false},
-                        Case{Sub::block, "Blocked", {}, false}, Case{Sub::following, "Following", {"fay"}, true},
-                        Case{Sub::follower, "Followers", {"fay"}, false}}) {
+  for (const Case& c : {Case{Sub::friend_, "Friends(2/100)", {}, true, false}, Case{Sub::pending, "Sent", {"dave"}, false, false},
+                        Case{Sub::block, "Blocked", {}, false, true}, Case{Sub::following, "Following", {"fay"}, true, false},
+                        Case{Sub::follower, "Followers", {"fay"}, false, false}}) {
     SCOPED_TRACE(static_cast<int>(c.subtype));
     ShowSubtype(panel, c.subtype);
     Settle();
     EXPECT_EQ(Header(panel), c.header);
+    lv::engine::Transform* noOne = panel->friendPanel->transform()->Find("NoOne");
+    ASSERT_NE(noOne, nullptr);
+    EXPECT_EQ(noOne->gameObject()->activeSelf(), c.noOne);
     EXPECT_EQ(CommunityPanel::ShowsOnlineStatus(c.subtype), c.onlineMarks);
     if (!c.names.empty()) {
       EXPECT_EQ(ShownIds(panel), c.names);

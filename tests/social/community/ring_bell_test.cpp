@@ -466,6 +466,8 @@ TEST_F(RingBellPanelScene, AVisitorRingsAndComplimentsFromTheSceneAndTheOwnerHea
   ASSERT_TRUE(ring.interactable());
   ASSERT_TRUE(compliment.interactable());
   EXPECT_TRUE(panel->ringBellButton->notiPoint->IsShown());
+  ASSERT_NE(panel->houseLog->emptyText.Get(), nullptr);
+  EXPECT_TRUE(panel->houseLog->emptyText->gameObject()->activeSelf()) << "a house nobody rang at says so";
 
   ASSERT_TRUE(Tap(ring));
   EXPECT_TRUE(UntilBells(1));
@@ -475,6 +477,7 @@ TEST_F(RingBellPanelScene, AVisitorRingsAndComplimentsFromTheSceneAndTheOwnerHea
   EXPECT_TRUE(compliment.interactable());
   EXPECT_EQ(panel->houseInfo->visitorPointText->text(), "1");
   EXPECT_EQ(Shown(*panel), std::vector<HouseLog::LogType>{HouseLog::LogType::visit});
+  EXPECT_FALSE(panel->houseLog->emptyText->gameObject()->activeSelf()) << "the words go with the first row";
 
   ASSERT_TRUE(Tap(compliment));
   EXPECT_FALSE(compliment.interactable());

@@ -110,6 +110,15 @@ struct Widget {
   Box box;
 };
 
+struct List {
+  const RectTransform* rect;
+  const Transform* content;
+  Box box;
+};
+
+// Below this side (in pixels) a scroll view is a strip, not a list a player reads.
+constexpr float kSmallestList = 80;
+
 class Checker {
  public:
   Checker(const GameObject* root, lv::engine::Vector2 screen, const IconTable& icons)
@@ -123,6 +132,7 @@ class Checker {
     for (const Widget& figure : figures_) {
       for (const Widget& widget : interactive_) CheckOverlap(figure, widget, LayoutFault::FigureOverButton);
     }
+    for (const List& list : lists_) CheckList(list);
     return std::move(findings_);
   }
 
@@ -134,8 +144,35 @@ class Checker {
   void Visit(const Transform* t) {
     const GameObject* object = t->gameObject();
     if (object == nullptr || !object->activeInHierarchy()) return;
-    if (const RectTransform* rect = RectOf(t)) CheckWidget(rect);
+    if (const RectTransform* rect = RectOf(t)) {
+      CheckWidget(rect);
+      NoteList(rect);
+    }
     for (const Transform* child : t->children()) Visit(child);
+  }
+
+  // A scroll view on the screen, large enough to be read as a list, is checked once every widget is
+  // known.
+  void NoteList(const RectTransform* rect) {
+    const auto* scroll = rect->gameObject()->GetComponent<ui::ScrollRect>();
+    if (scroll == nullptr || !scroll->IsActive() || scroll->content() == nullptr) return;
+    const RectTransform* view = scroll->viewport() != nullptr ? scroll->viewport() : rect;
+    const Box box = Intersect(ClippedBox(rect), ScreenBox(view));
+    if (box.Empty() || box.Width() < kSmallestList || box.Height() < kSmallestList) return;
+    lists_.push_back({rect, scroll->content(), box});
+  }
+
+  // A list shows a row (anything drawn in its content) or words over it ("No mail yet").
+  void CheckList(const List& list) {
+    for (const Widget& shown : shown_) {
+      if (shown.rect != list.content && Below(shown.rect, list.content)) return;
+    }
+    for (const Widget& words : texts_) {
+      if (Below(words.rect, list.content)) continue;
+      const Box both = Intersect(words.box, list.box);
+      if (!both.Empty() && both.Width() > kSlack && both.Height() > kSlack) return;
+    }
+    Add(LayoutFault::EmptyList, list.rect, "no row and no words " + Describe(list.box));
   }
 
   void CheckWidget(const RectTransform* rect) {
@@ -147,6 +184,8 @@ class Checker {
     const auto* text = dynamic_cast<const ui::Text*>(graphic);
     std::string words;
     if (text != nullptr && !ShownText(text, words)) return;
+    if (graphic->color().a > 0) shown_.push_back({rect, clipped});
+    if (text != nullptr) texts_.push_back({rect, clipped});
     if (clipped.left < screen_.left - kSlack || clipped.bottom < screen_.bottom - kSlack ||
         clipped.right > screen_.right + kSlack || clipped.top > screen_.top + kSlack) {
       Add(LayoutFault::OffScreen, rect, Describe(clipped));
@@ -220,6 +259,10 @@ class Checker {
   const IconTable& icons_;
   std::vector<Widget> interactive_;
   std::vector<Widget> figures_;
+  // Every widget drawing something, and the texts among them.
+  std::vector<Widget> shown_;
+  std::vector<Widget> texts_;
+  std::vector<List> lists_;
   std::vector<LayoutFinding> findings_;
 };
 
@@ -239,6 +282,8 @@ std::string_view LayoutFaultName(LayoutFault fault) {
       return "placeholder";
     case LayoutFault::FigureOverButton:
       return "figure over a button";
+    case LayoutFault::EmptyList:
+      return "empty list";
   }
   return "?";
 }

@@ -32,11 +32,14 @@ enum class LayoutFault {
   Placeholder,
   // A shown figure (a character drawn on the canvas) over a shown widget a tap reaches.
   FigureOverButton,
+  // A shown list (a scroll view) with no row in it and no words over it saying it is empty.
+  EmptyList,
 };
 
 inline constexpr LayoutFault kLayoutFaults[] = {LayoutFault::OffScreen,   LayoutFault::Overlap,
                                                 LayoutFault::Unlabelled,  LayoutFault::Overflow,
-                                                LayoutFault::Placeholder, LayoutFault::FigureOverButton};
+                                                LayoutFault::Placeholder, LayoutFault::FigureOverButton,
+                                                LayoutFault::EmptyList};
 
 std::string_view LayoutFaultName(LayoutFault fault);
 

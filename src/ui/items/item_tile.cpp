@@ -1,4 +1,4 @@
-#include "inventory/item_tile.hpp"
+#include "ui/items/item_tile.hpp"
 
 #include <string>
 
@@ -54,6 +54,13 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.iconContainer = icon->transform();
   tile.itemImage = picture("ItemImage", {0.5f, 0.5f}, {0, 14}, {size - 60, size - 60});
   tile.loadingImage = picture("Loading", {0.5f, 0.5f}, {0, 14}, {36, 36});
+  // A dark band under the name, so that it reads on every tier's colours.
+  GameObject* band = setting_page::MakePage("NameBand", at);
+  band->SetActive(true);
+  setting_page::Place(band->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 0}, {size, 50});
+  auto* bandImage = band->AddComponent<ui::Image>();
+  bandImage->SetColor({0.08f, 0.1f, 0.16f, 0.6f});
+  bandImage->SetRaycastTarget(false);
   ui::Text* name = setting_page::MakeText("Name", at);
   // Two lines of a small tile's width hold the longer names.
   setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 2}, {size - 12, 46});

@@ -602,8 +602,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // one) as a commit of its own, before it is acknowledged; a failure (nothing written) throws the
   // store's refusal. The realtime lock may be held.
   void KeepInStore(const std::function<void(detail::Store&)>& write);
-  // The chat history and notifications the store kept, taken into the realtime state.
-  void TakeHistory(detail::KeptHistory history);
+  // The chat history and notifications the store kept (nullopt: a new store, none), taken into
+  // the realtime state; their places are numbered from then on by the store's order when it keeps
+  // one for every process on it.
+  void TakeHistory(std::optional<detail::KeptHistory> history);
   // Posts the membership events the last group operation recorded into the groups' channels (or
   // drops them after a failed operation).
   void PostGroupEvents(bool post);

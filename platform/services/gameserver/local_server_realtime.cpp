@@ -114,7 +114,18 @@ struct LocalServer::Realtime {
   // The order of the kept messages and notifications (the store's and the cursors'); taken by
   // NextSeq, also without the lock (a held notification takes its number under the world's).
   std::atomic<std::uint64_t> seq{0};
-  std::uint64_t NextSeq() { return seq.fetch_add(1) + 1; }
+  // The store's order, shared by every process on it (none: the process numbers on its own). Set
+  // once, when the store is taken, before any place is numbered.
+  std::function<std::optional<std::uint64_t>()> sharedOrder;
+  std::uint64_t NextSeq() {
+    if (sharedOrder) {
+      if (const std::optional<std::uint64_t> next = sharedOrder()) {
+        SeeSeq(*next);
+        return *next;
+      }
+    }
+    return seq.fetch_add(1) + 1;
+  }
   void SeeSeq(std::uint64_t kept) {
     std::uint64_t now = seq.load();
     while (now < kept && !seq.compare_exchange_weak(now, kept)) {
@@ -1337,9 +1348,12 @@ void LocalServer::DeleteNotifications(const Session& session, const std::vector<
   std::erase_if(it->second, [&](const auto& e) { return gone.count(e.second.Id) > 0; });
 }
 
-void LocalServer::TakeHistory(detail::KeptHistory history) {
+void LocalServer::TakeHistory(std::optional<detail::KeptHistory> kept) {
   Realtime& rt = Rt();
   std::lock_guard lock(rt.m);
+  rt.sharedOrder = [this] { return NextInSequence("kept_order"); };
+  if (!kept) return;
+  detail::KeptHistory& history = *kept;
   rt.history.clear();
   rt.notifications.clear();
   for (auto& kept : history.messages) {

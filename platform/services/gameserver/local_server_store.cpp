@@ -189,6 +189,45 @@ std::string Store::NotificationBody(const IApiNotification& notification) {
   return json::serialize(StoreNotificationJson(notification));
 }
 
+IApiChannelMessage Store::ReadMessageBody(std::string_view text, const std::string& where,
+                                          std::string_view rowChannel) {
+  const json::value body = StoreHistoryBody(text, where);
+  const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+  IApiChannelMessage m;
+  m.ChannelId = in.Str("channel_id");
+  if (!rowChannel.empty() && m.ChannelId != rowChannel) in.Fail(in.Path("channel_id"), "is not its row's channel");
+  if (m.ChannelId.empty()) in.Fail(in.Path("channel_id"), "is empty");
+  m.MessageId = in.Str("message_id");
+  if (m.MessageId.empty()) in.Fail(in.Path("message_id"), "is empty");
+  m.Code = StoreCode(in);
+  m.SenderId = in.Str("sender_id");
+  m.Username = in.Str("username");
+  m.Content = in.JsonObjectText("content");
+  m.CreateTime = in.Str("create_time");
+  m.UpdateTime = in.Str("update_time");
+  m.Persistent = in.Bool("persistent");
+  m.RoomName = in.Str("room_name");
+  m.GroupId = in.Str("group_id");
+  m.UserIdOne = in.Str("user_id_one");
+  m.UserIdTwo = in.Str("user_id_two");
+  return m;
+}
+
+IApiNotification Store::ReadNotificationBody(std::string_view text, const std::string& where) {
+  const json::value body = StoreHistoryBody(text, where);
+  const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+  IApiNotification n;
+  n.Id = in.Str("id");
+  if (n.Id.empty()) in.Fail(in.Path("id"), "is empty");
+  n.Subject = in.Str("subject");
+  n.Content = in.JsonObjectText("content");
+  n.Code = StoreCode(in);
+  n.SenderId = in.Str("sender_id");
+  n.CreateTime = in.Str("create_time");
+  n.Persistent = in.Bool("persistent");
+  return n;
+}
+
 std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
   switch (row.kind) {
     case RowKind::Account:
@@ -444,26 +483,7 @@ KeptHistory Store::LoadHistory() {
         const std::int64_t seq = messages->Int(0);
         const std::string where = "the row channel_messages " + std::to_string(seq);
         if (seq <= 0) throw StateFileError(where + " is at no place");
-        const json::value body = StoreHistoryBody(messages->Text(2), where);
-        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
-        IApiChannelMessage m;
-        m.ChannelId = in.Str("channel_id");
-        if (m.ChannelId.empty() || m.ChannelId != messages->Text(1)) {
-          in.Fail(in.Path("channel_id"), "is not its row's channel");
-        }
-        m.MessageId = in.Str("message_id");
-        if (m.MessageId.empty()) in.Fail(in.Path("message_id"), "is empty");
-        m.Code = StoreCode(in);
-        m.SenderId = in.Str("sender_id");
-        m.Username = in.Str("username");
-        m.Content = in.JsonObjectText("content");
-        m.CreateTime = in.Str("create_time");
-        m.UpdateTime = in.Str("update_time");
-        m.Persistent = in.Bool("persistent");
-        m.RoomName = in.Str("room_name");
-        m.GroupId = in.Str("group_id");
-        m.UserIdOne = in.Str("user_id_one");
-        m.UserIdTwo = in.Str("user_id_two");
+        IApiChannelMessage m = ReadMessageBody(messages->Text(2), where, messages->Text(1));
         kept.messages.push_back({static_cast<std::uint64_t>(seq), std::move(m)});
       }
       const std::unique_ptr<Rows> notifications = Select("SELECT seq, user_id, body FROM notifications ORDER BY seq");
@@ -471,17 +491,7 @@ KeptHistory Store::LoadHistory() {
         const std::int64_t seq = notifications->Int(0);
         const std::string where = "the row notifications " + std::to_string(seq);
         if (seq <= 0) throw StateFileError(where + " is at no place");
-        const json::value body = StoreHistoryBody(notifications->Text(2), where);
-        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
-        IApiNotification n;
-        n.Id = in.Str("id");
-        if (n.Id.empty()) in.Fail(in.Path("id"), "is empty");
-        n.Subject = in.Str("subject");
-        n.Content = in.JsonObjectText("content");
-        n.Code = StoreCode(in);
-        n.SenderId = in.Str("sender_id");
-        n.CreateTime = in.Str("create_time");
-        n.Persistent = in.Bool("persistent");
+        IApiNotification n = ReadNotificationBody(notifications->Text(2), where);
         std::string userId(notifications->Text(1));
         if (userId.empty()) throw StateFileError(where + " names no player");
         kept.notifications.push_back({static_cast<std::uint64_t>(seq), std::move(userId), std::move(n)});

@@ -141,6 +141,15 @@ class Store {
     virtual std::int64_t Int(int column) = 0;
   };
 
+  // A message's and a notification's row body, and each read back from one (StateFileError naming
+  // `where` and the member at fault).
+  static std::string MessageBody(const IApiChannelMessage& message);
+  static std::string NotificationBody(const IApiNotification& notification);
+  // A message read from a row of `rowChannel` (when given) is of that channel.
+  static IApiChannelMessage ReadMessageBody(std::string_view body, const std::string& where,
+                                            std::string_view rowChannel = {});
+  static IApiNotification ReadNotificationBody(std::string_view body, const std::string& where);
+
   // What names the store in messages: the file, or the database's address without its password.
   const std::string& Name() const { return name_; }
   const StoreOpening& Opening() const { return opening_; }
@@ -169,9 +178,6 @@ class Store {
   static std::optional<std::string> RowBody(const Data& data, const RowId& row);
   // Every row the state has, in the order a whole write puts them in.
   static std::vector<RowId> AllRows(const Data& data);
-  // A message's and a notification's row body.
-  static std::string MessageBody(const IApiChannelMessage& message);
-  static std::string NotificationBody(const IApiNotification& notification);
 
   StoreOpening opening_;
 

@@ -414,6 +414,8 @@ int main(int argc, char** argv) {
     // What the operator has to see of the store (commits found missing, a full disk) is printed
     // whatever --verbose says.
     settings.storeNotice = [](const std::string& line) { WorldLine("World: " + line); };
+    // One of several processes: the identity's users are another's.
+    settings.identityElsewhere = cli.nats.has_value();
     if (cli.store) {
       settings.openStore = [address = *cli.store](lv::services::gameserver::LocalServer& server) {
         return lv::services::gameserver::postgresql::OpenPostgresStore(server, address);
@@ -451,9 +453,8 @@ int main(int argc, char** argv) {
       lv::services::gameserver::LocalServer& server = world.Server();
       for (const char* subject : {lv::services::gameserver::LocalServer::kPeerChat,
                                   lv::services::gameserver::LocalServer::kPeerNotification}) {
-        peers->Subscribe(subject, [&server](const std::string& heard, const std::string& body) {
-          server.FromPeer(heard, body);
-        });
+        peers->Subscribe(
+            subject, [&server](const std::string& heard, const std::string& body) { server.FromPeer(heard, body); });
       }
       server.SetPeerPublish([link = peers.get()](const std::string& subject, const std::string& body) {
         try {

@@ -82,16 +82,14 @@ class LinkedWorlds : public lv::test::RealtimeTest {
   void Link(LocalServer& linked, std::unique_ptr<nats::NatsLink>& link) {
     link = std::make_unique<nats::NatsLink>(nats_->Url());
     for (const char* subject : {LocalServer::kPeerChat, LocalServer::kPeerNotification}) {
-      link->Subscribe(subject, [&linked](const std::string& heard, const std::string& body) {
-        linked.FromPeer(heard, body);
-      });
+      link->Subscribe(subject,
+                      [&linked](const std::string& heard, const std::string& body) { linked.FromPeer(heard, body); });
     }
-    linked.SetPeerPublish([raw = link.get()](const std::string& subject, const std::string& body) {
-      raw->Publish(subject, body);
-    });
+    linked.SetPeerPublish(
+        [raw = link.get()](const std::string& subject, const std::string& body) { raw->Publish(subject, body); });
   }
 
-  // A player of the other server, connected to it.
+  // A player of the other server, connected to it (kept here: the players end before the server).
   Player& AddOtherPlayer(const std::string& name) {
     others_.push_back(std::make_unique<Player>());
     Player& p = *others_.back();

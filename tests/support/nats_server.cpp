@@ -93,15 +93,14 @@ NatsServer* NatsServer::Start(std::string& whyNot) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(1);
     const std::string log = std::string(folder) + "/nats.log";
-    ::execl(program.c_str(), program.c_str(), "-a", "127.0.0.1", "-p", portText.c_str(), "-js", "-sd", folder,
-            "-l", log.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "-a", "127.0.0.1", "-p", portText.c_str(), "-js", "-sd", folder, "-l",
+            log.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!Listens(port)) {
     int status = 0;
-    if (::waitpid(server->pid_, &status, WNOHANG) == server->pid_ ||
-        std::chrono::steady_clock::now() > until) {
+    if (::waitpid(server->pid_, &status, WNOHANG) == server->pid_ || std::chrono::steady_clock::now() > until) {
       server->pid_ = -1;
       ADD_FAILURE() << program << " did not start on port " << port;
       delete server;

@@ -237,8 +237,9 @@ void LocalServer::Core::ReadOthersChanges() {
   try {
     std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
     if (!changes) {
-      engine::Debug::LogWarning("LocalServer: store " + store->Name() +
-                                " no longer lists every change since this process last read it: the world is read whole");
+      engine::Debug::LogWarning(
+          "LocalServer: store " + store->Name() +
+          " no longer lists every change since this process last read it: the world is read whole");
       detail::Data fresh = store->Load();
       fresh.secret = data.secret;
       fresh.secretFromSettings = data.secretFromSettings;

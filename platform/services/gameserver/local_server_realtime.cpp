@@ -1406,7 +1406,8 @@ void LocalServer::FromPeer(const std::string& subject, const std::string& body) 
       });
     } else if (subject == kPeerNotification) {
       const std::string userId = in.Str("user_id");
-      const IApiNotification n = detail::Store::ReadNotificationBody(in.Str("notification"), "the message.notification");
+      const IApiNotification n =
+          detail::Store::ReadNotificationBody(in.Str("notification"), "the message.notification");
       Act(rt, [&](Outbox& out) {
         if (seq != 0) {
           auto& kept = rt.notifications[userId];

@@ -418,10 +418,18 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
         // it names to their own rows.
         DataReader reader(false, true);
         switch (row.kind) {
-          case RowKind::Account: reader.Account(body, 0); break;
-          case RowKind::Storage: reader.Storage(body, 0); break;
-          case RowKind::Friend: reader.Friend(body, 0); break;
-          case RowKind::Group: reader.Group(body, 0); break;
+          case RowKind::Account:
+            reader.Account(body, 0);
+            break;
+          case RowKind::Storage:
+            reader.Storage(body, 0);
+            break;
+          case RowKind::Friend:
+            reader.Friend(body, 0);
+            break;
+          case RowKind::Group:
+            reader.Group(body, 0);
+            break;
           case RowKind::Board:
             body.as_object()["records"] = json::array();
             reader.Board(body, 0);
@@ -436,7 +444,8 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
                                       {"records", json::array{body}}},
                          0);
             break;
-          case RowKind::Revoked: break;
+          case RowKind::Revoked:
+            break;
         }
         Data read = reader.Finish();
         switch (row.kind) {
@@ -462,7 +471,8 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
               value = std::move(read.boards.begin()->second.records.begin()->second);
             }
             break;
-          case RowKind::Revoked: break;
+          case RowKind::Revoked:
+            break;
         }
       }
       changes.push_back({std::move(row), std::move(value)});

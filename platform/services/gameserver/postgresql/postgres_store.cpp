@@ -70,7 +70,8 @@ constexpr const char* kStartUnlock = "SELECT pg_advisory_unlock(7350114)";
 // The lock the commits that list their rows take at their end, let go at the commit: the rows are
 // listed in the order of the commits, and a reader that has seen one has seen every one before it.
 constexpr const char* kChangesLock = "SELECT pg_advisory_xact_lock(7350115)";
-constexpr const char* kListChange = "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
+constexpr const char* kListChange =
+    "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
 // The list keeps the changes of the last ten minutes; the newest one dropped is recorded, so that
 // a process idle since before it reads the world whole.
 constexpr const char* kPruneChanges =

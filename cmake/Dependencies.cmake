@@ -36,6 +36,8 @@ find_package(PkgConfig REQUIRED)
 # The world process's PostgreSQL store (libpq-dev): shared in every build, as libpq brings its own
 # TLS, Kerberos and LDAP libraries.
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+# The world processes' link over NATS (libnats-dev).
+pkg_check_modules(LIBNATS REQUIRED IMPORTED_TARGET libnats)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 # AES (base/crypto): Nettle's ciphers need no set-up at their first use.
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)

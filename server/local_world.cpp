@@ -165,7 +165,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   game_->Install();
   Server::SeedSampleWorld(*game_);
   // From here on the clients sign in: the sample players are the world's own, made above.
-  RequireIdProof(settings.sampleSignIn);
+  RequireIdProof(settings.sampleSignIn, settings.identityElsewhere);
 
   masterdataHash_ =
       MasterdataWorld::Publish(masterdataEntries, masterdataDigest, content, settings.server, appVersion_,
@@ -355,14 +355,15 @@ void LocalWorld::OpenIdentity(const LocalWorldSettings& settings, bool worldBefo
   identityRoutes_ = std::make_unique<id::IdentityRoutes>(*identity_, key, routeSettings);
 }
 
-void LocalWorld::RequireIdProof(bool sampleSignIn) {
+void LocalWorld::RequireIdProof(bool sampleSignIn, bool identityElsewhere) {
   // A custom id signs in, or is linked, only with the id token of the identity user it names (the
   // sample pair with none, on a developer's world); nothing the world issues proves a device id.
   lv::services::identity::LocalIdentityService* identity = identity_.get();
-  server_->SetIdCheck([identity, sampleSignIn](bool device, const std::string& userId, const std::string& credential) {
+  server_->SetIdCheck([identity, sampleSignIn, identityElsewhere](bool device, const std::string& userId,
+                                                                  const std::string& credential) {
     if (device) return false;
     if (sampleSignIn && Server::IsSamplePlayerId(userId)) return true;
-    const std::optional<std::string> proven = identity->UserOfIdToken(credential);
+    const std::optional<std::string> proven = identity->UserOfIdToken(credential, identityElsewhere);
     return proven && *proven == userId;
   });
 }

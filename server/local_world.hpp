@@ -88,6 +88,10 @@ struct LocalWorldSettings {
   // their custom ids alone, with no credential. Without it nobody signs in as them: every custom
   // sign-in needs the id token of the identity user the id names.
   bool sampleSignIn = false;
+  // The world is one of several processes on one store, whose identity's users another process
+  // keeps (the world process's `--nats`): an id token this world's key signed proves its user here
+  // also when this identity does not know the user (one it knows must be enabled).
+  bool identityElsewhere = false;
   // At most this many new guests (anonymous sign-ups) from one address in any hour over the
   // network (IdentityRouteSettings::signUpsPerHour; 0: no limit).
   int signUpsPerHour = lv::services::identity::IdentityRouteSettings{}.signUpsPerHour;
@@ -193,7 +197,7 @@ class LocalWorld {
   void OpenIdentity(const LocalWorldSettings& settings, bool worldBefore);
   // Makes the server take a custom id only with the id token of the identity user it names (the
   // sample pair with none when `sampleSignIn`), and no device id.
-  void RequireIdProof(bool sampleSignIn);
+  void RequireIdProof(bool sampleSignIn, bool identityElsewhere);
   // Writes the remote-configuration document the host serves.
   void PublishRemoteConfig();
   // The asset path the document names for the world's version ("<server>/<version>/<sub-folder>").

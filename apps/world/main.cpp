@@ -42,6 +42,7 @@
 #include "protocol/match_codes.hpp"
 #include "protocol/protocol_version.hpp"
 #include "services/gameserver/postgresql/pg_connection.hpp"
+#include "services/gameserver/nats/nats_link.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/net/status_routes.hpp"
 #include "services/net/world_gateway.hpp"
@@ -93,6 +94,8 @@ struct WorldOptions {
   // The world's store in a PostgreSQL database (its address, a secret: its password is never
   // printed); unset: the SQLite file in the data folder.
   std::optional<std::string> store;
+  // The NATS server of the world's other processes on the same store; unset: a world of one process.
+  std::optional<std::string> nats;
   bool verbose = false;
   bool openStatus = false;  // /healthz and /metrics answered to every address, not only loopback
   bool help = false;     // "--help": the options are printed and nothing starts
@@ -282,6 +285,13 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
                }
                options.store = address;
              })
+      .Value("--nats", "nats://HOST:PORT",
+             "the NATS server of the other world processes on the same --store: chat and notifications reach "
+             "their players",
+             [&options](const std::string& url) {
+               if (url.rfind("nats://", 0) != 0) throw std::invalid_argument("--nats needs a nats:// address");
+               options.nats = url;
+             })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
              [&options](const std::string& value) {
                options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0);
@@ -404,6 +414,8 @@ int main(int argc, char** argv) {
     // What the operator has to see of the store (commits found missing, a full disk) is printed
     // whatever --verbose says.
     settings.storeNotice = [](const std::string& line) { WorldLine("World: " + line); };
+    // One of several processes: the identity's users are another's.
+    settings.identityElsewhere = cli.nats.has_value();
     if (cli.store) {
       settings.openStore = [address = *cli.store](lv::services::gameserver::LocalServer& server) {
         return lv::services::gameserver::postgresql::OpenPostgresStore(server, address);
@@ -432,6 +444,27 @@ int main(int argc, char** argv) {
       WorldLine(std::string("World: ") + e.what() + "; the log goes to the console only");
     }
 
+    // The other processes of the world: what they publish reaches the players here, and what is
+    // written here reaches theirs.
+    std::unique_ptr<lv::services::gameserver::nats::NatsLink> peers;
+    if (cli.nats) {
+      if (!cli.store) throw std::invalid_argument("--nats needs --store: the processes share one store");
+      peers = std::make_unique<lv::services::gameserver::nats::NatsLink>(*cli.nats);
+      lv::services::gameserver::LocalServer& server = world.Server();
+      for (const char* subject : {lv::services::gameserver::LocalServer::kPeerChat,
+                                  lv::services::gameserver::LocalServer::kPeerNotification}) {
+        peers->Subscribe(
+            subject, [&server](const std::string& heard, const std::string& body) { server.FromPeer(heard, body); });
+      }
+      server.SetPeerPublish([link = peers.get()](const std::string& subject, const std::string& body) {
+        try {
+          link->Publish(subject, body);
+        } catch (const lv::services::gameserver::nats::NatsError& e) {
+          lv::engine::Debug::LogError(std::string("World: ") + e.what());
+        }
+      });
+    }
+
     lv::services::net::GatewayOptions gatewayOptions;
     gatewayOptions.address = cli.address;
     gatewayOptions.port = cli.port;
@@ -456,7 +489,8 @@ int main(int argc, char** argv) {
               " master-data objects seeded, " +
               (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
               world.Folder().string() +
-              (cli.store ? ", store " + lv::services::gameserver::postgresql::PgAddressForLog(*cli.store) : "") + ")");
+              (cli.store ? ", store " + lv::services::gameserver::postgresql::PgAddressForLog(*cli.store) : "") +
+              (cli.nats ? ", peers on " + *cli.nats : "") + ")");
     // The matches' ticks run on the process's own monotonic clock.
     const auto started = std::chrono::steady_clock::now();
     const std::shared_ptr<OperatorConsole> console = OperatorConsole::Start();
@@ -476,6 +510,8 @@ int main(int argc, char** argv) {
     // No new connections; what is in flight finishes; the realtime sockets close.
     ready->store(false);
     gateway.Stop();
+    world.Server().SetPeerPublish(nullptr);
+    peers.reset();
     world.Server().FlushAutoSave();
     WorldLine("World stopped; its state is saved");
   } catch (const std::exception& e) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/nats_server.hpp"
+#include "support/postgres_server.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -234,7 +237,8 @@ std::string SignedInName(const std::string& line) {
 
 // One POST of a JSON body to the world at `url` ("http://127.0.0.1:PORT"), as any program outside
 // the game may send it: the answer's status (0 when there was none) and body.
-std::pair<int, std::string> PostToWorld(const std::string& url, const std::string& path, const std::string& body) {
+std::pair<int, std::string> RequestToWorld(const std::string& method, const std::string& url, const std::string& path,
+                                           const std::string& body) {
   const std::string hostPort = url.substr(std::string("http://").size());
   const std::size_t colon = hostPort.rfind(':');
   sockaddr_in address{};
@@ -245,7 +249,7 @@ std::pair<int, std::string> PostToWorld(const std::string& url, const std::strin
   if (fd < 0) return {0, "no socket"};
   std::string answer;
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "POST " + path + " HTTP/1.1\r\nHost: " + hostPort +
+    const std::string request = method + " " + path + " HTTP/1.1\r\nHost: " + hostPort +
                                 "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                                 "\r\nConnection: close\r\n\r\n" + body;
     for (std::size_t sent = 0; sent < request.size();) {
@@ -261,6 +265,10 @@ std::pair<int, std::string> PostToWorld(const std::string& url, const std::strin
   const std::size_t head = answer.find("\r\n\r\n");
   if (space == std::string::npos || head == std::string::npos) return {0, answer};
   return {std::atoi(answer.c_str() + space + 1), answer.substr(head + 4)};
+}
+
+std::pair<int, std::string> PostToWorld(const std::string& url, const std::string& path, const std::string& body) {
+  return RequestToWorld("POST", url, path, body);
 }
 
 // The text of a JSON member "name":"..." in a flat answer ("" when it has none).
@@ -2442,6 +2450,179 @@ TEST_F(MultiplayerTest, APlayerFusesSixCostumesFromTheShopkeepersMenuIntoAPrizeO
   ASSERT_TRUE(notice);
   EXPECT_NE(notice->find(flag ? ">Town Flag<" : ">Spirit Wings<"), std::string::npos) << *notice;
   EXPECT_FALSE(her.FindLine("Fusion refused")) << her.Transcript();
+}
+
+// ---- one world on several processes: a PostgreSQL store, NATS between them, HAProxy in front
+
+// A program on this machine: the first of the places that has it, "" when none does.
+std::string FindProgram(const std::string& name) {
+  std::vector<std::string> places{"/usr/sbin", "/usr/bin", "/usr/local/bin"};
+  for (const std::string& place : places) {
+    const fs::path program = fs::path(place) / name;
+    if (access(program.c_str(), X_OK) == 0) return program.string();
+  }
+  return {};
+}
+
+// A loopback port nothing listens on now.
+int FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0) {
+    port = ntohs(at.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+// The world's realtime sockets, as its /metrics counts them (-1 when it does not answer).
+int SocketsOf(const std::string& url) {
+  const auto [status, body] = RequestToWorld("GET", url, "/metrics", "");
+  if (status != 200) return -1;
+  const std::string key = "lumaville_connections{kind=\"socket\"} ";
+  const std::size_t at = body.find(key);
+  return at == std::string::npos ? -1 : std::atoi(body.c_str() + at + key.size());
+}
+
+// The world on N processes of the test world's program, each with a data folder of its own and
+// one token key, on one PostgreSQL database and one NATS server, behind HAProxy as scripts/cluster
+// puts them: the identity's requests to the first process, the game's to the others by a
+// consistent hash of the account. Skipped where PostgreSQL, nats-server or haproxy are missing.
+class MultiplayerClusterTest : public MultiplayerTest {
+ protected:
+  void SetUp() override {
+    MultiplayerTest::SetUp();
+    if (IsSkipped()) return;
+    testWorld_ = LV_TEST_WORLD_EXE;
+    if (testWorld_.empty() || !fs::exists(testWorld_)) GTEST_SKIP() << "no test world executable";
+    haproxy_ = FindProgram("haproxy");
+    if (haproxy_.empty()) GTEST_SKIP() << "no haproxy (looked in /usr/sbin, /usr/bin and /usr/local/bin)";
+    std::string whyNot;
+    postgres_ = lv::test::PostgresServer::Shared(whyNot);
+    if (!postgres_) GTEST_SKIP() << whyNot;
+    nats_.reset(lv::test::NatsServer::Start(whyNot));
+    if (!nats_) GTEST_SKIP() << whyNot;
+  }
+
+  // Starts the processes and the balancer; the balancer's address ("" when something did not start).
+  std::string StartCluster(int processes, const std::vector<std::string>& headStart) {
+    const std::string store = postgres_->NewDatabase();
+    const std::string key(64, 'a');
+    std::string identity;
+    std::string worlds;
+    for (int i = 0; i < processes; ++i) {
+      const fs::path data = folder_.Path() / ("world" + std::to_string(i));
+      fs::create_directories(data / "world" / "identity");
+      {
+        std::ofstream out(data / "world" / "identity" / "token-key");
+        out << key;
+      }
+      fs::permissions(data / "world" / "identity" / "token-key", fs::perms::owner_read | fs::perms::owner_write);
+      std::vector<std::string> argv{testWorld_, "--listen", "127.0.0.1:0", "--data",    data.string(),
+                                    "--store",  store,      "--nats",      nats_->Url()};
+      argv.insert(argv.end(), headStart.begin(), headStart.end());
+      auto process = std::make_unique<ChildProcess>("world" + std::to_string(i), argv);
+      std::string url;
+      // One start at a time: the first writes the world.
+      WaitUntil({process.get()}, kStartLimit, [&] {
+        const std::optional<std::string> line = process->FindLine("World listening on http://");
+        if (!line) return false;
+        const std::size_t from = line->find("http://");
+        url = line->substr(from, line->find(' ', from) - from);
+        return true;
+      });
+      if (url.empty()) {
+        ADD_FAILURE() << process->Transcript();
+        return {};
+      }
+      const std::string server =
+          "    server world" + std::to_string(i) + " " + url.substr(7) + " check inter 300ms fall 2 rise 2\n";
+      (i == 0 ? identity : worlds) += server;
+      urls_.push_back(url);
+      if (i == 0) {
+        world_ = std::move(process);
+      } else {
+        processes_.push_back(std::move(process));
+      }
+    }
+    const int port = FreeLoopbackPort();
+    const fs::path config = folder_.Path() / "haproxy.cfg";
+    {
+      std::ofstream out(config);
+      out << "defaults\n    mode http\n    timeout connect 2s\n    timeout client 60s\n    timeout server 60s\n"
+             "    timeout tunnel 1h\n    option redispatch\n    retries 2\n"
+             "frontend players\n    bind 127.0.0.1:"
+          << port
+          << "\n"
+             "    http-request set-var(txn.account) http_auth_bearer,jwt_payload_query('$.uid') if { http_auth_bearer "
+             "-m found }\n"
+             "    use_backend identity if { path_beg /identity/ }\n    default_backend worlds\n"
+             "backend worlds\n    balance hash var(txn.account)\n    hash-type consistent\n"
+             "    option httpchk GET /healthz\n    http-check expect status 200\n"
+          << worlds << "backend identity\n    option httpchk GET /healthz\n"
+          << identity;
+    }
+    balancer_ =
+        std::make_unique<ChildProcess>("haproxy", std::vector<std::string>{haproxy_, "-db", "-f", config.string()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    const bool up = WaitUntil({balancer_.get()}, std::chrono::seconds(20),
+                              [&] { return RequestToWorld("GET", url, "/healthz", "").first == 200; });
+    if (!up) {
+      ADD_FAILURE() << balancer_->Transcript();
+      return {};
+    }
+    return url;
+  }
+
+  std::string testWorld_;
+  std::string haproxy_;
+  lv::test::PostgresServer* postgres_ = nullptr;
+  std::unique_ptr<lv::test::NatsServer> nats_;
+  // Each process's own address, the first (the identity's) at 0.
+  std::vector<std::string> urls_;
+  std::vector<std::unique_ptr<ChildProcess>> processes_;
+  std::unique_ptr<ChildProcess> balancer_;
+};
+
+// A player plays through the balancer; the world process that holds her socket is killed (SIGKILL)
+// after her purchase was acknowledged. Her client takes its lost-connection path, comes back by
+// itself through the balancer to the other process, signs in as her and still holds what she
+// bought.
+TEST_F(MultiplayerClusterTest, AKilledWorldProcessKeepsWhatItAcknowledgedAndItsPlayersComeBackThroughAnother) {
+  const std::string url = StartCluster(3, {"--start-moon", "1000"});
+  ASSERT_FALSE(url.empty());
+  ChildProcess& albina =
+      StartPlayer(url, "Albina",
+                  {"buy shop_general_00001 eis00080__", "bag eis00080__", "wait-next Scene: Splash", "bag eis00080__"});
+  ASSERT_TRUE(
+      AllPrinted({{&albina, "Start-up complete: "}, {&albina, "Bought 1 eis00080__"}, {&albina, "eis00080__ x1"}},
+                 std::chrono::seconds(240)));
+  const std::string name = SignedInName(*albina.FindLine("Start-up complete: "));
+  ASSERT_FALSE(name.empty()) << albina.Transcript();
+  std::size_t holder = 0;
+  for (std::size_t i = 1; i < urls_.size(); ++i) {
+    if (SocketsOf(urls_[i]) > 0) holder = i;
+  }
+  ASSERT_NE(holder, 0u) << "no game process holds her socket";
+  const std::size_t from = albina.LineCount();
+  processes_[holder - 1]->Kill();
+  const std::vector<ChildProcess*> all = All();
+  EXPECT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] {
+                          return albina.FindLine("Scene: Splash", from) &&
+                                 albina.FindLine("Start-up complete: " + name + " signed in, socket connected", from) &&
+                                 albina.FindLine("eis00080__ x1", from);
+                        }))
+      << "the player did not come back through another process\n"
+      << Transcripts(all);
+  const std::size_t other = holder == 1 ? 2 : 1;
+  EXPECT_EQ(SocketsOf(urls_[other]), 1) << Transcripts(all);
+  EXPECT_FALSE(albina.Ended()) << albina.Transcript();
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ TEST(WorldSharedStore, APurchaseIsMadeOnceWhicheverWorldAnswersIt) {
   struct Case {
     const char* name;
     const char* secondRequestId;  // the other world's request
+    bool racing;                  // made in a transaction the other world opened before the first purchase
   };
   const Case cases[] = {
-      {"the same request id again on the other world", "req-1"},
-      {"another request on the other world, from the wallet it read before the first", "req-2"},
+      {"the same request id again on the other world", "req-1", false},
+      {"another request on the other world, from the wallet it read before the first", "req-2", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,9 +52,18 @@ TEST(WorldSharedStore, APurchaseIsMadeOnceWhicheverWorldAnswersIt) {
     StoredWorld second(store);
     const gs::Session again = second.server.AuthenticateCustom("shared-buyer", std::nullopt, false, {});
 
-    ASSERT_TRUE(ReadReply(first.server.CallRpc(buyer, "purchase", kOrder, "req-1").Payload).ok);
-    EXPECT_FALSE(ReadReply(second.server.CallRpc(again, "purchase", kOrder, c.secondRequestId).Payload).ok)
-        << "the other world bought from what it read before the first purchase";
+    if (c.racing) {
+      // Its transaction began before the first purchase: its wallet is the one from before.
+      gs::LocalServer::Transaction open(second.server);
+      ASSERT_TRUE(ReadReply(first.server.CallRpc(buyer, "purchase", kOrder, "req-1").Payload).ok);
+      second.server.CallRpc(again, "purchase", kOrder, c.secondRequestId);
+      EXPECT_THROW(open.Commit(), gs::ApiResponseException)
+          << "the other world bought from what it read before the first purchase";
+    } else {
+      ASSERT_TRUE(ReadReply(first.server.CallRpc(buyer, "purchase", kOrder, "req-1").Payload).ok);
+      // The other world reads the first one's answer to the request id and gives it again.
+      EXPECT_TRUE(ReadReply(second.server.CallRpc(again, "purchase", kOrder, c.secondRequestId).Payload).ok);
+    }
 
     StoredWorld reader(store);
     EXPECT_EQ(IntMember(PlayerRecords(reader.server).Wallet(buyer.UserId), "currency01"), kMint - kJeansPrice);

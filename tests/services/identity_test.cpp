@@ -543,6 +543,32 @@ TEST_F(IdentityTest, AnIdTokenProvesItsUserWhileTheTokenLastsAndTheUserIsEnabled
   EXPECT_THROW(identity->ServeIdToken(user->UserId()), AuthException);
 }
 
+// Another process's identity on the same key: its users' tokens prove them where the users are
+// not known, while a known user still has to be enabled, and a token of another key proves nobody.
+TEST_F(IdentityTest, AnIdTokenOfAnotherProcessOnTheSameKeyProvesAUserThisOneDoesNotKnow) {
+  identity.reset();
+  auto settings = Settings();
+  settings.idTokenIssuer = std::make_shared<id::ProviderTokenIssuer>("shared-key", [this] { return now; });
+  identity.emplace(settings);
+  const auto known = Anonymous().User;
+  const std::string knownToken = Await(known->GetIdTokenAsync());
+
+  id::ProviderTokenIssuer elsewhere("shared-key", [this] { return now; });
+  id::ProviderTokenClaims claims;
+  claims.provider = "identity";
+  claims.subject = "user-of-another-process";
+  claims.expiresAt = now + 600;
+  const std::string foreign = elsewhere.Issue(claims);
+  EXPECT_EQ(identity->UserOfIdToken(foreign), std::nullopt) << "unknown here, and not asked to take it";
+  EXPECT_EQ(identity->UserOfIdToken(foreign, true), "user-of-another-process");
+  id::ProviderTokenIssuer stranger("another-key", [this] { return now; });
+  EXPECT_EQ(identity->UserOfIdToken(stranger.Issue(claims), true), std::nullopt) << "signed with another key";
+
+  EXPECT_EQ(identity->UserOfIdToken(knownToken, true), known->UserId());
+  identity->SetUserDisabled(known->UserId(), true);
+  EXPECT_EQ(identity->UserOfIdToken(knownToken, true), std::nullopt) << "known and disabled";
+}
+
 TEST_F(IdentityTest, NoLogLineOrErrorTextCarriesAUserIdOrAToken) {
   lv::test::LogCapture log;
   std::vector<std::string> secrets;

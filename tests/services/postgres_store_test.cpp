@@ -1,12 +1,16 @@
-// The PostgreSQL store shared by several servers (as world processes share it): a write over a row
-// another server changed since it read it (a storage object's version, an account's wallet) is
-// refused with nothing kept, rows the others did not touch are written, the gacha's pulls are one
-// sequence for all of them, and the database's password is never in what the store says.
+// The PostgreSQL store shared by several servers (as world processes share it): a transaction
+// begins with what the others committed before it, a write over a row another server changed
+// while the transaction was open (a storage object's version, an account's wallet) is refused with
+// nothing kept and the next one is taken, rows the others did not touch are written, two first
+// starts write one world, the gacha's pulls and the kept messages' places are one sequence for all
+// of them, and the database's password is never in what the store says.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/gameserver/errors.hpp"
@@ -113,10 +117,13 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
     first.AdminSetWallet(userId, R"({"coins":1})");
     LocalServer second;
     ASSERT_EQ(postgresql::OpenPostgresStore(second, database), LocalServer::StoreStart::Loaded);
+    // The second server's transaction is open (it has read the rows) when the first one commits.
+    LocalServer::Transaction racing(second);
     c.first(first, userId);
     if (c.refused) {
       try {
         c.second(second, userId);
+        racing.Commit();
         ADD_FAILURE() << "the second server's write was taken";
       } catch (const ApiResponseException& e) {
         EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(*c.refused)) << e.what();
@@ -126,16 +133,103 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
       }
     } else {
       c.second(second, userId);
+      racing.Commit();
     }
-    // A server started now reads what was committed; the refused server takes further writes.
+    // A server started now reads what was committed; the refused server reads what it met and
+    // takes the same write again.
     LocalServer reader;
     ASSERT_EQ(postgresql::OpenPostgresStore(reader, database), LocalServer::StoreStart::Loaded);
     c.kept(reader, userId);
+    EXPECT_NO_THROW(c.second(second, userId));
     second.AdminWriteStorage(userId, {Note("later", R"({"n":9})")});
     LocalServer after;
     postgresql::OpenPostgresStore(after, database);
     EXPECT_EQ(NoteOf(after, userId, "later"), R"({"n":9})");
   }
+}
+
+// What one server commits, the other's next transaction holds: each kind of row written, made and
+// taken out, and a write over it is not refused.
+TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("shared-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})"), Note("gone", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  // Made, changed and taken out on the first server after the second one read the world.
+  const Session bob = first.AuthenticateCustom("shared-bob", std::string("bob"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":2})")});
+  first.AdminDeleteStorage({{"notes", "gone", ann.UserId, ""}});
+  first.AdminSetWallet(ann.UserId, R"({"coins":5})");
+  first.AddFriends(ann, {bob.UserId}, {});
+  GroupCreate spec;
+  spec.Name = "Shared hobby";
+  spec.Open = true;
+  spec.MaxCount = 10;
+  const Group made = first.CreateGroup(ann, spec);
+
+  // The second server's next request sees each of them.
+  const Session bobThere = second.AuthenticateCustom("shared-bob", std::nullopt, false, {});
+  EXPECT_EQ(bobThere.UserId, bob.UserId);
+  const FriendList bobs = second.ListFriends(bobThere, std::nullopt, 10, "");
+  ASSERT_EQ(bobs.Friends.size(), 1u);
+  EXPECT_EQ(bobs.Friends[0].User.Id, ann.UserId);
+  {
+    LocalServer::Transaction reading(second);
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":2})");
+    EXPECT_EQ(NoteOf(second, ann.UserId, "gone"), "");
+    EXPECT_EQ(second.AdminGetAccount(ann.UserId)->Wallet, R"({"coins":5})");
+    reading.Commit();
+  }
+  second.JoinGroup(bobThere, made.Id);
+  // Its writes over those rows go through, and the first server reads them in turn.
+  EXPECT_NO_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":3})")}));
+  EXPECT_NO_THROW(second.AdminSetWallet(ann.UserId, R"({"coins":6})"));
+  const FriendList anns = first.ListFriends(ann, std::nullopt, 10, "");
+  ASSERT_EQ(anns.Friends.size(), 1u);
+  EXPECT_EQ(anns.Friends[0].State, FriendState::InviteSent);
+  LocalServer::Transaction reading(first);
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":3})");
+  EXPECT_EQ(first.AdminGetAccount(ann.UserId)->Wallet, R"({"coins":6})");
+  reading.Commit();
+}
+
+// Two servers started at once on an empty database: one writes the world, the other reads it.
+TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
+  LocalServer one;
+  LocalServer two;
+  LocalServer::StoreStart started[2];
+  std::thread other([&] { started[1] = postgresql::OpenPostgresStore(two, address); });
+  started[0] = postgresql::OpenPostgresStore(one, address);
+  other.join();
+  const std::multiset<LocalServer::StoreStart> starts{started[0], started[1]};
+  EXPECT_EQ(starts, (std::multiset<LocalServer::StoreStart>{LocalServer::StoreStart::Created,
+                                                            LocalServer::StoreStart::Loaded}));
+  // Both sign with the key of the one world.
+  const Session made = one.AuthenticateCustom("first-start", std::string("first"), true, {});
+  EXPECT_NO_THROW(two.GetAccount(made));
+}
+
+// Notifications kept by two servers for one player take places of one order: none is written
+// over another's, and a server started later lists them all.
+TEST_F(PostgresStore, WhatTwoServersKeepTakesPlacesOfOneOrder) {
+  LocalServer first;
+  postgresql::OpenPostgresStore(first, address);
+  const Session ann = first.AuthenticateCustom("kept-ann", std::string("ann"), true, {});
+  LocalServer second;
+  postgresql::OpenPostgresStore(second, address);
+  std::set<std::string> sent;
+  for (int n = 0; n < 3; ++n) {
+    sent.insert(first.SendNotification(ann.UserId, "from the first", "{}", 1, "", true));
+    sent.insert(second.SendNotification(ann.UserId, "from the second", "{}", 1, "", true));
+  }
+  LocalServer later;
+  postgresql::OpenPostgresStore(later, address);
+  const Session annLater = later.AuthenticateCustom("kept-ann", std::nullopt, false, {});
+  std::set<std::string> listed;
+  for (const IApiNotification& n : later.ListNotifications(annLater, 100, "").Notifications) listed.insert(n.Id);
+  EXPECT_EQ(listed, sent);
 }
 
 // Two servers on one database draw from one sequence, each number once, in order; a server on an

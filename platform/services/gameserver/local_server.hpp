@@ -529,6 +529,18 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void AdvanceMatches(std::int64_t nowMs);
   // A one-use token that joins the match (what a matchmaker hands out).
   std::string MakeMatchToken(const std::string& matchId);
+  // ---- the other processes of one world (over NATS, apps/world)
+  // What is published to them: a subject (kPeerChat, kPeerNotification) and its body.
+  using PeerPublish = std::function<void(const std::string& subject, const std::string& body)>;
+  static constexpr const char* kPeerChat = "lumaville.world.chat";
+  static constexpr const char* kPeerNotification = "lumaville.world.notification";
+  // From now on each message written into a channel and each notification sent is published to
+  // the other processes too (nullptr: to none).
+  void SetPeerPublish(PeerPublish publish);
+  // What another process published: a channel's message reaches the members connected here (and
+  // the channel's history here, when kept), a notification the user's sockets here (and its
+  // list). A body that does not read is logged and dropped.
+  void FromPeer(const std::string& subject, const std::string& body);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
   // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
   // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.
@@ -602,8 +614,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // one) as a commit of its own, before it is acknowledged; a failure (nothing written) throws the
   // store's refusal. The realtime lock may be held.
   void KeepInStore(const std::function<void(detail::Store&)>& write);
-  // The chat history and notifications the store kept, taken into the realtime state.
-  void TakeHistory(detail::KeptHistory history);
+  // The chat history and notifications the store kept (nullopt: a new store, none), taken into
+  // the realtime state; their places are numbered from then on by the store's order when it keeps
+  // one for every process on it.
+  void TakeHistory(std::optional<detail::KeptHistory> history);
   // Posts the membership events the last group operation recorded into the groups' channels (or
   // drops them after a failed operation).
   void PostGroupEvents(bool post);

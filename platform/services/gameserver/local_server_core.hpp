@@ -149,7 +149,10 @@ class DataReader {
   // objectTextsChecked: the record's JSON object texts (metadata, wallets, storage values) were
   // checked when they were written or last read, as those of a store unchanged since the close of
   // the run that checked them: they are taken as they are.
-  explicit DataReader(bool objectTextsChecked = false) : objectTextsChecked_(objectTextsChecked) {}
+  // usersElsewhere: the accounts a friend edge or a member names are not read with it (one row
+  // read again on its own); they are not checked.
+  explicit DataReader(bool objectTextsChecked = false, bool usersElsewhere = false)
+      : objectTextsChecked_(objectTextsChecked), usersElsewhere_(usersElsewhere) {}
   // The key as the state's hexadecimal text.
   void Secret(std::string_view hex);
   // The state's sequence counter, before the records.
@@ -172,6 +175,7 @@ class DataReader {
   Data data_;
   std::uint64_t seq_ = 0;
   bool objectTextsChecked_ = false;
+  bool usersElsewhere_ = false;
 };
 // The state file's member of one record (the store keeps each row in the same shape); a board's
 // without its records.
@@ -321,6 +325,11 @@ struct LocalServer::Core {
   }
   // Puts the rows back as they were when the journal had `mark` entries.
   void RollbackTo(std::size_t mark);
+  // Takes in the rows other processes on the store changed since the last look (the whole world
+  // again when the store no longer lists them all), before a transaction begins; a store that
+  // cannot be read is logged and the transaction goes on with what this process holds (its commit
+  // still checks the rows it writes).
+  void ReadOthersChanges();
   // Writes the journal's rows to the store (when there is one) and empties it; on a failure
   // everything is rolled back and StateFileError thrown.
   void CommitJournal();

@@ -242,7 +242,7 @@ std::string DataReader::ObjectText(const lv::json::StrictObject& in, std::string
 }
 
 void DataReader::RequireUser(const std::string& id, const std::string& where) const {
-  if (!data_.accounts.count(id)) Bad(where, "names no account");
+  if (!usersElsewhere_ && !data_.accounts.count(id)) Bad(where, "names no account");
 }
 
 void DataReader::Account(const json::value& value, std::size_t i) {

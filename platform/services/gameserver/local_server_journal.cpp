@@ -3,7 +3,9 @@
 // store. One thread's transaction is open at a time; the others' requests wait for its end.
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/debug.hpp"
 #include "services/gameserver/grouped_commits.hpp"
@@ -230,6 +233,44 @@ void LocalServer::Core::RollbackTo(std::size_t mark) {
   dirty = true;
 }
 
+void LocalServer::Core::ReadOthersChanges() {
+  if (!store) return;
+  try {
+    std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
+    if (!changes) {
+      engine::Debug::LogWarning(
+          "LocalServer: store " + store->Name() +
+          " no longer lists every change since this process last read it: the world is read whole");
+      detail::Data fresh = store->Load();
+      fresh.secret = data.secret;
+      fresh.secretFromSettings = data.secretFromSettings;
+      fresh.seq = std::max(fresh.seq, data.seq);
+      data = std::move(fresh);
+      dirty = true;
+      return;
+    }
+    for (detail::JournalEntry& change : *changes) {
+      if (change.row.kind == RowKind::Board) {
+        // A board's own fields: its records are rows of their own and stay.
+        auto* board = std::get_if<detail::BoardRec>(&change.old);
+        if (!board) {
+          data.boards.erase(change.row.a);
+        } else if (auto it = data.boards.find(change.row.a); it != data.boards.end()) {
+          board->records = std::move(it->second.records);
+          it->second = std::move(*board);
+        } else {
+          data.boards.emplace(change.row.a, std::move(*board));
+        }
+        continue;
+      }
+      JournalRestore(data, change);
+    }
+    if (!changes->empty()) dirty = true;
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
+  }
+}
+
 void LocalServer::Core::CommitJournal() {
   if (journal.empty()) return;
   if (store) {
@@ -326,6 +367,10 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
     txFree_.wait(lock, free);
     --core_->entering;
   }
+  // A transaction begins with what other processes on the store committed before it. A
+  // transaction joining a group that waits for its commit stands on the group's changes; what it
+  // writes over a row another process changed meanwhile is refused at the group's commit.
+  if (core_->savepoints.empty() && !core_->pendingGroup) core_->ReadOthersChanges();
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());
@@ -464,7 +509,7 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     core_->store = std::move(store);
   }
   // The realtime lock comes before the server's.
-  if (history) TakeHistory(std::move(*history));
+  TakeHistory(std::move(history));
   return start;
 }
 

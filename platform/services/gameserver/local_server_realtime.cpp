@@ -12,7 +12,9 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "base/json/strict_object.hpp"
 #include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_store.hpp"
 
 namespace lv::services::gameserver {
 
@@ -114,7 +116,42 @@ struct LocalServer::Realtime {
   // The order of the kept messages and notifications (the store's and the cursors'); taken by
   // NextSeq, also without the lock (a held notification takes its number under the world's).
   std::atomic<std::uint64_t> seq{0};
-  std::uint64_t NextSeq() { return seq.fetch_add(1) + 1; }
+  // The store's order, shared by every process on it (none: the process numbers on its own). Set
+  // once, when the store is taken, before any place is numbered.
+  std::function<std::optional<std::uint64_t>()> sharedOrder;
+  // The other processes of the world (none: this one alone).
+  LocalServer::PeerPublish peers;
+  // Publishes a channel's message (`seq`: its place in the history, 0 when not kept) or a
+  // notification for a user to the other processes.
+  void ToPeers(const IApiChannelMessage& msg, std::uint64_t seq) const {
+    if (!peers) return;
+    peers(LocalServer::kPeerChat,
+          boost::json::serialize(boost::json::object{{"seq", seq}, {"message", detail::Store::MessageBody(msg)}}));
+  }
+  void ToPeers(const std::string& userId, const IApiNotification& n, std::uint64_t seq) const {
+    if (!peers) return;
+    peers(LocalServer::kPeerNotification,
+          boost::json::serialize(boost::json::object{
+              {"seq", seq}, {"user_id", userId}, {"notification", detail::Store::NotificationBody(n)}}));
+  }
+  // Puts a kept message into its channel's history at its place (once).
+  void KeepInHistory(std::uint64_t seq, const IApiChannelMessage& msg) {
+    auto& kept = history[msg.ChannelId];
+    const auto at = std::upper_bound(kept.begin(), kept.end(), seq,
+                                     [](std::uint64_t s, const HistMsg& entry) { return s < entry.seq; });
+    if (at != kept.begin() && std::prev(at)->seq == seq) return;
+    kept.insert(at, {seq, msg});
+    SeeSeq(seq);
+  }
+  std::uint64_t NextSeq() {
+    if (sharedOrder) {
+      if (const std::optional<std::uint64_t> next = sharedOrder()) {
+        SeeSeq(*next);
+        return *next;
+      }
+    }
+    return seq.fetch_add(1) + 1;
+  }
   void SeeSeq(std::uint64_t kept) {
     std::uint64_t now = seq.load();
     while (now < kept && !seq.compare_exchange_weak(now, kept)) {
@@ -836,6 +873,9 @@ IChannelMessageAck LocalServer::SocketWriteChatMessage(const std::string& sessio
       const std::uint64_t seq = rt.NextSeq();
       KeepInStore([&](detail::Store& store) { store.KeepMessage(seq, msg); });
       rt.history[ch.id].push_back({seq, msg});
+      rt.ToPeers(msg, seq);
+    } else {
+      rt.ToPeers(msg, 0);
     }
     for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
     return AckOf(msg);
@@ -930,6 +970,7 @@ IApiChannelMessage PostAsServer(LocalServer::Realtime& rt, Outbox& out, const Ke
   const std::uint64_t seq = rt.NextSeq();
   keep([&](detail::Store& store) { store.KeepMessage(seq, msg); });
   rt.history[channelId].push_back({seq, msg});
+  rt.ToPeers(msg, seq);
   if (ch != rt.channels.end()) {
     for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
   }
@@ -1236,6 +1277,9 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
   detail::RequireUtf8(senderId, "Sender ID");
   {
     std::lock_guard lock(mutex_);
+    // A player made by another process on the store since this one last looked (outside any
+    // transaction: an open one began with what was committed before it).
+    if (!core_->data.accounts.count(userId) && core_->savepoints.empty()) core_->ReadOthersChanges();
     if (!core_->data.accounts.count(userId)) Fail(GrpcCode::NotFound, "User not found.");
   }
   IApiNotification n{detail::NewUuid(), subject, content, code, senderId, ToIsoTime(Now()),
@@ -1247,6 +1291,7 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
   auto deliver = [this, &rt, userId, seq, n] {
     if (seq != 0) KeepInStore([&](detail::Store& store) { store.KeepNotification(seq, userId, n); });
     Act(rt, [&](Outbox& out) {
+      rt.ToPeers(userId, n, seq);
       if (seq != 0) {
         auto& kept = rt.notifications[userId];
         const auto at = std::upper_bound(kept.begin(), kept.end(), seq,
@@ -1337,9 +1382,59 @@ void LocalServer::DeleteNotifications(const Session& session, const std::vector<
   std::erase_if(it->second, [&](const auto& e) { return gone.count(e.second.Id) > 0; });
 }
 
-void LocalServer::TakeHistory(detail::KeptHistory history) {
+void LocalServer::SetPeerPublish(PeerPublish publish) {
   Realtime& rt = Rt();
   std::lock_guard lock(rt.m);
+  rt.peers = std::move(publish);
+}
+
+void LocalServer::FromPeer(const std::string& subject, const std::string& body) {
+  Realtime& rt = Rt();
+  try {
+    boost::system::error_code ec;
+    const boost::json::value value = boost::json::parse(body, ec);
+    if (ec || !value.is_object()) throw StateFileError("it is not a JSON object");
+    const lv::json::StrictObject in(value, "the message");
+    const std::uint64_t seq = in.Count("seq");
+    if (subject == kPeerChat) {
+      const IApiChannelMessage msg = detail::Store::ReadMessageBody(in.Str("message"), "the message.message");
+      Act(rt, [&](Outbox& out) {
+        if (seq != 0) rt.KeepInHistory(seq, msg);
+        auto ch = rt.channels.find(msg.ChannelId);
+        if (ch == rt.channels.end()) return;
+        for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
+      });
+    } else if (subject == kPeerNotification) {
+      const std::string userId = in.Str("user_id");
+      const IApiNotification n =
+          detail::Store::ReadNotificationBody(in.Str("notification"), "the message.notification");
+      Act(rt, [&](Outbox& out) {
+        if (seq != 0) {
+          auto& kept = rt.notifications[userId];
+          const auto at = std::upper_bound(kept.begin(), kept.end(), seq,
+                                           [](std::uint64_t s, const auto& entry) { return s < entry.first; });
+          if (at == kept.begin() || std::prev(at)->first != seq) kept.emplace(at, seq, n);
+          rt.SeeSeq(seq);
+        }
+        auto u = rt.userConns.find(userId);
+        if (u == rt.userConns.end()) return;
+        for (const auto& sid : u->second) rt.Push(out, sid, n);
+      });
+    } else {
+      throw StateFileError("its subject is not one of the world's");
+    }
+  } catch (const std::runtime_error& e) {
+    engine::Debug::LogWarning("LocalServer: a message from another process on " + subject +
+                              " was dropped: " + e.what());
+  }
+}
+
+void LocalServer::TakeHistory(std::optional<detail::KeptHistory> kept) {
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  rt.sharedOrder = [this] { return NextInSequence("kept_order"); };
+  if (!kept) return;
+  detail::KeptHistory& history = *kept;
   rt.history.clear();
   rt.notifications.clear();
   for (auto& kept : history.messages) {

@@ -189,6 +189,45 @@ std::string Store::NotificationBody(const IApiNotification& notification) {
   return json::serialize(StoreNotificationJson(notification));
 }
 
+IApiChannelMessage Store::ReadMessageBody(std::string_view text, const std::string& where,
+                                          std::string_view rowChannel) {
+  const json::value body = StoreHistoryBody(text, where);
+  const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+  IApiChannelMessage m;
+  m.ChannelId = in.Str("channel_id");
+  if (!rowChannel.empty() && m.ChannelId != rowChannel) in.Fail(in.Path("channel_id"), "is not its row's channel");
+  if (m.ChannelId.empty()) in.Fail(in.Path("channel_id"), "is empty");
+  m.MessageId = in.Str("message_id");
+  if (m.MessageId.empty()) in.Fail(in.Path("message_id"), "is empty");
+  m.Code = StoreCode(in);
+  m.SenderId = in.Str("sender_id");
+  m.Username = in.Str("username");
+  m.Content = in.JsonObjectText("content");
+  m.CreateTime = in.Str("create_time");
+  m.UpdateTime = in.Str("update_time");
+  m.Persistent = in.Bool("persistent");
+  m.RoomName = in.Str("room_name");
+  m.GroupId = in.Str("group_id");
+  m.UserIdOne = in.Str("user_id_one");
+  m.UserIdTwo = in.Str("user_id_two");
+  return m;
+}
+
+IApiNotification Store::ReadNotificationBody(std::string_view text, const std::string& where) {
+  const json::value body = StoreHistoryBody(text, where);
+  const lv::json::StrictObject in(body, where, &StoreHistoryFault);
+  IApiNotification n;
+  n.Id = in.Str("id");
+  if (n.Id.empty()) in.Fail(in.Path("id"), "is empty");
+  n.Subject = in.Str("subject");
+  n.Content = in.JsonObjectText("content");
+  n.Code = StoreCode(in);
+  n.SenderId = in.Str("sender_id");
+  n.CreateTime = in.Str("create_time");
+  n.Persistent = in.Bool("persistent");
+  return n;
+}
+
 std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
   switch (row.kind) {
     case RowKind::Account:
@@ -355,6 +394,96 @@ Data Store::Load() {
   }
 }
 
+std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
+  try {
+    std::optional<std::vector<RowId>> rows = ChangedRows();
+    if (!rows) return std::nullopt;
+    std::vector<JournalEntry> changes;
+    json::parser parser;
+    for (RowId& row : *rows) {
+      const std::optional<std::string> text = SelectRow(row);
+      RowValue value;
+      if (text && row.kind == RowKind::Revoked) {
+        try {
+          value = static_cast<std::int64_t>(std::stoll(*text));
+        } catch (const std::exception&) {
+          throw StateFileError("store " + Name() + ": the row revoked " + row.a + " is not an expiry");
+        }
+      } else if (text) {
+        json::value body = StoreParseBody(parser, {}, *text);
+        if (body.is_null()) {
+          throw StateFileError("store " + Name() + ": a changed row of " + row.a + " is not a JSON object");
+        }
+        // Each row is read as the start reads it, by a reader of its own that leaves the accounts
+        // it names to their own rows.
+        DataReader reader(false, true);
+        switch (row.kind) {
+          case RowKind::Account:
+            reader.Account(body, 0);
+            break;
+          case RowKind::Storage:
+            reader.Storage(body, 0);
+            break;
+          case RowKind::Friend:
+            reader.Friend(body, 0);
+            break;
+          case RowKind::Group:
+            reader.Group(body, 0);
+            break;
+          case RowKind::Board:
+            body.as_object()["records"] = json::array();
+            reader.Board(body, 0);
+            break;
+          case RowKind::BoardRecord:
+            // A record is read in a board of its own, whose other fields are not this row's.
+            reader.Board(json::object{{"id", row.a},
+                                      {"sort_order", 0},
+                                      {"operator", 0},
+                                      {"authoritative", false},
+                                      {"create_time", 0},
+                                      {"records", json::array{body}}},
+                         0);
+            break;
+          case RowKind::Revoked:
+            break;
+        }
+        Data read = reader.Finish();
+        switch (row.kind) {
+          case RowKind::Account:
+            if (!read.accounts.empty()) value = std::move(read.accounts.begin()->second);
+            break;
+          case RowKind::Storage:
+            if (!read.storage.empty()) value = std::move(read.storage.begin()->second);
+            break;
+          case RowKind::Friend:
+            if (!read.friends.empty() && !read.friends.begin()->second.empty()) {
+              value = read.friends.begin()->second.begin()->second;
+            }
+            break;
+          case RowKind::Group:
+            if (!read.groups.empty()) value = std::move(read.groups.begin()->second);
+            break;
+          case RowKind::Board:
+            if (!read.boards.empty()) value = std::move(read.boards.begin()->second);
+            break;
+          case RowKind::BoardRecord:
+            if (!read.boards.empty() && !read.boards.begin()->second.records.empty()) {
+              value = std::move(read.boards.begin()->second.records.begin()->second);
+            }
+            break;
+          case RowKind::Revoked:
+            break;
+        }
+      }
+      changes.push_back({std::move(row), std::move(value)});
+    }
+    return changes;
+  } catch (...) {
+    Rethrow("read");
+    throw;  // (Rethrow never returns)
+  }
+}
+
 KeptHistory Store::LoadHistory() {
   try {
     KeptHistory kept;
@@ -364,26 +493,7 @@ KeptHistory Store::LoadHistory() {
         const std::int64_t seq = messages->Int(0);
         const std::string where = "the row channel_messages " + std::to_string(seq);
         if (seq <= 0) throw StateFileError(where + " is at no place");
-        const json::value body = StoreHistoryBody(messages->Text(2), where);
-        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
-        IApiChannelMessage m;
-        m.ChannelId = in.Str("channel_id");
-        if (m.ChannelId.empty() || m.ChannelId != messages->Text(1)) {
-          in.Fail(in.Path("channel_id"), "is not its row's channel");
-        }
-        m.MessageId = in.Str("message_id");
-        if (m.MessageId.empty()) in.Fail(in.Path("message_id"), "is empty");
-        m.Code = StoreCode(in);
-        m.SenderId = in.Str("sender_id");
-        m.Username = in.Str("username");
-        m.Content = in.JsonObjectText("content");
-        m.CreateTime = in.Str("create_time");
-        m.UpdateTime = in.Str("update_time");
-        m.Persistent = in.Bool("persistent");
-        m.RoomName = in.Str("room_name");
-        m.GroupId = in.Str("group_id");
-        m.UserIdOne = in.Str("user_id_one");
-        m.UserIdTwo = in.Str("user_id_two");
+        IApiChannelMessage m = ReadMessageBody(messages->Text(2), where, messages->Text(1));
         kept.messages.push_back({static_cast<std::uint64_t>(seq), std::move(m)});
       }
       const std::unique_ptr<Rows> notifications = Select("SELECT seq, user_id, body FROM notifications ORDER BY seq");
@@ -391,17 +501,7 @@ KeptHistory Store::LoadHistory() {
         const std::int64_t seq = notifications->Int(0);
         const std::string where = "the row notifications " + std::to_string(seq);
         if (seq <= 0) throw StateFileError(where + " is at no place");
-        const json::value body = StoreHistoryBody(notifications->Text(2), where);
-        const lv::json::StrictObject in(body, where, &StoreHistoryFault);
-        IApiNotification n;
-        n.Id = in.Str("id");
-        if (n.Id.empty()) in.Fail(in.Path("id"), "is empty");
-        n.Subject = in.Str("subject");
-        n.Content = in.JsonObjectText("content");
-        n.Code = StoreCode(in);
-        n.SenderId = in.Str("sender_id");
-        n.CreateTime = in.Str("create_time");
-        n.Persistent = in.Bool("persistent");
+        IApiNotification n = ReadNotificationBody(notifications->Text(2), where);
         std::string userId(notifications->Text(1));
         if (userId.empty()) throw StateFileError(where + " names no player");
         kept.notifications.push_back({static_cast<std::uint64_t>(seq), std::move(userId), std::move(n)});

@@ -20,6 +20,7 @@
 namespace lv::services::gameserver::detail {
 
 struct Data;
+struct JournalEntry;
 
 // What one row of the store holds.
 enum class RowKind { Account, Storage, Friend, Group, Board, BoardRecord, Revoked };
@@ -120,8 +121,16 @@ class Store {
   // store; nullopt: the store keeps none (the process counts on its own).
   virtual std::optional<std::uint64_t> NextInSequence(std::string_view name);
 
-  // The sequences a store shared by processes keeps.
-  static constexpr std::string_view kSequences[] = {"gacha_pulls"};
+  // The rows other processes on the store changed since the last call (since the load, at the
+  // first), each with what the store holds now (JournalEntry::old: the row's value, monostate when
+  // it is gone), in the order of their commits; nullopt when the store no longer lists them all
+  // (the process was idle past what it keeps) and the world is to be read whole again. A store no
+  // other process writes lists none.
+  std::optional<std::vector<JournalEntry>> ReadChanges();
+
+  // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
+  // of the kept messages and notifications (their places, which the lists' cursors name).
+  static constexpr std::string_view kSequences[] = {"gacha_pulls", "kept_order"};
 
   // One query's rows, column by column; a text stays valid until the next step.
   class Rows {
@@ -132,6 +141,15 @@ class Store {
     virtual std::int64_t Int(int column) = 0;
   };
 
+  // A message's and a notification's row body, and each read back from one (StateFileError naming
+  // `where` and the member at fault).
+  static std::string MessageBody(const IApiChannelMessage& message);
+  static std::string NotificationBody(const IApiNotification& notification);
+  // A message read from a row of `rowChannel` (when given) is of that channel.
+  static IApiChannelMessage ReadMessageBody(std::string_view body, const std::string& where,
+                                            std::string_view rowChannel = {});
+  static IApiNotification ReadNotificationBody(std::string_view body, const std::string& where);
+
   // What names the store in messages: the file, or the database's address without its password.
   const std::string& Name() const { return name_; }
   const StoreOpening& Opening() const { return opening_; }
@@ -141,6 +159,12 @@ class Store {
 
   // The rows of a query of no parameters.
   virtual std::unique_ptr<Rows> Select(const char* sql) = 0;
+  // The rows other processes changed since the last call, oldest first; nullopt when some of them
+  // are no longer listed.
+  virtual std::optional<std::vector<RowId>> ChangedRows() { return std::vector<RowId>{}; }
+  // The row's body as the store holds it now (a revoked token's: its expiry's digits); nullopt
+  // when the store lacks it. A board's body is without its records.
+  virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
   // The JSON object texts of the rows were checked when they were written or last read by this
   // server's run (a store unchanged since its close): they are taken as they are.
   virtual bool BodiesChecked() const { return false; }
@@ -154,9 +178,6 @@ class Store {
   static std::optional<std::string> RowBody(const Data& data, const RowId& row);
   // Every row the state has, in the order a whole write puts them in.
   static std::vector<RowId> AllRows(const Data& data);
-  // A message's and a notification's row body.
-  static std::string MessageBody(const IApiChannelMessage& message);
-  static std::string NotificationBody(const IApiNotification& notification);
 
   StoreOpening opening_;
 

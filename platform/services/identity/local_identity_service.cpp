@@ -488,13 +488,17 @@ std::vector<std::filesystem::path> LocalIdentityService::StoreFiles(const std::f
   return detail::IdentityStore::StoreFiles(file);
 }
 
-std::optional<std::string> LocalIdentityService::UserOfIdToken(std::string_view token) const {
+std::optional<std::string> LocalIdentityService::UserOfIdToken(std::string_view token, bool orUnknown) const {
   std::string reason;
   const std::optional<ProviderTokenClaims> claims = core_->idTokens->Verify(token, reason);
   if (!claims || claims->provider != kIdTokenProvider) return std::nullopt;
   std::lock_guard lock(core_->mutex);
   auto it = core_->state.users.find(claims->subject);
-  if (it == core_->state.users.end() || it->second.disabled) return std::nullopt;
+  if (it == core_->state.users.end()) {
+    if (orUnknown) return claims->subject;
+    return std::nullopt;
+  }
+  if (it->second.disabled) return std::nullopt;
   return claims->subject;
 }
 

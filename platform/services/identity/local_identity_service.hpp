@@ -100,9 +100,10 @@ class LocalIdentityService final : public IdentityService {
   // A store's file and the side files SQLite keeps beside it ("-wal", "-shm", "-journal").
   static std::vector<std::filesystem::path> StoreFiles(const std::filesystem::path& file);
 
-  // The user an id token names when this service signed it, it has not expired and the user
-  // exists and is enabled.
-  std::optional<std::string> UserOfIdToken(std::string_view token) const;
+  // The user an id token names when this service's key signed it, it has not expired and the user
+  // exists and is enabled (`orUnknown`: or this service does not know the user, whom the identity
+  // of another process on the same key keeps).
+  std::optional<std::string> UserOfIdToken(std::string_view token, bool orUnknown = false) const;
   // How long an id token serves, in seconds.
   std::int64_t IdTokenLifetimeSec() const;
 

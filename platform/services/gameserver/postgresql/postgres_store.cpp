@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,47 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS notifications (seq BIGINT PRIMARY KEY NOT NULL, user_id TEXT NOT NULL,"
     " body TEXT NOT NULL)",
     "CREATE SEQUENCE IF NOT EXISTS gacha_pulls",
+    // Every row a commit wrote, by its writer (one process's run), in the order of the commits: a
+    // process reads those of the others before each of its transactions.
+    "CREATE TABLE IF NOT EXISTS row_changes (seq BIGSERIAL PRIMARY KEY, writer TEXT NOT NULL, kind INTEGER NOT NULL,"
+    " a TEXT NOT NULL, b TEXT NOT NULL, c TEXT NOT NULL, at TIMESTAMPTZ NOT NULL DEFAULT now())",
+    // The one order of the kept messages and notifications, past every place the store holds.
+    "CREATE SEQUENCE IF NOT EXISTS kept_order",
+    "SELECT setval('kept_order', GREATEST((SELECT last_value FROM kept_order),"
+    " (SELECT COALESCE(MAX(seq), 0) FROM channel_messages), (SELECT COALESCE(MAX(seq), 0) FROM notifications), 1))",
+};
+
+// The lock a start holds from its look at the store until it has read the world or written a new
+// one: two first starts on an empty database write one world, and the other reads it.
+constexpr const char* kStartLock = "SELECT pg_advisory_lock(7350114)";
+constexpr const char* kStartUnlock = "SELECT pg_advisory_unlock(7350114)";
+// The lock the commits that list their rows take at their end, let go at the commit: the rows are
+// listed in the order of the commits, and a reader that has seen one has seen every one before it.
+constexpr const char* kChangesLock = "SELECT pg_advisory_xact_lock(7350115)";
+constexpr const char* kListChange =
+    "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
+// The list keeps the changes of the last ten minutes; the newest one dropped is recorded, so that
+// a process idle since before it reads the world whole.
+constexpr const char* kPruneChanges =
+    "WITH gone AS (DELETE FROM row_changes WHERE at < now() - interval '10 minutes' RETURNING seq)"
+    " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
+    " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
+constexpr const char* kReadChanges =
+    "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c FROM (SELECT COALESCE((SELECT value::bigint FROM settings"
+    " WHERE name = 'changes_pruned'), 0) AS pruned) p LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
+constexpr const char* kLastChange = "SELECT COALESCE(MAX(seq), 0) FROM row_changes";
+// How many commits of a process come between two prunings of the list.
+constexpr std::uint64_t kPruneEvery = 512;
+
+// Each kind's row as the store holds it now, by its keys.
+constexpr const char* kSelectRow[] = {
+    "SELECT body FROM accounts WHERE id = $1",
+    "SELECT body FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3",
+    "SELECT body FROM friends WHERE user_id = $1 AND other_id = $2",
+    "SELECT body FROM user_groups WHERE id = $1",
+    "SELECT body FROM leaderboards WHERE id = $1",
+    "SELECT body FROM leaderboard_records WHERE board_id = $1 AND owner_id = $2",
+    "SELECT expiry::text FROM revoked WHERE token_id = $1",
 };
 
 // Each kind's row written over what the store holds and deleted, by its keys (a, b, c as the
@@ -116,7 +158,7 @@ class PgRows final : public detail::Store::Rows {
 
 class PostgresStore final : public detail::Store {
  public:
-  explicit PostgresStore(const std::string& address) : Store(PgAddressForLog(address)) {
+  explicit PostgresStore(const std::string& address) : Store(PgAddressForLog(address)), writer_(detail::NewUuid()) {
     try {
       db_ = std::make_unique<PgConnection>(address);
       // The session's texts are UTF-8 whatever the server's default.
@@ -134,6 +176,13 @@ class PostgresStore final : public detail::Store {
 
   bool HoldsWorld() override {
     try {
+      if (!startLocked_) {
+        db_->Exec(kStartLock);
+        startLocked_ = true;
+        // What is listed from here on is read before the first transaction; what the load reads
+        // already is read again, as it is.
+        seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
+      }
       const PgResult format = db_->Exec("SELECT value FROM settings WHERE name = 'format'");
       if (format.Rows() == 0) return false;
       if (format.Text(0, 0) != kStoreFormat) {
@@ -143,6 +192,12 @@ class PostgresStore final : public detail::Store {
     } catch (...) {
       Rethrow("read");
     }
+  }
+
+  Data Load() override {
+    Data data = Store::Load();
+    EndStart();
+    return data;
   }
 
   void WriteAll(const Data& data) override {
@@ -159,6 +214,7 @@ class PostgresStore final : public detail::Store {
         db_->Exec(kPutSetting, {"format", kStoreFormat});
       });
       writtenSeq_ = data.seq;
+      EndStart();
     } catch (...) {
       Rethrow("written");
     }
@@ -176,6 +232,7 @@ class PostgresStore final : public detail::Store {
         }
         for (const auto& [row, before] : rows) WriteRow(data, row, before);
         db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
+        if (!rows.empty()) ListChanges(rows);
       });
       writtenSeq_ = data.seq;
     } catch (...) {
@@ -230,6 +287,43 @@ class PostgresStore final : public detail::Store {
  protected:
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
 
+  std::optional<std::vector<RowId>> ChangedRows() override {
+    db_->ReconnectIfLost();
+    const PgResult listed = db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
+      // Changes this process has not read were dropped from the list: the world is read again.
+      seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
+      return std::nullopt;
+    }
+    std::vector<RowId> rows;
+    std::set<RowId> named;
+    for (int at = 0; at < listed.Rows(); ++at) {
+      if (listed.IsNull(at, 1)) break;
+      seenChange_ = static_cast<std::uint64_t>(listed.Int(at, 1));
+      if (listed.Text(at, 2) == writer_) continue;
+      const std::int64_t kind = listed.Int(at, 3);
+      if (kind < 0 || kind > static_cast<std::int64_t>(RowKind::Revoked)) {
+        throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(seenChange_) +
+                             " names no kind of row");
+      }
+      RowId row{static_cast<RowKind>(kind), std::string(listed.Text(at, 4)), std::string(listed.Text(at, 5)),
+                std::string(listed.Text(at, 6))};
+      if (named.insert(row).second) rows.push_back(std::move(row));
+    }
+    return rows;
+  }
+
+  std::optional<std::string> SelectRow(const RowId& row) override {
+    std::vector<PgParam> params{row.a};
+    if (row.kind == RowKind::Storage || row.kind == RowKind::Friend || row.kind == RowKind::BoardRecord) {
+      params.emplace_back(row.b);
+    }
+    if (row.kind == RowKind::Storage) params.emplace_back(row.c);
+    const PgResult found = db_->Exec(kSelectRow[static_cast<int>(row.kind)], params);
+    if (found.Rows() == 0) return std::nullopt;
+    return std::string(found.Text(0, 0));
+  }
+
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
 
   [[noreturn]] void Rethrow(const char* action) const override {
@@ -278,6 +372,26 @@ class PostgresStore final : public detail::Store {
     } catch (...) {
       Rethrow("written");
     }
+  }
+
+  // The start has read the world or written one: another start may look at the store.
+  void EndStart() {
+    if (!startLocked_) return;
+    startLocked_ = false;
+    try {
+      db_->Exec(kStartUnlock);
+    } catch (const PgError&) {
+      // The connection is gone, and the lock with it.
+    }
+  }
+
+  // Lists the rows of the commit for the other processes, after every commit listed before it.
+  void ListChanges(const RowChanges& rows) {
+    db_->Exec(kChangesLock);
+    for (const auto& [row, before] : rows) {
+      db_->Exec(kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c});
+    }
+    if (++commits_ % kPruneEvery == 0) db_->Exec(kPruneChanges);
   }
 
   static bool WalletMoves(const Data& data, const RowId& row, const RowBefore& before) {
@@ -342,6 +456,11 @@ class PostgresStore final : public detail::Store {
   }
 
   std::unique_ptr<PgConnection> db_;
+  // This run's name in the list of changes, and the last change of the list it has read.
+  std::string writer_;
+  std::uint64_t seenChange_ = 0;
+  bool startLocked_ = false;
+  std::uint64_t commits_ = 0;
   // The sequence counter the store holds, once known.
   std::optional<std::uint64_t> writtenSeq_;
 };

@@ -1,0 +1,179 @@
+// World processes that share one world over NATS: the directory of leases holds a name for one
+// holder at a time, and two servers on one store, each linked as the world process links it, bring
+// a channel's messages and a player's notifications to the players connected to the other one,
+// keeping them in its lists too; what does not read is dropped and changes nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "realtime_fixture.hpp"
+#include "services/gameserver/nats/nats_link.hpp"
+#include "services/gameserver/postgresql/postgres_store.hpp"
+#include "support/nats_server.hpp"
+#include "support/postgres_server.hpp"
+
+namespace {
+
+using namespace lv::services::gameserver;
+using lv::test::Player;
+
+TEST(NatsDirectory, ANameIsHeldByOneHolderUntilItIsLetGo) {
+  std::string whyNot;
+  const std::unique_ptr<lv::test::NatsServer> server(lv::test::NatsServer::Start(whyNot));
+  if (!server) GTEST_SKIP() << whyNot;
+  nats::NatsLink one(server->Url());
+  nats::NatsLink two(server->Url());
+  one.OpenDirectory("matches", std::chrono::seconds(30));
+  two.OpenDirectory("matches", std::chrono::seconds(30));
+
+  EXPECT_EQ(one.HolderOf("town-1"), std::nullopt);
+  EXPECT_EQ(one.Claim("town-1", "world-a"), "world-a");
+  EXPECT_EQ(two.Claim("town-1", "world-b"), "world-a");
+  EXPECT_EQ(two.HolderOf("town-1"), "world-a");
+  EXPECT_EQ(one.Claim("town-1", "world-a"), "world-a");  // claimed again by its holder
+  EXPECT_TRUE(one.Renew("town-1", "world-a"));
+  EXPECT_FALSE(two.Renew("town-1", "world-b"));
+  two.Release("town-1", "world-b");  // not its own: nothing changes
+  EXPECT_EQ(two.HolderOf("town-1"), "world-a");
+
+  one.Release("town-1", "world-a");
+  EXPECT_EQ(two.HolderOf("town-1"), std::nullopt);
+  EXPECT_FALSE(one.Renew("town-1", "world-a"));
+  EXPECT_EQ(two.Claim("town-1", "world-b"), "world-b");
+  EXPECT_EQ(one.Claim("town-1", "world-a"), "world-b");
+}
+
+TEST(NatsLink, AServerThatCannotBeReachedIsNamed) {
+  try {
+    nats::NatsLink link("nats://127.0.0.1:1");
+    ADD_FAILURE() << "a link to no server was made";
+  } catch (const nats::NatsError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot connect to NATS at nats://127.0.0.1:1"), std::string::npos)
+        << e.what();
+  }
+}
+
+// Two servers on one database, linked over one NATS server; the fixture's server is the first.
+class LinkedWorlds : public lv::test::RealtimeTest {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    lv::test::PostgresServer* postgres = lv::test::PostgresServer::Shared(whyNot);
+    if (!postgres) GTEST_SKIP() << whyNot;
+    nats_.reset(lv::test::NatsServer::Start(whyNot));
+    if (!nats_) GTEST_SKIP() << whyNot;
+    const std::string database = postgres->NewDatabase();
+    postgresql::OpenPostgresStore(server, database);
+    postgresql::OpenPostgresStore(other, database);
+    Link(server, firstLink);
+    Link(other, otherLink);
+  }
+
+  void TearDown() override {
+    server.SetPeerPublish(nullptr);
+    other.SetPeerPublish(nullptr);
+    firstLink.reset();
+    otherLink.reset();
+  }
+
+  // Links the server as the world process does.
+  void Link(LocalServer& linked, std::unique_ptr<nats::NatsLink>& link) {
+    link = std::make_unique<nats::NatsLink>(nats_->Url());
+    for (const char* subject : {LocalServer::kPeerChat, LocalServer::kPeerNotification}) {
+      link->Subscribe(subject,
+                      [&linked](const std::string& heard, const std::string& body) { linked.FromPeer(heard, body); });
+    }
+    linked.SetPeerPublish(
+        [raw = link.get()](const std::string& subject, const std::string& body) { raw->Publish(subject, body); });
+  }
+
+  // A player of the other server, connected to it (kept here: the players end before the server).
+  Player& AddOtherPlayer(const std::string& name) {
+    others_.push_back(std::make_unique<Player>());
+    Player& p = *others_.back();
+    p.session = other.AuthenticateCustom("custom-" + name, name, true, {});
+    p.socket = otherClient.NewSocket(true);
+    Subscribe(p);
+    Await(p.socket->ConnectAsync(p.session));
+    Tick();
+    return p;
+  }
+
+  // Ticks until `done` (what crosses NATS comes on the link's thread).
+  template <class Done>
+  bool Arrives(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  LocalServer other;
+  Client otherClient{"http", "127.0.0.1", 7350, "defaultkey", other};
+  std::unique_ptr<nats::NatsLink> firstLink;
+  std::unique_ptr<nats::NatsLink> otherLink;
+
+ private:
+  std::unique_ptr<lv::test::NatsServer> nats_;
+  std::vector<std::unique_ptr<Player>> others_;
+};
+
+TEST_F(LinkedWorlds, AChannelsMessagesReachItsMembersOnTheOtherServerAndItsHistory) {
+  Player& ann = AddPlayer("ann");
+  Player& bob = AddOtherPlayer("bob");
+  const IChannel there = Await(ann.socket->JoinChatAsync("town", ChannelType::Room, true));
+  const IChannel here = Await(bob.socket->JoinChatAsync("town", ChannelType::Room, true));
+  ASSERT_EQ(there.Id, here.Id);
+
+  Await(ann.socket->WriteChatMessageAsync(there.Id, R"({"text":"hello from the first"})"));
+  ASSERT_TRUE(Arrives([&] { return bob.messages.size() == 1; }));
+  Await(bob.socket->WriteChatMessageAsync(here.Id, R"({"text":"hello from the other"})"));
+  ASSERT_TRUE(Arrives([&] { return ann.messages.size() == 2 && bob.messages.size() == 2; }))
+      << ann.messages.size() << " and " << bob.messages.size() << " messages";
+  EXPECT_EQ(bob.messages[0].Content, R"({"text":"hello from the first"})");
+  EXPECT_EQ(ann.messages[1].Content, R"({"text":"hello from the other"})");
+
+  // Each server's history holds both, in one order.
+  for (LocalServer* each : {&server, &other}) {
+    const Session& reader = each == &server ? ann.session : bob.session;
+    const auto listed = each->ListChannelMessages(reader, there.Id, 10, true, "");
+    ASSERT_EQ(listed.Messages.size(), 2u);
+    EXPECT_EQ(listed.Messages[0].Content, R"({"text":"hello from the first"})");
+    EXPECT_EQ(listed.Messages[1].Content, R"({"text":"hello from the other"})");
+  }
+}
+
+TEST_F(LinkedWorlds, ANotificationReachesThePlayerOnTheOtherServer) {
+  Player& bob = AddOtherPlayer("bob");
+  server.SendNotification(bob.Id(), "a gift", R"({"item":"hat"})", 7, "", true);
+  ASSERT_TRUE(Arrives([&] { return bob.notifications.size() == 1; }));
+  EXPECT_EQ(bob.notifications[0].Subject, "a gift");
+  const auto kept = other.ListNotifications(bob.session, 10, "");
+  ASSERT_EQ(kept.Notifications.size(), 1u);
+  EXPECT_EQ(kept.Notifications[0].Content, R"({"item":"hat"})");
+}
+
+TEST_F(LinkedWorlds, WhatDoesNotReadIsDroppedAndChangesNothing) {
+  Player& bob = AddOtherPlayer("bob");
+  const IChannel town = Await(bob.socket->JoinChatAsync("town", ChannelType::Room, true));
+  const char* bodies[] = {"", "[1]", R"({"seq":1})", R"({"seq":-1,"message":"{}"})",
+                          R"({"seq":1,"user_id":"x","notification":"{\"id\":\"\"}"})"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    other.FromPeer(LocalServer::kPeerChat, body);
+    other.FromPeer(LocalServer::kPeerNotification, body);
+    other.FromPeer("lumaville.world.elsewhere", body);
+  }
+  Ticks(3);
+  EXPECT_TRUE(bob.messages.empty());
+  EXPECT_TRUE(bob.notifications.empty());
+  EXPECT_TRUE(other.ListChannelMessages(bob.session, town.Id, 10, true, "").Messages.empty());
+  EXPECT_TRUE(other.ListNotifications(bob.session, 10, "").Notifications.empty());
+}
+
+}  // namespace

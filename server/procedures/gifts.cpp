@@ -200,21 +200,12 @@ json::value EventExchange(const Call& call) {
 // The event section of the water festival.
 constexpr std::int64_t kSplashSection = static_cast<std::int64_t>(SectionEventType::sectionevent00039);
 
-// Whether the event section is shown and running at `now` ("Static"/"EventDatas").
-bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {
-  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, MasterTables::kEventDatas).datas) {
-    if (event.sectionId != section || !event.showUI || !event.startAt || !event.endAt) continue;
-    if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
-  }
-  return false;
-}
-
 // "event_songkran_2504_splashwater" {IsWin, OtherPlayerId}: while the festival's section runs,
 // another player online in the world, once per target and day; the caller's
 // rewardCount.eventSongkran2025Uids lists the target. Answers {playerInfo, rewardSet}.
 json::value SplashWater(const Call& call) {
   const std::string target = Required(PayloadAs<SplashWaterRequest>(call).OtherPlayerId, "OtherPlayerId");
-  if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now)) {
+  if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now, true)) {
     throw Refusal(ReplyCode::Forbidden, "The water festival is not running");
   }
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot splash itself");

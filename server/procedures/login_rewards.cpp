@@ -69,12 +69,7 @@ bool IsEventBoardRunning(World& world, const std::string& boardId, std::int64_t 
     if (boardId == board.boardId) found = &board;
   }
   if (found == nullptr) return false;
-  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), MasterTables::kEventDatas);
-  for (const EventDataRecord& event : events.datas) {
-    if (!event.startAt || !event.endAt) continue;
-    if (event.sectionId == found->section && event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
-  }
-  return false;
+  return IsSectionRunning(world.Server(), found->section, now);
 }
 
 // A board of one gender is not the board of a player of the other gender (by the profile's

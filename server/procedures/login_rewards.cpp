@@ -203,7 +203,7 @@ json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardReques
 // random: its skill started in the caller's skill log for the skill's duration (until the next
 // daily reset without one) and one unit of the card's item in the bag, so the draw shows what it
 // gave. Answers {tarotCardId, rewardSet, playerInfo}.
-json::value DrawTarot(const Call& call) {
+json::value DrawTarot(const Call& call, const EmptyPayload&) {
   const std::vector<TarotCard>& cards = call.world.Rules().tarotCards;
   if (cards.empty()) throw Refusal(ReplyCode::NotFound, "The world has no tarot cards");
   PlayerRecords records(call.world.Server());

@@ -1,9 +1,8 @@
 #pragma once
 // AvatarData: an avatar's look as it is stored, sent and read from local files: maps of item ids
 // by item subtype (JSON objects keyed by the subtypes' member names), the skin and the gender. The
-// world reads the avatar's saves as this record; the client works on it through AvatarDataV2
-// (data/records/avatar_data.hpp).
-#include <optional>
+// world reads the avatar's saves as this record; the client works on it through AvatarDataV2 and
+// reads its slots by item category (data/records/avatar_data.hpp).
 #include <string>
 #include <string_view>
 
@@ -11,9 +10,6 @@
 #include "protocol/item_enums.hpp"
 
 namespace Lumaville {
-
-class AvatarDataV2;
-struct CategoryData;
 
 class AvatarData {
  public:
@@ -38,14 +34,6 @@ class AvatarData {
   void Clear();
   // True when itemId is one of the values of costumes or appearances (the skin is not looked at).
   bool IsEquipped(std::string_view itemId) const;
-
-  // The client's views of the record, defined with AvatarDataV2 in data/records/avatar_data.cpp
-  // (the world has no use for them).
-  // AvatarDataV2::From(*this).
-  AvatarDataV2 ToV2() const;
-  // For an avatar category: the skin (type skin), the appearance or costume under its subtype;
-  // none for any other category or type, or when the map has no entry.
-  std::optional<std::string> GetItemIdByCategoryData(const CategoryData& categoryData) const;
 };
 LV_JSON_STRUCT(AvatarData::Info, (), (gender))
 LV_JSON_STRUCT(AvatarData, (), (costumes, info, appearances, skin))

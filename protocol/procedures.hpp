@@ -10,8 +10,10 @@
 // X(constant, number, name, automatic retries, manual retry, request record, answer record).
 // The number is the client's request number (eNetworkApi), from 1001. The name is what the world
 // answers to: an empty name is a request no procedure serves, and two constants may share a name
-// (the client calls the same procedure for two of its screens). FreePayload and FreeAnswer mark a
-// procedure whose payload or answer the world still reads or writes by member (docs/server.md).
+// (the client calls the same procedure for two of its screens). EmptyPayload marks a procedure
+// that takes no payload (protocol/procedure_records.hpp). FreePayload and FreeAnswer mark a
+// procedure whose payload or answer the world reads or writes by member, or that the world serves
+// as no procedure (docs/server.md).
 // clang-format off
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
@@ -28,14 +30,14 @@
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, FreeAnswer) \
-  X(RpcFollow, 1015, "follow", 1, true, FreePayload, FreeAnswer) \
-  X(RpcUnFollow, 1016, "unfollow", 1, true, FreePayload, FreeAnswer) \
-  X(RpcListFollowers, 1017, "list_followers", 1, true, FreePayload, FreeAnswer) \
-  X(RpcListFollowing, 1018, "list_followings", 1, true, FreePayload, FreeAnswer) \
-  X(RpcAddPopular, 1019, "add_popular", 1, true, FreePayload, FreeAnswer) \
+  X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, FreeAnswer) \
+  X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, FreeAnswer) \
+  X(RpcListFollowers, 1017, "list_followers", 1, true, ListFollowersRequest, ListFollowerResponse) \
+  X(RpcListFollowing, 1018, "list_followings", 1, true, ListFollowingsRequest, ListFollowingResponse) \
+  X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, FreeAnswer) \
   X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, FreePayload, FreeAnswer) \
-  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, FreePayload, FreeAnswer) \
+  X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, FreeAnswer) \
+  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
   X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, FreeAnswer) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
@@ -61,14 +63,14 @@
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, FreeAnswer) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
-  X(RpcExchange, 1048, "exchange", 1, true, FreePayload, FreeAnswer) \
-  X(RpcCraft, 1049, "craft", 1, true, FreePayload, FreeAnswer) \
+  X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
+  X(RpcCraft, 1049, "craft", 1, true, CraftRequest, FreeAnswer) \
   X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
   X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
-  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
@@ -76,16 +78,16 @@
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, FreeAnswer) \
-  X(RpcNpcGift, 1063, "relationship_gift", 1, true, FreePayload, FreeAnswer) \
+  X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, FreeAnswer) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
-  X(RpcDoSelfie, 1065, "do_selfie", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, FreePayload, FreeAnswer) \
+  X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
+  X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
   X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
-  X(RpcUpdateProfile, 1069, "update_profile", 1, true, FreePayload, FreeAnswer) \
+  X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \
   X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
   X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
-  X(RpcIsBanBy, 1072, "is_ban_by", 1, true, FreePayload, FreeAnswer) \
+  X(RpcIsBanBy, 1072, "is_ban_by", 1, true, CommunityRequest, IsBlockResponse) \
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
@@ -96,39 +98,39 @@
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
-  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, FreePayload, FreeAnswer) \
-  X(RpcNow, 1085, "now", 1, true, FreePayload, FreeAnswer) \
-  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, FreePayload, FreeAnswer) \
-  X(RpcMegaphone, 1087, "megaphone", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClubCreate, 1088, "club_create", 0, false, FreePayload, FreeAnswer) \
-  X(RpcClubDisband, 1089, "club_disband", 0, false, FreePayload, FreeAnswer) \
-  X(RpcClubJoin, 1090, "club_request", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubReject, 1091, "club_reject", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubApprove, 1092, "club_approve", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubKick, 1093, "club_kick", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubLeave, 1094, "club_leave", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubPromote, 1095, "club_promote", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubDemote, 1096, "club_demote", 0, true, FreePayload, FreeAnswer) \
+  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, FreeAnswer) \
+  X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
+  X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, FreeAnswer) \
+  X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, FreeAnswer) \
+  X(RpcClubReject, 1091, "club_reject", 0, true, RejectRequest, FreeAnswer) \
+  X(RpcClubApprove, 1092, "club_approve", 0, true, ApproveRequest, FreeAnswer) \
+  X(RpcClubKick, 1093, "club_kick", 0, true, KickRequest, FreeAnswer) \
+  X(RpcClubLeave, 1094, "club_leave", 0, true, BaseRequest, FreeAnswer) \
+  X(RpcClubPromote, 1095, "club_promote", 0, true, PromoteRequest, FreeAnswer) \
+  X(RpcClubDemote, 1096, "club_demote", 0, true, DemoteRequest, FreeAnswer) \
   X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, GetOrCreateRoomRequest, GetOrCreateRoomResponse) \
-  X(RpcClubUpdate, 1098, "club_update", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubDonate, 1100, "club_donate", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, FreePayload, FreeAnswer) \
-  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubUpdate, 1098, "club_update", 0, true, UpdateRequest, FreeAnswer) \
+  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, FreeAnswer) \
+  X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, FreeAnswer) \
+  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, FreeAnswer) \
+  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, FreeAnswer) \
   X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
-  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubDiscard, 1105, "club_discard", 0, true, FreePayload, FreeAnswer) \
-  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, FreePayload, FreeAnswer) \
+  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
+  X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \
+  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
-  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, FreePayload, FreeAnswer) \
+  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, FreeAnswer) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
-  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, FreePayload, FreeAnswer) \
-  X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, FreePayload, FreeAnswer) \
+  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
@@ -140,19 +142,19 @@
   X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, GachaPullRequest, FreeAnswer) \
   X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, FreeAnswer) \
   X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \
-  X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, FreePayload, FreeAnswer) \
+  X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, CommunityRequest, TargetFriendCountResponse) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
-  X(RpcFusion, 1131, "fusion", 1, true, FreePayload, FreeAnswer) \
-  X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, FreePayload, FreeAnswer) \
-  X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, FreePayload, FreeAnswer) \
-  X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, FreePayload, FreeAnswer) \
-  X(RpcComplimentPlayer, 1135, "social_ring_compliment_player", 1, true, FreePayload, FreeAnswer) \
-  X(RpcComplimentClub, 1136, "social_ring_compliment_club", 1, true, FreePayload, FreeAnswer) \
-  X(RpcComplimentMarry, 1137, "social_ring_compliment_marry", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, FreePayload, FreeAnswer) \
+  X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FreeAnswer) \
+  X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcComplimentPlayer, 1135, "social_ring_compliment_player", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcComplimentClub, 1136, "social_ring_compliment_club", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcComplimentMarry, 1137, "social_ring_compliment_marry", 1, true, RingBell::RingBellRequest, FreeAnswer) \
+  X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
+  X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
+  X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
   X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, FreeAnswer) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
@@ -162,8 +164,8 @@
   X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
   X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, FreeAnswer) \
   X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
-  X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, FreePayload, FreeAnswer) \
-  X(RpcEventExchange, 1152, "event_exchange", 1, true, FreePayload, FreeAnswer)
+  X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, SplashWaterRequest, FreeAnswer) \
+  X(RpcEventExchange, 1152, "event_exchange", 1, true, EventExchangeRequest, FreeAnswer)
 // clang-format on
 
 namespace Lumaville {
@@ -175,7 +177,8 @@ enum class ProcedureId : std::int32_t {
 #undef LUMAVILLE_PROCEDURE_ID
 };
 
-// The request of a procedure whose payload has no record yet: the world reads it by member.
+// The request of a procedure whose payload has no record: the world reads it by member, or serves
+// no procedure of that name.
 struct FreePayload {};
 // The answer of a procedure whose answer has no record yet: the world writes its JSON.
 struct FreeAnswer {};

@@ -83,13 +83,16 @@ boost::json::value AnswerData(Given&& given) {
 
 // Registers a procedure over its request and answer records: the world reads the payload as a
 // Request (refused as PayloadAs refuses) and hands it to `handler` with the call, and writes what
-// it gives as an Answer. A FreePayload procedure is handed the call alone and reads the payload by
-// member; a FreeAnswer procedure gives the answer's JSON.
+// it gives as an Answer. An EmptyPayload procedure is handed an EmptyPayload, the payload unread; a
+// FreePayload procedure is handed the call alone and reads the payload by member; a FreeAnswer
+// procedure gives the answer's JSON.
 template <class Request, class Answer, class Handler>
 void AddProcedure(World& world, std::string_view name, Handler handler, ProcedureRun run = ProcedureRun::Plain) {
   Procedure procedure = [handler = std::move(handler)](const Call& call) -> boost::json::value {
     if constexpr (std::is_same_v<Request, FreePayload>) {
       return detail::AnswerData<Answer>(handler(call));
+    } else if constexpr (std::is_same_v<Request, EmptyPayload>) {
+      return detail::AnswerData<Answer>(handler(call, EmptyPayload{}));
     } else {
       const Request request = PayloadAs<Request>(call);
       return detail::AnswerData<Answer>(handler(call, request));

@@ -317,27 +317,13 @@ json::value ClaimServerAchievement(const Call& call, const ClubAchievementPayloa
   return Pay(records, call, info, *record);
 }
 
-// Whether the section event runs now ("Static"/"EventDatas").
-bool SectionRuns(const Call& call, std::int64_t sectionId) {
-  const json::object events = SystemObject(call.world.Server(), StorageDocuments::kStatic, MasterTables::kEventDatas);
-  const json::value* datas = events.if_contains("datas");
-  if (datas == nullptr || !datas->is_array()) return false;
-  for (const json::value& entry : datas->as_array()) {
-    if (!entry.is_object() || IntMember(entry.as_object(), "sectionId") != sectionId) continue;
-    const std::optional<std::int64_t> start = ParseTime(entry.as_object(), "startAt");
-    const std::optional<std::int64_t> end = ParseTime(entry.as_object(), "endAt");
-    if (start && end && *start <= call.now && call.now <= *end) return true;
-  }
-  return false;
-}
-
 // "event_christmas_submit" {count}: 1 to 1000 of the running event's decoration, held and free,
 // handed in to the town's tree.
 json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payload) {
   if (payload.count < 1 || payload.count > kMaxHandIn) {
     throw Refusal(ReplyCode::BadRequest, "A hand-in is 1 to " + std::to_string(kMaxHandIn) + " decorations");
   }
-  const std::string itemId = SectionRuns(call, kChristmasSection) ? kSectionDecoration : kDefaultDecoration;
+  const std::string itemId = IsSectionRunning(call.world.Server(), kChristmasSection, call.now) ? kSectionDecoration : kDefaultDecoration;
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& item = FreeHeldItem(info, itemId, payload.count);

@@ -230,11 +230,10 @@ std::string FirstProfileItemNotOwned(const json::object& payload, const json::ob
 // members ignored); answers the caller's whole metadata. A field of the wrong kind or a text over
 // its limit (400), a collection choice the player may not make, or a frame or background the
 // caller does not own (403) refuses it all.
-json::value UpdateProfile(const Call& call) {
+json::value UpdateProfile(const Call& call, const ProfileUpdateRecord& update) {
   // Read as the record for the kinds of its members (every client that loads the player record
   // reads each field so: a value it cannot read would stop its start); merged from the payload as
   // sent, so that a field is stored as the client wrote it.
-  const ProfileUpdateRecord update = PayloadAs<ProfileUpdateRecord>(call);
   if (update.gender && (*update.gender < 0 || *update.gender > 2)) {
     throw Refusal(ReplyCode::BadRequest, "The payload does not fit: gender: expected 0 to 2");
   }

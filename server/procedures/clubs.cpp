@@ -355,8 +355,7 @@ json::value AcceptMembership(const Call& call, const gs::Group& group, Action ac
 // without a club whose rejoin delay has passed, named by the creation filter's characters (more
 // than 3, at most the bound of every name) with a name no club has and described in at most 60
 // characters, for the creation cost in moon.
-json::value ClubCreate(const Call& call) {
-  const CreateClubRequest request = PayloadAs<CreateClubRequest>(call);
+json::value ClubCreate(const Call& call, const CreateClubRequest& request) {
   const std::string& name = Required(request.name, "name");
   SessionOf(call);
   gs::LocalServer& server = call.world.Server();
@@ -415,8 +414,8 @@ json::value ClubCreate(const Call& call) {
 
 // "club_request" {groupId}: a join request of the caller on that club, for a player of level 20
 // without a club whose rejoin delay has passed; one request per club.
-json::value ClubRequest(const Call& call) {
-  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
+json::value ClubRequest(const Call& call, const BaseRequest& request) {
+  const std::string groupId = Required(request.groupId, "groupId");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   FindClub(server, groupId);
@@ -448,8 +447,8 @@ json::value ClubRequest(const Call& call) {
 }
 
 // "club_cancel_request" {groupId}: withdraws the caller's pending request on that club.
-json::value ClubCancelRequest(const Call& call) {
-  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
+json::value ClubCancelRequest(const Call& call, const BaseRequest& request) {
+  const std::string groupId = Required(request.groupId, "groupId");
   SessionOf(call);
   gs::LocalServer& server = call.world.Server();
   const std::optional<gs::UserGroup> entry = EntryIn(server, call.userId, groupId);
@@ -462,8 +461,7 @@ json::value ClubCancelRequest(const Call& call) {
 
 // "club_approve" {groupId, approveIds}: the head or an admin takes in applicants that are still
 // pending and in no club, within the club's capacity.
-json::value ClubApprove(const Call& call) {
-  const ApproveRequest request = PayloadAs<ApproveRequest>(call);
+json::value ClubApprove(const Call& call, const ApproveRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not approve");
   const std::vector<std::string>& ids = RequiredIds(request.approveIds, "approveIds");
@@ -492,8 +490,7 @@ json::value ClubApprove(const Call& call) {
 }
 
 // "club_reject" {groupId, rejectIds}: the head or an admin turns pending requests down.
-json::value ClubReject(const Call& call) {
-  const RejectRequest request = PayloadAs<RejectRequest>(call);
+json::value ClubReject(const Call& call, const RejectRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not reject");
   const std::vector<std::string>& ids = RequiredIds(request.rejectIds, "rejectIds");
@@ -508,8 +505,7 @@ json::value ClubReject(const Call& call) {
 }
 
 // "club_kick" {groupId, kickIds}: the head or an admin removes members of a lower rank.
-json::value ClubKick(const Call& call) {
-  const KickRequest request = PayloadAs<KickRequest>(call);
+json::value ClubKick(const Call& call, const KickRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not kick");
   const std::vector<std::string>& ids = RequiredIds(request.kickIds, "kickIds");
@@ -533,8 +529,8 @@ json::value ClubKick(const Call& call) {
 }
 
 // "club_leave" {groupId}: a member who is not the head leaves.
-json::value ClubLeave(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
+json::value ClubLeave(const Call& call, const BaseRequest& request) {
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State == gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "The head cannot leave the club");
   gs::LocalServer& server = call.world.Server();
   gs::LeaveGroupAs(server, call.userId, membership.Group.Id);
@@ -545,8 +541,8 @@ json::value ClubLeave(const Call& call) {
 
 // "club_disband" {groupId}: the head ends the club; every member leaves it, and its group and
 // documents go.
-json::value ClubDisband(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call, PayloadAs<DisbandClubRequest>(call).groupId);
+json::value ClubDisband(const Call& call, const DisbandClubRequest& request) {
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head disbands the club");
   gs::LocalServer& server = call.world.Server();
   const gs::Session& session = SessionOf(call);
@@ -589,8 +585,7 @@ std::int64_t AdminCount(gs::LocalServer& server, const gs::Session& session, con
 
 // "club_promote" {groupId, targetId, currentState}: a member becomes an admin (at most 2); an
 // admin takes the headship and the caller becomes an admin.
-json::value ClubPromote(const Call& call) {
-  const PromoteRequest request = PayloadAs<PromoteRequest>(call);
+json::value ClubPromote(const Call& call, const PromoteRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const gs::UserGroup target = RankTarget(call, membership, request);
   const std::string& targetId = request.targetId;
@@ -607,8 +602,7 @@ json::value ClubPromote(const Call& call) {
 }
 
 // "club_demote" {groupId, targetId, currentState}: an admin becomes a member again.
-json::value ClubDemote(const Call& call) {
-  const DemoteRequest request = PayloadAs<DemoteRequest>(call);
+json::value ClubDemote(const Call& call, const DemoteRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const gs::UserGroup target = RankTarget(call, membership, request);
   if (target.State != gs::GroupUserState::Admin) throw Refusal(ReplyCode::Forbidden, "Only an admin is demoted");
@@ -633,8 +627,7 @@ bool IsSticker(gs::LocalServer& server, const std::string& itemId) {
 
 // "club_update" {groupId, notice, announcement, avatar}: the head or an admin changes the club's
 // texts (60 characters each) and picture (a sticker item or the default); null keeps a field.
-json::value ClubUpdate(const Call& call) {
-  const UpdateRequest request = PayloadAs<UpdateRequest>(call);
+json::value ClubUpdate(const Call& call, const UpdateRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not change the club");
   const std::optional<std::string>& notice = UpdateText(request.notice, "notice");
@@ -662,8 +655,8 @@ json::value ClubUpdate(const Call& call) {
 }
 
 // "club_checkin" {groupId}: a member's check-in, once a game day.
-json::value ClubCheckIn(const Call& call) {
-  const gs::UserGroup membership = CallersClub(call, PayloadAs<BaseRequest>(call).groupId);
+json::value ClubCheckIn(const Call& call, const BaseRequest& request) {
+  const gs::UserGroup membership = CallersClub(call, request.groupId);
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
@@ -685,8 +678,7 @@ void AddPoints(json::object& point, std::string_view key, std::int64_t amount) {
 
 // "club_donate" {groupId, mintMultiple, moonMultiple}: units of mint and moon given to the club,
 // within today's limits, from the caller's wallet; each unit is a point of the member and the club.
-json::value ClubDonate(const Call& call) {
-  const DonateRequest request = PayloadAs<DonateRequest>(call);
+json::value ClubDonate(const Call& call, const DonateRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const std::int64_t mint = request.mintMultiple;
   const std::int64_t moon = request.moonMultiple;
@@ -772,8 +764,7 @@ void PayClubCosts(json::object& wallet, json::object& warehouse, const std::vect
 }
 
 // "club_upgrade" {groupId, to}: the head raises the club one level for the current row's costs.
-json::value ClubUpgrade(const Call& call) {
-  const UpgradeRequest request = PayloadAs<UpgradeRequest>(call);
+json::value ClubUpgrade(const Call& call, const UpgradeRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head upgrades the club");
   gs::LocalServer& server = call.world.Server();
@@ -802,8 +793,7 @@ json::value ClubUpgrade(const Call& call) {
 
 // "club_buy_bag_slot" {groupId, slot}: more warehouse room (slot places) up to the bonus limit,
 // for the slot cost in moon each.
-json::value ClubBuyBagSlot(const Call& call) {
-  const BuyBagCapRequest request = PayloadAs<BuyBagCapRequest>(call);
+json::value ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const std::int64_t slot = request.slot;
   if (slot <= 0) throw Refusal(ReplyCode::BadRequest, "No slot is bought");
@@ -823,8 +813,7 @@ json::value ClubBuyBagSlot(const Call& call) {
 }
 
 // "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.
-json::value ClubDiscard(const Call& call) {
-  const DiscardRequest request = PayloadAs<DiscardRequest>(call);
+json::value ClubDiscard(const Call& call, const DiscardRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not discard");
   if (request.items.empty()) throw Refusal(ReplyCode::BadRequest, "items is missing");

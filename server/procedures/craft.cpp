@@ -69,9 +69,8 @@ std::string ItemGender(lv::services::gameserver::LocalServer& server, const std:
   return master != nullptr ? master->gender : std::string();
 }
 
-json::value Craft(const Call& call) {
+json::value Craft(const Call& call, const CraftRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const CraftRequest request = PayloadAs<CraftRequest>(call);
   Required(request.itemId, "itemId");
   if (request.candyCost < 0 || request.candyCost > kMaxCandy) {
     throw Refusal(ReplyCode::BadRequest, "A craft takes 0 to 100 candies");

@@ -127,17 +127,8 @@ DailyRewardBoardRecord EventSheet(World& world, const std::string& boardId) {
   return std::move(*board);
 }
 
-bool SectionRunning(World& world, std::int64_t section, std::int64_t now) {
-  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), MasterTables::kEventDatas);
-  for (const EventDataRecord& event : events.datas) {
-    if (event.sectionId != section || !event.startAt || !event.endAt) continue;
-    if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
-  }
-  return false;
-}
-
 void RequireSectionRunning(World& world, std::int64_t section, std::int64_t now) {
-  if (!SectionRunning(world, section, now)) throw Refusal(ReplyCode::Forbidden, "The game's event is not running");
+  if (!IsSectionRunning(world.Server(), section, now)) throw Refusal(ReplyCode::Forbidden, "The game's event is not running");
 }
 
 std::vector<std::int64_t> IntsOf(const json::object& object, std::string_view key) {
@@ -445,6 +436,14 @@ void SetUpEventGames(World& world, const std::string& userId, std::int64_t now) 
 }  // namespace event_game_procedures
 
 json::value RollEventDice(const Call& call) { return event_game_procedures::RollDice(call); }
+
+bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now, bool listedOnly) {
+  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, MasterTables::kEventDatas).datas) {
+    if (event.sectionId != section || (listedOnly && !event.showUI) || !event.startAt || !event.endAt) continue;
+    if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
+  }
+  return false;
+}
 
 void AddEventGameFeature(World& world) {
   world.AddAccountSetUp(event_game_procedures::SetUpEventGames);

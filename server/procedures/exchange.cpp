@@ -46,9 +46,8 @@ std::int64_t HeldAmount(const json::object& info, const std::string& itemId) {
   return entry && entry->is_object() ? IntMember(entry->as_object(), "amount") : 0;
 }
 
-json::value Exchange(const Call& call) {
+json::value Exchange(const Call& call, const ExchangeRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const ExchangeRequest request = PayloadAs<ExchangeRequest>(call);
   Required(request.shopId, "shopId");
   const ExchangeShopsRecord shops = MasterTable<ExchangeShopsRecord>(server, MasterTables::kShops);
   const ExchangeShopRecord* shop = shops.Find(request.shopId);

@@ -87,6 +87,11 @@ boost::json::value ClaimLoginBoard(const Call& call, std::string_view feature);
 // event_games.cpp: the Valentine bingo's draws, the new-year pairs' turns and a new account's
 // boards of both.
 void AddEventGameFeature(World& world);
+// event_games.cpp: whether a row of "Static"/"EventDatas" of the event section runs at `now` (Unix
+// seconds): it starts at or before `now` and ends after it, as the client's event schedule counts
+// a section running. With `listedOnly`, only a row the event menu lists ("showUI") counts.
+bool IsSectionRunning(lv::services::gameserver::LocalServer& server, std::int64_t section, std::int64_t now,
+                      bool listedOnly = false);
 // event_games.cpp: the treasure hunt's dice roll, which "claim_event_1year_reward" answers for the
 // dice board "rwe00017".
 boost::json::value RollEventDice(const Call& call);

@@ -56,9 +56,8 @@ std::int64_t HeldAmount(const json::object& info, const std::string& itemId) {
   return entry && entry->is_object() ? IntMember(entry->as_object(), "amount") : 0;
 }
 
-json::value Fusion(const Call& call) {
+json::value Fusion(const Call& call, const FusionRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
-  const FusionRequest request = PayloadAs<FusionRequest>(call);
   if (request.ItemIds.size() != kFusionSlots) throw Refusal(ReplyCode::BadRequest, "A fusion takes six costumes");
   const CraftShopConfig config = ConfigTable<CraftServerConfigs>(server, "ServerConfigs").shop;
   const ItemCatalogue catalogue(server);

@@ -75,8 +75,7 @@ std::vector<std::string> ReceiversOf(const std::vector<std::string>& list) {
 // "gift_by_recivers" {itemId, recivers}: a giftable item of the catalogue for each receiver, a
 // friend of the caller not gifted since the daily reset. Each receiver finds it in a friend mail;
 // the caller's rewardCount.lastGiftUids lists them. Answers {playerInfo, rewardSet}.
-json::value GiftByReceivers(const Call& call) {
-  const GiftSendRequest request = PayloadAs<GiftSendRequest>(call);
+json::value GiftByReceivers(const Call& call, const GiftSendRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::vector<std::string> receivers = ReceiversOf(request.recivers);
   const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
@@ -124,8 +123,7 @@ std::int64_t CountWithin(std::int64_t count, std::string_view key, std::int64_t 
 // takes (any material but the one no NPC takes) and adds its relationship points to the NPC's
 // relationship (activities.npcRelationships.<relationId>.count), up to the NPC's last step.
 // Answers {playerInfo, rewardSet}.
-json::value RelationshipGift(const Call& call) {
-  const GiftNPCRequest request = PayloadAs<GiftNPCRequest>(call);
+json::value RelationshipGift(const Call& call, const GiftNPCRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::string& npcId = Required(request.npcId, "npcId");
   const std::int64_t count = CountWithin(request.count, "count", 10000);
@@ -162,8 +160,7 @@ json::value RelationshipGift(const Call& call) {
 // "event_exchange" {ExchangeId, Amount}: an exchange of the event shop ("Static"/"EventExchanges")
 // that belongs to an event category; takes Amount times its costs and gives Amount times its
 // rewards. Answers {playerInfo, rewardSet}.
-json::value EventExchange(const Call& call) {
-  const EventExchangeRequest request = PayloadAs<EventExchangeRequest>(call);
+json::value EventExchange(const Call& call, const EventExchangeRequest& request) {
   const std::string& exchangeId = Required(request.ExchangeId, "ExchangeId");
   const std::int64_t amount = CountWithin(request.Amount, "Amount", kMaxExchangeAmount);
   const EventExchangesRecord exchanges = MasterTable<EventExchangesRecord>(call.world.Server(), MasterTables::kEventExchanges);
@@ -200,21 +197,12 @@ json::value EventExchange(const Call& call) {
 // The event section of the water festival.
 constexpr std::int64_t kSplashSection = static_cast<std::int64_t>(SectionEventType::sectionevent00039);
 
-// Whether the event section is shown and running at `now` ("Static"/"EventDatas").
-bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now) {
-  for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, MasterTables::kEventDatas).datas) {
-    if (event.sectionId != section || !event.showUI || !event.startAt || !event.endAt) continue;
-    if (event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
-  }
-  return false;
-}
-
 // "event_songkran_2504_splashwater" {IsWin, OtherPlayerId}: while the festival's section runs,
 // another player online in the world, once per target and day; the caller's
 // rewardCount.eventSongkran2025Uids lists the target. Answers {playerInfo, rewardSet}.
-json::value SplashWater(const Call& call) {
-  const std::string target = Required(PayloadAs<SplashWaterRequest>(call).OtherPlayerId, "OtherPlayerId");
-  if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now)) {
+json::value SplashWater(const Call& call, const SplashWaterRequest& request) {
+  const std::string target = Required(request.OtherPlayerId, "OtherPlayerId");
+  if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now, true)) {
     throw Refusal(ReplyCode::Forbidden, "The water festival is not running");
   }
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot splash itself");

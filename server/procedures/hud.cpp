@@ -69,7 +69,7 @@ FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std
 // "purchase_floor" {}: one more floor of the caller's own room (the record's
 // activities.purchasedFloor, where the client reads it) for the configured price, while the room has
 // at most the limit. A count kept under "activity" by earlier worlds is taken over.
-json::value PurchaseFloor(const Call& call) {
+json::value PurchaseFloor(const Call& call, const EmptyPayload&) {
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
@@ -97,8 +97,8 @@ bool MayPurchaseFloor(gs::GroupUserState state) {
 
 // "club_purchase_floor" {groupId}: one more floor of the caller's club room (the club summary's
 // purchasedFloor), paid by the caller, for a member whose role allows it.
-json::value ClubPurchaseFloor(const Call& call) {
-  const std::string groupId = Required(PayloadAs<BaseRequest>(call).groupId, "groupId");
+json::value ClubPurchaseFloor(const Call& call, const BaseRequest& request) {
+  const std::string groupId = Required(request.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
   if (!MayPurchaseFloor(membership->State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not buy floors");
@@ -138,8 +138,8 @@ bool IsBlank(const std::string& text) {
 // item, takes one item and sends the line (at most TextLimits::kMegaphoneLine characters, the
 // client's input field's limit) to every online player as the notification 1005
 // {SenderUsername, SenderUserId, Message}. The answer is the base reward response.
-json::value Megaphone(const Call& call) {
-  const std::string text = PayloadAs<MegaphoneRequest>(call).text;
+json::value Megaphone(const Call& call, const MegaphoneRequest& request) {
+  const std::string text = request.text;
   if (text.empty() || IsBlank(text)) throw Refusal(ReplyCode::BadRequest, "The megaphone line is empty");
   if (lv::Utf16Length(text) > TextLimits::kMegaphoneLine) {
     throw Refusal(ReplyCode::BadRequest,

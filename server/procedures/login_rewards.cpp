@@ -69,12 +69,7 @@ bool IsEventBoardRunning(World& world, const std::string& boardId, std::int64_t 
     if (boardId == board.boardId) found = &board;
   }
   if (found == nullptr) return false;
-  const EventDatasRecord events = MasterTable<EventDatasRecord>(world.Server(), MasterTables::kEventDatas);
-  for (const EventDataRecord& event : events.datas) {
-    if (!event.startAt || !event.endAt) continue;
-    if (event.sectionId == found->section && event.startAt->ToUnixTimeSeconds() <= now && now < event.endAt->ToUnixTimeSeconds()) return true;
-  }
-  return false;
+  return IsSectionRunning(world.Server(), found->section, now);
 }
 
 // A board of one gender is not the board of a player of the other gender (by the profile's
@@ -208,7 +203,7 @@ json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardReques
 // random: its skill started in the caller's skill log for the skill's duration (until the next
 // daily reset without one) and one unit of the card's item in the bag, so the draw shows what it
 // gave. Answers {tarotCardId, rewardSet, playerInfo}.
-json::value DrawTarot(const Call& call) {
+json::value DrawTarot(const Call& call, const EmptyPayload&) {
   const std::vector<TarotCard>& cards = call.world.Rules().tarotCards;
   if (cards.empty()) throw Refusal(ReplyCode::NotFound, "The world has no tarot cards");
   PlayerRecords records(call.world.Server());

@@ -34,6 +34,7 @@
 #include "protocol/minigame_records.hpp"
 #include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
+#include "protocol/selfie_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
 #include "server/player_records.hpp"
@@ -234,13 +235,6 @@ struct SelfieServerConfigs {
 };
 LV_JSON_STRUCT(SelfieServerConfigs, (), (minigame))
 
-struct SelfieClaim {
-  std::string groupId;
-  std::vector<std::string> furnitureUids;
-  std::string spotId;
-};
-LV_JSON_STRUCT(SelfieClaim, (), (groupId, furnitureUids, spotId))
-
 constexpr std::int32_t kSelfiePointUpdate = Code(NotificationCode::SelfiePointUpdate);
 constexpr std::int64_t kHourSeconds = 3600;
 
@@ -287,7 +281,7 @@ json::object AreaSelfiePoint(const std::vector<std::string>& ids) {
 }
 
 // "get_latest_selfie_point" {}: this hour's set (possibly empty).
-json::value LatestSelfiePoints(const Call& call) { return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now)); }
+json::value LatestSelfiePoints(const Call& call, const EmptyPayload&) { return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now)); }
 
 // The running skills' selfie capacity.
 std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now) {
@@ -301,8 +295,7 @@ std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now)
   return static_cast<std::int64_t>(cap);
 }
 
-json::value DoSelfie(const Call& call) {
-  const SelfieClaim claim = PayloadAs<SelfieClaim>(call);
+json::value DoSelfie(const Call& call, const SelfieRequest& claim) {
   if (claim.furnitureUids.empty()) throw Refusal(ReplyCode::BadRequest, "The claim names no selfie spot");
   const std::vector<std::string> active = ActiveSelfieFurnitureIds(call.world, call.now);
   PlayerRecords records(call.world.Server());

@@ -62,7 +62,7 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
 }
 
 // "player_bind_account": pays the account-binding gift once.
-json::value ClaimBindingGift(const Call& call) {
+json::value ClaimBindingGift(const Call& call, const EmptyPayload&) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& counts = ObjectMember(info, "rewardCount");

@@ -22,11 +22,11 @@ namespace json = boost::json;
 
 namespace {
 
-json::value IsBanBy(const Call& call) {
-  const std::string target = Required(PayloadAs<CommunityRequest>(call).TargetId, "targetId");
+IsBlockResponse IsBanBy(const Call& call, const CommunityRequest& request) {
+  const std::string target = Required(request.TargetId, "targetId");
   if (!call.world.Server().AdminGetAccount(target)) throw Refusal(ReplyCode::NotFound, "No such player");
   const std::optional<gs::FriendState> state = call.world.Server().AdminGetFriendState(target, call.userId);
-  return AnswerOf(IsBlockResponse{state == gs::FriendState::Blocked});
+  return IsBlockResponse{state == gs::FriendState::Blocked};
 }
 
 }  // namespace

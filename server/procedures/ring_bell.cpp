@@ -16,7 +16,6 @@
 #include <boost/json.hpp>
 
 #include "protocol/master_tables.hpp"
-#include "protocol/procedure_names.hpp"
 #include "protocol/ring_bell_records.hpp"
 #include "protocol/server_config_records.hpp"
 #include "protocol/storage_documents.hpp"
@@ -75,9 +74,9 @@ void AppendLog(gs::LocalServer& server, const std::string& targetId, std::int32_
 
 // One kind of house: its requests, the caller's counters and its fame table.
 struct HouseKind {
-  std::string_view visitProcedure;  // names of ProcedureNames
-  std::string_view complimentProcedure;
-  std::string_view rewardProcedure;
+  ProcedureId visitProcedure;
+  ProcedureId complimentProcedure;
+  ProcedureId rewardProcedure;
   const char* complimentCounter;  // rewardCount member: the houses of the kind complimented this period
   const char* rankCounter;        // rewardCount member: the fame steps claimed
   std::vector<RingBell::FameStepRecord> RingBell::FameTablesRecord::*fameTable;  // its steps in "Static"/"RingABells"
@@ -85,13 +84,13 @@ struct HouseKind {
   const char* infoTag;
 };
 
-constexpr HouseKind kRoom{ProcedureNames::RpcVisitPlayer, ProcedureNames::RpcComplimentPlayer,
-                          ProcedureNames::RpcRingRewardPlayer,
+constexpr HouseKind kRoom{ProcedureId::RpcVisitPlayer, ProcedureId::RpcComplimentPlayer,
+                          ProcedureId::RpcRingRewardPlayer,
                           "complimentPlayer", "complimentPlayerRank", &RingBell::FameTablesRecord::PlayerFame, "", ""};
-constexpr HouseKind kClub{ProcedureNames::RpcVisitClub, ProcedureNames::RpcComplimentClub, ProcedureNames::RpcRingRewardClub,
+constexpr HouseKind kClub{ProcedureId::RpcVisitClub, ProcedureId::RpcComplimentClub, ProcedureId::RpcRingRewardClub,
                           "complimentClub", "complimentClubRank", &RingBell::FameTablesRecord::ClubFame, StorageDocuments::kClubMetadata, StorageDocuments::kClubInfoTag};
-constexpr HouseKind kMarry{ProcedureNames::RpcVisitMarry, ProcedureNames::RpcComplimentMarry,
-                           ProcedureNames::RpcRingRewardMarry,
+constexpr HouseKind kMarry{ProcedureId::RpcVisitMarry, ProcedureId::RpcComplimentMarry,
+                           ProcedureId::RpcRingRewardMarry,
                            "complimentMarry", "complimentMarryRank", &RingBell::FameTablesRecord::CoupleFame, StorageDocuments::kMarryMetadata,
                            StorageDocuments::kMarryInfoTag};
 
@@ -163,8 +162,9 @@ struct VisitCall {
 // A minimum level of the social section.
 using SocialMinLevel = std::int32_t Lumaville::SocialConfig::*;
 
-VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, SocialMinLevel minLevel) {
-  const std::string targetId = Required(PayloadAs<RingBell::RingBellRequest>(call).targetId, "targetId");
+VisitCall ReadVisitCall(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind,
+                        SocialMinLevel minLevel) {
+  const std::string targetId = Required(request.targetId, "targetId");
   VisitCall visit{House(call, kind, targetId), json::object()};
   if (!visit.house.Read()) throw Refusal(ReplyCode::NotFound, "No such house");
   if (visit.house.IsCallersOwn()) throw Refusal(ReplyCode::Forbidden, "The house is the caller's own");
@@ -179,8 +179,8 @@ VisitCall ReadVisitCall(const Call& call, const HouseKind& kind, SocialMinLevel 
 std::string UsernameOf(const Call& call) { return call.world.Server().AdminGetAccount(call.userId)->User.Username; }
 
 // The bell: once a period per house (rewardCount.lastVisitUids).
-json::value Visit(const Call& call, const HouseKind& kind) {
-  VisitCall visit = ReadVisitCall(call, kind, &::Lumaville::SocialConfig::ringVisitMinLevel);
+json::value Visit(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
+  VisitCall visit = ReadVisitCall(call, request, kind, &::Lumaville::SocialConfig::ringVisitMinLevel);
   const std::string& targetId = visit.house.TargetId();
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   json::array& visited = ArrayMember(counts, "lastVisitUids");
@@ -196,8 +196,8 @@ json::value Visit(const Call& call, const HouseKind& kind) {
 }
 
 // The compliment: one house of the kind a period (its rewardCount counter).
-json::value Compliment(const Call& call, const HouseKind& kind) {
-  VisitCall visit = ReadVisitCall(call, kind, &::Lumaville::SocialConfig::ringComplimentMinLevel);
+json::value Compliment(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
+  VisitCall visit = ReadVisitCall(call, request, kind, &::Lumaville::SocialConfig::ringComplimentMinLevel);
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   const std::int64_t given = IntMember(counts, kind.complimentCounter);
   if (given >= 1) throw Refusal(ReplyCode::LimitReached, "A house of this kind was complimented this period");
@@ -239,8 +239,7 @@ RingBell::FameTablesRecord FameTables(gs::LocalServer& server) {
 // to), the next unclaimed one (the caller's rank counter counts the claimed steps) and reached by
 // the house's compliment points. Pays its rewards and counts it as claimed. Answers {playerInfo,
 // rewardSet}.
-json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
-  const RingBell::RingRewardRequest request = PayloadAs<RingBell::RingRewardRequest>(call);
+json::value ClaimRingReward(const Call& call, const RingBell::RingRewardRequest& request, const HouseKind& kind) {
   const std::string& rewardId = request.RewardId;
   const RingBell::FameTablesRecord tables = FameTables(call.world.Server());
   const std::vector<RingBell::FameStepRecord>& steps = tables.*kind.fameTable;
@@ -272,23 +271,13 @@ json::value ClaimRingReward(const Call& call, const HouseKind& kind) {
 }
 
 template <const HouseKind& Kind>
-json::value VisitOf(const Call& call) {
-  return Visit(call, Kind);
-}
-template <const HouseKind& Kind>
-json::value ComplimentOf(const Call& call) {
-  return Compliment(call, Kind);
-}
-template <const HouseKind& Kind>
-json::value ClaimOf(const Call& call) {
-  return ClaimRingReward(call, Kind);
-}
-
-template <const HouseKind& Kind>
 void AddKind(World& world) {
-  world.AddProcedure(Kind.rewardProcedure, &ClaimOf<Kind>);
-  world.AddProcedure(Kind.visitProcedure, &VisitOf<Kind>);
-  world.AddProcedure(Kind.complimentProcedure, &ComplimentOf<Kind>);
+  AddProcedure<Kind.rewardProcedure>(
+      world, [](const Call& call, const RingBell::RingRewardRequest& request) { return ClaimRingReward(call, request, Kind); });
+  AddProcedure<Kind.visitProcedure>(
+      world, [](const Call& call, const RingBell::RingBellRequest& request) { return Visit(call, request, Kind); });
+  AddProcedure<Kind.complimentProcedure>(
+      world, [](const Call& call, const RingBell::RingBellRequest& request) { return Compliment(call, request, Kind); });
 }
 
 }  // namespace

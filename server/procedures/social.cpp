@@ -46,8 +46,8 @@ double NumberMember(const json::object& object, std::string_view key) {
 
 // "add_popular" {"uid"}: one popularity vote of the caller for another player, within the daily
 // limit. Answers the caller's player record.
-json::value AddPopular(const Call& call) {
-  const std::string target = Required(PayloadAs<AddPopularPayLoad>(call).uid, "uid");
+json::value AddPopular(const Call& call, const AddPopularPayLoad& request) {
+  const std::string target = Required(request.uid, "uid");
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot vote for itself");
   PlayerRecords records(call.world.Server());
   json::object voter = records.Read(call.userId);
@@ -69,11 +69,11 @@ json::value AddPopular(const Call& call) {
 }
 
 // "target_friend_count" {"targetId"}: how many mutual friends (state 0) a player has.
-json::value TargetFriendCount(const Call& call) {
-  const std::string target = Required(PayloadAs<CommunityRequest>(call).TargetId, "targetId");
+TargetFriendCountResponse TargetFriendCount(const Call& call, const CommunityRequest& request) {
+  const std::string target = Required(request.TargetId, "targetId");
   const std::optional<gs::Account> account = call.world.Server().AdminGetAccount(target);
   if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
-  return AnswerOf(TargetFriendCountResponse{static_cast<std::int32_t>(account->User.EdgeCount)});
+  return TargetFriendCountResponse{static_cast<std::int32_t>(account->User.EdgeCount)};
 }
 
 // ---- the personality search
@@ -140,7 +140,7 @@ std::vector<PersonalityHit> PersonalityNeighbours(gs::LocalServer& server, const
 
 // "query_psn" {}: other players wearing avatar costumes, closest personality first, without
 // players who block the caller or whom the caller blocks. [{userId, user {metadata, displayName}, diff}].
-json::value QueryPersonality(const Call& call) {
+json::value QueryPersonality(const Call& call, const EmptyPayload&) {
   gs::LocalServer& server = call.world.Server();
   std::vector<PersonalityHit> hits = PersonalityNeighbours(server, call.userId, false);
   if (hits.size() > kPersonalitySearchLimit) hits.resize(kPersonalitySearchLimit);
@@ -199,11 +199,10 @@ const std::string& RequiredAccount(const Call& call, const std::string& id, std:
 
 // "list_followings" {offset, limit, sourceId}: whom the player follows; {count: all of them,
 // followings: the page}.
-json::value ListFollowings(const Call& call) {
-  const ListFollowingsRequest request = PayloadAs<ListFollowingsRequest>(call);
+ListFollowingResponse ListFollowings(const Call& call, const ListFollowingsRequest& request) {
   const std::vector<std::string> ids =
       FollowingsOf(call.world.Server(), RequiredAccount(call, request.sourceId, "sourceId"));
-  return AnswerOf(ListFollowingResponse{static_cast<std::int32_t>(ids.size()), Page(ids, request)});
+  return ListFollowingResponse{static_cast<std::int32_t>(ids.size()), Page(ids, request)};
 }
 
 // Whether blockerId blocked userId (friend state 3 on the blocker's side).
@@ -213,8 +212,7 @@ bool HasBlocked(gs::LocalServer& server, const std::string& blockerId, const std
 
 // "list_followers" {offset, limit, destinationId}: who follows the player; a player the destination
 // blocked is no follower of it.
-json::value ListFollowers(const Call& call) {
-  const ListFollowersRequest request = PayloadAs<ListFollowersRequest>(call);
+ListFollowerResponse ListFollowers(const Call& call, const ListFollowersRequest& request) {
   const std::string& destination = RequiredAccount(call, request.destinationId, "destinationId");
   std::vector<std::string> followers;
   std::string cursor;
@@ -229,14 +227,14 @@ json::value ListFollowers(const Call& call) {
     }
     cursor = list.Cursor;
   } while (!cursor.empty());
-  return AnswerOf(ListFollowerResponse{static_cast<std::int32_t>(followers.size()), Page(followers, request)});
+  return ListFollowerResponse{static_cast<std::int32_t>(followers.size()), Page(followers, request)};
 }
 
 void WriteFollowings(gs::LocalServer& server, const std::string& followerId, const std::vector<std::string>& followedIds);
 
 // The payload's "uid": another player with a player record (the one whose count changes).
-std::string FollowTarget(const Call& call, PlayerRecords& records, json::object& target) {
-  const std::string uid = Required(PayloadAs<FollowPayLoad>(call).uid, "uid");
+std::string FollowTarget(const Call& call, const FollowPayLoad& request, PlayerRecords& records, json::object& target) {
+  const std::string uid = Required(request.uid, "uid");
   if (uid == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot follow itself");
   std::optional<json::object> found = records.Find(uid);
   if (!found) throw Refusal(ReplyCode::NotFound, "No such player");
@@ -246,10 +244,10 @@ std::string FollowTarget(const Call& call, PlayerRecords& records, json::object&
 
 // "follow" {"uid"}: the caller follows the player (once); the player's follower count goes up. A
 // player who blocked the caller is not followed.
-json::value FollowUser(const Call& call) {
+json::value FollowUser(const Call& call, const FollowPayLoad& request) {
   PlayerRecords records(call.world.Server());
   json::object target;
-  const std::string uid = FollowTarget(call, records, target);
+  const std::string uid = FollowTarget(call, request, records, target);
   if (HasBlocked(call.world.Server(), uid, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player blocked the caller");
   std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
   if (std::find(followings.begin(), followings.end(), uid) != followings.end()) return json::object{};
@@ -263,10 +261,10 @@ json::value FollowUser(const Call& call) {
 
 // "unfollow" {"uid"}: the caller no longer follows the player; its follower count goes down when
 // the caller followed it, never below 0.
-json::value UnFollowUser(const Call& call) {
+json::value UnFollowUser(const Call& call, const FollowPayLoad& request) {
   PlayerRecords records(call.world.Server());
   json::object target;
-  const std::string uid = FollowTarget(call, records, target);
+  const std::string uid = FollowTarget(call, request, records, target);
   std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
   auto edge = std::find(followings.begin(), followings.end(), uid);
   if (edge == followings.end()) return json::object{};

@@ -364,7 +364,7 @@ json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& requ
 
 // "workboard_rent" {}: the rent slot for the configuration's rentCost in moon, for the rent
 // skill's duration. Refused while a rent runs and for too little moon.
-json::value WorkboardRent(const Call& call) {
+json::value WorkboardRent(const Call& call, const EmptyPayload&) {
   const Lumaville::WorkboardConfig config = WorkRentConfig(call.world.Server());
   const std::string rentSkill = config.rentSkill;
   const std::int64_t cost = config.rentCost;

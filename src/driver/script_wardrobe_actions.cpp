@@ -29,7 +29,7 @@ using lv::engine::Task;
 std::string WornIn(const CategoryData& category) {
   const Character* character = MainCharacterControl::GetCharacter();
   const std::shared_ptr<const AvatarData> look = character != nullptr ? character->GetAvatarData() : nullptr;
-  return look ? look->GetItemIdByCategoryData(category).value_or("") : std::string();
+  return look ? GetItemIdByCategoryData(*look, category).value_or("") : std::string();
 }
 
 // The wardrobe is the open screen, done with its opening (which runs behind the dimming overlay).

@@ -75,7 +75,7 @@ lv::engine::Task<void> TopLeaderboardFurniture::RenderAvatar(lv::engine::Ref<Top
                                                              std::shared_ptr<Metadata> metadata, std::uint64_t request) {
   ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController* loader = ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController::Instance();
   if (loader == nullptr || metadata == nullptr || metadata->AvatarData == nullptr) co_return;
-  const AvatarDataV2 record = metadata->AvatarData->ToV2();
+  const AvatarDataV2 record = AvatarDataV2::From(*metadata->AvatarData);
   std::shared_ptr<lv::engine::RenderTexture> picture =
       co_await loader->EnqueueLoadPoseIconAsync(record, ::Orvenic::Hollowmere::Avatar::AvatarPoseType::statue, lv::engine::CancellationToken());
   if (!picture) co_return;

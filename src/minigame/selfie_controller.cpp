@@ -23,8 +23,6 @@
 
 namespace Lumaville {
 
-LV_JSON_STRUCT(SelfieController::SelfieRequest, (), (groupId, furnitureUids, spotId))
-
 namespace Minigame {
 
 // ---- points

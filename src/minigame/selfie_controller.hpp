@@ -14,6 +14,7 @@
 
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "protocol/selfie_records.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -86,11 +87,7 @@ class SelfieController {
   static constexpr std::string_view DefaultSpotId = "selfie_01";
 
   // The payload of "do_selfie".
-  struct SelfieRequest {
-    std::string groupId;
-    std::vector<std::string> furnitureUids;
-    std::string spotId;
-  };
+  using SelfieRequest = ::Lumaville::SelfieRequest;
   // What the last photo did (the answer script and tests read it): the spots claimed and the
   // reward items the world gave for them; claimed is empty when no request went out.
   struct ClaimRecord {

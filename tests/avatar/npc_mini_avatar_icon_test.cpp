@@ -61,7 +61,7 @@ class NpcMiniAvatarIconTest : public LoaderFixture {
     std::shared_ptr<const Lumaville::CharacterSpineData> spine;
     std::string skin;
     EXPECT_TRUE(Lumaville::GameDatabase::Instance().NpcDataContainer().TryGetCharacterAvatarData(npcId, avatar, spine, skin));
-    return avatar.ToV2();
+    return Lumaville::AvatarDataV2::From(avatar);
   }
   bool Borrowed(const Lumaville::AvatarDataV2& record) {
     // A borrow given back once more fails: whether the icon still holds one.

@@ -24,7 +24,7 @@ AvatarData Sample() {
 }
 
 TEST(AvatarData, FromANewRecordHasOnlyTheEmptySkin) {
-  const AvatarDataV2 v2 = AvatarData().ToV2();
+  const AvatarDataV2 v2 = AvatarDataV2::From(AvatarData());
   EXPECT_EQ(v2.Gender, Gender::all);
   ASSERT_TRUE(v2.Skin.has_value());
   EXPECT_EQ(*v2.Skin, "");
@@ -34,7 +34,7 @@ TEST(AvatarData, FromANewRecordHasOnlyTheEmptySkin) {
 }
 
 TEST(AvatarData, ConversionTakesEachSlotOnlyFromItsOwnMap) {
-  const AvatarDataV2 v2 = Sample().ToV2();
+  const AvatarDataV2 v2 = AvatarDataV2::From(Sample());
   EXPECT_EQ(v2.Gender, Gender::male);
   EXPECT_EQ(v2.Skin, "shd00001_fff6ed_");
   EXPECT_EQ(v2.Hat, "cht10001__");
@@ -76,7 +76,7 @@ TEST(AvatarDataV2, IndexerAndInvalidSubtypes) {
 }
 
 TEST(AvatarDataV2, EnumerationOrder) {
-  const auto pairs = Sample().ToV2().Pairs();
+  const auto pairs = AvatarDataV2::From(Sample()).Pairs();
   ASSERT_EQ(pairs.size(), 28u);
   EXPECT_EQ(pairs.front(), AvatarDataV2::DataPair(ItemSubtype::head, std::string("shd00001_fff6ed_")));
   EXPECT_EQ(pairs[5].Subtype, ItemSubtype::wing);
@@ -86,8 +86,8 @@ TEST(AvatarDataV2, EnumerationOrder) {
 }
 
 TEST(AvatarDataV2, ValueEqualityAndHash) {
-  const AvatarDataV2 a = Sample().ToV2();
-  AvatarDataV2 b = Sample().ToV2();
+  const AvatarDataV2 a = AvatarDataV2::From(Sample());
+  AvatarDataV2 b = AvatarDataV2::From(Sample());
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
   EXPECT_TRUE(a.Equals(&a));
@@ -130,16 +130,16 @@ TEST(AvatarData, JsonEqualityCloneClearAndLookups) {
   EXPECT_TRUE(sample.IsEquipped("cht10001__"));
   EXPECT_TRUE(sample.IsEquipped("ahr10001__"));
   EXPECT_FALSE(sample.IsEquipped("shd00001_fff6ed_"));  // the skin is not looked at
-  EXPECT_EQ(sample.GetItemIdByCategoryData(CategoryData(ItemCategory::avatar, ItemType::skin, ItemSubtype::head)),
+  EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::skin, ItemSubtype::head)),
             "shd00001_fff6ed_");
-  EXPECT_EQ(sample.GetItemIdByCategoryData(CategoryData(ItemCategory::avatar, ItemType::appearance, ItemSubtype::hair)),
+  EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::appearance, ItemSubtype::hair)),
             "ahr10001__");
-  EXPECT_EQ(sample.GetItemIdByCategoryData(CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::hair)),
+  EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::hair)),
             "ahr10009__");
   EXPECT_FALSE(
-      sample.GetItemIdByCategoryData(CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::shoes)));
+      GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::shoes)));
   EXPECT_FALSE(
-      sample.GetItemIdByCategoryData(CategoryData(ItemCategory::furniture, ItemType::skin, ItemSubtype::head)));
+      GetItemIdByCategoryData(sample, CategoryData(ItemCategory::furniture, ItemType::skin, ItemSubtype::head)));
 
   sample.Clear();
   EXPECT_TRUE(sample.Equals(std::make_unique<AvatarData>().get()));

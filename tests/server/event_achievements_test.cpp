@@ -113,5 +113,36 @@ TEST_F(EventAchievements, ThePirateFightsStepsFollowTheCommunityScore) {
   EXPECT_EQ(AddPirateFightScore(server, -8000), 0) << "never below 0";
 }
 
+// The Christmas hand-in takes the section's decoration while section 13 runs: from its start to the
+// second before its end, as the client's schedule counts it; at its end, the everyday decoration.
+TEST_F(EventAchievements, TheHandInTakesTheSectionsDecorationUntilTheSectionEnds) {
+  // Section 13 from 11:00 to 12:00 (kNoon) of the fixture's day.
+  WriteSystemObject(server, "Static", "EventDatas",
+                    json::object{{"datas", json::array{json::object{{"showUI", false},
+                                                                    {"eventId", 13},
+                                                                    {"subEventId", 13},
+                                                                    {"startAt", "2026-12-27T11:00:00+07:00"},
+                                                                    {"endAt", "2026-12-27T12:00:00+07:00"},
+                                                                    {"sectionId", 13}}}}});
+  struct Case {
+    std::int64_t at;
+    const char* taken;
+  };
+  const Case cases[] = {{kNoon - 3601, "mat00440__"}, {kNoon - 3600, "mat00553__"}, {kNoon - 1, "mat00553__"},
+                        {kNoon, "mat00440__"}, {kNoon + 1, "mat00440__"}};
+  for (const Case& c : cases) {
+    Hold("mat00440__", 10);
+    Hold("mat00553__", 10);
+    clock = c.at;
+    const Reply reply = Call(alice, "event_christmas_submit", R"({"count":1})");
+    ASSERT_TRUE(reply.ok) << reply.message;
+    const json::object items = PlayerInfo(alice.UserId).at("items").as_object();
+    for (const char* itemId : {"mat00440__", "mat00553__"}) {
+      EXPECT_EQ(IntMember(items.at(itemId).as_object(), "amount"), std::string(itemId) == c.taken ? 9 : 10)
+          << itemId << " at " << c.at - kNoon;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville::Server::test

@@ -2,11 +2,14 @@
 // writes is what the world reads, a member of the wrong kind is refused with its name, and a master
 // table that does not fit fails the request without changing anything.
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/json/json.hpp"
+#include "protocol/procedure_records.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/social_records.hpp"
 #include "server/player_records.hpp"
@@ -104,6 +107,22 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
       {"purchase", R"({"shopId":"shop_cos_00","items":[{"itemId":"a","amount":"2"}]})", "items[0].amount"},
       {"purchase_and_update_area", R"({"shopId":"shop_fur_00","items":[7]})", "items[0]"},
       {"marry_get_or_create_wedding", R"({"groupId":9})", "groupId"},
+      {"follow", R"({"uid":7})", "uid"},
+      {"unfollow", R"({"uid":{}})", "uid"},
+      {"gift_by_recivers", R"({"itemId":"con00001__","recivers":"x"})", "recivers"},
+      {"relationship_gift", R"({"itemId":"mat00001__","npcId":"npc001","count":"1"})", "count"},
+      {"event_exchange", R"({"ExchangeId":"exc_0001","Amount":[1]})", "Amount"},
+      {"event_songkran_2504_splashwater", R"({"IsWin":"no","OtherPlayerId":"x"})", "IsWin"},
+      {"exchange", R"({"shopId":"shop_exc_00001","exchangeId":"1"})", "exchangeId"},
+      {"craft", R"({"itemId":"cht00001__","candyCost":1.5})", "candyCost"},
+      {"fusion", R"({"ItemIds":"cht00001__"})", "ItemIds"},
+      {"do_selfie", R"({"furnitureUids":[1],"spotId":"selfie_01"})", "furnitureUids[0]"},
+      {"megaphone", R"({"text":5})", "text"},
+      {"club_disband", R"({"groupId":3})", "groupId"},
+      {"club_purchase_floor", R"({"groupId":1.5})", "groupId"},
+      {"social_ring_visit_player", R"({"targetId":8})", "targetId"},
+      {"social_ring_compliment_club", R"({"targetId":[]})", "targetId"},
+      {"player_ring_reward_marry", R"({"RewardId":"r","GroupId":2})", "GroupId"},
   };
   const std::string before = Snapshot({alice.UserId, bob.UserId});
   for (const MistypedPayload& c : cases) {
@@ -113,6 +132,50 @@ TEST_F(TypedPayloads, AMemberOfTheWrongKindIsRefusedWithItsName) {
     EXPECT_NE(reply.message.find(c.member), std::string::npos) << reply.message;
   }
   EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before);
+}
+
+// What each entry of the procedures says its request is, by the world's name of the procedure.
+struct EntryRequest {
+  std::string_view name;
+  bool record;  // a request record: read before the procedure runs
+  bool empty;   // no payload: none is read
+};
+
+template <ProcedureId Id>
+constexpr EntryRequest RequestOf() {
+  using Request = typename ProcedureRecords<Id>::Request;
+  return {ProcedureRecords<Id>::name, !std::is_same_v<Request, FreePayload> && !std::is_same_v<Request, EmptyPayload>,
+          std::is_same_v<Request, EmptyPayload>};
+}
+
+// Every procedure the world serves over a request record refuses a request without a payload
+// before it changes anything, as its entry says; one that takes no payload is not refused for the
+// payload it is sent.
+TEST_F(TypedPayloads, EachProcedureReadsThePayloadItsEntryNames) {
+  const EntryRequest entries[] = {
+#define LUMAVILLE_ENTRY_REQUEST(constant, ...) RequestOf<ProcedureId::constant>(),
+      LUMAVILLE_PROCEDURES(LUMAVILLE_ENTRY_REQUEST)
+#undef LUMAVILLE_ENTRY_REQUEST
+  };
+  int records = 0;
+  int empties = 0;
+  for (const EntryRequest& entry : entries) {
+    const std::string name(entry.name);
+    if (name.empty() || !server.HasRpc(name)) continue;
+    if (entry.record) {
+      ++records;
+      const std::string before = Snapshot({alice.UserId, bob.UserId});
+      const Reply reply = Call(bob, name, "");
+      EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::BadRequest)) << name << ": " << reply.message;
+      EXPECT_EQ(Snapshot({alice.UserId, bob.UserId}), before) << name;
+    } else if (entry.empty) {
+      ++empties;
+      const Reply reply = Call(bob, name, R"({"unread":["any"]})");
+      EXPECT_NE(reply.code, static_cast<int>(ReplyCode::BadRequest)) << name << ": " << reply.message;
+    }
+  }
+  EXPECT_GT(records, 0);
+  EXPECT_GT(empties, 0);
 }
 
 TEST_F(TypedPayloads, AListOverItsLimitIsRefusedBeforeTheQuestIsLookedAt) {

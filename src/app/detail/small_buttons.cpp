@@ -163,7 +163,7 @@ lv::engine::Task<void> CharacterSelectButton::LoadPicture(lv::engine::Ref<Charac
   if (!avatar || !self || token.IsCancellationRequested()) co_return;
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr) co_return;
-  const AvatarDataV2 record = avatar->ToV2();
+  const AvatarDataV2 record = AvatarDataV2::From(*avatar);
   std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(record, token);
   CharacterSelectButton* button = self.Get();
   if (button == nullptr || !picture) co_return;

@@ -51,7 +51,7 @@ lv::engine::Task<void> BaseAvatarPanel::InitAvatarAsync() {
   if (!startAvatarData) startAvatarData = PlayerData::AvatarData ? PlayerData::AvatarData->Clone() : AvatarData{};
   lv::engine::Ref<AvatarUiManager> avatar = avatarUiManager;
   if (!avatar) co_return;
-  co_await avatar->ReplaceAvatarDataAsync(startAvatarData->ToV2(), false);
+  co_await avatar->ReplaceAvatarDataAsync(AvatarDataV2::From(*startAvatarData), false);
   if (AvatarUiManager* a = avatar.Get()) a->SetColorToSkeletonGraphic(lv::engine::Color::white());
 }
 

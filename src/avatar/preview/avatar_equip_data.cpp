@@ -76,7 +76,7 @@ std::string AvatarEquipData::GetEquipItemId(const CategoryData& categoryData) co
 
 std::optional<std::string> AvatarEquipData::GetStartAvatarItem(const CategoryData& categoryData) const {
   if (!StartAvatarData) return std::nullopt;
-  return StartAvatarData->GetItemIdByCategoryData(categoryData);
+  return GetItemIdByCategoryData(*StartAvatarData, categoryData);
 }
 
 bool AvatarEquipData::TryGetPreviousNewItemId(ItemSubtype subtype, std::string& itemId) const {

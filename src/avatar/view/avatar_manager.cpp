@@ -167,7 +167,7 @@ void AvatarManager::InitAvatarCustomizer() { avatarCustomizer->Init(&funtionalSk
 
 lv::engine::Task<void> AvatarManager::ApplyAvatarDataAsync(Lumaville::AvatarData avatarData) {
   Init();
-  co_await avatarCustomizer->ApplyAvatarDataAsync(avatarData.ToV2(), skeleton, true, false);
+  co_await avatarCustomizer->ApplyAvatarDataAsync(Lumaville::AvatarDataV2::From(avatarData), skeleton, true, false);
   ApplyVfxOnCostume(avatarData);
 }
 

@@ -23,19 +23,17 @@ constexpr std::array<ItemSubtype, 10> kAppearanceSlots = {
 
 }  // namespace
 
-AvatarDataV2 AvatarData::ToV2() const { return AvatarDataV2::From(*this); }
-
-std::optional<std::string> AvatarData::GetItemIdByCategoryData(const CategoryData& categoryData) const {
+std::optional<std::string> GetItemIdByCategoryData(const AvatarData& avatarData, const CategoryData& categoryData) {
   if (categoryData.category != ItemCategory::avatar) return std::nullopt;
   const lv::OrderedMap<ItemSubtype, std::string>* map = nullptr;
   switch (categoryData.type) {
     case ItemType::skin:
-      return skin;
+      return avatarData.skin;
     case ItemType::appearance:
-      map = &appearances;
+      map = &avatarData.appearances;
       break;
     case ItemType::costume:
-      map = &costumes;
+      map = &avatarData.costumes;
       break;
     default:
       return std::nullopt;

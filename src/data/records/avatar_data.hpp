@@ -65,6 +65,10 @@ class AvatarDataV2 {
   Slot* SlotOf(ItemSubtype subtype);
 };
 
+// For an avatar category: the skin (type skin), the appearance or costume under its subtype;
+// none for any other category or type, or when the map has no entry.
+std::optional<std::string> GetItemIdByCategoryData(const AvatarData& avatarData, const CategoryData& categoryData);
+
 }  // namespace Lumaville
 
 template <>

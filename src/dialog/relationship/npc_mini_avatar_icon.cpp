@@ -82,7 +82,7 @@ lv::engine::Task<void> NpcMiniAvatarIcon::Init(lv::engine::Ref<NpcMiniAvatarIcon
   if (pin) pin->Dispose();
   if (!hasAvatar) co_return;
   if (!icon->loadAction_) icon->loadAction_.emplace();
-  AvatarDataV2 record = avatar.ToV2();
+  AvatarDataV2 record = AvatarDataV2::From(avatar);
   icon->loadAction_
       ->StartNew([self, record](LoadAction& load, lv::engine::CancellationToken token) {
         return CreateAvatar(self, record, load, token);

@@ -247,7 +247,7 @@ Task<void> PrivateGameBoardPanel::LoadAvatar() {
   if (!avatar || !PlayerData::AvatarData) co_return;
   lv::engine::Ref<GameObject> mask = loadingAvaterPanel;
   if (mask) mask->SetActive(true);
-  AvatarDataV2 look = PlayerData::AvatarData->ToV2();
+  AvatarDataV2 look = AvatarDataV2::From(*PlayerData::AvatarData);
   co_await avatar->ReplaceAvatarDataAsync(std::move(look), false);
   if (mask) mask->SetActive(false);
 }

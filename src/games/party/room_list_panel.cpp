@@ -69,7 +69,7 @@ lv::engine::Task<void> RoomListPanel::LoadAvatar() {
   if (!avatar || !PlayerData::AvatarData) co_return;
   lv::engine::Ref<lv::engine::GameObject> mask = loadingAvaterMask;
   if (mask) mask->SetActive(true);
-  AvatarDataV2 look = PlayerData::AvatarData->ToV2();
+  AvatarDataV2 look = AvatarDataV2::From(*PlayerData::AvatarData);
   co_await avatar->ReplaceAvatarDataAsync(std::move(look), false);
   if (mask) mask->SetActive(false);
 }

@@ -141,7 +141,7 @@ Task<void> MTFPlayerDisplaySlot::PictureStep(Ref<MTFPlayerDisplaySlot> self, std
   if (!avatar || !self || token.IsCancellationRequested()) co_return;
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr) co_return;
-  const AvatarDataV2 record = avatar->ToV2();
+  const AvatarDataV2 record = AvatarDataV2::From(*avatar);
   std::shared_ptr<lv::engine::RenderTexture> picture = co_await loader->EnqueueLoadStaticIconAsync(record, token);
   if (!picture) co_return;
   MTFPlayerDisplaySlot* tile = self.Get();

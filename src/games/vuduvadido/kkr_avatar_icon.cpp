@@ -26,7 +26,7 @@ lv::engine::Task<void> KKRFetchAvatarRun(lv::engine::Ref<KKRAvatarIconUI> icon, 
     shown->Clear();
     co_return;
   }
-  shown->Apply(avatar->ToV2());
+  shown->Apply(AvatarDataV2::From(*avatar));
 }
 
 }  // namespace

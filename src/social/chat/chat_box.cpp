@@ -197,7 +197,7 @@ void DynamicChatLayout::SetChatDisplay(std::shared_ptr<const AvatarData> avatarD
   isBuildDone = false;
   if (userId.empty() || !avatarData) return;
   Ref<lv::engine::ui::RawImage> picture = displayImage;
-  AvatarDataV2 key = avatarData->ToV2();
+  AvatarDataV2 key = AvatarDataV2::From(*avatarData);
   loadAction
       ->StartNew([picture, key](LoadAction& action, lv::engine::CancellationToken token) -> lv::engine::Task<void> {
         return LoadChatAvatarIcon(action, token, picture, key, [] { return Color::white(); });

@@ -55,7 +55,7 @@ lv::engine::Task<void> PrivateChatCategoryButton::LoadChatDisplay(Ref<PrivateCha
                                                                   std::string userId) {
   std::shared_ptr<AvatarData> avatar = co_await NetworkService::GetAvatarDataAsyncByUserId(userId);
   if (!self || !avatar) co_return;
-  const AvatarDataV2 key = avatar->ToV2();
+  const AvatarDataV2 key = AvatarDataV2::From(*avatar);
   if (auto* icon = self->chatDisplay.Get()) icon->SetColor(Color::clear());
   if (!self->loadAction) self->loadAction = std::make_shared<LoadAction>();
   self->loadAction

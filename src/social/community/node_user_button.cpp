@@ -155,7 +155,7 @@ lv::engine::Task<void> NodeUserButton::LoadPicture(lv::engine::Ref<NodeUserButto
                                                    LoadAction& load, lv::engine::CancellationToken token) {
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (loader == nullptr || !data->metadata.AvatarData) co_return;
-  const AvatarDataV2 record = data->metadata.AvatarData->ToV2();
+  const AvatarDataV2 record = AvatarDataV2::From(*data->metadata.AvatarData);
   std::shared_ptr<lv::engine::RenderTexture> picture =
       co_await loader->EnqueueLoadPoseIconAsync(record, AvatarPoseType::usernode, token);
   if (!picture) co_return;

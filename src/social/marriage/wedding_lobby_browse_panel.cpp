@@ -55,7 +55,7 @@ void ShowOwnerFigure(lv::engine::ui::RawImage* picture, const AvatarData* look) 
   if (look == nullptr) return;
   if (auto* figure = ui_figure::Fit(picture->gameObject(), known, ui_figure::SizeToFit(kOwnerFrameSize), {0.5f, 0.5f},
                                     "WeddingLobby")) {
-    figure->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
+    figure->ReplaceAvatarDataAsync(AvatarDataV2::From(*look), false).Forget();
   }
 }
 
@@ -200,7 +200,7 @@ lv::engine::Task<void> WeddingLobbyBrowsePanel::SetAvatarImage(lv::engine::Ref<W
   AvatarSkinLoadController* loader = AvatarSkinLoadController::Instance();
   if (!metadata.AvatarData || loader == nullptr || panel.Get() == nullptr) co_return;
   auto source = std::make_shared<lv::engine::CancellationTokenSource>();
-  const AvatarDataV2 record = metadata.AvatarData->ToV2();
+  const AvatarDataV2 record = AvatarDataV2::From(*metadata.AvatarData);
   std::shared_ptr<lv::engine::RenderTexture> picture =
       co_await loader->EnqueueLoadPoseIconAsync(record, AvatarPoseType::usernode, source->Token());
   if (!picture) co_return;

@@ -164,7 +164,7 @@ lv::engine::Task<void> LoadIcon(LoadAction& action, lv::engine::CancellationToke
 void StartIcon(LoadAction& action, const std::shared_ptr<AvatarData>& look,
                const lv::engine::Ref<lv::engine::ui::RawImage>& icon) {
   if (!look || !icon) return;
-  AvatarDataV2 v2 = look->ToV2();
+  AvatarDataV2 v2 = AvatarDataV2::From(*look);
   action
       .StartNew([v2, icon](LoadAction& self, lv::engine::CancellationToken token) {
         return LoadIcon(self, std::move(token), v2, icon);

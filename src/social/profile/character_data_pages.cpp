@@ -248,7 +248,7 @@ void ShowAvatar::ShowOwnData() {
   InitRotateButton();
   ::Orvenic::Hollowmere::Avatar::AvatarUiManager* figure = FitFigure();
   if (figure != nullptr && PlayerData::AvatarData)
-    figure->ReplaceAvatarDataAsync(PlayerData::AvatarData->ToV2(), false).Forget();
+    figure->ReplaceAvatarDataAsync(AvatarDataV2::From(*PlayerData::AvatarData), false).Forget();
   SetLabel(nameText, PlayerData::Name);
 }
 
@@ -265,7 +265,7 @@ lv::engine::Task<void> ShowAvatar::LoadOther(lv::engine::Ref<ShowAvatar> self, s
   SetLabel(self->nameText, std::move(name));
   const std::shared_ptr<AvatarData>& look = TargetProfileData::Metadata.AvatarData;
   ::Orvenic::Hollowmere::Avatar::AvatarUiManager* figure = self->FitFigure();
-  if (figure != nullptr && look) figure->ReplaceAvatarDataAsync(look->ToV2(), false).Forget();
+  if (figure != nullptr && look) figure->ReplaceAvatarDataAsync(AvatarDataV2::From(*look), false).Forget();
 }
 
 ::Orvenic::Hollowmere::Avatar::AvatarUiManager* ShowAvatar::FitFigure() {

@@ -36,7 +36,7 @@ lv::engine::Task<std::shared_ptr<lv::engine::RenderTexture>> RenderProfilePose(s
   if (!avatar || loader == nullptr) co_return texture;
   bool cancelled = false;
   try {
-    auto render = loader->EnqueueLoadPoseIconAsync(avatar->ToV2(), AvatarPoseType::profile, token);
+    auto render = loader->EnqueueLoadPoseIconAsync(AvatarDataV2::From(*avatar), AvatarPoseType::profile, token);
     texture = co_await std::move(render);
   } catch (const lv::engine::OperationCanceled&) {
     cancelled = true;
@@ -120,7 +120,7 @@ void Avatar::ShowFigure(const AvatarData& look) {
   if (!figure) return;
   ::Orvenic::Hollowmere::Avatar::AvatarUiManager* shown =
       ui_figure::Fit(gameObject(), figure, ui_figure::SizeToFit(kFrameSize), {0.5f, 0.5f}, "Profile");
-  if (shown != nullptr) shown->ReplaceAvatarDataAsync(look.ToV2(), false).Forget();
+  if (shown != nullptr) shown->ReplaceAvatarDataAsync(AvatarDataV2::From(look), false).Forget();
 }
 
 void Avatar::Dispose() {

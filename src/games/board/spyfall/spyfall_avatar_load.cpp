@@ -87,7 +87,7 @@ lv::engine::Task<void> LoadSpyfallAvatarIcon(Ref<lv::engine::Component> owner, S
   // The view gone, set up again or cancelled meanwhile: this icon is not wanted any more.
   if (!owner || load->Generation() != generation || !*load) co_return;
   if (avatar == nullptr) co_return;
-  AvatarDataV2 record = avatar->ToV2();
+  AvatarDataV2 record = AvatarDataV2::From(*avatar);
   LoadAction::AsyncAction step = [userId, record, image, lastStep](LoadAction& action, lv::engine::CancellationToken token) {
     return SpyfallIconStep(&action, userId, record, image, lastStep, token);
   };

@@ -77,8 +77,10 @@ struct LoadedWorld {
   std::pair<std::unique_ptr<net::RemoteGameServer>, gs::Session> SignIn() {
     const std::string guest = world.Identity().ServeSignInAnonymously().user.userId;
     auto remote = std::make_unique<net::RemoteGameServer>(net::RemoteServerOptions{gateway->Url()});
-    const gs::SessionVars vars{{Lumaville::ProtocolVersion::kSessionVar, std::to_string(Lumaville::ProtocolVersion::kCurrent)}};
-    gs::Session session = remote->AuthenticateCustom(guest, std::nullopt, true, vars, world.Identity().ServeIdToken(guest));
+    const gs::SessionVars vars{
+        {Lumaville::ProtocolVersion::kSessionVar, std::to_string(Lumaville::ProtocolVersion::kCurrent)}};
+    gs::Session session =
+        remote->AuthenticateCustom(guest, std::nullopt, true, vars, world.Identity().ServeIdToken(guest));
     return {std::move(remote), std::move(session)};
   }
 
@@ -115,7 +117,8 @@ void BM_WorldUnderLoad(benchmark::State& state) {
         auto& [remote, session] = players[i];
         each[i].reserve(callsPerClient);
         for (int k = 0; k < callsPerClient; ++k) {
-          const std::string payload = write ? "{\"description\":\"Out fishing, back at " + std::to_string(k) + "\"}" : "";
+          const std::string payload =
+              write ? "{\"description\":\"Out fishing, back at " + std::to_string(k) + "\"}" : "";
           const auto t0 = Clock::now();
           const gs::Rpc answer = remote->CallRpc(session, procedure, payload);
           each[i].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

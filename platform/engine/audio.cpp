@@ -111,9 +111,9 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
 float AudioMixer::Gain(const AudioMixerGroup& group) const {
   float gain = 1;
   for (const auto& [path, parameter] : groupVolumes_) {
-    const bool above = group.path == path ||
-                       (group.path.size() > path.size() && group.path.compare(0, path.size(), path) == 0 &&
-                        group.path[path.size()] == '/');
+    const bool above =
+        group.path == path || (group.path.size() > path.size() && group.path.compare(0, path.size(), path) == 0 &&
+                               group.path[path.size()] == '/');
     if (!above) continue;
     if (const std::optional<float> decibel = GetFloat(parameter)) gain *= DecibelToLinear(*decibel);
   }
@@ -231,8 +231,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   paused_ = false;
-  if (AudioOutput* output = AudioOutput::Current();
-      output != nullptr && voice_ != 0 && !AudioListener::pause()) {
+  if (AudioOutput* output = AudioOutput::Current(); output != nullptr && voice_ != 0 && !AudioListener::pause()) {
     output->Pause(voice_, false);
   }
 }

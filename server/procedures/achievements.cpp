@@ -323,7 +323,8 @@ json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payl
   if (payload.count < 1 || payload.count > kMaxHandIn) {
     throw Refusal(ReplyCode::BadRequest, "A hand-in is 1 to " + std::to_string(kMaxHandIn) + " decorations");
   }
-  const std::string itemId = IsSectionRunning(call.world.Server(), kChristmasSection, call.now) ? kSectionDecoration : kDefaultDecoration;
+  const std::string itemId =
+      IsSectionRunning(call.world.Server(), kChristmasSection, call.now) ? kSectionDecoration : kDefaultDecoration;
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& item = FreeHeldItem(info, itemId, payload.count);

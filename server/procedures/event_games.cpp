@@ -128,7 +128,8 @@ DailyRewardBoardRecord EventSheet(World& world, const std::string& boardId) {
 }
 
 void RequireSectionRunning(World& world, std::int64_t section, std::int64_t now) {
-  if (!IsSectionRunning(world.Server(), section, now)) throw Refusal(ReplyCode::Forbidden, "The game's event is not running");
+  if (!IsSectionRunning(world.Server(), section, now))
+    throw Refusal(ReplyCode::Forbidden, "The game's event is not running");
 }
 
 std::vector<std::int64_t> IntsOf(const json::object& object, std::string_view key) {

@@ -193,7 +193,6 @@ json::value EventExchange(const Call& call, const EventExchangeRequest& request)
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
 }
 
-
 // The event section of the water festival.
 constexpr std::int64_t kSplashSection = static_cast<std::int64_t>(SectionEventType::sectionevent00039);
 

@@ -89,7 +89,6 @@ json::value PurchaseFloor(const Call& call, const EmptyPayload&) {
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};
 }
 
-
 // The club roles whose rights include buying a floor: the leader and the admins.
 bool MayPurchaseFloor(gs::GroupUserState state) {
   return state == gs::GroupUserState::Superadmin || state == gs::GroupUserState::Admin;

@@ -784,7 +784,9 @@ void AddMarriageFeature(World& world) {
   AddProcedure<ProcedureId::RpcMarryLoveActivity>(world, LoveActivity);
   AddProcedure<ProcedureId::RpcMarryWeddingInvite>(world, WeddingInvite);
   AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, [feature](const Call& call, const WeddingRoomMatchRequest& request) { return GetOrCreateWedding(*feature, call, request); }, ProcedureRun::MatchLookUp);
-  AddProcedure<ProcedureId::RpcQueryWeddingMatch>(world, [feature](const Call& call, const EmptyPayload&) { return QueryWeddingMatch(*feature, call); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQueryWeddingMatch>(
+      world, [feature](const Call& call, const EmptyPayload&) { return QueryWeddingMatch(*feature, call); },
+      ProcedureRun::MatchLookUp);
   world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest),
                         [feature](const MatchCall& call) { return WeddingRequest(*feature, call); });
   world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingAccept),

@@ -281,7 +281,9 @@ json::object AreaSelfiePoint(const std::vector<std::string>& ids) {
 }
 
 // "get_latest_selfie_point" {}: this hour's set (possibly empty).
-json::value LatestSelfiePoints(const Call& call, const EmptyPayload&) { return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now)); }
+json::value LatestSelfiePoints(const Call& call, const EmptyPayload&) {
+  return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now));
+}
 
 // The running skills' selfie capacity.
 std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now) {

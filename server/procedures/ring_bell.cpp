@@ -84,14 +84,29 @@ struct HouseKind {
   const char* infoTag;
 };
 
-constexpr HouseKind kRoom{ProcedureId::RpcVisitPlayer, ProcedureId::RpcComplimentPlayer,
+constexpr HouseKind kRoom{ProcedureId::RpcVisitPlayer,
+                          ProcedureId::RpcComplimentPlayer,
                           ProcedureId::RpcRingRewardPlayer,
-                          "complimentPlayer", "complimentPlayerRank", &RingBell::FameTablesRecord::PlayerFame, "", ""};
-constexpr HouseKind kClub{ProcedureId::RpcVisitClub, ProcedureId::RpcComplimentClub, ProcedureId::RpcRingRewardClub,
-                          "complimentClub", "complimentClubRank", &RingBell::FameTablesRecord::ClubFame, StorageDocuments::kClubMetadata, StorageDocuments::kClubInfoTag};
-constexpr HouseKind kMarry{ProcedureId::RpcVisitMarry, ProcedureId::RpcComplimentMarry,
+                          "complimentPlayer",
+                          "complimentPlayerRank",
+                          &RingBell::FameTablesRecord::PlayerFame,
+                          "",
+                          ""};
+constexpr HouseKind kClub{ProcedureId::RpcVisitClub,
+                          ProcedureId::RpcComplimentClub,
+                          ProcedureId::RpcRingRewardClub,
+                          "complimentClub",
+                          "complimentClubRank",
+                          &RingBell::FameTablesRecord::ClubFame,
+                          StorageDocuments::kClubMetadata,
+                          StorageDocuments::kClubInfoTag};
+constexpr HouseKind kMarry{ProcedureId::RpcVisitMarry,
+                           ProcedureId::RpcComplimentMarry,
                            ProcedureId::RpcRingRewardMarry,
-                           "complimentMarry", "complimentMarryRank", &RingBell::FameTablesRecord::CoupleFame, StorageDocuments::kMarryMetadata,
+                           "complimentMarry",
+                           "complimentMarryRank",
+                           &RingBell::FameTablesRecord::CoupleFame,
+                           StorageDocuments::kMarryMetadata,
                            StorageDocuments::kMarryInfoTag};
 
 // A house's record with its points: the owner's player record for a room, the club's or couple's
@@ -272,12 +287,14 @@ json::value ClaimRingReward(const Call& call, const RingBell::RingRewardRequest&
 
 template <const HouseKind& Kind>
 void AddKind(World& world) {
-  AddProcedure<Kind.rewardProcedure>(
-      world, [](const Call& call, const RingBell::RingRewardRequest& request) { return ClaimRingReward(call, request, Kind); });
+  AddProcedure<Kind.rewardProcedure>(world, [](const Call& call, const RingBell::RingRewardRequest& request) {
+    return ClaimRingReward(call, request, Kind);
+  });
   AddProcedure<Kind.visitProcedure>(
       world, [](const Call& call, const RingBell::RingBellRequest& request) { return Visit(call, request, Kind); });
-  AddProcedure<Kind.complimentProcedure>(
-      world, [](const Call& call, const RingBell::RingBellRequest& request) { return Compliment(call, request, Kind); });
+  AddProcedure<Kind.complimentProcedure>(world, [](const Call& call, const RingBell::RingBellRequest& request) {
+    return Compliment(call, request, Kind);
+  });
 }
 
 }  // namespace

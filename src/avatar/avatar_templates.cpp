@@ -372,7 +372,8 @@ void AvatarTemplates::BuildLoader(GameObject* root) {
 }
 
 void AvatarTemplates::BuildRenderStage(GameObject* root, AvatarSkinLoadController& loader,
-                                       std::shared_ptr<const sk::SkeletonData> body, std::shared_ptr<const sk::SkeletonData> face) {
+                                       std::shared_ptr<const sk::SkeletonData> body,
+                                       std::shared_ptr<const sk::SkeletonData> face) {
   // Far below the world, where no other camera looks and nothing else stands.
   GameObject* stage = Child("RenderStage", root);
   stage->transform()->SetPosition(kRenderStagePosition);

@@ -219,7 +219,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
       // Over the room editor the build guide's pointed button has opened, an action line runs
       // first, the step still waiting: the player places there what the step asks for.
       SceneNavigator* shown = SceneNavigator::GetExitInstance();
-      const bool overEditor = shown != nullptr && !shown->IsStackEmpty() && shown->GetCurrentNode().node == Node::RoomEditor;
+      const bool overEditor =
+          shown != nullptr && !shown->IsStackEmpty() && shown->GetCurrentNode().node == Node::RoomEditor;
       if (actions_ != nullptr && actions_->Busy()) return false;
       lv::engine::GameObject* target = UiGuidePopup::IsShown() ? UiGuidePopup::Target() : nullptr;
       const std::string offered = next                          ? "next"
@@ -230,8 +231,8 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
       // element be tapped (the build guide's room editor button opens the editor); the default
       // stays the next-guide button.
       const bool tapToo = step.nextGuideButton && !next && target != nullptr;
-      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + (tapToo ? " [tap the guide]" : "") + " [" +
-            offered + "]");
+      Print("Tutorial " + step.key + " " + step.messageId + ": " + step.text + (tapToo ? " [tap the guide]" : "") +
+            " [" + offered + "]");
       std::vector<std::string> labels{offered};
       if (tapToo) labels.emplace_back("tap the guide");
       const ScriptReader::Choice choice = reader.NextChoice(labels, overEditor);
@@ -327,8 +328,8 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     // The panel's opening runs behind the dimming overlay. The work board, which the work actions
     // open, and the room editor, which the build guide opens, are offered like a panel of a HUD
     // button.
-    if ((top.node == hudNode_ || top.node == Node::WorkBoard || top.node == Node::RoomEditor) && top.nodeObject != nullptr &&
-        !NavigatorState::IsAlphaOverlayShown()) {
+    if ((top.node == hudNode_ || top.node == Node::WorkBoard || top.node == Node::RoomEditor) &&
+        top.nodeObject != nullptr && !NavigatorState::IsAlphaOverlayShown()) {
       hudOpenPolls_ = 0;
       std::string label(NodeName(top.node));
       if (auto* editor = dynamic_cast<RoomEditor*>(top.nodeObject)) {

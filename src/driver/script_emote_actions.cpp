@@ -85,8 +85,8 @@ lv::engine::Task<void> RunEmoteAction(ScriptPrint print, std::vector<std::string
   if (index >= shown.size() || index >= buttons.size() || !buttons[index] || !buttons[index]->button) {
     std::string list;
     for (const std::string& id : shown) list += (list.empty() ? "" : " ") + id;
-    print("Emote: no emote " + (wanted.empty() ? std::string("to play") : wanted) + " in the action tab (shown: " +
-          (list.empty() ? std::string("none") : list) + ")");
+    print("Emote: no emote " + (wanted.empty() ? std::string("to play") : wanted) +
+          " in the action tab (shown: " + (list.empty() ? std::string("none") : list) + ")");
     SceneNavigator::CloseCurrentNode();
     co_return;
   }

@@ -457,8 +457,8 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   }
 }
 
-lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                         std::chrono::seconds limit, bool save) {
+lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print,
+                                         std::vector<std::string> itemIds, std::chrono::seconds limit, bool save) {
   const auto until = std::chrono::steady_clock::now() + limit;
   // An editor the player has opened (the build guide's tap on its button) is used as it is.
   RoomEditor* editor = ScriptTopNode() == Node::RoomEditor ? Shown<RoomEditor>(Node::RoomEditor) : nullptr;

@@ -52,8 +52,8 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
 // club's warehouse) as a tap on its tile does, then the editor's confirm button saving the room;
 // prints "Placed in the room: ITEM" per piece and "Room saved", or why not. "room put ITEM..." places
 // the pieces and leaves the editor open; "room save" presses the open editor's confirm button.
-lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                         std::chrono::seconds limit, bool save);
+lv::engine::Task<void> PlaceInRoomEditor(std::function<void(const std::string&)> print,
+                                         std::vector<std::string> itemIds, std::chrono::seconds limit, bool save);
 lv::engine::Task<void> SaveRoomInEditor(std::function<void(const std::string&)> print, std::chrono::seconds limit);
 
 }  // namespace Lumaville

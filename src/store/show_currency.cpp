@@ -110,7 +110,8 @@ ShowCurrency* ShowCurrency::BuildBar(lv::engine::Transform* at, bool withTicket)
   currency->topupMoonBtn = setting_page::MakeButton("Topup", moon->transform());
   setting_page::Place(currency->topupMoonBtn->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {0, 0},
                       {kCounterSize.y - 8, kCounterSize.y - 8});
-  if (auto* face = currency->topupMoonBtn->GetComponent<lv::engine::ui::Image>()) face->SetColor({0.42f, 0.78f, 0.4f, 1});
+  if (auto* face = currency->topupMoonBtn->GetComponent<lv::engine::ui::Image>())
+    face->SetColor({0.42f, 0.78f, 0.4f, 1});
   lv::engine::ui::Text* plus = setting_page::MakeText("Label", currency->topupMoonBtn->gameObject()->transform());
   plus->SetText("+");
   setting_page::Fill(plus->GetComponent<lv::engine::RectTransform>());

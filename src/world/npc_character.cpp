@@ -49,7 +49,8 @@ lv::engine::Task<void> WearLook(lv::engine::Ref<::Orvenic::Hollowmere::Avatar::A
 
 // The front idle of the animation table, else the NPC's own idle.
 std::string IdleAnimationId() {
-  std::string idle = DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None);
+  std::string idle =
+      DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None);
   return idle.empty() ? std::string(NpcCharacter::IdleAnimation) : idle;
 }
 
@@ -270,7 +271,8 @@ Task<void> NpcCharacter::EmotionLoop(CancellationToken token) {
     co_await Routines::Delay(wait, token);
     while (!isRandomEmotion_) co_await Routines::NextFrame(token);
     view_.faceEmotion = emotion;
-    if (CharacterAnimator* animator = Animator()) animator->PlayLoopFaceEmotion(emotion, true, AniamtionEmotionDisplayTime);
+    if (CharacterAnimator* animator = Animator())
+      animator->PlayLoopFaceEmotion(emotion, true, AniamtionEmotionDisplayTime);
     ++emotionsPlayed_;
   }
 }

@@ -83,8 +83,8 @@ class GameSoundsContentTest : public lv::test::ContentFixture {
     ContentFixture::TearDown();
   }
   std::shared_ptr<lv::engine::AudioClip> Load(std::string_view folder, const std::string& name) {
-    const std::string address = "Assets/QvResources/" + std::string(folder) + name +
-                                std::string(SoundManager::ClipExtension);
+    const std::string address =
+        "Assets/QvResources/" + std::string(folder) + name + std::string(SoundManager::ClipExtension);
     auto pin = addressable::PinAsset<content::AudioClipAsset>::LoadAssetAsync(address);
     auto result = pin.GetResultOrDefaultAsync();
     EXPECT_TRUE(WaitTask(result));
@@ -97,8 +97,7 @@ class GameSoundsContentTest : public lv::test::ContentFixture {
 
 TEST_F(GameSoundsContentTest, EveryPlayedNameHasASoundThatPlaysForItsLength) {
   std::set<std::string> effects{std::string(SpawnParticleOnClick::ClickSound),
-                                std::string(Profile::SplashWater::SfxSplashWaterName),
-                                std::string(kSplashWaterSound),
+                                std::string(Profile::SplashWater::SfxSplashWaterName), std::string(kSplashWaterSound),
                                 std::string(CreateCharacter::CreateCharacterSave::kConfirmSound),
                                 "click2walk"};  // the walk's click on the floor
   for (std::int32_t i = 0; i < SfxData::Count; ++i) effects.insert(SfxData::GetSfxName(static_cast<SfxEnum>(i)));
@@ -119,8 +118,8 @@ TEST_F(GameSoundsContentTest, EveryPlayedNameHasASoundThatPlaysForItsLength) {
   effects.erase("");
   music.erase("");
 
-  for (const auto& [folder, names] : {std::pair{SoundManager::SfxClipFolder, effects},
-                                      std::pair{SoundManager::BgmClipFolder, music}}) {
+  for (const auto& [folder, names] :
+       {std::pair{SoundManager::SfxClipFolder, effects}, std::pair{SoundManager::BgmClipFolder, music}}) {
     for (const std::string& name : names) {
       SCOPED_TRACE(std::string(folder) + name);
       const auto clip = Load(folder, name);

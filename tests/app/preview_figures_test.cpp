@@ -178,8 +178,8 @@ TEST_F(PreviewFiguresTest, TheWardrobesGridDressesTheFigureAfterTheBagLentItsTab
   ASSERT_TRUE(Frames([] { return TopIs(Node::Bag); }, 600)) << Lines();
   Frames(&Settled, 6000);
   navigator->Back();
-  ASSERT_TRUE(Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; },
-                     300));
+  ASSERT_TRUE(Frames(
+      [navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; }, 300));
 
   navigator->GoTo(Node::Costume);
   ASSERT_TRUE(Frames([] { return TopIs(Node::Costume); }, 600)) << Lines();
@@ -188,7 +188,8 @@ TEST_F(PreviewFiguresTest, TheWardrobesGridDressesTheFigureAfterTheBagLentItsTab
   ASSERT_NE(wardrobe, nullptr);
   const auto& tabs = wardrobe->CurrentSubtypeButtonList();
   ASSERT_FALSE(tabs.empty());
-  const lv::engine::Vector2 tabSize = wardrobe->subtypeButtonPrefab->GetComponent<lv::engine::RectTransform>()->sizeDelta();
+  const lv::engine::Vector2 tabSize =
+      wardrobe->subtypeButtonPrefab->GetComponent<lv::engine::RectTransform>()->sizeDelta();
   for (const auto& tab : tabs) {
     ASSERT_TRUE(tab);
     const lv::engine::Vector2 size = tab->GetComponent<lv::engine::RectTransform>()->sizeDelta();

@@ -140,8 +140,8 @@ TEST_F(AvatarSkinLoadControllerTest, PosePicturesHaveTheirPosesSize) {
 // size) or the pose camera (the pose's size) into a new target of the picture's size; between
 // pictures the figure is put away and the cameras draw nowhere.
 TEST_F(AvatarSkinLoadControllerTest, APictureIsTheFigureInTheLookAsItsCameraSeesIt) {
-  AvatarTemplates::BuildRenderStage(loader_->gameObject(), *loader_, lv::engine::skeleton::SkeletonData::Parse(TemplateJson()),
-                                    nullptr);
+  AvatarTemplates::BuildRenderStage(loader_->gameObject(), *loader_,
+                                    lv::engine::skeleton::SkeletonData::Parse(TemplateJson()), nullptr);
   ASSERT_TRUE(loader_->avatarManager && loader_->iconCamera && loader_->poseCamera);
   AvatarManager* figure = loader_->avatarManager.Get();
   EXPECT_FALSE(figure->gameObject()->activeInHierarchy());
@@ -155,8 +155,9 @@ TEST_F(AvatarSkinLoadControllerTest, APictureIsTheFigureInTheLookAsItsCameraSees
   std::vector<Drawn> drawn;
   lv::engine::Camera::SetPictureDrawer([&](const lv::engine::Camera& camera) {
     const auto* skeleton = figure->MainSkeletonAnimation()->skeleton();
-    drawn.push_back({&camera, camera.orthographicSize(), camera.targetTexture()->width(), camera.targetTexture()->height(),
-                     figure->gameObject()->activeInHierarchy(), skeleton->skin() ? skeleton->skin()->name() : ""});
+    drawn.push_back({&camera, camera.orthographicSize(), camera.targetTexture()->width(),
+                     camera.targetTexture()->height(), figure->gameObject()->activeInHierarchy(),
+                     skeleton->skin() ? skeleton->skin()->name() : ""});
   });
   struct Case {
     const char* name;

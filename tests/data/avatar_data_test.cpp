@@ -132,8 +132,9 @@ TEST(AvatarData, JsonEqualityCloneClearAndLookups) {
   EXPECT_FALSE(sample.IsEquipped("shd00001_fff6ed_"));  // the skin is not looked at
   EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::skin, ItemSubtype::head)),
             "shd00001_fff6ed_");
-  EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::appearance, ItemSubtype::hair)),
-            "ahr10001__");
+  EXPECT_EQ(
+      GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::appearance, ItemSubtype::hair)),
+      "ahr10001__");
   EXPECT_EQ(GetItemIdByCategoryData(sample, CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::hair)),
             "ahr10009__");
   EXPECT_FALSE(

@@ -480,7 +480,8 @@ TEST_F(ClientRoadActionsTest, TheBuildGuidesLastStepPointsAtTheChairPlacedInTheE
   EXPECT_TRUE(Printed("> RoomEditor")) << Lines();
   EXPECT_TRUE(Printed("Placed in the room: fis00001__")) << Lines();
   EXPECT_TRUE(PrintedStart("Tutorial Build Guide ttrbdg0005: ") && Lines().find("[tap the piece]") != std::string::npos)
-      << "the object guide points at the chair\n" << Lines();
+      << "the object guide points at the chair\n"
+      << Lines();
   EXPECT_TRUE(Printed("> FurniturePrefab(Clone)")) << Lines();
   EXPECT_TRUE(Printed("Room saved")) << Lines();
 }

@@ -16,14 +16,17 @@ namespace Lumaville::script_action_table_test {
 namespace {
 
 TEST(ScriptActionTableTest, EveryActionWordOfTheScriptsIsKnownAndOthersAreNot) {
-  for (const char* word : {"travel", "walk", "chat", "chatpanel", "friend", "accept", "friends", "wait", "wait-next", "stay",
-                           "leaderboard", "stickerbook", "party", "wear", "buy", "package", "talk", "answer", "banner",
-                           "arcade", "relationship", "mail", "tracker", "gift", "npc", "work", "career", "shop",
-                           "tarot", "voice", "marry", "bag", "craft", "boardgame", "rps", "spyfall", "minigame", "farm",
-                           "kkr", "mtf", "exchange", "fusion", "clubcraft", "clubpanel", "clubshop", "clubcreate",
-                           "clubgacha", "achievement", "daily", "tutorial", "guide", "rename", "clubrename",
-                           "costume", "room", "login", "store", "iap", "gachapon", "eventpage", "eventmenu",
-                           "eventgame", "quest", "cutscene", "manual", "picture", "selfie", "photo", "emote"}) {
+  for (const char* word :
+       {"travel",    "walk",      "chat",     "chatpanel",   "friend",      "accept",      "friends",
+        "wait",      "wait-next", "stay",     "leaderboard", "stickerbook", "party",       "wear",
+        "buy",       "package",   "talk",     "answer",      "banner",      "arcade",      "relationship",
+        "mail",      "tracker",   "gift",     "npc",         "work",        "career",      "shop",
+        "tarot",     "voice",     "marry",    "bag",         "craft",       "boardgame",   "rps",
+        "spyfall",   "minigame",  "farm",     "kkr",         "mtf",         "exchange",    "fusion",
+        "clubcraft", "clubpanel", "clubshop", "clubcreate",  "clubgacha",   "achievement", "daily",
+        "tutorial",  "guide",     "rename",   "clubrename",  "costume",     "room",        "login",
+        "store",     "iap",       "gachapon", "eventpage",   "eventmenu",   "eventgame",   "quest",
+        "cutscene",  "manual",    "picture",  "selfie",      "photo",       "emote"}) {
     EXPECT_TRUE(ScriptActions::IsActionWord(word)) << word;
     EXPECT_TRUE(ScriptReader::IsActionLine(std::string(word) + " x")) << word;
   }

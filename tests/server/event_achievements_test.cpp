@@ -128,8 +128,11 @@ TEST_F(EventAchievements, TheHandInTakesTheSectionsDecorationUntilTheSectionEnds
     std::int64_t at;
     const char* taken;
   };
-  const Case cases[] = {{kNoon - 3601, "mat00440__"}, {kNoon - 3600, "mat00553__"}, {kNoon - 1, "mat00553__"},
-                        {kNoon, "mat00440__"}, {kNoon + 1, "mat00440__"}};
+  const Case cases[] = {{kNoon - 3601, "mat00440__"},
+                        {kNoon - 3600, "mat00553__"},
+                        {kNoon - 1, "mat00553__"},
+                        {kNoon, "mat00440__"},
+                        {kNoon + 1, "mat00440__"}};
   for (const Case& c : cases) {
     Hold("mat00440__", 10);
     Hold("mat00553__", 10);

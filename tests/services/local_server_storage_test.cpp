@@ -78,8 +78,11 @@ TEST_F(LocalServerTest, TheServerSideReadsVersionsAloneInTheOrderAsked) {
   // A table written again reads with its new version.
   server.AdminWriteStorage("", {Obj("Static", "Items", R"({"table":{}})", kStoragePublicRead, 0)});
   EXPECT_NE(AdminReadStorageVersions(server, {ids[2]}).front(), stored[1].Version);
-  ExpectApiError([&] { AdminReadStorageVersions(server, {{"", "Items", ""}}); }, GrpcCode::InvalidArgument,
-                 "Invalid collection or key, each must be 1-128 bytes.");
+  ExpectApiError(
+      [&] {
+        AdminReadStorageVersions(server, {{"", "Items", ""}});
+      },
+      GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
 }
 
 TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {

@@ -25,9 +25,7 @@ std::atomic<bool>& DeviceOpen() {
   return open;
 }
 
-int MixVolume(float gain) {
-  return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
+int MixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
 struct Decoded {
   std::weak_ptr<const std::string> sound;

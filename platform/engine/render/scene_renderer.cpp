@@ -338,7 +338,8 @@ struct SceneRenderer::Impl {
     videoStill.owned.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color32(0, 0, 0, 255));
     const auto put = [&](int x, int top, Color32 c) {
       if (x < 0 || x >= w || top < 0 || top >= h) return;
-      videoStill.owned[static_cast<std::size_t>(h - 1 - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = c;
+      videoStill
+          .owned[static_cast<std::size_t>(h - 1 - top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = c;
     };
     static constexpr int kHouseTop[6] = {14, 20, 11, 17, 13, 19};
     static constexpr Color32 kHouse[6] = {Color32(232, 150, 110, 255), Color32(240, 214, 140, 255),
@@ -1221,7 +1222,8 @@ struct SceneRenderer::Impl {
         float x = vertex.x;
         float y = vertex.y;
         if (bones > 0) {
-          const GlBone& b = figure.bones[std::min(bones - 1, static_cast<std::size_t>(std::max(0.0f, vertex.bone + 0.5f)))];
+          const GlBone& b =
+              figure.bones[std::min(bones - 1, static_cast<std::size_t>(std::max(0.0f, vertex.bone + 0.5f)))];
           x = b.a * vertex.x + b.c * vertex.y + b.tx;
           y = b.b * vertex.x + b.d * vertex.y + b.ty;
         }

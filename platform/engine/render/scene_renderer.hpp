@@ -27,8 +27,8 @@
 // (the content's icon of that name, as the canvases show it), when it gives one. A mesh without
 // triangles, a texture or sprite without pixels otherwise draws as a tile in its tint (a checker of
 // two shades) and is logged once; a mesh's texture whose pixels are all clear (a picture of its
-// size only, as a bundle's texture record gives, never painted) counts as one without pixels. A camera whose view is empty, or a renderer no camera
-// sees, costs nothing beyond its box test. Drawing reads the scene and never changes it.
+// size only, as a bundle's texture record gives, never painted) counts as one without pixels. A camera whose view is
+// empty, or a renderer no camera sees, costs nothing beyond its box test. Drawing reads the scene and never changes it.
 #include <cstdint>
 #include <functional>
 #include <memory>

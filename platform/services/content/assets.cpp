@@ -431,8 +431,8 @@ std::shared_ptr<const Asset> Bundle::CreateAsset(const ResourceLocation& locatio
             volumes[std::string(entry.key())] = std::string(entry.value().as_string());
           }
         }
-        auto mixer = lv::engine::AudioMixer::Create(mixerName, std::move(parameters), std::move(groups),
-                                                    std::move(volumes));
+        auto mixer =
+            lv::engine::AudioMixer::Create(mixerName, std::move(parameters), std::move(groups), std::move(volumes));
         return std::make_shared<const AudioMixerAsset>(address, std::move(mixerName), std::move(mixer));
       }
       case AssetType::Scene:

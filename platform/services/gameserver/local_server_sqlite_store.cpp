@@ -184,7 +184,8 @@ void StoreRestrictToOwner(const std::filesystem::path& file) {
 }
 
 void StoreUpsertSetting(SQLite::Database& db, const char* name, const std::string& value) {
-  SQLite::Statement put(db, "INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
+  SQLite::Statement put(
+      db, "INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
   put.bind(1, name);
   put.bind(2, value);
   put.exec();
@@ -373,7 +374,8 @@ SQLite::Statement& SqliteStore::Prepared(const char* sql) {
 }
 
 void SqliteStore::PutSetting(const char* name, const std::string& value) {
-  SQLite::Statement& put = Prepared("INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
+  SQLite::Statement& put = Prepared(
+      "INSERT INTO settings (name, value) VALUES (?1, ?2) ON CONFLICT (name) DO UPDATE SET value = excluded.value");
   put.bind(1, name);
   put.bind(2, value);
   put.exec();
@@ -416,20 +418,24 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
     int keys;
   };
   static constexpr Sql kSql[] = {
-      {"INSERT INTO accounts (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM accounts WHERE id = ?1", 1},
+      {"INSERT INTO accounts (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body",
+       "DELETE FROM accounts WHERE id = ?1", 1},
       {"INSERT INTO storage (collection, key, user_id, body) VALUES (?1, ?2, ?3, ?4)"
        " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM storage WHERE collection = ?1 AND key = ?2 AND user_id = ?3", 3},
       {"INSERT INTO friends (user_id, other_id, body) VALUES (?1, ?2, ?3)"
        " ON CONFLICT (user_id, other_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM friends WHERE user_id = ?1 AND other_id = ?2", 2},
-      {"INSERT INTO user_groups (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM user_groups WHERE id = ?1", 1},
-      {"INSERT INTO leaderboards (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body", "DELETE FROM leaderboards WHERE id = ?1", 1},
+      {"INSERT INTO user_groups (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body",
+       "DELETE FROM user_groups WHERE id = ?1", 1},
+      {"INSERT INTO leaderboards (id, body) VALUES (?1, ?2) ON CONFLICT (id) DO UPDATE SET body = excluded.body",
+       "DELETE FROM leaderboards WHERE id = ?1", 1},
       {"INSERT INTO leaderboard_records (board_id, owner_id, body) VALUES (?1, ?2, ?3)"
        " ON CONFLICT (board_id, owner_id) DO UPDATE SET body = excluded.body",
        "DELETE FROM leaderboard_records WHERE board_id = ?1 AND owner_id = ?2", 2},
-      {"INSERT INTO revoked (token_id, expiry) VALUES (?1, ?2) ON CONFLICT (token_id) DO UPDATE SET expiry = excluded.expiry", "DELETE FROM revoked WHERE token_id = ?1",
-       1},
+      {"INSERT INTO revoked (token_id, expiry) VALUES (?1, ?2) ON CONFLICT (token_id) DO UPDATE SET expiry = "
+       "excluded.expiry",
+       "DELETE FROM revoked WHERE token_id = ?1", 1},
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];
   const std::optional<std::string> body = RowBody(data, row);

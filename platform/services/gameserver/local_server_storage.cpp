@@ -70,7 +70,8 @@ std::vector<StorageObject> LocalServer::Core::ReadStorage(
   return out;
 }
 
-std::vector<std::string> LocalServer::Core::StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {
+std::vector<std::string> LocalServer::Core::StoredVersions(LocalServer& server,
+                                                           const std::vector<StorageObjectId>& ids) {
   std::lock_guard lock(server.mutex_);
   for (const auto& id : ids) ValidateName(id.Collection, id.Key);
   std::vector<std::string> versions;

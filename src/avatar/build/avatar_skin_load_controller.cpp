@@ -207,7 +207,8 @@ Task<void> AvatarSkinLoadController::StaticIconJob(AvatarSkinLoadController* sel
   }
   std::exception_ptr error;
   try {
-    auto texture = co_await RenderWithAvatar(self, avatar, self->iconWidth, self->iconHeight, self->iconCamera, token, -1.0f);
+    auto texture =
+        co_await RenderWithAvatar(self, avatar, self->iconWidth, self->iconHeight, self->iconCamera, token, -1.0f);
     self->iconCache_->Add(avatar, texture);  // the cache keeps its own copy of the key
     source.TrySetResult(texture);
   } catch (...) {
@@ -241,8 +242,8 @@ Task<void> AvatarSkinLoadController::PoseIconJob(AvatarSkinLoadController* self,
   }
   std::exception_ptr error;
   try {
-    auto texture = co_await RenderWithAvatar(self, avatar, row->second.width, row->second.height, self->poseCamera, token,
-                                             row->second.orthographicSize);
+    auto texture = co_await RenderWithAvatar(self, avatar, row->second.width, row->second.height, self->poseCamera,
+                                             token, row->second.orthographicSize);
     source.TrySetResult(texture);
   } catch (...) {
     error = std::current_exception();
@@ -250,17 +251,16 @@ Task<void> AvatarSkinLoadController::PoseIconJob(AvatarSkinLoadController* self,
   if (error) source.TrySetException(error);  // a cancellation stays a cancellation
 }
 
-Task<std::shared_ptr<RenderTexture>> AvatarSkinLoadController::RenderWithAvatar(AvatarSkinLoadController* self,
-                                                                                AvatarDataV2 avatar, int width, int height,
-                                                                                lv::engine::Ref<lv::engine::Camera> camera,
-                                                                                CancellationToken token, float orthographicSize) {
+Task<std::shared_ptr<RenderTexture>> AvatarSkinLoadController::RenderWithAvatar(
+    AvatarSkinLoadController* self, AvatarDataV2 avatar, int width, int height,
+    lv::engine::Ref<lv::engine::Camera> camera, CancellationToken token, float orthographicSize) {
   lv::engine::Ref<AvatarManager> manager = self->avatarManager;
   if (!manager || !camera) {
     // A loader without its off-screen figure: the skin is built (what it needs is checked), the
     // picture stays empty.
     auto images = co_await self->ImagesFor(self->skinBuilder_->ListAssetPartForAvatar(avatar, true));
-    AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()), Padding,
-                                                                   images, token, true);
+    AvatarSkin skin = co_await self->skinBuilder_->BuildAvatarSkin(avatar, GetMaxAtlasSize(currentQualityLevel()),
+                                                                   Padding, images, token, true);
     co_await lv::engine::Routines::NextFrame(token);
     auto texture = std::make_shared<RenderTexture>(width, height, 0);
     texture->Create();

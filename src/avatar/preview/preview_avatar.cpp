@@ -73,7 +73,8 @@ lv::engine::Task<void> PreviewAvatar::RefreshPreviewAvatarAsync() {
   avatarEquipData_->RefreshData();
   previewAvatarColor.CurrentHairColorId = avatarEquipData_->GetCurrentHairColor();
   if (!avatarUiManager || !avatarEquipData_->StartAvatarData) co_return;
-  OverlayUITaskExecute::TaskFunction<void> rebuild = [avatar = avatarUiManager, look = AvatarDataV2::From(*avatarEquipData_->StartAvatarData)] {
+  OverlayUITaskExecute::TaskFunction<void> rebuild = [avatar = avatarUiManager,
+                                                      look = AvatarDataV2::From(*avatarEquipData_->StartAvatarData)] {
     return ShowLook(avatar, look);
   };
   co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(rebuild));

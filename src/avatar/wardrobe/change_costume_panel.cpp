@@ -382,7 +382,8 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   cell->AddComponent<lv::engine::RectTransform>();
   BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), kCellSize);
   const float gridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * 12.0f;
-  panel->loopScrollRect = BuildItemTileGrid(at, "Items", kGridTopLeft, {gridWidth, kGridHeight}, kCellSize, kCellsPerRow, cell);
+  panel->loopScrollRect =
+      BuildItemTileGrid(at, "Items", kGridTopLeft, {gridWidth, kGridHeight}, kCellSize, kCellsPerRow, cell);
   // Placed from the screen's middle, as the figure is, so that it stays beside it on every shape.
   setting_page::Place(panel->loopScrollRect->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
                       {kGridMiddle.x, kGridMiddle.y}, {gridWidth, kGridHeight});

@@ -93,7 +93,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
       label->SetFontSize(26);
     }
   }
-  if (ui::Image* ticket = board.ticketPartyGameIcon.Get()) setting_page::Place(BoardRect(ticket), {1, 1}, {-820, -120}, {70, 70});
+  if (ui::Image* ticket = board.ticketPartyGameIcon.Get())
+    setting_page::Place(BoardRect(ticket), {1, 1}, {-820, -120}, {70, 70});
   // Each count after its caption: the tickets held, then the free plays left today.
   text(board.ticketPartyGameText, {1, 1}, {-420, -120}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);
   text(board.ticketFreeText, {1, 1}, {-420, -156}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);

@@ -34,7 +34,8 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.tierBgImage->SetColor({0.22f, 0.27f, 0.38f, 1});
   tile.itemButton = cell->AddComponent<ui::Button>();
   lv::engine::Transform* at = cell->transform();
-  auto picture = [at](const std::string& name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 area) {
+  auto picture = [at](const std::string& name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                      lv::engine::Vector2 area) {
     GameObject* object = setting_page::MakePage(name, at);
     setting_page::Place(object->GetComponent<lv::engine::RectTransform>(), anchor, offset, area);
     auto* image = object->AddComponent<ui::Image>();
@@ -89,9 +90,9 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.notiPoint = noti->AddComponent<NotiPoint>();
 }
 
-lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name, lv::engine::Vector2 offset,
-                                                  lv::engine::Vector2 size, float cellSize, int perRow,
-                                                  lv::engine::GameObject* cell) {
+lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name,
+                                                  lv::engine::Vector2 offset, lv::engine::Vector2 size, float cellSize,
+                                                  int perRow, lv::engine::GameObject* cell) {
   namespace ui = lv::engine::ui;
   using lv::engine::GameObject;
   GameObject* view = GameObject::Create(name, at);

@@ -23,8 +23,8 @@ void BuildItemTile(BaseUsableItemButton& tile, float size);
 // A vertical recycling grid named `name` under `at`, placed from its top-left corner at `offset`
 // with `size`: cells of `cellSize` square 12 apart, `perRow` to a row, repeating the template
 // `cell` (hidden here).
-lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name, lv::engine::Vector2 offset,
-                                                  lv::engine::Vector2 size, float cellSize, int perRow,
-                                                  lv::engine::GameObject* cell);
+lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name,
+                                                  lv::engine::Vector2 offset, lv::engine::Vector2 size, float cellSize,
+                                                  int perRow, lv::engine::GameObject* cell);
 
 }  // namespace Lumaville

@@ -220,7 +220,8 @@ void WorkDropItemSlot::Initialize(const DropWorkSlotData& slot, std::int32_t ind
       icon->SetSprite(PopupParts::CurrencyIconName(std::string(kRentCurrency)));
       icon->gameObject()->SetActive(true);
     }
-    if (label) label->SetAlignment(type == WorkSlotType::Rent ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft);
+    if (label)
+      label->SetAlignment(type == WorkSlotType::Rent ? ui::TextAnchor::MiddleCenter : ui::TextAnchor::MiddleLeft);
   } else {
     if (ui::Button* button = SlotButton()) button->onClick.RemoveAllListeners();
     // An open slot asks for a job card.

@@ -528,7 +528,9 @@ TEST_F(CanvasRendererTest, TheFrameAsTexturePixelsStartsAtTheBottomRow) {
   std::vector<Color32> pixels;
   ASSERT_TRUE(renderer.DrawTexturePixels(1000, 500, pixels));
   ASSERT_EQ(pixels.size(), 1000u * 500u);
-  const auto at = [&pixels](int x, int y) { return pixels[static_cast<std::size_t>(y) * 1000 + static_cast<std::size_t>(x)]; };
+  const auto at = [&pixels](int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * 1000 + static_cast<std::size_t>(x)];
+  };
   EXPECT_TRUE(Near(at(10, 10), Color32(255, 0, 0, 255)));
   EXPECT_TRUE(Near(at(10, 490), Color32(0, 255, 0, 255)));
   EXPECT_TRUE(Near(at(500, 250), Color32(0, 0, 0, 255)));

@@ -272,9 +272,10 @@ TEST_F(CommunityPanelTest, HeadersCountFriendsAndOnlyFriendsAndFollowedUsersShow
     // The list is empty and says so.
     bool noOne;
   };
-  for (const Case& c : {Case{Sub::friend_, "Friends(2/100)", {}, true, false}, Case{Sub::pending, "Sent", {"dave"}, false, false},
-                        Case{Sub::block, "Blocked", {}, false, true}, Case{Sub::following, "Following", {"fay"}, true, false},
-                        Case{Sub::follower, "Followers", {"fay"}, false, false}}) {
+  for (const Case& c :
+       {Case{Sub::friend_, "Friends(2/100)", {}, true, false}, Case{Sub::pending, "Sent", {"dave"}, false, false},
+        Case{Sub::block, "Blocked", {}, false, true}, Case{Sub::following, "Following", {"fay"}, true, false},
+        Case{Sub::follower, "Followers", {"fay"}, false, false}}) {
     SCOPED_TRACE(static_cast<int>(c.subtype));
     ShowSubtype(panel, c.subtype);
     Settle();

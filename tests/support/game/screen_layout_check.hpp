@@ -36,10 +36,9 @@ enum class LayoutFault {
   EmptyList,
 };
 
-inline constexpr LayoutFault kLayoutFaults[] = {LayoutFault::OffScreen,   LayoutFault::Overlap,
-                                                LayoutFault::Unlabelled,  LayoutFault::Overflow,
-                                                LayoutFault::Placeholder, LayoutFault::FigureOverButton,
-                                                LayoutFault::EmptyList};
+inline constexpr LayoutFault kLayoutFaults[] = {
+    LayoutFault::OffScreen,   LayoutFault::Overlap,          LayoutFault::Unlabelled, LayoutFault::Overflow,
+    LayoutFault::Placeholder, LayoutFault::FigureOverButton, LayoutFault::EmptyList};
 
 std::string_view LayoutFaultName(LayoutFault fault);
 

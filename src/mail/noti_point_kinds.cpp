@@ -8,19 +8,6 @@
 
 namespace Lumaville {
 
-void NotiPointKinds::Set(NotiCategory category, Maker maker) {
-  if (maker == nullptr) {
-    makers_.erase(category);
-  } else {
-    makers_[category] = maker;
-  }
-}
-
-NotiPointKinds::Maker NotiPointKinds::Of(NotiCategory category) const {
-  const auto found = makers_.find(category);
-  return found != makers_.end() ? found->second : nullptr;
-}
-
 void NotiPointKinds::AddSlots(SlotList& list) {
   struct Kind {
     NotiCategory category;

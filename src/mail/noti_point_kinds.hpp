@@ -5,9 +5,9 @@
 // composition root at its registration (`MailTown::Own()`). NotiPointCategory asks here before it
 // makes one of the mail's own evaluators; a category without a maker has none and only a stored
 // status lights it. Main thread.
-#include <map>
 #include <memory>
 
+#include "core/maker_table.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
@@ -16,21 +16,13 @@ class BaseNotiPointCategory;
 class NotiPointController;
 class SlotList;
 
-class NotiPointKinds {
+// Each category's maker makes a new evaluator of the category over the controller that asks (its own
+// status writes).
+class NotiPointKinds
+    : public MakerTable<NotiCategory, std::unique_ptr<BaseNotiPointCategory> (*)(NotiPointController& controller)> {
  public:
-  // A new evaluator of the category over the controller that asks (its own status writes).
-  using Maker = std::unique_ptr<BaseNotiPointCategory> (*)(NotiPointController& controller);
-
-  // The category's maker; null takes it back.
-  void Set(NotiCategory category, Maker maker);
-  // The category's maker; null when none was handed.
-  Maker Of(NotiCategory category) const;
-
   // The mail's entries in the client's slot list (core/slot_list.hpp), one per category handed.
   static void AddSlots(SlotList& list);
-
- private:
-  std::map<NotiCategory, Maker> makers_;
 };
 
 }  // namespace Lumaville

@@ -23,29 +23,16 @@ void PurchaseClubItem::MergeClubShare(const ClubRewardSetData& share) {
 }
 
 void PurchaseClubItem::ShowShopItem() {
-  shopItemInstanceList.clear();
   request_ = ClubPurchaseRequest{};
   request_.shopId = shopId;
   ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
   request_.groupId = club.Id;
-  for (const auto& [itemId, amount] : shopItemIdDict) {
-    ItemInstance item(itemId);
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-    request_.items.push_back(ShopOrderLine{itemId, amount});
-  }
-  cantAddCategory = ItemCategory::unknown;
-  canBuy = club.Inventory == nullptr || club.Inventory->CanAddItem(IdsOf(shopItemInstanceList), cantAddCategory);
+  ListOrder(request_.items, club.Inventory.get());
   BasePurchase::ShowShopItem();
 }
 
 lv::engine::Task<PurchaseCallbackParam> PurchaseClubItem::ConfirmBuyItemAsync() {
-  closesWithPopup = false;
-  if (!canBuy) {
-    closesWithPopup = true;
-    ShowPopupCapMax(onPopupClosed);
-    co_return Outcome(false);
-  }
+  if (EndsOnAFullBag()) co_return Outcome(false);
   ClubPurchaseRequest payload = request_;
   RpcOutcome<CommonResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, ClubPurchaseRequest>(eNetworkApi::RpcClubPurchase,

@@ -7,6 +7,8 @@
 #include "data/gacha_data_container.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "localization/localization_system.hpp"
+#include "protocol/shop_records.hpp"
+#include "player/inventory.hpp"
 #include "player/player_data.hpp"
 #include "store/purchase/purchase_handlers.hpp"
 #include "store/show_currency.hpp"
@@ -91,6 +93,25 @@ void BasePurchase::ListGachaShopItems() {
     item.amount = amount;
     shopItemInstanceList.push_back(item);
   }
+}
+
+void BasePurchase::ListOrder(std::vector<ShopOrderLine>& lines, const BaseInventory* bag) {
+  shopItemInstanceList.clear();
+  for (const auto& [itemId, amount] : shopItemIdDict) {
+    ItemInstance item(itemId);
+    item.amount = amount;
+    shopItemInstanceList.push_back(item);
+    lines.push_back(ShopOrderLine{itemId, amount});
+  }
+  cantAddCategory = ItemCategory::unknown;
+  canBuy = bag == nullptr || bag->CanAddItem(IdsOf(shopItemInstanceList), cantAddCategory);
+}
+
+bool BasePurchase::EndsOnAFullBag() {
+  closesWithPopup = !canBuy;
+  if (canBuy) return false;
+  ShowPopupCapMax(onPopupClosed);
+  return true;
 }
 
 BasePurchase::PriceMap BasePurchase::GachaPrice() const {

@@ -37,6 +37,8 @@
 namespace Lumaville {
 
 struct GachaCostData;
+struct ShopOrderLine;
+class BaseInventory;
 namespace Store {
 class ShowCurrency;
 }
@@ -117,6 +119,12 @@ class BasePurchase {
   // price (nothing for a gacha without a cost).
   void ListGachaShopItems();
   PriceMap GachaPrice() const;
+  // The listed items of the order and the request's lines, one of each per item, with whether the
+  // bag has room for them (into canBuy, and the kind it lacks room for into cantAddCategory).
+  void ListOrder(std::vector<ShopOrderLine>& lines, const BaseInventory* bag);
+  // A purchase the bag has no room for ends on "noti_cap_max", whose closing closes the node; true
+  // when it did.
+  bool EndsOnAFullBag();
 
   std::vector<ItemInstance> shopItemInstanceList;
   TicketSpend ticketSpendDict;

@@ -123,27 +123,14 @@ lv::engine::Task<void> ReskinMainPlayer() {
 // ---- default
 
 void PurchaseDefaultItem::ShowShopItem() {
-  shopItemInstanceList.clear();
   request_ = PurchasePayload{};
   request_.shopId = shopId;
-  for (const auto& [itemId, amount] : shopItemIdDict) {
-    ItemInstance item(itemId);
-    item.amount = amount;
-    shopItemInstanceList.push_back(item);
-    request_.items.push_back(ShopOrderLine{itemId, amount});
-  }
-  cantAddCategory = ItemCategory::unknown;
-  canBuy = PlayerData::Inventory.CanAddItem(IdsOf(shopItemInstanceList), cantAddCategory);
+  ListOrder(request_.items, &PlayerData::Inventory);
   BasePurchase::ShowShopItem();
 }
 
 lv::engine::Task<PurchaseCallbackParam> PurchaseDefaultItem::ConfirmBuyItemAsync() {
-  closesWithPopup = false;
-  if (!canBuy) {
-    closesWithPopup = true;
-    ShowPopupCapMax(onPopupClosed);
-    co_return Outcome(false);
-  }
+  if (EndsOnAFullBag()) co_return Outcome(false);
   PurchasePayload payload = request_;
   RpcOutcome<CommonResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, PurchasePayload>(eNetworkApi::RpcPurchase, payload, true);

@@ -5,19 +5,6 @@
 
 namespace Lumaville {
 
-void PurchaseKinds::Set(ShopType kind, Maker maker) {
-  if (maker == nullptr) {
-    makers_.erase(kind);
-  } else {
-    makers_[kind] = maker;
-  }
-}
-
-PurchaseKinds::Maker PurchaseKinds::Of(ShopType kind) const {
-  const auto found = makers_.find(kind);
-  return found != makers_.end() ? found->second : nullptr;
-}
-
 void PurchaseKinds::MergeClubShare(const ClubRewardSetData& share) const {
   if (clubShare_ != nullptr) clubShare_(share);
 }

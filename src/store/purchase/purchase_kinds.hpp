@@ -6,9 +6,9 @@
 // handlers; a kind without a maker gets the store's default handler ("purchase"). The club also
 // hands how the club's share of a purchase's answer (the club's achievements and items an
 // appearance purchase earns) reaches the player's club. Main thread.
-#include <map>
 #include <memory>
 
+#include "core/maker_table.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
@@ -18,15 +18,11 @@ class SlotList;
 struct ClubRewardSetData;
 struct PurchaseItemData;
 
-class PurchaseKinds {
+// Each shop kind's maker makes the handlers of its purchases.
+class PurchaseKinds : public MakerTable<ShopType, std::shared_ptr<BasePurchase> (*)(const PurchaseItemData& data)> {
  public:
-  using Maker = std::shared_ptr<BasePurchase> (*)(const PurchaseItemData& data);
   using ClubShare = void (*)(const ClubRewardSetData& share);
 
-  // The maker of the kind's handlers; null takes it back.
-  void Set(ShopType kind, Maker maker);
-  // The kind's maker; null when none was handed.
-  Maker Of(ShopType kind) const;
   // What takes the club's share of an answer; null takes it back. Without one the share is left.
   void SetClubShare(ClubShare merge) { clubShare_ = merge; }
   ClubShare HeldClubShare() const { return clubShare_; }
@@ -37,7 +33,6 @@ class PurchaseKinds {
   static void AddSlots(SlotList& list);
 
  private:
-  std::map<ShopType, Maker> makers_;
   ClubShare clubShare_ = nullptr;
 };
 

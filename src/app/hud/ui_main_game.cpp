@@ -19,6 +19,7 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "app/hud/ui_maingame_megaphone.hpp"
 #include "app/hud/working_button.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/ui/layout.hpp"
@@ -32,6 +33,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
 #include "net/realtime/network_service.hpp"
@@ -104,8 +106,10 @@ const Placement kHudLayout[] = {
     {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/Level", kTopLeft, {0, 0}, {70, 40}, 28},
     {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/Exp", kTopLeft, {80, -12}, {380, 16}},
     {"SafeArea/TopLeftPanel/CharacterInfo/LevelAndExp/LevelBg", kTopLeft, {80, -12}, {380, 16}},
-    {"SafeArea/TopLeftPanel/CharacterInfo/Mint", kTopLeft, {160, -100}, {220, 40}, 28},
-    {"SafeArea/TopLeftPanel/CharacterInfo/Moon", kTopLeft, {400, -100}, {220, 40}, 28},
+    {"SafeArea/TopLeftPanel/CharacterInfo/MintIcon", kTopLeft, {160, -100}, {40, 40}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Mint", kTopLeft, {208, -100}, {172, 40}, 28},
+    {"SafeArea/TopLeftPanel/CharacterInfo/MoonIcon", kTopLeft, {400, -100}, {40, 40}},
+    {"SafeArea/TopLeftPanel/CharacterInfo/Moon", kTopLeft, {448, -100}, {172, 40}, 28},
     {"SafeArea/TopLeftPanel/SkillDropdown", kTopLeft, {0, -160}, {640, 90}},
     {"SafeArea/TopPanel", kTop, {0, -kMargin}, {560, 110}},
     {"SafeArea/TopPanel/MapZone", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
@@ -274,6 +278,14 @@ void UiMaingameCharacterInfo::OpenOwnUserProfilePanel() {
 void UiMaingameCharacterInfo::Build(lv::engine::Transform* parent) {
   GameObject* root = setting_page::MakePage("CharacterInfo", parent);
   usernameText = setting_page::MakeText("Username", root->transform());
+  // Each amount beside its currency's icon.
+  for (const auto& [name, currency] : {std::pair{"MintIcon", "currency01"}, std::pair{"MoonIcon", "currency02"}}) {
+    GameObject* icon = GameObject::Create(name, root->transform());
+    icon->AddComponent<lv::engine::RectTransform>();
+    auto* image = icon->AddComponent<lv::engine::ui::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(PopupParts::CurrencyIconName(currency));
+  }
   mintCurrencyText = setting_page::MakeText("Mint", root->transform());
   moonCurrencyText = setting_page::MakeText("Moon", root->transform());
   openUserProfilePanelButton = setting_page::MakeButton("Profile", root->transform());

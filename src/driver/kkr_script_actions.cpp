@@ -335,6 +335,10 @@ std::string DescribeHud() {
       text += ", the camera on it";
     } else if (camera != nullptr && camera->IsCurrentFocusTarget(focused)) {
       text += ", the camera on " + root->GameManager.NameOfPlayer(focused);
+      const IKKRCharacterController* watched = root->GameManager.CharacterOf(focused);
+      if (watched != nullptr && root->RoomManager && root->RoomManager->IsMatchesPreviewRoom(watched->currentArriveRoomId())) {
+        text += ", room " + watched->currentArriveRoomId() + " previewed";
+      }
     } else {
       text += ", the camera elsewhere";
     }

@@ -1624,7 +1624,10 @@ TEST_F(MultiplayerTest, AVuduvAdidoPlayerOutOfTheHouseWatchesTheOneStillInIt) {
   const std::string guestHud = *guest.FindLine("HUD: shown");
   const std::string hostHud = *host.FindLine("HUD: shown");
   EXPECT_NE(guestHud.find("Bojana 100% escaped"), std::string::npos) << guest.Transcript();
-  EXPECT_NE(guestHud.find("the camera on Hanako"), std::string::npos) << guest.Transcript();
+  const std::string watching = *guest.FindLine("VuduvAdido: Watching Hanako in room ");
+  const std::string room = watching.substr(watching.find(" in room ") + 9);
+  ASSERT_FALSE(room.empty()) << guest.Transcript();
+  EXPECT_NE(guestHud.find("the camera on Hanako, room " + room + " previewed"), std::string::npos) << guest.Transcript();
   EXPECT_NE(hostHud.find("Bojana 100% escaped"), std::string::npos) << host.Transcript();
   EXPECT_NE(hostHud.find("the camera on it"), std::string::npos) << host.Transcript();
   EXPECT_EQ(hostHud.find("Hanako 100% escaped"), std::string::npos) << host.Transcript();

@@ -329,7 +329,19 @@ std::string DescribeHud() {
     text += panel->CharacterControl() != nullptr && panel->CharacterControl() == main->Control() ? ", the controls on it"
                                                                                                 : ", the controls elsewhere";
     const PartyGameCameraControl* camera = hud->cameraControl.Get();
-    text += camera != nullptr && camera->currentTargetFocus.Get() == main ? ", the camera on it" : ", the camera elsewhere";
+    // Watching another player, the camera follows his character.
+    const std::string& focused = root->GameManager.FocusedUserId();
+    if (camera != nullptr && camera->currentTargetFocus.Get() == main) {
+      text += ", the camera on it";
+    } else if (camera != nullptr && camera->IsCurrentFocusTarget(focused)) {
+      text += ", the camera on " + root->GameManager.NameOfPlayer(focused);
+      const IKKRCharacterController* watched = root->GameManager.CharacterOf(focused);
+      if (watched != nullptr && root->RoomManager && root->RoomManager->IsMatchesPreviewRoom(watched->currentArriveRoomId())) {
+        text += ", room " + watched->currentArriveRoomId() + " previewed";
+      }
+    } else {
+      text += ", the camera elsewhere";
+    }
   }
   if (panel->generatorDisplay && panel->generatorDisplay->activeSelf()) text += "; the generator is out";
   if (panel->coolFilterDisplay && panel->coolFilterDisplay->activeSelf()) text += "; the cool filter";

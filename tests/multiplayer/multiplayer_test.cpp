@@ -1602,6 +1602,39 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
+// Out of the house while the host is still in it, the guest's view goes to the host: the camera
+// follows her character and her room is previewed; both HUDs mark the guest escaped, and the host,
+// who watches nobody, keeps the camera on her own character.
+TEST_F(MultiplayerTest, AVuduvAdidoPlayerOutOfTheHouseWatchesTheOneStillInIt) {
+  const std::string url = StartTestWorld({"--calm-ghosts"});
+  ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
+  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Watch 2", "wait Party lobby: Watch-(2/2)",
+                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
+                                                   "kkr search all", "kkr cipher auto", "kkr await Bojana escaped",
+                                                   "kkr hud"});
+  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Watch", "party join Watch", "party ready",
+                                                    "kkr await The round begins", "kkr play",
+                                                    "kkr await Watching Hanako in room ", "kkr hud"});
+  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Watch"}, {&guest, "Joined party match Watch"}}));
+  ASSERT_TRUE(AllPrinted({{&guest, "Escaped through the exit door"},
+                          {&guest, "VuduvAdido: Watching Hanako in room "},
+                          {&host, "VuduvAdido: Bojana escaped"}},
+                         std::chrono::seconds(240)));
+  ASSERT_TRUE(AllPrinted({{&guest, "HUD: shown"}, {&host, "HUD: shown"}}, std::chrono::seconds(60)));
+  const std::string guestHud = *guest.FindLine("HUD: shown");
+  const std::string hostHud = *host.FindLine("HUD: shown");
+  EXPECT_NE(guestHud.find("Bojana 100% escaped"), std::string::npos) << guest.Transcript();
+  const std::string watching = *guest.FindLine("VuduvAdido: Watching Hanako in room ");
+  const std::string room = watching.substr(watching.find(" in room ") + 9);
+  ASSERT_FALSE(room.empty()) << guest.Transcript();
+  EXPECT_NE(guestHud.find("the camera on Hanako, room " + room + " previewed"), std::string::npos) << guest.Transcript();
+  EXPECT_NE(hostHud.find("Bojana 100% escaped"), std::string::npos) << host.Transcript();
+  EXPECT_NE(hostHud.find("the camera on it"), std::string::npos) << host.Transcript();
+  EXPECT_EQ(hostHud.find("Hanako 100% escaped"), std::string::npos) << host.Transcript();
+  EXPECT_FALSE(host.FindLine("VuduvAdido: Watching ")) << host.Transcript();
+  EXPECT_FALSE(world_->Ended()) << world_->Transcript();
+}
+
 // Two players' characters in one VuduvAdido house: the host walks into the kitchen, which the other
 // sees her do through her room change, and presses the interact button beside a cupboard there; the
 // other presses it beside one in the hall. Each search ends with the world's find on both clients.

@@ -336,7 +336,8 @@ std::string DescribeHud() {
     } else if (camera != nullptr && camera->IsCurrentFocusTarget(focused)) {
       text += ", the camera on " + root->GameManager.NameOfPlayer(focused);
       const IKKRCharacterController* watched = root->GameManager.CharacterOf(focused);
-      if (watched != nullptr && root->RoomManager && root->RoomManager->IsMatchesPreviewRoom(watched->currentArriveRoomId())) {
+      if (watched != nullptr && root->RoomManager &&
+          root->RoomManager->IsMatchesPreviewRoom(watched->currentArriveRoomId())) {
         text += ", room " + watched->currentArriveRoomId() + " previewed";
       }
     } else {

@@ -1608,13 +1608,14 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
 TEST_F(MultiplayerTest, AVuduvAdidoPlayerOutOfTheHouseWatchesTheOneStillInIt) {
   const std::string url = StartTestWorld({"--calm-ghosts"});
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Watch 2", "wait Party lobby: Watch-(2/2)",
-                                                   "wait Bojana (Ready)", "party start", "kkr await The round begins",
-                                                   "kkr search all", "kkr cipher auto", "kkr await Bojana escaped",
-                                                   "kkr hud"});
-  ChildProcess& guest = StartPlayer(url, "Bojana", {"party find Watch", "party join Watch", "party ready",
-                                                    "kkr await The round begins", "kkr play",
-                                                    "kkr await Watching Hanako in room ", "kkr hud"});
+  ChildProcess& host = StartPlayer(
+      url, "Hanako",
+      {"party create vuduvadidorun Watch 2", "wait Party lobby: Watch-(2/2)", "wait Bojana (Ready)", "party start",
+       "kkr await The round begins", "kkr search all", "kkr cipher auto", "kkr await Bojana escaped", "kkr hud"});
+  ChildProcess& guest =
+      StartPlayer(url, "Bojana",
+                  {"party find Watch", "party join Watch", "party ready", "kkr await The round begins", "kkr play",
+                   "kkr await Watching Hanako in room ", "kkr hud"});
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Watch"}, {&guest, "Joined party match Watch"}}));
   ASSERT_TRUE(AllPrinted({{&guest, "Escaped through the exit door"},
                           {&guest, "VuduvAdido: Watching Hanako in room "},
@@ -1627,7 +1628,8 @@ TEST_F(MultiplayerTest, AVuduvAdidoPlayerOutOfTheHouseWatchesTheOneStillInIt) {
   const std::string watching = *guest.FindLine("VuduvAdido: Watching Hanako in room ");
   const std::string room = watching.substr(watching.find(" in room ") + 9);
   ASSERT_FALSE(room.empty()) << guest.Transcript();
-  EXPECT_NE(guestHud.find("the camera on Hanako, room " + room + " previewed"), std::string::npos) << guest.Transcript();
+  EXPECT_NE(guestHud.find("the camera on Hanako, room " + room + " previewed"), std::string::npos)
+      << guest.Transcript();
   EXPECT_NE(hostHud.find("Bojana 100% escaped"), std::string::npos) << host.Transcript();
   EXPECT_NE(hostHud.find("the camera on it"), std::string::npos) << host.Transcript();
   EXPECT_EQ(hostHud.find("Hanako 100% escaped"), std::string::npos) << host.Transcript();

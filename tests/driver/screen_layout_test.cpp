@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -304,6 +305,17 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       Ticks(100);
       Report report;
       report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
+      // A list the world fills is answered on the world's threads: on a loaded machine its rows,
+      // or its words for none, can come after the frames above. Such a screen is looked at again
+      // after short waits before its empty list counts.
+      const bool emptyKnown =
+          std::find(screen.known.begin(), screen.known.end(), LayoutFault::EmptyList) != screen.known.end();
+      for (int wait = 0; wait < 20 && !emptyKnown && report.byKind.count(LayoutFault::EmptyList) != 0; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Ticks(10);
+        report = Report{};
+        report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
+      }
       Compare(name, report, screen.known, shape.empty());
     }
     navigator->HideAllPopups();

@@ -40,16 +40,11 @@ class StickerBookNotiPoint final : public BaseNotiPointCategory {
   }
 };
 
-template <class Badge>
-std::unique_ptr<BaseNotiPointCategory> Make(NotiPointController&) {
-  return std::make_unique<Badge>();
-}
-
 }  // namespace
 
 void EventBadges::HandTo(NotiPointKinds& kinds) {
-  kinds.Set(NotiCategory::eventMenu, &Make<EventMenuNotiPoint>);
-  kinds.Set(NotiCategory::stickerBook, &Make<StickerBookNotiPoint>);
+  kinds.Set(NotiCategory::eventMenu, &NotiPointKinds::MakeOf<EventMenuNotiPoint>);
+  kinds.Set(NotiCategory::stickerBook, &NotiPointKinds::MakeOf<StickerBookNotiPoint>);
 }
 
 }  // namespace Lumaville

@@ -21,6 +21,12 @@ class SlotList;
 class NotiPointKinds
     : public MakerTable<NotiCategory, std::unique_ptr<BaseNotiPointCategory> (*)(NotiPointController& controller)> {
  public:
+  // The maker of a badge that needs nothing of the controller that asks.
+  template <class Badge>
+  static std::unique_ptr<BaseNotiPointCategory> MakeOf(NotiPointController& /*controller*/) {
+    return std::make_unique<Badge>();
+  }
+
   // The mail's entries in the client's slot list (core/slot_list.hpp), one per category handed.
   static void AddSlots(SlotList& list);
 };

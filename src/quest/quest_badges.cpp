@@ -38,17 +38,12 @@ class DailyMissionNotiPoint final : public BaseNotiPointCategory {
   }
 };
 
-template <class Badge>
-std::unique_ptr<BaseNotiPointCategory> Make(NotiPointController&) {
-  return std::make_unique<Badge>();
-}
-
 }  // namespace
 
 void QuestBadges::HandTo(NotiPointKinds& kinds) {
-  kinds.Set(NotiCategory::quest, &Make<QuestNotiPoint>);
-  kinds.Set(NotiCategory::achievement, &Make<AchievementNotiPoint>);
-  kinds.Set(NotiCategory::dailyMission, &Make<DailyMissionNotiPoint>);
+  kinds.Set(NotiCategory::quest, &NotiPointKinds::MakeOf<QuestNotiPoint>);
+  kinds.Set(NotiCategory::achievement, &NotiPointKinds::MakeOf<AchievementNotiPoint>);
+  kinds.Set(NotiCategory::dailyMission, &NotiPointKinds::MakeOf<DailyMissionNotiPoint>);
 }
 
 }  // namespace Lumaville

@@ -34,10 +34,10 @@ class ManualNotiPoint final : public BaseNotiPointCategory {
   std::int32_t availableManualCount = -1;
 };
 
-std::unique_ptr<BaseNotiPointCategory> Make(NotiPointController&) { return std::make_unique<ManualNotiPoint>(); }
-
 }  // namespace
 
-void ManualBadge::HandTo(NotiPointKinds& kinds) { kinds.Set(NotiCategory::manual, &Make); }
+void ManualBadge::HandTo(NotiPointKinds& kinds) {
+  kinds.Set(NotiCategory::manual, &NotiPointKinds::MakeOf<ManualNotiPoint>);
+}
 
 }  // namespace Lumaville

@@ -2,7 +2,9 @@
 // signed in (each its own guest, its own connection), each calling a cheap read ("now") or a write
 // that changes one document of its player record ("update_profile" with a new self-introduction)
 // as fast as the answers come, with the store kept in its log (NORMAL) or synced to the disk
-// (`--durable`, FULL). Side by side in one run:
+// (`--durable`, FULL), the gateway serving with 4 threads and 64 workers (the world process's own
+// with a durable or shared store), with 4 threads doing the work themselves (its own otherwise),
+// with 64 threads doing it, or with 4 threads and 16 workers. Side by side in one run:
 //   world_us_per_call  the world's CPU a call (every thread of the process but the clients', user
 //                      and system: the gateway, the world, the store), in microseconds;
 //   p50_us, p99_us     a call's round trip as the client sees it;
@@ -17,10 +19,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/debug.hpp"
@@ -55,8 +59,10 @@ std::filesystem::path BenchFolder() {
 
 // A world with its store in a fresh folder and its gateway on loopback.
 struct LoadedWorld {
-  explicit LoadedWorld(bool durable) : world(SettingsOf(durable)) {
+  LoadedWorld(bool durable, int threads, int workers) : world(SettingsOf(durable)) {
     net::GatewayOptions options;
+    options.threads = threads;
+    options.workers = workers;
     options.maxConnectionsPerAddress = 10000;
     options.maxSocketsPerAddress = 10000;
     gateway = std::make_unique<net::WorldGateway>(options, world.Server(), world.Server());
@@ -88,14 +94,19 @@ struct LoadedWorld {
   std::unique_ptr<net::WorldGateway> gateway;
 };
 
-// range(0): clients; range(1): 1 for the durable store; range(2): 1 for the write.
+// The gateway's threads and workers, by range(3).
+constexpr std::pair<int, int> kGateways[] = {{4, 64}, {4, 0}, {64, 0}, {4, 16}};
+
+// range(0): clients; range(1): 1 for the durable store; range(2): 1 for the write; range(3): the
+// gateway (kGateways).
 void BM_WorldUnderLoad(benchmark::State& state) {
   lv::engine::Debug::SetConsoleEnabled(false);
   const int clients = static_cast<int>(state.range(0));
   const bool durable = state.range(1) != 0;
   const bool write = state.range(2) != 0;
   const int callsPerClient = std::max(write ? 3000 / clients : 8000 / clients, 40);
-  std::optional<LoadedWorld> loaded(std::in_place, durable);
+  const auto [threads, workers] = kGateways[state.range(3)];
+  std::optional<LoadedWorld> loaded(std::in_place, durable, threads, workers);
   std::vector<std::pair<std::unique_ptr<net::RemoteGameServer>, gs::Session>> players;
   for (int i = 0; i < clients; ++i) players.push_back(loaded->SignIn());
   const std::string procedure = write ? "update_profile" : "now";
@@ -149,10 +160,14 @@ void BM_WorldUnderLoad(benchmark::State& state) {
 }
 
 void LoadArgs(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"clients", "durable", "write"});
+  bench->ArgNames({"clients", "durable", "write", "gateway"});
   for (const int write : {0, 1}) {
     for (const int durable : {0, 1}) {
-      for (const int clients : {1, 10, 50}) bench->Args({clients, durable, write});
+      for (const int clients : {1, 10, 50}) {
+        for (int gateway = 0; gateway < static_cast<int>(std::size(kGateways)); ++gateway) {
+          bench->Args({clients, durable, write, gateway});
+        }
+      }
     }
   }
 }

@@ -469,6 +469,10 @@ int main(int argc, char** argv) {
     gatewayOptions.address = cli.address;
     gatewayOptions.port = cli.port;
     gatewayOptions.metrics = std::make_shared<lv::services::net::GatewayMetrics>();
+    // A commit synced to the disk, or sent to the shared store, is long: the requests wait for
+    // theirs on workers, so those at work together are written in one commit. A commit kept in the
+    // store's log is short, and the requests run on the connections' threads, sparing the hand-off.
+    gatewayOptions.workers = settings.durable || cli.store ? 64 : 0;
     // A character's movement counts by its newest message.
     gatewayOptions.lastWinsOpCodes = {Lumaville::MatchOpCode::Compose(
         Lumaville::OpCodeType::ClientToClient, static_cast<std::int64_t>(Lumaville::MatchOperationCode::UnitMove))};

@@ -3,8 +3,11 @@
 // socket carries matches, chat, notifications and status, and its end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -503,6 +506,78 @@ TEST_F(TransportTest, JoinAttemptsAndTicksCrossTheSocketAsInProcess) {
   EXPECT_EQ(ticks[0]->OpCode, 5009);
   EXPECT_EQ(ticks[0]->State, "50");
   EXPECT_EQ(ticks[1]->State, "100");
+}
+
+// ---------------------------------------------------------------------------- workers
+
+// Calls of a procedure that return once `expected` of them are inside it at once ("together"),
+// or after a while without them ("alone"); or, with expected 0, once released.
+struct HeldProcedure {
+  std::mutex m;
+  std::condition_variable cv;
+  int inside = 0;
+  int expected = 0;
+  bool released = false;
+
+  gs::RpcHandler Handler() {
+    return [this](const gs::RpcContext&, const std::string&) {
+      std::unique_lock lock(m);
+      ++inside;
+      cv.notify_all();
+      const bool together = cv.wait_for(lock, std::chrono::seconds(3), [&] {
+        return expected > 0 ? inside >= expected : released;
+      });
+      return std::string(together ? "together" : "alone");
+    };
+  }
+  void WaitInside(int n) {
+    std::unique_lock lock(m);
+    cv.wait_for(lock, std::chrono::seconds(3), [&] { return inside >= n; });
+  }
+  void Release() {
+    std::lock_guard lock(m);
+    released = true;
+    cv.notify_all();
+  }
+};
+
+TEST_F(TransportTest, RequestsAtWorkOnWorkersHoldBackNoneOfTheConnectionsThreads) {
+  constexpr int kCallers = 8;
+  net::GatewayOptions options;
+  options.threads = 1;
+  options.workers = kCallers;
+  Serve(options);
+  HeldProcedure held;
+  held.expected = kCallers;
+  server.RegisterRpc("held", held.Handler());
+  const gs::Session session = SignIn("alice");
+  std::vector<std::string> answers(kCallers);
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCallers; ++i) {
+    callers.emplace_back([&, i] { answers[i] = remote->CallRpc(session, "held", "").Payload; });
+  }
+  for (auto& c : callers) c.join();
+  for (const std::string& answer : answers) EXPECT_EQ(answer, "together");
+}
+
+TEST_F(TransportTest, AStopWaitsForTheRequestAtWorkOnAWorkerAndSendsItsAnswer) {
+  net::GatewayOptions options;
+  options.threads = 1;
+  options.workers = 2;
+  Serve(options);
+  HeldProcedure held;
+  server.RegisterRpc("held", held.Handler());
+  const gs::Session session = SignIn("alice");
+  std::string answer;
+  std::thread caller([&] { answer = remote->CallRpc(session, "held", "").Payload; });
+  held.WaitInside(1);
+  std::thread stopper([&] { gateway->Stop(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stop under way
+  held.Release();
+  caller.join();
+  stopper.join();
+  EXPECT_EQ(answer, "together");
+  EXPECT_THROW(remote->CallRpc(session, "held", ""), std::exception);
 }
 
 }  // namespace

@@ -388,7 +388,10 @@ void LocalServer::Leave(bool commit) {
   }
   if (!core.savepoints.empty()) return;
   core.txOwner = {};
-  txFree_.notify_all();
+  // One waiting thread is woken to take its turn, not every one of them to find all but one turned
+  // away (with many requests at work, that herd cost more than their transactions). A thread that
+  // takes the server's turn without waiting for it leaves it as this one does, waking the next.
+  txFree_.notify_one();
   if (core.store && core.entering > 0) {
     if (commit && GroupedCommits::OnThisThread() && core.pendingMembers < Core::kGroupLimit &&
         (core.pendingGroup || !core.journal.empty())) {
@@ -494,6 +497,7 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     std::unique_lock lock(mutex_);
     // Not while a transaction is open: the store takes the state whole.
     txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+    txFree_.notify_one();  // the turn it was woken with goes on once the lock is let go
     if (loaded) {
       if (core_->data.secretFromSettings) {
         loaded->secret = core_->data.secret;

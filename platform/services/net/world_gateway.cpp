@@ -1,8 +1,10 @@
 // The world's gateway: Boost.Beast over Boost.Asio on a pool of threads, each running an
-// io_context of its own; the connections are dealt to them in turn. Each connection runs on a
-// strand of its thread's context; a request's work calls the game server synchronously on that
-// thread (the server takes its own locks), so one connection's requests are answered in order. A
-// long request holds back the other connections of its thread only.
+// io_context of its own; the connections are dealt to them in turn, and a connection's reads and
+// writes stay on its thread. A request's work calls the game server synchronously (the server
+// takes its own locks) on a pool of workers, so a request waiting for its commit holds back no
+// other connection and as many requests are at work as there are workers; a connection reads its
+// next request only once it answered the last, so its requests are answered in order. With no
+// workers, the work runs on the connection's thread.
 #include "services/net/world_gateway.hpp"
 
 #include <boost/asio.hpp>
@@ -57,6 +59,8 @@ constexpr auto kGwDeadlineStep = std::chrono::seconds(5);
 // The freed queues of ended realtime sockets, past this many bytes together, are handed back to the
 // system.
 constexpr std::size_t kGwTrimAfterBytes = std::size_t{16} << 20;
+// The address of a connection whose peer could not be read.
+constexpr std::string_view kGwUnknownAddress = "?";
 
 using GwOperation = std::function<bj::value(gs::GameServerApi&, gs::RealtimeServerApi&,
                                             gs::Session&, const Args&)>;
@@ -496,6 +500,8 @@ struct GwShared {
   std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
   std::atomic<std::size_t> sockets{0};      // realtime sockets
   std::atomic<std::size_t> freedSinceTrim{0};
+  // Where the requests' work runs (GatewayOptions::workers); null: on the connections' threads.
+  asio::thread_pool* workers = nullptr;
 
   GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
       : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {
@@ -1155,9 +1161,29 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
       conn->Run();
       return;
     }
-    Reply(Handle(req, path, target), !req.keep_alive());
+    const bool close = !req.keep_alive();
+    if (Shared().workers == nullptr) {
+      Reply(Handle(req, path, target), close);
+      return;
+    }
+    // The connection reads nothing until it answered, so the request stays as it is while a worker
+    // reads it; however long the work takes, the connection is not closed for it.
+    Expire(std::chrono::steady_clock::time_point::max());
+    asio::post(*Shared().workers, [self = shared_from_this(), path, target, close] {
+      HttpServerReply reply;
+      try {
+        reply = self->Handle(self->parser_->get(), path, target);
+      } catch (...) {
+        reply = GwReplyOf(GwFailureOf(std::current_exception()));
+      }
+      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply), close]() mutable {
+        self->Reply(std::move(reply), close);
+      });
+    });
   }
 
+  // Runs on a worker (or the connection's thread when there are none): it touches neither the
+  // socket nor the connection's state but the request's kind.
   HttpServerReply Handle(const http::request<http::string_body>& req, const std::string& path,
                          const std::string& target) {
     constexpr std::string_view kApi = "/v2/api/";
@@ -1210,9 +1236,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         request.headers.emplace_back(std::move(name), std::string(field.value()));
       }
       request.body = req.body();
-      beast::error_code ec;
-      const auto remote = stream_.socket().remote_endpoint(ec);
-      if (!ec) request.remoteAddress = remote.address().to_string();
+      if (address != kGwUnknownAddress) request.remoteAddress = address;
       try {
         return (*handler)(request);
       } catch (...) {
@@ -1317,6 +1341,7 @@ struct WorldGateway::Impl {
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> retry;  // on the acceptor's thread
   std::vector<std::thread> threads;
+  std::optional<asio::thread_pool> workers;
   int port = 0;
   bool started = false;
   bool stopped = false;
@@ -1341,7 +1366,7 @@ struct WorldGateway::Impl {
       {
         beast::error_code aec;
         const auto remote = socket.remote_endpoint(aec);
-        const std::string address = aec ? std::string("?") : remote.address().to_string();
+        const std::string address = aec ? std::string(kGwUnknownAddress) : remote.address().to_string();
         // Answers and pushes go out as soon as they are written: a request waits for its answer,
         // so holding a small segment back for the peer's acknowledgement only adds latency.
         socket.set_option(tcp::no_delay(true), aec);
@@ -1384,6 +1409,10 @@ void WorldGateway::Start() {
     g.acceptor.reset();
     throw std::runtime_error("The world cannot listen on " + where + ": " + e.what());
   }
+  if (o.workers > 0) {
+    g.workers.emplace(static_cast<std::size_t>(o.workers));
+    g.shared->workers = &*g.workers;
+  }
   g.started = true;
   g.Accept();
   for (auto& ioc : g.iocs) g.threads.emplace_back([&ioc] { ioc->run(); });
@@ -1417,6 +1446,11 @@ void WorldGateway::Stop() {
   {
     std::unique_lock lock(g.shared->m);
     g.shared->cv.wait_for(lock, kGwStopWait, [&] { return g.shared->shutdowns.empty(); });
+  }
+  // The work in flight ends while the connections' threads still run, to write its answers.
+  if (g.workers) {
+    g.workers->join();
+    g.shared->workers = nullptr;
   }
   g.work.clear();
   for (auto& ioc : g.iocs) ioc->stop();

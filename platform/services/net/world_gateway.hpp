@@ -1,6 +1,7 @@
 #pragma once
 // WorldGateway: serves a game server (GameServerApi and RealtimeServerApi, a LocalServer in the
-// world process) over HTTP and WebSocket on a small pool of threads. Operations are
+// world process) over HTTP and WebSocket on a small pool of threads, the requests' work on a pool
+// of workers. Operations are
 // POST /v2/api/<operation>, remote procedures POST /v2/rpc/<id>, the realtime socket GET /v2/ws;
 // any other path goes to the extra routes. docs/server.md, "The world over the network", has the
 // protocol. Tokens, keys and passwords are never logged.
@@ -21,7 +22,12 @@ namespace lv::services::net {
 struct GatewayOptions {
   std::string address = "127.0.0.1";  // loopback unless given
   int port = 0;                         // 0: a free port
-  int threads = 4;
+  int threads = 4;  // the connections' reads and writes
+  // The requests at work at once: each calls the server on a worker of its own, so this many
+  // requests wait for their commits together (and are written in one), at the cost of a hand-off
+  // to the worker and back. 0: the work runs on the connections' threads, and a request at work
+  // holds back the other connections of its thread.
+  int workers = 0;
   std::size_t maxBodyBytes = 1 << 20;  // larger bodies: 413, nothing runs
   // Connections of one address at work (a whole request read and not yet answered); the request
   // that would pass it is answered 429.

@@ -40,6 +40,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace Lumaville::Server {
 
@@ -341,16 +342,19 @@ json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payl
 // The caller's record as it was stored before the request, kept per thread (a match look-up may
 // run beside a procedure) as its stored text: most procedures answer without the record and
 // change no items, so the text is read as JSON only after an answer that carries the record.
+// Before a call the step reads the record's version alone: the text is copied out of the store
+// only when the record changed since the step last copied it for the player, and the calls that
+// find it unchanged share that copy.
 class HeldBeforeCalls {
  public:
   void Note(const Call& call) {
-    std::string stored = PlayerRecords(call.world.Server()).FindStored(call.userId).value_or(std::string());
+    std::shared_ptr<const std::string> stored = StoredBefore(call);
     std::lock_guard lock(mutex_);
     held_[std::this_thread::get_id()] = std::move(stored);
   }
   // The amounts of the items the noted record held; none when it had none or did not read.
   std::map<std::string, std::int64_t> Take() {
-    std::string stored;
+    std::shared_ptr<const std::string> stored;
     {
       std::lock_guard lock(mutex_);
       const auto found = held_.find(std::this_thread::get_id());
@@ -358,8 +362,8 @@ class HeldBeforeCalls {
       stored = std::move(found->second);
       held_.erase(found);
     }
-    if (stored.empty()) return {};
-    return AmountsOf(PlayerRecords::Parse(stored));
+    if (!stored) return {};
+    return AmountsOf(PlayerRecords::Parse(*stored));
   }
   // Forgets the record noted for this thread.
   void Drop() {
@@ -377,8 +381,48 @@ class HeldBeforeCalls {
   }
 
  private:
+  // The copies kept of the players' records, together; past it they are all let go.
+  static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+  struct Kept {
+    std::string version;
+    std::shared_ptr<const std::string> stored;
+  };
+
+  // The caller's stored record as the call finds it; null when it has none.
+  std::shared_ptr<const std::string> StoredBefore(const Call& call) {
+    gs::LocalServer& server = call.world.Server();
+    const gs::StorageObjectId id{std::string(PlayerRecords::kCollection), std::string(PlayerRecords::kPlayerInfoKey),
+                                 call.userId, ""};
+    const std::string version = gs::AdminReadStorageVersions(server, {id}).front();
+    if (version.empty()) return nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = kept_.find(call.userId);
+      if (found != kept_.end() && found->second.version == version) return found->second.stored;
+    }
+    // The text and its version as one read: a match look-up reads beside the transactions.
+    std::vector<gs::StorageObject> read = server.AdminReadStorage({id});
+    if (read.empty()) return nullptr;
+    auto stored = std::make_shared<const std::string>(std::move(read.front().Value));
+    std::lock_guard lock(mutex_);
+    if (const auto found = kept_.find(call.userId); found != kept_.end()) {
+      keptBytes_ -= found->second.stored->size();
+      kept_.erase(found);
+    }
+    if (keptBytes_ + stored->size() > kKeptBytes) {
+      kept_.clear();
+      keptBytes_ = 0;
+    }
+    keptBytes_ += stored->size();
+    kept_.emplace(call.userId, Kept{std::move(read.front().Version), stored});
+    return stored;
+  }
+
   std::mutex mutex_;
-  std::map<std::thread::id, std::string> held_;
+  std::map<std::thread::id, std::shared_ptr<const std::string>> held_;
+  std::map<std::string, Kept, std::less<>> kept_;  // by player
+  std::size_t keptBytes_ = 0;
 };
 
 void AddTo(json::object& stats, const std::map<std::string, std::int64_t>& raised) {

@@ -68,6 +68,24 @@ TEST_F(EventAchievements, ItemsBoughtOrGivenCountOnceTowardTheCollectingSteps) {
   ASSERT_TRUE(Call(alice, "achievement_claim", R"({"achievementId":"ach_growth_101"})").ok);
 }
 
+// What the record got between two calls (written beside the procedures) is no gain of the call
+// after it: the collecting steps count the purchases alone, however the calls before it found the
+// record.
+TEST_F(EventAchievements, ItemsTheRecordGotBetweenCallsCountNotTowardTheCollectingSteps) {
+  Fund("currency01", 1000);
+  const std::string order = json::serialize(json::object{
+      {"shopId", "shop_general_00001"},
+      {"items", json::array{json::object{{"itemId", "mat00001__"}, {"amount", 2}}}}});
+  ASSERT_TRUE(Call(alice, "purchase", order).ok);
+  Hold("mat00001__", 12);
+  ASSERT_TRUE(Call(alice, "now").ok);
+  Hold("mat00001__", 20);
+  const Reply bought = Call(alice, "purchase", order);
+  ASSERT_TRUE(bought.ok) << bought.message;
+  EXPECT_EQ(IntMember(PlayerInfo(alice.UserId).at("items").at("mat00001__").as_object(), "amount"), 22);
+  EXPECT_EQ(Stat(PlayerInfo(alice.UserId), "item.mat00001__"), 4);
+}
+
 // A case of the detective board asks for one quest: finishing it (and only that) makes the case
 // claimable, once; the wonderland collection counts the planks the quest hands out.
 TEST_F(EventAchievements, AFinishedQuestOpensItsCaseAndThePlanksCountForTheCollection) {

@@ -19,6 +19,7 @@
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -102,6 +103,8 @@ struct WorldOptions {
   bool version = false;  // "--version": the version is printed and nothing starts
   // New guests from one address in an hour (unset: the world's default; 0: no limit).
   std::optional<std::int32_t> signUpsPerHour;
+  // The balancers in front of the world, whose requests name their clients (X-Forwarded-For).
+  std::set<std::string> trustedProxies;
   // A developer's world: the console's "raise" brings a player's level and moon up (off unless asked).
   bool developerRaise = false;
   Lumaville::WorldSwitches world;
@@ -296,6 +299,10 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
              [&options](const std::string& value) {
                options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0);
              })
+      .Value("--trusted-proxy", "ADDRESS",
+             "a balancer in front of the world: its requests count as the clients they name in X-Forwarded-For "
+             "(may be given again)",
+             [&options](const std::string& value) { options.trustedProxies.insert(value); })
       .Flag("--developer-raise",
             "the console's \"raise USER_ID-OR-NAME LEVEL MOON\" lifts a player (a developer's world)",
             [&options] { options.developerRaise = true; })
@@ -469,6 +476,7 @@ int main(int argc, char** argv) {
     gatewayOptions.address = cli.address;
     gatewayOptions.port = cli.port;
     gatewayOptions.metrics = std::make_shared<lv::services::net::GatewayMetrics>();
+    gatewayOptions.trustedProxies = cli.trustedProxies;
     // A commit synced to the disk, or sent to the shared store, is long: the requests wait for
     // theirs on workers, so those at work together are written in one commit. A commit kept in the
     // store's log is short, and the requests run on the connections' threads, sparing the hand-off.

@@ -500,5 +500,124 @@ TEST_F(TransportBadTrafficTest, AnAnswerTheClientDoesNotTakeIsHeldAloneAndLetGoW
   EXPECT_EQ(remote->GetAccount(a).User.Id, a.UserId);
 }
 
+// ---------------------------------------------------------------------------- behind a balancer
+
+web::HttpOutcome GetFrom(const net::WorldGateway& gateway, const std::string& path,
+                         const std::vector<std::string>& forwardedFor) {
+  web::HttpRequest request;
+  request.url = gateway.Url() + path;
+  request.noProxyForLoopback = true;
+  request.totalTimeoutSeconds = 10;
+  for (const std::string& line : forwardedFor) request.headers.emplace_back("X-Forwarded-For", line);
+  web::HttpTransfer transfer;
+  return transfer.Perform(request);
+}
+
+struct ForwardedCase {
+  const char* name;
+  bool trusted;
+  std::vector<std::string> forwardedFor;
+  std::string client;
+};
+
+// A balancer the world trusts names the request's client, last in its header (what the client
+// wrote itself comes before); any other peer's header is not read.
+TEST_F(TransportBadTrafficTest, ARequestIsItsClientsAsTheTrustedBalancerNamesIt) {
+  const std::vector<ForwardedCase> cases = {
+      {"the balancer's client", true, {"203.0.113.7"}, "203.0.113.7"},
+      {"a client's own entry before the balancer's", true, {"198.51.100.1, 203.0.113.7"}, "203.0.113.7"},
+      {"the balancer's header line after the client's", true, {"198.51.100.1", " 203.0.113.7 "}, "203.0.113.7"},
+      {"an IPv6 client, written as the peers are", true, {"2001:db8:0:0::1"}, "2001:db8::1"},
+      {"no address in the header", true, {"unknown"}, "127.0.0.1"},
+      {"an empty last entry", true, {"203.0.113.7,"}, "127.0.0.1"},
+      {"no header", true, {}, "127.0.0.1"},
+      {"a peer that is no trusted balancer", false, {"203.0.113.7"}, "127.0.0.1"},
+  };
+  for (const ForwardedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::GatewayOptions options;
+    if (c.trusted) options.trustedProxies = {"127.0.0.1"};
+    net::HttpRoutes routes;
+    routes.Add("GET", "/client", [](const net::HttpServerRequest& request) {
+      net::HttpServerReply reply;
+      reply.body = request.remoteAddress;
+      return reply;
+    });
+    Serve(options, std::move(routes));
+    const web::HttpOutcome answer = GetFrom(*gateway, "/client", c.forwardedFor);
+    EXPECT_EQ(answer.status, 200) << answer.Detail();
+    EXPECT_EQ(answer.body, c.client);
+  }
+}
+
+TEST(TransportGatewayTest, ATrustedProxyThatIsNoAddressIsRefused) {
+  gs::LocalServer server;
+  net::GatewayOptions options;
+  options.trustedProxies = {"balancer.local"};
+  EXPECT_THROW({ net::WorldGateway gateway(options, server, server); }, std::invalid_argument);
+}
+
+// Behind a trusted balancer the limit of one address counts each client apart: one client's
+// requests at work leave the others' room, and still fill its own.
+TEST_F(TransportBadTrafficTest, BehindATrustedBalancerEachClientHasItsOwnRoom) {
+  net::GatewayOptions options = BadTrafficOptions(1);
+  options.trustedProxies = {"127.0.0.1"};
+  options.workers = 4;
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false;
+  bool release = false;
+  net::HttpRoutes routes;
+  routes.Add("GET", "/hold", [&](const net::HttpServerRequest&) {
+    std::unique_lock lock(m);
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    return net::HttpServerReply{};
+  });
+  routes.Add("GET", "/quick", [](const net::HttpServerRequest&) { return net::HttpServerReply{}; });
+  Serve(options, std::move(routes));
+  std::thread held([&] { EXPECT_EQ(GetFrom(*gateway, "/hold", {"203.0.113.7"}).status, 200); });
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
+  }
+  EXPECT_EQ(GetFrom(*gateway, "/quick", {"203.0.113.8"}).status, 200) << "another client";
+  EXPECT_EQ(GetFrom(*gateway, "/quick", {}).status, 200) << "the balancer's own";
+  EXPECT_EQ(GetFrom(*gateway, "/quick", {"203.0.113.7"}).status, 429) << "the client holding its room";
+  {
+    std::lock_guard lock(m);
+    release = true;
+  }
+  cv.notify_all();
+  held.join();
+  EXPECT_TRUE(Eventually([&] { return GetFrom(*gateway, "/quick", {"203.0.113.7"}).status == 200; }));
+}
+
+// A client given a local address leaves from it, and counts as that address's: the sockets of
+// two loopback addresses fit where one address has room for one. An address the machine does
+// not have fails as a connect does.
+TEST_F(TransportBadTrafficTest, ARemoteServerLeavesFromTheLocalAddressItIsGiven) {
+  Serve(BadTrafficOptions(1));
+  const gs::Session a = SignIn("alice");
+  const auto from = [&](const std::string& local) {
+    net::RemoteServerOptions options{gateway->Url()};
+    options.localAddress = local;
+    return std::make_unique<net::RemoteGameServer>(options);
+  };
+  auto second = from("127.0.0.2");
+  auto third = from("127.0.0.3");
+  auto again = from("127.0.0.2");
+  EXPECT_EQ(FailureOfCall([&] { (void)second->SocketConnect(a, true, "en", std::make_shared<RecordingSink>()); }),
+            nullptr);
+  EXPECT_EQ(FailureOfCall([&] { (void)third->SocketConnect(a, true, "en", std::make_shared<RecordingSink>()); }),
+            nullptr);
+  EXPECT_NE(FailureOfCall([&] { (void)again->SocketConnect(a, true, "en", std::make_shared<RecordingSink>()); }),
+            nullptr)
+      << "the address's one socket is taken";
+  auto elsewhere = from("192.0.2.1");
+  EXPECT_NE(FailureOfCall([&] { (void)elsewhere->GetAccount(a); }), nullptr);
+}
+
 }  // namespace
 }  // namespace lv::test

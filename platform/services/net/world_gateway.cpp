@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -506,6 +507,15 @@ struct GwShared {
   GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
       : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {
     if (!options.metrics) options.metrics = std::make_shared<GatewayMetrics>();
+    // Written as the connections' peers are ("::1", not "0:0::1"), to be found among them.
+    std::set<std::string> proxies;
+    for (const std::string& proxy : options.trustedProxies) {
+      beast::error_code ec;
+      const asio::ip::address parsed = asio::ip::make_address(proxy, ec);
+      if (ec) throw std::invalid_argument("The trusted proxy \"" + proxy + "\" is not an address");
+      proxies.insert(parsed.to_string());
+    }
+    options.trustedProxies = std::move(proxies);
   }
 
   // The connection waits for a request; the address's oldest waiting connection is closed when it
@@ -525,12 +535,17 @@ struct GwShared {
   }
   // The connection's whole request came: it waits no more, and counts while it is at work; false
   // (and not counted) when its address has too many at work already.
-  bool Admit(GwWaiter& w) {
+  // The request counts for its client's address, which is the connection's but behind a trusted
+  // balancer.
+  bool Admit(GwWaiter& w, const std::string& client) {
     std::lock_guard lock(m);
-    Address& a = addresses[w.address];
-    Unlist(w, a);
+    if (auto own = addresses.find(w.address); own != addresses.end()) {
+      Unlist(w, own->second);
+      Forget(w.address, own->second);
+    }
+    Address& a = addresses[client];
     if (a.working >= options.maxConnectionsPerAddress) {
-      Forget(w.address, a);
+      Forget(client, a);
       return false;
     }
     ++a.working;
@@ -1135,13 +1150,14 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
       return;
     }
     auto& req = parser_->get();
-    if (!Shared().Admit(*this)) {
+    client_ = ClientOf(req);
+    if (!Shared().Admit(*this, client_)) {
       Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted,
                                    "Too many connections from this address")),
             true);
       return;
     }
-    ticket_ = std::make_shared<GwTicket>(shared_, address);
+    ticket_ = std::make_shared<GwTicket>(shared_, client_);
     const std::string target(req.target());
     const std::string path = target.substr(0, target.find('?'));
     if (websocket::is_upgrade(req)) {
@@ -1149,7 +1165,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::NotFound, "Not found")), true);
         return;
       }
-      if (!Shared().AdmitSocket(address)) {
+      if (!Shared().AdmitSocket(client_)) {
         Reply(GwReplyOf(GwApiFailure(gs::GrpcCode::ResourceExhausted, "Too many realtime sockets from this address")),
               true);
         return;
@@ -1180,6 +1196,24 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         self->Reply(std::move(reply), close);
       });
     });
+  }
+
+  // The request's client: the connection's peer, or, when the peer is a trusted balancer, the
+  // address the balancer added last to X-Forwarded-For (a client's own entries come before it).
+  // A header that names no address leaves the peer's.
+  std::string ClientOf(const http::request<http::string_body>& req) const {
+    const auto& trusted = shared_->options.trustedProxies;
+    if (trusted.find(address) == trusted.end()) return address;
+    std::string_view last;
+    for (auto [at, end] = req.equal_range("X-Forwarded-For"); at != end; ++at) last = at->value();
+    const std::size_t comma = last.rfind(',');
+    if (comma != std::string_view::npos) last.remove_prefix(comma + 1);
+    while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) last.remove_prefix(1);
+    while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) last.remove_suffix(1);
+    if (last.empty()) return address;
+    beast::error_code ec;
+    const asio::ip::address client = asio::ip::make_address(std::string(last), ec);
+    return ec ? address : client.to_string();
   }
 
   // Runs on a worker (or the connection's thread when there are none): it touches neither the
@@ -1236,7 +1270,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         request.headers.emplace_back(std::move(name), std::string(field.value()));
       }
       request.body = req.body();
-      if (address != kGwUnknownAddress) request.remoteAddress = address;
+      if (client_ != kGwUnknownAddress) request.remoteAddress = client_;
       try {
         return (*handler)(request);
       } catch (...) {
@@ -1311,6 +1345,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<GwShared> shared_;
   std::shared_ptr<GwTicket> ticket_;  // while a request is at work
+  std::string client_;                // the request's client (ClientOf)
   bool registered_ = false;
   bool reading_ = false;
   bool awaiting_ = false;  // no whole request yet

@@ -53,6 +53,11 @@ struct GatewayOptions {
   // the world's total (answers and pushes of every connection) is over it.
   std::size_t maxQueuedBytes = std::size_t{256} << 20;
   std::size_t maxQueuedBytesPerSocket = std::size_t{4} << 20;
+  // The addresses of balancers in front of the world (HAProxy with "option forwardfor"): a request
+  // from one is its client's, named last in its X-Forwarded-For header, for the limits above and
+  // the routes' remote address (the sign-ups an address may make). From any other peer the header
+  // is not read.
+  std::set<std::string> trustedProxies;
   // Match opcodes whose messages count only by their newest (a character's movement): a socket's
   // queue keeps one unsent message of each of them a sender in a match, the newer taking the older's
   // place, so a receiver slower than its senders gets the present state without a growing delay.

@@ -223,19 +223,31 @@ struct Player {
   gs::Session session;
 };
 
+// The loopback address guest `i` calls from: each its own, as players on their own devices (the
+// world counts its limits by address).
+std::string GuestAddress(int i) { return "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1); }
+
 // A new guest: signed up at the identity's endpoint (the first process, behind the balancer),
-// signed in to the game server at `gameUrl`.
-Player SignIn(const std::string& identityUrl, const std::string& gameUrl) {
+// signed in to the game server at `gameUrl` from its own address. A sign-up the world could not
+// take at once (its process busy) is asked again.
+Player SignIn(const std::string& identityUrl, const std::string& gameUrl, int guest) {
   web::JsonCallRequest request;
   request.url = web::JoinUrl(identityUrl, "/identity/v1/signInAnonymously");
   request.body = "{}";
-  const web::HttpOutcome outcome = web::JsonCall(request);
+  web::HttpOutcome outcome;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    outcome = web::JsonCall(request);
+    if (outcome.status == 200) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
   if (outcome.status != 200) throw std::runtime_error("a guest's sign-up failed: " + std::to_string(outcome.status));
   const boost::json::object answer = boost::json::parse(outcome.body).as_object();
   Player p;
   p.userId = std::string(answer.at("user").at("userId").as_string());
   const std::string idToken(answer.at("idToken").as_string());
-  p.remote = std::make_unique<net::RemoteGameServer>(net::RemoteServerOptions{gameUrl});
+  net::RemoteServerOptions options{gameUrl};
+  options.localAddress = GuestAddress(guest);
+  p.remote = std::make_unique<net::RemoteGameServer>(options);
   const gs::SessionVars vars{
       {Lumaville::ProtocolVersion::kSessionVar, std::to_string(Lumaville::ProtocolVersion::kCurrent)}};
   p.session = p.remote->AuthenticateCustom(p.userId, std::nullopt, true, vars, idToken);
@@ -250,24 +262,39 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
   const bool write = state.range(2) != 0;
   RunningWorld& world = WorldOf(setup);
   std::vector<Player> players(clients);
+  std::string signInFailure;
   {
+    std::mutex failureMutex;
     std::vector<std::thread> signing;
     for (int t = 0; t < 10; ++t) {
       signing.emplace_back([&, t] {
-        for (int i = t; i < clients; i += 10) players[i] = SignIn(world.url, world.url);
+        try {
+          for (int i = t; i < clients; i += 10) players[i] = SignIn(world.url, world.url, i);
+        } catch (const std::exception& e) {
+          std::lock_guard lock(failureMutex);
+          signInFailure = e.what();
+        }
       });
     }
     for (auto& t : signing) t.join();
+  }
+  if (!signInFailure.empty()) {
+    state.SkipWithError(signInFailure.c_str());
+    for (auto _ : state) {
+    }
+    return;
   }
   const std::string procedure = write ? "update_profile" : "now";
   const auto lasting = std::chrono::seconds(3);
   std::vector<double> latencies;
   std::size_t calls = 0;
   std::size_t refused = 0;
+  std::string label;
   double seconds = 0;
   for (auto _ : state) {
     std::vector<std::vector<double>> each(clients);
     std::vector<std::size_t> failed(clients, 0);
+    std::vector<std::string> firstFailure(clients);
     const auto start = Clock::now();
     const auto end = start + lasting;
     std::vector<std::thread> threads;
@@ -278,13 +305,18 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
           const std::string payload =
               write ? "{\"description\":\"Out fishing, back at " + std::to_string(k) + "\"}" : "";
           const auto t0 = Clock::now();
-          bool ok = false;
+          std::string failure;
           try {
-            ok = p.remote->CallRpc(p.session, procedure, payload).Payload.find("\"ok\":true") != std::string::npos;
-          } catch (const std::exception&) {
+            std::string answer = p.remote->CallRpc(p.session, procedure, payload).Payload;
+            if (answer.find("\"ok\":true") == std::string::npos) failure = std::move(answer);
+          } catch (const std::exception& e) {
+            failure = e.what();
+            if (failure.empty()) failure = "a failure without a message";
           }
           each[i].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-          if (!ok) ++failed[i];
+          if (!failure.empty()) {
+            if (failed[i]++ == 0) firstFailure[i] = failure.substr(0, 160);
+          }
         }
       });
     }
@@ -295,7 +327,11 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
       latencies.insert(latencies.end(), l.begin(), l.end());
     }
     for (const std::size_t f : failed) refused += f;
+    for (const std::string& f : firstFailure) {
+      if (!f.empty() && label.empty()) label = "first refusal: " + f;
+    }
   }
+  state.SetLabel(label);
   std::sort(latencies.begin(), latencies.end());
   state.counters["p50_us"] = latencies.empty() ? 0 : latencies[latencies.size() / 2];
   state.counters["p99_us"] = latencies.empty() ? 0 : latencies[latencies.size() * 99 / 100];
@@ -345,8 +381,8 @@ class ArrivalSink final : public gs::RealtimeSink {
 void BM_ChatAcrossProcesses(benchmark::State& state) {
   lv::engine::Debug::SetConsoleEnabled(false);
   RunningWorld& world = WorldOf(Setup::ThreePostgres);
-  Player writer = SignIn(world.url, world.processUrls.at(0));
-  Player reader = SignIn(world.url, world.processUrls.at(1));
+  Player writer = SignIn(world.url, world.processUrls.at(0), 0);
+  Player reader = SignIn(world.url, world.processUrls.at(1), 1);
   auto writerSink = std::make_shared<ArrivalSink>();
   auto readerSink = std::make_shared<ArrivalSink>();
   const gs::UserPresence writerSelf = writer.remote->SocketConnect(writer.session, true, "en", writerSink);

@@ -56,6 +56,17 @@ beast::error_code RgsRun(asio::io_context& ioc, Stream& lowest, std::chrono::mil
   return result;
 }
 
+// Opens the socket on the given local address (any port) before it connects; nothing when none
+// is given. A local address that cannot be taken fails as the connect would.
+void RgsBindLocal(tcp::socket& socket, const tcp::endpoint& to, const std::string& local) {
+  if (local.empty()) return;
+  beast::error_code ec;
+  const asio::ip::address address = asio::ip::make_address(local, ec);
+  if (!ec) socket.open(to.protocol(), ec);
+  if (!ec) socket.bind(tcp::endpoint(address, 0), ec);
+  if (ec) throw gs::MakeConnectFailure();
+}
+
 std::string RgsPathEncode(std::string_view s) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -221,6 +232,7 @@ class RgsSocket : public std::enable_shared_from_this<RgsSocket> {
     requestTimeout_ = options.requestTimeout;
     sink_ = std::move(sink);
     auto& lowest = beast::get_lowest_layer(ws_);
+    RgsBindLocal(lowest.socket(), endpoint, options.localAddress);
     auto ec = RgsRun(ioc_, lowest, options.connectTimeout,
                      [&](auto h) { lowest.async_connect(endpoint, std::move(h)); });
     if (ec == beast::error::timeout) throw gs::TaskCanceledException();
@@ -518,6 +530,7 @@ struct RemoteGameServer::Impl {
   std::unique_ptr<RgsHttpConn> Connect() {
     const tcp::endpoint endpoint = Endpoint();
     auto conn = std::make_unique<RgsHttpConn>();
+    RgsBindLocal(conn->stream.socket(), endpoint, options.localAddress);
     auto ec = RgsRun(conn->ioc, conn->stream, options.connectTimeout,
                      [&](auto h) { conn->stream.async_connect(endpoint, std::move(h)); });
     if (ec) throw gs::MakeConnectFailure();

@@ -20,6 +20,9 @@ struct RemoteServerOptions {
   std::string baseUrl;  // "http://127.0.0.1:PORT"
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds requestTimeout{30000};
+  // The local address the connections leave from (on a machine with several); empty: the system's
+  // choice.
+  std::string localAddress;
 };
 
 class RemoteGameServer final : public gameserver::GameServerApi,

@@ -359,7 +359,8 @@ class ArrivalSink final : public gs::RealtimeSink {
     const auto came = Clock::now();
     boost::system::error_code error;
     const boost::json::value content = boost::json::parse(message->Content, error);
-    const boost::json::value* line = !error && content.is_object() ? content.as_object().if_contains("Message") : nullptr;
+    const boost::json::value* line =
+        !error && content.is_object() ? content.as_object().if_contains("Message") : nullptr;
     if (line == nullptr || !line->is_string()) return;
     std::lock_guard lock(m_);
     arrived_[std::string(line->as_string())] = came;

@@ -74,8 +74,7 @@ TEST_F(EventAchievements, ItemsBoughtOrGivenCountOnceTowardTheCollectingSteps) {
 TEST_F(EventAchievements, ItemsTheRecordGotBetweenCallsCountNotTowardTheCollectingSteps) {
   Fund("currency01", 1000);
   const std::string order = json::serialize(json::object{
-      {"shopId", "shop_general_00001"},
-      {"items", json::array{json::object{{"itemId", "mat00001__"}, {"amount", 2}}}}});
+      {"shopId", "shop_general_00001"}, {"items", json::array{json::object{{"itemId", "mat00001__"}, {"amount", 2}}}}});
   ASSERT_TRUE(Call(alice, "purchase", order).ok);
   Hold("mat00001__", 12);
   ASSERT_TRUE(Call(alice, "now").ok);

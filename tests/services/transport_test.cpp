@@ -524,9 +524,8 @@ struct HeldProcedure {
       std::unique_lock lock(m);
       ++inside;
       cv.notify_all();
-      const bool together = cv.wait_for(lock, std::chrono::seconds(3), [&] {
-        return expected > 0 ? inside >= expected : released;
-      });
+      const bool together =
+          cv.wait_for(lock, std::chrono::seconds(3), [&] { return expected > 0 ? inside >= expected : released; });
       return std::string(together ? "together" : "alone");
     };
   }

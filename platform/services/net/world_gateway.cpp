@@ -1192,9 +1192,8 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
       } catch (...) {
         reply = GwReplyOf(GwFailureOf(std::current_exception()));
       }
-      asio::post(self->stream_.get_executor(), [self, reply = std::move(reply), close]() mutable {
-        self->Reply(std::move(reply), close);
-      });
+      asio::post(self->stream_.get_executor(),
+                 [self, reply = std::move(reply), close]() mutable { self->Reply(std::move(reply), close); });
     });
   }
 

@@ -22,7 +22,7 @@ namespace lv::services::net {
 struct GatewayOptions {
   std::string address = "127.0.0.1";  // loopback unless given
   int port = 0;                         // 0: a free port
-  int threads = 4;  // the connections' reads and writes
+  int threads = 4;                      // the connections' reads and writes
   // The requests at work at once: each calls the server on a worker of its own, so this many
   // requests wait for their commits together (and are written in one), at the cost of a hand-off
   // to the worker and back. 0: the work runs on the connections' threads, and a request at work

@@ -18,7 +18,7 @@
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
   X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
-  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, FreeAnswer) \
+  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, CommonResponseRecord) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
   X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, QuerySystemChannelMatchRequest, SystemChannelResponse) \
@@ -62,9 +62,9 @@
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, FreeAnswer) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, FreeAnswer) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
-  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
+  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, CommonResponseRecord) \
   X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
-  X(RpcCraft, 1049, "craft", 1, true, CraftRequest, FreeAnswer) \
+  X(RpcCraft, 1049, "craft", 1, true, CraftRequest, CraftResponseRecord) \
   X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
   X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
@@ -79,11 +79,11 @@
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, FreeAnswer) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, FreeAnswer) \
-  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
+  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
-  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
+  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, CommonResponseRecord) \
+  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, CommonResponseRecord) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \
   X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
   X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
@@ -98,7 +98,7 @@
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
-  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, FreeAnswer) \
@@ -123,7 +123,7 @@
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
-  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, FreeAnswer) \
@@ -134,7 +134,7 @@
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
-  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
+  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, CommonResponseRecord) \
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
@@ -145,7 +145,7 @@
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, CommunityRequest, TargetFriendCountResponse) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
-  X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FreeAnswer) \
+  X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FusionResponseRecord) \
   X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, RingBell::RingBellRequest, FreeAnswer) \
   X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, RingBell::RingBellRequest, FreeAnswer) \
   X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, RingBell::RingBellRequest, FreeAnswer) \
@@ -163,7 +163,7 @@
   X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
   X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
   X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, FreeAnswer) \
-  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
+  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, CommonResponseRecord) \
   X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, SplashWaterRequest, FreeAnswer) \
   X(RpcEventExchange, 1152, "event_exchange", 1, true, EventExchangeRequest, FreeAnswer)
 // clang-format on

@@ -110,7 +110,7 @@ json::value PurchaseAppearance(const MatchCall& match, ShopType shopKind) {
   TakeFromWallet(wallet, bill.price);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, bill.price)}};
+  return WriteCommonResponse(CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, bill.price)});
 }
 
 json::value DrawAppearanceGacha(const MatchCall& match) {
@@ -155,7 +155,7 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
     json::object changed;
     GiveLook(info, look, changed);
     rewardItemId = look.itemId;
-    rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
+    rewardSet = WriteRewardSet(PurchaseRewardSet(std::move(changed), wallet, price));
   } else {
     rewardSet = GiveRewards(info, wallet, std::vector<RewardRecord>{won});
     json::object& change = ObjectMember(rewardSet, "walletChangeSet");

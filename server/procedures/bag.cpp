@@ -136,7 +136,7 @@ std::int64_t UnitSellPrice(std::int64_t amount, float bonus) {
 
 // "sell" {items: [{itemId, amount}]}: every entry owned, unlocked, not rented, of a tradable
 // category, not worn; each taken and paid at its sell price with the sell bonus.
-json::value Sell(const Call& call, const SellItemPayload& request) {
+CommonResponseRecord Sell(const Call& call, const SellItemPayload& request) {
   if (request.items.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no item (\"items\")");
   }
@@ -167,8 +167,11 @@ json::value Sell(const Call& call, const SellItemPayload& request) {
   for (const auto& [currency, amount] : gained) change[currency] = amount;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"finalItems", std::move(finalItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems))
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // The bonus a purchase or a bag item may raise the capacity to, from the configuration.
@@ -176,7 +179,7 @@ std::int64_t BonusLimit(gs::LocalServer& server) { return BagConfig(server).bagC
 
 // "bag_capacity_increase" {count}: 1 to 200 slots bought with moon, the bonus staying within the
 // limit.
-json::value BagCapacityIncrease(const Call& call, const BagCapacityPurchaseRequest& request) {
+CommonResponseRecord BagCapacityIncrease(const Call& call, const BagCapacityPurchaseRequest& request) {
   const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxBuyCapacity);
   const Lumaville::PlayerConfig config = BagConfig(call.world.Server());
   PlayerRecords records(call.world.Server());
@@ -191,8 +194,9 @@ json::value BagCapacityIncrease(const Call& call, const BagCapacityPurchaseReque
   info["itemCapacityBonus"] = bonus + count;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -price}}}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet).Give(&RewardSetRecord::walletChangeSet, json::object{{kMoon, -price}});
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // The parts of a function text ("bag-10" -> {"bag", "10"}).

@@ -880,7 +880,7 @@ json::value ClubPurchase(const Call& call, const ClubPurchaseRequest& request) {
                                       [](const ShopOrderLine& line) { return !line.itemId.empty(); });
   const json::object metadata{{"item.id", firstLine->itemId}, {"item.amount", std::to_string(firstLine->amount)}};
   json::object answer = Accept(call, club, Action::purchase, "", metadata, records.Read(call.userId),
-                               PurchaseRewardSet(json::object(), wallet, order.price));
+                               WriteRewardSet(PurchaseRewardSet(json::object(), wallet, order.price)));
   answer["clubRewardSet"] = json::object{{"items", std::move(changed)}};
   return answer;
 }

@@ -343,8 +343,9 @@ json::value PurchaseAndUpdateArea(const Call& call, const PurchaseAndUpdateAreaP
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(floor.layout)}};
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", WriteRewardSet(PurchaseRewardSet(std::move(changed), wallet, price))},
+                      {"areaInfo", std::move(floor.layout)}};
 }
 
 }  // namespace

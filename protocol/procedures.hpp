@@ -100,8 +100,8 @@
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
   X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, FreeAnswer) \
+  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, CommonResponseRecord) \
+  X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, CommonResponseRecord) \
   X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
   X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, FreeAnswer) \
   X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, FreeAnswer) \
@@ -116,7 +116,7 @@
   X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, FreeAnswer) \
   X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, FreeAnswer) \
   X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, FreeAnswer) \
-  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, FreeAnswer) \
+  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, CommonResponseRecord) \
   X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \

@@ -243,10 +243,10 @@ json::value Pay(PlayerRecords& records, const Call& call, json::object& info, co
   json::object wallet = records.Wallet(call.userId);
   std::vector<RewardRecord> rewards;
   if (record.reward && !record.reward->itemId.empty() && record.reward->amount > 0) rewards.push_back(*record.reward);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", info}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // "achievement_claim" {achievementId}: a personal, couple or event achievement.
@@ -335,7 +335,7 @@ json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payl
   tree["count"] = IntMember(tree, "count") + payload.count;
   WriteSystemObject(server, StorageDocuments::kSystemActivities, kChristmasKey, tree);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return json::object{{"playerInfo", info}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
 }
 
 // The caller's record as it was stored before the request, kept per thread (a match look-up may

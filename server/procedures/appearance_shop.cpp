@@ -149,22 +149,22 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   if (picked == nullptr || picked->reward.empty()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
   const RewardRecord won = GachaRewardOf(*picked);
   std::string rewardItemId = won.itemId;
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
   if (won.rewardClass == "item" && !AppearanceSubtypeOf(match.world, rewardItemId).empty()) {
     const Look look = LookOf(match.world, rewardItemId, request.colorId);
     json::object changed;
     GiveLook(info, look, changed);
     rewardItemId = look.itemId;
-    rewardSet = WriteRewardSet(PurchaseRewardSet(std::move(changed), wallet, price));
+    rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
   } else {
     rewardSet = GiveRewards(info, wallet, std::vector<RewardRecord>{won});
-    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+    json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
     for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
-    rewardSet["updatedWallet"] = wallet;
+    rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   }
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace

@@ -194,9 +194,7 @@ CommonResponseRecord BagCapacityIncrease(const Call& call, const BagCapacityPurc
   info["itemCapacityBonus"] = bonus + count;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  RewardSetRecord rewardSet;
-  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet).Give(&RewardSetRecord::walletChangeSet, json::object{{kMoon, -price}});
-  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, json::object{{kMoon, -price}})};
 }
 
 // The parts of a function text ("bag-10" -> {"bag", "10"}).
@@ -247,7 +245,7 @@ json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseR
   if (bonus > BonusLimit(call.world.Server())) throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
   info["itemCapacityBonus"] = bonus;
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
 }
 
 // Starts (or, for a skill of a stack already running, extends) a skill in the log for
@@ -300,7 +298,7 @@ json::value Consume(const Call& call, const BaseItemRequest& request) {
     StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(skill->duration, amount), call.now);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
 }
 
 // Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
@@ -339,15 +337,15 @@ json::value OpenBox(const Call& call, const BaseGachaRequest& request, std::stri
       given.push_back(reward);
     }
   }
-  json::object rewardSet = GiveRewards(info, wallet, given);
-  json::object& items = ObjectMember(rewardSet, "finalItems");
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, given);
+  json::object& items = rewardSet.DocumentOf(&RewardSetRecord::finalItems);
   for (const auto& entry : finalItems) {
     if (!items.contains(entry.key())) items[entry.key()] = entry.value();
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(rewardSet)},
+                      {"rewardSet", WriteRewardSet(rewardSet)},
                       {"rewards", std::move(drawn)},
                       {"rewardTier", bestTier}};
 }
@@ -383,7 +381,7 @@ json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
   }
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))},
                       {"itemIds", std::move(itemIds)}};
 }
 
@@ -410,7 +408,7 @@ json::value MarkItems(const Call& call, const MarkItemRequest& request) {
     finalItems[itemId] = item;
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
 }
 
 }  // namespace bag

@@ -153,8 +153,9 @@ json::value RelationshipGift(const Call& call, const GiftNPCRequest& request) {
   relation["count"] = std::min(AddAmounts(IntMember(relation, "count"), gained), maxPoint);
   if (!relation.contains("claimLevel")) relation["claimLevel"] = 0;
   records.Write(call.userId, info);
-  json::object rewardSet{{"items", json::object()}, {"finalItems", std::move(finalItems)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, json::object()).Give(&RewardSetRecord::finalItems, std::move(finalItems));
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // "event_exchange" {ExchangeId, Amount}: an exchange of the event shop ("Static"/"EventExchanges")
@@ -184,13 +185,13 @@ json::value EventExchange(const Call& call, const EventExchangeRequest& request)
     }
   }
   TakeFromWallet(wallet, price);
-  json::object rewardSet = GiveRewards(info, wallet, exchange->Rewards, amount);
-  json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, exchange->Rewards, amount);
+  json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
   for (const auto& [currency, cost] : price) change[currency] = IntMember(change, currency) - cost;
-  rewardSet["finalItems"] = std::move(finalItems);
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems));
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // The event section of the water festival.

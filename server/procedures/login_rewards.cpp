@@ -126,11 +126,11 @@ json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& re
   if (PlayedSecondsToday(call) < next.time) throw Refusal(ReplyCode::Forbidden, "Not played long enough today");
   progress["claimed"] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
-  rewardSet["dailyRewards"] = claims;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, next.rewards, 1);
+  rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace
@@ -171,11 +171,11 @@ json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& req
   progress["number"] = number + 1;
   progress["claimed"] = 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
-  rewardSet["dailyRewards"] = claims;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, next.rewards, 1);
+  rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
@@ -226,10 +226,10 @@ json::value DrawTarot(const Call& call, const EmptyPayload&) {
   json::array gifts;
   const std::string& itemId = card.itemId;
   if (!itemId.empty()) gifts.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}});
-  json::object rewardSet = GiveRewards(info, wallet, gifts, 1);
-  if (!itemId.empty()) ObjectMember(rewardSet, "finalItems")[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts, 1);
+  if (!itemId.empty()) rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
   records.Write(call.userId, info);
-  return json::object{{"tarotCardId", card.id}, {"rewardSet", std::move(rewardSet)}, {"playerInfo", std::move(info)}};
+  return json::object{{"tarotCardId", card.id}, {"rewardSet", WriteRewardSet(rewardSet)}, {"playerInfo", std::move(info)}};
 }
 
 }  // namespace

@@ -72,9 +72,7 @@ CommonResponseRecord MultiverseWarp(const Call& call, const Travel::MultiverseWa
     records.WriteWallet(call.userId, wallet);
     for (const auto& [currency, amount] : *fee) change[currency] = -amount;
   }
-  RewardSetRecord rewardSet;
-  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet).Give(&RewardSetRecord::walletChangeSet, std::move(change));
-  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, std::move(change))};
 }
 
 }  // namespace

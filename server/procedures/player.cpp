@@ -77,10 +77,8 @@ CommonResponseRecord ClaimBindingGift(const Call& call, const EmptyPayload&) {
   for (const auto& [currency, amount] : gift) change[currency] = amount;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  RewardSetRecord rewardSet;
-  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet)
-      .Give(&RewardSetRecord::walletChangeSet, std::move(change))
-      .Give(&RewardSetRecord::rewardCount, counts);
+  RewardSetRecord rewardSet = WalletChange(wallet, std::move(change));
+  rewardSet.Give(&RewardSetRecord::rewardCount, counts);
   return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 

@@ -338,28 +338,27 @@ std::vector<RewardRecord> ClaimRewards(const QuestPrototypeRecord& master, const
 
 // The answer: the stored record and the reward set with the caller's running quests.
 json::value Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
-                   json::object rewardSet) {
+                   RewardSetRecord rewardSet) {
   // The totals of the items handed out join those taken ("finalItems"), so the caller's bag follows.
-  if (const json::object* gained = ObjectIn(rewardSet, "items"); gained && !gained->empty()) {
-    json::object finals;
-    if (const json::object* taken = ObjectIn(rewardSet, "finalItems")) finals = *taken;
+  if (const std::optional<json::object>& gained = rewardSet.items; gained && !gained->empty()) {
+    json::object finals = rewardSet.finalItems.value_or(json::object());
     json::object& items = ObjectMember(info, "items");
     for (const auto& entry : *gained) finals[entry.key()] = ObjectMember(items, entry.key());
-    rewardSet["finalItems"] = std::move(finals);
+    rewardSet.Give(&RewardSetRecord::finalItems, std::move(finals));
   }
-  rewardSet["questLogs"] = Logs(info);
+  rewardSet.Give(&RewardSetRecord::questLogs, Logs(info));
   // The finishes and the rewarded keys go with the logs: the caller's quest record is merged from them.
-  rewardSet["questFinishes"] = ObjectMember(QuestPart(info), "questFinishes");
-  rewardSet["questRewardeds"] = ObjectMember(QuestPart(info), "questRewardeds");
+  rewardSet.Give(&RewardSetRecord::questFinishes, ObjectMember(QuestPart(info), "questFinishes"));
+  rewardSet.Give(&RewardSetRecord::questRewardeds, ObjectMember(QuestPart(info), "questRewardeds"));
   records.Write(call.userId, info);
   if (wallet) records.WriteWallet(call.userId, *wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // Marks the quest finished: its finish entry {now, count + 1, per period for the periodic types}
 // and its log removed. The raised stat goes with the answer's reward set ("achievementStat"), which
 // is what the caller merges its stats from: the pages that unlock by a finished quest follow at once.
-void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototypeRecord& master,
+void FinishQuest(json::object& info, RewardSetRecord& rewardSet, const QuestPrototypeRecord& master,
                  const std::string& questId, std::int64_t now) {
   const std::int64_t count = FinishesNow(info, questId, master.category, now);
   ObjectMember(QuestPart(info), "questFinishes")[questId] =
@@ -368,7 +367,7 @@ void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototy
   json::object& stats = ObjectMember(QuestPart(info), "achievementStats");
   const std::string statKey = "quest." + questId;
   stats[statKey] = AddAmounts(IntMember(stats, statKey), 1);
-  ObjectMember(rewardSet, "achievementStat")[statKey] = stats[statKey];
+  rewardSet.DocumentOf(&RewardSetRecord::achievementStat)[statKey] = stats[statKey];
   RemoveLog(info, questId);
 }
 
@@ -392,7 +391,7 @@ json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
   const std::vector<std::string> added = ApplyKeys(log, addKeys, {});
   Logs(info).push_back(log);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
@@ -428,7 +427,7 @@ json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
   } else {
     rewards = ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys));
   }
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
@@ -463,8 +462,8 @@ json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) 
   ArrayMember(log, "progresses").emplace_back(conditionId);
   const std::vector<std::string> added = ApplyKeys(log, addKeys, removeKeys);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
-  rewardSet["finalItems"] = std::move(finalItems);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems));
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
@@ -493,7 +492,7 @@ json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
   for (RewardRecord& claim : ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys))) gifts.push_back(std::move(claim));
   rewarded[rewardKey] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, gifts);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts);
   if (finish) FinishQuest(info, rewardSet, master, questId, call.now);
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
@@ -505,7 +504,7 @@ json::value QuestFinish(const Call& call, const QuestRequestPayload& request) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   RunningLog(info, questId);
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
   FinishQuest(info, rewardSet, master, questId, call.now);
   return Answer(records, call, info, nullptr, std::move(rewardSet));
 }
@@ -523,7 +522,7 @@ json::value QuestCancel(const Call& call, const QuestCancelPayload& request) {
     any = true;
   }
   if (!any) throw Refusal(ReplyCode::NotFound, "None of the quests is running");
-  return Answer(records, call, info, nullptr, json::object());
+  return Answer(records, call, info, nullptr, RewardSetRecord());
 }
 
 // The steps of an NPC's relationship ladder, by points ascending: a first step at 0 without reward,
@@ -577,11 +576,11 @@ json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& 
   if (step.rewardId.empty() || step.rewardAmount <= 0) throw Refusal(ReplyCode::NotFound, "The step has no reward");
   relation["claimLevel"] = count;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(
+  RewardSetRecord rewardSet = GiveRewards(
       info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace quests

@@ -37,10 +37,7 @@ CommonResponseRecord RadioConfirmChannel(const Call& call, const EmptyPayload&) 
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kRadioCurrency, cost}});
   records.WriteWallet(call.userId, wallet);
-  RewardSetRecord rewardSet;
-  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet)
-      .Give(&RewardSetRecord::walletChangeSet, json::object{{kRadioCurrency, -cost}});
-  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, json::object{{kRadioCurrency, -cost}})};
 }
 
 }  // namespace

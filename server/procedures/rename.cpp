@@ -67,18 +67,17 @@ RenamePrice RenamePriceOf(gs::LocalServer& server, const json::object& info, con
 
 // Takes the price from the caller's record and wallet (nothing written); the reward set of the take.
 RewardSetRecord TakeRenamePrice(json::object& info, json::object& wallet, const RenamePrice& price) {
-  RewardSetRecord rewardSet;
   if (!price.ticketId.empty()) {
     json::object finalItems;
     TakeItem(FreeHeldItem(info, price.ticketId, 1), price.ticketId, 1, finalItems);  // Refusal when locked
+    RewardSetRecord rewardSet;
     rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems)).Give(&RewardSetRecord::updatedWallet, wallet);
     return rewardSet;
   }
   TakeFromWallet(wallet, price.currency);  // Refusal NotEnough, nothing written yet
   json::object change;
   for (const auto& [currency, amount] : price.currency) change[currency] = -amount;
-  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet).Give(&RewardSetRecord::walletChangeSet, std::move(change));
-  return rewardSet;
+  return WalletChange(wallet, std::move(change));
 }
 
 std::string RenameDisplayNameOf(gs::LocalServer& server, const std::string& userId) {

@@ -278,11 +278,11 @@ json::value ClaimRingReward(const Call& call, const RingBell::RingRewardRequest&
   if (reached < needed) throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
   ObjectMember(info, "rewardCount")[kind.rankCounter] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, step.Rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, step.Rewards);
   PayActivityExperience(call, info, step.Rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 template <const HouseKind& Kind>

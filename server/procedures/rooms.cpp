@@ -258,7 +258,7 @@ json::value SetMyRoomArea(const Call& call, const RoomDataPayload& payload) {
   if (roomId != call.userId && !gameMaster) throw Refusal(ReplyCode::Forbidden, "The room is not the caller's");
   RoomSave save = SaveRoomLayout(call, payload, roomId, !gameMaster);
   return json::object{{"playerInfo", std::move(save.info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(save.changedItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(save.changedItems)))},
                       {"areaInfo", std::move(save.layout)}};
 }
 
@@ -300,7 +300,7 @@ json::value SetMarryArea(const Call& call, const MarryRoomDataPayload& payload) 
                               &ObjectMember(info, "items"));
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(floor.changedItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(floor.changedItems)))},
                       {"areaInfo", std::move(floor.layout)}};
 }
 

@@ -71,10 +71,10 @@ json::value Pay(PlayerRecords& records, const Call& call, json::object& info, co
   json::object& book = StickerRecord(info);
   ObjectMember(book, claims)[id] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", info}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // "sticker_book_claim_piece" {pieceId, isPremium}: the album released and in use, the stat at

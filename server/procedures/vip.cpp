@@ -54,11 +54,11 @@ json::value ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& re
   rewardCount["vipRank"] = claimed + 1;
 
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, tier.rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, tier.rewards);
   PayActivityExperience(call, info, tier.rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace

@@ -186,10 +186,10 @@ json::value GiftVip(const ZonePresences& presences, const Call& call, const Even
   }
   counts["vipGift"] = sent + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, SenderReward(), 1);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, SenderReward(), 1);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace vip_gift_zone

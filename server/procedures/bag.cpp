@@ -233,7 +233,7 @@ UsedItem UsableItemOf(const Call& call, json::object& info, const std::string& i
 
 // "bag_capacity_increase_item" {count, itemId}: `count` held bag items ("bag-N") taken, N slots
 // each added to the bonus, within the limit.
-json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseRequest& request) {
+CommonResponseRecord BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxItemAmount);
   PlayerRecords records(call.world.Server());
@@ -245,7 +245,7 @@ json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseR
   if (bonus > BonusLimit(call.world.Server())) throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
   info["itemCapacityBonus"] = bonus;
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 // Starts (or, for a skill of a stack already running, extends) a skill in the log for
@@ -277,7 +277,7 @@ void StartSkill(gs::LocalServer& server, json::object& info, const std::string& 
 
 // "consume" {itemId, amount}: held food taken; its skill (the consumable table's, by the master
 // id) starts for its duration times the amount, or extends the running skill of the same stack.
-json::value Consume(const Call& call, const BaseItemRequest& request) {
+CommonResponseRecord Consume(const Call& call, const BaseItemRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t amount = RequiredCount(request.amount, PayloadNames(call, "amount"), "amount", kMaxItemAmount);
   const CatalogueEntry item = CatalogueItem(call.world.Server(), itemId);
@@ -298,7 +298,7 @@ json::value Consume(const Call& call, const BaseItemRequest& request) {
     StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(skill->duration, amount), call.now);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 // Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
@@ -386,7 +386,7 @@ json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
 }
 
 // "player_mark_item" {marks: [{itemId, isFavorite, isLocked}]}: the marks of owned items.
-json::value MarkItems(const Call& call, const MarkItemRequest& request) {
+CommonResponseRecord MarkItems(const Call& call, const MarkItemRequest& request) {
   if (request.marks.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no mark (\"marks\")");
   }
@@ -408,7 +408,7 @@ json::value MarkItems(const Call& call, const MarkItemRequest& request) {
     finalItems[itemId] = item;
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 }  // namespace bag

@@ -264,7 +264,7 @@ json::object& BingoRecord(json::object& info, std::mt19937_64& random, std::int6
   return record;
 }
 
-json::value DrawBingo(const Call& call, const Event::BingoDrawRequest& request) {
+CommonResponseRecord DrawBingo(const Call& call, const Event::BingoDrawRequest& request) {
   const std::string boardId = Required(request.boardId.value_or(std::string()), "boardId");
   if (boardId != kBingoBoard) throw Refusal(ReplyCode::NotFound, "The board is not the bingo's");
   const DailyRewardBoardRecord sheet = EventSheet(call.world, boardId);
@@ -309,7 +309,7 @@ json::value DrawBingo(const Call& call, const Event::BingoDrawRequest& request) 
     records.WriteWallet(call.userId, wallet);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // ---- The pairs -----------------------------------------------------------------------------
@@ -346,7 +346,7 @@ const DailyRewardEntryRecord* PairEntry(const DailyRewardBoardRecord& sheet, std
   return nullptr;
 }
 
-json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request) {
+CommonResponseRecord TurnPairCard(const Call& call, const Event::PairCardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   if (boardId != kPairsBoard) throw Refusal(ReplyCode::NotFound, "The board is not the pairs'");
   if (!request.cardIndex || *request.cardIndex < 0 || *request.cardIndex >= kCardsPerBoard) {
@@ -414,7 +414,7 @@ json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request
   record["cardIds"] = ArrayOf(shown);
   record["revealCards"] = ArrayOf(revealed);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // A new account's games: the bingo table dealt and the first board of pairs, each with its

@@ -107,7 +107,7 @@ std::int64_t PlayedSecondsToday(const Call& call) {
 
 // The online board's claim: the entry at the caller's claimed count of today, in order, whose
 // time the played seconds of today reach; Claimed + 1.
-json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, "online");
@@ -130,7 +130,7 @@ json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& re
   rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& re
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
 // The weekly board's Number starts again each Monday. An event board only while its section runs.
 // Answers {playerInfo, rewardSet}.
-json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request, std::string_view feature) {
+CommonResponseRecord ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request, std::string_view feature) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
@@ -175,28 +175,28 @@ json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& req
   rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
-json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
+CommonResponseRecord ClaimLoginBoard(const Call& call, std::string_view feature) {
   return ClaimLoginBoard(call, PayloadAs<ClaimDailyRewardRequest>(call), feature);
 }
 
 namespace {
 
-json::value ClaimDailyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimDailyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "daily");
 }
-json::value ClaimWeeklyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimWeeklyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "weekly");
 }
-json::value ClaimMonthlyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimMonthlyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "monthly");
 }
-// The dice board's roll shares the event board's claim.
+// The dice board's roll shares the event board's claim (its answer adds the roll's value).
 json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardRequest& request) {
   if (request.boardId == "rwe00017") return RollEventDice(call);
-  return ClaimLoginBoard(call, request, "event_1year");
+  return WriteCommonResponse(ClaimLoginBoard(call, request, "event_1year"));
 }
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at

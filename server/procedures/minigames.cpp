@@ -191,7 +191,7 @@ json::value DoMinigame(const Call& call, const MinigameRequest& request) {
 // "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's
 // window ("activeStart" to "activeEnd", both included); it takes the record's stamina and gives one
 // reward of its table.
-json::value EventSongkran(const Call& call, const MinigameRequest& request) {
+CommonResponseRecord EventSongkran(const Call& call, const MinigameRequest& request) {
   const std::string& spotId = Required(request.spotId, "spotId");
   gs::LocalServer& server = call.world.Server();
   const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
@@ -220,7 +220,7 @@ json::value EventSongkran(const Call& call, const MinigameRequest& request) {
       GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // ---- selfie spots

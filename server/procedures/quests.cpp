@@ -337,7 +337,7 @@ std::vector<RewardRecord> ClaimRewards(const QuestPrototypeRecord& master, const
 }
 
 // The answer: the stored record and the reward set with the caller's running quests.
-json::value Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
+CommonResponseRecord Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
                    RewardSetRecord rewardSet) {
   // The totals of the items handed out join those taken ("finalItems"), so the caller's bag follows.
   if (const std::optional<json::object>& gained = rewardSet.items; gained && !gained->empty()) {
@@ -352,7 +352,7 @@ json::value Answer(PlayerRecords& records, const Call& call, json::object& info,
   rewardSet.Give(&RewardSetRecord::questRewardeds, ObjectMember(QuestPart(info), "questRewardeds"));
   records.Write(call.userId, info);
   if (wallet) records.WriteWallet(call.userId, *wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // Marks the quest finished: its finish entry {now, count + 1, per period for the periodic types}
@@ -376,7 +376,7 @@ void FinishQuest(json::object& info, RewardSetRecord& rewardSet, const QuestProt
 // "quest_start" {questId, claimItems, addKeyIds}: a known quest that is not running, inside its
 // window, with a repeat left in its period and its start requirements met, is added to the logs
 // with the saved keys; the claim item of those keys is given.
-json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestStart(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
@@ -398,7 +398,7 @@ json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
 // "quest_update" {questId, claimItems, addKeyIds, removeKeyIds}: a running quest's keys; the
 // claim-only form (no keys) gives a claimed item of the current condition while fewer than its
 // target are held, up to the target.
-json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
@@ -434,7 +434,7 @@ json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
 // "quest_progress" {questId, keyId, claimItems, addKeyIds, removeKeyIds}: a condition of the running
 // quest not yet met, with all its items held: the items are taken, the condition id is added to the
 // log's progresses and the keys are applied.
-json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestProgress(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string conditionId = Required(payload.keyId.value_or(""), "keyId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
@@ -470,7 +470,7 @@ json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) 
 // "quest_reward" {questId, keyId, isFinishQuest, claimItems, addKeyIds, removeKeyIds}: a key of the
 // running quest's reward table not given in this run: its rewards are given (questRewardeds notes the
 // key with the time) and the keys applied; with isFinishQuest the quest finishes.
-json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestReward(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string rewardKey = Required(payload.keyId.value_or(""), "keyId");
   const bool finish = payload.isFinishQuest.value_or(false);
@@ -498,7 +498,7 @@ json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
 }
 
 // "quest_finish" {questId}: the running quest finishes.
-json::value QuestFinish(const Call& call, const QuestRequestPayload& request) {
+CommonResponseRecord QuestFinish(const Call& call, const QuestRequestPayload& request) {
   const std::string questId = Required(request.questId, "questId");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
   PlayerRecords records(call.world.Server());
@@ -511,7 +511,7 @@ json::value QuestFinish(const Call& call, const QuestRequestPayload& request) {
 
 // "quest_cancel" {questIds}: the logs of the listed quests that are running are removed; a list
 // naming no running quest is refused.
-json::value QuestCancel(const Call& call, const QuestCancelPayload& request) {
+CommonResponseRecord QuestCancel(const Call& call, const QuestCancelPayload& request) {
   const std::vector<std::string> questIds = Listed(request.questIds, "questIds");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -553,7 +553,7 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 
 // "claim_relationship_reward" {npcId}: when the NPC's relationship points have reached a step above
 // the step of the last claim, that step's reward is given and claimLevel becomes the points.
-json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& request) {
+CommonResponseRecord ClaimRelationshipReward(const Call& call, const NpcRelationPayload& request) {
   const std::string& npcId = Required(request.npcId, "npcId");
   const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), MasterTables::kNpcs);
   const RawNpcData* npc = npcs.Find(npcId);
@@ -580,7 +580,7 @@ json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& 
       info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace quests

@@ -211,7 +211,7 @@ bool PeriodStartsBetween(LimitBy by, std::int64_t from, std::int64_t to) {
 
 // "claim_vip_reward" {rewardId, boardId}: the refill board's next entry, or an event board of feature "vip"
 // as a login claim.
-json::value ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   // Any other board is an event login board of feature "vip".
@@ -242,11 +242,11 @@ json::value ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& r
   rewardSet.Give(&RewardSetRecord::dailyRewards, ObjectMember(activity, "dailyRewards"));
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "purchase_package" {shopId, packId, amount}.
-json::value PurchasePackage(const Call& call, const PurchasePackageRequest& request) {
+CommonResponseRecord PurchasePackage(const Call& call, const PurchasePackageRequest& request) {
   const std::string& shopId = Required(request.shopId, "shopId");
   const std::string& packId = Required(request.packId, "packId");
   // No amount named: one.
@@ -316,7 +316,7 @@ json::value PurchasePackage(const Call& call, const PurchasePackageRequest& requ
   rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* kTransactions = "IapTransactions";
 
-json::value RedeemStoreProduct(const Call& call, const IapPurchaseRequest& request) {
+CommonResponseRecord RedeemStoreProduct(const Call& call, const IapPurchaseRequest& request) {
   const std::string& productId = Required(request.productId, "productId");
   const std::string& transactionId = Required(request.transactionId, "transactionId");
   const std::string& receipt = Required(request.receipt, "receipt");
@@ -84,7 +84,7 @@ json::value RedeemStoreProduct(const Call& call, const IapPurchaseRequest& reque
                     json::object{{"userId", call.userId}, {"productId", productId}, {"redeemedAt", IsoTime(call.now)}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ std::optional<std::int64_t> RentEnd(const json::object& info, const std::string&
 // caller's usable slots, for a job the master data lacks or of a career the caller has not
 // unlocked, and for too little stamina for the jobs' final costs. Takes the stamina and writes one
 // action per job, each starting when the one before it finishes, with its drawn item rewards.
-json::value WorkboardStart(const Call& call, const WorkboardActionIds& request) {
+CommonResponseRecord WorkboardStart(const Call& call, const WorkboardActionIds& request) {
   if (!request.workboardIds) throw Refusal(ReplyCode::BadRequest, "No \"workboardIds\"");
   WorkCaller caller(call);
   json::object& info = caller.info;
@@ -279,14 +279,14 @@ json::value WorkboardStart(const Call& call, const WorkboardActionIds& request) 
       .Give(&RewardSetRecord::items, json::object())
       .Give(&RewardSetRecord::updatedWallet, caller.records.Wallet(call.userId))
       .Give(&RewardSetRecord::walletChangeSet, json::object());
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "workboard_finish" {finishCount}: refused without running work and for a count above the
 // actions that have finished. Pays the first finishCount actions (experience to the base level
 // and to the job's career, mint, moon, the dropped items; the caller's work bonuses on top) and
 // clears the running work; a count of 0 only clears it.
-json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& request) {
+CommonResponseRecord WorkboardFinish(const Call& call, const WorkboardFinishRequest& request) {
   if (!request.FinishCount) throw Refusal(ReplyCode::BadRequest, "No \"finishCount\"");
   const std::int64_t count = *request.FinishCount;
   WorkCaller caller(call);
@@ -362,12 +362,12 @@ json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& requ
   json::object answerInfo = info;
   // The client keeps the record's running work unless the answer says there is none.
   ObjectMember(answerInfo, "activities")["workboardActions"] = nullptr;
-  return json::object{{"playerInfo", std::move(answerInfo)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(answerInfo), std::move(rewardSet)};
 }
 
 // "workboard_rent" {}: the rent slot for the configuration's rentCost in moon, for the rent
 // skill's duration. Refused while a rent runs and for too little moon.
-json::value WorkboardRent(const Call& call, const EmptyPayload&) {
+CommonResponseRecord WorkboardRent(const Call& call, const EmptyPayload&) {
   const Lumaville::WorkboardConfig config = WorkRentConfig(call.world.Server());
   const std::string rentSkill = config.rentSkill;
   const std::int64_t cost = config.rentCost;
@@ -389,7 +389,7 @@ json::value WorkboardRent(const Call& call, const EmptyPayload&) {
   rewardSet.Give(&RewardSetRecord::items, json::object())
       .Give(&RewardSetRecord::updatedWallet, wallet)
       .Give(&RewardSetRecord::walletChangeSet, json::object{{kWorkMoon, -cost}});
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "activate_career" {"careerId"}: a career the caller has unlocked (its job level) of a released

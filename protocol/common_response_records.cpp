@@ -44,12 +44,23 @@ void PutInOrder(boost::json::object& object, const std::vector<std::string>& ord
   object = std::move(arranged);
 }
 
-// Leaves out the members the record holds as absent (written as null by the record layer).
+// Leaves out the members the record holds as absent (written as null by the record layer), the
+// others keeping their order (an object's erase moves its last member into the gap).
 template <class Record>
 void LeaveOutAbsent(boost::json::object& written, const Record& record) {
+  std::vector<std::string_view> absent;
   boost::mp11::mp_for_each<boost::describe::describe_members<Record, boost::describe::mod_public>>([&](auto described) {
-    if (!(record.*described.pointer).has_value()) written.erase(described.name);
+    if (!(record.*described.pointer).has_value()) absent.emplace_back(described.name);
   });
+  if (absent.empty()) return;
+  boost::json::object kept(written.storage());
+  kept.reserve(written.size());
+  for (auto& member : written) {
+    if (std::find(absent.begin(), absent.end(), std::string_view(member.key())) == absent.end()) {
+      kept.emplace(member.key(), std::move(member.value()));
+    }
+  }
+  written = std::move(kept);
 }
 
 void ArrangeRewardSet(boost::json::object& written, const RewardSetRecord& record) {

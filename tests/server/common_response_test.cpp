@@ -91,6 +91,20 @@ TEST(CommonResponseRecord, TheStoredRecordIsCarriedWholeInItsStoredOrderAndSpell
   EXPECT_EQ(Written(WriteCommonResponse(craft)), R"({"playerInfo":{"z":1},"rewardSet":{"items":{}},"isSuccess":false})");
 }
 
+// The members left out leave the others in their order, whichever are absent.
+TEST(CommonResponseRecord, TheMembersAnAnswerCarriesKeepTheirOrder) {
+  FusionResponseRecord fusion;
+  fusion.clubInfo = json::object{{"name", "c"}};
+  fusion.reward = RewardRecord{"item", "mat00001__", 2};
+  EXPECT_EQ(Written(WriteCommonResponse(fusion)),
+            R"({"clubInfo":{"name":"c"},"reward":{"rewardClass":"item","itemId":"mat00001__","amount":2}})");
+  fusion.playerInfo = json::object();
+  fusion.clubRewardSet.emplace().items = json::object();
+  EXPECT_EQ(Written(WriteCommonResponse(fusion)),
+            R"({"playerInfo":{},"clubInfo":{"name":"c"},"clubRewardSet":{"items":{}},)"
+            R"("reward":{"rewardClass":"item","itemId":"mat00001__","amount":2}})");
+}
+
 TEST(CommonResponseRecord, AMemberOfTheWrongKindIsRefusedWithItsPath) {
   const char* bad[] = {R"({"playerInfo":[]})", R"({"rewardSet":{"items":[]}})", R"({"rewardSet":{"baseExp":"x"}})",
                        R"({"clubRewardSet":{"items":3}})"};

@@ -1,17 +1,15 @@
 // The common answer's record: the world writes it with the stored parts as the store keeps them and
 // the reward set's members in the order the procedure gave them, so that the answers' bytes are
 // those of the pinned samples; a reader reads them back to the same bytes.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
 #include "protocol/common_response_records.hpp"
-#include "protocol/masterdata_bundle.hpp"
+#include "tests/server/procedure_samples.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -113,19 +111,11 @@ TEST(CommonResponseRecord, AMemberOfTheWrongKindIsRefusedWithItsPath) {
 
 // Every pinned answer of the common shape reads into the record and writes back to its bytes.
 TEST(CommonResponseRecord, EveryPinnedCommonAnswerReadsBackToItsBytes) {
-  const std::filesystem::path root = MasterdataBundle::SourceTreeFolder().parent_path().parent_path().parent_path();
-  std::ifstream in(root / "tests" / "server" / "procedure_samples.txt");
-  ASSERT_TRUE(in) << root;
   int common = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    if (fields.size() < 4 || fields[3].empty() || fields[3][0] != '{') continue;
+  for (const Server::test::Sample& sample : Server::test::ReadSamples()) {
+    if (sample.answer.empty() || sample.answer[0] != '{') continue;
     json::error_code error;
-    const json::value answer = json::parse(fields[3], error);
+    const json::value answer = json::parse(sample.answer, error);
     if (error || !answer.is_object()) continue;
     const json::value* data = answer.as_object().if_contains("data");
     if (data == nullptr || !data->is_object() || data->as_object().empty()) continue;
@@ -136,7 +126,7 @@ TEST(CommonResponseRecord, EveryPinnedCommonAnswerReadsBackToItsBytes) {
     }
     if (!shape) continue;
     ++common;
-    EXPECT_EQ(Written(WriteCommonResponse(ReadCommonResponse(*data))), Written(*data)) << fields[0];
+    EXPECT_EQ(Written(WriteCommonResponse(ReadCommonResponse(*data))), Written(*data)) << sample.procedure;
   }
   EXPECT_GT(common, 20);
 }

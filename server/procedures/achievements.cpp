@@ -238,7 +238,8 @@ void CheckAmount(const std::vector<AchievementRecord>& list, const AchievementRe
   if (stat < amount) throw Refusal(ReplyCode::NotEnough, "The achievement " + record.id + " is not reached");
 }
 
-CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info, const AchievementRecord& record) {
+CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info,
+                         const AchievementRecord& record) {
   ObjectMember(QuestPart(info), "achievementFinishes")[record.id] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
   std::vector<RewardRecord> rewards;

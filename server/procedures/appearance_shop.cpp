@@ -110,7 +110,8 @@ json::value PurchaseAppearance(const MatchCall& match, ShopType shopKind) {
   TakeFromWallet(wallet, bill.price);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return WriteCommonResponse(CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, bill.price)});
+  return WriteCommonResponse(
+      CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, bill.price)});
 }
 
 json::value DrawAppearanceGacha(const MatchCall& match) {
@@ -164,7 +165,8 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   }
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace

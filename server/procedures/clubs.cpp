@@ -808,8 +808,8 @@ json::value ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
   club.info["itemCapacityBonus"] = bonus + slot;
   records.WriteWallet(call.userId, wallet);
-  return Accept(call, club, Action::buy_bag_slot, "", json::object{{"item.amount", std::to_string(slot)}}, records.Read(call.userId),
-                WalletChange(wallet, json::object{{kMoon, -cost}}));
+  return Accept(call, club, Action::buy_bag_slot, "", json::object{{"item.amount", std::to_string(slot)}},
+                records.Read(call.userId), WalletChange(wallet, json::object{{kMoon, -cost}}));
 }
 
 // "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.

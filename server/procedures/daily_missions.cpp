@@ -218,7 +218,8 @@ std::int64_t MissionCap(World& world, const json::object& info, std::int64_t now
 
 json::object Answer(json::object info, RewardSetRecord rewardSet, const std::string& categoryId) {
   const json::object& boards = ObjectMember(ObjectMember(info, "activities"), "dailyMissions");
-  if (const json::value* record = boards.if_contains(categoryId)) rewardSet.DocumentOf(&RewardSetRecord::dailyMissions)[categoryId] = *record;
+  if (const json::value* record = boards.if_contains(categoryId))
+    rewardSet.DocumentOf(&RewardSetRecord::dailyMissions)[categoryId] = *record;
   return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 

@@ -241,7 +241,9 @@ json::value RollDice(const Call& call) {
     for (const auto& [item, record] : finals->as_object()) items[item] = record;
   }
   for (const RewardRecord& reward : gift) {
-    if (reward.rewardClass == "item") rewardSet.DocumentOf(&RewardSetRecord::finalItems)[reward.itemId] = ObjectMember(ObjectMember(info, "items"), reward.itemId);
+    if (reward.rewardClass == "item")
+      rewardSet.DocumentOf(&RewardSetRecord::finalItems)[reward.itemId] =
+          ObjectMember(ObjectMember(info, "items"), reward.itemId);
   }
   rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   rewardSet.Give(&RewardSetRecord::dailyRewards, claims);

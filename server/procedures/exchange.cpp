@@ -111,7 +111,8 @@ json::value Exchange(const Call& call, const ExchangeRequest& request) {
   records.WriteWallet(call.userId, wallet);
   RewardSetRecord rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
   rewardSet.Give(&RewardSetRecord::items, std::move(gained));
-  return json::object{{"isSuccess", success}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return json::object{
+      {"isSuccess", success}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace exchange

@@ -281,8 +281,8 @@ json::value Water(const MatchCall& call) {
   WriteDocument(call, read);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
-  return Answer(call, read, kActionWater, watered, std::move(info), RewardSetRecord().Give(&RewardSetRecord::items, json::object()),
-                Code(OpCodeConst::OpCodeAreaPlant));
+  return Answer(call, read, kActionWater, watered, std::move(info),
+                RewardSetRecord().Give(&RewardSetRecord::items, json::object()), Code(OpCodeConst::OpCodeAreaPlant));
 }
 
 // 13: a ripe plot; while protected only its owner's (a room's plots are their tender's own).
@@ -314,8 +314,8 @@ json::value Clear(const MatchCall& call) {
   WriteDocument(call, read);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
-  return Answer(call, read, kActionClear, nullptr, std::move(info), RewardSetRecord().Give(&RewardSetRecord::items, json::object()),
-                Code(OpCodeConst::OpCodeAreaPlant));
+  return Answer(call, read, kActionClear, nullptr, std::move(info),
+                RewardSetRecord().Give(&RewardSetRecord::items, json::object()), Code(OpCodeConst::OpCodeAreaPlant));
 }
 
 // The public piece's item in the zone's layout; none when the zone has no such piece.

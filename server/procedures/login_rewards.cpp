@@ -139,7 +139,8 @@ CommonResponseRecord ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRe
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
 // The weekly board's Number starts again each Monday. An event board only while its section runs.
 // Answers {playerInfo, rewardSet}.
-CommonResponseRecord ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request, std::string_view feature) {
+CommonResponseRecord ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request,
+                                     std::string_view feature) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
@@ -227,9 +228,11 @@ json::value DrawTarot(const Call& call, const EmptyPayload&) {
   const std::string& itemId = card.itemId;
   if (!itemId.empty()) gifts.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}});
   RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts, 1);
-  if (!itemId.empty()) rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
+  if (!itemId.empty())
+    rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
   records.Write(call.userId, info);
-  return json::object{{"tarotCardId", card.id}, {"rewardSet", WriteRewardSet(rewardSet)}, {"playerInfo", std::move(info)}};
+  return json::object{
+      {"tarotCardId", card.id}, {"rewardSet", WriteRewardSet(rewardSet)}, {"playerInfo", std::move(info)}};
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ json::value TendAll(const MatchCall& call, bool harvest) {
   if (!rewards.empty()) records.Write(call.sender.UserId, info);
 
   call.PushToOthers(Code(OpCodeConst::OpCodePlantWaterAll), responses);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"responses", std::move(responses)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"responses", std::move(responses)}};
 }
 
 // ---- advanced craft machines
@@ -246,7 +247,8 @@ bool IsFloorProtected(gs::LocalServer& server, const MachineRequest& request) {
 }
 
 json::value CraftAnswer(json::object info, const RewardSetRecord& rewardSet, const json::object& machine) {
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"areaAdvancedCraft", machine}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"areaAdvancedCraft", machine}};
 }
 
 // "club_advanced_craft_claim" {groupId, areaId, furnitureUid}: a finished machine that holds an item
@@ -271,8 +273,8 @@ json::value ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   const std::int64_t amount = std::max<std::int64_t>(1, IntMember(machine, "amount"));
-  RewardSetRecord rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}});
   machine["itemId"] = "";
   machine["collectedAt"] = IsoTime(call.now);
   const json::object claimed = machine;

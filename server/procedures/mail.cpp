@@ -189,7 +189,8 @@ json::value ClaimMails(const Call& call, const MailPayload& payload) {
   }
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"mails", std::move(answered)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"mails", std::move(answered)}};
 }
 
 }  // namespace

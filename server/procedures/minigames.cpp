@@ -173,8 +173,8 @@ json::value DoMinigame(const Call& call, const MinigameRequest& request) {
   if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The minigame " + spotId + " has no reward");
 
   json::object wallet = records.Wallet(call.userId);
-  RewardSetRecord rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
   if (!finalItems.empty()) {
     json::object& finals = rewardSet.DocumentOf(&RewardSetRecord::finalItems);
     for (const auto& [itemId, value] : finalItems) finals[itemId] = value;
@@ -216,8 +216,8 @@ CommonResponseRecord EventSongkran(const Call& call, const MinigameRequest& requ
   const std::string rewardId = DrawReward(record, false, random);
   if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no reward");
   json::object wallet = records.Wallet(call.userId);
-  RewardSetRecord rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return CommonResponseRecord{std::move(info), std::move(rewardSet)};

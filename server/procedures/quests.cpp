@@ -338,7 +338,7 @@ std::vector<RewardRecord> ClaimRewards(const QuestPrototypeRecord& master, const
 
 // The answer: the stored record and the reward set with the caller's running quests.
 CommonResponseRecord Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
-                   RewardSetRecord rewardSet) {
+                            RewardSetRecord rewardSet) {
   // The totals of the items handed out join those taken ("finalItems"), so the caller's bag follows.
   if (const std::optional<json::object>& gained = rewardSet.items; gained && !gained->empty()) {
     json::object finals = rewardSet.finalItems.value_or(json::object());
@@ -577,7 +577,8 @@ CommonResponseRecord ClaimRelationshipReward(const Call& call, const NpcRelation
   relation["claimLevel"] = count;
   json::object wallet = records.Wallet(call.userId);
   RewardSetRecord rewardSet = GiveRewards(
-      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
+      info, wallet,
+      json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return CommonResponseRecord{std::move(info), std::move(rewardSet)};

@@ -254,7 +254,8 @@ RingBell::FameTablesRecord FameTables(gs::LocalServer& server) {
 // to), the next unclaimed one (the caller's rank counter counts the claimed steps) and reached by
 // the house's compliment points. Pays its rewards and counts it as claimed. Answers {playerInfo,
 // rewardSet}.
-CommonResponseRecord ClaimRingReward(const Call& call, const RingBell::RingRewardRequest& request, const HouseKind& kind) {
+CommonResponseRecord ClaimRingReward(const Call& call, const RingBell::RingRewardRequest& request,
+                                     const HouseKind& kind) {
   const std::string& rewardId = request.RewardId;
   const RingBell::FameTablesRecord tables = FameTables(call.world.Server());
   const std::vector<RingBell::FameStepRecord>& steps = tables.*kind.fameTable;

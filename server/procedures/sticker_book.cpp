@@ -66,8 +66,8 @@ json::object& StickerRecord(json::object& info) {
 }
 
 // The track's rewards paid, the claim stored; the answer {playerInfo, rewardSet}.
-CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info, const std::vector<RewardRecord>& rewards,
-                std::string_view claims, const std::string& id) {
+CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info,
+                         const std::vector<RewardRecord>& rewards, std::string_view claims, const std::string& id) {
   json::object& book = StickerRecord(info);
   ObjectMember(book, claims)[id] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);

@@ -216,7 +216,8 @@ TEST_F(PlayerRecordsTest, TheClientReadsEveryMemberOfTheWorldsCommonAnswer) {
   answer.playerInfo = json::object{{"career", "car_0002"}, {"memberOnlyTheWorldKeeps", 1}};
   answer.rewardSet = std::move(given);
   answer.clubInfo = json::object{{"name", "n"}};
-  answer.clubRewardSet = ClubRewardSetRecord{json::object{{"craft.x", 5}}, json::object{{"fur00001__", json::object()}}};
+  answer.clubRewardSet =
+      ClubRewardSetRecord{json::object{{"craft.x", 5}}, json::object{{"fur00001__", json::object()}}};
 
   const auto read = Parse<CommonResponse>(json::serialize(WriteCommonResponse(answer)));
   EXPECT_EQ(read.PlayerInfo.Career, "car_0002");

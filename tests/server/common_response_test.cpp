@@ -25,13 +25,17 @@ TEST(CommonResponseRecord, TheRewardSetKeepsTheOrderItsMembersWereGiven) {
     const char* written;
   };
   const Case cases[] = {
-      {"the declared order", {"items", "updatedWallet", "walletChangeSet"},
+      {"the declared order",
+       {"items", "updatedWallet", "walletChangeSet"},
        R"({"items":{},"updatedWallet":{},"walletChangeSet":{}})"},
-      {"items after the wallet", {"finalItems", "updatedWallet", "walletChangeSet", "items"},
+      {"items after the wallet",
+       {"finalItems", "updatedWallet", "walletChangeSet", "items"},
        R"({"finalItems":{},"updatedWallet":{},"walletChangeSet":{},"items":{}})"},
-      {"a member given again keeps its place", {"updatedWallet", "finalItems", "updatedWallet"},
+      {"a member given again keeps its place",
+       {"updatedWallet", "finalItems", "updatedWallet"},
        R"({"updatedWallet":{},"finalItems":{}})"},
-      {"counts and flags among documents", {"consumeStamina", "items", "isSendToMail", "questLogs"},
+      {"counts and flags among documents",
+       {"consumeStamina", "items", "isSendToMail", "questLogs"},
        R"({"consumeStamina":0,"items":{},"isSendToMail":false,"questLogs":[]})"},
       {"nothing given", {}, R"({})"},
   };
@@ -74,9 +78,8 @@ TEST(CommonResponseRecord, AMemberSetWithoutGivingFollowsTheGivenOnesAndAnAbsent
 
 TEST(CommonResponseRecord, TheStoredRecordIsCarriedWholeInItsStoredOrderAndSpelling) {
   // Members no record of the client names, out of any declared order, dates in both stored spellings.
-  const char* stored =
-      R"({"zeta":1,"stamina":{"updatedAt":"2026-12-27T12:00:00.0000000+07:00","stamina":85},)"
-      R"("activities":{"effectEndAt":"0001-01-01T00:00:00+00:00"},"alpha":[null,{"b":2,"a":1}]})";
+  const char* stored = R"({"zeta":1,"stamina":{"updatedAt":"2026-12-27T12:00:00.0000000+07:00","stamina":85},)"
+                       R"("activities":{"effectEndAt":"0001-01-01T00:00:00+00:00"},"alpha":[null,{"b":2,"a":1}]})";
   CommonResponseRecord answer;
   answer.playerInfo = json::parse(stored).as_object();
   answer.rewardSet.emplace();
@@ -86,7 +89,8 @@ TEST(CommonResponseRecord, TheStoredRecordIsCarriedWholeInItsStoredOrderAndSpell
   craft.playerInfo = json::object{{"z", 1}};
   craft.rewardSet.emplace().Give(&RewardSetRecord::items, json::object());
   craft.isSuccess = false;
-  EXPECT_EQ(Written(WriteCommonResponse(craft)), R"({"playerInfo":{"z":1},"rewardSet":{"items":{}},"isSuccess":false})");
+  EXPECT_EQ(Written(WriteCommonResponse(craft)),
+            R"({"playerInfo":{"z":1},"rewardSet":{"items":{}},"isSuccess":false})");
 }
 
 // The members left out leave the others in their order, whichever are absent.

@@ -174,13 +174,14 @@ TEST_F(PartyGamesTest, TheListIsTheSharedRecordWithoutThePasswordMember) {
   Player& host = NewPlayer("host");
   const std::string id = CreateKkr(host);
   ASSERT_EQ(Join(host, id), "");
-  Send(host, id, 615, R"({"meta":{"maxPlayer":3,"matchName":"Locked","password":"pw","difficulty":2,"ghostType":"ghost_002"}})");
+  Send(host, id, 615,
+       R"({"meta":{"maxPlayer":3,"matchName":"Locked","password":"pw","difficulty":2,"ghostType":"ghost_002"}})");
   const json::array listed = List(host, "vuduvadidorun");
   ASSERT_EQ(listed.size(), 1u);
   std::vector<std::string> keys;
   for (const auto& member : listed[0].at("meta").as_object()) keys.emplace_back(member.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"maxPlayer", "matchName", "hasPassword", "hostUserId", "gameId", "isPlaying",
-                                            "playerCount", "difficulty", "ghostType"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"maxPlayer", "matchName", "hasPassword", "hostUserId", "gameId",
+                                            "isPlaying", "playerCount", "difficulty", "ghostType"}));
   const QueryMinigameMatchResponse read =
       lv::json::Read<QueryMinigameMatchResponse>(json::value(json::object{{"matchInfos", listed}}));
   ASSERT_EQ(read.matchInfos.size(), 1u);

@@ -209,7 +209,8 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     const json::value* jeans = info.at("items").as_object().if_contains("clw00001__");
     const std::int64_t held = jeans ? IntMember(jeans->as_object(), "amount") : 0;
     SCOPED_TRACE("kill " + std::to_string(kill) + ", " + std::to_string(held) + " pairs held");
-    EXPECT_EQ(IntMember(wallet, "currency01") + held * kJeansMintPrice, kStartMint) << "each purchase paid, none paid twice";
+    EXPECT_EQ(IntMember(wallet, "currency01") + held * kJeansMintPrice, kStartMint)
+        << "each purchase paid, none paid twice";
     EXPECT_GE(held, books.purchases) << "an acknowledged purchase was lost";
     EXPECT_LE(held, books.purchases + 1) << "only the purchase in flight may be there unacknowledged";
     books.purchases = held;

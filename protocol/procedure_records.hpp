@@ -10,6 +10,7 @@
 #include "protocol/board_game_records.hpp"
 #include "protocol/club_gacha_records.hpp"
 #include "protocol/club_records.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/event_game_records.hpp"

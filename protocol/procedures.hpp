@@ -18,7 +18,7 @@
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
   X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
-  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, FreeAnswer) \
+  X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, CommonResponseRecord) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
   X(RpcQuerySystemMatch, 1006, "query_system_match", 1, true, QuerySystemChannelMatchRequest, SystemChannelResponse) \
@@ -29,61 +29,61 @@
   X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
-  X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, FreeAnswer) \
+  X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, CommonResponseRecord) \
   X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, FreeAnswer) \
   X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, FreeAnswer) \
   X(RpcListFollowers, 1017, "list_followers", 1, true, ListFollowersRequest, ListFollowerResponse) \
   X(RpcListFollowing, 1018, "list_followings", 1, true, ListFollowingsRequest, ListFollowingResponse) \
   X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, FreeAnswer) \
   X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
-  X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, FreeAnswer) \
+  X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, CommonResponseRecord) \
   X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, FreeAnswer) \
+  X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, CommonResponseRecord) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
   X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, BaseGachaRequest, FreeAnswer) \
-  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, BagCapacityIncreaseRequest, FreeAnswer) \
+  X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, BagCapacityIncreaseRequest, CommonResponseRecord) \
   X(RpcPlantSeed, 1028, "plant_seed", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantHarvest, 1030, "plant_harvest", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantClear, 1031, "plant_clear", 1, true, FreePayload, FreeAnswer) \
-  X(RpcQuestStart, 1032, "quest_start", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcQuestUpdate, 1033, "quest_update", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcQuestProgress, 1034, "quest_progress", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, FreeAnswer) \
-  X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, FreeAnswer) \
-  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, AchievementPayload, FreeAnswer) \
-  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, ClubAchievementPayload, FreeAnswer) \
-  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, FreeAnswer) \
+  X(RpcQuestStart, 1032, "quest_start", 1, true, QuestRequestPayload, CommonResponseRecord) \
+  X(RpcQuestUpdate, 1033, "quest_update", 1, true, QuestRequestPayload, CommonResponseRecord) \
+  X(RpcQuestProgress, 1034, "quest_progress", 1, true, QuestRequestPayload, CommonResponseRecord) \
+  X(RpcQuestReward, 1035, "quest_reward", 1, true, QuestRequestPayload, CommonResponseRecord) \
+  X(RpcQuestCancel, 1036, "quest_cancel", 1, true, QuestCancelPayload, CommonResponseRecord) \
+  X(RpcQuestFinish, 1037, "quest_finish", 1, true, QuestRequestPayload, CommonResponseRecord) \
+  X(RpcAchievementReward, 1038, "achievement_claim", 0, false, AchievementPayload, CommonResponseRecord) \
+  X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, ClubAchievementPayload, CommonResponseRecord) \
+  X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, CommonResponseRecord) \
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
-  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, FreeAnswer) \
-  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, FreeAnswer) \
+  X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, CommonResponseRecord) \
+  X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, CommonResponseRecord) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
-  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, FreeAnswer) \
+  X(RpcSell, 1047, "sell", 1, true, SellItemPayload, CommonResponseRecord) \
   X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
-  X(RpcCraft, 1049, "craft", 1, true, CraftRequest, FreeAnswer) \
+  X(RpcCraft, 1049, "craft", 1, true, CraftRequest, CraftResponseRecord) \
   X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
   X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
+  X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
+  X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
+  X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
+  X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, FreeAnswer) \
-  X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, FreeAnswer) \
-  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, FreeAnswer) \
+  X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, CommonResponseRecord) \
+  X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
+  X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, FreeAnswer) \
-  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, FreeAnswer) \
+  X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, CommonResponseRecord) \
+  X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, CommonResponseRecord) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \
   X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
   X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
@@ -92,16 +92,16 @@
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcQueryPartyGame, 1075, "party_game_query_match", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, PurchaseAndUpdateAreaPayload, FreeAnswer) \
-  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, FreeAnswer) \
-  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, FreeAnswer) \
+  X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, CommonResponseRecord) \
+  X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, CommonResponseRecord) \
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, FreeAnswer) \
+  X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, CommonResponseRecord) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
-  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, FreeAnswer) \
+  X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, CommonResponseRecord) \
+  X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, CommonResponseRecord) \
   X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
   X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, FreeAnswer) \
   X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, FreeAnswer) \
@@ -116,25 +116,25 @@
   X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, FreeAnswer) \
   X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, FreeAnswer) \
   X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, FreeAnswer) \
-  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, FreeAnswer) \
+  X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, CommonResponseRecord) \
   X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
-  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
-  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, FreeAnswer) \
+  X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, CommonResponseRecord) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, FreeAnswer) \
-  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, FreeAnswer) \
+  X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, CommonResponseRecord) \
+  X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, CommonResponseRecord) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
-  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, FreeAnswer) \
+  X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, CommonResponseRecord) \
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
   X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
@@ -145,27 +145,27 @@
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, CommunityRequest, TargetFriendCountResponse) \
   X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
-  X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FreeAnswer) \
-  X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcComplimentPlayer, 1135, "social_ring_compliment_player", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcComplimentClub, 1136, "social_ring_compliment_club", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcComplimentMarry, 1137, "social_ring_compliment_marry", 1, true, RingBell::RingBellRequest, FreeAnswer) \
-  X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
-  X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
-  X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, RingBell::RingRewardRequest, FreeAnswer) \
-  X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, FreeAnswer) \
+  X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FusionResponseRecord) \
+  X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcVisitClub, 1133, "social_ring_visit_club", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcVisitMarry, 1134, "social_ring_visit_marry", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcComplimentPlayer, 1135, "social_ring_compliment_player", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcComplimentClub, 1136, "social_ring_compliment_club", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcComplimentMarry, 1137, "social_ring_compliment_marry", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
+  X(RpcRingRewardPlayer, 1138, "player_ring_reward_player", 1, true, RingBell::RingRewardRequest, CommonResponseRecord) \
+  X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, RingBell::RingRewardRequest, CommonResponseRecord) \
+  X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, RingBell::RingRewardRequest, CommonResponseRecord) \
+  X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, CommonResponseRecord) \
   X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
-  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, Event::PairCardRequest, FreeAnswer) \
-  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, FreeAnswer) \
-  X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, FreeAnswer) \
-  X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, FreeAnswer) \
-  X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, FreeAnswer) \
-  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, FreeAnswer) \
-  X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, SplashWaterRequest, FreeAnswer) \
-  X(RpcEventExchange, 1152, "event_exchange", 1, true, EventExchangeRequest, FreeAnswer)
+  X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, Event::PairCardRequest, CommonResponseRecord) \
+  X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, CommonResponseRecord) \
+  X(RpcStickerBookFinishPiece, 1147, "sticker_book_claim_piece", 1, true, ClaimPieceRequestPayload, CommonResponseRecord) \
+  X(RpcStickerBookFinishPicture, 1148, "sticker_book_claim_image", 1, true, ClaimImageRequestPayload, CommonResponseRecord) \
+  X(RpcGiftVip, 1149, "gift_vip", 1, true, Event::VipGiftRequest, CommonResponseRecord) \
+  X(RpcMultiverseWarp, 1150, "multiverse_warp", 1, true, Travel::MultiverseWarpRequest, CommonResponseRecord) \
+  X(RpcEventSongkranSplashwater, 1151, "event_songkran_2504_splashwater", 1, true, SplashWaterRequest, CommonResponseRecord) \
+  X(RpcEventExchange, 1152, "event_exchange", 1, true, EventExchangeRequest, CommonResponseRecord)
 // clang-format on
 
 namespace Lumaville {

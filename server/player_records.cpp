@@ -294,8 +294,8 @@ void AddToWallet(json::object& wallet, const Amounts& amounts) {
   for (const auto& [currency, amount] : amounts) wallet[currency] = AddAmounts(IntMember(wallet, currency), amount);
 }
 
-json::object GiveRewards(json::object& info, json::object& wallet, const std::vector<RewardRecord>& rewards,
-                         std::int64_t times) {
+RewardSetRecord GiveRewards(json::object& info, json::object& wallet, const std::vector<RewardRecord>& rewards,
+                            std::int64_t times) {
   Amounts currencies;
   json::object gainedItems;
   json::object& items = ObjectMember(info, "items");
@@ -315,10 +315,26 @@ json::object GiveRewards(json::object& info, json::object& wallet, const std::ve
   AddToWallet(wallet, currencies);
   json::object change;
   for (const auto& [currency, amount] : currencies) change[currency] = amount;
-  return json::object{{"items", std::move(gainedItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, std::move(gainedItems))
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return rewardSet;
 }
 
-json::object GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
+RewardSetRecord WalletChange(const json::object& wallet, json::object change) {
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet).Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return rewardSet;
+}
+
+RewardSetRecord FinalItemsChange(json::object changed) {
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(changed));
+  return rewardSet;
+}
+
+RewardSetRecord GiveRewards(json::object& info, json::object& wallet, const json::array& rewards, std::int64_t times) {
   std::vector<RewardRecord> entries;
   entries.reserve(rewards.size());
   for (const json::value& entry : rewards) {

@@ -14,6 +14,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/storage_documents.hpp"
 
@@ -106,11 +107,15 @@ void AddToWallet(boost::json::object& wallet, const Amounts& amounts);
 // Gives `times` times each reward of the list ({"rewardClass", "itemId", "amount"}: currencies into
 // the wallet, items into the record's "items"; other classes and bad entries are skipped) and
 // answers the reward set the client reads: {"items", "updatedWallet", "walletChangeSet"}.
-boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet, const boost::json::array& rewards,
-                                std::int64_t times = 1);
+RewardSetRecord GiveRewards(boost::json::object& info, boost::json::object& wallet, const boost::json::array& rewards,
+                            std::int64_t times = 1);
+// The reward set of a change of the wallet alone: {"updatedWallet": wallet, "walletChangeSet": change}.
+RewardSetRecord WalletChange(const boost::json::object& wallet, boost::json::object change);
+// The reward set of items whose totals changed with no gain (a use, a sale, a move): {"finalItems": changed}.
+RewardSetRecord FinalItemsChange(boost::json::object changed);
 // The same over typed entries (protocol/master_records.hpp).
-boost::json::object GiveRewards(boost::json::object& info, boost::json::object& wallet,
-                                const std::vector<RewardRecord>& rewards, std::int64_t times = 1);
+RewardSetRecord GiveRewards(boost::json::object& info, boost::json::object& wallet,
+                            const std::vector<RewardRecord>& rewards, std::int64_t times = 1);
 // The owned record of an item that may be used, sold or given away now: held in at least `count`
 // (Refusal NotEnough otherwise), not locked and not rented (a rent end before 1970 is the empty
 // date; Refusal Forbidden otherwise).

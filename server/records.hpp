@@ -13,6 +13,7 @@
 #include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/procedure_records.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/match_requests.hpp"
@@ -76,7 +77,11 @@ boost::json::value AnswerData(Given&& given) {
     return boost::json::value(std::forward<Given>(given));
   } else {
     static_assert(std::is_same_v<std::decay_t<Given>, Answer>, "the procedure gives its entry's answer record");
-    return AnswerOf(given);
+    if constexpr (std::is_base_of_v<CommonResponseRecord, Answer>) {
+      return WriteCommonResponse(given);
+    } else {
+      return AnswerOf(given);
+    }
   }
 }
 }  // namespace detail

@@ -239,19 +239,20 @@ void CheckAmount(const std::vector<AchievementRecord>& list, const AchievementRe
   if (stat < amount) throw Refusal(ReplyCode::NotEnough, "The achievement " + record.id + " is not reached");
 }
 
-json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const AchievementRecord& record) {
+CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info,
+                         const AchievementRecord& record) {
   ObjectMember(QuestPart(info), "achievementFinishes")[record.id] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
   std::vector<RewardRecord> rewards;
   if (record.reward && !record.reward->itemId.empty() && record.reward->amount > 0) rewards.push_back(*record.reward);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{info, std::move(rewardSet)};
 }
 
 // "achievement_claim" {achievementId}: a personal, couple or event achievement.
-json::value ClaimAchievement(const Call& call, const AchievementPayload& request) {
+CommonResponseRecord ClaimAchievement(const Call& call, const AchievementPayload& request) {
   const std::string& id = Required(request.achievementId, "achievementId");
   const AchievementsRecord masters = Masters(call);
   const AchievementRecord* record = FindIn(masters.achievements, id);
@@ -275,7 +276,7 @@ json::value ClaimAchievement(const Call& call, const AchievementPayload& request
 }
 
 // "club_achievement_claim" {achievementId, groupId}: a club achievement of the caller's own club.
-json::value ClaimClubAchievement(const Call& call, const ClubAchievementPayload& request) {
+CommonResponseRecord ClaimClubAchievement(const Call& call, const ClubAchievementPayload& request) {
   const std::string& id = Required(request.achievementId, "achievementId");
   const std::string groupId = Required(request.groupId.value_or(std::string()), "groupId");
   const AchievementsRecord masters = Masters(call);
@@ -303,7 +304,7 @@ json::object SharedStats(const Call& call) {
 }
 
 // "server_achievement_claim" {achievementId, groupId}: a server-wide achievement, once per player.
-json::value ClaimServerAchievement(const Call& call, const ClubAchievementPayload& request) {
+CommonResponseRecord ClaimServerAchievement(const Call& call, const ClubAchievementPayload& request) {
   const std::string& id = Required(request.achievementId, "achievementId");
   const AchievementsRecord masters = Masters(call);
   const AchievementRecord* record = FindIn(masters.serverAchievements, id);
@@ -320,7 +321,7 @@ json::value ClaimServerAchievement(const Call& call, const ClubAchievementPayloa
 
 // "event_christmas_submit" {count}: 1 to 1000 of the running event's decoration, held and free,
 // handed in to the town's tree.
-json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payload) {
+CommonResponseRecord SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payload) {
   if (payload.count < 1 || payload.count > kMaxHandIn) {
     throw Refusal(ReplyCode::BadRequest, "A hand-in is 1 to " + std::to_string(kMaxHandIn) + " decorations");
   }
@@ -336,7 +337,7 @@ json::value SubmitChristmas(const Call& call, const ChristmasSubmitPayload& payl
   tree["count"] = IntMember(tree, "count") + payload.count;
   WriteSystemObject(server, StorageDocuments::kSystemActivities, kChristmasKey, tree);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", info}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return CommonResponseRecord{info, FinalItemsChange(std::move(finalItems))};
 }
 
 // The caller's record as it was stored before the request, kept per thread (a match look-up may

@@ -110,7 +110,8 @@ json::value PurchaseAppearance(const MatchCall& match, ShopType shopKind) {
   TakeFromWallet(wallet, bill.price);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, bill.price)}};
+  return WriteCommonResponse(
+      CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, bill.price)});
 }
 
 json::value DrawAppearanceGacha(const MatchCall& match) {
@@ -149,7 +150,7 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
   if (picked == nullptr || picked->reward.empty()) throw Refusal(ReplyCode::NotFound, "The gacha box " + boxId + " holds nothing");
   const RewardRecord won = GachaRewardOf(*picked);
   std::string rewardItemId = won.itemId;
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
   if (won.rewardClass == "item" && !AppearanceSubtypeOf(match.world, rewardItemId).empty()) {
     const Look look = LookOf(match.world, rewardItemId, request.colorId);
     json::object changed;
@@ -158,13 +159,14 @@ json::value DrawAppearanceGacha(const MatchCall& match) {
     rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
   } else {
     rewardSet = GiveRewards(info, wallet, std::vector<RewardRecord>{won});
-    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+    json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
     for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
-    rewardSet["updatedWallet"] = wallet;
+    rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   }
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardItemId", rewardItemId}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace

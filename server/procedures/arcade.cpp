@@ -99,12 +99,12 @@ json::value ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& 
   const std::string ticketId = game.ticketId;
   TakeTicket(info, ticketId, call.now);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, TierRewards(game, point));
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, TierRewards(game, point));
   // The ticket's new total (a use is no gain: "finalItems", not "items").
-  ObjectMember(rewardSet, "finalItems")[ticketId] = ObjectMember(ObjectMember(info, "items"), ticketId);
+  rewardSet.DocumentOf(&RewardSetRecord::finalItems)[ticketId] = ObjectMember(ObjectMember(info, "items"), ticketId);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::value answer = json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  json::value answer = json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 
   gs::StorageObjectWrite claim;
   claim.Collection = kClaimsCollection;

@@ -83,7 +83,7 @@ std::optional<std::int64_t> UnixSecondsOf(const std::optional<lv::DateTimeOffset
   return time ? std::optional<std::int64_t>(time->ToUnixTimeSeconds()) : std::nullopt;
 }
 
-json::value BuyAuction(const Call& call, const AuctionRequest& request) {
+CommonResponseRecord BuyAuction(const Call& call, const AuctionRequest& request) {
   const std::string auctionId = Required(request.auctionId, "auctionId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const AuctionPrototypesRecord auctions = MasterTable<AuctionPrototypesRecord>(server, MasterTables::kAuctionPrototypes);
@@ -133,7 +133,7 @@ json::value BuyAuction(const Call& call, const AuctionRequest& request) {
   WritePublicDocument(server, recordsDocument, document);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, paid)}};
+  return CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, paid)};
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ std::int64_t UnitSellPrice(std::int64_t amount, float bonus) {
 
 // "sell" {items: [{itemId, amount}]}: every entry owned, unlocked, not rented, of a tradable
 // category, not worn; each taken and paid at its sell price with the sell bonus.
-json::value Sell(const Call& call, const SellItemPayload& request) {
+CommonResponseRecord Sell(const Call& call, const SellItemPayload& request) {
   if (request.items.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no item (\"items\")");
   }
@@ -167,8 +167,11 @@ json::value Sell(const Call& call, const SellItemPayload& request) {
   for (const auto& [currency, amount] : gained) change[currency] = amount;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"finalItems", std::move(finalItems)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems))
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // The bonus a purchase or a bag item may raise the capacity to, from the configuration.
@@ -176,7 +179,7 @@ std::int64_t BonusLimit(gs::LocalServer& server) { return BagConfig(server).bagC
 
 // "bag_capacity_increase" {count}: 1 to 200 slots bought with moon, the bonus staying within the
 // limit.
-json::value BagCapacityIncrease(const Call& call, const BagCapacityPurchaseRequest& request) {
+CommonResponseRecord BagCapacityIncrease(const Call& call, const BagCapacityPurchaseRequest& request) {
   const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxBuyCapacity);
   const Lumaville::PlayerConfig config = BagConfig(call.world.Server());
   PlayerRecords records(call.world.Server());
@@ -191,8 +194,7 @@ json::value BagCapacityIncrease(const Call& call, const BagCapacityPurchaseReque
   info["itemCapacityBonus"] = bonus + count;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -price}}}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, json::object{{kMoon, -price}})};
 }
 
 // The parts of a function text ("bag-10" -> {"bag", "10"}).
@@ -231,7 +233,7 @@ UsedItem UsableItemOf(const Call& call, json::object& info, const std::string& i
 
 // "bag_capacity_increase_item" {count, itemId}: `count` held bag items ("bag-N") taken, N slots
 // each added to the bonus, within the limit.
-json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseRequest& request) {
+CommonResponseRecord BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t count = RequiredCount(request.count, PayloadNames(call, "count"), "count", kMaxItemAmount);
   PlayerRecords records(call.world.Server());
@@ -243,7 +245,7 @@ json::value BagCapacityIncreaseItem(const Call& call, const BagCapacityIncreaseR
   if (bonus > BonusLimit(call.world.Server())) throw Refusal(ReplyCode::LimitReached, "The bag's capacity would pass its limit");
   info["itemCapacityBonus"] = bonus;
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 // Starts (or, for a skill of a stack already running, extends) a skill in the log for
@@ -275,7 +277,7 @@ void StartSkill(gs::LocalServer& server, json::object& info, const std::string& 
 
 // "consume" {itemId, amount}: held food taken; its skill (the consumable table's, by the master
 // id) starts for its duration times the amount, or extends the running skill of the same stack.
-json::value Consume(const Call& call, const BaseItemRequest& request) {
+CommonResponseRecord Consume(const Call& call, const BaseItemRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t amount = RequiredCount(request.amount, PayloadNames(call, "amount"), "amount", kMaxItemAmount);
   const CatalogueEntry item = CatalogueItem(call.world.Server(), itemId);
@@ -296,7 +298,7 @@ json::value Consume(const Call& call, const BaseItemRequest& request) {
     StartSkill(call.world.Server(), info, skillId, MultiplyAmounts(skill->duration, amount), call.now);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 // Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
@@ -335,15 +337,15 @@ json::value OpenBox(const Call& call, const BaseGachaRequest& request, std::stri
       given.push_back(reward);
     }
   }
-  json::object rewardSet = GiveRewards(info, wallet, given);
-  json::object& items = ObjectMember(rewardSet, "finalItems");
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, given);
+  json::object& items = rewardSet.DocumentOf(&RewardSetRecord::finalItems);
   for (const auto& entry : finalItems) {
     if (!items.contains(entry.key())) items[entry.key()] = entry.value();
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(rewardSet)},
+                      {"rewardSet", WriteRewardSet(rewardSet)},
                       {"rewards", std::move(drawn)},
                       {"rewardTier", bestTier}};
 }
@@ -379,12 +381,12 @@ json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
   }
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))},
                       {"itemIds", std::move(itemIds)}};
 }
 
 // "player_mark_item" {marks: [{itemId, isFavorite, isLocked}]}: the marks of owned items.
-json::value MarkItems(const Call& call, const MarkItemRequest& request) {
+CommonResponseRecord MarkItems(const Call& call, const MarkItemRequest& request) {
   if (request.marks.empty()) {
     throw Refusal(ReplyCode::BadRequest, "The payload names no mark (\"marks\")");
   }
@@ -406,7 +408,7 @@ json::value MarkItems(const Call& call, const MarkItemRequest& request) {
     finalItems[itemId] = item;
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(finalItems)}}}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(finalItems))};
 }
 
 }  // namespace bag

@@ -331,12 +331,12 @@ std::string NameOf(gs::LocalServer& server, const std::string& userId) {
 
 // The caller's change of its own club, saved and logged; the common answer.
 json::object Accept(const Call& call, Club& club, Action action, const std::string& target, json::object metadata,
-                    json::object playerInfo, json::object rewardSet = json::object()) {
+                    json::object playerInfo, std::optional<RewardSetRecord> rewardSet = std::nullopt) {
   gs::LocalServer& server = call.world.Server();
   AppendLog(server, club.group.Id, call.now, action, call.userId, NameOf(server, call.userId), target, std::move(metadata));
   json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
   json::object answer{{"playerInfo", std::move(playerInfo)}, {"clubInfo", std::move(clubInfo)}};
-  if (!rewardSet.empty()) answer["rewardSet"] = std::move(rewardSet);
+  if (rewardSet) answer["rewardSet"] = WriteRewardSet(*rewardSet);
   return answer;
 }
 
@@ -405,10 +405,10 @@ json::value ClubCreate(const Call& call, const CreateClubRequest& request) {
   records.Write(call.userId, info);
   AppendLog(server, group.Id, call.now, Action::create, call.userId, creator, "");
   json::object clubInfo = SaveClub(server, club, call.now, 1);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -cost}}}};
+  const RewardSetRecord rewardSet = WalletChange(wallet, json::object{{kMoon, -cost}});
   return json::object{{"groupId", group.Id},
                       {"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(rewardSet)},
+                      {"rewardSet", WriteRewardSet(rewardSet)},
                       {"clubInfo", std::move(clubInfo)}};
 }
 
@@ -707,7 +707,7 @@ json::value ClubDonate(const Call& call, const DonateRequest& request) {
   AddPoints(point, "donateTotal", mint + moon);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMint, -mintAmount}, {kMoon, -moonAmount}}}};
+  RewardSetRecord rewardSet = WalletChange(wallet, json::object{{kMint, -mintAmount}, {kMoon, -moonAmount}});
   const Action action = mint > 0 ? Action::donate_mint : Action::donate_moon;
   return Accept(call, club, action, "", json::object{{"donate.cost", mint > 0 ? mintAmount : moonAmount}}, std::move(info),
                 std::move(rewardSet));
@@ -736,12 +736,12 @@ json::value ClubGacha(const Call& call, const GachaClubRequest& request) {
   std::mt19937_64 random(std::hash<std::string>{}(call.userId) ^ static_cast<std::uint64_t>(call.now) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   GachaDraw drawn = DrawGacha(*gacha, pulls, nullptr, &ObjectMember(ObjectMember(club.info, "activities"), "gachaMachine"), random);
-  json::object rewardSet = GiveRewards(info, wallet, drawn.given);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, drawn.given);
   ShowGachaPayment(*gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
-  return json::object{{"playerInfo", std::move(info)},       {"rewardSet", std::move(rewardSet)},
+  return json::object{{"playerInfo", std::move(info)},       {"rewardSet", WriteRewardSet(rewardSet)},
                       {"rewards", std::move(drawn.rewards)}, {"rewardTier", drawn.bestTier},
                       {"clubInfo", std::move(clubInfo)},     {"clubRewardSet", json::object()}};
 }
@@ -788,7 +788,7 @@ json::value ClubUpgrade(const Call& call, const UpgradeRequest& request) {
   json::object change;
   for (const auto& entry : wallet) change[entry.key()] = IntMember(wallet, entry.key()) - IntMember(before, entry.key());
   return Accept(call, club, Action::upgrade, "", json::object{{"upgrade.to", level + 1}}, records.Read(call.userId),
-                json::object{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}});
+                WalletChange(wallet, std::move(change)));
 }
 
 // "club_buy_bag_slot" {groupId, slot}: more warehouse room (slot places) up to the bonus limit,
@@ -808,8 +808,8 @@ json::value ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
   club.info["itemCapacityBonus"] = bonus + slot;
   records.WriteWallet(call.userId, wallet);
-  return Accept(call, club, Action::buy_bag_slot, "", json::object{{"item.amount", std::to_string(slot)}}, records.Read(call.userId),
-                json::object{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -cost}}}});
+  return Accept(call, club, Action::buy_bag_slot, "", json::object{{"item.amount", std::to_string(slot)}},
+                records.Read(call.userId), WalletChange(wallet, json::object{{kMoon, -cost}}));
 }
 
 // "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.

@@ -69,7 +69,7 @@ std::string ItemGender(lv::services::gameserver::LocalServer& server, const std:
   return master != nullptr ? master->gender : std::string();
 }
 
-json::value Craft(const Call& call, const CraftRequest& request) {
+CraftResponseRecord Craft(const Call& call, const CraftRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   Required(request.itemId, "itemId");
   if (request.candyCost < 0 || request.candyCost > kMaxCandy) {
@@ -148,9 +148,13 @@ json::value Craft(const Call& call, const CraftRequest& request) {
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, charged);
-  rewardSet["items"] = std::move(gained);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"isSuccess", success}};
+  RewardSetRecord rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, charged);
+  rewardSet.Give(&RewardSetRecord::items, std::move(gained));
+  CraftResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  answer.isSuccess = success;
+  return answer;
 }
 
 }  // namespace craft

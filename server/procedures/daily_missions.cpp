@@ -216,10 +216,11 @@ std::int64_t MissionCap(World& world, const json::object& info, std::int64_t now
   return static_cast<std::int64_t>(cap);
 }
 
-json::object Answer(json::object info, json::object rewardSet, const std::string& categoryId) {
+json::object Answer(json::object info, RewardSetRecord rewardSet, const std::string& categoryId) {
   const json::object& boards = ObjectMember(ObjectMember(info, "activities"), "dailyMissions");
-  if (const json::value* record = boards.if_contains(categoryId)) ObjectMember(rewardSet, "dailyMissions")[categoryId] = *record;
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  if (const json::value* record = boards.if_contains(categoryId))
+    rewardSet.DocumentOf(&RewardSetRecord::dailyMissions)[categoryId] = *record;
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // "daily_mission_submit_v2" {missionId, categoryId}.
@@ -250,7 +251,7 @@ json::value SubmitMission(const Call& call, const DailyMissionSubmitRequest& req
     TakeItem(FreeHeldItem(info, mission->itemId, mission->amount), mission->itemId, mission->amount, finalItems);
   }
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, mission->rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, mission->rewards);
   // The points onto the boards they name (the record is looked up again: the rewards may add to it).
   json::object& boards = ObjectMember(ObjectMember(info, "activities"), "dailyMissions");
   for (const json::value& entry : mission->rewards) {
@@ -261,7 +262,7 @@ json::value SubmitMission(const Call& call, const DailyMissionSubmitRequest& req
     onto->as_object()["point"] = AddAmounts(IntMember(onto->as_object(), "point"), IntMember(entry.as_object(), "amount"));
   }
   ArrayMember(boards.at(categoryId).as_object(), "claimed").emplace_back(missionId);
-  for (auto& [itemId, item] : finalItems) ObjectMember(rewardSet, "finalItems")[itemId] = item;
+  for (auto& [itemId, item] : finalItems) rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = item;
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return Answer(std::move(info), std::move(rewardSet), categoryId);
@@ -289,7 +290,7 @@ json::value ClaimMilestone(const Call& call, const DailyMissionClaimRewardReques
     record["rewardBar"] = found->amount;
   }
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, found->rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, found->rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return Answer(std::move(info), std::move(rewardSet), categoryId);
@@ -317,7 +318,10 @@ json::value RerollMission(const Call& call, const DailyMissionRerollRequest& req
   const std::int64_t cost = std::max<std::int64_t>(Rules(call.world.Server()).rerollCost, 0);
   TakeFromWallet(wallet, Amounts{{kMoon, cost}});
   record["missionIds"].as_array()[static_cast<std::size_t>(at - ids.begin())] = json::string(picked.front());
-  json::object rewardSet{{"items", json::object()}, {"updatedWallet", wallet}, {"walletChangeSet", json::object{{kMoon, -cost}}}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, json::object())
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, json::object{{kMoon, -cost}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::object answer = Answer(std::move(info), std::move(rewardSet), categoryId);

@@ -229,26 +229,28 @@ json::value RollDice(const Call& call) {
   }
   counts[key] = json::object{{"claim", claimed.value_or(0) + 1}};
 
-  json::object rewardSet = GiveRewards(info, wallet, gift, 1);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gift, 1);
   if (const json::value* change = paid.if_contains("walletChangeSet")) {
-    json::object& total = ObjectMember(rewardSet, "walletChangeSet");
+    json::object& total = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
     for (const auto& [currency, amount] : change->as_object()) {
       total[currency] = IntMember(total, currency) + amount.as_int64();
     }
   }
   if (const json::value* finals = paid.if_contains("finalItems")) {
-    json::object& items = ObjectMember(rewardSet, "finalItems");
+    json::object& items = rewardSet.DocumentOf(&RewardSetRecord::finalItems);
     for (const auto& [item, record] : finals->as_object()) items[item] = record;
   }
   for (const RewardRecord& reward : gift) {
-    if (reward.rewardClass == "item") ObjectMember(rewardSet, "finalItems")[reward.itemId] = ObjectMember(ObjectMember(info, "items"), reward.itemId);
+    if (reward.rewardClass == "item")
+      rewardSet.DocumentOf(&RewardSetRecord::finalItems)[reward.itemId] =
+          ObjectMember(ObjectMember(info, "items"), reward.itemId);
   }
-  rewardSet["updatedWallet"] = wallet;
-  rewardSet["dailyRewards"] = claims;
-  rewardSet["event1YearReward"] = counts;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
+  rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
+  rewardSet.Give(&RewardSetRecord::event1YearReward, counts);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"value", value}, {"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"value", value}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // ---- The bingo -----------------------------------------------------------------------------
@@ -264,7 +266,7 @@ json::object& BingoRecord(json::object& info, std::mt19937_64& random, std::int6
   return record;
 }
 
-json::value DrawBingo(const Call& call, const Event::BingoDrawRequest& request) {
+CommonResponseRecord DrawBingo(const Call& call, const Event::BingoDrawRequest& request) {
   const std::string boardId = Required(request.boardId.value_or(std::string()), "boardId");
   if (boardId != kBingoBoard) throw Refusal(ReplyCode::NotFound, "The board is not the bingo's");
   const DailyRewardBoardRecord sheet = EventSheet(call.world, boardId);
@@ -301,15 +303,15 @@ json::value DrawBingo(const Call& call, const Event::BingoDrawRequest& request) 
   json::array claimedArray;
   for (const std::string& id : claimed) claimedArray.emplace_back(id);
   record["claimed"] = std::move(claimedArray);
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
   if (gifts.empty()) {
-    rewardSet["updatedWallet"] = wallet;
+    rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   } else {
     rewardSet = GiveRewards(info, wallet, gifts, 1);
     records.WriteWallet(call.userId, wallet);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // ---- The pairs -----------------------------------------------------------------------------
@@ -346,7 +348,7 @@ const DailyRewardEntryRecord* PairEntry(const DailyRewardBoardRecord& sheet, std
   return nullptr;
 }
 
-json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request) {
+CommonResponseRecord TurnPairCard(const Call& call, const Event::PairCardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   if (boardId != kPairsBoard) throw Refusal(ReplyCode::NotFound, "The board is not the pairs'");
   if (!request.cardIndex || *request.cardIndex < 0 || *request.cardIndex >= kCardsPerBoard) {
@@ -393,7 +395,8 @@ json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request
   }
   const std::int64_t pair = pairs[static_cast<std::size_t>(index)];
   shown[static_cast<std::size_t>(index)] = pair;
-  json::object rewardSet{{"updatedWallet", wallet}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   if (!pending) {
     const std::int64_t points = IntMember(record, "point01");
     if (points < 1) throw Refusal(ReplyCode::NotEnough, "No event point left");
@@ -413,7 +416,7 @@ json::value TurnPairCard(const Call& call, const Event::PairCardRequest& request
   record["cardIds"] = ArrayOf(shown);
   record["revealCards"] = ArrayOf(revealed);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // A new account's games: the bingo table dealt and the first board of pairs, each with its

@@ -109,9 +109,10 @@ json::value Exchange(const Call& call, const ExchangeRequest& request) {
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
-  rewardSet["items"] = std::move(gained);
-  return json::object{{"isSuccess", success}, {"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
+  rewardSet.Give(&RewardSetRecord::items, std::move(gained));
+  return json::object{
+      {"isSuccess", success}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 }  // namespace exchange

@@ -194,11 +194,11 @@ void WriteDocument(const MatchCall& call, const PlantCall& read) {
 
 // The answer to the sender and the push to the others.
 json::value Answer(const MatchCall& call, const PlantCall& read, std::int64_t action, const json::value& plant,
-                   json::object info, json::object rewardSet, std::int64_t pushCode) {
+                   json::object info, const RewardSetRecord& rewardSet, std::int64_t pushCode) {
   json::object push{{"furnitureId", read.furnitureId}, {"action", action}, {"areaPlant", plant}};
   call.PushToOthers(pushCode, push);
   push["playerInfo"] = std::move(info);
-  push["rewardSet"] = std::move(rewardSet);
+  push["rewardSet"] = WriteRewardSet(rewardSet);
   return push;
 }
 
@@ -216,7 +216,7 @@ const std::string& RoomPlot(const PlantCall& read) {
 }
 
 // The item given for a harvested plant, into the sender's bag.
-json::object HarvestInto(json::object& info, json::object& wallet, const json::object& plot) {
+RewardSetRecord HarvestInto(json::object& info, json::object& wallet, const json::object& plot) {
   const std::string result = Text(plot, "resultId");
   json::array rewards;
   if (!result.empty()) {
@@ -257,7 +257,8 @@ json::value Seed(const MatchCall& call) {
   plants[read.furnitureId] = planted;
   WriteDocument(call, read);
   records.Write(call.sender.UserId, info);
-  json::object rewardSet{{"consumeStamina", cost}, {"items", json::object()}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::consumeStamina, cost).Give(&RewardSetRecord::items, json::object());
   return Answer(call, read, kActionSeed, planted, std::move(info), std::move(rewardSet), Code(OpCodeConst::OpCodePlantSeed));
 }
 
@@ -280,8 +281,8 @@ json::value Water(const MatchCall& call) {
   WriteDocument(call, read);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
-  return Answer(call, read, kActionWater, watered, std::move(info), json::object{{"items", json::object()}},
-                Code(OpCodeConst::OpCodeAreaPlant));
+  return Answer(call, read, kActionWater, watered, std::move(info),
+                RewardSetRecord().Give(&RewardSetRecord::items, json::object()), Code(OpCodeConst::OpCodeAreaPlant));
 }
 
 // 13: a ripe plot; while protected only its owner's (a room's plots are their tender's own).
@@ -296,7 +297,7 @@ json::value Harvest(const MatchCall& call) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
   json::object wallet = records.Wallet(call.sender.UserId);
-  json::object rewardSet = HarvestInto(info, wallet, harvested);
+  RewardSetRecord rewardSet = HarvestInto(info, wallet, harvested);
   WriteDocument(call, read);
   records.Write(call.sender.UserId, info);
   return Answer(call, read, kActionHarvest, harvested, std::move(info), std::move(rewardSet),
@@ -313,8 +314,8 @@ json::value Clear(const MatchCall& call) {
   WriteDocument(call, read);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
-  return Answer(call, read, kActionClear, nullptr, std::move(info), json::object{{"items", json::object()}},
-                Code(OpCodeConst::OpCodeAreaPlant));
+  return Answer(call, read, kActionClear, nullptr, std::move(info),
+                RewardSetRecord().Give(&RewardSetRecord::items, json::object()), Code(OpCodeConst::OpCodeAreaPlant));
 }
 
 // The public piece's item in the zone's layout; none when the zone has no such piece.
@@ -350,8 +351,8 @@ json::value HarvestPublicPlant(const MatchCall& call, bool sweep) {
   json::object info = records.Read(call.sender.UserId);
   const std::int64_t cost = sweep ? TakeStamina(info, *plant, "Too little stamina to sweep") : 0;
   json::object wallet = records.Wallet(call.sender.UserId);
-  json::object rewardSet = HarvestInto(info, wallet, ripe);
-  if (cost > 0) rewardSet["consumeStamina"] = cost;
+  RewardSetRecord rewardSet = HarvestInto(info, wallet, ripe);
+  if (cost > 0) rewardSet.Give(&RewardSetRecord::consumeStamina, cost);
   const json::object regrown = NewPlant(*plant, *itemId, now, SeedOf(call, read.furnitureId) + 1);
   plants[read.furnitureId] = regrown;
   WriteDocument(call, read);

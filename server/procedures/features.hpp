@@ -16,6 +16,10 @@ struct Session;
 class LocalServer;
 }
 
+namespace Lumaville {
+struct CommonResponseRecord;
+}
+
 namespace Lumaville::Server {
 
 class World;
@@ -83,7 +87,7 @@ void AddFurnitureStateFeature(World& world);  // furniture_state.cpp: the match 
 void AddLoginRewardFeature(World& world);
 // login_rewards.cpp: the claim of a login board of that feature (a "rwe" event board only while
 // one of its sections runs), as "claim_vip_reward" answers for the event boards of feature "vip".
-boost::json::value ClaimLoginBoard(const Call& call, std::string_view feature);
+CommonResponseRecord ClaimLoginBoard(const Call& call, std::string_view feature);
 // event_games.cpp: the Valentine bingo's draws, the new-year pairs' turns and a new account's
 // boards of both.
 void AddEventGameFeature(World& world);

@@ -56,7 +56,7 @@ std::int64_t HeldAmount(const json::object& info, const std::string& itemId) {
   return entry && entry->is_object() ? IntMember(entry->as_object(), "amount") : 0;
 }
 
-json::value Fusion(const Call& call, const FusionRequest& request) {
+FusionResponseRecord Fusion(const Call& call, const FusionRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   if (request.ItemIds.size() != kFusionSlots) throw Refusal(ReplyCode::BadRequest, "A fusion takes six costumes");
   const CraftShopConfig config = ConfigTable<CraftServerConfigs>(server, "ServerConfigs").shop;
@@ -139,10 +139,13 @@ json::value Fusion(const Call& call, const FusionRequest& request) {
     mail["attachments"] = json::array{reward};
     WriteMail(server, call.userId, "fusion-" + call.userId + "-" + std::to_string(call.now), mail);
   }
-  json::object rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
-  rewardSet["items"] = std::move(gained);
-  rewardSet["isSendToMail"] = toMail;
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"reward", std::move(reward)}};
+  RewardSetRecord rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
+  rewardSet.Give(&RewardSetRecord::items, std::move(gained)).Give(&RewardSetRecord::isSendToMail, toMail);
+  FusionResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  answer.reward = RewardRecord{"item", prize.itemId, amount};
+  return answer;
 }
 
 }  // namespace fusion

@@ -118,16 +118,16 @@ void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket,
 }
 
 void ShowGachaPayment(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const json::object& info,
-                      const json::object& wallet, json::object& rewardSet) {
+                      const json::object& wallet, RewardSetRecord& rewardSet) {
   if (useTicket) {
     const json::object* items = info.if_contains("items") != nullptr ? info.at("items").if_object() : nullptr;
     const json::value* held = items != nullptr ? items->if_contains(gacha.ticketItemId) : nullptr;
-    if (held != nullptr) ObjectMember(rewardSet, "finalItems")[gacha.ticketItemId] = *held;
+    if (held != nullptr) rewardSet.DocumentOf(&RewardSetRecord::finalItems)[gacha.ticketItemId] = *held;
   } else {
-    json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+    json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
     change[gacha.costCurrency] = IntMember(change, gacha.costCurrency) - MultiplyAmounts(gacha.costAmount, pulls);
   }
-  rewardSet["updatedWallet"] = wallet;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
 }
 
 std::string FirstGuaranteedItem(const GachaRecord& gacha) {
@@ -209,12 +209,12 @@ json::value PullForPlayer(const Call& call, const GachaPullRequest& request, boo
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   GachaDraw drawn = DrawGacha(gacha, pulls, pooled ? &ObjectMember(activities, "gachaPools") : nullptr,
                               pooled ? nullptr : &ObjectMember(activities, "gachaMachine"), random);
-  json::object rewardSet = GiveRewards(info, wallet, drawn.given);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, drawn.given);
   ShowGachaPayment(gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(rewardSet)},
+                      {"rewardSet", WriteRewardSet(rewardSet)},
                       {"rewards", std::move(drawn.rewards)},
                       {"rewardTier", drawn.bestTier}};
 }

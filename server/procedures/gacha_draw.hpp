@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/world_master_records.hpp"
 
@@ -38,7 +39,7 @@ void PayGachaPulls(const GachaRecord& gacha, std::int64_t pulls, bool useTicket,
 // Shows the payment of PayGachaPulls in the answer's reward set: the ticket's new total
 // ("finalItems": a use is no gain) or the currency taken ("walletChangeSet"), and the wallet after.
 void ShowGachaPayment(const GachaRecord& gacha, std::int64_t pulls, bool useTicket, const boost::json::object& info,
-                      const boost::json::object& wallet, boost::json::object& rewardSet);
+                      const boost::json::object& wallet, RewardSetRecord& rewardSet);
 
 // The first guaranteed reward's item id ("" for a gacha without guarantees).
 std::string FirstGuaranteedItem(const GachaRecord& gacha);

@@ -75,7 +75,7 @@ std::vector<std::string> ReceiversOf(const std::vector<std::string>& list) {
 // "gift_by_recivers" {itemId, recivers}: a giftable item of the catalogue for each receiver, a
 // friend of the caller not gifted since the daily reset. Each receiver finds it in a friend mail;
 // the caller's rewardCount.lastGiftUids lists them. Answers {playerInfo, rewardSet}.
-json::value GiftByReceivers(const Call& call, const GiftSendRequest& request) {
+CommonResponseRecord GiftByReceivers(const Call& call, const GiftSendRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::vector<std::string> receivers = ReceiversOf(request.recivers);
   const MasterItemRecord master = GiftMasterItem(call.world.Server(), itemId);
@@ -109,7 +109,7 @@ json::value GiftByReceivers(const Call& call, const GiftSendRequest& request) {
     gifted.emplace_back(receiver);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
+  return CommonResponseRecord{std::move(info), RewardSetRecord()};
 }
 
 std::int64_t CountWithin(std::int64_t count, std::string_view key, std::int64_t most) {
@@ -123,7 +123,7 @@ std::int64_t CountWithin(std::int64_t count, std::string_view key, std::int64_t 
 // takes (any material but the one no NPC takes) and adds its relationship points to the NPC's
 // relationship (activities.npcRelationships.<relationId>.count), up to the NPC's last step.
 // Answers {playerInfo, rewardSet}.
-json::value RelationshipGift(const Call& call, const GiftNPCRequest& request) {
+CommonResponseRecord RelationshipGift(const Call& call, const GiftNPCRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::string& npcId = Required(request.npcId, "npcId");
   const std::int64_t count = CountWithin(request.count, "count", 10000);
@@ -153,14 +153,15 @@ json::value RelationshipGift(const Call& call, const GiftNPCRequest& request) {
   relation["count"] = std::min(AddAmounts(IntMember(relation, "count"), gained), maxPoint);
   if (!relation.contains("claimLevel")) relation["claimLevel"] = 0;
   records.Write(call.userId, info);
-  json::object rewardSet{{"items", json::object()}, {"finalItems", std::move(finalItems)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, json::object()).Give(&RewardSetRecord::finalItems, std::move(finalItems));
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "event_exchange" {ExchangeId, Amount}: an exchange of the event shop ("Static"/"EventExchanges")
 // that belongs to an event category; takes Amount times its costs and gives Amount times its
 // rewards. Answers {playerInfo, rewardSet}.
-json::value EventExchange(const Call& call, const EventExchangeRequest& request) {
+CommonResponseRecord EventExchange(const Call& call, const EventExchangeRequest& request) {
   const std::string& exchangeId = Required(request.ExchangeId, "ExchangeId");
   const std::int64_t amount = CountWithin(request.Amount, "Amount", kMaxExchangeAmount);
   const EventExchangesRecord exchanges = MasterTable<EventExchangesRecord>(call.world.Server(), MasterTables::kEventExchanges);
@@ -184,13 +185,13 @@ json::value EventExchange(const Call& call, const EventExchangeRequest& request)
     }
   }
   TakeFromWallet(wallet, price);
-  json::object rewardSet = GiveRewards(info, wallet, exchange->Rewards, amount);
-  json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, exchange->Rewards, amount);
+  json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
   for (const auto& [currency, cost] : price) change[currency] = IntMember(change, currency) - cost;
-  rewardSet["finalItems"] = std::move(finalItems);
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems));
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // The event section of the water festival.
@@ -199,7 +200,7 @@ constexpr std::int64_t kSplashSection = static_cast<std::int64_t>(SectionEventTy
 // "event_songkran_2504_splashwater" {IsWin, OtherPlayerId}: while the festival's section runs,
 // another player online in the world, once per target and day; the caller's
 // rewardCount.eventSongkran2025Uids lists the target. Answers {playerInfo, rewardSet}.
-json::value SplashWater(const Call& call, const SplashWaterRequest& request) {
+CommonResponseRecord SplashWater(const Call& call, const SplashWaterRequest& request) {
   const std::string target = Required(request.OtherPlayerId, "OtherPlayerId");
   if (!IsSectionRunning(call.world.Server(), kSplashSection, call.now, true)) {
     throw Refusal(ReplyCode::Forbidden, "The water festival is not running");
@@ -221,7 +222,7 @@ json::value SplashWater(const Call& call, const SplashWaterRequest& request) {
   splashed.push_back(json::value(target));
   records.Write(call.userId, info);
   NotifySplashWater(call.world.Server(), target, call.userId);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
+  return CommonResponseRecord{std::move(info), RewardSetRecord()};
 }
 }  // namespace
 

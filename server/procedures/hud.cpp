@@ -51,7 +51,7 @@ std::int64_t FloorsOf(std::int64_t purchased) { return std::max<std::int64_t>(pu
 // common response with the wallet's change; the caller writes the floor itself.
 struct FloorPurchase {
   json::object wallet;
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
 };
 FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std::int64_t floors,
                           const FloorRules& rules) {
@@ -61,15 +61,14 @@ FloorPurchase PayForFloor(PlayerRecords& records, const std::string& userId, std
   FloorPurchase purchase;
   purchase.wallet = records.Wallet(userId);
   TakeFromWallet(purchase.wallet, Amounts{{kFloorCurrency, cost}});
-  purchase.rewardSet = json::object{{"updatedWallet", purchase.wallet},
-                                    {"walletChangeSet", json::object{{kFloorCurrency, -cost}}}};
+  purchase.rewardSet = WalletChange(purchase.wallet, json::object{{kFloorCurrency, -cost}});
   return purchase;
 }
 
 // "purchase_floor" {}: one more floor of the caller's own room (the record's
 // activities.purchasedFloor, where the client reads it) for the configured price, while the room has
 // at most the limit. A count kept under "activity" by earlier worlds is taken over.
-json::value PurchaseFloor(const Call& call, const EmptyPayload&) {
+CommonResponseRecord PurchaseFloor(const Call& call, const EmptyPayload&) {
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
   json::object info = records.Read(call.userId);
@@ -86,7 +85,7 @@ json::value PurchaseFloor(const Call& call, const EmptyPayload&) {
   ObjectMember(info, "activities")["purchasedFloor"] = floors + 1;
   records.WriteWallet(call.userId, purchase.wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(purchase.rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(purchase.rewardSet)};
 }
 
 // The club roles whose rights include buying a floor: the leader and the admins.
@@ -96,7 +95,7 @@ bool MayPurchaseFloor(gs::GroupUserState state) {
 
 // "club_purchase_floor" {groupId}: one more floor of the caller's club room (the club summary's
 // purchasedFloor), paid by the caller, for a member whose role allows it.
-json::value ClubPurchaseFloor(const Call& call, const BaseRequest& request) {
+CommonResponseRecord ClubPurchaseFloor(const Call& call, const BaseRequest& request) {
   const std::string groupId = Required(request.groupId, "groupId");
   const std::optional<gs::UserGroup> membership = CallersGroup(call, groupId);
   if (!membership || !IsClubGroup(membership->Group)) throw Refusal(ReplyCode::Forbidden, "The club is not the caller's");
@@ -115,9 +114,7 @@ json::value ClubPurchaseFloor(const Call& call, const BaseRequest& request) {
   server.AdminSetGroupMetadata(groupId, json::serialize(summary));
   json::object clubInfo = summary;
   clubInfo["name"] = membership->Group.Name;
-  return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(purchase.rewardSet)},
-                      {"clubInfo", std::move(clubInfo)}};
+  return CommonResponseRecord{std::move(info), std::move(purchase.rewardSet), std::move(clubInfo)};
 }
 
 // Whether the record's item can be used now: owned, not locked, and an amount or a running rent.
@@ -137,7 +134,7 @@ bool IsBlank(const std::string& text) {
 // item, takes one item and sends the line (at most TextLimits::kMegaphoneLine characters, the
 // client's input field's limit) to every online player as the notification 1005
 // {SenderUsername, SenderUserId, Message}. The answer is the base reward response.
-json::value Megaphone(const Call& call, const MegaphoneRequest& request) {
+CommonResponseRecord Megaphone(const Call& call, const MegaphoneRequest& request) {
   const std::string text = request.text;
   if (text.empty() || IsBlank(text)) throw Refusal(ReplyCode::BadRequest, "The megaphone line is empty");
   if (lv::Utf16Length(text) > TextLimits::kMegaphoneLine) {
@@ -172,7 +169,7 @@ json::value Megaphone(const Call& call, const MegaphoneRequest& request) {
   }
   // The item's new total (a use is no gain: "finalItems", not "items").
   json::object changed{{itemId, item}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", json::object{{"finalItems", std::move(changed)}}}};
+  return CommonResponseRecord{std::move(info), FinalItemsChange(std::move(changed))};
 }
 
 }  // namespace

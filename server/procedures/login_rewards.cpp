@@ -107,7 +107,7 @@ std::int64_t PlayedSecondsToday(const Call& call) {
 
 // The online board's claim: the entry at the caller's claimed count of today, in order, whose
 // time the played seconds of today reach; Claimed + 1.
-json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, "online");
@@ -126,11 +126,11 @@ json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& re
   if (PlayedSecondsToday(call) < next.time) throw Refusal(ReplyCode::Forbidden, "Not played long enough today");
   progress["claimed"] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
-  rewardSet["dailyRewards"] = claims;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, next.rewards, 1);
+  rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace
@@ -139,7 +139,8 @@ json::value ClaimOnlineBoard(const Call& call, const ClaimDailyRewardRequest& re
 // Number (the main daily board wraps round, the others end), its rewards, Number + 1, Claimed 1.
 // The weekly board's Number starts again each Monday. An event board only while its section runs.
 // Answers {playerInfo, rewardSet}.
-json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request, std::string_view feature) {
+CommonResponseRecord ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& request,
+                                     std::string_view feature) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const DailyRewardBoardRecord board = LoginBoard(call.world, boardId, feature);
@@ -171,32 +172,32 @@ json::value ClaimLoginBoard(const Call& call, const ClaimDailyRewardRequest& req
   progress["number"] = number + 1;
   progress["claimed"] = 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, next.rewards, 1);
-  rewardSet["dailyRewards"] = claims;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, next.rewards, 1);
+  rewardSet.Give(&RewardSetRecord::dailyRewards, claims);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
-json::value ClaimLoginBoard(const Call& call, std::string_view feature) {
+CommonResponseRecord ClaimLoginBoard(const Call& call, std::string_view feature) {
   return ClaimLoginBoard(call, PayloadAs<ClaimDailyRewardRequest>(call), feature);
 }
 
 namespace {
 
-json::value ClaimDailyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimDailyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "daily");
 }
-json::value ClaimWeeklyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimWeeklyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "weekly");
 }
-json::value ClaimMonthlyReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimMonthlyReward(const Call& call, const ClaimDailyRewardRequest& request) {
   return ClaimLoginBoard(call, request, "monthly");
 }
-// The dice board's roll shares the event board's claim.
+// The dice board's roll shares the event board's claim (its answer adds the roll's value).
 json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardRequest& request) {
   if (request.boardId == "rwe00017") return RollEventDice(call);
-  return ClaimLoginBoard(call, request, "event_1year");
+  return WriteCommonResponse(ClaimLoginBoard(call, request, "event_1year"));
 }
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at
@@ -226,10 +227,12 @@ json::value DrawTarot(const Call& call, const EmptyPayload&) {
   json::array gifts;
   const std::string& itemId = card.itemId;
   if (!itemId.empty()) gifts.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", 1}});
-  json::object rewardSet = GiveRewards(info, wallet, gifts, 1);
-  if (!itemId.empty()) ObjectMember(rewardSet, "finalItems")[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts, 1);
+  if (!itemId.empty())
+    rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
   records.Write(call.userId, info);
-  return json::object{{"tarotCardId", card.id}, {"rewardSet", std::move(rewardSet)}, {"playerInfo", std::move(info)}};
+  return json::object{
+      {"tarotCardId", card.id}, {"rewardSet", WriteRewardSet(rewardSet)}, {"playerInfo", std::move(info)}};
 }
 
 }  // namespace

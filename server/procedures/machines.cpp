@@ -200,12 +200,13 @@ json::value TendAll(const MatchCall& call, bool harvest) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.sender.UserId);
   json::object wallet = records.Wallet(call.sender.UserId);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   WriteDocument(call.world, where.key, where.ownerId, document);
   if (!rewards.empty()) records.Write(call.sender.UserId, info);
 
   call.PushToOthers(Code(OpCodeConst::OpCodePlantWaterAll), responses);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"responses", std::move(responses)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"responses", std::move(responses)}};
 }
 
 // ---- advanced craft machines
@@ -245,8 +246,9 @@ bool IsFloorProtected(gs::LocalServer& server, const MachineRequest& request) {
   return flag != nullptr && flag->is_bool() && flag->get_bool();
 }
 
-json::value CraftAnswer(json::object info, json::object rewardSet, const json::object& machine) {
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaAdvancedCraft", machine}};
+json::value CraftAnswer(json::object info, const RewardSetRecord& rewardSet, const json::object& machine) {
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"areaAdvancedCraft", machine}};
 }
 
 // "club_advanced_craft_claim" {groupId, areaId, furnitureUid}: a finished machine that holds an item
@@ -271,8 +273,8 @@ json::value ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   const std::int64_t amount = std::max<std::int64_t>(1, IntMember(machine, "amount"));
-  json::object rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}}});
   machine["itemId"] = "";
   machine["collectedAt"] = IsoTime(call.now);
   const json::object claimed = machine;
@@ -307,7 +309,7 @@ json::value CleanCraft(const Call& call, const AdvancedCraftRequest& asked) {
   WriteDocument(call.world, request.key, "", document);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
-  return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, cleaned);
+  return CraftAnswer(std::move(info), RewardSetRecord().Give(&RewardSetRecord::items, json::object()), cleaned);
 }
 
 // ---- setting a recipe, filling its materials and starting the craft
@@ -439,8 +441,10 @@ json::value FillCraft(const Call& call, const AdvancedCraftFillRequest& asked) {
   const json::object filled = machine;
   WriteDocument(call.world, read.request.key, "", read.document);
   records.Write(call.userId, info);
-  return CraftAnswer(std::move(info), json::object{{"items", json::object()}, {"finalItems", json::object{{material, finalItem}}}},
-                     filled);
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, json::object())
+      .Give(&RewardSetRecord::finalItems, json::object{{material, finalItem}});
+  return CraftAnswer(std::move(info), rewardSet, filled);
 }
 
 // "club_advanced_craft_craft" {..., itemId}: a member starts the craft of a machine that holds all
@@ -462,7 +466,7 @@ json::value StartCraft(const Call& call, const AdvancedCraftItemRequest& asked) 
   WriteDocument(call.world, read.request.key, "", read.document);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
-  return CraftAnswer(std::move(info), json::object{{"items", json::object()}}, started);
+  return CraftAnswer(std::move(info), RewardSetRecord().Give(&RewardSetRecord::items, json::object()), started);
 }
 
 // ---- the gacha machines
@@ -495,12 +499,12 @@ json::value DrawGachaMachine(const MatchCall& call) {
   std::mt19937_64 random(std::hash<std::string>{}(userId) ^ static_cast<std::uint64_t>(call.world.Server().Now()) ^
                          (call.world.CountGachaPull() * 0x9e3779b97f4a7c15ULL));
   GachaDraw drawn = DrawGacha(gacha, pulls, nullptr, nullptr, random);
-  json::object rewardSet = GiveRewards(info, wallet, drawn.given);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, drawn.given);
   ShowGachaPayment(gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(userId, info);
   records.WriteWallet(userId, wallet);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", std::move(rewardSet)},
+                      {"rewardSet", WriteRewardSet(rewardSet)},
                       {"rewards", std::move(drawn.rewards)},
                       {"rewardTier", drawn.bestTier}};
 }

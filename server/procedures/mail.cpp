@@ -180,7 +180,7 @@ json::value ClaimMails(const Call& call, const MailPayload& payload) {
   json::object info = records.Read(call.userId);
   CheckBagRoom(server, info, rewards);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   json::array answered;
   for (auto& [key, mail] : mails) {
     mail["isClaimed"] = true;
@@ -189,7 +189,8 @@ json::value ClaimMails(const Call& call, const MailPayload& payload) {
   }
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"mails", std::move(answered)}};
+  return json::object{
+      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"mails", std::move(answered)}};
 }
 
 }  // namespace

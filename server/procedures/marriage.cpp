@@ -580,7 +580,7 @@ std::int64_t CharacterCount(const std::string& text) {
 // "register"."inviteCardTextLimit" characters; one invitation card ("register"."inviteCardItemId",
 // unlocked) is taken; each receiver who is a friend of the caller gets a friend mail with the text
 // (and its 1003); other receivers are passed over. Answers {playerInfo, rewardSet}.
-json::value WeddingInvite(const Call& call, const InviteRequest& request) {
+CommonResponseRecord WeddingInvite(const Call& call, const InviteRequest& request) {
   gs::LocalServer& server = call.world.Server();
   const MarryRules rules = RulesOf(server);
   if (CharacterCount(request.text) > rules.inviteTextLimit) {
@@ -621,7 +621,7 @@ json::value WeddingInvite(const Call& call, const InviteRequest& request) {
     WriteMail(server, receiver, key, mail);
   }
   records.Write(call.userId, own);
-  return json::object{{"playerInfo", std::move(own)}, {"rewardSet", json::object()}};
+  return CommonResponseRecord{std::move(own), RewardSetRecord()};
 }
 
 // The population of the match of that label, or none when the match is gone.

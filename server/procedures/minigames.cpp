@@ -173,15 +173,15 @@ json::value DoMinigame(const Call& call, const MinigameRequest& request) {
   if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The minigame " + spotId + " has no reward");
 
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
   if (!finalItems.empty()) {
-    json::object& finals = ObjectMember(rewardSet, "finalItems");
+    json::object& finals = rewardSet.DocumentOf(&RewardSetRecord::finalItems);
     for (const auto& [itemId, value] : finalItems) finals[itemId] = value;
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
   // The caller's club takes its share of the round: one of the reward in its warehouse.
   json::object clubItems = GiveClubShare(call, request.groupId, rewardId, 1);
   if (!clubItems.empty()) answer["clubRewardSet"] = json::object{{"items", std::move(clubItems)}};
@@ -191,7 +191,7 @@ json::value DoMinigame(const Call& call, const MinigameRequest& request) {
 // "event_songkran" {groupId, spotId}: a splash turn of the Songkran zone, inside the record's
 // window ("activeStart" to "activeEnd", both included); it takes the record's stamina and gives one
 // reward of its table.
-json::value EventSongkran(const Call& call, const MinigameRequest& request) {
+CommonResponseRecord EventSongkran(const Call& call, const MinigameRequest& request) {
   const std::string& spotId = Required(request.spotId, "spotId");
   gs::LocalServer& server = call.world.Server();
   const json::object table = SystemObject(server, StorageDocuments::kStatic, MasterTables::kMinigames);
@@ -216,11 +216,11 @@ json::value EventSongkran(const Call& call, const MinigameRequest& request) {
   const std::string rewardId = DrawReward(record, false, random);
   if (rewardId.empty()) throw Refusal(ReplyCode::NotFound, "The splash zone " + spotId + " has no reward");
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet =
-      GiveRewards(info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", rewardId}, {"amount", 1}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // ---- selfie spots
@@ -343,10 +343,10 @@ json::value DoSelfie(const Call& call, const SelfieRequest& claim) {
   }
   for (const std::string& id : claim.furnitureUids) claimed.emplace_back(id);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, gifts);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
 }
 
 // Tells the online players the new set once a new hour has begun (the hour the world first sees is

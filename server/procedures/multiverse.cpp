@@ -58,7 +58,7 @@ std::optional<Amounts> ZoneFee(lv::services::gameserver::LocalServer& server, co
 // "multiverse_warp" {ZoneId}: the zone enabled and open in the travel data, its fee taken; answers
 // the common answer with the caller's player record and the updated wallet. A closed or unknown
 // zone or a fee the wallet cannot pay: refused, nothing taken.
-json::value MultiverseWarp(const Call& call, const Travel::MultiverseWarpRequest& request) {
+CommonResponseRecord MultiverseWarp(const Call& call, const Travel::MultiverseWarpRequest& request) {
   const std::string zoneId = Required(request.ZoneId, "ZoneId");
   lv::services::gameserver::LocalServer& server = call.world.Server();
   if (!ZoneIsOpen(server, zoneId, call.now)) throw Refusal(ReplyCode::Forbidden, "The zone " + zoneId + " is closed");
@@ -72,8 +72,7 @@ json::value MultiverseWarp(const Call& call, const Travel::MultiverseWarpRequest
     records.WriteWallet(call.userId, wallet);
     for (const auto& [currency, amount] : *fee) change[currency] = -amount;
   }
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, std::move(change))};
 }
 
 }  // namespace

@@ -94,28 +94,37 @@ void CheckMeta(const RoomMeta& meta, const std::string& gameId, const PartyGameR
   }
 }
 
-std::int64_t WholeMember(const json::object& object, std::string_view key) {
-  const json::value* member = object.if_contains(key);
-  if (!member || member->is_null()) return 0;
-  if (!member->is_int64() && !member->is_uint64()) {
-    throw Refusal(ReplyCode::BadRequest, std::string(key) + " is not a whole number");
+// The host's edit (615 {matchId, meta}) as the shared record the client sends; Refusal BadRequest
+// when it is no object, names no meta object or a member does not fit.
+PartyGameMatchData ReadEdit(const json::value& payload) {
+  if (!payload.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not an object");
+  const json::value* meta = payload.as_object().if_contains("meta");
+  if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
+  try {
+    return lv::json::Read<PartyGameMatchData>(payload, lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw Refusal(ReplyCode::BadRequest, std::string("The edit does not fit: ") + error.what());
   }
-  return IntMember(object, key);
-}
-
-RoomMeta ReadMeta(const json::object& object) {
-  RoomMeta meta;
-  meta.maxPlayer = WholeMember(object, "maxPlayer");
-  meta.matchName = PayloadText(object, "matchName");
-  meta.password = PayloadText(object, "password");
-  meta.difficulty = WholeMember(object, "difficulty");
-  meta.ghostType = PayloadText(object, "ghostType");
-  return meta;
 }
 
 bool IsLocked(const json::object& item) {
   const json::value* locked = item.if_contains("isLocked");
   return locked && locked->is_bool() && locked->as_bool();
+}
+
+// A match's settings as every client may read them: the shared record written without its password.
+json::object WithoutPassword(json::object& written) {
+  json::object shown;
+  shown.reserve(written.size());
+  for (auto& member : written) {
+    if (member.key() != "password") shown.emplace(member.key(), std::move(member.value()));
+  }
+  return shown;
+}
+
+json::object PublicMetaOf(const PartyGameMatchMeta& meta) {
+  json::value written = AnswerOf(meta);
+  return WithoutPassword(written.as_object());
 }
 
 // One party-game match as the world keeps it.
@@ -139,14 +148,23 @@ struct Room {
     }
     return nullptr;
   }
-  // The meta as every client may read it: without the password.
-  json::object PublicMeta() const {
-    return json::object{{"maxPlayer", meta.maxPlayer},   {"matchName", meta.matchName},
-                        {"hasPassword", !meta.password.empty()}, {"hostUserId", hostUserId},
-                        {"gameId", gameId},              {"isPlaying", playing},
-                        {"playerCount", Population()},   {"difficulty", meta.difficulty},
-                        {"ghostType", meta.ghostType}};
+  // The room as the listing shows it (the shared record; its meta's password stays empty).
+  PartyGameMatchData Listed(const std::string& matchId) const {
+    PartyGameMatchMeta shown;
+    shown.maxPlayer = static_cast<std::int32_t>(meta.maxPlayer);
+    shown.matchName = meta.matchName;
+    shown.hasPassword = !meta.password.empty();
+    shown.hostUserId = hostUserId;
+    shown.gameId = gameId;
+    shown.isPlaying = playing;
+    shown.playerCount = static_cast<std::int32_t>(Population());
+    shown.difficulty = static_cast<std::int32_t>(meta.difficulty);
+    shown.ghostType = meta.ghostType;
+    return PartyGameMatchData{matchId, std::move(shown), static_cast<std::int32_t>(Population()), playing};
   }
+  // The meta as every client may read it (the match's label, the listing): the record's members
+  // but the password, which no answer carries.
+  json::object PublicMeta() const { return PublicMetaOf(Listed(std::string()).meta); }
 };
 
 // The party-game matches of the world by match id. Its lock is taken after the realtime lock
@@ -362,16 +380,11 @@ class PartyGameMatch final : public gs::MatchHandler {
   void Edit(Room& room, const gs::UserPresence& sender, const json::value& payload) {
     RequireHost(room, sender);
     RequireLobby(room);
-    if (!payload.is_object()) throw Refusal(ReplyCode::BadRequest, "The payload is not an object");
-    const json::value* meta = payload.as_object().if_contains("meta");
-    if (!meta || !meta->is_object()) throw Refusal(ReplyCode::BadRequest, "meta is not an object");
-    RoomMeta edited = ReadMeta(meta->as_object());
+    const PartyGameMatchMeta sent = ReadEdit(payload).meta;
+    RoomMeta edited{sent.maxPlayer, sent.matchName, sent.password, sent.difficulty, sent.ghostType};
     // No client ever reads the password: an edit without one keeps it while the edit still says
     // the room is private, and opens the room when it says it is not.
-    if (edited.password.empty()) {
-      const json::value* hasPassword = meta->as_object().if_contains("hasPassword");
-      if (hasPassword && hasPassword->is_bool() && hasPassword->as_bool()) edited.password = room.meta.password;
-    }
+    if (edited.password.empty() && sent.hasPassword) edited.password = room.meta.password;
     // RuDiruDivove keeps its one ghost, whatever an edit names.
     if (room.gameId != kVuduvAdido) edited.ghostType = room.meta.ghostType;
     CheckMeta(edited, room.gameId, ReadRules(server_));
@@ -468,21 +481,23 @@ PartyGameCreateResponse CreatePartyGame(const Call& call, const QueryMinigameMat
 json::value QueryPartyGames(const Call& call, const std::shared_ptr<Rooms>& rooms) {
   // An empty payload asks for the matches of every game.
   const std::string gameId = call.object ? PayloadAs<QueryMinigameMatchRequest>(call).gameId : std::string();
-  std::vector<std::pair<std::uint64_t, json::object>> found;
+  std::vector<std::pair<std::uint64_t, PartyGameMatchData>> found;
   {
     std::lock_guard lock(rooms->mutex);
     for (const auto& [matchId, room] : rooms->rooms) {
       if (!gameId.empty() && room.gameId != gameId) continue;
-      found.emplace_back(room.order, json::object{{"matchId", matchId},
-                                                  {"meta", room.PublicMeta()},
-                                                  {"population", room.Population()},
-                                                  {"isPlaying", room.playing}});
+      found.emplace_back(room.order, room.Listed(matchId));
     }
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  json::array infos;
-  for (auto& [order, info] : found) infos.push_back(std::move(info));
-  return json::object{{"matchInfos", std::move(infos)}};
+  QueryMinigameMatchResponse listing;
+  for (auto& [order, info] : found) listing.matchInfos.push_back(std::move(info));
+  json::value written = AnswerOf(listing);
+  for (json::value& info : written.at("matchInfos").as_array()) {
+    json::object& match = info.as_object();
+    match["meta"] = WithoutPassword(match["meta"].as_object());
+  }
+  return written;
 }
 
 }  // namespace

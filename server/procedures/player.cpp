@@ -62,7 +62,7 @@ void SetUpNewPlayer(World& world, const std::string& userId, std::int64_t now) {
 }
 
 // "player_bind_account": pays the account-binding gift once.
-json::value ClaimBindingGift(const Call& call, const EmptyPayload&) {
+CommonResponseRecord ClaimBindingGift(const Call& call, const EmptyPayload&) {
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   json::object& counts = ObjectMember(info, "rewardCount");
@@ -77,8 +77,9 @@ json::value ClaimBindingGift(const Call& call, const EmptyPayload&) {
   for (const auto& [currency, amount] : gift) change[currency] = amount;
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}, {"rewardCount", counts}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet = WalletChange(wallet, std::move(change));
+  rewardSet.Give(&RewardSetRecord::rewardCount, counts);
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

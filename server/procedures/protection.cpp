@@ -102,8 +102,9 @@ json::value AreaPurchaseProtect(const Call& call, const TarnSecurity::PurchasePr
 
   json::object change;
   for (const auto& [currency, amount] : price) change[currency] = -amount;
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
-  return json::object{{"areaInfo", std::move(areaInfo)}, {"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return json::object{{"areaInfo", std::move(areaInfo)},
+                      {"playerInfo", std::move(info)},
+                      {"rewardSet", WriteRewardSet(WalletChange(wallet, std::move(change)))}};
 }
 
 }  // namespace

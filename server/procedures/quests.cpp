@@ -337,29 +337,28 @@ std::vector<RewardRecord> ClaimRewards(const QuestPrototypeRecord& master, const
 }
 
 // The answer: the stored record and the reward set with the caller's running quests.
-json::value Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
-                   json::object rewardSet) {
+CommonResponseRecord Answer(PlayerRecords& records, const Call& call, json::object& info, json::object* wallet,
+                            RewardSetRecord rewardSet) {
   // The totals of the items handed out join those taken ("finalItems"), so the caller's bag follows.
-  if (const json::object* gained = ObjectIn(rewardSet, "items"); gained && !gained->empty()) {
-    json::object finals;
-    if (const json::object* taken = ObjectIn(rewardSet, "finalItems")) finals = *taken;
+  if (const std::optional<json::object>& gained = rewardSet.items; gained && !gained->empty()) {
+    json::object finals = rewardSet.finalItems.value_or(json::object());
     json::object& items = ObjectMember(info, "items");
     for (const auto& entry : *gained) finals[entry.key()] = ObjectMember(items, entry.key());
-    rewardSet["finalItems"] = std::move(finals);
+    rewardSet.Give(&RewardSetRecord::finalItems, std::move(finals));
   }
-  rewardSet["questLogs"] = Logs(info);
+  rewardSet.Give(&RewardSetRecord::questLogs, Logs(info));
   // The finishes and the rewarded keys go with the logs: the caller's quest record is merged from them.
-  rewardSet["questFinishes"] = ObjectMember(QuestPart(info), "questFinishes");
-  rewardSet["questRewardeds"] = ObjectMember(QuestPart(info), "questRewardeds");
+  rewardSet.Give(&RewardSetRecord::questFinishes, ObjectMember(QuestPart(info), "questFinishes"));
+  rewardSet.Give(&RewardSetRecord::questRewardeds, ObjectMember(QuestPart(info), "questRewardeds"));
   records.Write(call.userId, info);
   if (wallet) records.WriteWallet(call.userId, *wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // Marks the quest finished: its finish entry {now, count + 1, per period for the periodic types}
 // and its log removed. The raised stat goes with the answer's reward set ("achievementStat"), which
 // is what the caller merges its stats from: the pages that unlock by a finished quest follow at once.
-void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototypeRecord& master,
+void FinishQuest(json::object& info, RewardSetRecord& rewardSet, const QuestPrototypeRecord& master,
                  const std::string& questId, std::int64_t now) {
   const std::int64_t count = FinishesNow(info, questId, master.category, now);
   ObjectMember(QuestPart(info), "questFinishes")[questId] =
@@ -368,7 +367,7 @@ void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototy
   json::object& stats = ObjectMember(QuestPart(info), "achievementStats");
   const std::string statKey = "quest." + questId;
   stats[statKey] = AddAmounts(IntMember(stats, statKey), 1);
-  ObjectMember(rewardSet, "achievementStat")[statKey] = stats[statKey];
+  rewardSet.DocumentOf(&RewardSetRecord::achievementStat)[statKey] = stats[statKey];
   RemoveLog(info, questId);
 }
 
@@ -377,7 +376,7 @@ void FinishQuest(json::object& info, json::object& rewardSet, const QuestPrototy
 // "quest_start" {questId, claimItems, addKeyIds}: a known quest that is not running, inside its
 // window, with a repeat left in its period and its start requirements met, is added to the logs
 // with the saved keys; the claim item of those keys is given.
-json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestStart(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
@@ -392,14 +391,14 @@ json::value QuestStart(const Call& call, const QuestRequestPayload& payload) {
   const std::vector<std::string> added = ApplyKeys(log, addKeys, {});
   Logs(info).push_back(log);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
 // "quest_update" {questId, claimItems, addKeyIds, removeKeyIds}: a running quest's keys; the
 // claim-only form (no keys) gives a claimed item of the current condition while fewer than its
 // target are held, up to the target.
-json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
   const std::vector<std::string> removeKeys = Listed(payload.removeKeyIds, "removeKeyIds");
@@ -428,14 +427,14 @@ json::value QuestUpdate(const Call& call, const QuestRequestPayload& payload) {
   } else {
     rewards = ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys));
   }
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
 // "quest_progress" {questId, keyId, claimItems, addKeyIds, removeKeyIds}: a condition of the running
 // quest not yet met, with all its items held: the items are taken, the condition id is added to the
 // log's progresses and the keys are applied.
-json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestProgress(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string conditionId = Required(payload.keyId.value_or(""), "keyId");
   const std::vector<std::string> addKeys = Listed(payload.addKeyIds, "addKeyIds");
@@ -463,15 +462,15 @@ json::value QuestProgress(const Call& call, const QuestRequestPayload& payload) 
   ArrayMember(log, "progresses").emplace_back(conditionId);
   const std::vector<std::string> added = ApplyKeys(log, addKeys, removeKeys);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
-  rewardSet["finalItems"] = std::move(finalItems);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, ClaimRewards(master, added));
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems));
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
 // "quest_reward" {questId, keyId, isFinishQuest, claimItems, addKeyIds, removeKeyIds}: a key of the
 // running quest's reward table not given in this run: its rewards are given (questRewardeds notes the
 // key with the time) and the keys applied; with isFinishQuest the quest finishes.
-json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
+CommonResponseRecord QuestReward(const Call& call, const QuestRequestPayload& payload) {
   const std::string& questId = Required(payload.questId, "questId");
   const std::string rewardKey = Required(payload.keyId.value_or(""), "keyId");
   const bool finish = payload.isFinishQuest.value_or(false);
@@ -493,26 +492,26 @@ json::value QuestReward(const Call& call, const QuestRequestPayload& payload) {
   for (RewardRecord& claim : ClaimRewards(master, ApplyKeys(log, addKeys, removeKeys))) gifts.push_back(std::move(claim));
   rewarded[rewardKey] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, gifts);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts);
   if (finish) FinishQuest(info, rewardSet, master, questId, call.now);
   return Answer(records, call, info, &wallet, std::move(rewardSet));
 }
 
 // "quest_finish" {questId}: the running quest finishes.
-json::value QuestFinish(const Call& call, const QuestRequestPayload& request) {
+CommonResponseRecord QuestFinish(const Call& call, const QuestRequestPayload& request) {
   const std::string questId = Required(request.questId, "questId");
   const QuestPrototypeRecord master = QuestMaster(call, questId);
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
   RunningLog(info, questId);
-  json::object rewardSet;
+  RewardSetRecord rewardSet;
   FinishQuest(info, rewardSet, master, questId, call.now);
   return Answer(records, call, info, nullptr, std::move(rewardSet));
 }
 
 // "quest_cancel" {questIds}: the logs of the listed quests that are running are removed; a list
 // naming no running quest is refused.
-json::value QuestCancel(const Call& call, const QuestCancelPayload& request) {
+CommonResponseRecord QuestCancel(const Call& call, const QuestCancelPayload& request) {
   const std::vector<std::string> questIds = Listed(request.questIds, "questIds");
   PlayerRecords records(call.world.Server());
   json::object info = records.Read(call.userId);
@@ -523,7 +522,7 @@ json::value QuestCancel(const Call& call, const QuestCancelPayload& request) {
     any = true;
   }
   if (!any) throw Refusal(ReplyCode::NotFound, "None of the quests is running");
-  return Answer(records, call, info, nullptr, json::object());
+  return Answer(records, call, info, nullptr, RewardSetRecord());
 }
 
 // The steps of an NPC's relationship ladder, by points ascending: a first step at 0 without reward,
@@ -554,7 +553,7 @@ std::size_t StepIndex(const std::vector<LadderStep>& steps, std::int64_t points)
 
 // "claim_relationship_reward" {npcId}: when the NPC's relationship points have reached a step above
 // the step of the last claim, that step's reward is given and claimLevel becomes the points.
-json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& request) {
+CommonResponseRecord ClaimRelationshipReward(const Call& call, const NpcRelationPayload& request) {
   const std::string& npcId = Required(request.npcId, "npcId");
   const NpcsRecord npcs = MasterTable<NpcsRecord>(call.world.Server(), MasterTables::kNpcs);
   const RawNpcData* npc = npcs.Find(npcId);
@@ -577,11 +576,12 @@ json::value ClaimRelationshipReward(const Call& call, const NpcRelationPayload& 
   if (step.rewardId.empty() || step.rewardAmount <= 0) throw Refusal(ReplyCode::NotFound, "The step has no reward");
   relation["claimLevel"] = count;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(
-      info, wallet, json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
+  RewardSetRecord rewardSet = GiveRewards(
+      info, wallet,
+      json::array{json::object{{"rewardClass", "item"}, {"itemId", step.rewardId}, {"amount", step.rewardAmount}}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace quests

@@ -29,7 +29,7 @@ std::int64_t RadioCost(lv::services::gameserver::LocalServer& server) {
 
 // "radio_confirm_channel" {}: takes radioCost in currency01; answers the common answer with the
 // caller's player record and the updated wallet. Too little money: refused, nothing taken.
-json::value RadioConfirmChannel(const Call& call, const EmptyPayload&) {
+CommonResponseRecord RadioConfirmChannel(const Call& call, const EmptyPayload&) {
   const std::int64_t cost = RadioCost(call.world.Server());
   if (cost <= 0) throw Refusal(ReplyCode::Internal, "The radio has no price");
   PlayerRecords records(call.world.Server());
@@ -37,8 +37,7 @@ json::value RadioConfirmChannel(const Call& call, const EmptyPayload&) {
   json::object wallet = records.Wallet(call.userId);
   TakeFromWallet(wallet, Amounts{{kRadioCurrency, cost}});
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet{{"updatedWallet", wallet}, {"walletChangeSet", json::object{{kRadioCurrency, -cost}}}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), WalletChange(wallet, json::object{{kRadioCurrency, -cost}})};
 }
 
 }  // namespace

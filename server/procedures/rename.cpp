@@ -66,21 +66,18 @@ RenamePrice RenamePriceOf(gs::LocalServer& server, const json::object& info, con
 }
 
 // Takes the price from the caller's record and wallet (nothing written); the reward set of the take.
-json::object TakeRenamePrice(json::object& info, json::object& wallet, const RenamePrice& price) {
-  json::object rewardSet;
+RewardSetRecord TakeRenamePrice(json::object& info, json::object& wallet, const RenamePrice& price) {
   if (!price.ticketId.empty()) {
     json::object finalItems;
     TakeItem(FreeHeldItem(info, price.ticketId, 1), price.ticketId, 1, finalItems);  // Refusal when locked
-    rewardSet["finalItems"] = std::move(finalItems);
-    rewardSet["updatedWallet"] = wallet;
+    RewardSetRecord rewardSet;
+    rewardSet.Give(&RewardSetRecord::finalItems, std::move(finalItems)).Give(&RewardSetRecord::updatedWallet, wallet);
     return rewardSet;
   }
   TakeFromWallet(wallet, price.currency);  // Refusal NotEnough, nothing written yet
   json::object change;
   for (const auto& [currency, amount] : price.currency) change[currency] = -amount;
-  rewardSet["updatedWallet"] = wallet;
-  rewardSet["walletChangeSet"] = std::move(change);
-  return rewardSet;
+  return WalletChange(wallet, std::move(change));
 }
 
 std::string RenameDisplayNameOf(gs::LocalServer& server, const std::string& userId) {
@@ -96,7 +93,7 @@ const gs::Session& RenameCallerSession(const Call& call) {
 
 // "rename" {name}: another name than the current one, by the name rules; the ticket or the cost
 // taken; the display name changed. Answers {playerInfo, rewardSet}.
-json::value RenamePlayer(const Call& call, const RenamePlayerRequest& request) {
+CommonResponseRecord RenamePlayer(const Call& call, const RenamePlayerRequest& request) {
   const std::string& name = Required(request.name, "name");
   CheckRenameNameRules(name);
   gs::LocalServer& server = call.world.Server();
@@ -105,20 +102,20 @@ json::value RenamePlayer(const Call& call, const RenamePlayerRequest& request) {
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   const RenamePrice price = RenamePriceOf(server, info, kRenamePlayerFeature);
-  json::object rewardSet = TakeRenamePrice(info, wallet, price);
+  RewardSetRecord rewardSet = TakeRenamePrice(info, wallet, price);
   gs::AccountUpdate update;
   update.DisplayName = name;
   // The rename is the world's own write: a client's account update may not rename a named character.
   server.AdminUpdateAccount(call.userId, update);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "club_rename" {name, groupId}: the caller's own club, renamed by its leader (the role with the
 // rename right) to a name no other club holds, by the name rules; the ticket or the cost taken.
 // Answers {playerInfo, rewardSet}.
-json::value RenameClub(const Call& call, const RenameClubRequest& request) {
+CommonResponseRecord RenameClub(const Call& call, const RenameClubRequest& request) {
   const std::string& name = Required(request.name, "name");
   const std::string& groupId = Required(request.groupId, "groupId");
   const gs::Session& session = RenameCallerSession(call);
@@ -140,7 +137,7 @@ json::value RenameClub(const Call& call, const RenameClubRequest& request) {
   json::object info = records.Read(call.userId);
   json::object wallet = records.Wallet(call.userId);
   const RenamePrice price = RenamePriceOf(server, info, kRenameClubFeature);
-  json::object rewardSet = TakeRenamePrice(info, wallet, price);
+  RewardSetRecord rewardSet = TakeRenamePrice(info, wallet, price);
   gs::GroupUpdate update;
   update.Name = groupName;
   // A club changes by the world's hand only: the client's own update refuses it.
@@ -166,7 +163,7 @@ json::value RenameClub(const Call& call, const RenameClubRequest& request) {
   }
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

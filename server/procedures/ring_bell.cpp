@@ -194,7 +194,7 @@ VisitCall ReadVisitCall(const Call& call, const RingBell::RingBellRequest& reque
 std::string UsernameOf(const Call& call) { return call.world.Server().AdminGetAccount(call.userId)->User.Username; }
 
 // The bell: once a period per house (rewardCount.lastVisitUids).
-json::value Visit(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
+CommonResponseRecord Visit(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
   VisitCall visit = ReadVisitCall(call, request, kind, &::Lumaville::SocialConfig::ringVisitMinLevel);
   const std::string& targetId = visit.house.TargetId();
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
@@ -207,11 +207,11 @@ json::value Visit(const Call& call, const RingBell::RingBellRequest& request, co
   visit.house.Write();
   visit.house.Records().Write(call.userId, visit.visitor);
   AppendLog(call.world.Server(), targetId, kVisitLog, call.userId, UsernameOf(call), call.now);
-  return json::object{{"playerInfo", std::move(visit.visitor)}, {"rewardSet", json::object()}};
+  return CommonResponseRecord{std::move(visit.visitor), RewardSetRecord()};
 }
 
 // The compliment: one house of the kind a period (its rewardCount counter).
-json::value Compliment(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
+CommonResponseRecord Compliment(const Call& call, const RingBell::RingBellRequest& request, const HouseKind& kind) {
   VisitCall visit = ReadVisitCall(call, request, kind, &::Lumaville::SocialConfig::ringComplimentMinLevel);
   json::object& counts = ObjectMember(visit.visitor, "rewardCount");
   const std::int64_t given = IntMember(counts, kind.complimentCounter);
@@ -221,7 +221,7 @@ json::value Compliment(const Call& call, const RingBell::RingBellRequest& reques
   visit.house.Write();
   visit.house.Records().Write(call.userId, visit.visitor);
   AppendLog(call.world.Server(), visit.house.TargetId(), kComplimentLog, call.userId, UsernameOf(call), call.now);
-  return json::object{{"playerInfo", std::move(visit.visitor)}, {"rewardSet", json::object()}};
+  return CommonResponseRecord{std::move(visit.visitor), RewardSetRecord()};
 }
 
 // "Static"/"RingABells" as its record, its members and those of its steps and rewards read in
@@ -254,7 +254,8 @@ RingBell::FameTablesRecord FameTables(gs::LocalServer& server) {
 // to), the next unclaimed one (the caller's rank counter counts the claimed steps) and reached by
 // the house's compliment points. Pays its rewards and counts it as claimed. Answers {playerInfo,
 // rewardSet}.
-json::value ClaimRingReward(const Call& call, const RingBell::RingRewardRequest& request, const HouseKind& kind) {
+CommonResponseRecord ClaimRingReward(const Call& call, const RingBell::RingRewardRequest& request,
+                                     const HouseKind& kind) {
   const std::string& rewardId = request.RewardId;
   const RingBell::FameTablesRecord tables = FameTables(call.world.Server());
   const std::vector<RingBell::FameStepRecord>& steps = tables.*kind.fameTable;
@@ -278,11 +279,11 @@ json::value ClaimRingReward(const Call& call, const RingBell::RingRewardRequest&
   if (reached < needed) throw Refusal(ReplyCode::Forbidden, "Too few compliment points for the fame step");
   ObjectMember(info, "rewardCount")[kind.rankCounter] = claimed + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, step.Rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, step.Rewards);
   PayActivityExperience(call, info, step.Rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 template <const HouseKind& Kind>

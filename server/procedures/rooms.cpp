@@ -258,7 +258,7 @@ json::value SetMyRoomArea(const Call& call, const RoomDataPayload& payload) {
   if (roomId != call.userId && !gameMaster) throw Refusal(ReplyCode::Forbidden, "The room is not the caller's");
   RoomSave save = SaveRoomLayout(call, payload, roomId, !gameMaster);
   return json::object{{"playerInfo", std::move(save.info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(save.changedItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(save.changedItems)))},
                       {"areaInfo", std::move(save.layout)}};
 }
 
@@ -300,7 +300,7 @@ json::value SetMarryArea(const Call& call, const MarryRoomDataPayload& payload) 
                               &ObjectMember(info, "items"));
   records.Write(call.userId, info);
   return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", json::object{{"finalItems", std::move(floor.changedItems)}}},
+                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(floor.changedItems)))},
                       {"areaInfo", std::move(floor.layout)}};
 }
 
@@ -343,8 +343,9 @@ json::value PurchaseAndUpdateArea(const Call& call, const PurchaseAndUpdateAreaP
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object rewardSet = PurchaseRewardSet(std::move(changed), wallet, price);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}, {"areaInfo", std::move(floor.layout)}};
+  return json::object{{"playerInfo", std::move(info)},
+                      {"rewardSet", WriteRewardSet(PurchaseRewardSet(std::move(changed), wallet, price))},
+                      {"areaInfo", std::move(floor.layout)}};
 }
 
 }  // namespace

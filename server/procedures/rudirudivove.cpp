@@ -298,7 +298,7 @@ struct HideAndSeekGame::State {
       if (bonus) given.push_back(settings.bonus);
       json::object info = records.Read(p.id);
       json::object wallet = records.Wallet(p.id);
-      json::object rewardSet = GiveRewards(info, wallet, given);
+      RewardSetRecord rewardSet = GiveRewards(info, wallet, given);
       json::object& activities = ObjectMember(info, "activities");
       activities["hideAndSeekTotalPoint"] = IntMember(activities, "hideAndSeekTotalPoint") + p.score;
       const std::int64_t finalCount = IntMember(ObjectMember(info, "rewardCount"), "partyGame");
@@ -313,7 +313,7 @@ struct HideAndSeekGame::State {
         WritePublicDocument(server, top, leaders);
       }
       rewards.push_back(json::object{{"userId", p.id},
-                                     {"rewardSet", std::move(rewardSet)},
+                                     {"rewardSet", WriteRewardSet(rewardSet)},
                                      {"finalRewardCount", finalCount},
                                      {"item", ItemOf(card)},
                                      {"box", bonus ? json::value(ItemOf(settings.bonus)) : json::value(nullptr)},

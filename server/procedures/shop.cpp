@@ -25,7 +25,7 @@ namespace {
 
 namespace json = boost::json;
 
-json::value Purchase(const Call& call, const PurchasePayload& request) {
+CommonResponseRecord Purchase(const Call& call, const PurchasePayload& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   const std::string& shopId = request.shopId;
   const ShopType kind = ShopKindOf(shopId);
@@ -48,8 +48,7 @@ json::value Purchase(const Call& call, const PurchasePayload& request) {
   json::object changed = AddOrderToBag(ObjectMember(info, "items"), order.items);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", PurchaseRewardSet(std::move(changed), wallet, order.price)}};
+  return CommonResponseRecord{std::move(info), PurchaseRewardSet(std::move(changed), wallet, order.price)};
 }
 
 }  // namespace

@@ -233,10 +233,14 @@ json::object AddOrderToBag(json::object& bag, const Amounts& order) {
   return changed;
 }
 
-json::object PurchaseRewardSet(json::object changed, const json::object& wallet, const Amounts& price) {
+RewardSetRecord PurchaseRewardSet(json::object changed, const json::object& wallet, const Amounts& price) {
   json::object change;
   for (const auto& [currency, amount] : price) change[currency] = -amount;
-  return json::object{{"finalItems", std::move(changed)}, {"updatedWallet", wallet}, {"walletChangeSet", std::move(change)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::finalItems, std::move(changed))
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return rewardSet;
 }
 
 bool HoldsShopQuestKey(const json::object& info, const std::string& key) { return key.empty() || HoldsQuestKey(info, key); }

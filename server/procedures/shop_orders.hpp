@@ -10,6 +10,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "protocol/shop_records.hpp"
 #include "server/player_records.hpp"
@@ -62,7 +63,7 @@ void RequireBagRoom(const Call& call, const boost::json::object& info, const Amo
 // Adds the order to the bag; answers the changed entries by item id.
 boost::json::object AddOrderToBag(boost::json::object& bag, const Amounts& order);
 // {"finalItems": changed, "updatedWallet": wallet, "walletChangeSet": minus the price}.
-boost::json::object PurchaseRewardSet(boost::json::object changed, const boost::json::object& wallet, const Amounts& price);
+RewardSetRecord PurchaseRewardSet(boost::json::object changed, const boost::json::object& wallet, const Amounts& price);
 
 // A shop line's quest key among the caller's quest progress or keys, as the shops test it for
 // the other trades (the exchange); an empty key always is.

@@ -66,20 +66,20 @@ json::object& StickerRecord(json::object& info) {
 }
 
 // The track's rewards paid, the claim stored; the answer {playerInfo, rewardSet}.
-json::value Pay(PlayerRecords& records, const Call& call, json::object& info, const std::vector<RewardRecord>& rewards,
-                std::string_view claims, const std::string& id) {
+CommonResponseRecord Pay(PlayerRecords& records, const Call& call, json::object& info,
+                         const std::vector<RewardRecord>& rewards, std::string_view claims, const std::string& id) {
   json::object& book = StickerRecord(info);
   ObjectMember(book, claims)[id] = IsoTime(call.now);
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", info}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{info, std::move(rewardSet)};
 }
 
 // "sticker_book_claim_piece" {pieceId, isPremium}: the album released and in use, the stat at
 // least the need, the track unclaimed, premium only on a premium album.
-json::value ClaimPiece(const Call& call, const ClaimPieceRequestPayload& request) {
+CommonResponseRecord ClaimPiece(const Call& call, const ClaimPieceRequestPayload& request) {
   const std::string& pieceId = Required(request.pieceId, "pieceId");
   const bool premium = request.isPremium;
   const StickerBooksRecord books = Books(call.world);
@@ -106,7 +106,7 @@ json::value ClaimPiece(const Call& call, const ClaimPieceRequestPayload& request
 
 // "sticker_book_claim_image" {imageId, isPremium}: every piece claimed (both tracks of a piece with
 // premium rewards), the track unclaimed, premium only on a premium album.
-json::value ClaimImage(const Call& call, const ClaimImageRequestPayload& request) {
+CommonResponseRecord ClaimImage(const Call& call, const ClaimImageRequestPayload& request) {
   const std::string& imageId = Required(request.imageId, "imageId");
   const bool premium = request.isPremium;
   const StickerBooksRecord books = Books(call.world);

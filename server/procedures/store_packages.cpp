@@ -211,7 +211,7 @@ bool PeriodStartsBetween(LimitBy by, std::int64_t from, std::int64_t to) {
 
 // "claim_vip_reward" {rewardId, boardId}: the refill board's next entry, or an event board of feature "vip"
 // as a login claim.
-json::value ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& request) {
+CommonResponseRecord ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& request) {
   const std::string& boardId = Required(request.boardId, "boardId");
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   // Any other board is an event login board of feature "vip".
@@ -237,16 +237,16 @@ json::value ClaimRefillReward(const Call& call, const ClaimDailyRewardRequest& r
   progress["number"] = number + 1;
   progress["claimed"] = IntMember(progress, "claimed") + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, next.rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, next.rewards);
   // The board's new count, as the login boards' claims give theirs.
-  rewardSet["dailyRewards"] = ObjectMember(activity, "dailyRewards");
+  rewardSet.Give(&RewardSetRecord::dailyRewards, ObjectMember(activity, "dailyRewards"));
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "purchase_package" {shopId, packId, amount}.
-json::value PurchasePackage(const Call& call, const PurchasePackageRequest& request) {
+CommonResponseRecord PurchasePackage(const Call& call, const PurchasePackageRequest& request) {
   const std::string& shopId = Required(request.shopId, "shopId");
   const std::string& packId = Required(request.packId, "packId");
   // No amount named: one.
@@ -309,14 +309,14 @@ json::value PurchasePackage(const Call& call, const PurchasePackageRequest& requ
     json::object& limits = ObjectMember(ObjectMember(info, "rewardCount"), "packageLimits");
     limits[key] = AddAmounts(IntMember(limits, key), amount);
   }
-  json::object rewardSet = GiveRewards(info, wallet, rewards, amount);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards, amount);
   StartPackageSkills(call.world, call.userId, info, rewards, call.now);
-  json::object& change = ObjectMember(rewardSet, "walletChangeSet");
+  json::object& change = rewardSet.DocumentOf(&RewardSetRecord::walletChangeSet);
   for (const auto& [currency, paid] : price) change[currency] = IntMember(change, currency) - paid;
-  rewardSet["updatedWallet"] = wallet;
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

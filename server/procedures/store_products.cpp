@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* kTransactions = "IapTransactions";
 
-json::value RedeemStoreProduct(const Call& call, const IapPurchaseRequest& request) {
+CommonResponseRecord RedeemStoreProduct(const Call& call, const IapPurchaseRequest& request) {
   const std::string& productId = Required(request.productId, "productId");
   const std::string& transactionId = Required(request.transactionId, "transactionId");
   const std::string& receipt = Required(request.receipt, "receipt");
@@ -78,13 +78,13 @@ json::value RedeemStoreProduct(const Call& call, const IapPurchaseRequest& reque
     stats["refill.currency02"] = AddAmounts(IntMember(stats, "refill.currency02"), moon);
   }
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, package.rewards);
-  rewardSet["updatedWallet"] = wallet;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, package.rewards);
+  rewardSet.Give(&RewardSetRecord::updatedWallet, wallet);
   WriteSystemObject(server, kTransactions, transactionId,
                     json::object{{"userId", call.userId}, {"productId", productId}, {"redeemedAt", IsoTime(call.now)}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 // (rewardCount.vipRank counts the claimed tiers) and be reached by activities.vipPoint. Its
 // currencies go into the wallet, its items into the record; vipRank rises by one. Answers
 // {playerInfo, rewardSet}. Any refusal changes nothing.
-json::value ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& request) {
+CommonResponseRecord ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& request) {
   const std::string vipId = Required(request.vipId, "vipId");
   // The tiers of the master data ("Static"/"VIPs", member "data"), in their order.
   const std::vector<VipTierRecord> tiers = MasterTable<VipsRecord>(call.world.Server(), MasterTables::kVIPs).data;
@@ -54,11 +54,11 @@ json::value ClaimVipRankReward(const Call& call, const VipRewardClaimRequest& re
   rewardCount["vipRank"] = claimed + 1;
 
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, tier.rewards);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, tier.rewards);
   PayActivityExperience(call, info, tier.rewards, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace

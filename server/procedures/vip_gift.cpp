@@ -142,7 +142,7 @@ std::vector<std::string> Receivers(const Event::VipGiftRequest& request, const s
 // "gift_vip" {recivers, zoneId, channel}: below the day's allowance of the caller's gift-zone
 // skills, a gift for every receiver present with the caller in its match of that zone and channel.
 // Answers {playerInfo, rewardSet}.
-json::value GiftVip(const ZonePresences& presences, const Call& call, const Event::VipGiftRequest& request) {
+CommonResponseRecord GiftVip(const ZonePresences& presences, const Call& call, const Event::VipGiftRequest& request) {
   const std::string& zoneId = request.ZoneId;
   if (zoneId.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no zone (\"zoneId\")");
   const std::int64_t channel = request.Channel;
@@ -186,10 +186,10 @@ json::value GiftVip(const ZonePresences& presences, const Call& call, const Even
   }
   counts["vipGift"] = sent + 1;
   json::object wallet = records.Wallet(call.userId);
-  json::object rewardSet = GiveRewards(info, wallet, SenderReward(), 1);
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, SenderReward(), 1);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 }  // namespace vip_gift_zone

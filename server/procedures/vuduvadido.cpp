@@ -1062,7 +1062,7 @@ class VuduvAdidoRound final : public PartyGameRound {
       try {
         json::object info = records.Read(p.id);
         json::object wallet = records.Wallet(p.id);
-        entry["rewardSet"] = Server::GiveRewards(info, wallet, given);
+        entry["rewardSet"] = WriteRewardSet(Server::GiveRewards(info, wallet, given));
         json::object& activities = ObjectMember(info, "activities");
         activities["kkrTotalPoint"] = IntMember(activities, "kkrTotalPoint") + score;
         records.Write(p.id, info);

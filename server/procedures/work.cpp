@@ -215,7 +215,7 @@ std::optional<std::int64_t> RentEnd(const json::object& info, const std::string&
 // caller's usable slots, for a job the master data lacks or of a career the caller has not
 // unlocked, and for too little stamina for the jobs' final costs. Takes the stamina and writes one
 // action per job, each starting when the one before it finishes, with its drawn item rewards.
-json::value WorkboardStart(const Call& call, const WorkboardActionIds& request) {
+CommonResponseRecord WorkboardStart(const Call& call, const WorkboardActionIds& request) {
   if (!request.workboardIds) throw Refusal(ReplyCode::BadRequest, "No \"workboardIds\"");
   WorkCaller caller(call);
   json::object& info = caller.info;
@@ -274,16 +274,19 @@ json::value WorkboardStart(const Call& call, const WorkboardActionIds& request) 
   }
   ObjectMember(info, "activities")["workboardActions"] = std::move(actions);
   caller.records.Write(call.userId, info);
-  json::object rewardSet{{"consumeStamina", cost}, {"items", json::object()}, {"updatedWallet", caller.records.Wallet(call.userId)},
-                         {"walletChangeSet", json::object()}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::consumeStamina, cost)
+      .Give(&RewardSetRecord::items, json::object())
+      .Give(&RewardSetRecord::updatedWallet, caller.records.Wallet(call.userId))
+      .Give(&RewardSetRecord::walletChangeSet, json::object());
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "workboard_finish" {finishCount}: refused without running work and for a count above the
 // actions that have finished. Pays the first finishCount actions (experience to the base level
 // and to the job's career, mint, moon, the dropped items; the caller's work bonuses on top) and
 // clears the running work; a count of 0 only clears it.
-json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& request) {
+CommonResponseRecord WorkboardFinish(const Call& call, const WorkboardFinishRequest& request) {
   if (!request.FinishCount) throw Refusal(ReplyCode::BadRequest, "No \"finishCount\"");
   const std::int64_t count = *request.FinishCount;
   WorkCaller caller(call);
@@ -349,22 +352,22 @@ json::value WorkboardFinish(const Call& call, const WorkboardFinishRequest& requ
   for (const auto& [itemId, amount] : items) {
     rewards.push_back(json::object{{"rewardClass", "item"}, {"itemId", itemId}, {"amount", amount}});
   }
-  json::object rewardSet = GiveRewards(info, wallet, rewards);
-  rewardSet["baseExp"] = baseExp;
-  rewardSet["jobExp"] = totalJobExp;
-  rewardSet["isBaseLevelUp"] = baseUp;
-  rewardSet["isJobLevelUp"] = jobUp;
+  RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
+  rewardSet.Give(&RewardSetRecord::baseExp, baseExp);
+  rewardSet.Give(&RewardSetRecord::jobExp, totalJobExp);
+  rewardSet.Give(&RewardSetRecord::isBaseLevelUp, baseUp);
+  rewardSet.Give(&RewardSetRecord::isJobLevelUp, jobUp);
   caller.records.WriteWallet(call.userId, wallet);
   caller.records.Write(call.userId, info);
   json::object answerInfo = info;
   // The client keeps the record's running work unless the answer says there is none.
   ObjectMember(answerInfo, "activities")["workboardActions"] = nullptr;
-  return json::object{{"playerInfo", std::move(answerInfo)}, {"rewardSet", std::move(rewardSet)}};
+  return CommonResponseRecord{std::move(answerInfo), std::move(rewardSet)};
 }
 
 // "workboard_rent" {}: the rent slot for the configuration's rentCost in moon, for the rent
 // skill's duration. Refused while a rent runs and for too little moon.
-json::value WorkboardRent(const Call& call, const EmptyPayload&) {
+CommonResponseRecord WorkboardRent(const Call& call, const EmptyPayload&) {
   const Lumaville::WorkboardConfig config = WorkRentConfig(call.world.Server());
   const std::string rentSkill = config.rentSkill;
   const std::int64_t cost = config.rentCost;
@@ -382,10 +385,11 @@ json::value WorkboardRent(const Call& call, const EmptyPayload&) {
   SkillLog(info)[rentSkill].as_object()["effectEndAt"] = IsoTime(call.now + duration);
   caller.records.WriteWallet(call.userId, wallet);
   caller.records.Write(call.userId, info);
-  json::object rewardSet{{"items", json::object()},
-                         {"updatedWallet", wallet},
-                         {"walletChangeSet", json::object{{kWorkMoon, -cost}}}};
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", std::move(rewardSet)}};
+  RewardSetRecord rewardSet;
+  rewardSet.Give(&RewardSetRecord::items, json::object())
+      .Give(&RewardSetRecord::updatedWallet, wallet)
+      .Give(&RewardSetRecord::walletChangeSet, json::object{{kWorkMoon, -cost}});
+  return CommonResponseRecord{std::move(info), std::move(rewardSet)};
 }
 
 // "activate_career" {"careerId"}: a career the caller has unlocked (its job level) of a released
@@ -487,7 +491,7 @@ std::int64_t ActivityExperienceKind(std::string_view itemId) {
 }
 
 void PayActivityExperience(const Call& call, json::object& info, const std::vector<RewardRecord>& rewards,
-                           json::object& rewardSet) {
+                           RewardSetRecord& rewardSet) {
   std::int64_t baseExp = 0;
   std::int64_t jobExp = 0;
   std::vector<ActivityBonusSkill> skills;
@@ -522,10 +526,10 @@ void PayActivityExperience(const Call& call, json::object& info, const std::vect
     jobUp = AddJobExperience(info, careers, levels, careerId, jobExp);
   }
   SyncCareers(info, careers, call.now);
-  rewardSet["baseExp"] = baseExp;
-  rewardSet["jobExp"] = jobExp;
-  rewardSet["isBaseLevelUp"] = baseUp;
-  rewardSet["isJobLevelUp"] = jobUp;
+  rewardSet.Give(&RewardSetRecord::baseExp, baseExp);
+  rewardSet.Give(&RewardSetRecord::jobExp, jobExp);
+  rewardSet.Give(&RewardSetRecord::isBaseLevelUp, baseUp);
+  rewardSet.Give(&RewardSetRecord::isJobLevelUp, jobUp);
 }
 
 void AddWorkFeature(World& world) {

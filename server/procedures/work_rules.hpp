@@ -85,7 +85,7 @@ std::int64_t ActivityExperienceKind(std::string_view itemId);
 // careers then follow the level). The claim's other rewards are GiveRewards'. With any experience
 // paid, rewardSet gains baseExp, jobExp, isBaseLevelUp and isJobLevelUp.
 void PayActivityExperience(const Call& call, boost::json::object& info, const std::vector<RewardRecord>& rewards,
-                           boost::json::object& rewardSet);
+                           RewardSetRecord& rewardSet);
 
 // The career a player holds before any other: a new account's active career, and the one unlocked
 // career of a record without job levels.

@@ -280,7 +280,7 @@ TEST_F(StickerBookTest, APremiumAlbumPaysBothTracksAndTheStatsFollowTheItemsGain
   json::object wallet = records.Wallet(session.UserId);
   const json::array gifts{json::object{{"rewardClass", "item"}, {"itemId", "con00001__"}, {"amount", 1}},
                           json::object{{"rewardClass", "item"}, {"itemId", "ccf00001__"}, {"amount", 1}}};
-  json::object rewardSet = Server::GiveRewards(info, wallet, gifts);
+  const json::object rewardSet = WriteRewardSet(Server::GiveRewards(info, wallet, gifts));
   records.Write(session.UserId, info);
   world->AddProcedure("give_for_test", [rewardSet](const Server::Call& call) -> json::value {
     Server::PlayerRecords inCall(call.world.Server());

@@ -7,6 +7,7 @@
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/setting_data.hpp"
+#include "protocol/common_response_records.hpp"
 #include "player_fixture.hpp"
 
 namespace Lumaville::test {
@@ -186,6 +187,71 @@ TEST_F(PlayerRecordsTest, CommonResponseValidity) {
   EXPECT_TRUE(withSet.PlayerInfo.IsEmpty());
   EXPECT_EQ(withSet.RewardSetData->StickerbookStat->At("s"), 1);
   EXPECT_FALSE(PlayerData::UpdatePlayerInfoData(withSet.PlayerInfo, withSet.RewardSetData));
+}
+
+// The client's records read every member of the common answer the world writes by the protocol's
+// record: a name spelled otherwise on one side leaves its member unread here.
+TEST_F(PlayerRecordsTest, TheClientReadsEveryMemberOfTheWorldsCommonAnswer) {
+  namespace json = boost::json;
+  RewardSetRecord given;
+  given.Give(&RewardSetRecord::baseExp, 11).Give(&RewardSetRecord::jobExp, 12);
+  given.Give(&RewardSetRecord::consumeStamina, 13).Give(&RewardSetRecord::rewardStamina, 14);
+  given.Give(&RewardSetRecord::selfieConsume, 15).Give(&RewardSetRecord::isBaseLevelUp, true);
+  given.Give(&RewardSetRecord::isJobLevelUp, true).Give(&RewardSetRecord::isSendToMail, true);
+  given.Give(&RewardSetRecord::items, json::object{{"mat00001__", json::object{{"amount", 2}}}});
+  given.Give(&RewardSetRecord::finalItems, json::object{{"mat00002__", json::object{{"amount", 3}}}});
+  given.Give(&RewardSetRecord::updatedWallet, json::object{{"currency01", 90}});
+  given.Give(&RewardSetRecord::walletChangeSet, json::object{{"currency01", -10}});
+  given.Give(&RewardSetRecord::achievementStat, json::object{{"quest.q1", 1}});
+  given.Give(&RewardSetRecord::pieceStat, json::object{{"stp0001", 2}});
+  given.Give(&RewardSetRecord::questLogs, json::array{json::object{{"questId", "q1"}}});
+  given.Give(&RewardSetRecord::questKeys, json::object{{"k", "2025-01-02T00:00:00.0000000+07:00"}});
+  given.Give(&RewardSetRecord::questFinishes, json::object{{"q0", json::object{{"count", 2}}}});
+  given.Give(&RewardSetRecord::questRewardeds, json::object{{"r", "2025-01-03T00:00:00.0000000+07:00"}});
+  given.Give(&RewardSetRecord::rewardCount, json::object{{"vipRank", 4}});
+  given.Give(&RewardSetRecord::dailyMissions, json::object{{"c1", json::object()}});
+  given.Give(&RewardSetRecord::dailyRewards, json::object{{"b1", json::object()}});
+  given.Give(&RewardSetRecord::event1YearReward, json::object{{"1", json::object()}});
+  CommonResponseRecord answer;
+  answer.playerInfo = json::object{{"career", "car_0002"}, {"memberOnlyTheWorldKeeps", 1}};
+  answer.rewardSet = std::move(given);
+  answer.clubInfo = json::object{{"name", "n"}};
+  answer.clubRewardSet =
+      ClubRewardSetRecord{json::object{{"craft.x", 5}}, json::object{{"fur00001__", json::object()}}};
+
+  const auto read = Parse<CommonResponse>(json::serialize(WriteCommonResponse(answer)));
+  EXPECT_EQ(read.PlayerInfo.Career, "car_0002");
+  ASSERT_TRUE(read.IsRewardSetDataValid());
+  const RewardSetData& set = *read.RewardSetData;
+  EXPECT_EQ(set.BaseExp, 11u);
+  EXPECT_EQ(set.JobExp, 12u);
+  EXPECT_EQ(set.ConsumeStamina, 13);
+  EXPECT_EQ(set.RewardStamina, 14);
+  EXPECT_EQ(set.SelfieConsume, 15);
+  EXPECT_TRUE(set.IsBaseLevelUp && set.IsJobLevelUp && set.IsSendToMail);
+  ASSERT_TRUE(set.Items && set.FinalItems && set.UpdatedWallet && set.WalletChangeSet);
+  EXPECT_EQ(set.Items->size(), 1u);
+  EXPECT_EQ(set.FinalItems->size(), 1u);
+  EXPECT_EQ(set.UpdatedWallet->at("currency01").as_int64(), 90);
+  EXPECT_EQ(set.WalletChangeSet->at("currency01").as_int64(), -10);
+  ASSERT_TRUE(set.AchievementStat && set.StickerbookStat && set.QuestLogs && set.QuestKeys && set.QuestFinishes &&
+              set.QuestRewardeds && set.PlayerRewardCount && set.DailyMissions && set.RewardsActivity &&
+              set.Event1YearRewards);
+  EXPECT_EQ(set.AchievementStat->At("quest.q1"), 1);
+  EXPECT_EQ(set.StickerbookStat->At("stp0001"), 2);
+  ASSERT_EQ(set.QuestLogs->size(), 1u);
+  EXPECT_EQ(set.QuestLogs->front().QuestId, "q1");
+  EXPECT_EQ(set.PlayerRewardCount->VipRank, 4);
+  EXPECT_EQ(set.QuestKeys->size(), 1u);
+  EXPECT_EQ(set.QuestFinishes->size(), 1u);
+  EXPECT_EQ(set.QuestRewardeds->size(), 1u);
+  EXPECT_EQ(set.DailyMissions->size(), 1u);
+  EXPECT_EQ(set.RewardsActivity->size(), 1u);
+  EXPECT_EQ(set.Event1YearRewards->size(), 1u);
+  ASSERT_TRUE(read.IsClubInfoValid());
+  ASSERT_TRUE(read.ClubRewardSet.achievementStats && read.ClubRewardSet.items);
+  EXPECT_EQ(read.ClubRewardSet.achievementStats->At("craft.x"), 5);
+  EXPECT_EQ(read.ClubRewardSet.items->size(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
+#include "protocol/party_game_records.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "match_inbox.hpp"
@@ -164,6 +166,53 @@ TEST_F(PartyGamesTest, TheListGivesAGamesMatchesOldestFirstWithoutTheirPasswords
   EXPECT_EQ(json::serialize(List(other, "")).find("pw-Secret"), std::string::npos);
   for (const auto& match : server.ListMatches(other.session, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
     EXPECT_EQ(match.Label.find("pw-Secret"), std::string::npos);
+  }
+}
+
+// The listing is the shared record the client reads, its meta without the password member.
+TEST_F(PartyGamesTest, TheListIsTheSharedRecordWithoutThePasswordMember) {
+  Player& host = NewPlayer("host");
+  const std::string id = CreateKkr(host);
+  ASSERT_EQ(Join(host, id), "");
+  Send(host, id, 615,
+       R"({"meta":{"maxPlayer":3,"matchName":"Locked","password":"pw","difficulty":2,"ghostType":"ghost_002"}})");
+  const json::array listed = List(host, "vuduvadidorun");
+  ASSERT_EQ(listed.size(), 1u);
+  std::vector<std::string> keys;
+  for (const auto& member : listed[0].at("meta").as_object()) keys.emplace_back(member.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"maxPlayer", "matchName", "hasPassword", "hostUserId", "gameId",
+                                            "isPlaying", "playerCount", "difficulty", "ghostType"}));
+  const QueryMinigameMatchResponse read =
+      lv::json::Read<QueryMinigameMatchResponse>(json::value(json::object{{"matchInfos", listed}}));
+  ASSERT_EQ(read.matchInfos.size(), 1u);
+  EXPECT_EQ(read.matchInfos[0].matchId, id);
+  EXPECT_EQ(read.matchInfos[0].meta.maxPlayer, 3);
+  EXPECT_TRUE(read.matchInfos[0].meta.hasPassword);
+  EXPECT_EQ(read.matchInfos[0].meta.password, "");
+  EXPECT_EQ(read.matchInfos[0].meta.playerCount, 1);
+  EXPECT_EQ(read.matchInfos[0].population, 1);
+}
+
+// An edit whose members do not fit the shared record is refused and changes nothing.
+TEST_F(PartyGamesTest, AnEditThatDoesNotFitTheRecordIsRefused) {
+  Player& host = NewPlayer("host");
+  const std::string id = CreateKkr(host);
+  ASSERT_EQ(Join(host, id), "");
+  const char* edits[] = {
+      R"({"meta":{"maxPlayer":"six","matchName":"Bad","difficulty":1,"ghostType":"ghost_030"}})",
+      R"({"meta":{"maxPlayer":3,"matchName":7,"difficulty":1,"ghostType":"ghost_030"}})",
+      R"({"meta":{"maxPlayer":3,"matchName":"Bad","hasPassword":"yes","difficulty":1,"ghostType":"ghost_030"}})",
+      R"({"meta":{"maxPlayer":3,"matchName":"Bad","difficulty":1.5,"ghostType":"ghost_030"}})",
+      R"({"meta":{"maxPlayer":3,"matchName":"Bad","difficulty":1,"ghostType":"ghost_030"},"population":"x"})",
+      R"({"meta":[]})",
+      R"({"matchName":"Bad"})",
+      R"([1])",
+  };
+  std::size_t refused = 0;
+  for (const char* edit : edits) {
+    Send(host, id, 615, edit);
+    EXPECT_EQ(host.inbox->Of(3615).size(), ++refused) << edit;
+    EXPECT_EQ(List(host, "").at(0).at("meta").at("matchName").as_string(), "Room") << edit;
   }
 }
 

@@ -27,38 +27,11 @@
 #include "server/player_records.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "tests/server/procedure_samples.hpp"
 #include "tests/server/world_fixture.hpp"
 
 namespace Lumaville::Server::test {
 namespace {
-
-struct Sample {
-  std::string procedure;
-  std::string caller;   // the sign-in's custom id
-  std::string request;  // "<custom id>" stands for that player's user id
-  std::string answer;
-};
-
-// Beside this source: the master data's folder is assets/world/masterdata of the same tree.
-std::string SamplesFile() {
-  const std::filesystem::path root = MasterdataBundle::SourceTreeFolder().parent_path().parent_path().parent_path();
-  return (root / "tests" / "server" / "procedure_samples.txt").string();
-}
-
-std::vector<Sample> ReadSamples() {
-  std::vector<Sample> samples;
-  std::ifstream in(SamplesFile());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
-    fields.resize(4);
-    samples.push_back({fields[0], fields[1], fields[2], fields[3]});
-  }
-  return samples;
-}
 
 void WriteSamples(const std::vector<Sample>& samples) {
   std::ofstream out(SamplesFile());

@@ -36,8 +36,8 @@ namespace {
 namespace json = boost::json;
 
 constexpr int kKillsPerRun = 50;  // four runs: 200 kills
-constexpr std::int64_t kMint = 1'000'000;
-constexpr std::int64_t kJeansPrice = 150;  // "clw00001__" of "shop_cos_00", in mint (currency01)
+constexpr std::int64_t kStartMint = 1'000'000;
+constexpr std::int64_t kJeansMintPrice = 150;  // "clw00001__" of "shop_cos_00", in mint (currency01)
 constexpr std::int64_t kBindingGift = 100;  // moons (currency02), rules.json
 constexpr const char* kPlayer = "kill-test-player";
 constexpr const char* kRoom = "kill-test-room";
@@ -131,7 +131,7 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     userId = session.UserId;
     json::object wallet = PlayerRecords(first.server).Wallet(userId);
     books.moonsAtStart = IntMember(wallet, "currency02");
-    wallet["currency01"] = kMint;
+    wallet["currency01"] = kStartMint;
     PlayerRecords(first.server).WriteWallet(userId, wallet);
   }
   std::mt19937 random(static_cast<unsigned>(GetParam().seed));
@@ -209,7 +209,8 @@ TEST_P(WorldStoreKill, EveryAcknowledgedChangeSurvivesAKill) {
     const json::value* jeans = info.at("items").as_object().if_contains("clw00001__");
     const std::int64_t held = jeans ? IntMember(jeans->as_object(), "amount") : 0;
     SCOPED_TRACE("kill " + std::to_string(kill) + ", " + std::to_string(held) + " pairs held");
-    EXPECT_EQ(IntMember(wallet, "currency01") + held * kJeansPrice, kMint) << "each purchase paid, none paid twice";
+    EXPECT_EQ(IntMember(wallet, "currency01") + held * kJeansMintPrice, kStartMint)
+        << "each purchase paid, none paid twice";
     EXPECT_GE(held, books.purchases) << "an acknowledged purchase was lost";
     EXPECT_LE(held, books.purchases + 1) << "only the purchase in flight may be there unacknowledged";
     books.purchases = held;

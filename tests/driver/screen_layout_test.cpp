@@ -87,7 +87,7 @@ const std::vector<Screen>& Screens() {
       {Node::WorkBoard, Reach::Opened},
       {Node::Community, Reach::Opened},
       {Node::Setting, Reach::Opened},
-      {Node::Mails, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::Mails, Reach::Opened},
       {Node::Leaderboard, Reach::Opened},
       {Node::Craft, Reach::Opened},
       {Node::Album, Reach::NotBuilt},

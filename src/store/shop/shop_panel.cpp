@@ -25,6 +25,7 @@
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -158,7 +159,7 @@ lv::engine::GameObject* BuildShopCell(lv::engine::Transform* parent) {
   setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
   auto* group = shop->AddComponent<ShopComponentUI>();
   GameObject* price = setting_page::MakePage("Price", shop->transform());
-  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 52}, {kShopCellSize - 10, 30});
+  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0, 1}, {4, -4}, {100, 30});
   price->SetActive(false);
   group->priceObject = price;
   GameObject* coin = setting_page::MakePage("Currency", price->transform());
@@ -167,7 +168,7 @@ lv::engine::GameObject* BuildShopCell(lv::engine::Transform* parent) {
   group->currencyImage = coin->AddComponent<ui::Image>();
   group->currencyImage->SetRaycastTarget(false);
   group->priceText = setting_page::MakeText("Value", price->transform());
-  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {kShopCellSize - 44, 30});
+  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {66, 30});
   group->priceText->SetFontSize(20);
   GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
   setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
@@ -200,6 +201,11 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   auto* panel = root->AddComponent<ShopPanel>();
   panel->popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The shop covers the screen: its sheet behind everything it shows.
+  GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  setting_page::Fill(sheet->GetComponent<lv::engine::RectTransform>(), 24);
+  sheet->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
   // The shop's name at the top left, its wallet and the close cross at the top right.
   panel->closeButton = setting_page::MakeButton("Close", at);
   setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});

@@ -204,10 +204,8 @@ void BagPanel::LoadGrid(bool regenerateCells) {
   lv::engine::ui::LoopScrollRect* grid = startInfiniteLoop.loopScrollRect();
   if (!grid) return;  // a screen without a grid keeps only the records
   std::vector<UsableItemButtonDataPtr> buttons = itemPicker->usableItemDatas;
-  if (regenerateCells && grid->prefabSource()) {
-    startInfiniteLoop.Init(std::move(buttons));  // the screen's own tile
-  } else if (regenerateCells) {
-    startInfiniteLoop.InitItemButton(std::move(buttons), -1);
+  if (regenerateCells) {
+    startInfiniteLoop.InitOwnOrItemButton(std::move(buttons));
   } else {
     startInfiniteLoop.RefreshData(std::move(buttons), true);
   }

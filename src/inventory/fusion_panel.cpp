@@ -325,6 +325,11 @@ void FusionPanel::WhenOpen() {
 
 void FusionPanel::OnUiAnimationComplete() {
   GenerateCategoryAndSubTypeButton();
+  if (CurrentSubtypeButtonList().empty()) {
+    // No costume of the fusion's tier: no tab to list, the grid says so and nothing can be fused.
+    ShowNoItem();
+    SetActiveFusionButton(false);
+  }
   ShowItemNode::OnUiAnimationComplete();
 }
 
@@ -715,6 +720,11 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
                       {kLeft + kColumnWidth + kGap + gridWidth / 2 - 120, kTop - 160}, {240, 240});
   node->noItemImage = empty->AddComponent<ui::Image>();
   node->noItemImage->SetEnabled(false);
+  // Under the empty grid's picture, the words that say so.
+  ui::Text* none = setting_page::MakeKeyText("Label", "bag_no_item", empty->transform(), 28);
+  none->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(none->rectTransform(), {0.5f, 0}, {0, -70}, {520, 60});
+  none->gameObject()->SetActive(false);
   // Under the grid: the sort button with its icon and label.
   const float underGrid = kTop - kBodyHeight - 24;
   node->switchSortButton = setting_page::MakeButton("Sort", at);

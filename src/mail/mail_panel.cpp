@@ -171,6 +171,8 @@ void MailDetail::ShowDataDetail(const MailEntry& mailEntry, const std::string& m
   }
   rewardScrollable = mailEntry.attachments.size() > CardAttachmentLimit;
   if (rewardScrollRect) {
+    // A mail without attachments shows no attachment strip.
+    rewardScrollRect->gameObject()->SetActive(!rewardObjects.empty());
     rewardScrollRect->SetVertical(false);
     rewardScrollRect->SetHorizontal(rewardScrollable);
     rewardScrollRect->SetNormalizedPosition({0, 1});
@@ -184,6 +186,7 @@ void MailDetail::ClearDetail() {
   currentShowMailKey_.clear();
   for (lv::engine::ui::Text* text : {dateText, titleText, messageText, expireText}) SetText(text, "");
   ClearReward();
+  if (rewardScrollRect) rewardScrollRect->gameObject()->SetActive(false);
 }
 
 // ---- MailCard ----
@@ -780,6 +783,8 @@ GameObject* MailPanel::BuildTemplate() {
   panel->detail_.rewardScrollRect->SetViewport(rewardView);
   panel->detail_.rewardScrollRect->SetContent(rewardContent);
   panel->detail_.rewardContainer = rewardContent;
+  // Shown with the attachments of the mail the detail shows.
+  rewardView->gameObject()->SetActive(false);
   lv::engine::RectTransform* icon = PopupParts::Rect("MiniRewardItem", detail, {110, 110});
   auto* mini = icon->gameObject()->AddComponent<MiniRewardItem>();
   mini->iconImage = PopupParts::Picture("Icon", icon, {90, 90});

@@ -58,11 +58,11 @@ TEST_F(RewardViewTest, TheIconOfEachKind) {
     std::string key;
     std::string sprite;  // empty: none
   };
-  // The shipped content has the item, currency and VIP icons; the exp, frame, effect and event
-  // atlases are not in it, so those kinds find no sprite.
+  // The shipped content has the item, currency, experience and VIP icons; the frame, effect and
+  // event atlases are not in it, so those kinds find no sprite.
   const std::vector<Case> cases = {
       {"cht00001__", "cht00001__"}, {"currency02", "icon_cur_currency02"},
-      {"currency01", "icon_cur_currency01"}, {"base", ""}, {"job-lv-micro", ""}, {"vip", "icon_vip"},
+      {"currency01", "icon_cur_currency01"}, {"base", "icon_cur_exp"}, {"job-lv-micro", "icon_cur_jobexp"}, {"vip", "icon_vip"},
       {"frame_spring", ""}, {"skill00012", ""}, {"sectionevent00044", ""}, {"fame", ""}, {"key_q_1", ""},
       {"event_newyear25_01", ""}, {"cht00009__", ""},
   };

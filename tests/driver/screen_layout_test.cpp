@@ -20,6 +20,8 @@
 
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
+#include "app/detail/common_detail_panel.hpp"
+#include "base/json/json.hpp"
 #include "app/road_fixture.hpp"
 #include "core/tooltip_type.hpp"
 #include "data/records/detail_image_type.hpp"
@@ -29,6 +31,12 @@
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "inventory/craft_machine.hpp"
+#include "social/community/gift_const.hpp"
+#include "social/community/gift_screen.hpp"
+#include "player/reward_display.hpp"
+#include "player/reward_set_data.hpp"
+#include "room/furniture/machines/machine_rules.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
 #include "support/game/screen_layout_check.hpp"
@@ -59,6 +67,9 @@ enum class Reach {
   // It opens only from its feature with what it shows (a shop's id, a game's room): GoTo without
   // them closes it again.
   NeedsItsFeature,
+  // Its feature opens it with what it shows (an NPC's shop, a machine's shop, a reward, a sheet);
+  // the run opens it the same way (Opener below).
+  ByItsFeature,
 };
 
 struct Screen {
@@ -87,7 +98,7 @@ const std::vector<Screen>& Screens() {
       {Node::WorkBoard, Reach::Opened},
       {Node::Community, Reach::Opened},
       {Node::Setting, Reach::Opened},
-      {Node::Mails, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::Mails, Reach::Opened},
       {Node::Leaderboard, Reach::Opened},
       {Node::Craft, Reach::Opened},
       {Node::Album, Reach::NotBuilt},
@@ -99,22 +110,22 @@ const std::vector<Screen>& Screens() {
       {Node::InsectCatching, Reach::Opened},
       {Node::BirdWatching, Reach::Opened},
       {Node::Farming, Reach::NotBuilt},
-      {Node::RoomEditor, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::RoomEditor, Reach::Opened},
       {Node::CameraMode, Reach::Opened},
       {Node::SaveAvatar, Reach::Opened},
       {Node::Selfie, Reach::NotBuilt},
-      {Node::Emotional, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::Emotional, Reach::Opened},
       {Node::NpcDialog, Reach::Opened},
       {Node::Cheat, Reach::NotBuilt},
       {Node::ConfirmShop, Reach::Opened},
       {Node::NpcShop, Reach::NotBuilt},
       {Node::CostumeShop, Reach::NotBuilt},
       {Node::AppearanceShop, Reach::NotBuilt},
-      {Node::Gift, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::Gift, Reach::ByItsFeature},
       {Node::UserProfile, Reach::Opened},
       {Node::DailyTarot, Reach::Opened},
       {Node::LoginReward, Reach::Opened},
-      {Node::ExchangeShop, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::ExchangeShop, Reach::ByItsFeature},
       {Node::AdvanceCraftMachine, Reach::Opened},
       {Node::AppearanceGachaShop, Reach::NotBuilt},
       {Node::NPCRelationship, Reach::Opened},
@@ -125,18 +136,18 @@ const std::vector<Screen>& Screens() {
       {Node::ItemDetail, Reach::NotBuilt},
       {Node::ClubCreate, Reach::Opened},
       {Node::NoticeBanner, Reach::Opened},
-      {Node::RewardNotify, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::RewardNotify, Reach::ByItsFeature},
       {Node::Club, Reach::Opened},
       {Node::RenamePlayer, Reach::Opened},
       {Node::Radio, Reach::Opened},
-      {Node::CommonDetail, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::CommonDetail, Reach::ByItsFeature},
       {Node::WeddingLobbyBrowse, Reach::Opened},
       {Node::WeddingRegistration, Reach::Opened},
       {Node::BoardGameSpyfallOption, Reach::NotBuilt},
       {Node::Manual, Reach::Opened},
       {Node::Loykratong, Reach::Opened},
       {Node::ReviewGame, Reach::Opened},
-      {Node::Shop, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::Shop, Reach::ByItsFeature},
       {Node::DailyMission, Reach::Opened},
       {Node::GachaClub, Reach::Opened},
       {Node::WeddingInvitations, Reach::Opened},
@@ -146,8 +157,8 @@ const std::vector<Screen>& Screens() {
       {Node::SweepLeaves, Reach::Opened},
       {Node::Songkran, Reach::NeedsItsFeature},
       {Node::GuaranteeDetail, Reach::Opened},
-      {Node::FusionShop, Reach::Opened, {LayoutFault::EmptyList}},
-      {Node::CraftMachine, Reach::Opened, {LayoutFault::EmptyList}},
+      {Node::FusionShop, Reach::Opened},
+      {Node::CraftMachine, Reach::ByItsFeature},
       {Node::GuaranteeTargetNotice, Reach::Opened},
       {Node::RenameClub, Reach::Opened},
       {Node::RingBell, Reach::Opened},
@@ -161,6 +172,47 @@ const std::vector<Screen>& Screens() {
       {Node::FightPirate, Reach::Opened},
   };
   return screens;
+}
+
+// How a feature opens its node with what the node shows, as the player meets it: an NPC's shops
+// (the town's general store, its exchange counter), a room machine's shop, the gift screen for a
+// friend, a reward's notice, the career's bonus sheet.
+void Opener(Node node) {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  switch (node) {
+    case Node::Shop:
+      SceneNavigator::LastShopId = "shop_general_00001";
+      navigator->GoTo(node);
+      break;
+    case Node::ExchangeShop:
+      SceneNavigator::LastShopId = "exchange_00001";
+      navigator->GoTo(node);
+      break;
+    case Node::CraftMachine:
+      navigator->GoToNode(node, [](NavigationNode* opened) {
+        if (auto* machine = dynamic_cast<CraftMachine*>(opened)) {
+          machine->SetExchangeMachineData("exchange_mixer01", nullptr, nullptr, std::nullopt, ExchangeType::Mixer);
+        }
+      });
+      break;
+    case Node::Gift:
+      navigator->GoToNode(node, [](NavigationNode* opened) {
+        if (auto* gift = dynamic_cast<GiftScreen*>(opened)) {
+          gift->Init(GiftConst::eGiftTarget::Friends, nullptr, std::vector<std::string>());
+        }
+      });
+      break;
+    case Node::RewardNotify:
+      RewardSetDisplay::ShowRewardPopup(
+          std::make_shared<RewardSetData>(lv::json::Parse<RewardSetData>(R"({"baseExp": 10, "items": {"mat00002__": {"amount": 2}}})")),
+          [] {}, false, true, false);
+      break;
+    case Node::CommonDetail:
+      CommonDetailPanel::Display(DetailSheet::CareerBonus);
+      break;
+    default:
+      ADD_FAILURE() << NodeName(node) << " has no opener";
+  }
 }
 
 // The kinds of popup the navigator's canvas shows, each with the faults it still has.
@@ -179,7 +231,7 @@ const std::vector<PopupScreen>& Popups() {
       {Popup::SlideValue, "slide value"},
       {Popup::InputField, "input field"},
       {Popup::Tooltip, "tooltip"},
-      {Popup::DetailImage, "detail image", {LayoutFault::EmptyList}},
+      {Popup::DetailImage, "detail image"},
       {Popup::MoreInfo, "more info"},
       {Popup::ItemDetail, "item detail"},
   };
@@ -291,7 +343,11 @@ class ScreenLayoutTest : public test::ClientRunFixture {
   void CheckNode(const Screen& screen, const std::string& shape) {
     const std::string name = std::string(NodeName(screen.node)) + shape;
     SceneNavigator* navigator = SceneNavigator::Instance();
-    navigator->GoTo(screen.node);
+    if (screen.reach == Reach::ByItsFeature) {
+      Opener(screen.node);
+    } else {
+      navigator->GoTo(screen.node);
+    }
     const bool opened = Frames([&] { return TopIs(screen.node); }, 600);
     if (screen.reach == Reach::NeedsItsFeature) {
       EXPECT_FALSE(opened) << name << " opened on its own: check it as an opened node";
@@ -358,7 +414,8 @@ class ScreenLayoutTest : public test::ClientRunFixture {
         SceneNavigator::ShowTooltipPopup(TooltipType::Bag);
         break;
       case Popup::DetailImage:
-        SceneNavigator::ShowDetailPopup(DetailImageType::fusionShop, "");
+        // A gacha machine's pages, as the machine's detail button shows them.
+        SceneNavigator::ShowDetailPopup(DetailImageType::gacha59moon, "");
         break;
       case Popup::MoreInfo:
         SceneNavigator::ShowMoreInfoPopup("Moon", "The premium currency.", UIMoreInfoPopup::Pivot::CenterScreen,

@@ -319,5 +319,30 @@ TEST_F(MailboxTest, TheCardListRecyclesItsCardsAndShowsAttachmentsAsItems) {
   EXPECT_EQ(server->calls.size(), 1u) << "a read mail is shown without a request";
 }
 
+TEST_F(MailboxTest, TheAttachmentStripShowsOnlyWithTheShownMailsAttachments) {
+  Mail::Current().UpdateMailEntry("gift", Mail_(MailType::system, 1, {Coins(5)}, true));
+  Mail::Current().UpdateMailEntry("note", Mail_(MailType::system, 2, {}, true));
+  Mail::Current().UpdateMailEntry("old", Mail_(MailType::system, 3, {}, true));
+  MailPanel* panel = Open();
+  panel->OnClickMailMenu(MailType::system);
+  const auto strip = [panel] { return panel->Detail().rewardScrollRect->gameObject()->activeSelf(); };
+  EXPECT_FALSE(strip()) << "no mail shown";
+  struct Case {
+    std::size_t card;
+    bool shown;
+  };
+  for (const Case c : {Case{0, true}, Case{1, false}, Case{0, true}}) {
+    panel->ShowCard(c.card)->select->onClick.Invoke();
+    Settle();
+    EXPECT_EQ(strip(), c.shown) << panel->Detail().CurrentShowMailKey();
+  }
+  // Two mails deleted empty the detail, the shown one with its coins kept.
+  panel->DeleteAllMail();
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  Settle();
+  EXPECT_TRUE(panel->Detail().CurrentShowMailKey().empty());
+  EXPECT_FALSE(strip()) << "the emptied detail keeps no strip";
+}
+
 }  // namespace
 }  // namespace Lumaville

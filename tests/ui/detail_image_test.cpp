@@ -54,5 +54,26 @@ TEST_F(DetailImageTest, AHairGachaPageShowsTheBoxsIconsFromItsAtlas) {
   EXPECT_EQ(Pooling::Instance()->IdleCount(pool), 2) << "the icons went back to their pool";
 }
 
+TEST_F(DetailImageTest, AMachinesPicturePagesShowNoIconGridEvenOnAPageAGridUsedBefore) {
+  auto colours = InGameColor::InGameColorConst::LoadData();
+  ASSERT_TRUE(WaitTask(colours));
+  UiDetailImagePopup& popup = *SceneNavigator::Instance()->GetNavigatorCanvas()->detailImagePopup;
+  const auto settled = [&popup] {
+    return popup.IsShowing() && !NavigatorState::IsClearOverlayShown() && !NavigatorState::IsAlphaOverlayShown();
+  };
+  SceneNavigator::ShowDetailPopup(DetailImageType::gachaHairBoyB1, "gacha_hair01", nullptr);
+  ASSERT_TRUE(TickUntil(settled));
+  ASSERT_EQ(popup.detailImages.size(), 1u);
+  EXPECT_TRUE(popup.detailImages.front()->scrollRect->gameObject()->activeSelf()) << "the grid page shows its icons";
+  SceneNavigator::HideDetailImagePopup();
+  SceneNavigator::ShowDetailPopup(DetailImageType::gacha59moon, "", nullptr);
+  ASSERT_TRUE(TickUntil(settled));
+  ASSERT_EQ(popup.detailImages.size(), 3u) << "the machine's three pictures";
+  for (const auto& page : popup.detailImages) {
+    EXPECT_TRUE(page->fullImage->gameObject()->activeSelf());
+    EXPECT_FALSE(page->scrollRect->gameObject()->activeSelf()) << page->fullImage->sprite();
+  }
+}
+
 }  // namespace
 }  // namespace Lumaville

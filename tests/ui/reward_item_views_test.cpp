@@ -69,7 +69,7 @@ TEST_F(RewardItemViewsTest, TheMiniViewShowsItemsCurrenciesAndExperience) {
   const std::vector<Case> cases = {
       {BaseReward("item", "fiw00001__", 2), "2", "fiw00001__"},
       {BaseReward("currency", "currency01", 1500), "1.5K", "icon_cur_currency01"},
-      {BaseReward("exp", "base", 40), "40", ""},
+      {BaseReward("exp", "base", 40), "40", "icon_cur_exp"},
   };
   MiniRewardItem* view = View<MiniRewardItem>("Mini");
   for (const Case& c : cases) {

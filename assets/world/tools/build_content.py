@@ -1103,7 +1103,7 @@ ASSETS = {
     "g_SpriteAtlas": [
         # (the stamina icon: the HUD's side button of a minigame that costs stamina)
         atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES +
-              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina"]),
+              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina", "icon_cur_exp", "icon_cur_jobexp"]),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
         atlas("Consume", ["con00001__", "con00002__"]),
@@ -1318,6 +1318,8 @@ ICON_GLYPHS = [
     (r"icon_cur_currency05$", "\U0001F39F", "#FFD1DC"), (r"icon_cur_currency06$", "\u2764", "#FFC2C2"),
     (r"icon_cur_currency07$", "\U0001F340", "#CDEFC4"), (r"icon_cur_currency08$", "\u26A1", "#FFE7A3"),
     (r"icon_cur_currency\d+$", "\U0001FA99", "#FFE08A"), (r"icon_cur_stamina$", "\u26A1", "#D4F7C5"),
+    # The experience rewards: the player's and the career's.
+    (r"icon_cur_exp$", "\u2728", "#FFF3C4"), (r"icon_cur_jobexp$", "\U0001F4BC", "#E2D9F7"),
     (r"icon_main_menu$", "\u2630", "#D7E3F4"), (r"icon_close$", "\u2716", "#F4D7D7"),
     (r"icon_gender_male$", "\u2642", "#BFDFFF"), (r"icon_gender_female$", "\u2640", "#FFD0E6"),
     (r"icon_gender_", "\u26A5", "#E3D6FF"),

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/widgets/emotional_button.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "avatar/emotes/sub_emotions.hpp"
@@ -20,6 +21,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -350,11 +352,14 @@ void EmotionalPanel::ShowItemByType(EmotionMenuType kind) {
   emotionalButtons->ClearEmotionButtons();
   emotionalButtons->TryIncludeSpecialAction(kind);
   std::shared_ptr<Lumaville::ActionEmotion::EmoteItemList> list;
-  if (!emotionItemData || !emotionItemData->TryGetDatas(kind, list)) return;
-  emotionalButtons->InitEmotionButtons(*list, kind, favoriteEmotion);
-  if (auto* toggle = emotionMenus->GetMenuToggle(kind); toggle != nullptr && toggle->toggle) {
-    toggle->toggle->SetIsOnWithoutNotify(true);
+  if (emotionItemData && emotionItemData->TryGetDatas(kind, list)) {
+    emotionalButtons->InitEmotionButtons(*list, kind, favoriteEmotion);
+    if (auto* toggle = emotionMenus->GetMenuToggle(kind); toggle != nullptr && toggle->toggle) {
+      toggle->toggle->SetIsOnWithoutNotify(true);
+    }
   }
+  // A tab without emotes (the favourites before any was used) says so.
+  if (lv::engine::ui::Text* words = emptyText.Get()) words->gameObject()->SetActive(emotionalButtons->Buttons().empty());
 }
 
 lv::engine::Task<void> EmotionalPanel::LockMenuEmote(lv::engine::Ref<EmotionalPanel> self, EmotionMenuType start,
@@ -410,25 +415,46 @@ lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
   panel->popup = rect;
   panel->emotionMenus->panelRect = rect;
   lv::engine::Transform* at = root->transform();
-  panel->closeButton = Lumaville::setting_page::MakeButton("Close", at);
+  namespace setting_page = Lumaville::setting_page;
+  // The sheet along the screen's bottom: the tabs in a row along its top, the close cross in its
+  // upper right corner, the emotes in one scrolled row below.
+  panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-20, -16}, {80, 80});
 
   GameObject* tabs = GameObject::Create("Tabs", at);
-  tabs->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(tabs->AddComponent<lv::engine::RectTransform>(), {0, 1}, {24, -16}, {900, 80});
+  auto* row = tabs->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  row->SetSpacing(12);
   panel->emotionMenus->container = tabs->transform();
   panel->emotionMenus->toggleGroup = tabs->AddComponent<lv::engine::ui::ToggleGroup>();
 
   GameObject* emotes = GameObject::Create("Emotes", at);
-  emotes->AddComponent<lv::engine::RectTransform>();
+  auto* view = emotes->AddComponent<lv::engine::RectTransform>();
+  // Below the tabs, across the sheet less its margins.
+  view->SetAnchorMin({0, 0});
+  view->SetAnchorMax({1, 1});
+  view->SetPivot({0.5f, 0.5f});
+  view->SetOffsetMin({24, 24});
+  view->SetOffsetMax({-24, -112});
   auto* scroll = emotes->AddComponent<lv::engine::ui::ScrollRect>();
   GameObject* content = GameObject::Create("Content", emotes->transform());
-  scroll->SetContent(content->AddComponent<lv::engine::RectTransform>());
+  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(contentRect, {0, 0.5f}, {0, 0}, {1800, 200});
+  auto* buttons = content->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  buttons->SetSpacing(16);
+  scroll->SetContent(contentRect);
+  scroll->SetViewport(view);
   scroll->SetHorizontal(true);
   scroll->SetVertical(false);
   panel->emotionalButtons->scrollRect = scroll;
+  panel->emptyText = setting_page::MakeKeyText("Empty", "emote_empty", emotes->transform(), 30);
+  panel->emptyText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Place(panel->emptyText->rectTransform(), {0.5f, 0.5f}, {0, 10}, {900, 60});
+  panel->emptyText->gameObject()->SetActive(false);
 
   // The pooled button: an icon that is the button, its text under it.
   GameObject* button = GameObject::Create("EmoButton", at);
-  button->AddComponent<lv::engine::RectTransform>();
+  button->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({160, 160});
   button->AddComponent<lv::engine::ui::Image>();
   button->AddComponent<lv::engine::ui::Button>();
   panel->emotionalButtons->buttonTemplate = button->AddComponent<Lumaville::EmotionalButton>();

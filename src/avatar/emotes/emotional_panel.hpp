@@ -128,6 +128,8 @@ class EmotionalPanel : public Lumaville::NavigationNode {
   std::unique_ptr<Lumaville::ActionEmotion::EmotionalButtons> emotionalButtons;
   std::unique_ptr<Lumaville::ActionEmotion::EmotionItemData> emotionItemData;
   std::shared_ptr<Lumaville::ActionEmotion::FavoriteEmotion> favoriteEmotion;
+  // The words over a tab with no emote in it ("emote_empty").
+  lv::engine::Ref<lv::engine::ui::Text> emptyText;
 
   // When set, closing calls it instead of going back.
   void SetOnCloseEmotionPanel(std::function<void()> onClose) { onCloseEmotionPanel = std::move(onClose); }

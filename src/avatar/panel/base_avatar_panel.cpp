@@ -113,12 +113,7 @@ void BaseAvatarPanel::ShowItemBySubtype(const CategoryData& categoryData, ItemTy
                               selected, shopId, "");
     std::vector<UsableItemButtonDataPtr> buttons =
         type == ItemType::shop ? itemPicker->GetShopButtonDatas(false) : itemPicker->GetButtonData(false);
-    const lv::engine::ui::LoopScrollRect* grid = startInfiniteLoop.loopScrollRect();
-    if (grid != nullptr && grid->prefabSource() != nullptr) {
-      startInfiniteLoop.Init(std::move(buttons));  // the panel's own tile
-    } else {
-      startInfiniteLoop.InitItemButton(std::move(buttons), -1);
-    }
+    startInfiniteLoop.InitOwnOrItemButton(std::move(buttons));
   }
   UpdateAvatarTransform();
   UpdateSubtypeButton(CurrentCategoryData());

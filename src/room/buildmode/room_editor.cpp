@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "room/room_town.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -858,6 +859,17 @@ void RoomEditor::BuildItemGrid(RoomEditor& editor, lv::engine::Transform* panel,
   editor.itemButtonTemplate = BuildItemTile(root);
   grid->SetPrefabSource(editor.itemButtonTemplate.Get());
   editor.loopScrollRect = grid;
+  // A tab with no piece in it says so over the grid; its picture is clear, the words show.
+  GameObject* none = GameObject::Create("NoItem", view->transform());
+  setting_page::Place(none->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 20}, {kGridWidth - 40, 80});
+  editor.noItemImage = none->AddComponent<lv::engine::ui::Image>();
+  editor.noItemImage->SetColor({0, 0, 0, 0});
+  editor.noItemImage->SetRaycastTarget(false);
+  editor.noItemImage->SetEnabled(false);
+  lv::engine::ui::Text* words = setting_page::MakeKeyText("Label", "bag_no_item", none->transform(), 28);
+  words->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Fill(words->rectTransform());
+  words->gameObject()->SetActive(false);
 }
 
 lv::engine::GameObject* RoomEditor::BuildTemplate() {

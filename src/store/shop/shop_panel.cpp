@@ -11,6 +11,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -19,7 +21,11 @@
 #include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/items/item_tile.hpp"
+#include "ui/items/shop_component_ui.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -126,8 +132,68 @@ void ShopPanel::BuildPreview(ShopPanel& panel, lv::engine::Transform* at) {
   }
 }
 
+namespace {
+
+constexpr float kShopCellSize = 150;
+constexpr int kShopCellsPerRow = 5;
+constexpr float kShopTop = -190;
+constexpr float kShopLeft = 40;
+constexpr float kShopColumnWidth = 124;
+constexpr float kShopBodyHeight = 640;
+constexpr float kShopGridLeft = kShopLeft + kShopColumnWidth + 14;
+constexpr float kShopGridWidth = kShopCellsPerRow * kShopCellSize + (kShopCellsPerRow - 1) * 12.0f;
+constexpr float kShopInfoLeft = kShopGridLeft + kShopGridWidth + 30;
+constexpr float kShopInfoWidth = 340;
+
+// A cell of the shop's grid: the bag's item tile with the price the shop asks over its name band,
+// and the overlay of an item the player must own first.
+lv::engine::GameObject* BuildShopCell(lv::engine::Transform* parent) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  GameObject* cell = GameObject::Create("ShopItemButton", parent);
+  cell->AddComponent<lv::engine::RectTransform>();
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  BuildItemTile(*tile, kShopCellSize);
+  GameObject* shop = setting_page::MakePage("Shop", cell->transform());
+  shop->SetActive(true);
+  setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
+  auto* group = shop->AddComponent<ShopComponentUI>();
+  GameObject* price = setting_page::MakePage("Price", shop->transform());
+  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0, 1}, {4, -4}, {100, 30});
+  price->SetActive(false);
+  group->priceObject = price;
+  GameObject* coin = setting_page::MakePage("Currency", price->transform());
+  coin->SetActive(true);
+  setting_page::Place(coin->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {30, 30});
+  group->currencyImage = coin->AddComponent<ui::Image>();
+  group->currencyImage->SetRaycastTarget(false);
+  group->priceText = setting_page::MakeText("Value", price->transform());
+  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {66, 30});
+  group->priceText->SetFontSize(20);
+  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
+  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
+  overlay->SetActive(false);
+  group->overlayObject = overlay;
+  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
+  setting_page::Fill(group->requireItemText->rectTransform(), 8);
+  tile->shopComponentUI = group;
+  return cell;
+}
+
+// Places a part of the shown item's information in its column, from the column's top.
+void PlaceInInfo(lv::engine::Transform* info, const char* name, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                 lv::engine::Vector2 size) {
+  lv::engine::Transform* part = info->Find(name);
+  if (auto* rect = part != nullptr ? dynamic_cast<lv::engine::RectTransform*>(part) : nullptr) {
+    setting_page::Place(rect, anchor, offset, size);
+  }
+}
+
+}  // namespace
+
 lv::engine::GameObject* ShopPanel::BuildTemplate() {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Shop)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
@@ -135,22 +201,98 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   auto* panel = root->AddComponent<ShopPanel>();
   panel->popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The shop covers the screen: its sheet behind everything it shows.
+  GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  setting_page::Fill(sheet->GetComponent<lv::engine::RectTransform>(), 24);
+  sheet->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+  // The shop's name at the top left, its wallet and the close cross at the top right.
   panel->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
   panel->headerText = setting_page::MakeText("Header", at);
+  setting_page::Place(panel->headerText->rectTransform(), {0, 1}, {kShopLeft, -30}, {700, 70});
+  panel->headerText->SetFontSize(44);
+  panel->headerText->SetAlignment(ui::TextAnchor::MiddleLeft);
   panel->buyItemShopUI.showCurrency = Store::ShowCurrency::BuildBar(at);
+  setting_page::Place(panel->buyItemShopUI.showCurrency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30},
+                      {600, 70});
+  // The category tabs in a row under the name, the subtype column down the left, the grid beside it.
   panel->BuildCategoryTabs(at);
+  setting_page::Place(panel->menuButtonContainer->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kShopLeft, -110},
+                      {900, 64});
+  auto* tabs = panel->menuButtonContainer->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+  tabs->SetSpacing(12);
+  tabs->SetChildForceExpandWidth(false);
+  tabs->SetChildForceExpandHeight(false);
+  tabs->SetChildControlWidth(false);
+  tabs->SetChildControlHeight(false);
+  panel->menuButtonPrefab->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({200, 64});
+  if (ui::Text* label = panel->menuButtonPrefab->menuText.Get()) {
+    setting_page::Fill(label->rectTransform(), 4);
+    label->SetAlignment(ui::TextAnchor::MiddleCenter);
+  }
   panel->BuildSubtypeColumn(at);
-  panel->shopInfo.Build(at);
+  panel->PlaceSubtypeColumn({kShopLeft, kShopTop}, {kShopColumnWidth, kShopBodyHeight});
+  panel->loopScrollRect = BuildItemTileGrid(at, "Items", {kShopGridLeft, kShopTop}, {kShopGridWidth, kShopBodyHeight},
+                                            kShopCellSize, kShopCellsPerRow, BuildShopCell(at));
+  // The chosen item's information in a column right of the grid: its tile, name, rarity,
+  // description, price and the count owned.
+  GameObject* infoColumn = setting_page::MakePage("Info", at);
+  infoColumn->SetActive(true);
+  setting_page::Place(infoColumn->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kShopInfoLeft, kShopTop},
+                      {kShopInfoWidth, kShopBodyHeight});
+  panel->shopInfo.Build(infoColumn->transform());
+  if (GameObject* page = panel->shopInfo.panelObject.Get()) {
+    setting_page::Fill(page->GetComponent<lv::engine::RectTransform>());
+    lv::engine::Transform* info = page->transform();
+    const float w = kShopInfoWidth;
+    PlaceInInfo(info, "TierBackground", {0.5f, 1}, {0, 0}, {200, 200});
+    PlaceInInfo(info, "TierBorder", {0.5f, 1}, {0, -6}, {188, 188});
+    PlaceInInfo(info, "Icon", {0.5f, 1}, {0, -20}, {160, 160});
+    PlaceInInfo(info, "IconAvatar", {0.5f, 1}, {0, -20}, {160, 160});
+    PlaceInInfo(info, "Name", {0, 1}, {0, -215}, {w, 50});
+    PlaceInInfo(info, "Rarity", {0, 1}, {0, -265}, {w, 36});
+    PlaceInInfo(info, "Description", {0, 1}, {0, -305}, {w, 150});
+    PlaceInInfo(info, "Currency", {0, 1}, {0, -465}, {44, 44});
+    PlaceInInfo(info, "Price", {0, 1}, {52, -465}, {w - 52, 44});
+    PlaceInInfo(info, "OwnCount", {0, 1}, {0, -515}, {w, 36});
+    PlaceInInfo(info, "License", {0, 1}, {0, -555}, {w, 36});
+    for (int i = 0; i < 3; ++i) {
+      PlaceInInfo(info, ("Source" + std::to_string(i + 1)).c_str(), {0, 0}, {i * (w / 3), 0}, {w / 3 - 6, 40});
+    }
+    if (ui::Text* name = panel->shopInfo.itemName.Get()) {
+      name->SetFontSize(30);
+      name->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
   panel->showItemShop.SetInfo(&panel->shopInfo);
   panel->showItemShop.BuildInfo(at);
+  // Under the grid: an auction's time left and the colours of a dyeable item.
+  PlaceInInfo(at, "ShopListInfo", {0, 1}, {kShopGridLeft, kShopTop - kShopBodyHeight - 10}, {kShopGridWidth, 40});
+  PlaceInInfo(at, "ColorPalette", {0, 1}, {kShopGridLeft, kShopTop - kShopBodyHeight - 54}, {kShopGridWidth, 60});
+  if (lv::engine::Transform* palette = at->Find("ColorPalette")) {
+    palette->gameObject()->AddComponent<ui::HorizontalLayoutGroup>()->SetSpacing(10);
+  }
   GameObject* status = setting_page::MakePage("ShopStatus", at);
+  setting_page::Place(status->GetComponent<lv::engine::RectTransform>(), {0, 1}, {760, -30}, {400, 70});
   panel->shopStatus.remainTimeObject = status;
   panel->shopStatus.timeText = setting_page::MakeText("Time", status->transform());
+  setting_page::Place(panel->shopStatus.timeText->rectTransform(), {0, 0.5f}, {0, 0}, {200, 60});
   panel->shopStatus.statusText = setting_page::MakeText("Status", status->transform());
+  setting_page::Place(panel->shopStatus.statusText->rectTransform(), {1, 0.5f}, {0, 0}, {190, 60});
   status->SetActive(false);
+  // The figure trying the item on at the right, the buy button under it.
   BuildPreview(*panel, at);
+  if (GameObject* frame = panel->previewAvatar.panelObject.Get()) {
+    setting_page::Place(frame->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, kShopTop + 40}, kPreviewFrameSize);
+  }
   panel->buyItemShopUI.buyButton = setting_page::MakeButton("Buy", at);
+  setting_page::Place(panel->buyItemShopUI.buyButton->GetComponent<lv::engine::RectTransform>(), {1, 0}, {-150, 40},
+                      {300, 96});
   panel->buyItemShopUI.buyText = setting_page::MakeText("BuyText", panel->buyItemShopUI.buyButton->transform());
+  setting_page::Fill(panel->buyItemShopUI.buyText->rectTransform(), 6);
+  panel->buyItemShopUI.buyText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  panel->buyItemShopUI.buyText->SetFontSize(30);
   return root;
 }
 

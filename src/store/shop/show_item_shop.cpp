@@ -156,7 +156,7 @@ void ShowItemShop::LoadGrid(bool regenerateCells) {
   if (!host_->startInfiniteLoop.loopScrollRect()) return;  // a screen without a grid keeps only the records
   std::vector<UsableItemButtonDataPtr> buttons = itemPicker_->usableItemDatas;
   if (regenerateCells) {
-    host_->startInfiniteLoop.InitItemButton(std::move(buttons), -1);
+    host_->startInfiniteLoop.InitOwnOrItemButton(std::move(buttons));
   } else {
     host_->startInfiniteLoop.RefreshData(std::move(buttons), true);
   }

@@ -71,6 +71,16 @@ class StartInfiniteLoop {
   void InitItemButton(std::vector<T> data, int focusIndex) {
     Init(std::move(data), ItemButtonTemplate(), focusIndex, 1.0f);
   }
+  // The screen's own tile when its list has one, else the shared item-button template.
+  template <class T>
+  void InitOwnOrItemButton(std::vector<T> data) {
+    const lv::engine::ui::LoopScrollRect* list = loopScrollRect_.Get();
+    if (list != nullptr && list->prefabSource() != nullptr) {
+      Init(std::move(data));
+    } else {
+      InitItemButton(std::move(data), -1);
+    }
+  }
   // Count and data; the cells show them at once when `refresh`, else at the next refill or scroll.
   template <class T>
   void RefreshData(std::vector<T> data, bool refresh) {

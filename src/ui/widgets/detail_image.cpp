@@ -79,12 +79,15 @@ void DetailImage::SetGachaFullImage(Sprite sprite) {
     fullImage->SetSprite(sprite ? sprite->address() : std::string());
     Show(fullImage.Get(), true);
   }
+  // A picture page has no icon grid: the grid's view of an earlier grid page goes.
+  Show(scrollRect.Get(), false);
   gameObject()->SetActive(true);
 }
 
 void DetailImage::SetGachaImageScroll(DetailImageType detailType, lv::engine::Color bgColor, std::string boxId) {
   TakeOwnWidgets();
   Show(fullImage.Get(), false);
+  Show(scrollRect.Get(), true);
   SetupBgImage(bgColor);
   SetupTitleImage(detailType);
   const lv::engine::Ref<DetailImage> self(this);

@@ -22,6 +22,7 @@
 #include "engine/shown.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
+#include "ui/items/item_tile.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -37,17 +38,10 @@ using lv::engine::RectTransform;
 
 using lv::engine::SetShown;
 
-// The reward cell the grid shows: a reward item tile.
+// The reward cell the grid shows: the item tile of the bag and the shops, its icon, name and amount.
 GameObject* BuildCellTemplate(lv::engine::Transform* parent) {
-  RectTransform* root = PopupParts::Rect("RewardCell", parent, {160, 200});
-  auto* cell = root->gameObject()->AddComponent<RewardItem>();
-  cell->itemButton = PopupParts::PushButton("Button", root, nullptr, {150, 150});
-  cell->tierBgImage = PopupParts::Picture("TierBg", root, {150, 150});
-  cell->tierBorderImage = PopupParts::Picture("TierBorder", root, {150, 150});
-  cell->itemImage = PopupParts::Picture("Icon", root, {120, 120});
-  cell->loadingImage = PopupParts::Picture("Loading", root, {60, 60});
-  cell->amountText = PopupParts::Label("Amount", root, {150, 40});
-  cell->textScroll.textUI = PopupParts::Label("Name", root, {150, 40});
+  RectTransform* root = PopupParts::Rect("RewardCell", parent, {160, 160});
+  BuildItemTile(*root->gameObject()->AddComponent<RewardItem>(), 160);
   root->gameObject()->SetActive(false);
   return root->gameObject();
 }
@@ -184,7 +178,7 @@ GameObject* RewardNotify::BuildTemplate() {
   panel->grid = view->gameObject()->AddComponent<lv::engine::ui::LoopScrollRect>();
   RectTransform* content = PopupParts::Rect("Content", view, {1000, 480});
   auto* layout = content->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
-  layout->SetCellSize({160, 200});
+  layout->SetCellSize({160, 160});
   layout->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
   layout->SetConstraintCount(5);
   panel->grid->SetViewport(view);

@@ -51,6 +51,8 @@ TEST(EmotionExtensionTest, KindsAndSubtypesMapBothWays) {
 TEST_F(EmotesTest, AFirstOpeningShowsAnEmptyFavouritesTabAndTheActionTabStartsWithTheFloorSit) {
   EmotionalPanel& panel = OpenPanel();
   EXPECT_TRUE(Shown().empty()) << "nothing saved yet";
+  const auto saysEmpty = [&panel] { return panel.emptyText->gameObject()->activeSelf(); };
+  EXPECT_TRUE(saysEmpty()) << "the empty favourites tab says so";
   ASSERT_NE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Favorite), nullptr);
   EXPECT_TRUE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Favorite)->IsOn());
   EXPECT_EQ(panel.emotionMenus->ShownKinds(),
@@ -59,6 +61,7 @@ TEST_F(EmotesTest, AFirstOpeningShowsAnEmptyFavouritesTabAndTheActionTabStartsWi
 
   panel.ShowItemByType(EmotionMenuType::Action);
   EXPECT_EQ(Shown(), (Strings{"eca00123__", "eca00001__", "eca00002__", "eca00003__"}));
+  EXPECT_FALSE(saysEmpty());
   EXPECT_TRUE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Action)->IsOn());
   EXPECT_FALSE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Favorite)->IsOn()) << "one tab on at a time";
   panel.ShowItemByType(EmotionMenuType::FaceEmotion);
@@ -76,6 +79,10 @@ TEST_F(EmotesTest, AKindThePlayerOwnsNothingOfShowsNoButtonsAndLeavesTheTabsAlon
   EXPECT_EQ(Shown(), (Strings{"eca00123__"})) << "the floor sit is offered without being owned";
   EXPECT_TRUE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Favorite)->IsOn());
   EXPECT_FALSE(panel.emotionMenus->GetMenuToggle(EmotionMenuType::Action)->IsOn()) << "no list: no toggle change";
+  EXPECT_FALSE(panel.emptyText->gameObject()->activeSelf()) << "the floor sit stands in the row";
+  panel.ShowItemByType(EmotionMenuType::FaceEmotion);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(panel.emptyText->gameObject()->activeSelf()) << "a kind owned nothing of says so";
 }
 
 TEST_F(EmotesTest, UsedEmotesPlayOnTheCharacterReachTheOtherClientAndComeFirstInTheSavedFavourites) {

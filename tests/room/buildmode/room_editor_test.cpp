@@ -5,6 +5,8 @@
 // entries, whose tiles follow the amounts through place and remove.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -398,6 +400,22 @@ TEST_F(RoomEditorGridTest, TheShopTabShowsTheShopsItemsAndATapPlacesAPreview) {
   Tick();
   EXPECT_EQ(Pieces(), before + 1);
   EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1) << "a preview to buy";
+}
+
+TEST_F(RoomEditorGridTest, ATabWithNoPieceSaysSoOverTheGridUntilAPieceIsThere) {
+  Begin(SegmentType::MyRoom);
+  const auto saysNone = [this] {
+    const lv::engine::ui::Image* none = editor->noItemImage.Get();
+    return none != nullptr && none->enabled() && none->transform()->GetChild(0)->gameObject()->activeSelf();
+  };
+  editor->book.inventoryItemInstanceList.clear();
+  editor->ShowItemBySubtypeBase(kTables);
+  EXPECT_TRUE(Grid()->cells().empty());
+  EXPECT_TRUE(saysNone()) << "a new player's tab of tables";
+  GiveEntry(kTable, 1);
+  editor->ShowItemBySubtypeBase(kTables);
+  EXPECT_EQ(Grid()->cells().size(), 1u);
+  EXPECT_FALSE(saysNone());
 }
 
 }  // namespace

@@ -38,6 +38,12 @@
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/items/shop_price_source.hpp"
 #include "ui/items/usable_item_button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/items/item_menu_parts.hpp"
+#include "ui/items/shop_component_ui.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -205,6 +211,37 @@ TEST_F(ItemShopTest, AGeneralShopListsSelectsAndBuysTheChosenAmount) {
   EXPECT_NE(shop->showItemShop.showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos)
       << shop->showItemShop.showOwnCount->ownCountText->text();
   EXPECT_TRUE(shop->buyItemShopUI.showCurrency->LastShownWithEffect()) << "the wallet bar follows with its effect";
+}
+
+// The grid a player taps: one tile per item of the shown subtype, each with its icon and the shop's
+// price block.
+TEST_F(ItemShopTest, TheGridShowsATileForEachItemWithItsIconAndPrice) {
+  ShopPanel* shop = OpenShop("shop_general_00001");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(shop->loopScrollRect.Get(), nullptr);
+  const CategoryData materials = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("mat00001__")->CategoryData();
+  MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), materials.category);
+  ASSERT_NE(tab, nullptr);
+  shop->ShowSubtypeMenuByMenuButton(tab);
+  shop->showItemShop.ShowItemBySubtype(materials, false);
+  Ticks(3);
+  std::vector<std::string> shownIds;
+  for (const auto& item : shop->showItemShop.ShownItems()) shownIds.push_back(item->ItemId);
+  ASSERT_FALSE(shownIds.empty());
+  std::vector<std::string> tiles;
+  for (lv::engine::Transform* child : shop->loopScrollRect->content()->children()) {
+    auto* tile = child->gameObject()->GetComponent<BaseUsableItemButton>();
+    if (tile == nullptr || !child->gameObject()->activeSelf() || !tile->ItemButtonData()) continue;
+    const std::string& id = tile->ItemButtonData()->ItemId;
+    tiles.push_back(id);
+    ASSERT_NE(tile->itemImage.Get(), nullptr);
+    EXPECT_TRUE(tile->itemImage->hasSprite()) << id;
+    ASSERT_NE(tile->shopComponentUI.Get(), nullptr) << id;
+    EXPECT_TRUE(tile->shopComponentUI->priceObject->activeSelf()) << id;
+  }
+  std::sort(tiles.begin(), tiles.end());
+  std::sort(shownIds.begin(), shownIds.end());
+  EXPECT_EQ(tiles, shownIds);
 }
 
 // The navigator's last shop is what other screens write as they open and close (the wardrobe

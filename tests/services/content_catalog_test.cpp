@@ -422,6 +422,25 @@ TEST(ContentShippedFolder, EveryStickerBookCoverIsASpriteOfTheBooksAtlas) {
   }
 }
 
+// Each consumable of the item table has its icon in the consumables' atlas, so that a counter or a
+// price paid in one (the treasure hunt's ticket) shows what it counts.
+TEST(ContentShippedFolder, EveryConsumableOfTheItemTableHasItsIcon) {
+  const Catalog catalog = Shipped();
+  const boost::json::value items =
+      boost::json::parse(lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
+  ASSERT_TRUE(items.is_object());
+  int consumables = 0;
+  for (const auto& [id, item] : items.as_object()) {
+    const std::string key(id);
+    if (!key.starts_with("con")) continue;
+    ++consumables;
+    const auto located = catalog.Locate("Consume[" + key + "]");
+    ASSERT_EQ(located.size(), 1u) << key << " has no icon";
+    EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+  }
+  EXPECT_GT(consumables, 2);
+}
+
 TEST(ContentShippedFolder, FurnitureModelsHaveAColourAndStandOnTheirFootprint) {
   const auto bundle = content::Bundle::Parse("buildmodel", lv::engine::File::ReadAllText(kFolder / "bundles/buildmodel.bundle"));
   int models = 0;

@@ -19,12 +19,12 @@ namespace Lumaville {
 
 namespace {
 
-// A condition's bar: a dark track filled by the share done, beside its count.
-constexpr lv::engine::Vector2 kProgressBarSize{220, 16};
+// A condition's bar: a dark track filled by the share done, its count over it.
+constexpr lv::engine::Vector2 kProgressBarSize{240, 32};
 constexpr lv::engine::Color kProgressTrackColor{0.1f, 0.1f, 0.14f, 0.75f};
 constexpr lv::engine::Color kProgressFillColor{0.45f, 0.85f, 0.4f, 1};
 
-void AddProgressBar(const std::string& name, lv::engine::Transform* container, float done) {
+lv::engine::Transform* AddProgressBar(const std::string& name, lv::engine::Transform* container, float done) {
   lv::engine::GameObject* track = lv::engine::GameObject::Create(name);
   auto* trackRect = track->AddComponent<lv::engine::RectTransform>();
   trackRect->SetParent(container, false);
@@ -41,6 +41,7 @@ void AddProgressBar(const std::string& name, lv::engine::Transform* container, f
   fillImage->SetFillAmount(std::clamp(done, 0.0f, 1.0f));
   fillImage->SetColor(kProgressFillColor);
   fillImage->SetRaycastTarget(false);
+  return trackRect;
 }
 
 }  // namespace
@@ -70,8 +71,12 @@ void AchievementItem::SetupAchievementItem(const AchievementData& data, const Ac
     progressEntries_.push_back(entry);
     if (lv::engine::Transform* container = progressContainer.Get()) {
       const std::string index = std::to_string(progressEntries_.size());
-      AddProgressBar("Bar" + index, container, entry.progress);
-      setting_page::MakeText("Progress" + index, container)->SetText(lv::Format("{0}/{1}", entry.have, entry.target));
+      lv::engine::Transform* bar = AddProgressBar("Bar" + index, container, entry.progress);
+      lv::engine::ui::Text* count = setting_page::MakeText("Progress" + index, bar);
+      setting_page::Fill(count->rectTransform());
+      count->SetFontSize(22);
+      count->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+      count->SetText(lv::Format("{0}/{1}", entry.have, entry.target));
     }
   }
   std::string reward;

@@ -18,6 +18,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
@@ -55,6 +56,11 @@ RectTransform* Centred(GameObject* object) {
   rect->SetPivot({0.5f, 0.5f});
   return rect;
 }
+
+// The light mat under a photo, a border's width past it on each side.
+constexpr const char* kPhotoMatName = "PhotoMat";
+constexpr float kPhotoMatBorder = 14;
+constexpr lv::engine::Color kPhotoMatColor{0.96f, 0.95f, 0.92f, 1};
 
 // The side column's buttons: below the close cross, down the right edge.
 constexpr float kSideButton = 100;
@@ -153,9 +159,16 @@ void CameraMode::OnCapScreenComplete(lv::engine::Camera* camera) {
   ratio = DefaultHeight / size.y;
   renderPhotoCameraMode.SetRatio(DefaultHeight / (size.y + FrameSize));
   if (RectTransform* frame = photoFrame.Get()) {
-    // In the middle of the screen, wherever the panel's layout put it while it was hidden.
+    // In the middle of the screen, wherever the panel's layout put it while it was hidden, on its
+    // light mat, so that the picture stands out from the world behind it.
     Centred(frame->gameObject())->SetAnchoredPosition({0, 0});
     frame->SetSizeDelta({ratio * size.x, DefaultHeight});
+    if (lv::engine::Transform* mat = frame->parent() ? frame->parent()->Find(kPhotoMatName) : nullptr) {
+      auto* matRect = dynamic_cast<RectTransform*>(mat);
+      Centred(mat->gameObject())->SetAnchoredPosition({0, 0});
+      if (matRect != nullptr) matRect->SetSizeDelta({ratio * size.x + 2 * kPhotoMatBorder, DefaultHeight + 2 * kPhotoMatBorder});
+      mat->gameObject()->SetActive(true);
+    }
   }
 }
 
@@ -224,7 +237,12 @@ GameObject* CameraMode::BuildTemplate() {
   panel->emotionalButton = MakeButton("EmotionalButton", capture->transform());
   SideColumn({panel->captureScreenButton.Get(), panel->hideNameButton.Get(), panel->emotionalButton.Get()});
 
-  // The photo in the middle of the screen, at the size its capture gives it.
+  // The photo in the middle of the screen, at the size its capture gives it, on its mat.
+  GameObject* mat = MakePage(kPhotoMatName, root->transform());
+  auto* matImage = mat->AddComponent<lv::engine::ui::Image>();
+  matImage->SetColor(kPhotoMatColor);
+  matImage->SetRaycastTarget(false);
+  mat->SetActive(false);
   GameObject* frame = MakePage("PhotoFrame", root->transform());
   panel->photoFrame = Centred(frame);
   frame->SetActive(false);

@@ -98,6 +98,15 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
   const lv::engine::Rect screen = ScreenRect(panel->popup);
   EXPECT_NEAR(frame.center().x, screen.center().x, 1.0f);
   EXPECT_NEAR(frame.center().y, screen.center().y, 1.0f);
+  // On a mat a border wider than the photo, drawn under it.
+  const lv::engine::Transform* mat = panel->popup->Find("PhotoMat");
+  ASSERT_NE(mat, nullptr);
+  EXPECT_TRUE(mat->gameObject()->activeSelf());
+  const lv::engine::Rect matBox = ScreenRect(mat);
+  EXPECT_GT(matBox.width, frame.width);
+  EXPECT_GT(matBox.height, frame.height);
+  EXPECT_NEAR(matBox.center().x, frame.center().x, 1.0f);
+  EXPECT_LT(mat->GetSiblingIndex(), panel->photoFrame->GetSiblingIndex());
   for (lv::engine::ui::Button* button : {panel->saveImageButton.Get(), panel->cameraModeFrame.frameButton.Get(),
                                          panel->cameraModeSticker.stickerButton.Get(), panel->closePhotoFrameUIButton.Get()}) {
     SCOPED_TRACE(button->gameObject()->name());

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "base/json/json.hpp"
@@ -325,6 +326,18 @@ namespace {
 constexpr float kCardWidth = 300;
 constexpr float kCardHeight = 460;
 constexpr float kCardStep = 340;
+constexpr const char* kCardBackSprite = "tarot_card_back";
+
+// The card back's picture, "" where the content has none (the back keeps its plain face).
+std::string CardBackSprite() {
+  try {
+    const SpriteLoader::Sprite back = SpriteLoader::LoadUIIconAndMainSprite(kCardBackSprite);
+    return back ? back->address() : std::string();
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning(std::string("The tarot card back did not load: ") + error.what());
+    return std::string();
+  }
+}
 }  // namespace
 
 void DailyTarot::RegisterTemplate() {
@@ -361,7 +374,12 @@ void DailyTarot::RegisterTemplate() {
       auto* card = cardObject->AddComponent<TarotCard>();
       card->objectButton = setting_page::MakeButton("Button", cardObject->transform());
       setting_page::Fill(card->objectButton->GetComponent<lv::engine::RectTransform>());
-      setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
+      // The back: its picture over the whole card, its name along its foot.
+      if (auto* back = card->objectButton->GetComponent<lv::engine::ui::Image>()) back->SetSprite(CardBackSprite());
+      lv::engine::ui::Text* backName = setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
+      setting_page::Place(backName->rectTransform(), {0.5f, 0}, {0, 16}, {kCardWidth - 24, 56});
+      backName->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+      backName->SetColor(lv::engine::Color::white());
       card->title = setting_page::MakeText("Title", cardObject->transform());
       setting_page::Place(card->title->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -16},
                           {kCardWidth - 24, 56});

@@ -447,10 +447,19 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   setting_page::Place(RectOf(panel.switchSortButton.Get()), {0, 1}, {gridLeft, underGrid}, {90, 70});
   if (ui::Image* sortIcon = panel.sortImage.Get()) setting_page::Fill(RectOf(sortIcon), 10);
   setting_page::Place(RectOf(panel.sortText.Get()), {0, 1}, {gridLeft + 100, underGrid - 10}, {220, 50});
+  if (ui::Text* sort = panel.sortText.Get()) {
+    sort->SetFontSize(24);
+    sort->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
   if (ui::Text* count = panel.bagCapacity.amountItemText.Get()) {
     auto* holder = count->transform()->parent()->GetComponent<lv::engine::RectTransform>();
     setting_page::Place(holder, {0, 1}, {gridLeft + gridWidth - 360, underGrid}, {360, 70});
-    setting_page::Place(RectOf(count), {0, 0.5f}, {0, 0}, {240, 60});
+    if (auto* caption = dynamic_cast<lv::engine::RectTransform*>(holder->Find("Caption"))) {
+      setting_page::Place(caption, {0, 0.5f}, {0, 0}, {130, 60});
+    }
+    setting_page::Place(RectOf(count), {0, 0.5f}, {136, 0}, {120, 60});
+    count->SetFontSize(28);
+    count->SetAlignment(ui::TextAnchor::MiddleLeft);
     if (ui::Button* add = panel.bagCapacity.addCapButton.Get()) setting_page::Place(RectOf(add), {1, 0.5f}, {0, 0}, {100, 64});
   }
   if (ui::Button* index = panel.indexButton.Get()) setting_page::Place(RectOf(index), {0, 1}, {kLeft, underGrid}, {kSubtypeWidth, 70});
@@ -473,6 +482,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
       setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -20}, {140, 140});
     }
     at(name, {0.5f, 1}, {0, -196}, {kInfoWidth, 44});
+    name->SetFontSize(30);
+    name->SetAlignment(ui::TextAnchor::MiddleCenter);
     at(info.rarity.Get(), {0.5f, 1}, {0, -242}, {kInfoWidth, 32});
     at(info.itemDescription.Get(), {0.5f, 1}, {0, -280}, {kInfoWidth, 150});
     at(info.priceText.Get(), {0, 1}, {60, -440}, {200, 40});
@@ -525,6 +536,9 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   marks->SetActive(false);
   GameObject* capacity = GameObject::Create("Capacity", at);
   capacity->AddComponent<lv::engine::RectTransform>();
+  // The capacity after its caption, so that "12/100" reads as the bag's room.
+  setting_page::MakeKeyText("Caption", "bag_capacity", capacity->transform(), 24)
+      ->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   panel->bagCapacity.amountItemText = setting_page::MakeText("Count", capacity->transform());
   panel->bagCapacity.addCapButton = setting_page::MakeButton("Add", capacity->transform());
   panel->indexButton = setting_page::MakeLabelledButton("Index", "index_title", at, 24);

@@ -30,6 +30,9 @@ namespace {
 using lv::engine::Ref;
 using lv::engine::Task;
 
+// The band under a banner's words.
+constexpr lv::engine::Color kLabelBackingColor{0.08f, 0.08f, 0.12f, 0.72f};
+
 lv::engine::RectTransform* Stretched(lv::engine::GameObject* object, lv::engine::Transform* parent) {
   auto* rect = object->AddComponent<lv::engine::RectTransform>();
   rect->SetParent(parent, false);
@@ -235,6 +238,33 @@ void BannerCard::SetDynamicLabel(const RawBannerData::DynamicLabelData& data, lv
     case RawBannerData::eBannerDynamicLabelMethod::Localize: text->SetText(LocalizationSystem::GetText(data.parameters)); break;
     default: text->SetText(std::string()); break;
   }
+  if (rect != nullptr) BackLabel(*text, *rect);
+}
+
+void BannerCard::BackLabel(lv::engine::ui::Text& text, lv::engine::RectTransform& rect) {
+  // A dark band of the label's own rectangle just under it, so that white words read over any
+  // picture; a card without words keeps its picture bare.
+  lv::engine::Transform* parent = rect.parent();
+  if (parent == nullptr) return;
+  lv::engine::Transform* found = parent->Find(kLabelBackingName);
+  lv::engine::RectTransform* backing = found ? dynamic_cast<lv::engine::RectTransform*>(found) : nullptr;
+  if (backing == nullptr) {
+    lv::engine::GameObject* object = lv::engine::GameObject::Create(std::string(kLabelBackingName));
+    backing = object->AddComponent<lv::engine::RectTransform>();
+    backing->SetParent(parent, false);
+    auto* image = object->AddComponent<lv::engine::ui::Image>();
+    image->SetColor(kLabelBackingColor);
+    image->SetRaycastTarget(false);
+  }
+  backing->SetAnchorMin(rect.anchorMin());
+  backing->SetAnchorMax(rect.anchorMax());
+  backing->SetPivot(rect.pivot());
+  backing->SetAnchoredPosition(rect.anchoredPosition());
+  backing->SetSizeDelta(rect.sizeDelta());
+  backing->SetSiblingIndex(rect.GetSiblingIndex());
+  backing->gameObject()->SetActive(!text.text().empty());
+  text.SetColor(lv::engine::Color::white());
+  text.SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
 }
 
 void BannerCard::Reset() {

@@ -25,6 +25,7 @@
 #include "services/content/assets.hpp"
 
 namespace lv::engine {
+class RectTransform;
 class Texture2D;
 }  // namespace lv::engine
 
@@ -66,6 +67,10 @@ class BannerCard : public lv::engine::Behaviour {
   static lv::engine::Task<std::pair<bool, lv::engine::Transform*>> LoadImage(lv::engine::Ref<BannerCard> self,
                                                                             std::string imageKey, std::string imageUrl);
   void SetDynamicLabel(const RawBannerData::DynamicLabelData& data, lv::engine::Transform* imageTransform);
+  // The label's words in white, centred on a dark band of its rectangle ("LabelBacking", its
+  // sibling just below it), shown while the label has words.
+  static constexpr std::string_view kLabelBackingName = "LabelBacking";
+  static void BackLabel(lv::engine::ui::Text& text, lv::engine::RectTransform& rect);
   // Cancels the loading and releases the content picture.
   void Reset();
 

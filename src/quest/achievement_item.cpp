@@ -1,9 +1,14 @@
 #include "quest/achievement_item.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/format.hpp"
+#include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "quest/achievement_master_data.hpp"
@@ -11,6 +16,35 @@
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// A condition's bar: a dark track filled by the share done, its count over it.
+constexpr lv::engine::Vector2 kProgressBarSize{240, 32};
+constexpr lv::engine::Color kProgressTrackColor{0.1f, 0.1f, 0.14f, 0.75f};
+constexpr lv::engine::Color kProgressFillColor{0.45f, 0.85f, 0.4f, 1};
+
+lv::engine::Transform* AddProgressBar(const std::string& name, lv::engine::Transform* container, float done) {
+  lv::engine::GameObject* track = lv::engine::GameObject::Create(name);
+  auto* trackRect = track->AddComponent<lv::engine::RectTransform>();
+  trackRect->SetParent(container, false);
+  trackRect->SetSizeDelta(kProgressBarSize);
+  auto* trackImage = track->AddComponent<lv::engine::ui::Image>();
+  trackImage->SetColor(kProgressTrackColor);
+  trackImage->SetRaycastTarget(false);
+  lv::engine::GameObject* fill = lv::engine::GameObject::Create("Fill");
+  auto* fillRect = fill->AddComponent<lv::engine::RectTransform>();
+  fillRect->SetParent(trackRect, false);
+  setting_page::Fill(fillRect);
+  auto* fillImage = fill->AddComponent<lv::engine::ui::Image>();
+  fillImage->SetType(lv::engine::ui::Image::Type::Filled);
+  fillImage->SetFillAmount(std::clamp(done, 0.0f, 1.0f));
+  fillImage->SetColor(kProgressFillColor);
+  fillImage->SetRaycastTarget(false);
+  return trackRect;
+}
+
+}  // namespace
 
 AchievementManager& AchievementItem::Manager() const {
   return achievementManager != nullptr ? *achievementManager : AchievementManager::Instance();
@@ -36,8 +70,13 @@ void AchievementItem::SetupAchievementItem(const AchievementData& data, const Ac
     entry.have = static_cast<std::int64_t>(static_cast<double>(entry.target) * entry.progress);
     progressEntries_.push_back(entry);
     if (lv::engine::Transform* container = progressContainer.Get()) {
-      setting_page::MakeText("Progress" + std::to_string(progressEntries_.size()), container)
-          ->SetText(lv::Format("{0}/{1}", entry.have, entry.target));
+      const std::string index = std::to_string(progressEntries_.size());
+      lv::engine::Transform* bar = AddProgressBar("Bar" + index, container, entry.progress);
+      lv::engine::ui::Text* count = setting_page::MakeText("Progress" + index, bar);
+      setting_page::Fill(count->rectTransform());
+      count->SetFontSize(22);
+      count->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+      count->SetText(lv::Format("{0}/{1}", entry.have, entry.target));
     }
   }
   std::string reward;

@@ -117,6 +117,20 @@ TEST_F(ScreenLayoutCheckTest, FindsEachFaultAtItsWidget) {
        LayoutFault::FigureOverButton, "Canvas/Figure and Canvas/TurnRight"},
       {"a list with no rows and nothing saying so", [this] { MakeList("Mails", 10, 10, 400, 300); },
        LayoutFault::EmptyList, "Canvas/Mails"},
+      {"a number on a plain band with nothing saying what it counts",
+       [this] {
+         auto* level = Box("Level", root, 10, 10, 300, 40);
+         ImageBox("Band", level, 0, 0, 300, 40)->SetSprite("Border");
+         MakeText("Number", level, 0, 0, 60, 40, "1");
+       },
+       LayoutFault::BareNumber, "Canvas/Level/Number"},
+      {"a counter whose icon did not load",
+       [this] {
+         auto* counter = Box("Counter", root, 10, 10, 200, 50);
+         ImageBox("Icon", counter, 0, 0, 50, 50)->SetEnabled(false);
+         MakeText("Amount", counter, 60, 0, 140, 50, "1,250");
+       },
+       LayoutFault::BareNumber, "Canvas/Counter/Amount"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +165,14 @@ TEST_F(ScreenLayoutCheckTest, ADesignedScreenAndWhatIsNotShownPass) {
   ImageBox("Row", MakeList("Friends", 620, 100, 150, 200), 0, 0, 150, 60)->SetSprite("frame_row");
   MakeList("Mails", 800, 100, 150, 200);
   MakeText("NoMail", root, 810, 180, 130, 40, "No mail");
+  // Numbers with their caption or icon, and a numbered button.
+  auto* level = Box("Level", root, 450, 380, 200, 40);
+  MakeText("Caption", level, 0, 0, 80, 40, "Level");
+  MakeText("Number", level, 90, 0, 40, 40, "12");
+  auto* wallet = Box("Wallet", root, 450, 330, 200, 40);
+  ImageBox("Icon", wallet, 0, 0, 40, 40)->SetSprite("icon_cur_currency01");
+  MakeText("Amount", wallet, 50, 0, 140, 40, "1,100");
+  MakeButton("Page", 660, 330, 40, 40, "2");
   ui::Image* catcher = ImageBox("Catcher", root, 0, 0, 1200, 600);
   catcher->SetColor({1, 1, 1, 0});
   const auto findings = Check();

@@ -262,6 +262,19 @@ TEST_F(NoticeBannerTest, LabelsFollowTheirMethodAndAnchors) {
   const auto* untouched = unknown->GetComponent<lv::engine::RectTransform>();
   EXPECT_FLOAT_EQ(untouched->anchorMin().x, 0);
   EXPECT_FLOAT_EQ(untouched->anchorMax().x, 1) << "four zeros leave the anchors as they are";
+  // The words stand on a dark band of their own rectangle, just under them; a card without words
+  // keeps its picture bare.
+  const lv::engine::Transform* band = rect->parent()->Find(BannerCard::kLabelBackingName);
+  ASSERT_NE(band, nullptr);
+  EXPECT_TRUE(band->gameObject()->activeSelf());
+  const auto* bandRect = dynamic_cast<const lv::engine::RectTransform*>(band);
+  EXPECT_EQ(bandRect->anchorMin(), rect->anchorMin());
+  EXPECT_EQ(bandRect->anchorMax(), rect->anchorMax());
+  EXPECT_EQ(band->GetSiblingIndex() + 1, rect->GetSiblingIndex()) << "drawn under the words";
+  EXPECT_EQ(localized->color(), lv::engine::Color::white());
+  const lv::engine::Transform* noBand = untouched->parent()->Find(BannerCard::kLabelBackingName);
+  ASSERT_NE(noBand, nullptr);
+  EXPECT_FALSE(noBand->gameObject()->activeSelf());
 }
 
 TEST_F(NoticeBannerTest, TheCacheKeepsOnlyThePicturesOfBannersThatHaveNotEnded) {

@@ -422,6 +422,43 @@ TEST(ContentShippedFolder, EveryStickerBookCoverIsASpriteOfTheBooksAtlas) {
   }
 }
 
+// Each consumable of the item table has its icon in the consumables' atlas, so that a counter or a
+// price paid in one (the treasure hunt's ticket) shows what it counts.
+TEST(ContentShippedFolder, EveryConsumableOfTheItemTableHasItsIcon) {
+  const Catalog catalog = Shipped();
+  const boost::json::value items =
+      boost::json::parse(lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
+  ASSERT_TRUE(items.is_object());
+  int consumables = 0;
+  for (const auto& [id, item] : items.as_object()) {
+    const std::string key(id);
+    if (!key.starts_with("con")) continue;
+    ++consumables;
+    const auto located = catalog.Locate("Consume[" + key + "]");
+    ASSERT_EQ(located.size(), 1u) << key << " has no icon";
+    EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+  }
+  EXPECT_GT(consumables, 2);
+}
+
+// Each interactable object's button picture is a sprite of the UI atlas, so that the HUD's big
+// button by a spot or a seat shows what it does rather than a blank square.
+TEST(ContentShippedFolder, EveryInteractionButtonPictureIsAUiSprite) {
+  const Catalog catalog = Shipped();
+  const boost::json::value data = boost::json::parse(
+      lv::engine::File::ReadAllText(kFolder / ".." / "resources" / "Data" / "InteractableDatas.json"));
+  int named = 0;
+  for (const boost::json::value& entry : data.at("Datas").as_array()) {
+    const std::string path(entry.at("InteractionButtonSpritePath").as_string());
+    if (path.empty()) continue;
+    ++named;
+    const auto located = catalog.Locate("UI[" + path + "]");
+    ASSERT_EQ(located.size(), 1u) << std::string(entry.at("Id").as_string()) << ": no picture " << path;
+    EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+  }
+  EXPECT_GT(named, 0);
+}
+
 TEST(ContentShippedFolder, FurnitureModelsHaveAColourAndStandOnTheirFootprint) {
   const auto bundle = content::Bundle::Parse("buildmodel", lv::engine::File::ReadAllText(kFolder / "bundles/buildmodel.bundle"));
   int models = 0;

@@ -29,6 +29,16 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resour
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static", "StickerBooks.json"),
           encoding="utf-8") as books_file:
     STICKER_BOOK_COVERS = sorted({book["coverImageId"] for book in json.load(books_file)["books"].values()})
+# The interaction button's pictures the interactable objects name (the HUD's big button by a spot,
+# a seat or a machine).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Data", "InteractableDatas.json"),
+          encoding="utf-8") as interactables_file:
+    INTERACTION_BUTTONS = sorted({path for path in re.findall(r'"InteractionButtonSpritePath":\s*"([^"]+)"',
+                                                              interactables_file.read())})
+# The consumables of the item table (their icons' atlas).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static", "ItemPrototypes.json"),
+          encoding="utf-8") as items_file:
+    CONSUMABLES = sorted(item for item in json.load(items_file) if item.startswith("con"))
 # The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
 BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
 # The event menu's page templates (factories the event folder registers under "SubEvent/<name>" and
@@ -1103,10 +1113,12 @@ ASSETS = {
     "g_SpriteAtlas": [
         # (the stamina icon: the HUD's side button of a minigame that costs stamina)
         atlas("UI", CURRENCIES + GENDERS + ["icon_main_menu", "icon_close"] + DETAIL_ICONS + LEVEL_BACKGROUNDS + DUEL_SPRITES +
-              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina", "icon_cur_exp", "icon_cur_jobexp"]),
+              list(TAB_BACKGROUND_TINTS) + ["icon_cur_stamina", "icon_cur_exp", "icon_cur_jobexp", "tarot_card_back"] +
+              INTERACTION_BUTTONS),
         atlas("Hat", ["cht00001__", "cht00002__", "cht10003__"]),
         atlas("Decor", ["fid00001__", "fid00002__"]),
-        atlas("Consume", ["con00001__", "con00002__"]),
+        # Every consumable of the item table, so that a price or counter in one shows its icon.
+        atlas("Consume", CONSUMABLES),
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
@@ -1310,6 +1322,12 @@ ICON_GLYPHS = [
     # The event pages' banners, the scratch card's symbols and covers, the dice board's pictures.
     (r"^sectionevent\d+_banner$", "\U0001F389", "#FFE3F1"),
 ] + [(r"^card_pattern_%02d$" % n, glyph, tint) for n, (glyph, tint) in enumerate(SCRATCH_SYMBOLS)] + [
+    # The interaction button's pictures.
+    (r"btn_fishing$", "\U0001F3A3", "#CFEFFF"), (r"btn_craft$", "\U0001F528", "#FFE2C2"),
+    (r"btn_harvest$", "\U0001F33E", "#E8F5C8"), (r"btn_sit$", "\U0001FA91", "#EBDFD0"),
+    (r"btn_sleep$", "\U0001F6CF", "#DDEBFF"), (r"btn_water$", "\U0001F4A7", "#CFF0FF"),
+    # The daily tarot's card back.
+    (r"^tarot_card_back$", "\U0001F52E", "#4B3A78"),
     (r"^cover\d+$", "\u2753", "#D9E4F5"), (r"^checkin\d+$", "\U0001F4C5", "#E4F5D9"),
     (r"^icon_costume$", "\U0001F457", "#F5E1FF"), (r"^sectionevent\d+_costume$", "\U0001F457", "#F5E1FF"),
     # Currencies, the HUD's menu and close buttons, genders.
@@ -1415,7 +1433,7 @@ BUTTON_GLYPHS = {
     "CustomerService": ("\U0001F6DF", "#D8F0FF"), "ShowPanel": ("\u2795", "#E8E8E8"), "HidePanel": ("\u2796", "#E8E8E8"),
     "Piece": ("\U0001F9E9", "#FFF1C9"), "NextPage": ("\u25B6", "#E0ECFF"), "PreviousPage": ("\u25C0", "#E0ECFF"),
     "EventMenuButton": ("\U0001F3AA", "#D8F5E6"), "IapRecommend": ("\U0001F6CD", "#FFE3EC"),
-    "OpenArcade": ("\U0001F579", "#E6DAF0"),
+    "OpenArcade": ("\U0001F579", "#E6DAF0"), "StarButton": ("\u2B50", "#FFF1A8"),
     # Blank pictures named after their objects: a currency's icon not known yet, a tier's border
     # without a tier (nothing to frame).
     "Currency": ("\U0001FA99", "#FFF1C2"), "TierBorder": ("", "#00000000"), "Border": ("", "#00000000"),
@@ -1547,17 +1565,15 @@ BANNERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server
 
 
 def banner_poster(colour, width=256, height=128):
-    """A web banner's picture: a band of the colour over a light sheet with a white stripe."""
-    band, paper, stripe = hex_rgba(colour), hex_rgba("#F4F1EA"), hex_rgba("#FFFFFF")
+    """A web banner's picture: the colour, lighter towards the top, with a light band across its
+    middle (the banner's words stand on a dark band of their own at its foot)."""
+    band, light = hex_rgba(colour), hex_rgba("#FFFFFF")
     rows = []
     for y in range(height):
-        row = []
-        for x in range(width):
-            colour_at = band if y < height // 2 else paper
-            if height // 2 - 6 <= y < height // 2 + 6 and 16 <= x < width - 16:
-                colour_at = stripe
-            row.append(colour_at)
-        rows.append(row)
+        shade = 0.35 * (1 - y / height)
+        if height // 3 <= y < height // 3 + 10:
+            shade = 0.55
+        rows.append([tuple(int(c + (l - c) * shade) for c, l in zip(band[:3], light[:3])) + (255,)] * width)
     return png_bytes(width, height, rows)
 
 

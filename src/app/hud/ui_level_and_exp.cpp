@@ -3,11 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "base/format.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/math.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -16,6 +18,15 @@
 #include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
+
+namespace {
+
+// The number dark over its band's light tile; the fill green over its dark track.
+constexpr lv::engine::Color kLevelTextColor{0.12f, 0.12f, 0.16f, 1};
+constexpr lv::engine::Color kExpTrackColor{0.1f, 0.1f, 0.14f, 0.75f};
+constexpr lv::engine::Color kExpFillColor{0.45f, 0.85f, 0.4f, 1};
+
+}  // namespace
 
 UILevelAndExp::UILevelAndExp() = default;
 
@@ -86,13 +97,26 @@ lv::engine::Task<void> UILevelAndExp::CheckLevelCondition(std::uint8_t level) {
 
 void UILevelAndExp::Build(lv::engine::Transform* parent) {
   lv::engine::GameObject* root = setting_page::MakePage("LevelAndExp", parent);
-  // The level band's picture lies under the level and the experience fill.
+  // "Level" before the number, which stands on its band's picture, then the experience bar, its
+  // fill over a dark track, so that an empty bar still reads as a bar.
+  lv::engine::ui::Text* caption = setting_page::MakeKeyText("Caption", kLevelCaptionKey, root->transform(), 22);
+  caption->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   lv::engine::GameObject* background = setting_page::MakePage("LevelBg", root->transform());
   levelBgImage = background->AddComponent<lv::engine::ui::Image>();
-  levelText = setting_page::MakeText("Level", root->transform());
+  levelBgImage->SetRaycastTarget(false);
+  lv::engine::ui::Text* level = setting_page::MakeText("Level", root->transform());
+  level->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  level->SetColor(kLevelTextColor);
+  levelText = level;
+  lv::engine::GameObject* track = setting_page::MakePage("ExpTrack", root->transform());
+  auto* trackImage = track->AddComponent<lv::engine::ui::Image>();
+  trackImage->SetColor(kExpTrackColor);
+  trackImage->SetRaycastTarget(false);
   lv::engine::GameObject* bar = setting_page::MakePage("Exp", root->transform());
   auto* fill = bar->AddComponent<lv::engine::ui::Image>();
   fill->SetType(lv::engine::ui::Image::Type::Filled);
+  fill->SetColor(kExpFillColor);
+  fill->SetRaycastTarget(false);
   expImage = fill;
 }
 

@@ -20,6 +20,8 @@ class UILevelAndExp : public lv::core::WithLifetime {
   static constexpr const char* kReviewFirstTimes = "review_first_times";
   static constexpr int kReviewLevel = 10;
   static constexpr int kReviewDelayMs = 2000;
+  // The caption before the level's number.
+  static constexpr const char* kLevelCaptionKey = "unit_title_level";
 
   lv::engine::Ref<lv::engine::ui::Text> levelText;
   lv::engine::Ref<lv::engine::ui::Image> expImage;

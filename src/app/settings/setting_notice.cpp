@@ -25,13 +25,11 @@ lv::engine::Task<void> RefreshPage(lv::core::LifetimeToken alive, SettingNotice*
   if (!alive) co_return;
   // Banners on the page's groups that none of may show leave the page as empty as no banners.
   if (!shown) page->DisplayNoItem();
-  // Each card's name along its foot, readable over its picture.
+  // Each card's words at the page's size (the card sets them on their band over its picture).
   for (const auto& banner : page->module.banners) {
     lv::engine::ui::Text* label = banner ? banner->label.Get() : nullptr;
     if (label == nullptr) continue;
     label->SetFontSize(28);
-    label->SetColor({1, 1, 1, 1});
-    label->SetAlignment(lv::engine::ui::TextAnchor::LowerCenter);
   }
   page->module.RefreshPanelSize();
 }

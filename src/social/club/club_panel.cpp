@@ -349,6 +349,9 @@ constexpr float kClubListHeight = 640;
 // A row's colour, and the light laid over the chosen one.
 constexpr lv::engine::Color kClubRowColor{0.24f, 0.29f, 0.42f, 1};
 constexpr lv::engine::Color kClubRowSelectedColor{1, 0.85f, 0.35f, 0.25f};
+// The captions over a row's figures: smaller and dimmer than the figures.
+constexpr float kClubRowCaptionFont = 18;
+constexpr lv::engine::Color kClubRowCaptionColor{0.78f, 0.82f, 0.9f, 1};
 
 // A label of a list row or the details, placed from its parent's corner `anchor` in a font size.
 Text* PlacedLabel(const std::string& name, Transform* parent, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
@@ -538,7 +541,8 @@ void BuildList(ClubPanel& panel, RectTransform* root) {
                       {kClubListWidth, kClubListHeight});
   list->scrollList = scroll;
   list->clubListContainer = scroll->content();
-  // A row: the club's name and level along its top, its leader, members and fame along its bottom.
+  // A row: the club's name and level along its top, its leader, members, fame and total fame along
+  // its bottom, each figure under its caption.
   const float rowWidth = kClubListWidth - ClubList::WidthPaddingSize;
   GameObject* row = Holder("ClubListNode", at, {rowWidth, ClubList::GridHeight});
   auto* node = row->AddComponent<ClubListNode>();
@@ -548,12 +552,36 @@ void BuildList(ClubPanel& panel, RectTransform* root) {
   if (auto* face = node->button->gameObject()->GetComponent<lv::engine::ui::Image>()) face->SetColor(kClubRowColor);
   // The texts are the row button's, so it shows them rather than its name.
   r = node->button->transform();
-  node->clubNameText = PlacedLabel("Name", r, {0, 1}, {20, -8}, {480, 52}, 32, TextAnchor::MiddleLeft);
-  node->clubLevelText = PlacedLabel("Level", r, {1, 1}, {-20, -8}, {240, 52}, 28, TextAnchor::MiddleRight);
-  node->clubLeaderNameText = PlacedLabel("Leader", r, {0, 0}, {20, 8}, {300, 48}, 26, TextAnchor::MiddleLeft);
-  node->clubMemberText = PlacedLabel("Members", r, {0, 0}, {340, 8}, {140, 48}, 26, TextAnchor::MiddleCenter);
-  node->clubRepText = PlacedLabel("Rep", r, {1, 0}, {-160, 8}, {130, 48}, 26, TextAnchor::MiddleRight);
-  node->clubTotalRepText = PlacedLabel("TotalRep", r, {1, 0}, {-20, 8}, {130, 48}, 26, TextAnchor::MiddleRight);
+  const auto caption = [r](const std::string& name, std::string_view key, lv::engine::Vector2 anchor,
+                           lv::engine::Vector2 offset, lv::engine::Vector2 size, TextAnchor alignment) {
+    Text* words = setting_page::MakeKeyText(name + "Caption", key, r, kClubRowCaptionFont);
+    setting_page::Place(words->rectTransform(), anchor, offset, size);
+    words->SetAlignment(alignment);
+    words->SetColor(kClubRowCaptionColor);
+    words->SetRaycastTarget(false);
+  };
+  node->clubNameText = PlacedLabel("Name", r, {0, 1}, {20, -8}, {480, 44}, 30, TextAnchor::MiddleLeft);
+  caption("Level", "unit_title_level", {1, 1}, {-84, -10}, {140, 40}, TextAnchor::MiddleRight);
+  node->clubLevelText = PlacedLabel("Level", r, {1, 1}, {-20, -8}, {60, 44}, 28, TextAnchor::MiddleRight);
+  struct Figure {
+    const char* name;
+    std::string_view key;
+    lv::engine::Vector2 anchor;
+    float x;
+    float width;
+    TextAnchor alignment;
+    lv::engine::Ref<Text>& text;
+  };
+  const Figure figures[] = {
+      {"Leader", "club_detail_leader", {0, 0}, 20, 300, TextAnchor::MiddleLeft, node->clubLeaderNameText},
+      {"Members", "club_detail_members", {0, 0}, 340, 140, TextAnchor::MiddleCenter, node->clubMemberText},
+      {"Rep", "club_info_rep", {1, 0}, -160, 130, TextAnchor::MiddleRight, node->clubRepText},
+      {"TotalRep", "club_list_total_fame", {1, 0}, -20, 130, TextAnchor::MiddleRight, node->clubTotalRepText},
+  };
+  for (const Figure& figure : figures) {
+    caption(figure.name, figure.key, figure.anchor, {figure.x, 44}, {figure.width, 24}, figure.alignment);
+    figure.text = PlacedLabel(figure.name, r, figure.anchor, {figure.x, 6}, {figure.width, 36}, 26, figure.alignment);
+  }
   node->selectedObject = Holder("Selected", row->transform(), {rowWidth, ClubList::GridHeight});
   setting_page::Fill(static_cast<RectTransform*>(node->selectedObject->transform()));
   auto* highlight = node->selectedObject->AddComponent<lv::engine::ui::Image>();

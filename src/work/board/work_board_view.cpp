@@ -83,6 +83,15 @@ GameObject* Holder(const std::string& name, Transform* at, lv::engine::Vector2 a
   return holder;
 }
 
+// The stamina's icon before a job's cost, so that "-5" reads as the stamina it takes.
+constexpr std::string_view kStaminaIcon = "stamina";
+
+void StaminaIcon(Transform* at, lv::engine::Vector2 offset, float side) {
+  auto* image = Holder("StaminaIcon", at, {0, 0}, offset, {side, side})->AddComponent<ui::Image>();
+  image->SetRaycastTarget(false);
+  image->SetSprite(PopupParts::CurrencyIconName(std::string(kStaminaIcon)));
+}
+
 void Release(std::vector<lv::engine::Ref<GameObject>>& objects, const char* pool) {
   for (const auto& object : objects) {
     if (!object) continue;
@@ -168,8 +177,9 @@ GameObject* WorkSlot::BuildTemplate(Transform* parent) {
   root->AddComponent<WorkSlot>();
   Transform* at = root->transform();
   Label("Title", at, {0, 1}, {16, -8}, {260, 40}, 26);
-  Label("Stamina", at, {0, 0}, {16, 8}, {90, 32}, 22);
-  Label("Time", at, {0, 0}, {110, 8}, {170, 32}, 22);
+  StaminaIcon(at, {16, 10}, 28);
+  Label("Stamina", at, {0, 0}, {50, 8}, {70, 32}, 22);
+  Label("Time", at, {0, 0}, {124, 8}, {156, 32}, 22);
   ui::Text* status = Label("Status", at, {1, 1}, {-16, -8}, {130, 36}, 22);
   status->gameObject()->SetActive(false);
   GameObject* stars = Holder("Stars", at, {1, 0}, {-16, 10}, {130, 24});
@@ -339,7 +349,8 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   card->AddComponent<ui::Button>();
   card->AddComponent<WorkCard>();
   Label("Title", card->transform(), {0.5f, 1}, {0, -10}, {186, 70}, 24);
-  Label("Stamina", card->transform(), {0, 0}, {10, 10}, {80, 30}, 20);
+  StaminaIcon(card->transform(), {10, 11}, 28);
+  Label("Stamina", card->transform(), {0, 0}, {42, 10}, {50, 30}, 20);
   Label("Time", card->transform(), {1, 0}, {-10, 10}, {100, 30}, 20);
   view->cardTemplate_ = card;
   view->slotTemplate_ = WorkSlot::BuildTemplate(templates->transform());

@@ -2,6 +2,7 @@
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
@@ -53,6 +55,30 @@ RectTransform* Centred(GameObject* object) {
   rect->SetAnchorMax({0.5f, 0.5f});
   rect->SetPivot({0.5f, 0.5f});
   return rect;
+}
+
+// The light mat under a photo, a border's width past it on each side.
+constexpr const char* kPhotoMatName = "PhotoMat";
+constexpr float kPhotoMatBorder = 14;
+constexpr lv::engine::Color kPhotoMatColor{0.96f, 0.95f, 0.92f, 1};
+
+// The side column's buttons: below the close cross, down the right edge.
+constexpr float kSideButton = 100;
+constexpr float kEdgeMargin = 24;
+constexpr float kSideGap = 16;
+
+// The top of the column's slot `index` (0 the first below the close cross).
+float SideSlotY(int index) {
+  return -(kEdgeMargin + kSideButton + 2 * kSideGap) - static_cast<float>(index) * (kSideButton + kSideGap);
+}
+
+void SideColumn(std::initializer_list<lv::engine::ui::Button*> buttons) {
+  int slot = 0;
+  for (lv::engine::ui::Button* button : buttons) {
+    if (button == nullptr) continue;
+    setting_page::Place(button->GetComponent<RectTransform>(), {1, 1}, {-kEdgeMargin, SideSlotY(slot++)},
+                        {kSideButton, kSideButton});
+  }
 }
 
 }  // namespace
@@ -110,6 +136,8 @@ void CameraMode::WhenClose() {
 void CameraMode::OnClickCapture() {
   ToggleUnwantedOnScreen(false);
   if (GameObject* controls = cameraUI.Get()) controls->SetActive(false);
+  // The close cross stays out of the picture too.
+  SetActiveCloseButton(false);
   const lv::engine::Ref<CameraMode> self(this);
   renderPhotoCameraMode.CaptureScreen(this, [self](lv::engine::Camera* camera) {
     if (CameraMode* panel = self.Get()) panel->OnCapScreenComplete(camera);
@@ -123,13 +151,25 @@ void CameraMode::OnCapScreenComplete(lv::engine::Camera* camera) {
   lv::engine::ui::RawImage* shown = rawImage.Get();
   if (shown != nullptr && camera != nullptr) shown->SetTextureObject(camera->targetTexture());
   ToggleUnwantedOnScreen(true);
+  SetActiveCloseButton(true);
   if (RectTransform* frame = photoFrame.Get()) frame->gameObject()->SetActive(true);
   if (GameObject* controls = photoUI.Get()) controls->SetActive(true);
   const lv::engine::Vector2 size = shown != nullptr ? shown->textureSize() : lv::engine::Vector2{0, 0};
   if (!(size.y > 0)) return;
   ratio = DefaultHeight / size.y;
   renderPhotoCameraMode.SetRatio(DefaultHeight / (size.y + FrameSize));
-  if (RectTransform* frame = photoFrame.Get()) frame->SetSizeDelta({ratio * size.x, DefaultHeight});
+  if (RectTransform* frame = photoFrame.Get()) {
+    // In the middle of the screen, wherever the panel's layout put it while it was hidden, on its
+    // light mat, so that the picture stands out from the world behind it.
+    Centred(frame->gameObject())->SetAnchoredPosition({0, 0});
+    frame->SetSizeDelta({ratio * size.x, DefaultHeight});
+    if (lv::engine::Transform* mat = frame->parent() ? frame->parent()->Find(kPhotoMatName) : nullptr) {
+      auto* matRect = dynamic_cast<RectTransform*>(mat);
+      Centred(mat->gameObject())->SetAnchoredPosition({0, 0});
+      if (matRect != nullptr) matRect->SetSizeDelta({ratio * size.x + 2 * kPhotoMatBorder, DefaultHeight + 2 * kPhotoMatBorder});
+      mat->gameObject()->SetActive(true);
+    }
+  }
 }
 
 lv::engine::Task<void> CameraMode::OnClickSaveImage(lv::engine::Ref<CameraMode> self) {
@@ -187,12 +227,22 @@ GameObject* CameraMode::BuildTemplate() {
   auto* panel = root->AddComponent<CameraMode>();
   panel->popup = root->GetComponent<RectTransform>();
 
+  // The buttons stand in a column along the screen's right edge, clear of the view and of the
+  // photo's frame in the middle; the close cross in the top right corner.
   GameObject* capture = MakePage("CameraUI", root->transform());
+  Stretch(capture);
   panel->cameraUI = capture;
   panel->captureScreenButton = MakeButton("CaptureButton", capture->transform());
   panel->hideNameButton = MakeButton("HideNameButton", capture->transform());
   panel->emotionalButton = MakeButton("EmotionalButton", capture->transform());
+  SideColumn({panel->captureScreenButton.Get(), panel->hideNameButton.Get(), panel->emotionalButton.Get()});
 
+  // The photo in the middle of the screen, at the size its capture gives it, on its mat.
+  GameObject* mat = MakePage(kPhotoMatName, root->transform());
+  auto* matImage = mat->AddComponent<lv::engine::ui::Image>();
+  matImage->SetColor(kPhotoMatColor);
+  matImage->SetRaycastTarget(false);
+  mat->SetActive(false);
   GameObject* frame = MakePage("PhotoFrame", root->transform());
   panel->photoFrame = Centred(frame);
   frame->SetActive(false);
@@ -205,6 +255,7 @@ GameObject* CameraMode::BuildTemplate() {
   panel->cameraModeSticker.stickerContainer = stickerArea;
 
   GameObject* photoControls = MakePage("PhotoUI", root->transform());
+  Stretch(photoControls);
   photoControls->SetActive(false);
   panel->photoUI = photoControls;
   panel->saveImageButton = MakeButton("SaveButton", photoControls->transform());
@@ -216,6 +267,18 @@ GameObject* CameraMode::BuildTemplate() {
   lv::engine::ui::Button* endEdit = MakeButton("CloseEditButton", photoControls->transform());
   endEdit->gameObject()->SetActive(false);
   panel->cameraModeSticker.closeEditbutton = endEdit;
+  // The save, frame and sticker buttons one under the other (the frame and sticker buttons in
+  // their panel, which the pickers hide); the end of a sticker's edit in the save button's place,
+  // which it takes while the edit lasts.
+  SideColumn({panel->saveImageButton.Get()});
+  SideColumn({endEdit});
+  Place(buttons->GetComponent<RectTransform>(), {1, 1}, {-kEdgeMargin, SideSlotY(1)},
+        {kSideButton, 2 * kSideButton + kSideGap});
+  float y = 0;
+  for (lv::engine::ui::Button* button : {panel->cameraModeFrame.frameButton.Get(), panel->cameraModeSticker.stickerButton.Get()}) {
+    Place(button->GetComponent<RectTransform>(), {1, 1}, {0, y}, {kSideButton, kSideButton});
+    y -= kSideButton + kSideGap;
+  }
 
   // The pickers: a dimmed background, the panel with its buttons and a close button each.
   const auto picker = [root](const std::string& name, lv::engine::Ref<GameObject>& background,
@@ -239,6 +302,8 @@ GameObject* CameraMode::BuildTemplate() {
          panel->cameraModeSticker.stickerNodeContainer, panel->cameraModeSticker.closeStickerButton);
 
   panel->closePhotoFrameUIButton = MakeButton("ClosePhotoFrameUIButton", root->transform());
+  Place(panel->closePhotoFrameUIButton->GetComponent<RectTransform>(), {1, 1}, {-kEdgeMargin, -kEdgeMargin},
+        {kSideButton, kSideButton});
   panel->cameraModeSticker.touchInputHandler = root->AddComponent<StickerTranformHadler>();
   return root;
 }

@@ -224,6 +224,21 @@ TEST_F(UiMainGameTest, ThePartsSitInTheirPlacesOnTheScreenAndTheCardsTextsApart)
     for (const ScreenBox& other : texts) EXPECT_FALSE(box.Overlaps(other));
     texts.push_back(box);
   }
+  // The level reads as one: its caption before the number, the number on its band's picture, the
+  // bar after them on a track of its own.
+  UILevelAndExp& level = *hud->CharacterInfo().uILevelAndExp;
+  const ScreenBox number = BoxOf(level.levelText->gameObject());
+  EXPECT_TRUE(number.Within(BoxOf(level.levelBgImage->gameObject())));
+  lv::engine::Transform* widget = level.levelText->transform()->parent();
+  lv::engine::Transform* caption = widget->Find("Caption");
+  lv::engine::Transform* track = widget->Find("ExpTrack");
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NE(track, nullptr);
+  EXPECT_FALSE(caption->gameObject()->GetComponent<lv::engine::ui::Text>()->text().empty());
+  EXPECT_LE(BoxOf(caption->gameObject()).right, number.left + 0.5f);
+  const ScreenBox bar = BoxOf(level.expImage->gameObject());
+  EXPECT_TRUE(bar.Within(BoxOf(track->gameObject())));
+  EXPECT_GE(bar.left, number.right);
 }
 
 TEST_F(UiMainGameTest, TheMenuSlidesInBehindTheClearOverlayAndClosingAClosedMenuChangesNothing) {

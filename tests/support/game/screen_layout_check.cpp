@@ -8,6 +8,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
@@ -133,6 +134,7 @@ class Checker {
       for (const Widget& widget : interactive_) CheckOverlap(figure, widget, LayoutFault::FigureOverButton);
     }
     for (const List& list : lists_) CheckList(list);
+    for (const Widget& number : numbers_) CheckNumber(number);
     return std::move(findings_);
   }
 
@@ -175,6 +177,58 @@ class Checker {
     Add(LayoutFault::EmptyList, list.rect, "no row and no words " + Describe(list.box));
   }
 
+  // A number says what it counts by a caption or an icon in its holder: another shown text with a
+  // letter, or a shown picture (one of its own, or an icon the view draws), beside it.
+  void CheckNumber(const Widget& number) {
+    const Transform* holder = number.rect->parent();
+    if (holder == nullptr) return;
+    for (const Transform* sibling : holder->children()) {
+      if (sibling == number.rect || !sibling->gameObject()->activeInHierarchy()) continue;
+      for (const auto* graphic : sibling->gameObject()->GetComponentsInChildren<ui::Graphic>()) {
+        if (Explains(graphic)) return;
+      }
+    }
+    // A number on a picture (a badge, a tile) is that picture's.
+    if (Explains(holder->gameObject()->GetComponent<ui::Graphic>())) return;
+    Add(LayoutFault::BareNumber, number.rect, "\"" + Trimmed(static_cast<const ui::Text*>(
+                                                         number.rect->gameObject()->GetComponent<ui::Graphic>())
+                                                         ->GetParsedText()) + "\" with no caption or icon");
+  }
+
+  bool Explains(const ui::Graphic* graphic) const {
+    if (graphic == nullptr || !graphic->IsVisible()) return false;
+    if (const auto* text = dynamic_cast<const ui::Text*>(graphic)) {
+      std::string words;
+      return ShownText(text, words) && !NumberAlone(words);
+    }
+    // A count on its bar ("0/3" over the quest's progress) is the bar's.
+    if (const auto* bar = dynamic_cast<const ui::Image*>(graphic); bar != nullptr && bar->type() == ui::Image::Type::Filled) {
+      return true;
+    }
+    if (ShowsPicture(graphic)) {
+      const auto* image = dynamic_cast<const ui::Image*>(graphic);
+      // A tile the icon table draws without a glyph (a plain band, a tab's background) says nothing.
+      return image == nullptr || Icon(image->sprite()).value_or(true);
+    }
+    return false;
+  }
+
+  // A button's label names the button (a page's number, a floor's): a selectable or anything else
+  // a tap reaches.
+  static bool InButton(const Transform* t) {
+    for (const Transform* up = t; up != nullptr; up = up->parent()) {
+      const GameObject* object = up->gameObject();
+      for (int i = 0; i < object->componentCount(); ++i) {
+        const lv::engine::Component* component = object->GetComponentAt(i);
+        if (dynamic_cast<const ui::Selectable*>(component) != nullptr ||
+            dynamic_cast<const ui::IPointerClickHandler*>(component) != nullptr) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   void CheckWidget(const RectTransform* rect) {
     const GameObject* object = rect->gameObject();
     const auto* graphic = object->GetComponent<ui::Graphic>();
@@ -191,6 +245,7 @@ class Checker {
       Add(LayoutFault::OffScreen, rect, Describe(clipped));
     }
     if (text != nullptr) CheckText(*text, words);
+    if (text != nullptr && NumberAlone(words) && !InButton(rect)) numbers_.push_back({rect, clipped});
     if (const auto* image = dynamic_cast<const ui::Image*>(graphic)) {
       if (image->hasSprite() && image->sprite() == object->name() && object->GetComponent<ui::Selectable>() == nullptr &&
           !Icon(object->name()).has_value()) {
@@ -263,6 +318,7 @@ class Checker {
   std::vector<Widget> shown_;
   std::vector<Widget> texts_;
   std::vector<List> lists_;
+  std::vector<Widget> numbers_;
   std::vector<LayoutFinding> findings_;
 };
 
@@ -284,6 +340,8 @@ std::string_view LayoutFaultName(LayoutFault fault) {
       return "figure over a button";
     case LayoutFault::EmptyList:
       return "empty list";
+    case LayoutFault::BareNumber:
+      return "bare number";
   }
   return "?";
 }
@@ -309,6 +367,20 @@ bool PlaceholderText(std::string_view shown, const std::vector<std::string_view>
   if (std::find(std::begin(kStandIns), std::end(kStandIns), words) != std::end(kStandIns)) return true;
   if (words.rfind("UI[", 0) == 0 || MissingKey(words) || LooksLikeKey(words)) return true;
   return std::find(ownNames.begin(), ownNames.end(), words) != ownNames.end();
+}
+
+bool NumberAlone(std::string_view shown) {
+  const std::string words = Trimmed(shown);
+  if (words.empty()) return false;
+  bool digit = false;
+  for (const char c : words) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != ',' && c != '.' && c != '/' && c != '%' && c != ' ') {
+      return false;
+    }
+  }
+  return digit;
 }
 
 std::vector<LayoutFinding> CheckLayout(const GameObject* root, lv::engine::Vector2 screen, const IconTable& icons) {

@@ -34,11 +34,14 @@ enum class LayoutFault {
   FigureOverButton,
   // A shown list (a scroll view) with no row in it and no words over it saying it is empty.
   EmptyList,
+  // A shown number alone ("1", "120", "2/10"), not a button's label, with nothing beside it in its
+  // holder saying what it counts: no caption and no icon.
+  BareNumber,
 };
 
 inline constexpr LayoutFault kLayoutFaults[] = {
     LayoutFault::OffScreen,   LayoutFault::Overlap,          LayoutFault::Unlabelled, LayoutFault::Overflow,
-    LayoutFault::Placeholder, LayoutFault::FigureOverButton, LayoutFault::EmptyList};
+    LayoutFault::Placeholder, LayoutFault::FigureOverButton, LayoutFault::EmptyList,  LayoutFault::BareNumber};
 
 std::string_view LayoutFaultName(LayoutFault fault);
 
@@ -66,6 +69,8 @@ std::string WidgetPath(const lv::engine::Transform* widget, const lv::engine::Tr
 // A text that stands in for a real one (see LayoutFault::Placeholder); `ownNames` are the names a
 // text may not read (its object's).
 bool PlaceholderText(std::string_view shown, const std::vector<std::string_view>& ownNames);
+// A number alone: digits with their separators (",", ".", "/", "%", spaces) and nothing else.
+bool NumberAlone(std::string_view shown);
 
 // The content's icon table as the view draws it: for a sprite name it knows, whether its icon shows a
 // glyph (false: a clear tile, nothing drawn); none for a name it does not know.

@@ -21,6 +21,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/tags.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "room/furniture/base_furniture_object.hpp"
@@ -41,6 +42,13 @@ PhotoSprite MakeSprite(const std::string& name, int size = 100) {
   return sprite;
 }
 
+// The rectangle's corners on the screen.
+lv::engine::Rect ScreenRect(const lv::engine::Transform* transform) {
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(transform), corners);
+  return lv::engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
 class CameraModeTest : public test::PhotoFixture {};
 
 TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundredUnitsHigh) {
@@ -51,6 +59,7 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
   auto listening = CameraMode::OnCapturePhoto().Add([&captures] { ++captures; });
   panel->captureScreenButton->onClick.Invoke();
   EXPECT_FALSE(panel->cameraUI->activeSelf()) << "the controls are hidden for the picture";
+  EXPECT_FALSE(panel->closePhotoFrameUIButton->gameObject()->activeSelf()) << "so is the close cross";
   EXPECT_EQ(captures, 1);
   EXPECT_EQ(panel->renderCamera, nullptr) << "the picture waits for the end of the frame";
   Tick();
@@ -81,6 +90,31 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
   EXPECT_FALSE(object->frameRenderer->enabled) << "no frame chosen: nothing drawn over the photo";
   EXPECT_TRUE(panel->photoFrame->gameObject()->activeSelf());
   EXPECT_TRUE(panel->photoUI->activeSelf());
+  EXPECT_TRUE(panel->closePhotoFrameUIButton->gameObject()->activeSelf());
+  // The photo stands in the middle of the screen, and none of its buttons over it (the panel at
+  // the size the navigator's canvas gives it, the reference screen's).
+  panel->popup->SetSizeDelta({1920, 1080});
+  const lv::engine::Rect frame = ScreenRect(panel->photoFrame.Get());
+  const lv::engine::Rect screen = ScreenRect(panel->popup);
+  EXPECT_NEAR(frame.center().x, screen.center().x, 1.0f);
+  EXPECT_NEAR(frame.center().y, screen.center().y, 1.0f);
+  // On a mat a border wider than the photo, drawn under it.
+  const lv::engine::Transform* mat = panel->popup->Find("PhotoMat");
+  ASSERT_NE(mat, nullptr);
+  EXPECT_TRUE(mat->gameObject()->activeSelf());
+  const lv::engine::Rect matBox = ScreenRect(mat);
+  EXPECT_GT(matBox.width, frame.width);
+  EXPECT_GT(matBox.height, frame.height);
+  EXPECT_NEAR(matBox.center().x, frame.center().x, 1.0f);
+  EXPECT_LT(mat->GetSiblingIndex(), panel->photoFrame->GetSiblingIndex());
+  for (lv::engine::ui::Button* button : {panel->saveImageButton.Get(), panel->cameraModeFrame.frameButton.Get(),
+                                         panel->cameraModeSticker.stickerButton.Get(), panel->closePhotoFrameUIButton.Get()}) {
+    SCOPED_TRACE(button->gameObject()->name());
+    const lv::engine::Rect box = ScreenRect(button->transform());
+    EXPECT_FALSE(box.Overlaps(frame));
+    EXPECT_GE(box.xMin(), screen.xMin());
+    EXPECT_LE(box.xMax(), screen.xMax());
+  }
 }
 
 TEST_F(CameraModeTest, TheSelfiePointsComeFromTheConfigurationAndAPhotoAsksForTheActiveSpots) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -120,10 +121,19 @@ class PeerMatches : public ::testing::Test {
     server.KeepMatchLeases();
   }
 
+  // Records whether the server let the connection go.
+  struct ClosingInbox : Inbox {
+    void Deliver(RealtimeEvent event) override {
+      if (std::holds_alternative<SocketClosedByServer>(event)) closed = true;
+      Inbox::Deliver(std::move(event));
+    }
+    std::atomic<bool> closed{false};
+  };
+  static bool Closed(Inbox& inbox) { return static_cast<ClosingInbox&>(inbox).closed; }
   // A player signed in on the server with a connection there.
   struct Player {
     Session session;
-    std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
+    std::shared_ptr<Inbox> inbox = std::make_shared<ClosingInbox>();
     UserPresence self;
   };
   Player Connect(LocalServer& server, const std::string& name) {
@@ -283,19 +293,18 @@ TEST_F(PeerMatches, AMatchOfAGoneProcessEndsForItsPlayersElsewhereAndItsNameIsCl
   Down(first);
   second.KeepMatchLeases();
   {
+    // Told the match is gone, then let go: its client comes back as from a lost world.
     std::lock_guard lock(bob.inbox->mutex);
     ASSERT_EQ(bob.inbox->presences.size(), 1u);
     EXPECT_EQ(bob.inbox->presences[0].MatchId, town);
     ASSERT_EQ(bob.inbox->presences[0].Leaves.size(), 1u);
     EXPECT_EQ(bob.inbox->presences[0].Leaves[0].SessionId, bob.self.SessionId);
   }
-  try {
-    second.SocketSendMatchState(bob.self.SessionId, town, 15, "anyone?", {});
-    ADD_FAILURE() << "a message was sent into a match that is gone";
-  } catch (const ApiResponseException& e) {
-    EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(GrpcCode::NotFound));
-  }
-  // A join of the gone match is not found; the town is made anew where it is asked for.
+  EXPECT_TRUE(Closed(*bob.inbox));
+  EXPECT_TRUE(second.SocketsOf(bob.session.UserId).empty());
+  EXPECT_THROW(second.SocketSendMatchState(bob.self.SessionId, town, 15, "anyone?", {}), SocketNotConnectedException);
+  // Back, a join of the gone match is not found; the town is made anew where it is asked for.
+  bob.self = second.SocketConnect(bob.session, true, "en", bob.inbox);
   try {
     second.SocketJoinMatch(bob.self.SessionId, town, {});
     ADD_FAILURE() << "a match of a gone process was joined";

@@ -571,7 +571,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
                                       const std::map<std::string, std::string>& params = {});
   // Renews the node's lease and its named matches' claims, and lets go of what a process whose
   // lease lapsed held here: its players leave the matches here, and the players here in its
-  // matches are told those matches are gone. Called every few seconds of the lease.
+  // matches are told those matches are gone and their connections closed by the server (their
+  // clients come back as from a lost world). Called every few seconds of the lease.
   void KeepMatchLeases();
   // Answers another process's request (kPeerMatchJoin): a body that does not read, or a join
   // refused, answers an error ({"error": {"code", "message"}}).

@@ -1752,12 +1752,23 @@ void LocalServer::KeepMatchLeases() {
       if (gone.count(c.node)) theirs.push_back(sid);
     }
     for (const std::string& sid : theirs) rt.Disconnect(sid, out);
+    // A player here in a match that is gone is told so, and its connection is let go: its client
+    // comes back from where a lost world sends it, its home, as after the end of the one world.
+    std::vector<std::string> strayed;
     for (auto& [sid, c] : rt.conns) {
       for (const std::string& id : std::set<std::string>(c.matches)) {
         if (!gone.count(rt.HolderNode(id))) continue;
         c.matches.erase(id);
         out.push_back({c.sink, IMatchPresenceEvent{id, {}, {Realtime::PresenceOf(c)}}});
+        strayed.push_back(sid);
       }
+    }
+    for (const std::string& sid : strayed) {
+      Conn* c = rt.FindConn(sid);
+      if (c == nullptr) continue;
+      std::shared_ptr<RealtimeSink> sink = c->sink;
+      rt.Disconnect(sid, out);
+      out.push_back({sink, SocketClosedByServer{"The match was on a world process that is gone"}});
     }
   });
 }

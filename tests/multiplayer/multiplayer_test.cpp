@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -358,6 +359,48 @@ class MultiplayerTest : public testing::Test {
         player + " again", std::vector<std::string>{client_exe_, "--server", url, "--data-dir",
                                                     (folder_.Path() / player).string(), "--script", script.string()}));
     return *clients_.back();
+  }
+
+  // Albina (a client of herUrl) proposes to Bruno (of hisUrl) in the town, he accepts, she
+  // registers them, he accepts: both are married and see their couple line, which her divorce then
+  // takes away on both. She buys the ring first: the world has to give new players the moon for it.
+  void ProposeRegisterAndDivorce(const std::string& herUrl, const std::string& hisUrl) {
+    ChildProcess& albina =
+        StartPlayer(herUrl, "Albina",
+                    {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
+                     "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready", "marry register",
+                     "marry await married", "wait Couple line: ", "marry divorce", "marry await single"});
+    ChildProcess& bruno = StartPlayer(hisUrl, "Bruno",
+                                      {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage",
+                                       "marry await engaged", "chat Ready", "marry accept marry", "marry await married",
+                                       "wait Couple line: ", "wait Couple line gone: ", "marry await single"});
+    ASSERT_TRUE(
+        AllPrinted({{&albina, "Bought "}, {&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}},
+                   std::chrono::seconds(240)));
+    ASSERT_TRUE(AllPrinted({{&albina, "Proposal sent to Bruno"},
+                            {&bruno, "Accepted the engage request of Albina"},
+                            {&albina, "Marriage: Engaged to Bruno"},
+                            {&bruno, "Marriage: Engaged to Albina"}},
+                           std::chrono::seconds(120)));
+    // An engagement draws no couple line.
+    EXPECT_FALSE(albina.FindLine("Couple line: ")) << albina.Transcript();
+    ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the marry request of Albina"},
+                            {&albina, "Marriage: Married to Bruno"},
+                            {&bruno, "Marriage: Married to Albina"},
+                            {&albina, "Couple line: "},
+                            {&bruno, "Couple line: "}},
+                           std::chrono::seconds(120)));
+    for (ChildProcess* client : {&albina, &bruno}) {
+      const std::string line = *client->FindLine("Couple line: ");
+      EXPECT_NE(line.find("Albina"), std::string::npos) << line;
+      EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(AllPrinted({{&albina, "Divorced"},
+                            {&albina, "Marriage: Single"},
+                            {&bruno, "Marriage: Single"},
+                            {&albina, "Couple line gone: "},
+                            {&bruno, "Couple line gone: "}},
+                           std::chrono::seconds(120)));
   }
 
   // Waits until every process named has printed a line holding its text; the failure's message
@@ -910,41 +953,7 @@ TEST_F(MultiplayerTest, AProposalAcceptedAndARegistrationMakeACoupleThatADivorce
   const std::string url = StartTestWorld({"--start-moon", "1000"});
   if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& albina =
-      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
-                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready",
-                                  "marry register", "marry await married", "wait Couple line: ", "marry divorce",
-                                  "marry await single"});
-  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
-                                                   "marry accept engage", "marry await engaged", "chat Ready",
-                                                   "marry accept marry", "marry await married", "wait Couple line: ",
-                                                   "wait Couple line gone: ", "marry await single"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Bought "}, {&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}},
-                         std::chrono::seconds(240)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Proposal sent to Bruno"},
-                          {&bruno, "Accepted the engage request of Albina"},
-                          {&albina, "Marriage: Engaged to Bruno"},
-                          {&bruno, "Marriage: Engaged to Albina"}},
-                         std::chrono::seconds(120)));
-  // An engagement draws no couple line.
-  EXPECT_FALSE(albina.FindLine("Couple line: ")) << albina.Transcript();
-  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the marry request of Albina"},
-                          {&albina, "Marriage: Married to Bruno"},
-                          {&bruno, "Marriage: Married to Albina"},
-                          {&albina, "Couple line: "},
-                          {&bruno, "Couple line: "}},
-                         std::chrono::seconds(120)));
-  for (ChildProcess* client : {&albina, &bruno}) {
-    const std::string line = *client->FindLine("Couple line: ");
-    EXPECT_NE(line.find("Albina"), std::string::npos) << line;
-    EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
-  }
-  EXPECT_TRUE(AllPrinted({{&albina, "Divorced"},
-                          {&albina, "Marriage: Single"},
-                          {&bruno, "Marriage: Single"},
-                          {&albina, "Couple line gone: "},
-                          {&bruno, "Couple line gone: "}},
-                         std::chrono::seconds(120)));
+  ProposeRegisterAndDivorce(url, url);
 }
 
 // A married couple in its house lies on the double bed, each on a side the world shows free: she
@@ -2660,5 +2669,98 @@ TEST_F(MultiplayerClusterTest, AKilledWorldProcessKeepsWhatItAcknowledgedAndItsP
   EXPECT_FALSE(albina.Ended()) << albina.Transcript();
 }
 
-}  // namespace
+// Two players whose clients are on two world processes meet in one town channel: the process that
+// claimed the channel runs it and the other forwards its player there. Each sees the other arrive
+// and walk, the second hears the first's chat line, and a friend request of one is accepted by the
+// other.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesSeeEachOtherInOneTownChannelChatAndBefriend) {
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  // Each the client of one game process, the balancer aside: the two are surely on two.
+  ChildProcess& dario = StartPlayer(urls_[1], "Dario",
+                                    {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3",
+                                     "wait Player walked: Elena", "chat Hello from Dario", "friend Elena", "friends Elena"});
+  ChildProcess& elena = StartPlayer(urls_[2], "Elena",
+                                    {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3", "walk -11 -3",
+                                     "wait Player walked: Dario", "accept Dario", "friends Dario"});
+  ASSERT_TRUE(AllPrinted({{&dario, "Arrived: zone_town01, channel 1"},
+                          {&elena, "Arrived: zone_town01, channel 1"},
+                          {&dario, "Player arrived: Elena"},
+                          {&elena, "Player arrived: Dario"}}));
+  EXPECT_EQ(SocketsOf(urls_[1]), 1);
+  EXPECT_EQ(SocketsOf(urls_[2]), 1);
+  ASSERT_TRUE(AllPrinted({{&dario, "Player walked: Elena to "},
+                          {&elena, "Player walked: Dario to "},
+                          {&elena, "Chat (zone): Dario: Hello from Dario"}}));
+  EXPECT_TRUE(AllPrinted({{&dario, "Friend request sent to Elena"},
+                          {&elena, "Friend request of Dario accepted"},
+                          {&dario, "Friends: Elena"},
+                          {&elena, "Friends: Dario"}}));
+}
 
+// The town runs on the process of the player who came first; a player on the other process joins
+// her there. That process is killed: her client comes back through the balancer to the other one;
+// the town went with the killed process, so his client is let go there and comes back too. Both
+// are home again, and meet in a town the living process makes anew.
+TEST_F(MultiplayerClusterTest, TheTownOfAKilledProcessIsGoneItsPlayersAreHomeAndMeetInANewOne) {
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  const std::vector<std::string> again{"wait-next Scene: Splash", "travel loc_downtown 1"};
+  std::vector<std::string> hers{"travel loc_downtown 1", "wait Player arrived: Bruno"};
+  hers.insert(hers.end(), again.begin(), again.end());
+  hers.push_back("wait-next Player arrived: Bruno");
+  ChildProcess& albina = StartPlayer(url, "Albina", hers);
+  ASSERT_TRUE(AllPrinted({{&albina, "Arrived: zone_town01, channel 1"}}));
+  std::size_t holder = 0;
+  for (std::size_t i = 1; i < urls_.size(); ++i) {
+    if (SocketsOf(urls_[i]) > 0) holder = i;
+  }
+  ASSERT_NE(holder, 0u) << "no game process holds her socket";
+  const std::size_t other = holder == 1 ? 2 : 1;
+  std::vector<std::string> his{"travel loc_downtown 1", "wait Player arrived: Albina"};
+  his.insert(his.end(), again.begin(), again.end());
+  his.push_back("wait-next Player arrived: Albina");
+  ChildProcess& bruno = StartPlayer(urls_[other], "Bruno", his);
+  ASSERT_TRUE(AllPrinted({{&bruno, "Arrived: zone_town01, channel 1"},
+                          {&bruno, "Player arrived: Albina"},
+                          {&albina, "Player arrived: Bruno"}}));
+  const std::string herName = SignedInName(*albina.FindLine("Start-up complete: "));
+  const std::string hisName = SignedInName(*bruno.FindLine("Start-up complete: "));
+  const std::size_t herFrom = albina.LineCount();
+  const std::size_t hisFrom = bruno.LineCount();
+  processes_[holder - 1]->Kill();
+  const std::vector<ChildProcess*> all = All();
+  EXPECT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] {
+                          for (const auto& [player, name, from] :
+                               {std::tuple{&albina, herName, herFrom}, std::tuple{&bruno, hisName, hisFrom}}) {
+                            if (!player->FindLine("Scene: Splash", from) ||
+                                !player->FindLine("Start-up complete: " + name + " signed in, socket connected", from)) {
+                              return false;
+                            }
+                          }
+                          return true;
+                        }))
+      << "the players did not come back home\n"
+      << Transcripts(all);
+  EXPECT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] {
+                          return albina.FindLine("Player arrived: Bruno", herFrom) &&
+                                 bruno.FindLine("Player arrived: Albina", hisFrom);
+                        }))
+      << "the players did not meet in the new town\n"
+      << Transcripts(all);
+  EXPECT_EQ(SocketsOf(urls_[other]), 2) << Transcripts(all);
+  EXPECT_FALSE(albina.Ended()) << albina.Transcript();
+  EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
+}
+
+// A proposal, its acceptance, a registration and a divorce between two players whose clients are on
+// two world processes: each step's notification and the couple line reach the other process.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMarryAndDivorce) {
+  const std::string url = StartCluster(3, {"--start-moon", "1000"});
+  ASSERT_FALSE(url.empty());
+  ProposeRegisterAndDivorce(urls_[1], urls_[2]);
+}
+
+}  // namespace

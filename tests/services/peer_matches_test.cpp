@@ -29,7 +29,8 @@ using Inbox = Lumaville::Server::test::MatchInbox;
 class EchoHandler final : public MatchHandler {
  public:
   void Joined(MatchDispatcher& d, const UserPresence& p) override { d.BroadcastMessage(7, "joined:" + p.Username); }
-  void Received(MatchDispatcher& d, const UserPresence& sender, std::int64_t opCode, const std::string& state) override {
+  void Received(MatchDispatcher& d, const UserPresence& sender, std::int64_t opCode,
+                const std::string& state) override {
     d.BroadcastMessage(2000 + opCode % 1000, "answer:" + state, {sender});
   }
   std::optional<std::string> JoinAttempt(MatchDispatcher&, const UserPresence&,
@@ -84,9 +85,8 @@ class PeerMatches : public ::testing::Test {
  protected:
   void SetUp() override {
     for (LocalServer* server : {&first, &second}) {
-      server->RegisterMatchHandler("echo", [](const std::map<std::string, std::string>&) {
-        return std::make_unique<EchoHandler>();
-      });
+      server->RegisterMatchHandler(
+          "echo", [](const std::map<std::string, std::string>&) { return std::make_unique<EchoHandler>(); });
     }
     Link(first, "alpha");
     Link(second, "beta");
@@ -108,16 +108,17 @@ class PeerMatches : public ::testing::Test {
       }
       peer.FromPeer(subject, body);
     });
-    server.SetMatchHome(node, directory.Functions(), [this, &server, &peer](const std::string& subject,
-                                                                            const std::string& body) {
-      {
-        std::lock_guard lock(busMutex);
-        ++requests;
-        if (down.count(&server) || down.count(&peer)) throw std::runtime_error("no responders");
-      }
-      if (subject != LocalServer::kPeerMatchJoin + nodes.at(&peer)) throw std::runtime_error("no responders");
-      return peer.AnswerPeer(subject, body);
-    });
+    server.SetMatchHome(node, directory.Functions(),
+                        [this, &server, &peer](const std::string& subject, const std::string& body) {
+                          {
+                            std::lock_guard lock(busMutex);
+                            ++requests;
+                            if (down.count(&server) || down.count(&peer)) throw std::runtime_error("no responders");
+                          }
+                          if (subject != LocalServer::kPeerMatchJoin + nodes.at(&peer))
+                            throw std::runtime_error("no responders");
+                          return peer.AnswerPeer(subject, body);
+                        });
     server.KeepMatchLeases();
   }
 
@@ -164,7 +165,8 @@ class PeerMatches : public ::testing::Test {
   }
 
   std::size_t Population(LocalServer& server, const Session& session, const std::string& matchId) {
-    for (const IApiMatch& m : server.ListMatches(session, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
+    for (const IApiMatch& m :
+         server.ListMatches(session, std::nullopt, std::nullopt, 100, true, std::nullopt).Matches) {
       if (m.MatchId == matchId) return static_cast<std::size_t>(m.Size);
     }
     return 0;
@@ -348,9 +350,8 @@ TEST_F(PeerMatches, AnEndedMatchLetsItsNameGo) {
    public:
     void Received(MatchDispatcher& d, const UserPresence&, std::int64_t, const std::string&) override { d.Terminate(); }
   };
-  first.RegisterMatchHandler("ending", [](const std::map<std::string, std::string>&) {
-    return std::make_unique<Ending>();
-  });
+  first.RegisterMatchHandler("ending",
+                             [](const std::map<std::string, std::string>&) { return std::make_unique<Ending>(); });
   const std::string party = first.NamedAuthoritativeMatch("ending", R"({"party":1})");
   first.SocketJoinMatch(ann.self.SessionId, party, {});
   first.SocketSendMatchState(ann.self.SessionId, party, 1001, "end", {});
@@ -385,17 +386,15 @@ TEST(PeerMatchHome, ANodeNameIsLettersAndDigits) {
   }
   server.SetMatchHome("Node42", {}, nullptr);
   // Without a directory a named match is this process's own, under its node.
-  server.RegisterMatchHandler("echo", [](const std::map<std::string, std::string>&) {
-    return std::make_unique<EchoHandler>();
-  });
+  server.RegisterMatchHandler(
+      "echo", [](const std::map<std::string, std::string>&) { return std::make_unique<EchoHandler>(); });
   EXPECT_TRUE(server.NamedAuthoritativeMatch("echo", "{}").ends_with(".Node42"));
 }
 
 TEST(PeerMatchHome, WithoutAHomeANamedMatchIsANewMatchOfThisProcess) {
   LocalServer server;
-  server.RegisterMatchHandler("echo", [](const std::map<std::string, std::string>&) {
-    return std::make_unique<EchoHandler>();
-  });
+  server.RegisterMatchHandler(
+      "echo", [](const std::map<std::string, std::string>&) { return std::make_unique<EchoHandler>(); });
   const std::string one = server.NamedAuthoritativeMatch("echo", "{}");
   EXPECT_TRUE(one.ends_with(".local")) << one;
   EXPECT_NE(server.NamedAuthoritativeMatch("echo", "{}"), one);
@@ -435,8 +434,8 @@ TEST_F(PeerMatches, WhatDoesNotReadOrIsNotTheSendersChangesNothing) {
       {toFirst, R"({"op":"shout","node":"beta","match":")" + town + R"(","sid":")" + bobSid + R"("})"},
       {toSecond, R"({"sid":")" + bobSid + R"("})"},
       // a push for bob from a node that does not hold the match
-      {toSecond, R"({"sid":")" + bobSid + R"(","node":"gamma","state":{"match":")" + town +
-                     R"(","op_code":15,"data":"aGk="}})"},
+      {toSecond,
+       R"({"sid":")" + bobSid + R"(","node":"gamma","state":{"match":")" + town + R"(","op_code":15,"data":"aGk="}})"},
       {toSecond, R"({"sid":")" + bobSid + R"(","node":"alpha","presence":{"match":")" + town +
                      R"(","joins":[{"user_id":"x"}],"leaves":[]}})"},
       {toSecond, R"({"sid":")" + bobSid + R"(","node":"alpha","state":{"match":")" + town +
@@ -459,8 +458,9 @@ TEST_F(PeerMatches, WhatDoesNotReadOrIsNotTheSendersChangesNothing) {
       R"({"op":"join","node":"beta","match":")" + town + R"(","metadata":{},"presence":{"user_id":"x","session_id":")" +
           annSid + R"(","username":"x","persistence":false,"status":""}})",
       // bob's, asked by a third process
-      R"({"op":"join","node":"gamma","match":")" + town + R"(","metadata":{},"presence":{"user_id":"x","session_id":")" +
-          bobSid + R"(","username":"x","persistence":false,"status":""}})",
+      R"({"op":"join","node":"gamma","match":")" + town +
+          R"(","metadata":{},"presence":{"user_id":"x","session_id":")" + bobSid +
+          R"(","username":"x","persistence":false,"status":""}})",
       R"({"op":"join","node":"beta","match":")" + town + R"(","metadata":{"deny":1},"presence":{"user_id":"x",)" +
           R"("session_id":"s1","username":"x","persistence":false,"status":""}})",
   };

@@ -32,8 +32,9 @@ std::string LinkWorldProcesses(NatsLink& link, LocalServer& server) {
                                      LocalServer::kPeerMatch + node, LocalServer::kPeerSocket + node}) {
     link.Subscribe(subject, heard);
   }
-  link.Serve(LocalServer::kPeerMatchJoin + node,
-             [&server](const std::string& subject, const std::string& body) { return server.AnswerPeer(subject, body); });
+  link.Serve(LocalServer::kPeerMatchJoin + node, [&server](const std::string& subject, const std::string& body) {
+    return server.AnswerPeer(subject, body);
+  });
   LocalServer::MatchDirectory directory;
   directory.claim = [&link](const std::string& name, const std::string& holder) { return link.Claim(name, holder); };
   directory.holderOf = [&link](const std::string& name) { return link.HolderOf(name); };

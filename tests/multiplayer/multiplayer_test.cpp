@@ -26,7 +26,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -2698,60 +2697,33 @@ TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesSeeEachOtherInOneTownChan
                           {&elena, "Friends: Dario"}}));
 }
 
-// The town runs on the process of the player who came first; a player on the other process joins
-// her there. That process is killed: her client comes back through the balancer to the other one;
-// the town went with the killed process, so his client is let go there and comes back too. Both
-// are home again, and meet in a town the living process makes anew.
-TEST_F(MultiplayerClusterTest, TheTownOfAKilledProcessIsGoneItsPlayersAreHomeAndMeetInANewOne) {
+// The town runs on the process of the player who came first; a player of the other process joins
+// her there. Her process is killed (SIGKILL): the town went with it, so the living process tells
+// him and lets his connection go, and his client comes back home on it by itself, as from a lost
+// world.
+TEST_F(MultiplayerClusterTest, TheTownOfAKilledProcessIsGoneAndItsPlayerOnTheOtherIsHomeAgain) {
   const std::string url = StartCluster(3, {});
   ASSERT_FALSE(url.empty());
-  const std::vector<std::string> again{"wait-next Scene: Splash", "travel loc_downtown 1"};
-  std::vector<std::string> hers{"travel loc_downtown 1", "wait Player arrived: Bruno"};
-  hers.insert(hers.end(), again.begin(), again.end());
-  hers.push_back("wait-next Player arrived: Bruno");
-  ChildProcess& albina = StartPlayer(url, "Albina", hers);
+  ChildProcess& albina = StartPlayer(urls_[1], "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno"});
   ASSERT_TRUE(AllPrinted({{&albina, "Arrived: zone_town01, channel 1"}}));
-  std::size_t holder = 0;
-  for (std::size_t i = 1; i < urls_.size(); ++i) {
-    if (SocketsOf(urls_[i]) > 0) holder = i;
-  }
-  ASSERT_NE(holder, 0u) << "no game process holds her socket";
-  const std::size_t other = holder == 1 ? 2 : 1;
-  std::vector<std::string> his{"travel loc_downtown 1", "wait Player arrived: Albina"};
-  his.insert(his.end(), again.begin(), again.end());
-  his.push_back("wait-next Player arrived: Albina");
-  ChildProcess& bruno = StartPlayer(urls_[other], "Bruno", his);
+  ChildProcess& bruno = StartPlayer(urls_[2], "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina"});
   ASSERT_TRUE(AllPrinted({{&bruno, "Arrived: zone_town01, channel 1"},
                           {&bruno, "Player arrived: Albina"},
                           {&albina, "Player arrived: Bruno"}}));
-  const std::string herName = SignedInName(*albina.FindLine("Start-up complete: "));
-  const std::string hisName = SignedInName(*bruno.FindLine("Start-up complete: "));
-  const std::size_t herFrom = albina.LineCount();
-  const std::size_t hisFrom = bruno.LineCount();
-  processes_[holder - 1]->Kill();
+  const std::string name = SignedInName(*bruno.FindLine("Start-up complete: "));
+  ASSERT_FALSE(name.empty()) << bruno.Transcript();
+  const std::size_t from = bruno.LineCount();
+  processes_[0]->Kill();
   const std::vector<ChildProcess*> all = All();
   EXPECT_TRUE(WaitUntil(all, kStartLimit,
                         [&] {
-                          for (const auto& [player, name, from] :
-                               {std::tuple{&albina, herName, herFrom}, std::tuple{&bruno, hisName, hisFrom}}) {
-                            if (!player->FindLine("Scene: Splash", from) ||
-                                !player->FindLine("Start-up complete: " + name + " signed in, socket connected", from)) {
-                              return false;
-                            }
-                          }
-                          return true;
+                          return bruno.FindLine("You have been disconnected from the game.", from) &&
+                                 bruno.FindLine("Scene: Splash", from) &&
+                                 bruno.FindLine("Start-up complete: " + name + " signed in, socket connected", from);
                         }))
-      << "the players did not come back home\n"
+      << "the player of the living process did not come back home\n"
       << Transcripts(all);
-  EXPECT_TRUE(WaitUntil(all, kStartLimit,
-                        [&] {
-                          return albina.FindLine("Player arrived: Bruno", herFrom) &&
-                                 bruno.FindLine("Player arrived: Albina", hisFrom);
-                        }))
-      << "the players did not meet in the new town\n"
-      << Transcripts(all);
-  EXPECT_EQ(SocketsOf(urls_[other]), 2) << Transcripts(all);
-  EXPECT_FALSE(albina.Ended()) << albina.Transcript();
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(all);
   EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
 }
 

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "server/match_inbox.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_store.hpp"
 
 namespace {
 
@@ -144,6 +147,24 @@ class PeerMatches : public ::testing::Test {
     return p;
   }
 
+  // ann of the first and bob of the second in the town the first holds; its id.
+  std::string BothInTown(const Player& ann, const Player& bob) {
+    const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
+    first.SocketJoinMatch(ann.self.SessionId, town, {});
+    second.SocketJoinMatch(bob.self.SessionId, town, {});
+    return town;
+  }
+  // The code of the refusal the call throws (Ok: none).
+  template <class Call>
+  static GrpcCode RefusalOf(Call&& call) {
+    try {
+      call();
+    } catch (const ApiResponseException& e) {
+      return static_cast<GrpcCode>(e.GrpcStatusCode());
+    }
+    return GrpcCode::Ok;
+  }
+
   // The process goes down: nothing crosses to or from it and its leases lapse.
   void Down(LocalServer& server) {
     {
@@ -252,12 +273,8 @@ TEST_F(PeerMatches, TwoPlayersOnTwoProcessesMeetInTheMatchItsHolderRuns) {
     ASSERT_EQ(ann.inbox->presences[0].Leaves.size(), 1u);
     EXPECT_EQ(ann.inbox->presences[0].Leaves[0].SessionId, bob.self.SessionId);
   }
-  try {
-    second.SocketSendMatchState(bob.self.SessionId, town, 15, "after", {});
-    ADD_FAILURE() << "a message was sent into a match left";
-  } catch (const ApiResponseException& e) {
-    EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(GrpcCode::NotFound));
-  }
+  EXPECT_EQ(RefusalOf([&] { second.SocketSendMatchState(bob.self.SessionId, town, 15, "after", {}); }),
+            GrpcCode::NotFound);
 }
 
 TEST_F(PeerMatches, ADisconnectElsewhereLeavesTheMatchAndARefusalIsTheHolders) {
@@ -287,9 +304,7 @@ TEST_F(PeerMatches, ADisconnectElsewhereLeavesTheMatchAndARefusalIsTheHolders) {
 TEST_F(PeerMatches, AMatchOfAGoneProcessEndsForItsPlayersElsewhereAndItsNameIsClaimedAnew) {
   Player ann = Connect(first, "ann");
   Player bob = Connect(second, "bob");
-  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
-  first.SocketJoinMatch(ann.self.SessionId, town, {});
-  second.SocketJoinMatch(bob.self.SessionId, town, {});
+  const std::string town = BothInTown(ann, bob);
   bob.inbox->Clear();
 
   Down(first);
@@ -307,12 +322,7 @@ TEST_F(PeerMatches, AMatchOfAGoneProcessEndsForItsPlayersElsewhereAndItsNameIsCl
   EXPECT_THROW(second.SocketSendMatchState(bob.self.SessionId, town, 15, "anyone?", {}), SocketNotConnectedException);
   // Back, a join of the gone match is not found; the town is made anew where it is asked for.
   bob.self = second.SocketConnect(bob.session, true, "en", bob.inbox);
-  try {
-    second.SocketJoinMatch(bob.self.SessionId, town, {});
-    ADD_FAILURE() << "a match of a gone process was joined";
-  } catch (const ApiResponseException& e) {
-    EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(GrpcCode::NotFound));
-  }
+  EXPECT_EQ(RefusalOf([&] { second.SocketJoinMatch(bob.self.SessionId, town, {}); }), GrpcCode::NotFound);
   const std::string again = second.NamedAuthoritativeMatch("echo", kTown);
   EXPECT_NE(again, town);
   EXPECT_TRUE(again.ends_with(".beta")) << again;
@@ -322,9 +332,7 @@ TEST_F(PeerMatches, AMatchOfAGoneProcessEndsForItsPlayersElsewhereAndItsNameIsCl
 TEST_F(PeerMatches, ThePlayersOfAGoneProcessLeaveTheMatchesHere) {
   Player ann = Connect(first, "ann");
   Player bob = Connect(second, "bob");
-  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
-  first.SocketJoinMatch(ann.self.SessionId, town, {});
-  second.SocketJoinMatch(bob.self.SessionId, town, {});
+  const std::string town = BothInTown(ann, bob);
   ann.inbox->Clear();
 
   first.KeepMatchLeases();  // both alive: nothing changes
@@ -368,12 +376,7 @@ TEST_F(PeerMatches, AMatchIdWhoseNodeIsNotANodeNameIsNotFoundAndNobodyIsAsked) {
   for (const char* id : {"abc.alpha.>", "abc.al*pha", "abc.", "abc", "abc.al pha", "abc.local", "abc.beta",
                          "abc.a123456789012345678901234567890123"}) {
     SCOPED_TRACE(id);
-    try {
-      second.SocketJoinMatch(bob.self.SessionId, id, {});
-      ADD_FAILURE() << "joined";
-    } catch (const ApiResponseException& e) {
-      EXPECT_EQ(e.GrpcStatusCode(), static_cast<int>(GrpcCode::NotFound));
-    }
+    EXPECT_EQ(RefusalOf([&] { second.SocketJoinMatch(bob.self.SessionId, id, {}); }), GrpcCode::NotFound);
   }
   EXPECT_EQ(requests, 0);
 }
@@ -405,9 +408,7 @@ TEST(PeerMatchHome, WithoutAHomeANamedMatchIsANewMatchOfThisProcess) {
 TEST_F(PeerMatches, WhatDoesNotReadOrIsNotTheSendersChangesNothing) {
   Player ann = Connect(first, "ann");
   Player bob = Connect(second, "bob");
-  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
-  first.SocketJoinMatch(ann.self.SessionId, town, {});
-  second.SocketJoinMatch(bob.self.SessionId, town, {});
+  const std::string town = BothInTown(ann, bob);
   ann.inbox->Clear();
   bob.inbox->Clear();
   const std::string annSid = ann.self.SessionId;
@@ -472,6 +473,73 @@ TEST_F(PeerMatches, WhatDoesNotReadOrIsNotTheSendersChangesNothing) {
             std::string::npos);
   EXPECT_EQ(Population(first, ann.session, town), 2u);
   EXPECT_EQ(PresenceEvents(*ann.inbox), 0u);
+}
+
+// A kept chat message its sender edits or removes on its process changes alike on the other: its
+// members hear the change, and the history there holds the message as it stands, or not at all.
+TEST_F(PeerMatches, AChatMessagesEditAndRemovalReachTheOtherProcessAndItsHistory) {
+  struct Heard final : RealtimeSink {
+    void Deliver(RealtimeEvent event) override {
+      std::lock_guard lock(mutex);
+      if (const auto* msg = std::get_if<IApiChannelMessage>(&event)) messages.push_back(*msg);
+    }
+    std::mutex mutex;
+    std::vector<IApiChannelMessage> messages;
+  };
+  const Session annSession = first.AuthenticateCustom("custom-ann", "ann", true, {});
+  const Session bobSession = second.AuthenticateCustom("custom-bob", "bob", true, {});
+  const auto annHeard = std::make_shared<Heard>();
+  const auto bobHeard = std::make_shared<Heard>();
+  const UserPresence ann = first.SocketConnect(annSession, true, "en", annHeard);
+  const UserPresence bob = second.SocketConnect(bobSession, true, "en", bobHeard);
+  const IChannel there = first.SocketJoinChat(ann.SessionId, "town", ChannelType::Room, true, false);
+  const IChannel here = second.SocketJoinChat(bob.SessionId, "town", ChannelType::Room, true, false);
+  ASSERT_EQ(there.Id, here.Id);
+  const std::string id = first.SocketWriteChatMessage(ann.SessionId, there.Id, R"({"text":"helo"})").MessageId;
+  const auto history = [&] { return second.ListChannelMessages(bobSession, here.Id, 10, true, "").Messages; };
+  ASSERT_EQ(history().size(), 1u);
+
+  first.SocketUpdateChatMessage(ann.SessionId, there.Id, id, R"({"text":"hello"})");
+  ASSERT_EQ(history().size(), 1u);
+  EXPECT_EQ(history()[0].Content, R"({"text":"hello"})");
+  {
+    std::lock_guard lock(bobHeard->mutex);
+    ASSERT_EQ(bobHeard->messages.size(), 2u);
+    EXPECT_EQ(bobHeard->messages[1].MessageId, id);
+    EXPECT_EQ(bobHeard->messages[1].Code, 1);
+    EXPECT_EQ(bobHeard->messages[1].Content, R"({"text":"hello"})");
+  }
+
+  first.SocketRemoveChatMessage(ann.SessionId, there.Id, id);
+  EXPECT_TRUE(history().empty());
+  std::lock_guard lock(bobHeard->mutex);
+  ASSERT_EQ(bobHeard->messages.size(), 3u);
+  EXPECT_EQ(bobHeard->messages[2].MessageId, id);
+  EXPECT_EQ(bobHeard->messages[2].Code, 2);
+}
+
+// A change of a kept message that names no place in the history, or no change the world makes, is
+// dropped: the history stays as it was.
+TEST_F(PeerMatches, AChatChangeThatDoesNotReadChangesNothing) {
+  const Session bobSession = second.AuthenticateCustom("custom-bob", "bob", true, {});
+  const UserPresence bob = second.SocketConnect(bobSession, true, "en", std::make_shared<Inbox>());
+  const IChannel town = second.SocketJoinChat(bob.SessionId, "town", ChannelType::Room, true, false);
+  const std::string kept = second.SocketWriteChatMessage(bob.SessionId, town.Id, R"({"text":"mine"})").MessageId;
+  const auto listed = second.ListChannelMessages(bobSession, town.Id, 10, true, "").Messages;
+  ASSERT_EQ(listed.size(), 1u);
+  IApiChannelMessage other = listed[0];
+  other.Content = R"({"text":"not mine"})";
+  // The kept message is the first of this process's order.
+  for (const auto& [seq, change] :
+       std::vector<std::pair<int, std::string>>{{0, "update"}, {1, "rename"}, {1, "Remove"}}) {
+    SCOPED_TRACE(change);
+    boost::json::object body{{"seq", seq}, {"message", detail::Store::MessageBody(other)}, {"change", change}};
+    second.FromPeer(LocalServer::kPeerChat, boost::json::serialize(body));
+  }
+  const auto after = second.ListChannelMessages(bobSession, town.Id, 10, true, "").Messages;
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].MessageId, kept);
+  EXPECT_EQ(after[0].Content, R"({"text":"mine"})");
 }
 
 }  // namespace

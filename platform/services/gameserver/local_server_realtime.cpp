@@ -176,12 +176,14 @@ struct LocalServer::Realtime {
     if (!peers) return;
     Later(out, [publish = peers, subject = std::move(subject), body = std::move(body)] { publish(subject, body); });
   }
-  // Publishes a channel's message (`seq`: its place in the history, 0 when not kept) or a
-  // notification for a user to the other processes.
-  void ToPeers(const IApiChannelMessage& msg, std::uint64_t seq) const {
+  // Publishes a channel's message (`seq`: its place in the history, 0 when not kept; `change`
+  // "update" or "remove" for a kept one changed, its history's entry as it now stands or stood) or
+  // a notification for a user to the other processes.
+  void ToPeers(const IApiChannelMessage& msg, std::uint64_t seq, const char* change = nullptr) const {
     if (!peers) return;
-    peers(LocalServer::kPeerChat,
-          boost::json::serialize(boost::json::object{{"seq", seq}, {"message", detail::Store::MessageBody(msg)}}));
+    boost::json::object body{{"seq", seq}, {"message", detail::Store::MessageBody(msg)}};
+    if (change != nullptr) body["change"] = change;
+    peers(LocalServer::kPeerChat, boost::json::serialize(body));
   }
   void ToPeers(const std::string& userId, const IApiNotification& n, std::uint64_t seq) const {
     if (!peers) return;
@@ -1181,11 +1183,13 @@ IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const K
     changed.msg.Content = *content;
     changed.msg.UpdateTime = now;
     keep([&](detail::Store& store) { store.KeepMessage(changed.seq, changed.msg); });
+    rt.ToPeers(changed.msg, changed.seq, "update");
     *pos = std::move(changed);
   } else {
     msg.Code = 2;
     const std::uint64_t seq = pos->seq;
     keep([&](detail::Store& store) { store.DropMessage(seq); });
+    rt.ToPeers(msg, seq, "remove");
     hist.erase(pos);
   }
   for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
@@ -1896,6 +1900,9 @@ void FromPeerPush(LocalServer::Realtime& rt, const lv::json::StrictObject& in, c
   });
 }
 
+// Besides the channels' messages and the notifications, on kPeerMatch and kPeerSocket of this node:
+// another process's socket's leave or message for a match here, or a push of its match for a socket
+// here; one about a socket or match that is not the sender's is dropped.
 void LocalServer::FromPeer(const std::string& subject, const std::string& body) {
   Realtime& rt = Rt();
   try {
@@ -1917,11 +1924,34 @@ void LocalServer::FromPeer(const std::string& subject, const std::string& body) 
     const std::uint64_t seq = in.Count("seq");
     if (subject == kPeerChat) {
       const IApiChannelMessage msg = detail::Store::ReadMessageBody(in.Str("message"), "the message.message");
+      // A kept message changed on its process: its entry here changes alike, and the members hear
+      // the change as that process's members do.
+      const std::string change = value.get_object().contains("change") ? in.Str("change") : std::string();
+      if (!change.empty() && ((change != "update" && change != "remove") || seq == 0)) {
+        in.Fail(in.Path("change"), "is not a change of a kept message");
+      }
       Act(rt, [&](Outbox& out) {
-        if (seq != 0) rt.KeepInHistory(seq, msg);
+        IApiChannelMessage heard = msg;
+        if (change.empty()) {
+          if (seq != 0) rt.KeepInHistory(seq, msg);
+        } else {
+          auto& kept = rt.history[msg.ChannelId];
+          const auto at = std::find_if(kept.begin(), kept.end(), [&](const HistMsg& h) { return h.seq == seq; });
+          if (change == "update") {
+            heard.Code = 1;
+            if (at != kept.end()) {
+              at->msg = msg;
+            } else {
+              rt.KeepInHistory(seq, msg);
+            }
+          } else {
+            heard.Code = 2;
+            if (at != kept.end()) kept.erase(at);
+          }
+        }
         auto ch = rt.channels.find(msg.ChannelId);
         if (ch == rt.channels.end()) return;
-        for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
+        for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, heard);
       });
     } else if (subject == kPeerNotification) {
       const std::string userId = in.Str("user_id");

@@ -69,7 +69,9 @@ inline constexpr const char* kSegmentMatchHandler = "segment";
 // The creation parameter naming the zone of a segment match.
 inline constexpr const char* kMatchZoneParam = "zoneId";
 
-// A new segment match with that label, which its requests read (MatchCall::label); its id.
+// A new segment match with that label, which its requests read (MatchCall::label); its id. The
+// label names it: on a world of several processes, the one another process made for the label
+// when it holds one.
 std::string CreateSegmentMatch(lv::services::gameserver::LocalServer& server, const std::string& label);
 
 }  // namespace Lumaville::Server

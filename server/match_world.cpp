@@ -207,7 +207,8 @@ std::string CreateSegmentMatch(gs::LocalServer& server, const std::string& label
       params[kMatchZoneParam] = std::string(zone->as_string());
     }
   }
-  return server.CreateAuthoritativeMatch(kSegmentMatchHandler, label, params);
+  // A segment match is named by its label: on several processes it runs on the one that claims it.
+  return server.NamedAuthoritativeMatch(kSegmentMatchHandler, label, params);
 }
 
 void World::AnswerMatchRequest(gs::MatchDispatcher& match, const gs::UserPresence& sender, std::int64_t opCode,

@@ -44,6 +44,7 @@
 #include "protocol/protocol_version.hpp"
 #include "services/gameserver/postgresql/pg_connection.hpp"
 #include "services/gameserver/nats/nats_link.hpp"
+#include "services/gameserver/nats/world_link.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/net/status_routes.hpp"
 #include "services/net/world_gateway.hpp"
@@ -454,22 +455,11 @@ int main(int argc, char** argv) {
     // The other processes of the world: what they publish reaches the players here, and what is
     // written here reaches theirs.
     std::unique_ptr<lv::services::gameserver::nats::NatsLink> peers;
+    std::string node;
     if (cli.nats) {
       if (!cli.store) throw std::invalid_argument("--nats needs --store: the processes share one store");
       peers = std::make_unique<lv::services::gameserver::nats::NatsLink>(*cli.nats);
-      lv::services::gameserver::LocalServer& server = world.Server();
-      for (const char* subject : {lv::services::gameserver::LocalServer::kPeerChat,
-                                  lv::services::gameserver::LocalServer::kPeerNotification}) {
-        peers->Subscribe(
-            subject, [&server](const std::string& heard, const std::string& body) { server.FromPeer(heard, body); });
-      }
-      server.SetPeerPublish([link = peers.get()](const std::string& subject, const std::string& body) {
-        try {
-          link->Publish(subject, body);
-        } catch (const lv::services::gameserver::nats::NatsError& e) {
-          lv::engine::Debug::LogError(std::string("World: ") + e.what());
-        }
-      });
+      node = lv::services::gameserver::nats::LinkWorldProcesses(*peers, world.Server());
     }
 
     lv::services::net::GatewayOptions gatewayOptions;
@@ -502,9 +492,10 @@ int main(int argc, char** argv) {
               (world.LoadedSavedState() ? "saved server state loaded" : "new server state") + ", " +
               world.Folder().string() +
               (cli.store ? ", store " + lv::services::gameserver::postgresql::PgAddressForLog(*cli.store) : "") +
-              (cli.nats ? ", peers on " + *cli.nats : "") + ")");
+              (cli.nats ? ", peers on " + *cli.nats + " as node " + node : "") + ")");
     // The matches' ticks run on the process's own monotonic clock.
     const auto started = std::chrono::steady_clock::now();
+    auto leasesKept = started;
     const std::shared_ptr<OperatorConsole> console = OperatorConsole::Start();
     while (stopRequested == 0) {
       engine.Tick();
@@ -516,6 +507,10 @@ int main(int argc, char** argv) {
       world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)
                                         .count());
+      if (peers && std::chrono::steady_clock::now() - leasesKept >= lv::services::gameserver::nats::kMatchLeaseRenewal) {
+        world.Server().KeepMatchLeases();
+        leasesKept = std::chrono::steady_clock::now();
+      }
       world.Game().AdvanceClock();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -523,6 +518,14 @@ int main(int argc, char** argv) {
     ready->store(false);
     gateway.Stop();
     world.Server().SetPeerPublish(nullptr);
+    if (peers) {
+      // The others need not wait for the lease to lapse to know this process gone.
+      try {
+        peers->Release(lv::services::gameserver::LocalServer::NodeLeaseName(node), node);
+      } catch (const lv::services::gameserver::nats::NatsError& e) {
+        lv::engine::Debug::LogError(std::string("World: ") + e.what());
+      }
+    }
     peers.reset();
     world.Server().FlushAutoSave();
     WorldLine("World stopped; its state is saved");

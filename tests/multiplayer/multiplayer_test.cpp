@@ -360,6 +360,48 @@ class MultiplayerTest : public testing::Test {
     return *clients_.back();
   }
 
+  // Albina (a client of herUrl) proposes to Bruno (of hisUrl) in the town, he accepts, she
+  // registers them, he accepts: both are married and see their couple line, which her divorce then
+  // takes away on both. She buys the ring first: the world has to give new players the moon for it.
+  void ProposeRegisterAndDivorce(const std::string& herUrl, const std::string& hisUrl) {
+    ChildProcess& albina =
+        StartPlayer(herUrl, "Albina",
+                    {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
+                     "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready", "marry register",
+                     "marry await married", "wait Couple line: ", "marry divorce", "marry await single"});
+    ChildProcess& bruno = StartPlayer(hisUrl, "Bruno",
+                                      {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage",
+                                       "marry await engaged", "chat Ready", "marry accept marry", "marry await married",
+                                       "wait Couple line: ", "wait Couple line gone: ", "marry await single"});
+    ASSERT_TRUE(
+        AllPrinted({{&albina, "Bought "}, {&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}},
+                   std::chrono::seconds(240)));
+    ASSERT_TRUE(AllPrinted({{&albina, "Proposal sent to Bruno"},
+                            {&bruno, "Accepted the engage request of Albina"},
+                            {&albina, "Marriage: Engaged to Bruno"},
+                            {&bruno, "Marriage: Engaged to Albina"}},
+                           std::chrono::seconds(120)));
+    // An engagement draws no couple line.
+    EXPECT_FALSE(albina.FindLine("Couple line: ")) << albina.Transcript();
+    ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the marry request of Albina"},
+                            {&albina, "Marriage: Married to Bruno"},
+                            {&bruno, "Marriage: Married to Albina"},
+                            {&albina, "Couple line: "},
+                            {&bruno, "Couple line: "}},
+                           std::chrono::seconds(120)));
+    for (ChildProcess* client : {&albina, &bruno}) {
+      const std::string line = *client->FindLine("Couple line: ");
+      EXPECT_NE(line.find("Albina"), std::string::npos) << line;
+      EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(AllPrinted({{&albina, "Divorced"},
+                            {&albina, "Marriage: Single"},
+                            {&bruno, "Marriage: Single"},
+                            {&albina, "Couple line gone: "},
+                            {&bruno, "Couple line gone: "}},
+                           std::chrono::seconds(120)));
+  }
+
   // Waits until every process named has printed a line holding its text; the failure's message
   // names what is missing and shows every transcript.
   testing::AssertionResult AllPrinted(const std::vector<std::pair<ChildProcess*, std::string>>& expected,
@@ -910,41 +952,7 @@ TEST_F(MultiplayerTest, AProposalAcceptedAndARegistrationMakeACoupleThatADivorce
   const std::string url = StartTestWorld({"--start-moon", "1000"});
   if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& albina =
-      StartPlayer(url, "Albina", {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno",
-                                  "marry propose Bruno", "marry await engaged", "wait Chat (zone): Bruno: Ready",
-                                  "marry register", "marry await married", "wait Couple line: ", "marry divorce",
-                                  "marry await single"});
-  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
-                                                   "marry accept engage", "marry await engaged", "chat Ready",
-                                                   "marry accept marry", "marry await married", "wait Couple line: ",
-                                                   "wait Couple line gone: ", "marry await single"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Bought "}, {&albina, "Player arrived: Bruno"}, {&bruno, "Player arrived: Albina"}},
-                         std::chrono::seconds(240)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Proposal sent to Bruno"},
-                          {&bruno, "Accepted the engage request of Albina"},
-                          {&albina, "Marriage: Engaged to Bruno"},
-                          {&bruno, "Marriage: Engaged to Albina"}},
-                         std::chrono::seconds(120)));
-  // An engagement draws no couple line.
-  EXPECT_FALSE(albina.FindLine("Couple line: ")) << albina.Transcript();
-  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the marry request of Albina"},
-                          {&albina, "Marriage: Married to Bruno"},
-                          {&bruno, "Marriage: Married to Albina"},
-                          {&albina, "Couple line: "},
-                          {&bruno, "Couple line: "}},
-                         std::chrono::seconds(120)));
-  for (ChildProcess* client : {&albina, &bruno}) {
-    const std::string line = *client->FindLine("Couple line: ");
-    EXPECT_NE(line.find("Albina"), std::string::npos) << line;
-    EXPECT_NE(line.find("Bruno"), std::string::npos) << line;
-  }
-  EXPECT_TRUE(AllPrinted({{&albina, "Divorced"},
-                          {&albina, "Marriage: Single"},
-                          {&bruno, "Marriage: Single"},
-                          {&albina, "Couple line gone: "},
-                          {&bruno, "Couple line gone: "}},
-                         std::chrono::seconds(120)));
+  ProposeRegisterAndDivorce(url, url);
 }
 
 // A married couple in its house lies on the double bed, each on a side the world shows free: she
@@ -2660,5 +2668,71 @@ TEST_F(MultiplayerClusterTest, AKilledWorldProcessKeepsWhatItAcknowledgedAndItsP
   EXPECT_FALSE(albina.Ended()) << albina.Transcript();
 }
 
-}  // namespace
+// Two players whose clients are on two world processes meet in one town channel: the process that
+// claimed the channel runs it and the other forwards its player there. Each sees the other arrive
+// and walk, the second hears the first's chat line, and a friend request of one is accepted by the
+// other.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesSeeEachOtherInOneTownChannelChatAndBefriend) {
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  // Each the client of one game process, the balancer aside: the two are surely on two.
+  ChildProcess& dario = StartPlayer(urls_[1], "Dario",
+                                    {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3",
+                                     "wait Player walked: Elena", "chat Hello from Dario", "friend Elena", "friends Elena"});
+  ChildProcess& elena = StartPlayer(urls_[2], "Elena",
+                                    {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3", "walk -11 -3",
+                                     "wait Player walked: Dario", "accept Dario", "friends Dario"});
+  ASSERT_TRUE(AllPrinted({{&dario, "Arrived: zone_town01, channel 1"},
+                          {&elena, "Arrived: zone_town01, channel 1"},
+                          {&dario, "Player arrived: Elena"},
+                          {&elena, "Player arrived: Dario"}}));
+  EXPECT_EQ(SocketsOf(urls_[1]), 1);
+  EXPECT_EQ(SocketsOf(urls_[2]), 1);
+  ASSERT_TRUE(AllPrinted({{&dario, "Player walked: Elena to "},
+                          {&elena, "Player walked: Dario to "},
+                          {&elena, "Chat (zone): Dario: Hello from Dario"}}));
+  EXPECT_TRUE(AllPrinted({{&dario, "Friend request sent to Elena"},
+                          {&elena, "Friend request of Dario accepted"},
+                          {&dario, "Friends: Elena"},
+                          {&elena, "Friends: Dario"}}));
+}
 
+// The town runs on the process of the player who came first; a player of the other process joins
+// her there. Her process is killed (SIGKILL): the town went with it, so the living process tells
+// him and lets his connection go, and his client comes back home on it by itself, as from a lost
+// world.
+TEST_F(MultiplayerClusterTest, TheTownOfAKilledProcessIsGoneAndItsPlayerOnTheOtherIsHomeAgain) {
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  ChildProcess& albina = StartPlayer(urls_[1], "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Arrived: zone_town01, channel 1"}}));
+  ChildProcess& bruno = StartPlayer(urls_[2], "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina"});
+  ASSERT_TRUE(AllPrinted({{&bruno, "Arrived: zone_town01, channel 1"},
+                          {&bruno, "Player arrived: Albina"},
+                          {&albina, "Player arrived: Bruno"}}));
+  const std::string name = SignedInName(*bruno.FindLine("Start-up complete: "));
+  ASSERT_FALSE(name.empty()) << bruno.Transcript();
+  const std::size_t from = bruno.LineCount();
+  processes_[0]->Kill();
+  const std::vector<ChildProcess*> all = All();
+  EXPECT_TRUE(WaitUntil(all, kStartLimit,
+                        [&] {
+                          return bruno.FindLine("You have been disconnected from the game.", from) &&
+                                 bruno.FindLine("Scene: Splash", from) &&
+                                 bruno.FindLine("Start-up complete: " + name + " signed in, socket connected", from);
+                        }))
+      << "the player of the living process did not come back home\n"
+      << Transcripts(all);
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(all);
+  EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
+}
+
+// A proposal, its acceptance, a registration and a divorce between two players whose clients are on
+// two world processes: each step's notification and the couple line reach the other process.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMarryAndDivorce) {
+  const std::string url = StartCluster(3, {"--start-moon", "1000"});
+  ASSERT_FALSE(url.empty());
+  ProposeRegisterAndDivorce(urls_[1], urls_[2]);
+}
+
+}  // namespace

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "realtime_fixture.hpp"
 #include "services/gameserver/nats/nats_link.hpp"
+#include "services/gameserver/nats/world_link.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "support/nats_server.hpp"
 #include "support/postgres_server.hpp"
@@ -81,12 +84,7 @@ class LinkedWorlds : public lv::test::RealtimeTest {
   // Links the server as the world process does.
   void Link(LocalServer& linked, std::unique_ptr<nats::NatsLink>& link) {
     link = std::make_unique<nats::NatsLink>(nats_->Url());
-    for (const char* subject : {LocalServer::kPeerChat, LocalServer::kPeerNotification}) {
-      link->Subscribe(subject,
-                      [&linked](const std::string& heard, const std::string& body) { linked.FromPeer(heard, body); });
-    }
-    linked.SetPeerPublish(
-        [raw = link.get()](const std::string& subject, const std::string& body) { raw->Publish(subject, body); });
+    nodes.push_back(nats::LinkWorldProcesses(*link, linked));
   }
 
   // A player of the other server, connected to it (kept here: the players end before the server).
@@ -117,6 +115,7 @@ class LinkedWorlds : public lv::test::RealtimeTest {
   Client otherClient{"http", "127.0.0.1", 7350, "defaultkey", other};
   std::unique_ptr<nats::NatsLink> firstLink;
   std::unique_ptr<nats::NatsLink> otherLink;
+  std::vector<std::string> nodes;  // the first's and the other's
 
  private:
   std::unique_ptr<lv::test::NatsServer> nats_;
@@ -174,6 +173,48 @@ TEST_F(LinkedWorlds, WhatDoesNotReadIsDroppedAndChangesNothing) {
   EXPECT_TRUE(bob.notifications.empty());
   EXPECT_TRUE(other.ListChannelMessages(bob.session, town.Id, 10, true, "").Messages.empty());
   EXPECT_TRUE(other.ListNotifications(bob.session, 10, "").Notifications.empty());
+}
+
+// Relays what a player sends to every presence, and answers a request to its sender.
+class Relaying final : public MatchHandler {
+ public:
+  void Received(MatchDispatcher& d, const UserPresence& sender, std::int64_t, const std::string& state) override {
+    d.BroadcastMessage(2001, "answer:" + state, {sender});
+  }
+};
+
+TEST_F(LinkedWorlds, APlayerOfTheOtherServerJoinsTheNamedMatchOnItsHolderAndBothHearEachOther) {
+  for (LocalServer* each : {&server, &other}) {
+    each->RegisterMatchHandler("relay", [](const std::map<std::string, std::string>&) {
+      return std::make_unique<Relaying>();
+    });
+  }
+  Player& ann = AddPlayer("ann");
+  Player& bob = AddOtherPlayer("bob");
+  const std::string town = server.NamedAuthoritativeMatch("relay", R"({"zoneId":"town"})");
+  EXPECT_TRUE(town.ends_with("." + nodes[0])) << town;
+  ASSERT_EQ(other.NamedAuthoritativeMatch("relay", R"({"zoneId":"town"})"), town);
+  EXPECT_TRUE(other.MatchIds().empty());
+
+  Await(ann.socket->JoinMatchAsync(town));
+  const IMatch joined = Await(bob.socket->JoinMatchAsync(town));
+  ASSERT_EQ(joined.Presences.size(), 1u);
+  EXPECT_EQ(joined.Presences[0].UserId, ann.Id());
+  ASSERT_TRUE(Arrives([&] { return ann.presences.size() == 1; }));
+  EXPECT_EQ(ann.presences[0].Joins.at(0).UserId, bob.Id());
+
+  Await(bob.socket->SendMatchStateAsync(town, 15, "hello from the other"));
+  ASSERT_TRUE(Arrives([&] { return ann.states.size() == 1; }));
+  Await(ann.socket->SendMatchStateAsync(town, 15, "hello from the first"));
+  Await(bob.socket->SendMatchStateAsync(town, 1001, "ping"));
+  ASSERT_TRUE(Arrives([&] { return ann.states.size() == 2 && bob.states.size() == 3; }))
+      << ann.states.size() << " and " << bob.states.size() << " messages";
+  EXPECT_EQ(ann.Payloads(), (std::vector<std::string>{"hello from the other", "hello from the first"}));
+  EXPECT_EQ(bob.Payloads(), (std::vector<std::string>{"hello from the other", "hello from the first", "answer:ping"}));
+
+  Await(bob.socket->LeaveMatchAsync(town));
+  ASSERT_TRUE(Arrives([&] { return ann.presences.size() == 2; }));
+  EXPECT_EQ(ann.presences[1].Leaves.at(0).UserId, bob.Id());
 }
 
 }  // namespace

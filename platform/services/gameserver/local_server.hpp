@@ -535,12 +535,50 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   static constexpr const char* kPeerChat = "lumaville.world.chat";
   static constexpr const char* kPeerNotification = "lumaville.world.notification";
   // From now on each message written into a channel and each notification sent is published to
-  // the other processes too (nullptr: to none).
+  // the other processes too (nullptr: to none), and so are the forwarded match traffic's bodies.
   void SetPeerPublish(PeerPublish publish);
   // What another process published: a channel's message reaches the members connected here (and
   // the channel's history here, when kept), a notification the user's sockets here (and its
   // list). A body that does not read is logged and dropped.
   void FromPeer(const std::string& subject, const std::string& body);
+  // ---- the matches of several processes (apps/world): a named match runs on one process, the
+  // holder; a player whose socket is on another joins it there, that process forwarding the
+  // player's joins, leaves and messages to the holder and the holder's pushes back.
+  // Where names are held by one holder at a time with a lease (NATS's key-value store): claim
+  // answers the name's holder (`holder` when it was free or held by it already), holderOf the
+  // holder or nullopt, renew false when another holds it, release lets a name of `holder` go.
+  struct MatchDirectory {
+    std::function<std::string(const std::string& name, const std::string& holder)> claim;
+    std::function<std::optional<std::string>(const std::string& name)> holderOf;
+    std::function<bool(const std::string& name, const std::string& holder)> renew;
+    std::function<void(const std::string& name, const std::string& holder)> release;
+  };
+  // A request to another process and its answer's body; throws when none answers in time.
+  using PeerRequest = std::function<std::string(const std::string& subject, const std::string& body)>;
+  // Each followed by a process's node name: the joins it answers (requests), the leaves and
+  // messages for its matches, the pushes for its sockets.
+  static constexpr const char* kPeerMatchJoin = "lumaville.world.join.";
+  static constexpr const char* kPeerMatch = "lumaville.world.match.";
+  static constexpr const char* kPeerSocket = "lumaville.world.socket.";
+  // This process is the node `node` (letters and digits, at most 32) among the others the peer
+  // publish reaches: its matches' ids end in ".node" from now on, a match named by its label is
+  // claimed in the directory, and a match id of another node is joined on that node.
+  // invalid_argument for a node name that is not one.
+  void SetMatchHome(const std::string& node, MatchDirectory directory, PeerRequest request);
+  // The authoritative match named by the label: the one made for it here or on another process
+  // (claimed in the directory), else a new one here. Without a match home, a new match.
+  std::string NamedAuthoritativeMatch(const std::string& handlerName, const std::string& label,
+                                      const std::map<std::string, std::string>& params = {});
+  // Renews the node's lease and its named matches' claims, and lets go of what a process whose
+  // lease lapsed held here: its players leave the matches here, and the players here in its
+  // matches are told those matches are gone and their connections closed by the server (their
+  // clients come back as from a lost world). Called every few seconds of the lease.
+  void KeepMatchLeases();
+  // Answers another process's request (kPeerMatchJoin): a body that does not read, or a join
+  // refused, answers an error ({"error": {"code", "message"}}).
+  std::string AnswerPeer(const std::string& subject, const std::string& body);
+  // The directory's name of a node's lease.
+  static std::string NodeLeaseName(const std::string& node);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
   // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
   // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/debug.hpp"
+#include "base/base64.hpp"
 #include "base/json/strict_object.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/local_server_store.hpp"
@@ -45,6 +46,9 @@ struct Conn {
   std::set<std::string> channels;
   std::set<std::string> parties;
   std::set<std::string> follows;  // user ids
+  // The node of the process whose socket this stands for, in matches here only ("": a socket of
+  // this process). Its sink forwards the pushes to that process.
+  std::string node;
 };
 
 struct MatchRec {
@@ -62,6 +66,8 @@ struct MatchRec {
   // (nullopt until the first advance).
   std::int64_t tickIntervalMs = 0;
   std::optional<std::int64_t> nextTickMs;
+  // The directory's name the match holds ("": none).
+  std::string claimed;
 };
 
 struct ChannelMember {
@@ -98,6 +104,35 @@ struct Out {
 };
 using Outbox = std::vector<Out>;
 
+// Work to do once the realtime lock is let go (a call to another process), in the order of the
+// pushes around it.
+class LaterCall final : public RealtimeSink {
+ public:
+  explicit LaterCall(std::function<void()> call) : call_(std::move(call)) {}
+  void Deliver(RealtimeEvent) override { call_(); }
+
+ private:
+  std::function<void()> call_;
+};
+
+// The node name a match id ends in (after its last '.'), "" when it names none a subject can
+// carry: letters and digits, at most 32.
+std::string NodeOfMatch(const std::string& matchId) {
+  const std::size_t dot = matchId.rfind('.');
+  if (dot == std::string::npos) return {};
+  std::string node = matchId.substr(dot + 1);
+  if (node.empty() || node.size() > 32) return {};
+  for (const char ch : node) {
+    if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) return {};
+  }
+  return node;
+}
+
+// The leave of a socket of this process from a match of another's.
+std::string LeaveBody(const std::string& node, const std::string& matchId, const std::string& sid) {
+  return json::serialize(json::object{{"op", "leave"}, {"node", node}, {"match", matchId}, {"sid", sid}});
+}
+
 }  // namespace
 
 struct LocalServer::Realtime {
@@ -121,12 +156,34 @@ struct LocalServer::Realtime {
   std::function<std::optional<std::uint64_t>()> sharedOrder;
   // The other processes of the world (none: this one alone).
   LocalServer::PeerPublish peers;
-  // Publishes a channel's message (`seq`: its place in the history, 0 when not kept) or a
-  // notification for a user to the other processes.
-  void ToPeers(const IApiChannelMessage& msg, std::uint64_t seq) const {
+  // This process's node among them ("": matches are this process's own, their ids end in
+  // ".local"), where named matches are claimed, and how another process is asked.
+  std::string node;
+  LocalServer::MatchDirectory directory;
+  LocalServer::PeerRequest request;
+  // The node of another process holding the match, "" when the match is not another's.
+  std::string HolderNode(const std::string& matchId) const {
+    if (node.empty() || !request || matches.count(matchId)) return {};
+    std::string holder = NodeOfMatch(matchId);
+    return holder == node || holder == "local" ? std::string() : holder;
+  }
+  // Runs the call after the lock is let go, in order with the pushes.
+  static void Later(Outbox& out, std::function<void()> call) {
+    out.push_back({std::make_shared<LaterCall>(std::move(call)), SocketClosedByServer{}});
+  }
+  // Publishes to another process once the lock is let go.
+  void PublishLater(Outbox& out, std::string subject, std::string body) const {
     if (!peers) return;
-    peers(LocalServer::kPeerChat,
-          boost::json::serialize(boost::json::object{{"seq", seq}, {"message", detail::Store::MessageBody(msg)}}));
+    Later(out, [publish = peers, subject = std::move(subject), body = std::move(body)] { publish(subject, body); });
+  }
+  // Publishes a channel's message (`seq`: its place in the history, 0 when not kept; `change`
+  // "update" or "remove" for a kept one changed, its history's entry as it now stands or stood) or
+  // a notification for a user to the other processes.
+  void ToPeers(const IApiChannelMessage& msg, std::uint64_t seq, const char* change = nullptr) const {
+    if (!peers) return;
+    boost::json::object body{{"seq", seq}, {"message", detail::Store::MessageBody(msg)}};
+    if (change != nullptr) body["change"] = change;
+    peers(LocalServer::kPeerChat, boost::json::serialize(body));
   }
   void ToPeers(const std::string& userId, const IApiNotification& n, std::uint64_t seq) const {
     if (!peers) return;
@@ -234,8 +291,14 @@ struct LocalServer::Realtime {
 
   void LeaveMatch(Conn& c, const std::string& matchId, Outbox& out) {
     auto it = matches.find(matchId);
-    c.matches.erase(matchId);
-    if (it == matches.end()) return;
+    const bool was = c.matches.erase(matchId) > 0;
+    if (it == matches.end()) {
+      // A match of another process: its holder is told.
+      if (const std::string holder = HolderNode(matchId); was && !holder.empty()) {
+        PublishLater(out, LocalServer::kPeerMatch + holder, LeaveBody(node, matchId, c.sid));
+      }
+      return;
+    }
     MatchRec& m = it->second;
     auto pos = std::find_if(m.presences.begin(), m.presences.end(),
                             [&](const UserPresence& p) { return p.SessionId == c.sid; });
@@ -389,6 +452,15 @@ void LocalServer::Realtime::EndMatch(const std::string& matchId, Outbox& out) {
     if (Conn* c = FindConn(p.SessionId)) c->matches.erase(matchId);
   }
   if (!it->second.name.empty()) namedMatches.erase(it->second.name);
+  if (!it->second.claimed.empty() && directory.release) {
+    Later(out, [release = directory.release, name = it->second.claimed, holder = matchId] {
+      try {
+        release(name, holder);
+      } catch (const std::exception& e) {
+        lv::engine::Debug::LogWarning("LocalServer: the match " + holder + " could not let its name go: " + e.what());
+      }
+    });
+  }
   matches.erase(it);
 }
 
@@ -436,6 +508,124 @@ void RequireDataSize(const std::string& data) {
   if (data.size() > kMaxRealtimeData) {
     Fail(GrpcCode::InvalidArgument, "Data invalid, must be at most " + std::to_string(kMaxRealtimeData) + " bytes.");
   }
+}
+
+// ---- the bodies of the match traffic between processes
+
+json::object PresenceBody(const UserPresence& p) {
+  return {{"user_id", p.UserId}, {"session_id", p.SessionId}, {"username", p.Username},
+          {"persistence", p.Persistence}, {"status", p.Status}};
+}
+
+json::array PresencesBody(const std::vector<UserPresence>& presences) {
+  json::array list;
+  for (const UserPresence& p : presences) list.push_back(PresenceBody(p));
+  return list;
+}
+
+UserPresence ReadPresence(const json::value& value, const std::string& where) {
+  const lv::json::StrictObject in(value, where);
+  UserPresence p{in.Str("user_id"), in.Str("session_id"), in.Str("username"), in.Bool("persistence"), in.Str("status")};
+  if (p.SessionId.empty()) in.Fail(in.Path("session_id"), "is empty");
+  return p;
+}
+
+std::vector<UserPresence> ReadPresences(const lv::json::StrictObject& in, std::string_view key) {
+  std::vector<UserPresence> presences;
+  const json::array& list = in.Array(key);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    presences.push_back(ReadPresence(list[i], lv::json::StrictObject::Item(in.Path(key), i)));
+  }
+  return presences;
+}
+
+// Match data is bytes: it crosses as Base64.
+std::string ReadData(const lv::json::StrictObject& in, std::string_view key) {
+  const std::optional<lv::Bytes> bytes = lv::TryBase64Decode(in.Str(key));
+  if (!bytes) in.Fail(in.Path(key), "is not Base64");
+  return std::string(bytes->begin(), bytes->end());
+}
+
+json::object MatchBody(const IMatch& m) {
+  return {{"id", m.Id}, {"authoritative", m.Authoritative}, {"label", m.Label}, {"size", m.Size},
+          {"presences", PresencesBody(m.Presences)}, {"self", PresenceBody(m.Self)}};
+}
+
+IMatch ReadMatch(const json::value& value) {
+  const lv::json::StrictObject in(value, "the answer.match");
+  return IMatch{in.Str("id"), in.Bool("authoritative"), in.Str("label"),
+                static_cast<std::int32_t>(in.IntIn("size", 0, 1 << 30)), ReadPresences(in, "presences"),
+                ReadPresence(in.At("self"), in.Path("self"))};
+}
+
+json::value ParseBody(const std::string& body) {
+  boost::system::error_code ec;
+  json::value value = json::parse(body, ec);
+  if (ec || !value.is_object()) throw StateFileError("it is not a JSON object");
+  return value;
+}
+
+// A node name of another process as a body names it: NodeOfMatch's rule.
+std::string ReadNode(const lv::json::StrictObject& in) {
+  std::string node = in.Str("node");
+  if (NodeOfMatch("." + node) != node) in.Fail(in.Path("node"), "is not a node name");
+  return node;
+}
+
+// The sink of another process's socket in a match here: its match pushes go to that process.
+class PeerSink final : public RealtimeSink {
+ public:
+  PeerSink(LocalServer::Realtime& rt, std::string node, std::string sid)
+      : rt_(rt), node_(std::move(node)), sid_(std::move(sid)) {}
+  void Deliver(RealtimeEvent event) override;
+
+ private:
+  LocalServer::Realtime& rt_;
+  std::string node_;
+  std::string sid_;
+};
+
+
+// Joins the socket to the match its holder runs on another process: the holder admits it or
+// refuses it as it would one of its own sockets. One that does not answer: the match is not found.
+IMatch JoinElsewhere(LocalServer::Realtime& rt, const std::string& sid, const std::string& matchId,
+                     const std::string& holder, const std::string& asked, const LocalServer::PeerRequest& request) {
+  std::string answer;
+  try {
+    answer = request(LocalServer::kPeerMatchJoin + holder, asked);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("LocalServer: the process " + holder + " did not answer a join of match " + matchId +
+                                  ": " + e.what());
+    Fail(GrpcCode::NotFound, std::string(kMatchNotFound));
+  }
+  std::optional<IMatch> joined;
+  GrpcCode refusal = GrpcCode::Internal;
+  std::string refused = "Match join attempt failed";
+  try {
+    const json::value value = ParseBody(answer);
+    const lv::json::StrictObject in(value, "the answer");
+    if (value.get_object().contains("error")) {
+      const lv::json::StrictObject error(in.At("error"), in.Path("error"));
+      refusal = static_cast<GrpcCode>(error.IntIn("code", 1, 16));
+      refused = error.Str("message");
+    } else {
+      joined = ReadMatch(in.At("match"));
+    }
+  } catch (const std::runtime_error& e) {
+    lv::engine::Debug::LogWarning("LocalServer: the answer of process " + holder + " to a join of match " + matchId +
+                                  " was dropped: " + e.what());
+  }
+  if (!joined) Fail(refusal, refused);
+  Act(rt, [&](Outbox& out) {
+    Conn* c = rt.FindConn(sid);
+    if (c == nullptr) {
+      // Gone meanwhile: the holder lets its presence go.
+      rt.PublishLater(out, LocalServer::kPeerMatch + holder, LeaveBody(rt.node, matchId, sid));
+      return;
+    }
+    c->matches.insert(matchId);
+  });
+  return *joined;
 }
 
 }  // namespace
@@ -521,6 +711,25 @@ IMatch LocalServer::SocketCreateMatch(const std::string& sessionId,
 IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::string& matchId,
                                     const std::map<std::string, std::string>& metadata) {
   Realtime& rt = Rt();
+  std::string holder;
+  std::string asked;
+  PeerRequest request;
+  {
+    std::lock_guard lock(rt.m);
+    const Conn& c = rt.ConnOf(sessionId);
+    holder = rt.HolderNode(matchId);
+    if (!holder.empty() && c.node.empty()) {
+      json::object carried;
+      for (const auto& [key, value] : metadata) carried[key] = value;
+      asked = json::serialize(json::object{{"op", "join"}, {"node", rt.node}, {"match", matchId},
+                                           {"presence", PresenceBody(Realtime::PresenceOf(c))},
+                                           {"metadata", std::move(carried)}});
+      request = rt.request;
+    } else {
+      holder.clear();
+    }
+  }
+  if (!holder.empty()) return JoinElsewhere(rt, sessionId, matchId, holder, asked, request);
   return Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
     auto it = rt.matches.find(matchId);
@@ -587,13 +796,26 @@ void LocalServer::SocketSendMatchState(const std::string& sessionId, const std::
   Act(rt, [&](Outbox& out) {
     Conn& c = rt.ConnOf(sessionId);
     auto it = rt.matches.find(matchId);
-    if (it == rt.matches.end() || !c.matches.count(matchId)) {
+    const std::string holder = rt.HolderNode(matchId);
+    if ((it == rt.matches.end() && holder.empty()) || !c.matches.count(matchId)) {
       Fail(GrpcCode::NotFound, std::string(kMatchNotFound));
     }
-    MatchRec& m = it->second;
     if (opCode < 0) Fail(GrpcCode::InvalidArgument, "Opcode must not be negative");
     RequireDataSize(state);
     const std::int64_t type = OpCodeType(opCode);
+    if (!holder.empty()) {
+      // The holder's handler hears it (every match of another process is authoritative).
+      if (type != kOpCodeTypeClientToClient && type != kOpCodeTypeClientRequest) {
+        Fail(GrpcCode::InvalidArgument, "Opcode type " + std::to_string(type) + " is not sent by clients");
+      }
+      rt.PublishLater(out, kPeerMatch + holder,
+                      json::serialize(json::object{{"op", "send"}, {"node", rt.node}, {"match", matchId},
+                                                   {"sid", c.sid}, {"op_code", opCode},
+                                                   {"data", lv::Base64Encode(std::string_view(state))},
+                                                   {"presences", PresencesBody(presences)}}));
+      return;
+    }
+    MatchRec& m = it->second;
     UserPresence sender = Realtime::PresenceOf(c);
     if (type == kOpCodeTypeClientToClient) {
       if (m.handler) {
@@ -620,10 +842,13 @@ void LocalServer::RegisterMatchHandler(const std::string& name, MatchHandlerFact
   Rt().handlers[name] = std::move(factory);
 }
 
-std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName,
-                                                  const std::string& label,
-                                                  const std::map<std::string, std::string>& params) {
-  Realtime& rt = Rt();
+namespace {
+
+// A new authoritative match of the handler under that id (made here when empty), holding the
+// directory's name `claimed` ("" none); its id.
+std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string& handlerName, const std::string& label,
+                                   const std::map<std::string, std::string>& params, std::string id,
+                                   std::string claimed) {
   MatchHandlerFactory factory;
   {
     std::lock_guard lock(rt.m);
@@ -636,15 +861,61 @@ std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName
   const std::int64_t interval = std::max<std::int64_t>(0, handler->TickIntervalMs());
   std::lock_guard lock(rt.m);
   MatchRec m;
-  m.id = detail::NewUuid() + ".local";
+  m.id = id.empty() ? detail::NewUuid() + "." + (rt.node.empty() ? std::string("local") : rt.node) : std::move(id);
   m.authoritative = true;
   m.label = label;
   m.handler = std::move(handler);
   m.handlerName = handlerName;
   m.tickIntervalMs = interval;
-  std::string id = m.id;
-  rt.matches.emplace(id, std::move(m));
-  return id;
+  m.claimed = std::move(claimed);
+  std::string made = m.id;
+  rt.matches.emplace(made, std::move(m));
+  return made;
+}
+
+}  // namespace
+
+std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName,
+                                                  const std::string& label,
+                                                  const std::map<std::string, std::string>& params) {
+  return MakeAuthoritativeMatch(Rt(), handlerName, label, params, {}, {});
+}
+
+std::string LocalServer::NamedAuthoritativeMatch(const std::string& handlerName, const std::string& label,
+                                                 const std::map<std::string, std::string>& params) {
+  Realtime& rt = Rt();
+  MatchDirectory directory;
+  std::string name;
+  std::string id;
+  {
+    std::lock_guard lock(rt.m);
+    if (!rt.node.empty() && rt.directory.claim) {
+      directory = rt.directory;
+      // The directory's keys are letters, digits, '-' and '_': the label's bytes in Base64url.
+      name = "match-" + lv::Base64UrlEncode(label);
+      for (const auto& [matchId, m] : rt.matches) {
+        if (m.claimed == name) return matchId;
+      }
+      id = detail::NewUuid() + "." + rt.node;
+    }
+  }
+  if (!directory.claim) return CreateAuthoritativeMatch(handlerName, label, params);
+  std::string holder;
+  try {
+    holder = directory.claim(name, id);
+  } catch (const std::exception& e) {
+    // Without the directory the match is this process's alone.
+    lv::engine::Debug::LogWarning("LocalServer: the match " + label + " could not be claimed, it runs here unclaimed: " +
+                                  e.what());
+    return MakeAuthoritativeMatch(rt, handlerName, label, params, {}, {});
+  }
+  if (holder != id) return holder;
+  try {
+    return MakeAuthoritativeMatch(rt, handlerName, label, params, id, name);
+  } catch (...) {
+    if (directory.release) directory.release(name, id);
+    throw;
+  }
 }
 
 void LocalServer::AdvanceMatches(std::int64_t nowMs) {
@@ -912,11 +1183,13 @@ IChannelMessageAck ChangeMessage(LocalServer::Realtime& rt, Outbox& out, const K
     changed.msg.Content = *content;
     changed.msg.UpdateTime = now;
     keep([&](detail::Store& store) { store.KeepMessage(changed.seq, changed.msg); });
+    rt.ToPeers(changed.msg, changed.seq, "update");
     *pos = std::move(changed);
   } else {
     msg.Code = 2;
     const std::uint64_t seq = pos->seq;
     keep([&](detail::Store& store) { store.DropMessage(seq); });
+    rt.ToPeers(msg, seq, "remove");
     hist.erase(pos);
   }
   for (const auto& m : ch.members) rt.Push(out, m.presence.SessionId, msg);
@@ -1388,21 +1661,297 @@ void LocalServer::SetPeerPublish(PeerPublish publish) {
   rt.peers = std::move(publish);
 }
 
+void PeerSink::Deliver(RealtimeEvent event) {
+  json::object body{{"sid", sid_}};
+  LocalServer::PeerPublish publish;
+  {
+    std::lock_guard lock(rt_.m);
+    publish = rt_.peers;
+    body["node"] = rt_.node;
+  }
+  if (!publish) return;
+  if (const auto* state = std::get_if<SharedMatchState>(&event)) {
+    const IMatchState& m = **state;
+    json::object sent{{"match", m.MatchId}, {"op_code", m.OpCode}, {"data", lv::Base64Encode(std::string_view(m.State))}};
+    if (m.UserPresence) sent["sender"] = PresenceBody(*m.UserPresence);
+    body["state"] = std::move(sent);
+  } else if (const auto* presence = std::get_if<IMatchPresenceEvent>(&event)) {
+    body["presence"] = json::object{{"match", presence->MatchId},
+                                    {"joins", PresencesBody(presence->Joins)},
+                                    {"leaves", PresencesBody(presence->Leaves)}};
+  } else {
+    return;  // a match pushes nothing else
+  }
+  publish(LocalServer::kPeerSocket + node_, json::serialize(body));
+}
+
+std::string LocalServer::NodeLeaseName(const std::string& node) { return "node-" + node; }
+
+void LocalServer::SetMatchHome(const std::string& node, MatchDirectory directory, PeerRequest request) {
+  if (node.empty() || NodeOfMatch("." + node) != node || node == "local") {
+    throw std::invalid_argument("a node name is letters and digits, at most 32: " + node);
+  }
+  Realtime& rt = Rt();
+  std::lock_guard lock(rt.m);
+  rt.node = node;
+  rt.directory = std::move(directory);
+  rt.request = std::move(request);
+}
+
+void LocalServer::KeepMatchLeases() {
+  Realtime& rt = Rt();
+  MatchDirectory directory;
+  std::string node;
+  std::vector<std::pair<std::string, std::string>> claims;  // name, match
+  std::set<std::string> others;  // the nodes of the other processes this one shares matches with
+  {
+    std::lock_guard lock(rt.m);
+    if (rt.node.empty() || !rt.directory.claim || !rt.directory.holderOf || !rt.directory.renew) return;
+    directory = rt.directory;
+    node = rt.node;
+    for (const auto& [id, m] : rt.matches) {
+      if (!m.claimed.empty()) claims.emplace_back(m.claimed, id);
+    }
+    for (const auto& [sid, c] : rt.conns) {
+      if (!c.node.empty()) others.insert(c.node);
+      for (const std::string& id : c.matches) {
+        if (std::string holder = rt.HolderNode(id); !holder.empty()) others.insert(std::move(holder));
+      }
+    }
+  }
+  auto warn = [](const std::string& what, const std::exception& e) {
+    lv::engine::Debug::LogWarning("LocalServer: " + what + ": " + e.what());
+  };
+  try {
+    directory.claim(NodeLeaseName(node), node);
+  } catch (const std::exception& e) {
+    warn("the lease of this process could not be renewed", e);
+  }
+  for (const auto& [name, id] : claims) {
+    try {
+      if (directory.renew(name, id)) continue;
+      if (const std::string holder = directory.claim(name, id); holder != id) {
+        lv::engine::Debug::LogWarning("LocalServer: the match " + id + " lost its name to the match " + holder);
+      }
+    } catch (const std::exception& e) {
+      warn("the claim of match " + id + " could not be renewed", e);
+    }
+  }
+  std::set<std::string> gone;
+  for (const std::string& other : others) {
+    try {
+      if (!directory.holderOf(NodeLeaseName(other))) gone.insert(other);
+    } catch (const std::exception& e) {
+      warn("the lease of process " + other + " could not be read", e);
+    }
+  }
+  if (gone.empty()) return;
+  for (const std::string& other : gone) {
+    lv::engine::Debug::Log("LocalServer: the process " + other + " is gone: its players leave the matches here, " +
+                               "and its matches end for the players here");
+  }
+  Act(rt, [&](Outbox& out) {
+    std::vector<std::string> theirs;
+    for (const auto& [sid, c] : rt.conns) {
+      if (gone.count(c.node)) theirs.push_back(sid);
+    }
+    for (const std::string& sid : theirs) rt.Disconnect(sid, out);
+    // A player here in a match that is gone is told so, and its connection is let go: its client
+    // comes back from where a lost world sends it, its home, as after the end of the one world.
+    std::vector<std::string> strayed;
+    for (auto& [sid, c] : rt.conns) {
+      for (const std::string& id : std::set<std::string>(c.matches)) {
+        if (!gone.count(rt.HolderNode(id))) continue;
+        c.matches.erase(id);
+        out.push_back({c.sink, IMatchPresenceEvent{id, {}, {Realtime::PresenceOf(c)}}});
+        strayed.push_back(sid);
+      }
+    }
+    for (const std::string& sid : strayed) {
+      Conn* c = rt.FindConn(sid);
+      if (c == nullptr) continue;
+      std::shared_ptr<RealtimeSink> sink = c->sink;
+      rt.Disconnect(sid, out);
+      out.push_back({sink, SocketClosedByServer{"The match was on a world process that is gone"}});
+    }
+  });
+}
+
+std::string LocalServer::AnswerPeer(const std::string& subject, const std::string& body) {
+  Realtime& rt = Rt();
+  auto error = [](GrpcCode code, const std::string& message) {
+    return json::serialize(json::object{{"error", json::object{{"code", static_cast<int>(code)}, {"message", message}}}});
+  };
+  std::string from;
+  std::string matchId;
+  UserPresence presence;
+  std::map<std::string, std::string> metadata;
+  try {
+    {
+      std::lock_guard lock(rt.m);
+      if (rt.node.empty() || subject != kPeerMatchJoin + rt.node) throw StateFileError("its subject is not this process's");
+    }
+    const json::value value = ParseBody(body);
+    const lv::json::StrictObject in(value, "the request");
+    if (in.Str("op") != "join") in.Fail(in.Path("op"), "is not a request this process answers");
+    from = ReadNode(in);
+    matchId = in.Str("match");
+    presence = ReadPresence(in.At("presence"), in.Path("presence"));
+    const lv::json::StrictObject carried(in.At("metadata"), in.Path("metadata"));
+    for (const auto& [key, item] : in.At("metadata").get_object()) {
+      metadata[std::string(key)] = carried.Str(key);
+    }
+  } catch (const std::runtime_error& e) {
+    engine::Debug::LogWarning("LocalServer: a request from another process on " + subject + " was refused: " + e.what());
+    return error(GrpcCode::InvalidArgument, std::string("The request does not read: ") + e.what());
+  }
+  // nullopt: the session id is a socket of this process or of a third.
+  const std::optional<bool> made = Act(rt, [&](Outbox&) -> std::optional<bool> {
+    auto it = rt.conns.find(presence.SessionId);
+    if (it != rt.conns.end()) {
+      if (it->second.node != from) return std::nullopt;
+      return false;
+    }
+    Conn c;
+    c.sid = presence.SessionId;
+    c.userId = presence.UserId;
+    c.username = presence.Username;
+    c.node = from;
+    c.sink = std::make_shared<PeerSink>(rt, from, c.sid);
+    rt.conns.emplace(c.sid, std::move(c));
+    return true;
+  });
+  if (!made) {
+    engine::Debug::LogWarning("LocalServer: a join from process " + from + " named a socket that is not its own");
+    return error(GrpcCode::PermissionDenied, "The socket is not one of the asking process");
+  }
+  try {
+    return json::serialize(json::object{{"match", MatchBody(SocketJoinMatch(presence.SessionId, matchId, metadata))}});
+  } catch (const ApiResponseException& refused) {
+    if (*made) {
+      Act(rt, [&](Outbox& out) {
+        if (Conn* c = rt.FindConn(presence.SessionId); c != nullptr && c->matches.empty()) rt.Disconnect(c->sid, out);
+      });
+    }
+    return error(static_cast<GrpcCode>(refused.GrpcStatusCode()), refused.Message());
+  } catch (const Exception& failed) {
+    return error(GrpcCode::NotFound, failed.Message());
+  }
+}
+
+// The leave or message of another process's socket in a match here.
+void FromPeerSocket(LocalServer& server, LocalServer::Realtime& rt, const lv::json::StrictObject& in) {
+  const std::string from = ReadNode(in);
+  const std::string op = in.Str("op");
+  const std::string matchId = in.Str("match");
+  const std::string sid = in.Str("sid");
+  {
+    std::lock_guard lock(rt.m);
+    const Conn* c = rt.FindConn(sid);
+    // A socket that left meanwhile, or one the process does not stand for: nothing to do.
+    if (c == nullptr || c->node != from) return;
+  }
+  try {
+    if (op == "send") {
+      const std::string data = ReadData(in, "data");
+      server.SocketSendMatchState(sid, matchId, in.Int("op_code"), data, ReadPresences(in, "presences"));
+    } else if (op == "leave") {
+      server.SocketLeaveMatch(sid, matchId);
+      Act(rt, [&](Outbox& out) {
+        if (Conn* c = rt.FindConn(sid); c != nullptr && c->matches.empty()) rt.Disconnect(sid, out);
+      });
+    } else {
+      in.Fail(in.Path("op"), "is not one of the match traffic");
+    }
+  } catch (const Exception& refused) {
+    engine::Debug::LogWarning("LocalServer: the " + op + " of another process's player in match " + matchId +
+                              " was refused: " + refused.what());
+  }
+}
+
+// A push of a match of another process for a socket here.
+void FromPeerPush(LocalServer::Realtime& rt, const lv::json::StrictObject& in, const json::object& object) {
+  const std::string from = ReadNode(in);
+  const std::string sid = in.Str("sid");
+  RealtimeEvent event;
+  std::string matchId;
+  bool leftItself = false;
+  if (object.contains("state")) {
+    const lv::json::StrictObject state(in.At("state"), in.Path("state"));
+    IMatchState m{state.Str("match"), state.Int("op_code"), ReadData(state, "data"), std::nullopt};
+    if (in.At("state").get_object().contains("sender")) {
+      m.UserPresence = ReadPresence(state.At("sender"), state.Path("sender"));
+    }
+    matchId = m.MatchId;
+    event = std::make_shared<const IMatchState>(std::move(m));
+  } else {
+    const lv::json::StrictObject presence(in.At("presence"), in.Path("presence"));
+    IMatchPresenceEvent e{presence.Str("match"), ReadPresences(presence, "joins"), ReadPresences(presence, "leaves")};
+    leftItself = std::any_of(e.Leaves.begin(), e.Leaves.end(), [&](const UserPresence& p) { return p.SessionId == sid; });
+    matchId = e.MatchId;
+    event = std::move(e);
+  }
+  Act(rt, [&](Outbox& out) {
+    Conn* c = rt.FindConn(sid);
+    // Only what the match's own holder sends reaches a socket of this process.
+    if (c == nullptr || !c->node.empty() || rt.HolderNode(matchId) != from) return;
+    if (leftItself) c->matches.erase(matchId);
+    out.push_back({c->sink, std::move(event)});
+  });
+}
+
+// Besides the channels' messages and the notifications, on kPeerMatch and kPeerSocket of this node:
+// another process's socket's leave or message for a match here, or a push of its match for a socket
+// here; one about a socket or match that is not the sender's is dropped.
 void LocalServer::FromPeer(const std::string& subject, const std::string& body) {
   Realtime& rt = Rt();
   try {
-    boost::system::error_code ec;
-    const boost::json::value value = boost::json::parse(body, ec);
-    if (ec || !value.is_object()) throw StateFileError("it is not a JSON object");
+    const json::value value = ParseBody(body);
     const lv::json::StrictObject in(value, "the message");
+    std::string node;
+    {
+      std::lock_guard lock(rt.m);
+      node = rt.node;
+    }
+    if (!node.empty() && subject == kPeerMatch + node) {
+      FromPeerSocket(*this, rt, in);
+      return;
+    }
+    if (!node.empty() && subject == kPeerSocket + node) {
+      FromPeerPush(rt, in, value.get_object());
+      return;
+    }
     const std::uint64_t seq = in.Count("seq");
     if (subject == kPeerChat) {
       const IApiChannelMessage msg = detail::Store::ReadMessageBody(in.Str("message"), "the message.message");
+      // A kept message changed on its process: its entry here changes alike, and the members hear
+      // the change as that process's members do.
+      const std::string change = value.get_object().contains("change") ? in.Str("change") : std::string();
+      if (!change.empty() && ((change != "update" && change != "remove") || seq == 0)) {
+        in.Fail(in.Path("change"), "is not a change of a kept message");
+      }
       Act(rt, [&](Outbox& out) {
-        if (seq != 0) rt.KeepInHistory(seq, msg);
+        IApiChannelMessage heard = msg;
+        if (change.empty()) {
+          if (seq != 0) rt.KeepInHistory(seq, msg);
+        } else {
+          auto& kept = rt.history[msg.ChannelId];
+          const auto at = std::find_if(kept.begin(), kept.end(), [&](const HistMsg& h) { return h.seq == seq; });
+          if (change == "update") {
+            heard.Code = 1;
+            if (at != kept.end()) {
+              at->msg = msg;
+            } else {
+              rt.KeepInHistory(seq, msg);
+            }
+          } else {
+            heard.Code = 2;
+            if (at != kept.end()) kept.erase(at);
+          }
+        }
         auto ch = rt.channels.find(msg.ChannelId);
         if (ch == rt.channels.end()) return;
-        for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, msg);
+        for (const auto& m : ch->second.members) rt.Push(out, m.presence.SessionId, heard);
       });
     } else if (subject == kPeerNotification) {
       const std::string userId = in.Str("user_id");

@@ -31,6 +31,24 @@ void Heard(natsConnection*, natsSubscription*, natsMsg* message, void* closure) 
   handler(subject, body);
 }
 
+void Answer(natsConnection* connection, natsSubscription*, natsMsg* message, void* closure) {
+  const auto& responder = *static_cast<const NatsLink::Responder*>(closure);
+  const char* data = natsMsg_GetData(message);
+  const std::string body(data != nullptr ? data : "", static_cast<std::size_t>(natsMsg_GetDataLength(message)));
+  const std::string subject = natsMsg_GetSubject(message);
+  const char* reply = natsMsg_GetReply(message);
+  const std::string replyTo = reply != nullptr ? reply : "";
+  natsMsg_Destroy(message);
+  std::string answer;
+  try {
+    answer = responder(subject, body);
+  } catch (const std::exception&) {
+    return;  // unanswered: the asker's wait ends in its timeout
+  }
+  if (replyTo.empty()) return;
+  natsConnection_Publish(connection, replyTo.c_str(), answer.data(), static_cast<int>(answer.size()));
+}
+
 }  // namespace
 
 NatsLink::NatsLink(const std::string& url) {
@@ -76,6 +94,27 @@ void NatsLink::Subscribe(const std::string& subject, Handler handler) {
   subscriptions_.push_back(subscription);
   // The server has the subscription before the call returns: what is published after it is heard.
   Check(natsConnection_Flush(connection_), "subscribe to " + subject);
+}
+
+std::string NatsLink::Request(const std::string& subject, const std::string& body, std::chrono::milliseconds timeout) {
+  natsMsg* reply = nullptr;
+  Check(natsConnection_Request(&reply, connection_, subject.c_str(), body.data(), static_cast<int>(body.size()),
+                               timeout.count()),
+        "request on " + subject);
+  const char* data = natsMsg_GetData(reply);
+  std::string answer(data != nullptr ? data : "", static_cast<std::size_t>(natsMsg_GetDataLength(reply)));
+  natsMsg_Destroy(reply);
+  return answer;
+}
+
+void NatsLink::Serve(const std::string& subject, Responder responder) {
+  std::lock_guard lock(subscriptionsMutex_);
+  responders_.push_back(std::make_unique<Responder>(std::move(responder)));
+  natsSubscription* subscription = nullptr;
+  Check(natsConnection_Subscribe(&subscription, connection_, subject.c_str(), &Answer, responders_.back().get()),
+        "serve " + subject);
+  subscriptions_.push_back(subscription);
+  Check(natsConnection_Flush(connection_), "serve " + subject);
 }
 
 void NatsLink::OpenDirectory(const std::string& bucket, std::chrono::seconds ttl) {

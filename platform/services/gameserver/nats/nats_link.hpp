@@ -41,6 +41,14 @@ class NatsLink {
   void Publish(const std::string& subject, const std::string& body);
   // Hears the subject (NATS's wildcards "*" and ">" allowed) until the link ends.
   void Subscribe(const std::string& subject, Handler handler);
+  // Asks whoever serves the subject and waits `timeout` for the answer's body; NatsError when
+  // nobody serves it or nobody answers in time.
+  std::string Request(const std::string& subject, const std::string& body, std::chrono::milliseconds timeout);
+  // What a served subject answers to a request's body.
+  using Responder = std::function<std::string(const std::string& subject, const std::string& body)>;
+  // Answers the requests on the subject until the link ends (a message that asks for no answer
+  // gets none).
+  void Serve(const std::string& subject, Responder responder);
 
   // The directory `bucket` of leases of `ttl` (made when missing): a name is held by one holder
   // at a time, and lapses `ttl` after its holder last claimed or renewed it.
@@ -69,6 +77,7 @@ class NatsLink {
   std::mutex subscriptionsMutex_;
   std::vector<__natsSubscription*> subscriptions_;
   std::vector<std::unique_ptr<Handler>> handlers_;
+  std::vector<std::unique_ptr<Responder>> responders_;
 };
 
 }  // namespace lv::services::gameserver::nats

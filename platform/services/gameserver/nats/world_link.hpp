@@ -1,0 +1,29 @@
+#pragma once
+// The world processes that share one world, linked over NATS: the chat and notifications each
+// publishes, the match traffic of its players in another's matches, and the directory where its
+// named matches are claimed.
+#include <chrono>
+#include <string>
+
+namespace lv::services::gameserver {
+class LocalServer;
+}
+
+namespace lv::services::gameserver::nats {
+
+class NatsLink;
+
+// The directory's bucket, how long a lease in it lasts, and how often a process renews its own
+// (LocalServer::KeepMatchLeases): a process gone for a lease's time has lost its matches.
+inline constexpr const char* kMatchDirectory = "lumaville-matches";
+inline constexpr std::chrono::seconds kMatchLease{6};
+inline constexpr std::chrono::seconds kMatchLeaseRenewal{2};
+// How long a join waits for the process that holds the match.
+inline constexpr std::chrono::milliseconds kJoinTimeout{3000};
+
+// Links the server to the other processes on the link under a node name of its own (made here,
+// random), takes its lease in the directory and answers; the node name. Until the link ends the
+// server's SetPeerPublish publishes on it. NatsError when the NATS server refuses.
+std::string LinkWorldProcesses(NatsLink& link, LocalServer& server);
+
+}  // namespace lv::services::gameserver::nats

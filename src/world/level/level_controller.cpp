@@ -106,6 +106,12 @@ Task<bool> LevelController::Travel(TravelType travelType, TravelData travelData)
     Debug::LogError("No travel of the kind " + std::to_string(static_cast<int>(travelType)));
     return lv::engine::FromResult(false);
   }
+  // Every travel asks the main scene's match module for its match; before the main scene holds one
+  // (a travel asked for while the client starts again) there is nowhere to travel from.
+  if (GetMainGameMatchManager() == nullptr) {
+    Debug::LogError("A travel was asked for before the main scene's match module is there; it does not start.");
+    return lv::engine::FromResult(false);
+  }
   if (!travel->HoldsTurnFromStart()) {
     lastTravel = travel;
     return travel->Travel(std::move(travelData));

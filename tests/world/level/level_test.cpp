@@ -304,6 +304,18 @@ TEST_F(LevelTest, TheFactoryMakesOneTravelOfEachListedKind) {
   EXPECT_EQ(level->LastTravel(), nullptr);
 }
 
+TEST_F(LevelTest, ATravelAskedForBeforeTheMatchModuleIsThereEndsWithoutStarting) {
+  ASSERT_EQ(level->GetMainGameMatchManager(), nullptr);
+  for (TravelType type : {TravelType::MyRoom, TravelType::SelectChannel, TravelType::Warp, TravelType::Rejoin}) {
+    lv::test::LogCapture log;
+    Task<bool> travel = level->Travel(type, TravelData());
+    ASSERT_TRUE(RunUntilCompleted(travel)) << static_cast<int>(type);
+    EXPECT_FALSE(travel.GetResult()) << static_cast<int>(type);
+    EXPECT_TRUE(log.Contains("before the main scene's match module is there")) << static_cast<int>(type);
+  }
+  EXPECT_EQ(level->LastTravel(), nullptr);
+}
+
 TEST_F(LevelTest, TravelTurnsPassInTheOrderTheyWereAskedFor) {
   auto turns = std::make_shared<TravelTurns>();
   std::vector<int> order;

@@ -7,7 +7,7 @@
 #include "data/data_resource.hpp"
 #include "engine/debug.hpp"
 #include "engine/navigation/nav_mesh.hpp"
-#include "engine/navigation/walkable_bake.hpp"
+#include "engine/navigation/walkable_tile_cache.hpp"
 
 namespace Lumaville {
 
@@ -33,14 +33,17 @@ std::shared_ptr<lv::engine::NavMeshData> ZoneLayout::BuildSurface() const {
   std::vector<lv::engine::Rect> rects;
   rects.reserve(walkable.size());
   for (const ZoneWalkableRect& r : walkable) rects.emplace_back(r.x, r.z, r.width, r.depth);
-  // Baked for a character's radius (the bake's default agent), so characters keep clear of the edges.
-  std::shared_ptr<lv::engine::NavMeshData> surface =
-      lv::engine::BakeWalkableRects(rects, floorHeight, {}, lv::engine::WalkableBakeSettings{});
+  // Baked in tiles for a character's radius (the bake's default agent), so characters keep clear
+  // of the edges.
+  const std::unique_ptr<lv::engine::WalkableTileCache> tiles =
+      lv::engine::WalkableTileCache::BakeRects(rects, floorHeight, lv::engine::WalkableBakeSettings{});
+  std::shared_ptr<lv::engine::NavMeshData> surface = tiles ? tiles->Update() : nullptr;
   return surface ? surface : lv::engine::NavMeshData::FromRects({}, floorHeight);
 }
 
 std::optional<std::vector<ZoneLayout>> ZoneLayouts::Parse(std::string_view text, std::string& error) {
-  std::optional<std::vector<ZoneLayout>> layouts = DataResource::GetDeseailizeObject<std::vector<ZoneLayout>>(std::string(text));
+  std::optional<std::vector<ZoneLayout>> layouts =
+      DataResource::GetDeseailizeObject<std::vector<ZoneLayout>>(std::string(text));
   if (!layouts) {
     error = "the text is not a list of zone layouts";
     return std::nullopt;
@@ -76,8 +79,7 @@ std::optional<ZoneLayout> ZoneLayouts::Find(std::string_view zoneId) {
   Cache& cache = TheCache();
   if (!cache.loaded) {
     cache.loaded = true;
-    const std::optional<std::string> text =
-        TextAssets::Loader()->LoadText(DataResource::AddressOf(kDataPath));
+    const std::optional<std::string> text = TextAssets::Loader()->LoadText(DataResource::AddressOf(kDataPath));
     std::string error;
     std::optional<std::vector<ZoneLayout>> layouts;
     if (text) layouts = Parse(*text, error);

@@ -42,8 +42,7 @@ std::shared_ptr<lv::engine::NavMeshData> ZoneLayout::BuildSurface() const {
 }
 
 std::optional<std::vector<ZoneLayout>> ZoneLayouts::Parse(std::string_view text, std::string& error) {
-  std::optional<std::vector<ZoneLayout>> layouts =
-      DataResource::GetDeseailizeObject<std::vector<ZoneLayout>>(std::string(text));
+  std::optional<std::vector<ZoneLayout>> layouts = DataResource::GetDeseailizeObject<std::vector<ZoneLayout>>(std::string(text));
   if (!layouts) {
     error = "the text is not a list of zone layouts";
     return std::nullopt;
@@ -79,7 +78,8 @@ std::optional<ZoneLayout> ZoneLayouts::Find(std::string_view zoneId) {
   Cache& cache = TheCache();
   if (!cache.loaded) {
     cache.loaded = true;
-    const std::optional<std::string> text = TextAssets::Loader()->LoadText(DataResource::AddressOf(kDataPath));
+    const std::optional<std::string> text =
+        TextAssets::Loader()->LoadText(DataResource::AddressOf(kDataPath));
     std::string error;
     std::optional<std::vector<ZoneLayout>> layouts;
     if (text) layouts = Parse(*text, error);

@@ -59,7 +59,7 @@ TEST_F(NavMeshAgentTest, WalksAtItsSpeedAndArrivesWithExactlyZero) {
   EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
   EXPECT_FLOAT_EQ(agent->remainingDistance(), 4.f);
   EXPECT_EQ(agent->velocity(), Vector3::zero());  // nothing walked yet
-  Tick(0.5);                                      // Start; the first Update walks too
+  Tick(0.5);  // Start; the first Update walks too
   ExpectNear(agent->transform()->position(), {1 + 3.5f * 0.5f, 0, 1});
   ExpectNear(agent->velocity(), {3.5f, 0, 0});
   EXPECT_NEAR(agent->remainingDistance(), 4.f - 1.75f, 1e-5f);

@@ -171,7 +171,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
   p.corners = surface_->FindCorners(position_, triangle_, end, endTri);
   if (p.corners.size() < 2) return false;
   p.status = Vector3::Distance(end, target) <= NavMesh::OnSurfaceTolerance ? NavMeshPathStatus::PathComplete
-                                                                           : NavMeshPathStatus::PathPartial;
+                                                                            : NavMeshPathStatus::PathPartial;
   return SetPath(p);
 }
 

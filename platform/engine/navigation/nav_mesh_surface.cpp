@@ -57,8 +57,8 @@ Bounds BoxWorldBounds(const BoxCollider& box) {
   const Vector3 half = box.size * 0.5f;
   Bounds world(t->TransformPoint(box.center - half), Vector3{0, 0, 0});
   for (int i = 1; i < 8; ++i) {
-    world.Encapsulate(t->TransformPoint(
-        box.center + Vector3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z}));
+    world.Encapsulate(t->TransformPoint(box.center + Vector3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                                             (i & 4) ? half.z : -half.z}));
   }
   return world;
 }
@@ -135,8 +135,8 @@ void NavMeshSurface::BuildNavMesh() {
       }
       if (best == std::numeric_limits<float>::lowest()) continue;
       height = std::max(height, best);
-      cells.emplace_back(startX + static_cast<float>(i) * cellSize, startZ + static_cast<float>(j) * cellSize, cellSize,
-                         cellSize);
+      cells.emplace_back(startX + static_cast<float>(i) * cellSize, startZ + static_cast<float>(j) * cellSize,
+                         cellSize, cellSize);
     }
   }
   if (cells.empty()) {

@@ -65,6 +65,26 @@ std::vector<std::string> PicturedSlots(const sk::SkeletonGraphic& figure) {
   return slots;
 }
 
+// The parts the player wears show on the figure, and the figure lies inside the frame its
+// interface avatar was made in.
+void ExpectWornInsideItsFrame(const sk::SkeletonGraphic& figure) {
+  const std::vector<std::string> pictured = PicturedSlots(figure);
+  for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
+    EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
+  }
+  const auto* avatar = figure.GetComponentInParent<AvatarUiManager>();
+  ASSERT_NE(avatar, nullptr);
+  const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
+  ASSERT_NE(frame, nullptr);
+  const Box inner = ScreenBox(figure.rectTransform());
+  const Box outer = ScreenBox(frame);
+  EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
+  EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
+              inner.top <= outer.top + 1)
+      << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
+      << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+}
+
 class PreviewFiguresTest : public test::ClientRunFixture {
  protected:
   // The opened screen's root: a panel's or a scene's.
@@ -142,22 +162,7 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
       if (!figure->gameObject()->activeInHierarchy() || figure->skeleton() == nullptr) continue;
       ++shown;
-      const std::vector<std::string> pictured = PicturedSlots(*figure);
-      for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
-        EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
-      }
-      // The frame: what the figure's interface avatar was made in.
-      const auto* avatar = figure->GetComponentInParent<AvatarUiManager>();
-      ASSERT_NE(avatar, nullptr);
-      const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
-      ASSERT_NE(frame, nullptr);
-      const Box inner = ScreenBox(figure->rectTransform());
-      const Box outer = ScreenBox(frame);
-      EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
-      EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
-                  inner.top <= outer.top + 1)
-          << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
-          << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+      ExpectWornInsideItsFrame(*figure);
     }
     EXPECT_GT(shown, 0) << "no figure shown";
     for (const test::LayoutFinding& finding : test::CheckLayout(root, screenSize)) {
@@ -278,20 +283,7 @@ TEST_F(PreviewFiguresTest, TheWorkBoardsFigurePerformsTheRunningJobInThePlayersL
   const AvatarUiManager* avatar = graphic.avatarManager.Get();
   EXPECT_TRUE(avatar->gameObject()->activeInHierarchy());
   EXPECT_EQ(avatar->CurrentAnimationName(), work->action);
-  const sk::SkeletonGraphic* figure = avatar->skeletonGraphic.Get();
-  const std::vector<std::string> pictured = PicturedSlots(*figure);
-  for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
-    EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
-  }
-  const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
-  ASSERT_NE(frame, nullptr);
-  const Box inner = ScreenBox(figure->rectTransform());
-  const Box outer = ScreenBox(frame);
-  EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
-  EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
-              inner.top <= outer.top + 1)
-      << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
-      << " passes its place " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+  ExpectWornInsideItsFrame(*avatar->skeletonGraphic.Get());
   const lv::engine::Vector2 screenSize{static_cast<float>(lv::engine::Screen::width()),
                                        static_cast<float>(lv::engine::Screen::height())};
   for (const test::LayoutFinding& finding : test::CheckLayout(board->gameObject(), screenSize)) {

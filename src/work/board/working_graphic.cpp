@@ -1,6 +1,7 @@
 #include "work/board/working_graphic.hpp"
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "avatar/ui/avatar_ui_manager.hpp"
@@ -87,11 +88,14 @@ lv::engine::Task<void> WorkingGraphic::SetGraphicByWorkId(WorkingGraphic* self, 
   self->ReleaseCover();
   const std::string coverName = CoverNameOf(work ? work->careerTier : 0);
   std::optional<PinAsset<lv::services::content::Sprite>> pin;
-  if (lv::services::content::ContentSystem::Current() != nullptr) {
-    pin = co_await PinAsset<lv::services::content::Sprite>::TryLoadAssetAsync(coverName);
-  }
   std::shared_ptr<const lv::services::content::Sprite> sprite;
-  if (pin) sprite = co_await pin->GetResultOrDefaultAsync();
+  try {
+    pin = co_await PinAsset<lv::services::content::Sprite>::TryLoadAssetAsync(coverName);
+    if (pin) sprite = co_await pin->GetResultOrDefaultAsync();
+  } catch (const std::logic_error& error) {
+    // No content to load from: the board goes on without its cover.
+    lv::engine::Debug::LogWarning("The work board's cover " + coverName + " does not load: " + error.what());
+  }
   if (life.expired() || self->generation_ != generation) {
     if (pin) pin->Dispose();
     co_return;

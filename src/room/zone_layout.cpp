@@ -7,7 +7,7 @@
 #include "data/data_resource.hpp"
 #include "engine/debug.hpp"
 #include "engine/navigation/nav_mesh.hpp"
-#include "engine/navigation/walkable_bake.hpp"
+#include "engine/navigation/walkable_tile_cache.hpp"
 
 namespace Lumaville {
 
@@ -33,9 +33,11 @@ std::shared_ptr<lv::engine::NavMeshData> ZoneLayout::BuildSurface() const {
   std::vector<lv::engine::Rect> rects;
   rects.reserve(walkable.size());
   for (const ZoneWalkableRect& r : walkable) rects.emplace_back(r.x, r.z, r.width, r.depth);
-  // Baked for a character's radius (the bake's default agent), so characters keep clear of the edges.
-  std::shared_ptr<lv::engine::NavMeshData> surface =
-      lv::engine::BakeWalkableRects(rects, floorHeight, {}, lv::engine::WalkableBakeSettings{});
+  // Baked in tiles for a character's radius (the bake's default agent), so characters keep clear
+  // of the edges.
+  const std::unique_ptr<lv::engine::WalkableTileCache> tiles =
+      lv::engine::WalkableTileCache::BakeRects(rects, floorHeight, lv::engine::WalkableBakeSettings{});
+  std::shared_ptr<lv::engine::NavMeshData> surface = tiles ? tiles->Update() : nullptr;
   return surface ? surface : lv::engine::NavMeshData::FromRects({}, floorHeight);
 }
 

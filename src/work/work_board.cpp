@@ -9,6 +9,7 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "ui/panels/panel_template.hpp"
 #include "work/board/work_board_view.hpp"
+#include "work/board/working_graphic.hpp"
 #include "app/setting_manager.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
@@ -118,6 +119,9 @@ bool WorkingData::IsAllWorkComplete(const lv::DateTimeOffset& now) {
   }
   return true;
 }
+
+WorkBoard::WorkBoard() : workingGraphic(std::make_unique<WorkingGraphic>()) {}
+WorkBoard::~WorkBoard() = default;
 
 void WorkBoard::RegisterTemplate() {
   lv::engine::PrefabRegistry::Register(PanelAddress(Node::WorkBoard), [] {
@@ -295,6 +299,7 @@ Task<void> WorkBoard::InitializeWorking(lv::core::LifetimePtr<WorkBoard> self, s
   } else if (WorkingButton* button = board->HudWorkingButton()) {
     button->Hide();
   }
+  board->workingGraphic->Setup();
   if (data->IsAllWorkComplete(TimeUtils::Now())) {
     data->CurrentProcessWorkIndex = static_cast<std::int32_t>(data->WorkIds.size());
     board->BuildWorkingSlots();
@@ -345,6 +350,7 @@ void WorkBoard::ExecuteCurrentCard() {
       MainCharacterControl::PlayerLoopWorkAnimationAndSendMessage(*work);
     }
   }
+  workingGraphic->Show(data.WorkIds[index], HasWorkAutoBot());
   slotStatuses[index] = WorkSlotStatus::Processing;
   data.CurrentWorkingAction = (*data.CurrentWorkingActions)[index];
   data.Endtime = data.CurrentWorkingAction->FinishTime;
@@ -414,6 +420,7 @@ Task<void> WorkBoard::AbandonOrCompleteWork(lv::core::LifetimePtr<WorkBoard> sel
     co_await HandleEmptyCompleteWork(self);
     co_return;
   }
+  board->workingGraphic->Dispose();
   board->currentSelectedWorkIds = board->workingData->CompletedWorkIds;
   if (WorkingButton* button = board->HudWorkingButton()) button->Hide();
   board->TransitionToState(WorkState::ClaimReward);
@@ -429,7 +436,10 @@ Task<void> WorkBoard::HandleEmptyCompleteWork(lv::core::LifetimePtr<WorkBoard> s
     co_return;
   }
   PlayerData::UpdatePlayerInfoData(std::move(answer.playerInfo), answer.rewardSet);
-  if (self.Get() != nullptr) SceneNavigator::CloseCurrentNode();
+  if (WorkBoard* board = self.Get()) {
+    board->workingGraphic->Dispose();
+    SceneNavigator::CloseCurrentNode();
+  }
 }
 
 void WorkBoard::OnClickEndWorking() {
@@ -586,6 +596,9 @@ void WorkBoard::TriggerOnClose() {
   SceneNavigator::CloseCurrentNode();
 }
 
-void WorkBoard::OnDestroy() { EndLifetime(); }
+void WorkBoard::OnDestroy() {
+  workingGraphic->Dispose();
+  EndLifetime();
+}
 
 }  // namespace Lumaville

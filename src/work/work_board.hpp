@@ -23,6 +23,7 @@ namespace Lumaville {
 
 struct RewardSetData;
 class WorkingButton;
+class WorkingGraphic;
 
 enum class WorkState : std::int32_t { SelectWork = 0, ConfirmWork = 1, Working = 2, ClaimReward = 3 };
 const char* WorkStateName(WorkState state);
@@ -72,6 +73,9 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   // The open board; null when none.
   static WorkBoard* Current();
 
+  WorkBoard();
+  ~WorkBoard() override;
+
   void WhenOpen() override;
   void WhenClose() override;
   void TriggerOnClose() override;
@@ -115,6 +119,8 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   bool IsWorkFinish() const { return isWorkFinish; }
   bool ControlsEnabled() const { return isEnable; }
   bool IsMinimised() const { return minimised; }
+  // The running job's picture (its widgets are the view's).
+  WorkingGraphic& Graphic() { return *workingGraphic; }
   // The end button: the abandon confirmation ("end_working_confirm").
   void OnClickEndWorking();
   // Abandon confirmed: the jobs that ended are claimed, the rest dropped.
@@ -161,6 +167,7 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   std::string shownCareerId;
   TotalWorkData totalWorkData;
   std::shared_ptr<WorkingData> workingData = std::make_shared<WorkingData>();
+  std::unique_ptr<WorkingGraphic> workingGraphic;
   std::vector<WorkSlotStatus> slotStatuses;
   std::vector<std::string> slotTimes;
   std::uint64_t timerGeneration = 0;

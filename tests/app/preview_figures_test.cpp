@@ -1,6 +1,7 @@
 // The character previews as the running client shows them over the world's content: the wardrobe,
-// the party-game board and the character data's avatar page each show the player's figure in the
-// parts the player wears, inside its frame and over none of the screen's buttons.
+// the party-game board, the character data's avatar page and the work board's running job each
+// show the player's figure in the parts the player wears, inside its frame and over none of the
+// screen's buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,12 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "data/game_database.hpp"
+#include "data/records/work_records.hpp"
+#include "data/work_master_data_container.hpp"
+#include "work/board/working_graphic.hpp"
+#include "work/work_board.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville::preview_figures_test {
 namespace {
@@ -56,6 +63,26 @@ std::vector<std::string> PicturedSlots(const sk::SkeletonGraphic& figure) {
     if (part != nullptr && part->region && part->region->texture) slots.push_back(slot.name());
   }
   return slots;
+}
+
+// The parts the player wears show on the figure, and the figure lies inside the frame its
+// interface avatar was made in.
+void ExpectWornInsideItsFrame(const sk::SkeletonGraphic& figure) {
+  const std::vector<std::string> pictured = PicturedSlots(figure);
+  for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
+    EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
+  }
+  const auto* avatar = figure.GetComponentInParent<AvatarUiManager>();
+  ASSERT_NE(avatar, nullptr);
+  const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
+  ASSERT_NE(frame, nullptr);
+  const Box inner = ScreenBox(figure.rectTransform());
+  const Box outer = ScreenBox(frame);
+  EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
+  EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
+              inner.top <= outer.top + 1)
+      << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
+      << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
 }
 
 class PreviewFiguresTest : public test::ClientRunFixture {
@@ -135,22 +162,7 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
       if (!figure->gameObject()->activeInHierarchy() || figure->skeleton() == nullptr) continue;
       ++shown;
-      const std::vector<std::string> pictured = PicturedSlots(*figure);
-      for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
-        EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
-      }
-      // The frame: what the figure's interface avatar was made in.
-      const auto* avatar = figure->GetComponentInParent<AvatarUiManager>();
-      ASSERT_NE(avatar, nullptr);
-      const auto* frame = dynamic_cast<const lv::engine::RectTransform*>(avatar->transform()->parent());
-      ASSERT_NE(frame, nullptr);
-      const Box inner = ScreenBox(figure->rectTransform());
-      const Box outer = ScreenBox(frame);
-      EXPECT_GT(inner.right - inner.left, 1) << "a figure of no size";
-      EXPECT_TRUE(inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.bottom >= outer.bottom - 1 &&
-                  inner.top <= outer.top + 1)
-          << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
-          << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+      ExpectWornInsideItsFrame(*figure);
     }
     EXPECT_GT(shown, 0) << "no figure shown";
     for (const test::LayoutFinding& finding : test::CheckLayout(root, screenSize)) {
@@ -232,6 +244,51 @@ TEST_F(PreviewFiguresTest, TheWardrobesGridDressesTheFigureAfterTheBagLentItsTab
   ASSERT_NE(on, nullptr);
   EXPECT_EQ(*on, picked) << "the tap puts the costume on";
   navigator->Back();
+}
+
+// The work board's running job: the player's figure, in the parts the player wears, loops the
+// job's work animation inside its place on the board, clear of the board's buttons.
+TEST_F(PreviewFiguresTest, TheWorkBoardsFigurePerformsTheRunningJobInThePlayersLook) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  navigator->GoTo(Node::WorkBoard);
+  ASSERT_TRUE(Frames([] { return WorkBoard::Current() != nullptr; }, 600)) << Lines();
+  Frames(&Settled, 6000);
+  WorkBoard* board = WorkBoard::Current();
+  const std::vector<const WorkBoardWorkData*> jobs = WorkBoard::JobsOf(board->ShownCareerId());
+  ASSERT_FALSE(jobs.empty());
+  const std::string job = jobs.front()->id;
+  ASSERT_TRUE(board->OnClickCard(job));
+  board->OnConfirmWork();
+  board->OnConfirm();
+  ASSERT_TRUE(Frames(
+      [] { return WorkBoard::Current() != nullptr && WorkBoard::Current()->CurrentWorkState() == WorkState::Working; },
+      1200))
+      << Lines();
+  board = WorkBoard::Current();
+  WorkingGraphic& graphic = board->Graphic();
+  const WorkAnimationData* work = WorkTown::Database().WorkMasterDataContainer().GetWorkAnimationData(job);
+  ASSERT_NE(work, nullptr);
+  ASSERT_TRUE(Frames(
+      [&] {
+        const AvatarUiManager* avatar = graphic.avatarManager.Get();
+        const sk::SkeletonGraphic* figure = avatar != nullptr ? avatar->skeletonGraphic.Get() : nullptr;
+        return figure != nullptr && !PicturedSlots(*figure).empty() && graphic.AnimationName() == work->action;
+      },
+      1200))
+      << "the work animation " << work->action << ", shown " << graphic.AnimationName() << "\n"
+      << Lines();
+  const AvatarUiManager* avatar = graphic.avatarManager.Get();
+  EXPECT_TRUE(avatar->gameObject()->activeInHierarchy());
+  EXPECT_EQ(avatar->CurrentAnimationName(), work->action);
+  ExpectWornInsideItsFrame(*avatar->skeletonGraphic.Get());
+  const lv::engine::Vector2 screenSize{static_cast<float>(lv::engine::Screen::width()),
+                                       static_cast<float>(lv::engine::Screen::height())};
+  for (const test::LayoutFinding& finding : test::CheckLayout(board->gameObject(), screenSize)) {
+    EXPECT_NE(finding.fault, test::LayoutFault::FigureOverButton) << finding.path << ": " << finding.detail;
+  }
 }
 
 }  // namespace

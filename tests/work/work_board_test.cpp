@@ -46,6 +46,7 @@
 #include "town/detail_sheet_doors.hpp"
 #include "town/tutorial_keys.hpp"
 #include "work/board/work_board_view.hpp"
+#include "work/board/working_graphic.hpp"
 #include "core/config.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -193,6 +194,53 @@ TEST_F(WorkBoardTest, ARunFromSelectToClaimIsPaidOnceByTheWorld) {
   board->OnClaim();
   EXPECT_TRUE(Until([] { return WorkBoard::Current() == nullptr; }));
 }
+
+// The running job's picture: the job's description under the avatar's place, the end button
+// reading "abandon", a cover the content does not have left hidden; the next job takes the
+// picture over, and the claim hides it. (The figure itself is the running client's:
+// tests/app/preview_figures_test.cpp.)
+TEST_F(WorkBoardTest, TheRunningJobsPictureFollowsTheJobsAndTheClaimHidesIt) {
+  WorkBoard* board = Start({"wrk_0013", "wrk_0001"});
+  ASSERT_NE(board, nullptr);
+  WorkBoardView* view = board->GetComponentInChildren<WorkBoardView>(true);
+  ASSERT_NE(view, nullptr);
+  WorkingGraphic& graphic = board->Graphic();
+  const auto describes = [&graphic](const std::string& job) {
+    return graphic.workingText &&
+           graphic.workingText->text() == LocalizationSystem::GetWorkBoardLocalized(job + "_des");
+  };
+  ASSERT_TRUE(Until([&] { return describes("wrk_0013"); }));
+  Ticks(2);
+  ASSERT_NE(view->WorkingPicture(), nullptr);
+  EXPECT_TRUE(view->WorkingPicture()->activeInHierarchy());
+  EXPECT_EQ(graphic.CoverName(), "");
+  ASSERT_TRUE(graphic.coverImage);
+  EXPECT_FALSE(graphic.coverImage->enabled()) << "no cover in the content: hidden, not a blank tile";
+  ASSERT_TRUE(graphic.endWorkingText);
+  EXPECT_EQ(graphic.endWorkingText->text(), LocalizationSystem::GetText("abandon"));
+
+  Pass(31);
+  ASSERT_TRUE(Until([&] { return describes("wrk_0001"); })) << "the second job's picture";
+  Pass(300);
+  ASSERT_TRUE(Until(&ClaimShown));
+  Ticks(2);
+  EXPECT_FALSE(view->WorkingPicture()->activeSelf());
+}
+
+struct CoverCase {
+  std::int32_t careerTier;
+  const char* sprite;
+};
+
+class WorkingCoverTest : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(WorkingCoverTest, TheCoverOfACareerTierIsNumberedFromZeroInFourDigits) {
+  EXPECT_EQ(WorkingGraphic::CoverNameOf(GetParam().careerTier), GetParam().sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, WorkingCoverTest,
+                         ::testing::Values(CoverCase{1, "wb_cover_0000"}, CoverCase{2, "wb_cover_0001"},
+                                           CoverCase{12, "wb_cover_0011"}));
 
 TEST_F(WorkBoardTest, ABoardOpenedAgainResumesTheRunningWorkWithTheEndedJobsComplete) {
   WorkBoard* board = Start({"wrk_0013", "wrk_0001"});

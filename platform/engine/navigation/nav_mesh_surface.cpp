@@ -1,13 +1,14 @@
 #include "engine/navigation/nav_mesh_surface.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/game_object.hpp"
 #include "engine/mesh.hpp"
-#include "engine/navigation/walkable_bake.hpp"
+#include "engine/navigation/walkable_tile_cache.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/renderer.hpp"
@@ -19,11 +20,6 @@ namespace {
 
 struct Triangle {
   Vector3 a, b, c;
-};
-
-struct Box2 {
-  float minX, minZ, maxX, maxZ;
-  bool Contains(float x, float z) const { return x > minX && x < maxX && z > minZ && z < maxZ; }
 };
 
 // The modifier of the object or its nearest ancestor, or null.
@@ -47,12 +43,14 @@ bool HeightInside(const Triangle& t, float x, float z, float& y) {
   return true;
 }
 
-void AddBox(std::vector<Box2>& boxes, const Bounds& b) {
+void AddBox(std::vector<WalkableObstacle>& boxes, const Bounds& b) {
   const Vector3 lo = b.min();
   const Vector3 hi = b.max();
   if (hi.x - lo.x <= 0 || hi.z - lo.z <= 0) return;
-  boxes.push_back(Box2{lo.x, lo.z, hi.x, hi.z});
+  boxes.push_back(WalkableObstacle{lo, hi});
 }
+
+bool SameBox(const WalkableObstacle& a, const WalkableObstacle& b) { return a.min == b.min && a.max == b.max; }
 
 Bounds BoxWorldBounds(const BoxCollider& box) {
   const Transform* t = box.transform();
@@ -66,6 +64,11 @@ Bounds BoxWorldBounds(const BoxCollider& box) {
 }
 
 }  // namespace
+
+NavMeshSurface::NavMeshSurface() = default;
+NavMeshSurface::~NavMeshSurface() = default;
+NavMeshSurface::NavMeshSurface(const NavMeshSurface& other)
+    : Cloneable(other), cellSize(other.cellSize), agentRadius(other.agentRadius) {}
 
 void NavMeshSurface::BuildNavMesh() {
   RemoveData();
@@ -91,7 +94,7 @@ void NavMeshSurface::BuildNavMesh() {
   }
   if (triangles.empty() || cellSize <= 0) return;
 
-  std::vector<Box2> obstacles;
+  std::vector<WalkableObstacle> obstacles;
   for (NavMeshModifier* modifier : Object::FindObjectsOfType<NavMeshModifier>()) {
     if (!modifier->overrideArea || modifier->area == NavMeshModifier::kWalkableArea || modifier->ignoreFromBuild) {
       continue;
@@ -131,16 +134,39 @@ void NavMeshSurface::BuildNavMesh() {
         if (HeightInside(t, x, z, y)) best = std::max(best, y);
       }
       if (best == std::numeric_limits<float>::lowest()) continue;
-      if (std::any_of(obstacles.begin(), obstacles.end(), [&](const Box2& b) { return b.Contains(x, z); })) continue;
       height = std::max(height, best);
       cells.emplace_back(startX + static_cast<float>(i) * cellSize, startZ + static_cast<float>(j) * cellSize,
                          cellSize, cellSize);
     }
   }
-  if (cells.empty()) return;
+  if (cells.empty()) {
+    floor_.reset();
+    return;
+  }
   WalkableBakeSettings settings;
   settings.agentRadius = std::max(agentRadius, 0.f);
-  data_ = BakeWalkableRects(cells, height, {}, settings);
+  // The floor's tiles are kept between bakes: the same floor is only cut again where its
+  // obstacles changed.
+  if (!floor_ || floorCells_ != cells || floorHeight_ != height ||
+      floor_->settings().agentRadius != settings.agentRadius) {
+    floor_ = WalkableTileCache::BakeRects(cells, height, settings);
+    floorCells_ = std::move(cells);
+    floorHeight_ = height;
+  }
+  if (!floor_) return;
+  std::vector<std::uint32_t> gone;
+  for (const auto& [id, box] : floor_->obstacles()) {
+    const auto kept =
+        std::find_if(obstacles.begin(), obstacles.end(), [&](const WalkableObstacle& o) { return SameBox(o, box); });
+    if (kept == obstacles.end()) {
+      gone.push_back(id);
+    } else {
+      obstacles.erase(kept);
+    }
+  }
+  for (const std::uint32_t id : gone) floor_->RemoveObstacle(id);
+  for (const WalkableObstacle& box : obstacles) floor_->AddObstacle(box);
+  data_ = floor_->Update();
   if (data_) instance_ = NavMesh::AddNavMeshData(data_);
 }
 

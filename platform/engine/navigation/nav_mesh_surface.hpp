@@ -5,19 +5,24 @@
 // The bake: the sources are the meshes (MeshFilter) of the surface's object and its active
 // descendants, in world space, except those of objects under a modifier with ignoreFromBuild. The
 // horizontal extent of the sources is sampled in square cells of `cellSize`; a cell is walkable
-// when a source triangle lies under its centre and no obstacle covers the centre. Obstacles are the
-// objects of the loaded scenes under an enabled modifier with overrideArea and an area that is not
-// walkable (any area but 0), not ignored from the build: each covers the horizontal world box of
-// its box colliders and renderers. The walkable cells, at the height of the highest source point
-// under them (a room's floor is flat), are baked for an agent of `agentRadius`
-// (engine/navigation/walkable_bake.hpp): the surface keeps that far from the floor's edges and from
-// every obstacle, so a character's centre on it keeps its body clear of the furniture.
+// when a source triangle lies under its centre. The walkable cells, at the height of the highest
+// source point under them (a room's floor is flat), are the floor, baked in tiles for an agent of
+// `agentRadius` (engine/navigation/walkable_tile_cache.hpp): the surface keeps that far from the
+// floor's edges and from every obstacle, so a character's centre on it keeps its body clear of the
+// furniture. Obstacles are the objects of the loaded scenes under an enabled modifier with
+// overrideArea and an area that is not walkable (any area but 0), not ignored from the build: each
+// cuts the world box of its box colliders and of its renderers. The floor's tiles are kept: a bake
+// of the same floor (a piece placed, moved or taken away) cuts again only the tiles of the
+// obstacles that came or went.
 #include <memory>
+#include <vector>
 
 #include "engine/component.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 
 namespace lv::engine {
+
+class WalkableTileCache;
 
 class NavMeshModifier final : public Cloneable<NavMeshModifier, Component> {
  public:
@@ -45,9 +50,12 @@ class NavMeshSurface final : public Cloneable<NavMeshSurface> {
   const std::shared_ptr<NavMeshData>& navMeshData() const { return data_; }
   bool HasData() const { return data_ != nullptr; }
 
-  NavMeshSurface() = default;
-  NavMeshSurface(const NavMeshSurface& other)
-      : Cloneable(other), cellSize(other.cellSize), agentRadius(other.agentRadius) {}
+  // The floor's tiles of the last bake (null before it, or when nothing was walkable).
+  const WalkableTileCache* floorTiles() const { return floor_.get(); }
+
+  NavMeshSurface();
+  ~NavMeshSurface() override;
+  NavMeshSurface(const NavMeshSurface& other);
 
  protected:
   void OnDestroy() override { RemoveData(); }
@@ -55,6 +63,9 @@ class NavMeshSurface final : public Cloneable<NavMeshSurface> {
  private:
   std::shared_ptr<NavMeshData> data_;
   NavMeshDataInstance instance_;
+  std::unique_ptr<WalkableTileCache> floor_;
+  std::vector<Rect> floorCells_;
+  float floorHeight_ = 0;
 };
 
 }  // namespace lv::engine

@@ -9,31 +9,13 @@
 #include <numbers>
 
 #include "engine/debug.hpp"
+#include "engine/navigation/walkable_sources.hpp"
 
 namespace lv::engine {
 
 namespace {
 
-// Recast's objects, each freed by its own function.
-struct HeightfieldFree {
-  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactFree {
-  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContoursFree {
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshFree {
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-
-// A source triangle facing up (its normal's height positive), and whether it is walkable.
-struct Source {
-  Vector3 a, b, c;
-};
-
-float HeightOn(const Source& t, float x, float z, bool& inside) {
+float HeightOn(const walkable::SourceTriangle& t, float x, float z, bool& inside) {
   const float d = (t.b.z - t.c.z) * (t.a.x - t.c.x) + (t.c.x - t.b.x) * (t.a.z - t.c.z);
   inside = false;
   if (std::fabs(d) < 1e-12f) return 0;
@@ -46,64 +28,49 @@ float HeightOn(const Source& t, float x, float z, bool& inside) {
   return u * t.a.y + v * t.b.y + w * t.c.y;
 }
 
-// The height of the source floor under (x, z) nearest the voxel height y (within `near`), else y:
-// the voxels round a floor's height up to a whole voxel, the surface keeps the floor's own.
-float SnapHeight(const std::vector<Source>& sources, float x, float z, float y, float near) {
-  float best = y;
-  float bestGap = near;
-  for (const Source& s : sources) {
-    bool inside = false;
-    const float h = HeightOn(s, x, z, inside);
-    if (!inside) continue;
-    const float gap = std::fabs(h - y);
-    if (gap <= bestGap) {
-      bestGap = gap;
-      best = h;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
-std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices,
-                                                 const std::vector<int>& triangles,
-                                                 const std::vector<WalkableObstacle>& obstacles,
-                                                 const WalkableBakeSettings& settings) {
-  if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.agentRadius < 0) {
-    Debug::LogWarning("The walkable surface's bake has no cell size or a negative agent radius; nothing is baked");
-    return nullptr;
-  }
+namespace walkable {
+
+Sources PrepareSources(const std::vector<Vector3>& vertices, const std::vector<int>& triangles,
+                       const WalkableBakeSettings& settings) {
+  Sources out;
   const int count = static_cast<int>(vertices.size());
   const float walkableY = std::cos(settings.agentMaxSlopeDegrees * std::numbers::pi_v<float> / 180.0f);
-  std::vector<Source> sources;
-  std::vector<float> verts;
-  std::vector<int> tris;
-  std::vector<unsigned char> areas;
   for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
     const int ia = triangles[i], ib = triangles[i + 1], ic = triangles[i + 2];
     if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
-    Source s{vertices[static_cast<std::size_t>(ia)], vertices[static_cast<std::size_t>(ib)],
-             vertices[static_cast<std::size_t>(ic)]};
+    SourceTriangle s{vertices[static_cast<std::size_t>(ia)], vertices[static_cast<std::size_t>(ib)],
+                     vertices[static_cast<std::size_t>(ic)]};
     Vector3 n = Vector3::Cross(s.b - s.a, s.c - s.a);
     const float length = n.magnitude();
     if (length <= 1e-12f) continue;
-    // A floor counts whichever way its triangles are wound.
     if (n.y < 0) {
       std::swap(s.b, s.c);
       n = n * -1.0f;
     }
-    const int base = static_cast<int>(verts.size() / 3);
-    for (const Vector3& p : {s.a, s.b, s.c}) verts.insert(verts.end(), {p.x, p.y, p.z});
-    tris.insert(tris.end(), {base, base + 1, base + 2});
-    areas.push_back(n.y / length >= walkableY ? RC_WALKABLE_AREA : RC_NULL_AREA);
-    sources.push_back(s);
+    const int base = out.vertexCount();
+    for (const Vector3& p : {s.a, s.b, s.c}) out.verts.insert(out.verts.end(), {p.x, p.y, p.z});
+    out.tris.insert(out.tris.end(), {base, base + 1, base + 2});
+    out.areas.push_back(n.y / length >= walkableY ? RC_WALKABLE_AREA : RC_NULL_AREA);
+    out.triangles.push_back(s);
   }
-  if (sources.empty()) return nullptr;
-  const int vertexCount = static_cast<int>(verts.size() / 3);
-  const int triangleCount = static_cast<int>(tris.size() / 3);
+  return out;
+}
 
-  rcConfig cfg{};
+void RecastFree::operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+void RecastFree::operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+void RecastFree::operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+void RecastFree::operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+void RecastFree::operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
+
+bool UsableSettings(const WalkableBakeSettings& settings) {
+  if (settings.cellSize > 0 && settings.cellHeight > 0 && settings.agentRadius >= 0) return true;
+  Debug::LogWarning("The walkable surface's bake has no cell size or a negative agent radius; nothing is baked");
+  return false;
+}
+
+void FillAgentConfig(const WalkableBakeSettings& settings, rcConfig& cfg) {
   cfg.cs = settings.cellSize;
   cfg.ch = settings.cellHeight;
   cfg.walkableSlopeAngle = settings.agentMaxSlopeDegrees;
@@ -117,20 +84,52 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
   cfg.minRegionArea = 4;
   cfg.mergeRegionArea = 400;
   cfg.maxVertsPerPoly = 6;
-  rcCalcBounds(verts.data(), vertexCount, cfg.bmin, cfg.bmax);
+}
+
+float FloorHeight(const Sources& sources, float x, float z, float y, const WalkableBakeSettings& settings) {
+  float best = y;
+  float bestGap = settings.agentMaxClimb + 2 * settings.cellHeight;
+  for (const SourceTriangle& s : sources.triangles) {
+    bool inside = false;
+    const float h = HeightOn(s, x, z, inside);
+    if (!inside) continue;
+    const float gap = std::fabs(h - y);
+    if (gap <= bestGap) {
+      bestGap = gap;
+      best = h;
+    }
+  }
+  return best;
+}
+
+}  // namespace walkable
+
+std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& vertices,
+                                                 const std::vector<int>& triangles,
+                                                 const std::vector<WalkableObstacle>& obstacles,
+                                                 const WalkableBakeSettings& settings) {
+  if (!walkable::UsableSettings(settings)) return nullptr;
+  const walkable::Sources sources = walkable::PrepareSources(vertices, triangles, settings);
+  if (sources.triangles.empty()) return nullptr;
+  const int vertexCount = sources.vertexCount();
+  const int triangleCount = sources.triangleCount();
+
+  rcConfig cfg{};
+  walkable::FillAgentConfig(settings, cfg);
+  rcCalcBounds(sources.verts.data(), vertexCount, cfg.bmin, cfg.bmax);
   cfg.bmax[1] += settings.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0) return nullptr;
 
   rcContext context(false);
-  std::unique_ptr<rcHeightfield, HeightfieldFree> heightfield(rcAllocHeightfield());
+  std::unique_ptr<rcHeightfield, walkable::RecastFree> heightfield(rcAllocHeightfield());
   if (!heightfield ||
       !rcCreateHeightfield(&context, *heightfield, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     Debug::LogWarning("The walkable surface's bake could not make its voxel grid; nothing is baked");
     return nullptr;
   }
-  if (!rcRasterizeTriangles(&context, verts.data(), vertexCount, tris.data(), areas.data(), triangleCount, *heightfield,
-                            cfg.walkableClimb)) {
+  if (!rcRasterizeTriangles(&context, sources.verts.data(), vertexCount, sources.tris.data(), sources.areas.data(),
+                            triangleCount, *heightfield, cfg.walkableClimb)) {
     return nullptr;
   }
   // No ledge filter: it takes the floor's outermost cells away, and the erosion below already keeps
@@ -138,7 +137,7 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
   rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *heightfield);
   rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *heightfield);
 
-  std::unique_ptr<rcCompactHeightfield, CompactFree> compact(rcAllocCompactHeightfield());
+  std::unique_ptr<rcCompactHeightfield, walkable::RecastFree> compact(rcAllocCompactHeightfield());
   if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *heightfield, *compact)) {
     return nullptr;
   }
@@ -157,23 +156,22 @@ std::shared_ptr<NavMeshData> BakeWalkableSurface(const std::vector<Vector3>& ver
       !rcBuildRegions(&context, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     return nullptr;
   }
-  std::unique_ptr<rcContourSet, ContoursFree> contours(rcAllocContourSet());
+  std::unique_ptr<rcContourSet, walkable::RecastFree> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
     return nullptr;
   }
-  std::unique_ptr<rcPolyMesh, PolyMeshFree> mesh(rcAllocPolyMesh());
+  std::unique_ptr<rcPolyMesh, walkable::RecastFree> mesh(rcAllocPolyMesh());
   if (!mesh || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *mesh)) return nullptr;
   if (mesh->npolys == 0) return nullptr;
 
   std::vector<Vector3> out;
   out.reserve(static_cast<std::size_t>(mesh->nverts));
-  const float near = settings.agentMaxClimb + 2 * cfg.ch;
   for (int i = 0; i < mesh->nverts; ++i) {
     const unsigned short* v = &mesh->verts[i * 3];
     const float x = mesh->bmin[0] + static_cast<float>(v[0]) * mesh->cs;
     const float y = mesh->bmin[1] + static_cast<float>(v[1]) * mesh->ch;
     const float z = mesh->bmin[2] + static_cast<float>(v[2]) * mesh->cs;
-    out.emplace_back(x, SnapHeight(sources, x, z, y, near), z);
+    out.emplace_back(x, walkable::FloorHeight(sources, x, z, y, settings), z);
   }
   std::vector<int> indices;
   for (int p = 0; p < mesh->npolys; ++p) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "avatar/ui/ui_figure.hpp"
 #include "base/date_time.hpp"
 #include "base/format.hpp"
 #include "core/config.hpp"
@@ -28,6 +29,7 @@
 #include "ui/widgets/small_buttons.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
+#include "work/board/working_graphic.hpp"
 #include "work/work_board.hpp"
 #include "work/work_town.hpp"
 
@@ -340,6 +342,23 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   setting_page::Place(RectOf(view->confirmButton_.Get()), {1, 0}, {-40, 24}, {220, 80});
   view->secondButton_ = LabelledButton("Second", at, {200, 80});
   setting_page::Place(RectOf(view->secondButton_.Get()), {1, 0}, {-280, 24}, {200, 80});
+  // The running job's picture where the cards are: its career tier's cover, the avatar before it
+  // (its prop and balloon beside it) and the job's description under it.
+  GameObject* picture = Holder("WorkingGraphic", at, {0, 1}, {32, -96}, {size.x - 560, size.y - 240});
+  WorkingGraphic& graphic = board.Graphic();
+  auto* cover = picture->AddComponent<ui::Image>();
+  cover->SetRaycastTarget(false);
+  cover->SetEnabled(false);
+  graphic.coverImage = cover;
+  GameObject* stage = Holder("Avatar", picture->transform(), {0.5f, 0.5f}, {0, 30}, {360, size.y - 360});
+  ::Orvenic::Hollowmere::Avatar::ui_figure::Make(stage->transform());
+  graphic.avatarPlace = stage->GetComponent<RectTransform>();
+  graphic.avatarWork.workAnimationObject = stage;
+  graphic.workingText = Label("Description", picture->transform(), {0.5f, 0}, {0, 8}, {size.x - 600, 60}, 24);
+  graphic.endWorkingButtonImage = view->confirmButton_->GetComponent<ui::Image>();
+  graphic.endWorkingText = view->confirmButton_->GetComponentInChildren<ui::Text>(true);
+  picture->SetActive(false);
+  view->workingPicture_ = picture;
   // The templates: the card, the job slot, the free and the locked slot, kept hidden.
   GameObject* templates = Holder("Templates", at, {0.5f, 0.5f}, {0, 0}, {0, 0});
   templates->SetActive(false);
@@ -400,6 +419,7 @@ void WorkBoardView::Rebuild() {
   if (titleText_) titleText_->SetText(LocalizationSystem::GetText(std::string("work_state_") + WorkStateName(state)));
   tabRow_->gameObject()->SetActive(state == WorkState::SelectWork);
   cardGrid_->gameObject()->SetActive(state == WorkState::SelectWork);
+  workingPicture_->SetActive(state == WorkState::Working);
   const lv::engine::Ref<WorkBoard> owner(board);
   switch (state) {
     case WorkState::SelectWork:
@@ -441,7 +461,8 @@ void WorkBoardView::Rebuild() {
   auto label = [](ui::Button* button, const std::string& key) {
     if (ui::Text* text = button ? button->GetComponentInChildren<ui::Text>(true) : nullptr) text->SetText(LocalizationSystem::GetText(key));
   };
-  static constexpr const char* kConfirmKeys[] = {"work_confirm", "work_start", "work_end", "work_claim"};
+  static constexpr const char* kConfirmKeys[] = {"work_confirm", "work_start", WorkingGraphic::kEndButtonKey,
+                                                 "work_claim"};
   static constexpr const char* kSecondKeys[] = {"work_refill", "work_back", "work_minimise", "work_back"};
   label(confirmButton_.Get(), kConfirmKeys[static_cast<int>(state)]);
   label(secondButton_.Get(), kSecondKeys[static_cast<int>(state)]);

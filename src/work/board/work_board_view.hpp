@@ -108,6 +108,8 @@ class WorkBoardView : public lv::engine::Behaviour {
   // The widgets now shown (tests, the answer script).
   const std::vector<lv::engine::Ref<WorkCard>>& Cards() const { return cards_; }
   const std::vector<lv::engine::Ref<lv::engine::ui::Button>>& CareerTabs() const { return tabs_; }
+  // The running job's picture (shown in the working state only).
+  lv::engine::GameObject* WorkingPicture() const { return workingPicture_.Get(); }
   std::vector<WorkSlot*> JobSlots() const;
   std::vector<WorkDropItemSlot*> FreeSlots() const;
   std::vector<WorkDropItemSlot*> LockedSlots() const;
@@ -135,6 +137,7 @@ class WorkBoardView : public lv::engine::Behaviour {
   lv::engine::Ref<lv::engine::ui::Text> infoText_;
   lv::engine::Ref<lv::engine::Transform> tabRow_;
   lv::engine::Ref<lv::engine::Transform> cardGrid_;
+  lv::engine::Ref<lv::engine::GameObject> workingPicture_;
   lv::engine::Ref<lv::engine::Transform> slotColumn_;
   lv::engine::Ref<lv::engine::RectTransform> area_;
   lv::engine::Ref<lv::engine::ui::Button> confirmButton_;

@@ -656,6 +656,8 @@ PROFILE_FRAME_VFX = ["vfx_profile_frame01"]
 # The profile editor: its three templates, the menu's icons (the Subtype atlas) and the grid's item
 # icons (the atlas of each profile item subtype).
 PROFILE_EDITOR_TEMPLATES = ["Profile_ProfileEditor", "Profile_EditMenuButton", "Profile_EditNode"]
+# The emote panel's tabs: the favourites, then one by the subtype of the emotes it lists.
+EMOTE_TAB_ICONS = ["icon_etc_unknown_all"] + ["icon_etc_chat_" + s for s in ["action", "emoticon", "sticker", "symbol"]]
 PROFILE_EDITOR_MENU_ICONS = ["icon_etc_profile_" + s for s in ["framelevel", "frameavatar", "backgroundavatar",
                                                                "backgroundprofile", "fontColor", "barColor"]]
 # The item screens' subtype tabs of the avatar (character creation, the wardrobe, the bag): an icon
@@ -1278,7 +1280,7 @@ ASSETS = {
                              PROFILE_LOOK_SPRITES + PROFILE_VIP_ICONS),
                   atlas("BackgroundProfile", ["bgp00001__", "ebf00000__", "ebf00001__"]),
                   atlas("BackgroundAvatar", ["eba00000__", "eba00001__"]),
-                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS + AVATAR_SUBTYPE_TAB_ICONS),
+                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS + AVATAR_SUBTYPE_TAB_ICONS + EMOTE_TAB_ICONS),
                   atlas("FrameAvatarProfile", ["fap00001__"]),
                   atlas("Trophy", ["trp00401", "trp00402"])] +
                  [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES + PROFILE_EDITOR_TEMPLATES] +
@@ -1363,6 +1365,9 @@ ICON_GLYPHS = [
     (r"icon_scorpio$", "\u264F", "#E7DDFB"), (r"icon_sagittarius$", "\u2650", "#E7DDFB"),
     (r"profile_badge_", "\U0001F3C5", "#FFE9B0"), (r"icon_lover_level$", "\U0001F495", "#FFD6E5"),
     (r"trp\d+", "\U0001F3C6", "#FFE9B0"), (r"icon_etc_profile_", "\U0001F3A8", "#E0ECFF"),
+    (r"icon_etc_unknown_all$", "\u2B50", "#FFF2C0"), (r"icon_etc_chat_action$", "\U0001F483", "#E0ECFF"),
+    (r"icon_etc_chat_emoticon$", "\U0001F60A", "#FFE9B0"), (r"icon_etc_chat_sticker$", "\U0001F5BC", "#E6F2D8"),
+    (r"icon_etc_chat_symbol$", "\u2764", "#FFD8D8"),
     # The avatar's subtype tabs, by the subtype that ends the name.
 ] + [(r"^icon_avatar_[a-z]+_%s$" % subtype, glyph, "#E0ECFF") for subtype, glyph in [
     ("head", "\U0001F642"), ("hair", "\U0001F487"), ("hairback", "\U0001F471"), ("eyes", "\U0001F441"),

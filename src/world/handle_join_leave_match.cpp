@@ -15,6 +15,7 @@
 #include "world/characters/local_character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -180,7 +181,7 @@ Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
 Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string userId) {
   RemovePlayerPresenceIfExists(userId);
   // An editor who leaves the club room no longer holds it.
-  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
+  if (!WorldTown::Clubs().VisitingClubId().empty()) WorldTown::Clubs().EditorInfo().TryResetInfoByUserId(userId);
   // So does an editor who leaves the marital house (the mark is only ever the editor's).
   MaritalHouseManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
   HandleJoinLeaveMatch* self = owner.Get();

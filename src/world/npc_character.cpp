@@ -161,7 +161,7 @@ void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
 }
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   if (level == nullptr || level->RoomManager.NpcList.empty()) return defaultValue;
   const auto& npcs = level->RoomManager.NpcList;
   return std::any_of(npcs.begin(), npcs.end(), [&](const NpcCharacter* npc) { return npc != nullptr && npc->npcId() == npcId; });
@@ -175,7 +175,7 @@ void NpcCharacter::UpdateQuestIdsToInMatchNpcs() {
     return;
   }
   quests.UpdateAllQuestRequirements();
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   if (level == nullptr) return;
   const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
   for (NpcCharacter* npc : npcs) {

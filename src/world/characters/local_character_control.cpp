@@ -14,6 +14,7 @@
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -116,8 +117,8 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   SendPositionDataAsync(transform()->position(), true, joinedUserId, UnitMoveType::MovePosition);
   // The newcomer learns who edits the room it joined.
   if (!RoomManager::IsEditing) return;
-  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::SendEditingClub();
-  LevelController* level = LevelController::Current();
+  if (!WorldTown::Clubs().VisitingClubId().empty()) ClubManager::SendEditingClub();
+  LevelController* level = WorldTown::Level();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
   if (segment != nullptr && segment->Type() == SegmentType::MaritalHouse) MaritalHouseManager::SendEditingMaritalHouse();
 }

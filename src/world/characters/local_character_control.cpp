@@ -10,10 +10,10 @@
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -120,7 +120,8 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   if (!WorldTown::Clubs().VisitingClubId().empty()) ClubManager::SendEditingClub();
   LevelController* level = WorldTown::Level();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
-  if (segment != nullptr && segment->Type() == SegmentType::MaritalHouse) MaritalHouseManager::SendEditingMaritalHouse();
+  if (segment == nullptr || segment->Type() != SegmentType::MaritalHouse) return;
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->SendEditingMaritalHouse();
 }
 
 }  // namespace Lumaville

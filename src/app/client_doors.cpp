@@ -8,6 +8,7 @@
 #include "app/client_world_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "app/hud/working_button.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/module_controller.hpp"
 #include "dialog/relationship/relationship.hpp"
@@ -31,6 +32,7 @@
 #include "town/main_scene_modules.hpp"
 #include "town/profile_doors.hpp"
 #include "town/town.hpp"
+#include "town/working_button_doors.hpp"
 #include "town/world_doors.hpp"
 
 namespace Lumaville {
@@ -155,6 +157,43 @@ class ClientGiftPoints final : public GiftPointsDoors {
   }
 };
 
+// The work button of the running HUD.
+class ClientWorkingButton final : public WorkingButtonDoors {
+ public:
+  bool HasButton() const override { return Button() != nullptr; }
+  void AddListener(std::function<void()> onClick) override {
+    if (WorkingButton* button = Button()) button->AddListener(std::move(onClick));
+  }
+  void RemoveListener() override {
+    if (WorkingButton* button = Button()) button->RemoveListener();
+  }
+  void Show() override {
+    if (WorkingButton* button = Button()) button->Show().Forget();
+  }
+  void Hide() override {
+    if (WorkingButton* button = Button()) button->Hide();
+  }
+  bool IsShown() const override {
+    WorkingButton* button = Button();
+    return button != nullptr && button->IsShow();
+  }
+  void SetInteractable(bool interactable) override {
+    if (WorkingButton* button = Button()) button->SetInteractable(interactable);
+  }
+  void SetupOnStartAutoWorking() override {
+    if (WorkingButton* button = Button()) button->SetupOnStartAutoWorking();
+  }
+  void SetOnEndAutoWorking() override {
+    if (WorkingButton* button = Button()) button->SetOnEndAutoWorking();
+  }
+
+ private:
+  static WorkingButton* Button() {
+    UiMainGame* hud = UiMainGame::Current();
+    return hud != nullptr ? hud->workingButton.Get() : nullptr;
+  }
+};
+
 ClientDetailSheets detailSheets;
 ClientGiftPoints giftPoints;
 ClientHouses houses;
@@ -162,6 +201,7 @@ ClientConfirmationBar confirmationBar;
 ClientMainSceneModules mainSceneModules;
 ClientProfiles profiles;
 ClientChatDoors chatDoors;
+ClientWorkingButton workingButton;
 // The world's doors into the client above it (the room's radio, the HUD's character button).
 ClientWorldDoors worldDoors;
 // The character creation's doors: the tutorial started again, the main scene's loading screen.
@@ -198,6 +238,7 @@ const ClientDoor kClientDoors[] = {
                                  "the world's doors over the radio and the HUD, `ClientWorldDoors`"),
     Door<const CharacterCreationDoors, creationDoors>("CharacterCreationDoors", "avatar",
                                                       "the tutorial's reset and the main scene's loading screen"),
+    Door<WorkingButtonDoors, workingButton>("WorkingButtonDoors", "work", "the HUD's work button"),
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "avatar/avatar_town.hpp"
 #include "core/slot_list.hpp"
 #include "data/game_database.hpp"
+#include "player/local_save_manager.hpp"
 #include "dialog/dialog_town.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
@@ -18,6 +19,7 @@
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/club/club_town.hpp"
 #include "social/community/community_town.hpp"
 #include "social/marriage/marriage_town.hpp"
@@ -38,11 +40,13 @@ struct TownFeature {
   void (*hand)(Town* town);
   Town* (*held)();
   void (*handDatabase)(GameDatabase* database);
+  void (*handClubs)(ClubManager* clubs);
+  void (*handLocalSave)(LocalSaveManager* saves);
 };
 
 template <class Hold>
 constexpr TownFeature Feature(const char* hold, const char* folder) {
-  return {hold, folder, &Hold::Hand, &Hold::Held, &Hold::HandDatabase};
+  return {hold, folder, &Hold::Hand, &Hold::Held, &Hold::HandDatabase, &Hold::HandClubs, &Hold::HandLocalSave};
 }
 
 // The features that stand on the town, one line each.
@@ -78,9 +82,13 @@ Town clientTown(hudDoors, mainSceneChat);
 void HandClientTown() {
   HandClientDoors(clientTown);
   GameDatabase& database = GameDatabase::Instance();
+  ClubManager& clubs = ClubManager::Instance();
+  LocalSaveManager& saves = LocalSaveManager::Instance();
   for (const TownFeature& feature : kTownFeatures) {
     feature.hand(&clientTown);
     feature.handDatabase(&database);
+    feature.handClubs(&clubs);
+    feature.handLocalSave(&saves);
   }
 }
 
@@ -88,8 +96,24 @@ void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) {
     feature.hand(nullptr);
     feature.handDatabase(nullptr);
+    feature.handClubs(nullptr);
+    feature.handLocalSave(nullptr);
   }
   TakeBackClientDoors(clientTown);
+}
+
+void HandClientScene(const TownScene& scene) {
+  TownScene& held = clientTown.Scene();
+  if (scene.level != nullptr) held.level = scene.level;
+  if (scene.match != nullptr) held.match = scene.match;
+  if (scene.characters != nullptr) held.characters = scene.characters;
+}
+
+void TakeBackClientScene(const TownScene& scene) {
+  TownScene& held = clientTown.Scene();
+  if (held.level == scene.level) held.level = nullptr;
+  if (held.match == scene.match) held.match = nullptr;
+  if (held.characters == scene.characters) held.characters = nullptr;
 }
 
 void AddTownSlots(SlotList& list) {
@@ -97,11 +121,13 @@ void AddTownSlots(SlotList& list) {
     list.Add(
         std::string("`") + feature.hold + "` town", feature.folder,
         "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`; "
-        "the master data, `GameDatabase`)",
+        "the master data, `GameDatabase`; the clubs, `ClubManager`; the local store, `LocalSaveManager`)",
         [held = feature.held] { return held() != nullptr; },
-        [hand = feature.hand, handDatabase = feature.handDatabase] {
-          hand(nullptr);
-          handDatabase(nullptr);
+        [feature] {
+          feature.hand(nullptr);
+          feature.handDatabase(nullptr);
+          feature.handClubs(nullptr);
+          feature.handLocalSave(nullptr);
         });
   }
   AddDoorSlots(list, clientTown);

@@ -6,11 +6,16 @@
 namespace Lumaville {
 
 class SlotList;
+struct TownScene;
 
 // Hands the client's town, with its doors, to every feature of the table; takes it back (a test's
 // tear-down).
 void HandClientTown();
 void TakeBackClientTown();
+// The main scene hands the town its level, match module and characters as it builds them, and takes
+// back those that are still its own before they go (a scene built later may have handed its own).
+void HandClientScene(const TownScene& scene);
+void TakeBackClientScene(const TownScene& scene);
 // The features' holds in the client's slot list: each holds the town once the client is wired,
 // none after.
 void AddTownSlots(SlotList& list);

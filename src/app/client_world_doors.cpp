@@ -5,6 +5,10 @@
 #include "app/radio/radio_controller.hpp"
 #include "engine/game_object.hpp"
 #include "player/player_records.hpp"
+#include "social/marriage/couple_manager.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
+#include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/wedding_controller.hpp"
 
 namespace Lumaville {
 
@@ -21,5 +25,32 @@ void ClientWorldDoors::SelectCharacter(const std::string& userId, const std::str
     button->Initialize(userId, name, metadata);
   }
 }
+
+bool ClientWorldDoors::ChangeCoupleLine(const std::string& userId, bool divorced) {
+  CouplePrivilegeManager* couples = CouplePrivilegeManager::Current();
+  if (couples == nullptr) return false;
+  if (divorced) {
+    couples->ClearEffectCouple(userId);
+  } else if (!couples->HasEffect(userId)) {
+    couples->CheckAndCreateEffect(userId).Forget();
+  }
+  return true;
+}
+
+void ClientWorldDoors::ReceiveWeddingCeremony(const MessageStateData& message) {
+  MarriageManager::Wedding().ExecuteWeddingCeremony(message);
+}
+
+void ClientWorldDoors::ReceiveCoupleActivity(const MessageStateData& message) {
+  CoupleManager::Instance().ExecuteCoupleActivity(message);
+}
+
+void ClientWorldDoors::NpcDialogOpened(const std::string& npcId) { MarriageManager::CheckNpcToUpdateMarriageInfo(npcId); }
+
+void ClientWorldDoors::ReleaseMaritalHouseEditor(const std::string& userId) {
+  MaritalHouseManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
+}
+
+void ClientWorldDoors::SendEditingMaritalHouse() { MaritalHouseManager::SendEditingMaritalHouse(); }
 
 }  // namespace Lumaville

@@ -1,6 +1,6 @@
 #pragma once
-// ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio and the
-// running HUD's character button; each does nothing while its object does not run. The
+// ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
+// running HUD's character button and the marriage; each does nothing while its object does not run. The
 // composition root makes the one instance and hands it to the world. Main thread.
 #include <string>
 
@@ -13,6 +13,12 @@ class ClientWorldDoors final : public WorldDoors {
   void PlayRoomRadio(const std::string& radioKey) override;
   void ConfirmRadioStation(const std::string& furnitureUid, int index) override;
   void SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) override;
+  bool ChangeCoupleLine(const std::string& userId, bool divorced) override;
+  void ReceiveWeddingCeremony(const MessageStateData& message) override;
+  void ReceiveCoupleActivity(const MessageStateData& message) override;
+  void NpcDialogOpened(const std::string& npcId) override;
+  void ReleaseMaritalHouseEditor(const std::string& userId) override;
+  void SendEditingMaritalHouse() override;
 };
 
 }  // namespace Lumaville

@@ -63,7 +63,7 @@ std::optional<TutorialPanel::GuideType> TutorialUiGuideType(std::string_view tex
 }
 
 // The stores and the steps the panel reads.
-LocalSaveManager& TutorialLocalSave() { return LocalSaveManager::Instance(); }
+LocalSaveManager& TutorialLocalSave() { return DialogTown::LocalSave(); }
 StorageSaveManager& TutorialRemoteSave() { return StorageSaveManager::Instance(); }
 const auto& TutorialSteps() { return DialogTown::Database().TutorialDataContainer().tutorialMessageDict(); }
 

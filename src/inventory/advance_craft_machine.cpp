@@ -52,7 +52,7 @@ lv::engine::Task<void> AfterThePopupHides(std::function<void()> choice) {
 }
 
 RoomCraftState* CurrentCraftStates() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = InventoryTown::Level();
   return level != nullptr ? level->RoomManager.RoomCraftState.get() : nullptr;
 }
 

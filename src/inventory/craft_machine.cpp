@@ -152,7 +152,7 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   NavigatorState::HideClearOverlay();
   if (CraftMachine* panel = self.Get()) panel->choosing_ = false;
   if (!outcome.success) co_return;
-  LevelController* level = LevelController::Current();
+  LevelController* level = InventoryTown::Level();
   RoomCraftState* states = level != nullptr ? level->RoomManager.RoomCraftState.get() : nullptr;
   if (states != nullptr && outcome.result.areaAdvancedCraft) {
     states->UpdateCraftMachineData(request.furnitureUid, *outcome.result.areaAdvancedCraft);

@@ -17,6 +17,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/notice_banner_module.hpp"
 #include "player/local_save_manager.hpp"
 #include "room/board/web_picture_cache.hpp"
@@ -96,7 +97,7 @@ void BannerCard::WriteCachedPicture(const lv::engine::Texture2D& picture, const 
     raw = argb.GetRawTextureData();
   }
   lv::engine::File::WriteAllBytes(*file, raw);
-  LocalSaveManager& save = LocalSaveManager::Instance();
+  LocalSaveManager& save = MailTown::LocalSave();
   save.Save(WidthKey(imageUrl), static_cast<float>(picture.width()));
   save.Save(HeightKey(imageUrl), static_cast<float>(picture.height()));
 }
@@ -168,7 +169,7 @@ Task<std::pair<bool, lv::engine::Transform*>> BannerCard::LoadImage(Ref<BannerCa
     if (raw != nullptr) raw->SetEnabled(false);
     std::shared_ptr<lv::engine::Texture2D> picture;
     if (lv::engine::File::Exists(*file)) {
-      LocalSaveManager& save = LocalSaveManager::Instance();
+      LocalSaveManager& save = MailTown::LocalSave();
       const float cachedWidth = save.LoadFloat(WidthKey(imageUrl));
       const float cachedHeight = save.LoadFloat(HeightKey(imageUrl));
       if (cachedWidth > 0 && cachedHeight > 0) {

@@ -9,6 +9,7 @@
 #include "base/json/json.hpp"
 #include "core/slot_list.hpp"
 #include "engine/debug.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_category.hpp"
 #include "player/inventory.hpp"
 #include "player/local_save_manager.hpp"
@@ -21,7 +22,7 @@ namespace Lumaville {
 // ---- NotiPointData ----
 
 NotiPointData::SaveMap NotiPointData::Load() const {
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = MailTown::LocalSave();
   if (!store.IsInitialized()) return SaveMap();
   try {
     std::optional<SaveMap> saved = store.LoadObject<SaveMap>(NotiDataLocalSaveKey);
@@ -33,7 +34,7 @@ NotiPointData::SaveMap NotiPointData::Load() const {
 }
 
 void NotiPointData::Save(const SaveMap& map) const {
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = MailTown::LocalSave();
   if (store.IsInitialized()) store.Save(NotiDataLocalSaveKey, map);
 }
 
@@ -80,8 +81,8 @@ void NotiPointData::SaveProgressData(NotiCategory category, const std::vector<st
       changed = true;
     }
   }
-  if (changed || !LocalSaveManager::Instance().IsInitialized() ||
-      !LocalSaveManager::Instance().HasKey(NotiDataLocalSaveKey)) {
+  if (changed || !MailTown::LocalSave().IsInitialized() ||
+      !MailTown::LocalSave().HasKey(NotiDataLocalSaveKey)) {
     Save(map);
   }
 }

@@ -206,7 +206,7 @@ void NoticeBannerPanel::ClearBannerCaches() {
     for (const std::string& imageUrl : MailTown::Database().NoticeDataContainer().GetBannerPathsInUse()) {
       if (const std::optional<std::string> name = WebPictureCache::PlainFileName(imageUrl)) inUse.insert(*name);
     }
-    LocalSaveManager& save = LocalSaveManager::Instance();
+    LocalSaveManager& save = MailTown::LocalSave();
     bool any = false;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;

@@ -94,7 +94,7 @@ class AcceptFriendHandle final : public NotificationHandle {
 class GroupRequestHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
-    co_await ClubManager::Instance().PlayerClub().RefreshClubMemberList();
+    co_await MailTown::Clubs().PlayerClub().RefreshClubMemberList();
     NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, true, true);
   }
 };
@@ -241,7 +241,7 @@ lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, 
   co_await PlayerHub::RefreshPlayerInfo(true);
   ::Lumaville::Metadata fromServer;
   co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
-  co_await ClubManager::Instance().PlayerClub().RefreshAllClubData();
+  co_await MailTown::Clubs().PlayerClub().RefreshAllClubData();
   if (TownChat* chat = MailTown::Chat()) co_await chat->JoinClubChat();
   const std::string line = SendSystemChatMessageByKey("club_acceptgroup", data.name);
   const auto& listener = ServerNotificationReceiver::Instance().OnReceiveClubAccept();

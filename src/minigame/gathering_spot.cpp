@@ -587,7 +587,7 @@ bool FightPirateSpot::ExecuteInteraction() {
 }
 
 void FightPirateSpot::OnEventEnd() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MinigameTown::Level();
   ::Lumaville::SegmentSpawner* spawner = level != nullptr ? level->RoomManager.SegmentSpawner() : nullptr;
   if (spawner != nullptr) {
     ItemDataContainer& items = MinigameTown::Database().ItemDataContainer();

@@ -290,7 +290,7 @@ void AchievementManager::GetPlayerAndClubActiveAchievementProgress(std::vector<M
   if (PlayerData::Marry.IsMarried()) {
     for (AchievementType type : AchievementCategory::DefineByType(AchievementCategory::Marry)) types.push_back(type);
   }
-  if (ClubManager::Instance().PlayerClub().HasClub()) {
+  if (QuestTown::Clubs().PlayerClub().HasClub()) {
     for (AchievementType type : AchievementCategory::DefineByType(AchievementCategory::Club)) types.push_back(type);
   }
   GetActiveAchievementProgress(types, masters, records, eSortMode::FinishedLast);
@@ -368,7 +368,7 @@ lv::engine::Task<bool> AchievementManager::Claim(std::uint32_t uid) {
   } else if (master->category == AchievementCategory::Club) {
     ClubAchievementPayload payload;
     payload.achievementId = master->questId;
-    payload.groupId = ClubManager::Instance().PlayerClub().Id;
+    payload.groupId = QuestTown::Clubs().PlayerClub().Id;
     auto reply = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<BaseRewardResponse>(
         eNetworkApi::RpcClubAchievementReward, std::move(payload));
     answer = std::move(reply);
@@ -447,7 +447,7 @@ const AchievementManager::StatMap* AchievementManager::StatMapOf(AchievementCate
                                                                  const AchievementManager* manager) {
   if (source == AchievementKeySource::Server) return &(manager != nullptr ? *manager : Server()).serverStats_;
   if (source == AchievementKeySource::Personal) {
-    if (category == AchievementCategory::Club) return ClubManager::Instance().PlayerClub().AchievementStats.get();
+    if (category == AchievementCategory::Club) return QuestTown::Clubs().PlayerClub().AchievementStats.get();
     if (category == AchievementCategory::Marry) return PlayerData::Marry.AchievementStats.get();
   }
   const auto& quest = PlayerData::PlayerInfo.Quest;

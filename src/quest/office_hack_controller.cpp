@@ -44,7 +44,7 @@ lv::engine::Task<void> DisturbUiWhenReady(bool active) {
 
 // The NPCs of the loaded room with the CEO's id look again.
 void RefreshCeoInRoom() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = QuestTown::Level();
   if (level == nullptr) return;
   for (NpcCharacter* npc : level->RoomManager.NpcList) {
     if (npc != nullptr && npc->npcId() == OfficeHackController::CeoSpineId) npc->SetNpcGraphic();

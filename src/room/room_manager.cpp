@@ -185,7 +185,7 @@ void RoomManager::ExitEditMode() {
   SyncOwnerEditMode();
   if (currentSegmentType_ == SegmentType::MyClub) {
     if (IsOnlySelfInMatch()) {
-      ClubManager::Instance().EditorInfo().ResetInfo();
+      RoomTown::Clubs().EditorInfo().ResetInfo();
     } else {
       ClubManager::SendEndEditClub();
     }
@@ -277,7 +277,7 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
       std::vector<std::string> values{PlayerData::Name};
       ClubManager::SendClubChatActivity(ClubActivityAction::update_area, values);
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
-      ClubManager::Instance().UpdateClubInfo(outcome.result.clubInfo, outcome.result.clubRewardSet);
+      RoomTown::Clubs().UpdateClubInfo(outcome.result.clubInfo, outcome.result.clubRewardSet);
       break;
     }
     case SegmentType::MaritalHouse: {

@@ -12,15 +12,30 @@
 namespace Lumaville {
 
 class ChatDoors;
+class ClubManager;
 class ConfirmationBarDoors;
 class DetailSheetDoors;
 class GameDatabase;
 class GiftPointsDoors;
 class HouseDoors;
+class LevelController;
+class LocalSaveManager;
+class MainGameCharacterManager;
+class MainGameMatchManager;
 class MainSceneModules;
 class ProfileDoors;
+class WorkingButtonDoors;
 class WorldDoors;
 struct CharacterCreationDoors;
+
+// The main scene's own objects while it runs: its level, its match module and its characters. The
+// scene hands them to the town as it builds them and takes them back before they go; each is null
+// while no main scene holds one.
+struct TownScene {
+  LevelController* level = nullptr;
+  MainGameMatchManager* match = nullptr;
+  MainGameCharacterManager* characters = nullptr;
+};
 
 class Town {
  public:
@@ -28,6 +43,9 @@ class Town {
 
   MainSceneDoors& MainScene() const { return *mainScene_; }
   TownChat& Chat() const { return *chat_; }
+
+  const TownScene& Scene() const { return scene_; }
+  TownScene& Scene() { return scene_; }
 
   // The doors of one kind a feature opens into a feature or the application above it (the detail
   // sheet, a profile, the houses, the world's radio ...), none until the application hands them.
@@ -43,9 +61,10 @@ class Town {
  private:
   MainSceneDoors* mainScene_;
   TownChat* chat_;
+  TownScene scene_;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
-             WorldDoors*, const CharacterCreationDoors*, ChatDoors*>
+             WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*>
       doors_{};
 };
 
@@ -74,6 +93,26 @@ class TownHold {
     return hold_.town != nullptr ? hold_.town->template Door<Doors>() : nullptr;
   }
 
+  // The main scene's level, match module and characters (`RoomTown::Level()`): the town's while its
+  // main scene holds them. A feature not registered, or a town whose main scene holds none (a test
+  // that builds them alone), finds the ones built last that still live. Templates only so that this
+  // header needs no more than their names.
+  template <class L = LevelController>
+  static L* Level() {
+    L* held = hold_.town != nullptr ? hold_.town->Scene().level : nullptr;
+    return held != nullptr ? held : L::Current();
+  }
+  template <class M = MainGameMatchManager>
+  static M* Match() {
+    M* held = hold_.town != nullptr ? hold_.town->Scene().match : nullptr;
+    return held != nullptr ? held : M::Current();
+  }
+  template <class C = MainGameCharacterManager>
+  static C* Characters() {
+    C* held = hold_.town != nullptr ? hold_.town->Scene().characters : nullptr;
+    return held != nullptr ? held : C::Current();
+  }
+
   static void HandDatabase(GameDatabase* database) { hold_.database = database; }
   static GameDatabase* HeldDatabase() { return hold_.database; }
   // The master data the feature reads (`StoreTown::Database().shopItemDataList`): the one handed at
@@ -84,6 +123,23 @@ class TownHold {
     return hold_.database != nullptr ? *hold_.database : Data::Instance();
   }
 
+  // The player's clubs and the device's local store the feature uses (`RoomTown::Clubs()`,
+  // `RoomTown::LocalSave()`): the ones handed at its registration, the process's own before then (a
+  // test that builds the feature alone). Templates only so that this header needs no more than their
+  // names.
+  static void HandClubs(ClubManager* clubs) { hold_.clubs = clubs; }
+  static ClubManager* HeldClubs() { return hold_.clubs; }
+  template <class C = ClubManager>
+  static C& Clubs() {
+    return hold_.clubs != nullptr ? *hold_.clubs : C::Instance();
+  }
+  static void HandLocalSave(LocalSaveManager* saves) { hold_.saves = saves; }
+  static LocalSaveManager* HeldLocalSave() { return hold_.saves; }
+  template <class S = LocalSaveManager>
+  static S& LocalSave() {
+    return hold_.saves != nullptr ? *hold_.saves : S::Instance();
+  }
+
   // What the composition root hands the feature of its own, empty before it is registered.
   static Handed& Own() { return hold_.handed; }
 
@@ -91,6 +147,8 @@ class TownHold {
   struct Holding {
     Town* town = nullptr;
     GameDatabase* database = nullptr;
+    ClubManager* clubs = nullptr;
+    LocalSaveManager* saves = nullptr;
     Handed handed{};
   };
   static inline Holding hold_{};

@@ -1,12 +1,14 @@
 #pragma once
 // WorldDoors: the doors of the world's characters, furniture and areas into the client above
-// them: the room's radio (the pub's station played on entering, a radio piece's station chosen)
-// and the HUD's character button for a tapped player. The application implements them; the
+// them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
+// the HUD's character button for a tapped player, and the marriage's part of what the characters
+// carry (the couples' messages of other players' clients, an NPC's dialog opened). The application implements them; the
 // composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <string>
 
 namespace Lumaville {
 
+struct MessageStateData;
 struct Metadata;
 
 class WorldDoors {
@@ -19,6 +21,18 @@ class WorldDoors {
   virtual void ConfirmRadioStation(const std::string& furnitureUid, int index) = 0;
   // The HUD's character button shown for the tapped player's character.
   virtual void SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) = 0;
+  // A registration or a divorce of the user, as its client announced it: the couple line made or
+  // taken off; false while no couple lines run (the message is dropped).
+  virtual bool ChangeCoupleLine(const std::string& userId, bool divorced) = 0;
+  // A step of a wedding ceremony and a couple activity, from another player's client.
+  virtual void ReceiveWeddingCeremony(const MessageStateData& message) = 0;
+  virtual void ReceiveCoupleActivity(const MessageStateData& message) = 0;
+  // An NPC's dialog opens: a marriage NPC reads the partner's record again.
+  virtual void NpcDialogOpened(const std::string& npcId) = 0;
+  // The marital house's editor: a user who leaves no longer holds it; a newcomer to the house the
+  // player edits is told so.
+  virtual void ReleaseMaritalHouseEditor(const std::string& userId) = 0;
+  virtual void SendEditingMaritalHouse() = 0;
 };
 
 }  // namespace Lumaville

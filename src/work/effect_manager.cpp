@@ -355,7 +355,7 @@ void EffectManager::ClearSkillVfx(Character& character, bool isSelf) {
 }
 
 void EffectManager::ClearSkillVfx(const std::string& targetUserId) {
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = WorkTown::Characters();
   if (characters == nullptr) return;
   const bool isSelf = targetUserId == PlayerData::UserId;
   Character* character = isSelf ? characters->GetMainCharacter() : characters->GetPlayerCharacter(targetUserId);

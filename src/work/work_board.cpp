@@ -4,13 +4,9 @@
 #include <chrono>
 #include <utility>
 
-#include "app/hud/ui_main_game.hpp"
-#include "app/hud/working_button.hpp"
-#include "app/main_scene/main_game_controller.hpp"
 #include "ui/panels/panel_template.hpp"
 #include "work/board/work_board_view.hpp"
 #include "work/board/working_graphic.hpp"
-#include "app/setting_manager.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
 #include "core/time_utils.hpp"
@@ -32,6 +28,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/reward_display.hpp"
+#include "player/setting_store.hpp"
 #include "player/stamina.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
@@ -41,6 +38,7 @@
 #include "work/effect_manager.hpp"
 #include "work/effect_value.hpp"
 #include "work/skill_and_effect.hpp"
+#include "town/working_button_doors.hpp"
 #include "work/work_town.hpp"
 #include "world/characters/main_character_control.hpp"
 
@@ -143,21 +141,21 @@ WorkBoard* WorkBoard::Current() {
   return nullptr;
 }
 
-WorkingButton* WorkBoard::HudWorkingButton() const {
-  UiMainGame* hud = UiMainGame::Current();
-  return hud != nullptr ? hud->workingButton.Get() : nullptr;
+WorkingButtonDoors* WorkBoard::HudWorkingButton() const {
+  WorkingButtonDoors* button = WorkTown::Door<WorkingButtonDoors>();
+  return button != nullptr && button->HasButton() ? button : nullptr;
 }
 
 void WorkBoard::WhenOpen() {
-  if (MainGameController::CurrentMessage() == MainGameMessage::Working) return;
+  if (MainGameMessageState::CurrentMessage() == MainGameMessage::Working) return;
   NavigationNode::WhenOpenSilent();
   setUp = true;
-  if (WorkingButton* button = HudWorkingButton()) {
+  if (WorkingButtonDoors* button = HudWorkingButton()) {
     const auto self = AliveSelf(this);
     button->AddListener([self] {
       if (WorkBoard* board = self.Get()) board->ShowPanel();
     });
-    if (button->IsShow()) button->Hide();
+    if (button->IsShown()) button->Hide();
   }
   const auto& activity = PlayerData::Activities();
   TransitionToState(activity && activity->WorkboardActions ? WorkState::Working : WorkState::SelectWork);
@@ -268,7 +266,7 @@ void WorkBoard::OnConfirm() {
     return;
   }
   if (!PlayerHub::Stamina().CheckCanConsumeStamina(totalWorkData.TotalStaminaRequire, true)) return;
-  if (SettingManager::Instance().SettingData().workingFinish) {
+  if (SettingStore::Data().workingFinish) {
     // The work notice (1003) when the work is due; it replaces an earlier one.
     MobileScheduleNotification::Instance().SendOneTimeNotification(
         static_cast<std::int32_t>(totalWorkData.TotalTimeRequire), ScheduleNotificationType::Work);
@@ -295,8 +293,8 @@ Task<void> WorkBoard::InitializeWorking(lv::core::LifetimePtr<WorkBoard> self, s
   }
   const bool autoWorking = HasWorkAutoBot();
   if (!autoWorking) {
-    MainGameController::SendMainGameMessage(MainGameMessage::Working);
-  } else if (WorkingButton* button = board->HudWorkingButton()) {
+    MainGameMessageState::SendMainGameMessage(MainGameMessage::Working);
+  } else if (WorkingButtonDoors* button = board->HudWorkingButton()) {
     button->Hide();
   }
   board->workingGraphic->Setup();
@@ -399,10 +397,10 @@ void WorkBoard::ExecuteNextCard() {
 
 void WorkBoard::EndWorkingLook() {
   if (HasWorkAutoBot()) {
-    if (WorkingButton* button = HudWorkingButton()) button->SetOnEndAutoWorking();
+    if (WorkingButtonDoors* button = HudWorkingButton()) button->SetOnEndAutoWorking();
   } else {
     MainCharacterControl::EndWorkAnimationAndSendMessage();
-    MainGameController::SendMainGameMessage(MainGameMessage::Panel);
+    MainGameMessageState::SendMainGameMessage(MainGameMessage::Panel);
   }
   MobileScheduleNotification::Instance().CancelNotification(ScheduleNotificationType::Work);
 }
@@ -422,7 +420,7 @@ Task<void> WorkBoard::AbandonOrCompleteWork(lv::core::LifetimePtr<WorkBoard> sel
   }
   board->workingGraphic->Dispose();
   board->currentSelectedWorkIds = board->workingData->CompletedWorkIds;
-  if (WorkingButton* button = board->HudWorkingButton()) button->Hide();
+  if (WorkingButtonDoors* button = board->HudWorkingButton()) button->Hide();
   board->TransitionToState(WorkState::ClaimReward);
 }
 
@@ -466,13 +464,13 @@ void WorkBoard::AbandonWork() {
 void WorkBoard::HidePanel() {
   if (currentWorkState != WorkState::Working) return;
   if (HasWorkAutoBot()) {
-    if (WorkingButton* button = HudWorkingButton()) button->SetupOnStartAutoWorking();
+    if (WorkingButtonDoors* button = HudWorkingButton()) button->SetupOnStartAutoWorking();
     SceneNavigator::CloseCurrentNode();
     return;
   }
   minimised = true;
   if (popup != nullptr) popup->gameObject()->SetActive(false);
-  if (WorkingButton* button = HudWorkingButton()) button->Show().Forget();
+  if (WorkingButtonDoors* button = HudWorkingButton()) button->Show();
   OnChanged.Invoke();
 }
 
@@ -480,7 +478,7 @@ void WorkBoard::ShowPanel() {
   if (!minimised) return;
   minimised = false;
   if (popup != nullptr) popup->gameObject()->SetActive(true);
-  if (WorkingButton* button = HudWorkingButton()) button->Hide();
+  if (WorkingButtonDoors* button = HudWorkingButton()) button->Hide();
   ExecuteCurrentCard();
   OnChanged.Invoke();
 }
@@ -489,7 +487,7 @@ void WorkBoard::SetHideOrShowEnable(bool enable) {
   if (enable == isEnable) return;
   isEnable = enable;
   if (closeButton != nullptr) closeButton->SetInteractable(enable);
-  if (WorkingButton* button = HudWorkingButton()) button->SetInteractable(enable);
+  if (WorkingButtonDoors* button = HudWorkingButton()) button->SetInteractable(enable);
 }
 
 void WorkBoard::OnClickLeave() {
@@ -583,7 +581,7 @@ void WorkBoard::WhenClose() {
     workCareerButtons.SavePassedCareerIds();
     if (HasWorkAutoBot()) {
       StopTimer();
-    } else if (WorkingButton* button = HudWorkingButton()) {
+    } else if (WorkingButtonDoors* button = HudWorkingButton()) {
       button->RemoveListener();
     }
   }

@@ -22,7 +22,7 @@
 namespace Lumaville {
 
 struct RewardSetData;
-class WorkingButton;
+class WorkingButtonDoors;
 class WorkingGraphic;
 
 enum class WorkState : std::int32_t { SelectWork = 0, ConfirmWork = 1, Working = 2, ClaimReward = 3 };
@@ -157,7 +157,7 @@ class WorkBoard : public NavigationNode, public lv::core::WithLifetime {
   void StopTimer() { ++timerGeneration; }
   void SetHideOrShowEnable(bool enable);
   void EndWorkingLook();
-  WorkingButton* HudWorkingButton() const;
+  WorkingButtonDoors* HudWorkingButton() const;
 
   WorkState currentWorkState = WorkState::SelectWork;
   bool setUp = false;

@@ -11,10 +11,11 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "town/world_doors.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -180,9 +181,9 @@ Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
 Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string userId) {
   RemovePlayerPresenceIfExists(userId);
   // An editor who leaves the club room no longer holds it.
-  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
+  if (!WorldTown::Clubs().VisitingClubId().empty()) WorldTown::Clubs().EditorInfo().TryResetInfoByUserId(userId);
   // So does an editor who leaves the marital house (the mark is only ever the editor's).
-  MaritalHouseManager::Instance().EditorInfo().TryResetInfoByUserId(userId);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReleaseMaritalHouseEditor(userId);
   HandleJoinLeaveMatch* self = owner.Get();
   if (self->matchMessageManager_) self->matchMessageManager_->RemoveRecieverForCharacter(userId);
   ICharacterManager* manager = self->CharacterManager();

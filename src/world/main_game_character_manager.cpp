@@ -31,7 +31,7 @@ MainGameCharacterManager::~MainGameCharacterManager() {
 MainGameCharacterManager* MainGameCharacterManager::Current() { return CurrentManager(); }
 
 lv::engine::Transform* MainGameCharacterManager::parent() const {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   lv::engine::GameObject* area = level != nullptr ? level->PlayArea() : nullptr;
   return area != nullptr ? area->transform() : nullptr;
 }
@@ -90,7 +90,7 @@ void MainGameCharacterManager::SetLocalCharacterPositionByPostion(lv::engine::Ve
 }
 
 lv::engine::Vector3 MainGameCharacterManager::CurrentSpawnPointPosition() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   return level != nullptr ? level->LevelSpawnPoint.GetCurrentSpawnPointPosition() : lv::engine::Vector3{};
 }
 

@@ -19,9 +19,9 @@
 #include "engine/random.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -161,7 +161,7 @@ void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
 }
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   if (level == nullptr || level->RoomManager.NpcList.empty()) return defaultValue;
   const auto& npcs = level->RoomManager.NpcList;
   return std::any_of(npcs.begin(), npcs.end(), [&](const NpcCharacter* npc) { return npc != nullptr && npc->npcId() == npcId; });
@@ -175,7 +175,7 @@ void NpcCharacter::UpdateQuestIdsToInMatchNpcs() {
     return;
   }
   quests.UpdateAllQuestRequirements();
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   if (level == nullptr) return;
   const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
   for (NpcCharacter* npc : npcs) {
@@ -350,7 +350,7 @@ bool NpcCharacter::ExecuteNpcInteraction() {
 void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
-  MarriageManager::CheckNpcToUpdateMarriageInfo(npcId_);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->NpcDialogOpened(npcId_);
   SceneNavigator* navigator = SceneNavigator::Instance();
   if (navigator == nullptr || !npcData_) return;
   lv::engine::Ref<NpcCharacter> self(this);

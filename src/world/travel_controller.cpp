@@ -6,6 +6,7 @@
 #include "engine/debug.hpp"
 #include "social/club/club_manager.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -18,12 +19,12 @@ const std::string& Empty() {
 }
 
 const Segment* CurrentSegment() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   return level != nullptr ? level->CurrentSegment() : nullptr;
 }
 }  // namespace
 
-LevelController* TravelController::GetLevelController() { return LevelController::Current(); }
+LevelController* TravelController::GetLevelController() { return WorldTown::Level(); }
 
 Task<bool> TravelController::Start(TravelType travelType, TravelData travelData) {
   LevelController* level = GetLevelController();

@@ -16,8 +16,10 @@
 #include <boost/json.hpp>
 
 #include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "driver/script_actions.hpp"
+#include "core/main_game_message.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
@@ -45,6 +47,7 @@
 #include "town/beginner_guide_events.hpp"
 #include "town/detail_sheet_doors.hpp"
 #include "town/tutorial_keys.hpp"
+#include "town/working_button_doors.hpp"
 #include "work/board/work_board_view.hpp"
 #include "work/board/working_graphic.hpp"
 #include "core/config.hpp"
@@ -74,11 +77,14 @@ class WorkBoardTest : public ClientWorldFixture {
     WorkBoard::RegisterTemplate();
     PlayerData::IsInitialized = true;
     Data::PlayerDataUpdater::SetWorkHooks(WorkPlayerHooks());
+    // The board's main-game messages go to the main scene as the client wires them; none runs here.
+    MainGameMessageState::SetForwarder(&MainGameController::SendMainGameMessage);
     LoadPlayer();
   }
   void TearDown() override {
     SceneNavigator::ResetForTests();
     NavigatorState::ResetForTests();
+    MainGameMessageState::ResetForTests();
     EffectManager::Instance().ResetForTests();
     Data::PlayerDataUpdater::SetWorkHooks({});
     Career::Instance().ResetForTests();
@@ -726,6 +732,69 @@ TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeS
   ASSERT_EQ(view->JobSlots().size(), 1u);
   EXPECT_EQ(view->JobSlots().front()->statusSlot, WorkSlotStatus::Processing);
   EXPECT_FALSE(view->JobSlots().front()->IsDimmed());
+}
+
+// The HUD's work button as the board drives it, through the door the client hands the work feature.
+class RecordingWorkButton final : public WorkingButtonDoors {
+ public:
+  bool HasButton() const override { return true; }
+  void AddListener(std::function<void()> onClick) override {
+    calls.emplace_back("listen");
+    tap = std::move(onClick);
+  }
+  void RemoveListener() override {
+    calls.emplace_back("unlisten");
+    tap = nullptr;
+  }
+  void Show() override {
+    calls.emplace_back("show");
+    shown = true;
+  }
+  void Hide() override {
+    calls.emplace_back("hide");
+    shown = false;
+  }
+  bool IsShown() const override { return shown; }
+  void SetInteractable(bool interactable) override { calls.emplace_back(interactable ? "enable" : "disable"); }
+  void SetupOnStartAutoWorking() override { calls.emplace_back("auto on"); }
+  void SetOnEndAutoWorking() override { calls.emplace_back("auto off"); }
+
+  std::vector<std::string> calls;
+  std::function<void()> tap;
+  bool shown = false;
+};
+
+// A running board minimised shows the HUD's work button; its tap brings the board back and hides it,
+// and the closed board takes its tap off.
+TEST_F(WorkBoardTest, AMinimisedRunShowsTheHudsWorkButtonWhoseTapBringsTheBoardBack) {
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town(hud, chat);
+  RecordingWorkButton button;
+  button.shown = true;  // left over from an earlier run
+  town.SetDoor<WorkingButtonDoors>(&button);
+  WorkTown::Hand(&town);
+
+  WorkBoard* board = Start({"wrk_0013"});
+  ASSERT_NE(board, nullptr);
+  ASSERT_GE(button.calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(button.calls.begin(), button.calls.begin() + 2),
+            (std::vector<std::string>{"listen", "hide"}))
+      << "the opened board listens to the button and hides it";
+  EXPECT_FALSE(button.shown);
+
+  board->HidePanel();
+  EXPECT_TRUE(board->IsMinimised());
+  EXPECT_TRUE(button.shown);
+  ASSERT_TRUE(button.tap);
+  button.tap();
+  EXPECT_FALSE(board->IsMinimised());
+  EXPECT_FALSE(button.shown);
+
+  SceneNavigator::CloseCurrentNode();
+  ASSERT_TRUE(Until([] { return WorkBoard::Current() == nullptr; }));
+  EXPECT_FALSE(button.tap) << "the closed board no longer answers the button";
+  WorkTown::Hand(nullptr);
 }
 
 }  // namespace

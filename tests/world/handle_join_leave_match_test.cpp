@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_town.hpp"
 #include "engine/tasks.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "net/realtime/match_message_receiver.hpp"
@@ -275,6 +276,7 @@ TEST_F(HandleJoinLeaveMatchTest, ALeaveBatchAlsoTakesTheLocalPlayersEntryAndAJoi
 // The marital house's editing mark goes with its editor when that player leaves; another
 // player's leave leaves it.
 TEST_F(HandleJoinLeaveMatchTest, TheMaritalHousesEditorLeavingClearsItsMarkAndAnotherLeavingDoesNot) {
+  HandClientTown();  // the mark is the marriage's, reached through the world's doors
   MainCharacterPresent();
   handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}, {"bert", "Bert"}});
   Ticks(3);
@@ -288,6 +290,7 @@ TEST_F(HandleJoinLeaveMatchTest, TheMaritalHousesEditorLeavingClearsItsMarkAndAn
   Ticks(3);
   EXPECT_FALSE(editor.IsEditing());
   EXPECT_EQ(editor.UserId(), "");
+  TakeBackClientTown();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/client_town.hpp"
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/setting_manager.hpp"
@@ -22,6 +23,7 @@
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
+#include "town/town.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character_control.hpp"
@@ -38,15 +40,22 @@ ModuleController::ModuleController()
     : characterManager_(std::make_unique<MainGameCharacterManager>()),
       levelController_(std::make_unique<::Lumaville::LevelController>()),
       couplePrivilegeManager_(std::make_unique<CouplePrivilegeManager>()),
-      cutsceneManager_(std::make_unique<::Lumaville::CutsceneManager>()) {}
+      cutsceneManager_(std::make_unique<::Lumaville::CutsceneManager>()) {
+  HandClientScene({.level = levelController_.get(), .characters = characterManager_.get()});
+}
 
-ModuleController::~ModuleController() = default;
+ModuleController::~ModuleController() {
+  TakeBackClientScene(
+      {.level = levelController_.get(), .match = mainGameMatchManager_.get(), .characters = characterManager_.get()});
+}
 
 void ModuleController::Initialize() {
   mainGameChatManager_ = std::make_unique<MainGameChatManager>();
   // Zone lines show in the bubble over their sender's character.
   mainGameChatManager_->SetBubbleFinder(&CharacterControl::FindBubbleOfUser);
+  if (mainGameMatchManager_) TakeBackClientScene({.match = mainGameMatchManager_.get()});
   mainGameMatchManager_ = std::make_unique<MainGameMatchManager>();
+  HandClientScene({.match = mainGameMatchManager_.get()});
   FillMatchModule(*mainGameMatchManager_);
   mainGameMatchManager_->SetChat(mainGameChatManager_.get());
 }

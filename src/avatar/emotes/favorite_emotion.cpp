@@ -16,7 +16,7 @@ namespace Lumaville::ActionEmotion {
 // ---- FavoriteEmotion
 
 FavoriteEmotion::FavoriteEmotion() {
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = AvatarTown::LocalSave();
   if (!store.HasKey(FavoriteEmoteSaveKey)) return;
   try {
     FavoriteEmoteItemIds = store.LoadObject<std::vector<std::string>>(FavoriteEmoteSaveKey).value_or(std::vector<std::string>{});
@@ -64,7 +64,7 @@ void FavoriteEmotion::AddItemIdToList(const std::string& itemId) {
   FavoriteEmoteItemIds.insert(FavoriteEmoteItemIds.begin(), itemId);
 }
 
-void FavoriteEmotion::SaveList() { LocalSaveManager::Instance().Save(FavoriteEmoteSaveKey, FavoriteEmoteItemIds); }
+void FavoriteEmotion::SaveList() { AvatarTown::LocalSave().Save(FavoriteEmoteSaveKey, FavoriteEmoteItemIds); }
 
 // ---- EmotionItemData
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/build/avatar_skin_builder.hpp"
 #include "core/color_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -144,7 +145,7 @@ const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return Av
 void AvatarUtil::ResetForTests() { AvatarUtilState() = {}; }
 
 Lumaville::PlayerCharacter* AvatarUtil::PlayerCharacter() {
-  auto* manager = Lumaville::MainGameCharacterManager::Current();
+  auto* manager = Lumaville::AvatarTown::Characters();
   return manager ? manager->GetMainCharacter() : nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "dialog/features/club_rename_feature.hpp"
 
 #include "content/in_game_color_const.hpp"
+#include "dialog/dialog_town.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
@@ -13,7 +14,7 @@ lv::engine::Color ClubRenameFeature::LabelColor() const { return InGameColor::In
 bool ClubRenameFeature::IsRelease() const {
   const auto& club = PlayerData::ClubInfo();
   if (club == nullptr || club->ClubUid.empty()) return false;
-  return ClubManager::Instance().CheckPermission(ClubActivityAction::rename, club->ClubUid);
+  return DialogTown::Clubs().CheckPermission(ClubActivityAction::rename, club->ClubUid);
 }
 
 void ClubRenameFeature::Process(NpcDialog*) {

@@ -6,6 +6,7 @@
 
 #include "base/json/json.hpp"
 #include "core/config.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -49,7 +50,7 @@ bool PartnerPointsBack() {
 // The partner's character in the current match, or null.
 PlayerCharacter* PartnerCharacter() {
   const std::string partner = MarriageManager::playerMarry().PartnerUid;
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = DialogTown::Characters();
   if (partner.empty() || characters == nullptr) return nullptr;
   return characters->GetPlayerCharacter(partner);
 }

@@ -9,6 +9,7 @@
 #include "core/main_game_message.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "data/item_instance.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -213,7 +214,7 @@ const std::optional<BaseReward>& RenameClub::renameTicket() const { return Confi
 const std::optional<BaseReward>& RenameClub::renameCost() const { return Config::ClubRenameCost(); }
 
 bool RenameClub::CheckNameNotChange(const std::string& newName) const {
-  return newName == ClubManager::Instance().PlayerClub().Name;
+  return newName == DialogTown::Clubs().PlayerClub().Name;
 }
 
 lv::engine::Task<std::optional<CommonResponse>> RenameClub::SendRequestRenameAsync(std::string newName) {

@@ -444,7 +444,7 @@ LeaderboardPanel::OwnerContext LeaderboardPanel::CurrentOwner() {
   owner.userId = PlayerData::UserId;
   owner.displayName = PlayerData::Name;
   owner.career = PlayerData::ActiveCareer();
-  ClubManager& clubs = ClubManager::Instance();
+  ClubManager& clubs = EventTown::Clubs();
   auto& club = clubs.PlayerClub();
   owner.clubId = club.Id;
   owner.clubName = RemoveBoardClubTag(club.Name);

@@ -82,7 +82,7 @@ lv::engine::Task<void> VipGift::RunSendGift(lv::engine::Ref<VipGift> self) {
 
 VipGift::SendGiftRequest VipGift::BuildRequest() {
   SendGiftRequest request;
-  if (const MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
+  if (const MainGameCharacterManager* characters = EventTown::Characters()) {
     for (const auto& [name, userId] : characters->GetActiveUser(false)) {
       if (userId.empty() || userId == PlayerData::UserId) continue;
       if (std::find(request.Receivers.begin(), request.Receivers.end(), userId) == request.Receivers.end()) {
@@ -124,7 +124,7 @@ void VipGift::SendNoticeOnSendGift() {
 }
 
 std::string VipGift::GetAreaName() {
-  const LevelController* level = LevelController::Current();
+  const LevelController* level = EventTown::Level();
   const Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
   const SegmentType type = segment != nullptr ? segment->Type() : SegmentType::System;
   switch (type) {
@@ -135,7 +135,7 @@ std::string VipGift::GetAreaName() {
       return LocalizationSystem::GetNoticeTextFormat("vipgift_area", room + " " + vip_gift::ZoneText());
     }
     case SegmentType::MyClub: {
-      std::string club = ClubManager::Instance().VisitingClubName();
+      std::string club = EventTown::Clubs().VisitingClubName();
       if (club.empty()) club = AreaData::LastVisitedClubName;
       const std::string place =
           LocalizationSystem::GetNoticeTextFormat("menu_club") + " " + club + " " + vip_gift::ZoneText();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "games/board/board_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -154,7 +155,7 @@ void BoardGameCollectionPanel::Initialize() {
 
 void BoardGameCollectionPanel::OnElementPlayRequest(BoardGameType gameType) {
   lv::engine::Debug::Log("Request to play : <" + lv::EnumToString(gameType) + ">");
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   if (matches == nullptr) return;
   matches->BoardGameMatchController().Play(gameType).Forget();
 }

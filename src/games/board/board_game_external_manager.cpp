@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "games/board/board_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "engine/debug.hpp"
@@ -50,7 +51,7 @@ BoardGameExternalManagerBase::BoardGameExternalManagerBase() = default;
 BoardGameExternalManagerBase::~BoardGameExternalManagerBase() = default;
 
 BoardGameMatchController* BoardGameExternalManagerBase::Controller() {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   return matches != nullptr ? &matches->BoardGameMatchController() : nullptr;
 }
 
@@ -93,7 +94,7 @@ void BoardGameExternalManagerBase::EndFrame() {
 Task<void> BoardGameExternalManagerBase::Setup() {
   const lv::core::LifetimeToken alive = AliveToken();
   LocalPlayerId = PlayerData::UserId;
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   bool joined = false;
   if (matches != nullptr) joined = co_await matches->JoinMatchAsync();
   if (!alive) co_return;
@@ -107,7 +108,7 @@ Task<void> BoardGameExternalManagerBase::Setup() {
 }
 
 void BoardGameExternalManagerBase::OnJoinMatchSuccess() {
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     matches->OnMatchJoinedWithoutCharacter();
     matches->UpdateUserPresence();
   }
@@ -153,7 +154,7 @@ void BoardGameExternalManagerBase::GameEndExit() {
 }
 
 void BoardGameExternalManagerBase::AddMessagers(const Presences& presences) {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   for (const auto& [userId, name] : presences) {
     (void)name;
     if (PlayerMessagersDict.count(userId)) continue;
@@ -167,7 +168,7 @@ void BoardGameExternalManagerBase::AddMessagers(const Presences& presences) {
 }
 
 void BoardGameExternalManagerBase::DropMessagers(const std::vector<std::string>& userIds) {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   for (const std::string& userId : userIds) {
     const auto it = PlayerMessagersDict.find(userId);
     if (it == PlayerMessagersDict.end()) continue;
@@ -194,7 +195,7 @@ void BoardGameExternalManagerBase::OnOtherPlayerLeave(const std::vector<std::str
 
 void BoardGameExternalManagerBase::SetMatchEvent() {
   ClearMatchEvent();
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   if (matches == nullptr) return;
   HandleJoinLeaveMatch& presence = matches->MatchPlayerManager().JoinLeaveMatch();
   const lv::core::LifetimePtr<BoardGameExternalManagerBase> self(this, AliveToken());
@@ -226,7 +227,7 @@ Task<void> BoardGameExternalManagerBase::SendMatchMessage(std::int32_t type, Mes
 }
 
 Task<void> BoardGameExternalManagerBase::Quit(std::function<void()> onFinish) {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   if (matches != nullptr) matches->MatchPlayerManager().RemoveSenderReciever(LocalPlayerId);
   ClearMatchEvent();
   BoardGameMatchController* controller = Controller();

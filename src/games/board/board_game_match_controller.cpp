@@ -161,7 +161,7 @@ std::string ScenePath(BoardGameType type) {
 }
 
 void ShowTown(bool shown) {
-  if (LevelController* level = LevelController::Current()) {
+  if (LevelController* level = BoardGameTown::Level()) {
     level->ActiveSegmentArea(shown);
     level->ActivePlayArea(shown);
   }
@@ -177,7 +177,7 @@ void HideLoading() {
 Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
   const std::string path = ScenePath(gameType);
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     const bool left = co_await matches->LeaveMatch();
     (void)left;
   }
@@ -228,7 +228,7 @@ Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("confirm");
   MatchPlayerManager::gameMode = GameMode::MainGame;
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     const bool left = co_await matches->LeaveMatch();
     (void)left;
   }
@@ -274,13 +274,13 @@ void BoardGameMatchController::OnServerPush(std::int64_t code, const std::string
 }
 
 void BoardGamePassOn::OnServerResponse(std::int64_t code, const std::string& response) {
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     matches->BoardGameMatchController().OnServerResponse(code, response);
   }
 }
 
 void BoardGamePassOn::OnServerPush(std::int64_t code, const std::string& response, const std::string& targetUserId) {
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     matches->BoardGameMatchController().OnServerPush(code, response, targetUserId);
   }
 }

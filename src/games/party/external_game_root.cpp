@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "engine/debug.hpp"
 #include "games/party/party_game_localize_key.hpp"
@@ -23,7 +24,7 @@ using lv::engine::Task;
 namespace {
 
 HandleJoinLeaveMatch* JoinLeave() {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   return matches != nullptr ? &matches->MatchPlayerManager().JoinLeaveMatch() : nullptr;
 }
 
@@ -36,7 +37,7 @@ Task<void> StartJoin(ExternalGameRoot* root, lv::core::LifetimeToken alive) {
 
 // The way home of a match that could not be joined: the party-game area's leave of a started match.
 Task<void> LeaveUnjoined(ePartyGame game) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = PartyGameTown::Level();
   PartyGameArea* area = level != nullptr ? level->PartyGameArea() : nullptr;
   if (area == nullptr) {
     Debug::LogError("No party-game area to leave the game by");
@@ -100,14 +101,14 @@ void ExternalGameManager::OnDestroy() {
 // ---- ExternalGameRoot
 
 ExternalGameTarget ExternalGameRoot::Target() {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   return matches != nullptr ? matches->PartyGameMatchManager().ExternalGame() : ExternalGameTarget();
 }
 
 void ExternalGameRoot::Start() {
   ExternalCharacterModule* module = GetExternalCharacterModule();
   if (module != nullptr && module->GetCharacterManager() != nullptr) {
-    if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+    if (MainGameMatchManager* matches = PartyGameTown::Match()) {
       matches->MatchPlayerManager().SetExternalGameCharacterManager(module->GetCharacterManager());
       handedCharacters_ = true;
     }
@@ -129,7 +130,7 @@ void ExternalGameRoot::OnDisable() {
   errorPopupConnection_.Disconnect();
   // The match's players go back to no external manager once the game stops.
   if (handedCharacters_) {
-    if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+    if (MainGameMatchManager* matches = PartyGameTown::Match()) {
       matches->MatchPlayerManager().SetExternalGameCharacterManager(nullptr);
     }
     handedCharacters_ = false;
@@ -142,7 +143,7 @@ Task<void> ExternalGameRoot::PrepareForJoin() {
 }
 
 Task<bool> ExternalGameRoot::JoinMatch() {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return false;
   const lv::core::LifetimeToken alive = AliveToken();
   const ExternalGameTarget target = Target();
@@ -178,7 +179,7 @@ void ExternalGameRoot::PrepareForLeave() {
 }
 
 Task<std::optional<PartyGameMatchData>> ExternalGameRoot::RefreshMatch(std::string gameId) {
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return std::nullopt;
   QueryMinigameMatchRequest request;
   request.gameId = std::move(gameId);
@@ -205,7 +206,7 @@ Task<std::pair<bool, std::string>> ExternalGameRoot::IsMatchAvailable(std::strin
 
 const PartyGameMatchData& ExternalGameRoot::MatchData() {
   if (!m_matchData) {
-    MainGameMatchManager* matches = MainGameMatchManager::Current();
+    MainGameMatchManager* matches = PartyGameTown::Match();
     if (matches == nullptr) throw std::logic_error("No match module for the game's match record");
     const auto& table = matches->PartyGameMatchManager().MatchDataDict();
     const auto it = table.find(Target().matchId);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/party_game_match_manager.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
@@ -290,7 +291,7 @@ void PrivateGameBoardPanel::OnGameTypeChanged(int index) {
 Task<std::vector<PartyGameMatchData>> PrivateGameBoardPanel::ReadList() {
   m_queryMatchRequest = QueryMinigameMatchRequest{};
   m_queryMatchRequest.gameId = EnumPartyGameExtention::ToGameId(m_selectGameType);
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return std::vector<PartyGameMatchData>();
   QueryMinigameMatchRequest request = m_queryMatchRequest;
   std::vector<PartyGameMatchData> listed = co_await matches->PartyGameMatchManager().QueryPartyGameMatch(std::move(request));

@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "base/culture.hpp"
 #include "base/text.hpp"
@@ -34,7 +35,7 @@ namespace {
 constexpr std::int64_t kReadyMapCode = static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState);
 
 PartyGameArea* Area() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = PartyGameTown::Level();
   return level != nullptr ? level->PartyGameArea() : nullptr;
 }
 

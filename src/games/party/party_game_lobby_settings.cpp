@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/party_game_match_manager.hpp"
 #include "base/json/json.hpp"
@@ -205,7 +206,7 @@ Task<void> SettingLobbyPanel::SendEditMatch(lv::engine::Ref<SettingLobbyPanel> p
   const bool sent = co_await NetworkService::SendMatchMessageState(
       OpCodeType::ClientRequest, static_cast<std::int64_t>(PartyGameLobbyOpCode::EditMatch), payload, std::string());
   if (!sent) co_return;
-  if (MainGameMatchManager* matches = MainGameMatchManager::Current()) {
+  if (MainGameMatchManager* matches = PartyGameTown::Match()) {
     matches->PartyGameMatchManager().UpdateMatch(matchData.matchId, matchData);
   }
   PartyGameMessage message = CreateClientGameMessage(static_cast<std::int64_t>(PartyGameLobbyOpCode::EditMatch),

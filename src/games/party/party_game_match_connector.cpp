@@ -47,7 +47,7 @@ Task<void> PartyGameMatchConnector::RecoverTown(bool townMatchLeft) {
   MainGameMessageState::SendMainGameMessage(MainGameMessage::FinishLoadingSegment);
   if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->HideLoading();
   if (!townMatchLeft) co_return;
-  LevelController* level = LevelController::Current();
+  LevelController* level = PartyGameTown::Level();
   if (level != nullptr) {
     level->ActiveSegmentArea(true);
     level->ActivePlayArea(true);
@@ -65,7 +65,7 @@ Task<bool> PartyGameMatchConnector::CreateGame(IPartygameLobbyController& contro
     co_return false;
   }
   controller.targetMatch().matchId = matchId;
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return false;
   const bool left = co_await matches->LeaveMatch();
   (void)left;
@@ -81,7 +81,7 @@ Task<bool> PartyGameMatchConnector::CreateGame(IPartygameLobbyController& contro
 
 Task<bool> PartyGameMatchConnector::Join(PartyGameMatchData targetMatch, std::string password) {
   StartLoading();
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return false;
   const bool left = co_await matches->LeaveMatch();
   (void)left;
@@ -91,7 +91,7 @@ Task<bool> PartyGameMatchConnector::Join(PartyGameMatchData targetMatch, std::st
 
 Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, bool isCreator, std::string password) {
   co_await ReleaseLoaded();
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = PartyGameTown::Match();
   if (matches == nullptr) co_return false;
   MatchPlayerManager::gameMode = GameMode::ExternalGame;
   ExternalGameTarget& target = matches->PartyGameMatchManager().ExternalGame();
@@ -115,7 +115,7 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
     co_return false;
   }
   co_await AdditiveSceneHandler::LoadAddressableScene(std::move(path));
-  if (LevelController* level = LevelController::Current()) {
+  if (LevelController* level = PartyGameTown::Level()) {
     level->ActiveSegmentArea(false);
     level->ActivePlayArea(false);
   }

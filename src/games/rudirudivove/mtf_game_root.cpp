@@ -18,6 +18,7 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "games/party/party_game_town.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "games/party/party_game_character_control.hpp"
 #include "games/party/party_game_localize_key.hpp"
@@ -43,7 +44,7 @@ namespace json = boost::json;
 namespace {
 
 PartyGameArea* MtfArea() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = PartyGameTown::Level();
   return level != nullptr ? level->PartyGameArea() : nullptr;
 }
 

@@ -53,7 +53,7 @@ void BaseFarmingSpot::Init() {
 }
 
 void BaseFarmingSpot::InitFarmingSpot() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MinigameTown::Level();
   const Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
   ownerId = segment != nullptr ? segment->SegmentOwnerId() : std::string();
   segmentType = segment != nullptr ? segment->Type() : SegmentType::System;

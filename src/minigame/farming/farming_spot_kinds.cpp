@@ -47,7 +47,7 @@ std::optional<SpriteAtlasGroup> AtlasNamed(const std::string& name) {
 }
 
 bool InSystemSegment() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MinigameTown::Level();
   const Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
   return segment != nullptr && segment->IsSystemSegment();
 }

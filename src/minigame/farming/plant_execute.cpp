@@ -5,6 +5,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "minigame/farming/base_farming_spot.hpp"
+#include "minigame/minigame_town.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "net/realtime/network_service.hpp"
 #include "protocol/op_code_const.hpp"
@@ -88,7 +89,7 @@ bool PlantExecute::UpdatePlantDataAndArea(std::int32_t code, const std::vector<P
 }
 
 RoomPlantState* PlantExecute::CurrentPlantState() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MinigameTown::Level();
   return level != nullptr ? level->RoomManager.RoomPlantState.get() : nullptr;
 }
 
@@ -100,7 +101,7 @@ BaseFarmingSpot* PlantExecute::TryGetFarmingSpotByFurnitureId(const std::string&
 }
 
 BaseFarmingSpot* PlantExecute::TryGetFarmingSpotByFurnitureId(const std::string& furnitureId) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MinigameTown::Level();
   SegmentSpawner* spawner = level != nullptr ? level->RoomManager.SegmentSpawner() : nullptr;
   return spawner != nullptr ? TryGetFarmingSpotByFurnitureId(furnitureId, &spawner->FurnitureManager()) : nullptr;
 }

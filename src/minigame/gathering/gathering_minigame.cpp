@@ -195,7 +195,7 @@ Task<void> BaseGatheringMinigameController::ReceiveServerResponse(CommonResponse
   std::shared_ptr<RewardSetData> rewardSet = answer.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(answer.PlayerInfo), rewardSet);
   // The club's share of the round.
-  ClubManager::Instance().PlayerClub().UpdateFromClubReward(answer.ClubRewardSet);
+  MinigameTown::Clubs().PlayerClub().UpdateFromClubReward(answer.ClubRewardSet);
   co_await OnGetRewardId(rewardSet);
   if (!self) co_return;
   const ::Lumaville::GatheringSpot* spot = gatheringSpot.Get();

@@ -14,6 +14,7 @@
 #include "localization/localization_system.hpp"
 #include "minigame/gathering/minigame_items.hpp"
 #include "minigame/gathering/select_item_button.hpp"
+#include "minigame/minigame_town.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -151,7 +152,7 @@ void SpotEquipmentAndComsume::CreateToolItemButtons(lv::engine::Transform* conta
     auto* button = taken != nullptr ? taken->GetComponent<PublicMinigameSelectItemButton>() : nullptr;
     if (button == nullptr) continue;
     button->Initialize(itemId, side, [key, itemId, setImage, hidePanel] {
-      LocalSaveManager& store = LocalSaveManager::Instance();
+      LocalSaveManager& store = MinigameTown::LocalSave();
       if (store.IsInitialized()) store.Save(key, itemId);
       if (setImage) setImage(itemId);
       if (hidePanel) hidePanel();
@@ -172,7 +173,7 @@ std::string SpotEquipmentAndComsume::RememberedOf(ButtonSide side) const {
   if (minigame == nullptr) return {};
   const std::vector<std::string> possible = side == ButtonSide::Left ? MinigameItems::PossibleLeftButtonItemIds(*minigame)
                                                                        : MinigameItems::PossibleRightButtonItemIds(*minigame);
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = MinigameTown::LocalSave();
   const std::optional<std::string> saved = store.IsInitialized() ? store.LoadString(SideToolItemStringKey(side)) : std::nullopt;
   if (!saved || saved->empty() || !Contains(possible, *saved)) return {};
   return *saved;
@@ -191,7 +192,7 @@ std::string SpotEquipmentAndComsume::GetLastEquipItemId(ButtonSide side) const {
 }
 
 void SpotEquipmentAndComsume::SetPreviousActiveItem(const std::string& itemId, ButtonSide side) {
-  LocalSaveManager& store = LocalSaveManager::Instance();
+  LocalSaveManager& store = MinigameTown::LocalSave();
   if (!store.IsInitialized()) return;
   store.Save(SideToolItemStringKey(side), itemId);
 }

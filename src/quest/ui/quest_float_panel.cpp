@@ -23,6 +23,7 @@
 #include "quest/core/quest_requirement.hpp"
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/quest_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -277,7 +278,7 @@ lv::engine::Task<void> QuestFloatPanel::Initialize() {
 void QuestFloatPanel::Swap() {
   const eVisibleState next =
       visibleState.Current() == eVisibleState::DisplayExtend ? eVisibleState::DisplayShrink : eVisibleState::DisplayExtend;
-  LocalSaveManager& save = LocalSaveManager::Instance();
+  LocalSaveManager& save = QuestTown::LocalSave();
   if (save.IsInitialized()) save.Save(SaveKey, static_cast<std::int32_t>(next));
   savedState = next;
   visibleState.Change(next);
@@ -312,7 +313,7 @@ void QuestFloatPanel::CheckVisibilityAndDisplay() {
   if (scrollViewObject) scrollViewObject->gameObject()->SetActive(true);
   if (swapButton && swapButton->transform()->parent() != nullptr) swapButton->transform()->parent()->gameObject()->SetActive(true);
   if (!isInitialize) {
-    LocalSaveManager& save = LocalSaveManager::Instance();
+    LocalSaveManager& save = QuestTown::LocalSave();
     if (save.IsInitialized() && save.HasKey(SaveKey)) {
       const std::int32_t stored = save.LoadInt(SaveKey);
       if (stored == static_cast<std::int32_t>(eVisibleState::DisplayShrink)) {

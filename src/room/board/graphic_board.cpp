@@ -45,7 +45,7 @@ using lv::engine::Task;
 
 // The cache entry of a record holds its address as it was when the file was written.
 bool CacheMatches(const GraphicBoardData& data) {
-  LocalSaveManager& save = LocalSaveManager::Instance();
+  LocalSaveManager& save = RoomTown::LocalSave();
   if (!save.HasKey(data.id)) return false;
   const std::optional<std::string> stored = save.LoadString(data.id);
   return stored && *stored == data.url;
@@ -131,7 +131,7 @@ Task<std::shared_ptr<lv::engine::Texture2D>> GraphicBoard::GetTexture(lv::engine
   if (board == nullptr || !board->_graphicBoardData) co_return nullptr;
   const GraphicBoardData data = *board->_graphicBoardData;
   const std::optional<GraphicBoardConst::CachePath> path = GraphicBoardConst::GetPath(data.id, data.type);
-  if (path && lv::engine::File::Exists(path->file) && LocalSaveManager::Instance().HasKey(data.id)) {
+  if (path && lv::engine::File::Exists(path->file) && RoomTown::LocalSave().HasKey(data.id)) {
     if (CacheMatches(data)) {
       std::shared_ptr<lv::engine::Texture2D> cached = LoadTextureFromFile(path->file.string());
       if (cached) co_return cached;
@@ -150,7 +150,7 @@ Task<std::shared_ptr<lv::engine::Texture2D>> GraphicBoard::GetTexture(lv::engine
   if (path) {
     try {
       lv::engine::File::WriteAllBytes(path->file, texture->EncodeToPNG());
-      LocalSaveManager::Instance().Save(data.id, data.url);
+      RoomTown::LocalSave().Save(data.id, data.url);
     } catch (const std::exception& error) {
       // Shown all the same; the next showing downloads it again.
       lv::engine::Debug::LogWarning("GraphicBoard: the picture of " + data.id + " is not cached: " + error.what());
@@ -166,7 +166,7 @@ Task<std::string> GraphicBoard::GetVideoUrl(lv::engine::Ref<GraphicBoard> self) 
   const std::optional<GraphicBoardConst::CachePath> path = GraphicBoardConst::GetPath(data.id, data.type);
   // Not cacheable: streamed.
   if (!path) co_return data.GetConvertUrl();
-  if (lv::engine::File::Exists(path->file) && LocalSaveManager::Instance().HasKey(data.id)) {
+  if (lv::engine::File::Exists(path->file) && RoomTown::LocalSave().HasKey(data.id)) {
     if (CacheMatches(data)) co_return FileAddress(path->file);
     DeleteQuietly(path->file);
   }
@@ -181,7 +181,7 @@ Task<std::string> GraphicBoard::GetVideoUrl(lv::engine::Ref<GraphicBoard> self) 
     if (body && !token.IsCancellationRequested()) {
       try {
         lv::engine::File::WriteAllText(path->file, *body);
-        LocalSaveManager::Instance().Save(data.id, data.url);
+        RoomTown::LocalSave().Save(data.id, data.url);
         address = FileAddress(path->file);
       } catch (const std::exception& error) {
         lv::engine::Debug::LogWarning("GraphicBoard: the video of " + data.id + " is not cached: " + error.what());
@@ -204,7 +204,7 @@ Task<void> GraphicBoard::SetVideo(lv::engine::Ref<GraphicBoard> self) {
   board->_videoPlayer = player;
   player->SetUrl(std::move(address));
   if (board->_graphicBoardData->type == GraphicBoardType::video) {
-    if (LevelController* level = LevelController::Current()) level->AreaBgm.IsOverrideBgm = true;
+    if (LevelController* level = RoomTown::Level()) level->AreaBgm.IsOverrideBgm = true;
     if (SoundManager* sound = SoundManager::GetExitInstance()) sound->ForceStopBgm();
     auto* source = object->AddComponent<lv::engine::AudioSource>();
     source->playOnAwake = false;
@@ -265,7 +265,7 @@ void GraphicBoard::OnDestroy() {
     _material->SetMainTexture(nullptr);
   }
   if (_graphicBoardData && _graphicBoardData->type == GraphicBoardType::video) {
-    if (LevelController* level = LevelController::Current()) level->AreaBgm.IsOverrideBgm = false;
+    if (LevelController* level = RoomTown::Level()) level->AreaBgm.IsOverrideBgm = false;
   }
   FurnitureInteraction::OnDestroy();
 }

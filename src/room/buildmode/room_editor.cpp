@@ -278,7 +278,7 @@ lv::engine::Task<void> RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor> 
 
 void RoomEditor::WhenOpen() {
   Current = this;
-  if (LevelController* level = LevelController::Current()) {
+  if (LevelController* level = RoomTown::Level()) {
     GridObject* origin = nullptr;
     Initialize(&level->RoomManager, origin);
     level->RoomManager.OriginGrid = origin;
@@ -629,7 +629,7 @@ bool RoomEditor::MaySave() const {
     case SegmentType::MaritalHouse:
       return MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId);
     case SegmentType::MyClub: {
-      const ClubManager& clubs = ClubManager::Instance();
+      const ClubManager& clubs = RoomTown::Clubs();
       return clubs.VisitingClubId().empty() || clubs.CheckPermission(ClubActivityAction::roomEdit) || isGameMaster;
     }
     default:
@@ -753,7 +753,7 @@ void RoomEditor::FurnitureOnSpawnNewItem(const std::string& itemId) {
 
 bool RoomEditor::CanTakeBack(const std::string& itemId) const {
   std::shared_ptr<const RawItemData> raw;
-  if (currentSegmentType == SegmentType::MyClub) return ClubManager::Instance().Warehouse().CanAddItem(itemId, raw);
+  if (currentSegmentType == SegmentType::MyClub) return RoomTown::Clubs().Warehouse().CanAddItem(itemId, raw);
   return PlayerData::Inventory.CanAddItem(itemId, raw);
 }
 

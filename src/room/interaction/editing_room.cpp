@@ -1,4 +1,5 @@
 #include "room/interaction/editing_room.hpp"
+#include "room/room_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <map>
@@ -22,7 +23,7 @@
 namespace Lumaville {
 
 RoomEditorInfo& EditingRoom::InfoOf(SegmentType type) {
-  if (type == SegmentType::MyClub) return ClubManager::Instance().EditorInfo();
+  if (type == SegmentType::MyClub) return RoomTown::Clubs().EditorInfo();
   return MaritalHouseManager::Instance().EditorInfo();
 }
 
@@ -48,7 +49,7 @@ void EditingRoom::Receive(const EditingRoomMessage& message) {
       }
     } else if (message.editorUserId == PlayerData::UserId) {
       NavigatorState::HideAlphaOverlay();
-      if (LevelController* level = LevelController::Current()) level->RoomManager.StartEditMode();
+      if (LevelController* level = RoomTown::Level()) level->RoomManager.StartEditMode();
     }
   }
   info.SetInfo(message.editing, message.editorUserId);

@@ -14,6 +14,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/grid/furniture_object_area_extension.hpp"
 #include "room/interaction/interaction_state.hpp"
+#include "room/room_town.hpp"
 #include "town/beginner_guide_events.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -67,7 +68,7 @@ bool FurnitureInteractResponse::IsAlreadyInteract(const BaseResponse& envelope, 
     isOwner = true;
     return false;
   }
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  const MainGameCharacterManager* characters = RoomTown::Characters();
   return characters != nullptr && characters->IsPlayerActiveOrInQueue(record->owner);
 }
 

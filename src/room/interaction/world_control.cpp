@@ -19,6 +19,7 @@
 #include "room/function/room_states.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
@@ -66,7 +67,7 @@ const RoomMatchData& LocalWorldControl::CurrentData() { return Collected().data;
 namespace {
 
 BaseFurnitureObject* FurnitureOfCurrentRoom(const std::string& furnitureId) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   SegmentSpawner* spawner = level ? level->RoomManager.SegmentSpawner() : nullptr;
   return spawner ? spawner->FurnitureManager().GetObjectById(furnitureId) : nullptr;
 }
@@ -98,7 +99,7 @@ bool ApplyCraftMachineState(BaseFurnitureObject& furniture, const FurnitureInter
   if (read.State == static_cast<int>(FurnitureInteractState::MachineRewardClaim) && machine != nullptr) {
     machine->ClaimRewardProcessParticle(read.Value1);
   }
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   if (level != nullptr && level->RoomManager.RoomCraftState) {
     level->RoomManager.RoomCraftState->UpdateCraftMachineData(read.FurnitureId, std::move(state));
   }
@@ -226,7 +227,7 @@ void WorldControl::FurnitureParticleSendReceive(const RoomMatchData& data, const
 
 void WorldControl::EditRoomSendReceive(const RoomMatchData& data, const std::string& targetUserId) {
   static_cast<void>(data);
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   if (level == nullptr || level->CurrentSegment() == nullptr) return;
   if (level->CurrentSegment()->Type() == SegmentType::System) return;
   EditRoomReload(level, targetUserId).Forget();

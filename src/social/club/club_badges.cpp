@@ -7,6 +7,7 @@
 #include "mail/noti_point_kinds.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 
 namespace Lumaville {
 
@@ -16,7 +17,7 @@ class ClubRequestNotiPoint final : public BaseNotiPointCategory {
  public:
   explicit ClubRequestNotiPoint(NotiPointController& controller) : controller_(controller) {}
   bool HasNotification() override {
-    const bool result = ClubManager::Instance().PlayerClub().IsHasRequest();
+    const bool result = ClubTown::Clubs().PlayerClub().IsHasRequest();
     if (result) controller_.SetStatusByCategory(NotiCategory::clubRequest, true, true);
     return result;
   }
@@ -31,7 +32,7 @@ class ClubCheckInNotiPoint final : public BaseNotiPointCategory {
   bool HasNotification() override {
     // A player without a club has no club record: nothing to check in to.
     const auto& club = PlayerData::ClubInfo();
-    if (!club || !ClubManager::Instance().PlayerClub().HasClub() || club->Checkin != 0) return false;
+    if (!club || !ClubTown::Clubs().PlayerClub().HasClub() || club->Checkin != 0) return false;
     controller_.SetStatusByCategory(NotiCategory::clubCheckIn, true, true);
     return true;
   }

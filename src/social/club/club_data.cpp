@@ -18,6 +18,7 @@
 #include "player/reward_set_data.hpp"
 #include "social/chat/chat_manager.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -209,10 +210,10 @@ lv::engine::Task<void> ClubData<T>::InitSelfInTurn(bool initMembers, bool subscr
       summary = std::make_shared<ClubMetadata>();
       summary->CopyFrom(*ClubInfo);
     }
-    ClubManager::Instance().MyClubMetadata = summary;
+    ClubTown::Clubs().MyClubMetadata = summary;
     ClubInventory::SetLocalClubCapacityBonus(HasClub() && ClubInfo ? ClubInfo->itemCapacityBonus : 0);
   }
-  if (subscribeOnGotKick) ClubManager::Instance().SubscribeOnGotKick(&OnGotKick);
+  if (subscribeOnGotKick) ClubTown::Clubs().SubscribeOnGotKick(&OnGotKick);
 }
 
 template <class T>
@@ -277,10 +278,10 @@ void ClubData<T>::UpdateClubInfo(std::shared_ptr<const ::Lumaville::ClubInfo> ne
       Name = newClubInfo->name;
       UpdateInventoryChange(rewardSet ? rewardSet->items : nullptr);
       CheckAndResetPeriodicValue(ClubInfo->resetTimer);
-      if (ClubManager::Instance().MyClubMetadata) {
+      if (ClubTown::Clubs().MyClubMetadata) {
         auto summary = std::make_shared<ClubMetadata>();
         summary->CopyFrom(*ClubInfo);
-        ClubManager::Instance().MyClubMetadata = summary;
+        ClubTown::Clubs().MyClubMetadata = summary;
       }
       ClubInventory::SetLocalClubCapacityBonus(ClubInfo->itemCapacityBonus);
       return;

@@ -42,7 +42,7 @@ void InfoText(const lv::engine::Ref<lv::engine::ui::Text>& label, const std::str
   if (label) label->SetText(text);
 }
 
-std::shared_ptr<ClubInfo> InfoClub() { return ClubManager::Instance().PlayerClub().ClubInfo; }
+std::shared_ptr<ClubInfo> InfoClub() { return ClubTown::Clubs().PlayerClub().ClubInfo; }
 
 lv::engine::Task<bool> InfoUnderOverlay(std::function<lv::engine::Task<bool>()> request) {
   return ClubManager::ExecuteWithAlphaOverlay(std::move(request));
@@ -232,7 +232,7 @@ ClubProfileImage::ClubProfileImage() : stickerCategoryData(ItemCategory::etc, It
 void ClubProfileImage::Init() {
   const std::shared_ptr<ClubInfo> info = InfoClub();
   ShowClubProfileImage(info ? info->ProfileImage() : std::string(BaseClubInfo::DefaultAvatarId));
-  if (profileButton) profileButton->SetInteractable(ClubManager::Instance().CheckPermission(ClubActivityAction::announce, ""));
+  if (profileButton) profileButton->SetInteractable(ClubTown::Clubs().CheckPermission(ClubActivityAction::announce, ""));
   if (handlersAttached_) return;
   handlersAttached_ = true;
   const lv::core::LifetimePtr<ClubProfileImage> self = AliveSelf(this);

@@ -112,7 +112,7 @@ void ClubManager::OnLeaveMatchResetVisitingClub() {
 
 void ClubManager::ResetVisitOnNextLeave() {
   leaveHandler_.Disconnect();
-  leaveHandler_ = MainGameMatchManager::OnLeaveMatchSuccess.Add([] { Instance().OnLeaveMatchResetVisitingClub(); });
+  leaveHandler_ = MainGameMatchManager::OnLeaveMatchSuccess.Add([this] { OnLeaveMatchResetVisitingClub(); });
 }
 
 void ClubManager::SendEditingClub() { EditingRoom::SendEditingRoom(SegmentType::MyClub, true); }
@@ -152,7 +152,7 @@ void ClubManager::SubscribeOnGotKick(void (*handler)()) {
 
 void ClubManager::SubscribeDailyReset() {
   if (dailyHandler_.Connected()) return;
-  dailyHandler_ = PlayerClubInfo::OnDailyReset.Add([] { Instance().PlayerClub().RefreshClubInfo().Forget(); });
+  dailyHandler_ = PlayerClubInfo::OnDailyReset.Add([this] { PlayerClub().RefreshClubInfo().Forget(); });
 }
 
 ClubMemberState ClubManager::GetMemberStateByClubId(const std::string& clubId) const {
@@ -164,7 +164,7 @@ void ClubManager::SetMyClub(std::string clubId, ClubMemberState state) {
   playerClub_->MemberState = playerClub_->Id.empty() ? ClubMemberState::None : state;
 }
 
-lv::engine::Task<void> ClubManager::RefreshMyClub() { co_await Instance().PlayerClub().RefreshAllClubData(); }
+lv::engine::Task<void> ClubManager::RefreshMyClub() { co_await ClubTown::Clubs().PlayerClub().RefreshAllClubData(); }
 
 bool ClubManager::GetPrivilege(ClubActivityAction action, const std::string& clubId) const {
   const std::string& myClubId = MyClubId();
@@ -202,7 +202,7 @@ lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCur
   std::vector<std::shared_ptr<ItemInstance>> list;
   std::shared_ptr<ClubInfo> record;
   if (!clubId.empty()) record = co_await GetFullClubInfo(clubId);
-  ClubManager& manager = Instance();
+  ClubManager& manager = ClubTown::Clubs();
   if (record && !clubId.empty() && clubId == manager.MyClubId()) ClubInventory::SetLocalClubCapacityBonus(record->itemCapacityBonus);
   manager.warehouse_ = std::make_shared<ClubInventory>();
   const std::shared_ptr<ItemInstanceMap> held = manager.warehouse_->Init(record ? record->items : nullptr, nullptr);
@@ -218,7 +218,7 @@ lv::engine::Task<std::vector<std::shared_ptr<ItemInstance>>> ClubManager::GetCur
 
 lv::engine::Task<GachaMachineCount> ClubManager::GetOwnClubGachaCount(std::string gachaId) {
   GachaMachineCount count;
-  const std::string clubId = Instance().MyClubId();
+  const std::string clubId = ClubTown::Clubs().MyClubId();
   if (clubId.empty()) co_return count;
   std::shared_ptr<ClubInfo> record = co_await GetFullClubInfo(clubId);
   if (record && record->activities.gachaMachine) {

@@ -120,7 +120,7 @@ void ClubMemberNode::SetDropDown(const ClubMemberNodeData& data) {
   if (!roleDropDown) return;
   roleDropDown->onValueChanged.RemoveAllListeners();
   const bool locked = memberState == ClubMemberState::Superadmin ||
-                      ClubManager::Instance().PlayerClub().MemberState != ClubMemberState::Superadmin;
+                      ClubTown::Clubs().PlayerClub().MemberState != ClubMemberState::Superadmin;
   if (locked) {
     roleDropDown->SetInteractable(false);
     roleDropDown->ClearOptions();
@@ -155,7 +155,7 @@ void ClubMemberNode::OnSetRole(int index) {
 
 void ClubMemberNode::TryPromote(ClubMemberState) {
   if (memberState == ClubMemberState::Member) {
-    const auto& members = ClubManager::Instance().PlayerClub().MembersDict;
+    const auto& members = ClubTown::Clubs().PlayerClub().MembersDict;
     std::size_t admins = 0;
     if (members) {
       if (const auto list = members->find(ClubMemberState::Admin); list != members->end()) admins = list->second.size();

@@ -36,7 +36,7 @@ void LogClub(Count count) {
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(Event::Club), FirebaseAnalyticsManager::Name(count));
 }
 
-ClubData<ClubInfo>& OwnClub() { return ClubManager::Instance().PlayerClub(); }
+ClubData<ClubInfo>& OwnClub() { return ClubTown::Clubs().PlayerClub(); }
 
 std::string OwnName() { return PlayerData::Name; }
 

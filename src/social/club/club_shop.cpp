@@ -20,6 +20,7 @@
 #include "player/wallet.hpp"
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/buy_item_shop_ui.hpp"
 #include "store/show_currency.hpp"
@@ -37,7 +38,7 @@ namespace {
 using lv::engine::GameObject;
 using lv::engine::RectTransform;
 
-ClubData<ClubInfo>& ShopClub() { return ClubManager::Instance().PlayerClub(); }
+ClubData<ClubInfo>& ShopClub() { return ClubTown::Clubs().PlayerClub(); }
 
 std::shared_ptr<ItemInstance> ClubInstanceOf(const std::string& itemId) {
   const std::shared_ptr<ClubInventory>& inventory = ShopClub().Inventory;

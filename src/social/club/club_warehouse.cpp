@@ -19,6 +19,7 @@
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_shop.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -29,7 +30,7 @@ namespace Lumaville {
 
 namespace {
 
-ClubData<ClubInfo>& WarehouseClub() { return ClubManager::Instance().PlayerClub(); }
+ClubData<ClubInfo>& WarehouseClub() { return ClubTown::Clubs().PlayerClub(); }
 
 }  // namespace
 
@@ -141,7 +142,7 @@ void ClubWarehouse::ReadClubItems() {
 void ClubWarehouse::Init() {
   BaseShowItem::Init();
   DeSelectCurrentItem();
-  clubDiscard.CanDiscard = ClubManager::Instance().CheckPermission(ClubActivityAction::kick);
+  clubDiscard.CanDiscard = ClubTown::Clubs().CheckPermission(ClubActivityAction::kick);
   if (!IsInit) {
     IsInit = true;
     SetupScroll();

@@ -52,7 +52,7 @@ void GachaClub::Initialize() {
   }
   initialized_ = true;
   gachaCostData = gacha;
-  const std::string& clubId = ClubManager::Instance().MyClubId();
+  const std::string& clubId = ClubTown::Clubs().MyClubId();
   isSelfClub = !clubId.empty() && AreaData::LastVisitedClubId == clubId;
   // Outside the own club's room the pulls are refused: the screen says so before a tap does.
   if (lv::engine::ui::Text* note = permissionText.Get()) note->gameObject()->SetActive(!isSelfClub);
@@ -133,7 +133,7 @@ void GachaClub::OnToggleValueChange(bool isOn) {
 }
 
 bool GachaClub::CanPullHere() const {
-  if (!ClubManager::Instance().MyClubId().empty() && isSelfClub) return true;
+  if (!ClubTown::Clubs().MyClubId().empty() && isSelfClub) return true;
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("club_permission_gacha"));
   return false;
 }

@@ -11,6 +11,7 @@
 #include "player/reward_set_data.hpp"
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 
 namespace Lumaville {
 
@@ -19,13 +20,13 @@ std::shared_ptr<BasePurchase> PurchaseClubItem::Make(const PurchaseItemData& dat
 }
 
 void PurchaseClubItem::MergeClubShare(const ClubRewardSetData& share) {
-  ClubManager::Instance().PlayerClub().UpdateFromClubReward(share);
+  ClubTown::Clubs().PlayerClub().UpdateFromClubReward(share);
 }
 
 void PurchaseClubItem::ShowShopItem() {
   request_ = ClubPurchaseRequest{};
   request_.shopId = shopId;
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  ClubData<ClubInfo>& club = ClubTown::Clubs().PlayerClub();
   request_.groupId = club.Id;
   ListOrder(request_.items, club.Inventory.get());
   BasePurchase::ShowShopItem();
@@ -47,7 +48,7 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseClubItem::ConfirmBuyItemAsync() 
                                              std::to_string(first.amount)};
     ClubManager::SendClubChatActivity(ClubActivityAction::purchase, values);
   }
-  ClubData<ClubInfo>& club = ClubManager::Instance().PlayerClub();
+  ClubData<ClubInfo>& club = ClubTown::Clubs().PlayerClub();
   if (outcome.result.ClubInfo) club.UpdateClubInfo(outcome.result.ClubInfo, &outcome.result.ClubRewardSet);
   ToastSucceeded();
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.RewardSetData;

@@ -45,7 +45,7 @@ HouseDoors* Houses() { return CommunityTown::Door<HouseDoors>(); }
 
 // The segment the player stands in; null outside a level.
 const Segment* CurrentSegment() {
-  const LevelController* level = LevelController::Current();
+  const LevelController* level = CommunityTown::Level();
   return level ? level->CurrentSegment() : nullptr;
 }
 

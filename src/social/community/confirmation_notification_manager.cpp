@@ -123,7 +123,7 @@ void ConfirmationReceiver::OnTimeout(UIConfirmationElement* element) { OnReject(
 // ---- the manager
 
 void ConfirmationNotificationManager::Init() {
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = CommunityTown::Match();
   if (!match) {
     lv::engine::Debug::LogWarning("No main-game match module: confirmations do not follow players leaving");
     return;

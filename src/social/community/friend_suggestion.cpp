@@ -16,6 +16,7 @@
 #include "player/player_data.hpp"
 #include "services/gameserver/records.hpp"
 #include "social/community/community_parts.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/friend.hpp"
 #include "social/community/open_profile.hpp"
 #include "ui/navigation/node.hpp"
@@ -35,7 +36,7 @@ bool& FriendSuggestion::ShouldSkipNextTime() {
 }
 
 bool FriendSuggestion::IsSkippedDisplay() {
-  const std::optional<std::string> saved = LocalSaveManager::Instance().LoadString(kSkipKey);
+  const std::optional<std::string> saved = CommunityTown::LocalSave().LoadString(kSkipKey);
   if (!saved || saved->empty()) return false;
   const std::optional<lv::DateTimeOffset> skippedAt = lv::DateTimeOffset::TryParse(*saved);
   if (!skippedAt) return false;
@@ -48,9 +49,9 @@ void FriendSuggestion::OnClose() {
   if (closed_) return;
   closed_ = true;
   if (ShouldSkipNextTime()) {
-    LocalSaveManager::Instance().Save(kSkipKey, TimeUtils::Now().ToString(kSkipTimeFormat));
+    CommunityTown::LocalSave().Save(kSkipKey, TimeUtils::Now().ToString(kSkipTimeFormat));
   } else {
-    LocalSaveManager::Instance().DeleteKey(kSkipKey);
+    CommunityTown::LocalSave().DeleteKey(kSkipKey);
   }
   SceneNavigator::CloseCurrentNode();
   std::function<void()> onClose = std::exchange(OnClosePanel(), nullptr);

@@ -7,6 +7,7 @@
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/community/community_town.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
@@ -47,7 +48,7 @@ const std::array<MatchingRankDefine, 5>& PSNMatchingManager::MatchingConstDefine
 }
 
 PSNMatchingManager::PSNMatchingManager()
-    : PSNMatchingManager([]() -> ICharacterManager* { return MainGameCharacterManager::Current(); }) {}
+    : PSNMatchingManager([]() -> ICharacterManager* { return CommunityTown::Characters(); }) {}
 
 PSNMatchingManager::PSNMatchingManager(CharacterSource characters) : characters_(std::move(characters)) {}
 

@@ -13,6 +13,7 @@
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -129,7 +130,7 @@ Vector3 CoupleEffect::HandAnchor(const Character* character) {
 
 Character* CoupleEffect::CharacterOf(const std::string& userId) {
   if (userId.empty()) return nullptr;
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = MarriageTown::Characters();
   if (characters == nullptr) return nullptr;
   if (PlayerCharacter* character = characters->GetPlayerCharacter(userId)) return character;
   if (userId == PlayerData::UserId) return characters->MainCharacter();

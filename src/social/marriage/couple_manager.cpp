@@ -6,6 +6,7 @@
 
 #include <boost/json.hpp>
 
+#include "social/marriage/marriage_town.hpp"
 #include "ui/widgets/ui_confirmation_controller.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
@@ -62,7 +63,7 @@ std::optional<std::vector<std::string>> CoupleIdsOf(const std::string& text) {
 }
 
 PlayerCharacter* CoupleCharacterOf(const std::string& userId) {
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = MarriageTown::Characters();
   return characters != nullptr && !userId.empty() ? characters->GetPlayerCharacter(userId) : nullptr;
 }
 
@@ -224,7 +225,7 @@ lv::engine::Task<void> CoupleManager::SendMessagCoupleBedActivity(bool isPlay, s
   data[OperationHashKey::Value3] = MatchValue::Of(coupleText);
   data[OperationHashKey::Value4] = MatchValue::Of(success);
   std::vector<std::string> users;
-  if (MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
+  if (MainGameCharacterManager* characters = MarriageTown::Characters()) {
     for (const auto& [name, userId] : characters->GetActiveUser(true)) users.push_back(userId);
   }
   for (const std::string& userId : users) {

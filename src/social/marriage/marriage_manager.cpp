@@ -393,7 +393,7 @@ lv::engine::Task<void> MarriageManager::UpdateMarriageInfo(std::string npcId) {
 }
 
 void MarriageManager::UpdateMarriageFeature(const std::string& npcId) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MarriageTown::Level();
   if (level == nullptr) return;
   for (NpcCharacter* npc : level->RoomManager.NpcList) {
     if (npc == nullptr) continue;

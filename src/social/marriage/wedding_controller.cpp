@@ -74,7 +74,7 @@ MatchData StateData(WeddingResponseType state) {
 
 std::vector<std::string> OtherPlayers() {
   std::vector<std::string> ids;
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  const MainGameCharacterManager* characters = MarriageTown::Characters();
   if (characters == nullptr) return ids;
   for (const auto& [name, userId] : characters->GetActiveUser(false)) {
     if (userId != PlayerData::UserId && std::find(ids.begin(), ids.end(), userId) == ids.end()) ids.push_back(userId);
@@ -83,7 +83,7 @@ std::vector<std::string> OtherPlayers() {
 }
 
 PlayerCharacter* CharacterOf(const std::string& userId) {
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = MarriageTown::Characters();
   if (characters == nullptr) return nullptr;
   if (userId == PlayerData::UserId) return characters->MainCharacter();
   PlayerCharacter* character = nullptr;
@@ -96,12 +96,12 @@ CameraFollow* FollowCamera() {
 }
 
 Segment* CurrentSegment() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MarriageTown::Level();
   return level == nullptr ? nullptr : level->CurrentSegment();
 }
 
 std::optional<lv::engine::Vector3> SpawnPointPosition(std::int32_t pointId) {
-  LevelController* level = LevelController::Current();
+  LevelController* level = MarriageTown::Level();
   if (level == nullptr || level->LevelSpawnPoint.SpawnPointList == nullptr) return std::nullopt;
   for (const auto& point : *level->LevelSpawnPoint.SpawnPointList) {
     if (PlayerSpawnPoint* spawn = point.Get(); spawn != nullptr && spawn->pointId == pointId) {
@@ -145,7 +145,7 @@ void WeddingController::Init(WeddingMatchInfo data) {
 void WeddingController::OnMainPlayerJoinWeddingMatch() {
   MatchPlayerManager::gameMode = GameMode::FeatureEventGame;
   userLeave_ = lv::ScopedConnection();
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = MarriageTown::Match();
   if (match == nullptr) return;
   const lv::core::LifetimeToken alive = AliveToken();
   userLeave_ = match->MatchPlayerManager().JoinLeaveMatch().OnUserLeave.Add(
@@ -361,7 +361,7 @@ lv::engine::Task<void> WeddingController::IsPrepareToBeginWeddingCeremony() {
 
 NpcCharacter* WeddingController::Priest() {
   if (NpcCharacter* cached = npcPriest.Get()) return cached;
-  LevelController* level = LevelController::Current();
+  LevelController* level = MarriageTown::Level();
   if (level == nullptr) return nullptr;
   for (NpcCharacter* npc : level->RoomManager.NpcList) {
     if (npc != nullptr && npc->npcId() == Priest_Npc) {
@@ -607,7 +607,7 @@ void WeddingController::OnCreatorLeave() {
 void WeddingController::OnReceiveTravelToParty(std::string newMatchId) {
   isTravelToParty = true;
   MatchPlayerManager::gameMode = GameMode::MainGame;
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = MarriageTown::Match();
   if (match == nullptr || newMatchId.empty()) return;
   match->SetTargetMatchId(std::move(newMatchId));
   const lv::core::LifetimeToken alive = AliveToken();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "social/marriage/marriage_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -40,7 +41,7 @@ void TextAlert(std::string_view key) { Alert(LocalizationSystem::GetText(key), L
 }  // namespace
 
 lv::engine::Task<std::vector<WeddingMatchInfo>> WeddingLobby::QueryWeddingMatch() {
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = MarriageTown::Match();
   if (match == nullptr) co_return std::vector<WeddingMatchInfo>();
   co_return co_await match->QueryWeddingMatch();
 }
@@ -80,7 +81,7 @@ void CloseLobby() {
 }  // namespace
 
 lv::engine::Task<void> WeddingLobby::LoadSegment(WeddingMatchInfo info) {
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = MarriageTown::Match();
   if (match == nullptr) co_return;
   CloseLobby();
   match->SetTargetMatchId(info.id);
@@ -130,7 +131,7 @@ lv::engine::Task<bool> WeddingLobby::RequestRoom() {
       co_await NetworkService::_SendRpcAsyncCommon<MarryRoomMatchResponse, WeddingRoomMatchRequest>(
           eNetworkApi::RpcWeddingGetOrCreateMatch, request, true);
   if (!outcome.success || outcome.result.matchId.empty()) co_return false;
-  MainGameMatchManager* match = MainGameMatchManager::Current();
+  MainGameMatchManager* match = MarriageTown::Match();
   if (match == nullptr) co_return false;
   const std::string matchId = outcome.result.matchId;
   // A wedding the partner opened first keeps the partner as its creator: the server's list names it.

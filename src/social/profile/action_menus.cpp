@@ -154,7 +154,7 @@ void Travel::Dispose() {
 bool Challenge::CanInviteChallenge() {
   const MainSceneDoors* doors = ProfileTown::MainScene();
   if (doors == nullptr || !doors->MainSceneStarted() || TargetProfileData::IsSelf()) return false;
-  const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  const MainGameCharacterManager* characters = ProfileTown::Characters();
   PlayerCharacter* character = nullptr;
   return characters != nullptr && characters->TryGetPlayerCharacter(TargetProfileData::UserId(), character);
 }

@@ -24,6 +24,7 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "social/community/psn_matching_manager.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
@@ -109,7 +110,7 @@ void PersonalityPanel::Init(std::string targetUserId) {
 
 lv::engine::Task<void> PersonalityPanel::InitAsync(PersonalityPanel* panel, lv::core::LifetimeToken alive,
                                                    std::string targetUserId) {
-  const ICharacterManager* characters = MainGameCharacterManager::Current();
+  const ICharacterManager* characters = ProfileTown::Characters();
   const bool present = characters && characters->GetPlayerCharacter(targetUserId) != nullptr;
   std::shared_ptr<Psn::PSNMatchingData> pair =
       co_await Psn::PSNMatchingManager::Instance().GetMatchingDataWith(targetUserId, !present);
@@ -218,7 +219,7 @@ lv::engine::Task<void> CharacterData::Init(lv::engine::Ref<CharacterData> self, 
                          {CharacterDataState::Trophy, self->trophyButton},
                          {CharacterDataState::ShowAvatar, self->showAvatarButton}};
   // A missing key counts as off.
-  self->isShowMine = LocalSaveManager::Instance().LoadInt(IsComparingKey) == 1;
+  self->isShowMine = ProfileTown::LocalSave().LoadInt(IsComparingKey) == 1;
   self->SetNoti();
   self->SetStateComparison();
   self->SetupSubButton();
@@ -278,7 +279,7 @@ void CharacterData::SetStateComparison() {
 
 void CharacterData::ToggleComparison() {
   isShowMine = !isShowMine;
-  LocalSaveManager::Instance().Save(IsComparingKey, static_cast<std::int32_t>(isShowMine ? 1 : 0));
+  ProfileTown::LocalSave().Save(IsComparingKey, static_cast<std::int32_t>(isShowMine ? 1 : 0));
   SetStateComparison();
 }
 

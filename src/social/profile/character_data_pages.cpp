@@ -149,7 +149,7 @@ void CharacterDataList::ShowOwnData() {
   Show();
   if (isInit) return;
   isInit = true;
-  const std::shared_ptr<const ClubMetadata>& club = ClubManager::Instance().MyClubMetadata;
+  const std::shared_ptr<const ClubMetadata>& club = ProfileTown::Clubs().MyClubMetadata;
   SetDataToUI(PlayerData::Name, PlayerData::UserId, PlayerData::Metadata, &PlayerHub::Wallet(),
               PlayerData::Metadata.Profile.FollowerCount, club ? club->Name() : std::string());
 }

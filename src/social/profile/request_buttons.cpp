@@ -72,7 +72,7 @@ lv::engine::Task<void> RunJoinClub(lv::core::LifetimePtr<UserProfileClub> token,
 lv::engine::Task<void> RunCancelJoinRequest(lv::core::LifetimePtr<UserProfileClub> token, std::string clubId) {
   const bool ok = co_await ClubManager::CancelJoinClub(clubId);
   // The player's club holder forgets the request.
-  if (ok) co_await ClubManager::Instance().PlayerClub().InitSelf(false, false);
+  if (ok) co_await ProfileTown::Clubs().PlayerClub().InitSelf(false, false);
   UserProfileClub* self = token.Get();
   if (ok && self != nullptr) self->SetupClubByState(std::string(), ClubMemberState::None);
 }
@@ -175,7 +175,7 @@ void UserProfileClub::SetupClubByState(const std::string& newClubId, std::option
     return;
   }
   if (button != nullptr && button->gameObject() != nullptr) button->gameObject()->SetActive(true);
-  const ClubMemberState state = forcedState ? *forcedState : ClubManager::Instance().GetMemberStateByClubId(clubId);
+  const ClubMemberState state = forcedState ? *forcedState : ProfileTown::Clubs().GetMemberStateByClubId(clubId);
   if (state == ClubMemberState::JoinRequest) {
     SetupRemoveClubRequest();
   } else {
@@ -246,7 +246,7 @@ bool UserProfileMarry::CanEngage(TapAction& action) {
   bool isLock = false;
   if (PlayerData::Inventory.IsItemAvailable(Config::EngageRequestItemId(), amount, isLock, false, false)) {
     PlayerCharacter* character = nullptr;
-    const MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+    const MainGameCharacterManager* characters = ProfileTown::Characters();
     if (characters != nullptr && characters->TryGetPlayerCharacter(TargetProfileData::UserId(), character)) {
       const lv::core::LifetimePtr<UserProfileMarry> token = AliveSelf(this);
       action = [token] {

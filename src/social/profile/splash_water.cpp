@@ -71,7 +71,7 @@ void SplashWater::ShowPopupAlreadySplash() {
 bool SplashWater::IsOnConidtionMap() { return AreaData::CurrentMapId == ConditionMapId; }
 
 bool SplashWater::IsPlayerActiveInArea() {
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = ProfileTown::Characters();
   return characters && characters->IsPlayerActiveOrInQueue(TargetProfileData::UserId());
 }
 

@@ -217,7 +217,7 @@ lv::engine::Task<void> Club::InitializeAsync() {
 
 lv::engine::Task<std::shared_ptr<const ClubMetadata>> Club::InitClubData(PlayerClubMetadata club) {
   if (club.ClubUid.empty()) co_return nullptr;
-  if (TargetProfileData::IsSelf()) co_return ClubManager::Instance().MyClubMetadata;
+  if (TargetProfileData::IsSelf()) co_return ProfileTown::Clubs().MyClubMetadata;
   if (TargetProfileData::ClubData) co_return TargetProfileData::ClubData;
   const std::string userId = TargetProfileData::UserId();
   const std::shared_ptr<const ClubMetadata> loaded = co_await ClubLookup::GetUserClub(userId);

@@ -13,6 +13,7 @@
 #include "social/community/friend.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/profile/profile_town.hpp"
 #include "work/skill_and_effect.hpp"
 
 namespace Lumaville {
@@ -47,7 +48,7 @@ void TargetProfileData::Initialize() { SkinId = UserId() + std::string(ProfileSk
 void TargetProfileData::InitSelfData() {
   Metadata = PlayerData::Metadata;
   PlayerMarryInfo = Metadata.Marry;
-  ClubData = ClubManager::Instance().MyClubMetadata;
+  ClubData = ProfileTown::Clubs().MyClubMetadata;
   SkillMeta = ActiveSkillsOf(Metadata);
   FollowState = FollowingStateOf(UserId());
 }

@@ -10,10 +10,11 @@
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
+#include "town/world_doors.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -116,10 +117,11 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   SendPositionDataAsync(transform()->position(), true, joinedUserId, UnitMoveType::MovePosition);
   // The newcomer learns who edits the room it joined.
   if (!RoomManager::IsEditing) return;
-  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::SendEditingClub();
-  LevelController* level = LevelController::Current();
+  if (!WorldTown::Clubs().VisitingClubId().empty()) ClubManager::SendEditingClub();
+  LevelController* level = WorldTown::Level();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
-  if (segment != nullptr && segment->Type() == SegmentType::MaritalHouse) MaritalHouseManager::SendEditingMaritalHouse();
+  if (segment == nullptr || segment->Type() != SegmentType::MaritalHouse) return;
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->SendEditingMaritalHouse();
 }
 
 }  // namespace Lumaville

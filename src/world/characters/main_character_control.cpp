@@ -13,6 +13,7 @@
 #include "world/characters/unit_move_component.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -53,7 +54,7 @@ bool MayPlayEmotion() {
 }  // namespace
 
 Character* MainCharacterControl::MainGameCharacter() {
-  MainGameCharacterManager* manager = MainGameCharacterManager::Current();
+  MainGameCharacterManager* manager = WorldTown::Characters();
   return manager != nullptr ? manager->MainCharacter() : nullptr;
 }
 

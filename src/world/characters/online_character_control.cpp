@@ -5,13 +5,11 @@
 #include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
 #include "room/interaction/world_control.hpp"
-#include "social/marriage/couple_manager.hpp"
-#include "social/marriage/couple_privilege_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
-#include "social/marriage/wedding_controller.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
+#include "town/world_doors.hpp"
 #include "world/characters/character_state_receiver.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -95,15 +93,10 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       const auto value = data.find(OperationHashKey::Value1);
       if (value == data.end()) return;
       const std::string userId = value->second.Text();
-      CouplePrivilegeManager* couples = CouplePrivilegeManager::Current();
-      if (userId.empty() || couples == nullptr) {
+      WorldDoors* doors = WorldTown::Door<WorldDoors>();
+      if (userId.empty() || doors == nullptr ||
+          !doors->ChangeCoupleLine(userId, operationCode == MatchOperationCode::Divorce)) {
         LogDropped(operationCode, target);
-        return;
-      }
-      if (operationCode == MatchOperationCode::Divorce) {
-        couples->ClearEffectCouple(userId);
-      } else if (!couples->HasEffect(userId)) {
-        couples->CheckAndCreateEffect(userId).Forget();
       }
       return;
     }
@@ -120,10 +113,10 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       WorldControl::FurnitureParticleSendReceive(data, target);
       return;
     case MatchOperationCode::WeddingCeremony:
-      MarriageManager::Wedding().ExecuteWeddingCeremony(matchData);
+      if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReceiveWeddingCeremony(matchData);
       return;
     case MatchOperationCode::CoupleActivity:
-      CoupleManager::Instance().ExecuteCoupleActivity(matchData);
+      if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReceiveCoupleActivity(matchData);
       return;
     case MatchOperationCode::RejectRequest:
       LogDropped(operationCode, target);

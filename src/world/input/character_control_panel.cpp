@@ -210,7 +210,7 @@ void CharacterControlPanel::InitInteractPointer() {
 }
 
 lv::engine::GameObject* CharacterControlPanel::playArea() const {
-  LevelController* level = LevelController::Current();
+  LevelController* level = WorldTown::Level();
   return level != nullptr ? level->PlayArea() : nullptr;
 }
 

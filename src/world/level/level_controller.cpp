@@ -21,6 +21,7 @@
 #include "world/level/cut_scene_level.hpp"
 #include "world/travel/base_travel.hpp"
 #include "world/travel_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -92,7 +93,7 @@ void LevelController::InitializeModule(LevelDoors doors, MainGameMatchManager* m
 }
 
 MainGameMatchManager* LevelController::GetMainGameMatchManager() const {
-  return mainGameMatchManager != nullptr ? mainGameMatchManager : MainGameMatchManager::Current();
+  return mainGameMatchManager != nullptr ? mainGameMatchManager : WorldTown::Match();
 }
 
 lv::engine::Transform* LevelController::Transform() const {
@@ -251,7 +252,7 @@ void LevelController::SwitchToCutsecneSegment() { AreaCutScene.SwitchSegment(tru
 void LevelController::SwitchToMainSegment() { AreaCutScene.SwitchSegment(false, CurrentSegment(), playArea); }
 
 std::string LevelController::GetOwnerSegmentId() {
-  LevelController* level = Current();
+  LevelController* level = WorldTown::Level();
   if (level == nullptr || level->CurrentSegment() == nullptr) return std::string();
   if (level->CurrentSegment()->Type() == SegmentType::MaritalHouse) return AreaData::LastVisitedMaritalHouseId;
   return level->CurrentSegment()->SegmentOwnerId();

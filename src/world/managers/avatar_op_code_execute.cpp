@@ -15,6 +15,7 @@
 #include "social/community/psn_matching_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -34,7 +35,7 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
     PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
     // The character keeps the look it wears: the saved one from now on (the way out of the onsen
     // and the next wardrobe start from it).
-    if (MainGameCharacterManager* characters = MainGameCharacterManager::Current()) {
+    if (MainGameCharacterManager* characters = WorldTown::Characters()) {
       if (PlayerCharacter* me = characters->GetMainCharacter()) me->SetAvatarData(PlayerData::AvatarData);
     }
     ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
@@ -47,7 +48,7 @@ void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage
   std::optional<Metadata> read = PlayerCharacter::ReadMetadataText(senderId, push.data);
   if (!read) return;
   const Metadata& metadata = *read;
-  MainGameCharacterManager* manager = MainGameCharacterManager::Current();
+  MainGameCharacterManager* manager = WorldTown::Characters();
   if (!manager || senderId.empty() || !metadata.AvatarData) return;
   PlayerCharacter* character = manager->GetPlayerCharacter(senderId);
   if (!character) {

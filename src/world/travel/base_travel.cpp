@@ -52,7 +52,7 @@ void BaseTravel::ReTravel() {
 
 bool BaseTravel::Gone() const {
   return levelLife_.expired() || mainGameMatchManager == nullptr ||
-         MainGameMatchManager::Current() != mainGameMatchManager;
+         WorldTown::Match() != mainGameMatchManager;
 }
 
 Task<void> BaseTravel::ChangeMainGameState() {

@@ -4,10 +4,11 @@
 
 #include "base/format.hpp"
 #include "player/club_records.hpp"
+#include "protocol/storage_documents.hpp"
 #include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/travel/travel_kinds.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -60,9 +61,9 @@ void ClubTravel::RecordVisit() {
   const TravelData& data = GetTravelData();
   AreaData::LastVisitedClubId = data.ClubId;
   AreaData::LastVisitedClubName = data.ClubMetadata ? data.ClubMetadata->Name() : std::string();
-  ClubManager::Instance().SetVisitingClub(data.ClubId, data.ClubMetadata);
+  WorldTown::Clubs().SetVisitingClub(data.ClubId, data.ClubMetadata);
   // Added after this travel's own leave, so leaving the previous place keeps the new visit.
-  ClubManager::Instance().ResetVisitOnNextLeave();
+  WorldTown::Clubs().ResetVisitOnNextLeave();
 }
 
 // ---- a couple's marital house
@@ -73,7 +74,7 @@ Task<bool> MarriageRoomTravel::Travel(TravelData travelData) { return StandardTr
 void MarriageRoomTravel::SetZoneId() { SetZone(std::string(AreaConfig::MarriageRoomZoneId)); }
 
 void MarriageRoomTravel::SetAreaId() {
-  SetArea(GetTravelData().MarriageUid + std::string(MarriageManager::MarryAreaTag));
+  SetArea(GetTravelData().MarriageUid + std::string(StorageDocuments::kMarryAreaTag));
 }
 
 Task<bool> MarriageRoomTravel::TryInitMatch() {

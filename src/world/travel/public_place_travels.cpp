@@ -15,6 +15,7 @@
 #include "world/player_character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -168,18 +169,18 @@ Task<bool> RejoinTravel::Travel(TravelData travelData) {
   // back where it stood before the character is set up again.
   const bool resetPosition = GetTravelData().IsResetPosition || AreaConfig::IsOnsenMode;
   std::optional<lv::engine::Vector3> stood;
-  MainGameCharacterManager* characters = MainGameCharacterManager::Current();
+  MainGameCharacterManager* characters = WorldTown::Characters();
   if (!resetPosition && characters != nullptr && characters->GetMainCharacter()) {
     stood = characters->GetMainCharacter()->Position();
   }
   co_await mainGameMatchManager->OnLeaveMatch();
   if (Gone()) co_return false;
-  characters = MainGameCharacterManager::Current();
+  characters = WorldTown::Characters();
   if (stood && characters != nullptr) characters->SetLocalCharacterPositionByPostion(*stood);
   if (levelController->CurrentSegment()->Type() == SegmentType::MyClub) {
     // The leave just raised has ended the visit: the club room is visited again.
-    ClubManager::Instance().SetVisitingClub(AreaData::LastVisitedClubId, nullptr);
-    ClubManager::Instance().ResetVisitOnNextLeave();
+    WorldTown::Clubs().SetVisitingClub(AreaData::LastVisitedClubId, nullptr);
+    WorldTown::Clubs().ResetVisitOnNextLeave();
   }
   // Outside the onsen a rejoin may keep the character where it stood.
   MainGameCharacterManager::IsResetPosition = resetPosition;

@@ -4,15 +4,23 @@
 // minigames, and the messages it must not apply (the duels: rps_duel_test.cpp).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "games/arcade/duel/rps_duel.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "social/club/club_room_editor_info.hpp"
 #include "support/log_capture.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
+#include "town/town.hpp"
+#include "town/world_doors.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/online_character_control.hpp"
 #include "world/characters/unit_move_component.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -301,6 +309,52 @@ TEST_F(OnlineReplayTest, CodesOfFeaturesWithoutAHandlerAreLoggedAndDropped) {
   EXPECT_TRUE(log.Contains("match message 31 of bob has no handler"));
   Receive(MatchOperationCode::Divorce, {});
   EXPECT_FALSE(log.Contains("match message 32")) << "a divorce without Value1 is ignored";
+}
+
+// The marriage's part of another player's messages, carried out through the world's doors.
+class RecordingWorldDoors final : public WorldDoors {
+ public:
+  void PlayRoomRadio(const std::string&) override {}
+  void ConfirmRadioStation(const std::string&, int) override {}
+  void SelectCharacter(const std::string&, const std::string&, const Metadata&) override {}
+  bool ChangeCoupleLine(const std::string& userId, bool divorced) override {
+    calls.push_back((divorced ? "divorce " : "line ") + userId);
+    return couplesRun;
+  }
+  void ReceiveWeddingCeremony(const MessageStateData& message) override {
+    calls.push_back("wedding " + message.SenderUserId.value_or(""));
+  }
+  void ReceiveCoupleActivity(const MessageStateData& message) override {
+    calls.push_back("activity " + message.SenderUserId.value_or(""));
+  }
+  void NpcDialogOpened(const std::string& npcId) override { calls.push_back("npc " + npcId); }
+  void ReleaseMaritalHouseEditor(const std::string& userId) override { calls.push_back("release " + userId); }
+  void SendEditingMaritalHouse() override { calls.push_back("editing"); }
+
+  std::vector<std::string> calls;
+  bool couplesRun = true;
+};
+
+TEST_F(OnlineReplayTest, ACouplesMessagesReachTheMarriageThroughTheWorldsDoors) {
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town(hud, chat);
+  RecordingWorldDoors doors;
+  town.SetDoor<WorldDoors>(&doors);
+  WorldTown::Hand(&town);
+  lv::test::LogCapture log;
+
+  Receive(MatchOperationCode::MarryRegis, {{OperationHashKey::Value1, MatchValue::Of("cid")}});
+  Receive(MatchOperationCode::Divorce, {{OperationHashKey::Value1, MatchValue::Of("cid")}});
+  Receive(MatchOperationCode::WeddingCeremony, {});
+  Receive(MatchOperationCode::CoupleActivity, {});
+  EXPECT_EQ(doors.calls, (std::vector<std::string>{"line cid", "divorce cid", "wedding bob", "activity bob"}));
+  EXPECT_FALSE(log.Contains("match message 31 of bob has no handler"));
+
+  doors.couplesRun = false;
+  Receive(MatchOperationCode::MarryRegis, {{OperationHashKey::Value1, MatchValue::Of("cid")}});
+  EXPECT_TRUE(log.Contains("match message 31 of bob has no handler")) << "no couple lines run: dropped";
+  WorldTown::Hand(nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -334,7 +335,7 @@ void RpsCharacterController::StartPlayRps(std::string opponent) {
   // The steps still pending of an earlier duel end with it.
   if (duel_) duel_->Cancel();
   duel_ = std::make_unique<lv::engine::CancellationTokenSource>();
-  if (LevelController* level = LevelController::Current()) level->RoomManager.EndActionCurrentObject();
+  if (LevelController* level = ArcadeTown::Level()) level->RoomManager.EndActionCurrentObject();
   if (GameObject* bubble = rpsBattlePanel.bubble.Get()) {
     lv::engine::ui::Canvas* canvas = bubble->GetComponentInParent<lv::engine::ui::Canvas>(true);
     CameraFollow* follow = lv::engine::Object::FindObjectOfType<CameraFollow>();

@@ -4,6 +4,7 @@
 
 #include <boost/json.hpp>
 
+#include "games/board/board_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "core/config.hpp"
 #include "core/config_storage.hpp"
@@ -95,7 +96,7 @@ void SpyfallGameManagerBase::OnJoinMatchSuccess() { CheckMatchAvaiableOnRealtime
 
 Task<bool> SpyfallGameManagerBase::CheckAndPrepearedMatchToPlay() {
   BoardGameMatchController* controller = Controller();
-  MainGameMatchManager* matches = MainGameMatchManager::Current();
+  MainGameMatchManager* matches = BoardGameTown::Match();
   if (controller == nullptr || matches == nullptr) co_return false;
   const lv::core::LifetimeToken alive = AliveToken();
   const bool playing = co_await controller->GetCurrentMatchStatus(GameType());

@@ -100,7 +100,7 @@ void CraftMachineInteract::Init() {
 }
 
 void CraftMachineInteract::SetupComponents() {
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   roomCraftState = level != nullptr ? level->RoomManager.RoomCraftState.get() : nullptr;
   if (roomCraftState == nullptr) lv::engine::Debug::LogWarning("The craft machine finds no craft states of the room");
   if (machineStep_) machineStep_->Dispose();
@@ -212,19 +212,19 @@ lv::engine::Task<void> CraftMachineInteract::MachineInteract(lv::engine::Ref<Cra
 
 bool CraftMachineInteract::IsClubMember() {
   const std::shared_ptr<PlayerClubInfo>& club = PlayerData::ClubInfo();
-  return club != nullptr && !club->ClubUid.empty() && club->ClubUid == ClubManager::Instance().VisitingClubId();
+  return club != nullptr && !club->ClubUid.empty() && club->ClubUid == RoomTown::Clubs().VisitingClubId();
 }
 
 bool CraftMachineInteract::CanNonMemberCollectCraftItem(const AdvanceCraftStateData& data, const lv::DateTimeOffset& now) {
   if ((data.protectedEndAt - now).TotalSeconds() > 0) return false;
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   const std::shared_ptr<RoomData>* room = level != nullptr ? &level->RoomManager.CurrentRoomData() : nullptr;
   return room == nullptr || *room == nullptr || !(*room)->IsProtected;
 }
 
 AdvancedCraftRequest CraftMachineInteract::Request() const {
   const BaseFurnitureObject* furniture = Furniture();
-  return AdvancedCraftRequest{ClubManager::Instance().VisitingClubId(), AreaData::CurrentZoneId,
+  return AdvancedCraftRequest{RoomTown::Clubs().VisitingClubId(), AreaData::CurrentZoneId,
                               furniture != nullptr ? furniture->UniqueId : std::string()};
 }
 

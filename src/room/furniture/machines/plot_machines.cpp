@@ -17,6 +17,7 @@
 #include "room/function/room_states.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -82,7 +83,7 @@ void PlotMachine::IntializePayload() {
 }
 
 bool PlotMachine::HasPlotToTend(const lv::DateTimeOffset& now) const {
-  LevelController* level = LevelController::Current();
+  LevelController* level = RoomTown::Level();
   if (level == nullptr || !level->RoomManager.RoomPlantState) return false;
   const std::optional<RoomPlantState::PlantMap>& plots = level->RoomManager.RoomPlantState->AreaPlantDict();
   if (!plots) return false;

@@ -5,12 +5,17 @@
 // table in client_town.cpp.
 namespace Lumaville {
 
+class SceneNavigator;
 class SlotList;
 
 // Hands the client's town, with its doors, to every feature of the table; takes it back (a test's
 // tear-down).
 void HandClientTown();
 void TakeBackClientTown();
+// Makes the client's navigator and its pools of reused objects (once: they live across scene loads
+// and restarts) and hands them to the town the features stand on. The splash's scene runs it
+// first, where the navigator and its canvas begin.
+SceneNavigator& MakeClientNavigator();
 // The features' holds in the client's slot list: each holds the town once the client is wired,
 // none after.
 void AddTownSlots(SlotList& list);

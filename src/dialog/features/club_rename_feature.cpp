@@ -1,6 +1,7 @@
 #include "dialog/features/club_rename_feature.hpp"
 
 #include "content/in_game_color_const.hpp"
+#include "dialog/dialog_town.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
 #include "social/club/club_manager.hpp"
@@ -17,7 +18,7 @@ bool ClubRenameFeature::IsRelease() const {
 }
 
 void ClubRenameFeature::Process(NpcDialog*) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(Node::RenameClub, nullptr);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoToNode(Node::RenameClub, nullptr);
 }
 
 }  // namespace Lumaville

@@ -6,6 +6,7 @@
 
 #include "base/json/json.hpp"
 #include "core/config.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
@@ -57,7 +58,7 @@ PlayerCharacter* PartnerCharacter() {
 lv::engine::Color OtherFeatureColor() { return InGameColor::InGameColorConst::DialogLabelOtherFeature(); }
 
 void GoTo(Node node) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(node, nullptr);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoToNode(node, nullptr);
 }
 
 }  // namespace

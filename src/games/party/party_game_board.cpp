@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/party_game_match_manager.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
@@ -514,7 +515,7 @@ void PrivateGameBoardPanel::QuickJoin() {
 }
 
 void PrivateGameBoardPanel::BuyTicket() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) {
     navigator->GoTo(Node::InAppPurchaseStore, OpenNodeParameters{Store::ShopPanelType::Shop, Config::PartyGameTicketId()});
   }
 }

@@ -14,6 +14,7 @@
 #include "localization/localization_system.hpp"
 #include "minigame/gathering/minigame_items.hpp"
 #include "minigame/gathering/select_item_button.hpp"
+#include "minigame/minigame_town.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -126,7 +127,7 @@ void SpotEquipmentAndComsume::OnClickConsume(CharacterControlPanel* panel) {
 }
 
 void SpotEquipmentAndComsume::ClearButtons(lv::engine::Transform* container) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (container == nullptr || pooling == nullptr) return;
   const int count = container->childCount();
   for (int i = 0; i < count && container->childCount() > 0; ++i) {
@@ -140,7 +141,7 @@ void SpotEquipmentAndComsume::ClearButtons(lv::engine::Transform* container) {
 void SpotEquipmentAndComsume::CreateToolItemButtons(lv::engine::Transform* container, const std::vector<std::string>& owned,
                                                     ButtonSide side, std::function<void(const std::string&)> setImage,
                                                     std::function<void()> hidePanel) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   const lv::engine::GameObject* prefab = itemButtonTemplate_.Get();
   if (container == nullptr || pooling == nullptr || prefab == nullptr) return;
   const std::string remembered = GetLastEquipItemId(side);

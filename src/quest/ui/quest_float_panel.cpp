@@ -23,6 +23,7 @@
 #include "quest/core/quest_requirement.hpp"
 #include "quest/core/quest_types.hpp"
 #include "quest/quest_manager.hpp"
+#include "quest/quest_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -161,7 +162,7 @@ lv::engine::Task<void> QuestFloatItem::ResizeNextFrame(lv::engine::CancellationT
 void QuestFloatItem::Tap() {
   if (owner != nullptr && !owner->CanOpenQuestPanel()) return;
   if (questUid_ == 0) return;
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = QuestTown::Navigator()) {
     navigator->GoTo(Node::Quest, OpenNodeParameters{std::any(questUid_)});
   }
 }

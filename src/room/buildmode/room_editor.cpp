@@ -567,7 +567,7 @@ void RoomEditor::OpenConfirmShop() {
                         },
                         TooltipType::BuildMode_Confirm, DetailImageType::Unknown);
   data.Room = roomManager;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {
     if (auto* confirm = dynamic_cast<ConfirmShop*>(node)) confirm->SetShopData(data);
@@ -592,10 +592,10 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
   }
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(false);
   PlaySfx(SfxEnum::confirm);
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator != nullptr) {
     co_await navigator->FadeInAsync();
-    navigator = SceneNavigator::Instance();
+    navigator = RoomTown::Navigator();
     if (navigator != nullptr) navigator->ShowLoading();
   }
   editor = self.Get();
@@ -619,7 +619,7 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
     if (editor == nullptr) co_return;
     editor->RefreshItemUI(true);
   }
-  if (SceneNavigator* shown = SceneNavigator::Instance()) shown->FadeOutLoadingAndShowUI();
+  if (SceneNavigator* shown = RoomTown::Navigator()) shown->FadeOutLoadingAndShowUI();
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(true);
 }
 
@@ -659,14 +659,14 @@ void RoomEditor::Exit() {
   // Leaving takes a fade; a second close meanwhile would leave build mode (and the node below) again.
   if (isExiting) return;
   isExiting = true;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   RoomManager* room = roomManager;
   if (navigator == nullptr) {
     if (room != nullptr) room->ExitEditMode();
     return;
   }
   navigator->FadeIn([room] {
-    if (SceneNavigator* shown = SceneNavigator::Instance()) shown->ShowLoading();
+    if (SceneNavigator* shown = RoomTown::Navigator()) shown->ShowLoading();
     if (room != nullptr) room->ExitEditMode();
   });
 }

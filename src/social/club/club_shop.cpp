@@ -20,6 +20,7 @@
 #include "player/wallet.hpp"
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/buy_item_shop_ui.hpp"
 #include "store/show_currency.hpp"
@@ -132,7 +133,7 @@ void ClubShopBuy::InitBuyButton(const std::shared_ptr<const RawItemData>& rawIte
   button->SetInteractable(true);
   std::shared_ptr<const RawItemData> item = rawItemData;
   BindOnlyClick(button, [this, item] {
-    SceneNavigator* navigator = SceneNavigator::Instance();
+    SceneNavigator* navigator = ClubTown::Navigator();
     if (navigator == nullptr) return;
     UISlideValuePopupData data;
     data.title = LocalizationSystem::GetText("data_buy");
@@ -160,7 +161,7 @@ PurchaseItemData ClubShopBuy::OnConfirmAmountShopItem(const std::string& itemId,
 }
 
 void ClubShopBuy::OnConfirmAmount(std::int32_t amount, const std::string& itemId) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ClubTown::Navigator();
   if (navigator == nullptr || amount <= 0) return;
   PurchaseItemData data = OnConfirmAmountShopItem(itemId, amount);
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {

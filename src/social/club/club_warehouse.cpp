@@ -19,6 +19,7 @@
 #include "social/club/club_data.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_shop.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -48,7 +49,7 @@ void ClubDiscard::SetDiscardButton(std::int32_t amount, const std::string& itemI
 }
 
 void ClubDiscard::OnClickDiscardItem(std::int32_t maxValue, const std::string& itemId) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ClubTown::Navigator();
   if (navigator == nullptr || maxValue <= 0) return;
   UISlideValuePopupData data;
   data.title = LocalizationSystem::GetText("discard");

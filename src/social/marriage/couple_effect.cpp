@@ -13,6 +13,7 @@
 #include "engine/transform.hpp"
 #include "player/player_data.hpp"
 #include "social/marriage/marriage_manager.hpp"
+#include "social/marriage/marriage_town.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -87,7 +88,7 @@ void CoupleEffect::ReturnPool() {
   isInited = false;
   if (lv::engine::LineRenderer* line = Line()) line->gameObject()->SetActive(false);
   gameObject()->SetActive(false);
-  if (Pooling* pooling = Pooling::Instance()) pooling->ReturnObject(poolName, gameObject());
+  if (Pooling* pooling = MarriageTown::Pools()) pooling->ReturnObject(poolName, gameObject());
   ownerId = {};
   ownerCharacters = {};
   poolName.clear();

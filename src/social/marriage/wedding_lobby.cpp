@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "social/marriage/marriage_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -72,7 +73,7 @@ namespace {
 
 // The lobby's panel, when it is the open node, closes before the travel.
 void CloseLobby() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = MarriageTown::Navigator();
   if (navigator == nullptr || navigator->IsStackEmpty()) return;
   if (navigator->GetCurrentNode().node == Node::WeddingLobbyBrowse) navigator->Back();
 }

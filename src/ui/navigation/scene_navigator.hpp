@@ -165,8 +165,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // input-field popups, the alert; then the channel-select popup as its close button does.
   static void HideAllPopups();
 
-  // The overlays have one door, NavigatorState (ShowClearOverlay, ShowAlphaOverlay and their
-  // network one); the canvas presents them.
+  // The overlays are NavigatorState's (the features reach them through OverlayUITaskExecute, the
+  // network one through the net); the canvas presents them.
 
   // ---- fader and loading screen
   void FadeIn(Action onFinish = nullptr);

@@ -581,8 +581,8 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
       if (navigator) {
         const bool exchange = entry.id.rfind("exchange_", 0) == 0;
         // The item shop and the exchange shop open the shop the row names.
-        SceneNavigator::LastShopId = entry.id;
-        navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop);
+        navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop, nullptr,
+                                       SceneNavigator::ShopParameters(entry.id));
       }
       co_return true;
     case MenuEntry::Kind::Quest:

@@ -47,8 +47,6 @@ void CraftMachine::SetExchangeMachineData(std::string shopId, BaseFurnitureObjec
   recipes_ = recipes ? std::move(*recipes) : std::vector<const RawAdvanceCraftData*>();
   title_ = furniture != nullptr ? LocalizationSystem::GetItemName(furniture->ItemId) : std::string();
   if (auto* text = titleText.Get()) text->SetText(title_);
-  // The machine's shop replaces the one last opened from an NPC.
-  SceneNavigator::LastShopId = shopId_;
   isClubMachine_ = shopId_.starts_with(ClubMachinePrefix);
   SetupType();
 }

@@ -210,8 +210,9 @@ void ExchangeShop::WhenClose() {
 std::string ExchangeShop::GetShopId() const { return shopdata_ ? shopdata_->ShopId : std::string(); }
 
 void ExchangeShop::InitializeShopData() {
-  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(SceneNavigator::LastShopId, true);
-  if (!shopdata_) lv::engine::Debug::LogWarning("The exchange shop " + SceneNavigator::LastShopId + " is not in the master data");
+  const std::string shopId = SceneNavigator::ShopIdOf(initParameters);
+  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(shopId, true);
+  if (!shopdata_) lv::engine::Debug::LogWarning("The exchange shop " + shopId + " is not in the master data");
   SetExchangeUi();
 }
 

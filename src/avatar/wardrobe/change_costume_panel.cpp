@@ -129,7 +129,6 @@ void ChangeCostumePanel::SetupType(ItemType type) {
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) {
     confirm->onClick.AddListener([this] { SaveAndExit(lv::engine::Ref<ChangeCostumePanel>(this)).Forget(); });
   }
-  SceneNavigator::LastShopId.clear();
   if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
   changeCostumeShop.OnHideShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(false);
@@ -143,7 +142,6 @@ void ChangeCostumePanel::SetupType(ItemType type) {
 }
 
 void ChangeCostumePanel::SetupShopType() {
-  SceneNavigator::LastShopId = std::string(CostumeShopId);
   changeCostumeShop.OnShowShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(true);
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->onClick.AddListener([this] { ConfirmBuy(); });
@@ -312,7 +310,6 @@ void ChangeCostumePanel::OpenShareAvatarPopup() {
 
 void ChangeCostumePanel::WhenClose() {
   BaseAvatarPanel::WhenClose();
-  SceneNavigator::LastShopId.clear();
 }
 
 void ChangeCostumePanel::OnClose() {

@@ -535,7 +535,6 @@ void RoomEditor::OnSwap(ItemType type) {
     InitShopFurniture();
     return;
   }
-  SceneNavigator::LastShopId.clear();
   SegmentSpawner* spawner = SpawnerOf(roomManager);
   book.currentFurnitureCount = static_cast<std::int32_t>(spawner != nullptr ? spawner->FurnitureManager().Count() : 0);
   SetFurnitureCount();
@@ -545,7 +544,6 @@ void RoomEditor::OnSwap(ItemType type) {
 }
 
 void RoomEditor::InitShopFurniture() {
-  SceneNavigator::LastShopId = std::string(FurnitureShopId);
   ReturnItemToInstance();
   book.componentAddDict.clear();
   book.SetShop(true);
@@ -643,7 +641,6 @@ void RoomEditor::EditRoomSendReceive() {
 
 void RoomEditor::OnClose() {
   if (isExiting) return;
-  SceneNavigator::LastShopId.clear();
   PlaySfx(SfxEnum::cancel);
   if (!isShop) ReturnItemToInstance();
   Exit();

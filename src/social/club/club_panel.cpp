@@ -261,7 +261,6 @@ void ClubPanel::ClearListeners() {
 }
 
 void ClubPanel::OnClose() {
-  SceneNavigator::LastShopId.clear();
   ClearListeners();
   NavigationScene::OnClose();
 }

@@ -199,7 +199,6 @@ void ClubShop::InitShopUIData() {
   // The tab shows the furniture category only.
   if (const auto found = shopData->UIData.find(ShopCategory); found != shopData->UIData.end()) uiData[ShopCategory] = found->second;
   notiItemDict = shopData->NotiItemDict;
-  SceneNavigator::LastShopId = shop;
 }
 
 void ClubShop::Init() {
